@@ -135,7 +135,7 @@ void EffectSelectionViewModel::applyFavorite(size_t index) {
     manager.currentEffect = std::make_shared<ColorEffect>(m_engine);
     m_layers.currentlySelectedLayerRow = 0;
     manager.stopEffects();
-    if (m_layers.reloadLayerTableViewClosure) m_layers.reloadLayerTableViewClosure();
+    m_layers.reloadLayerTableViewClosure();
     pm.selectLayer(0);
     if (pm.context().hasChanges()) pm.context().rollback();
     m_engine.fixtureViewModel.editMode = true;

@@ -33,9 +33,7 @@ RgbaColor AreaSelectorViewModel::areaColor(int64_t colorIndex) {
     return RgbaColor{c[0], c[1], c[2], 1};
 }
 
-void AreaSelectorViewModel::reload() const {
-    if (reloadAreaTableViewClosure) reloadAreaTableViewClosure();
-}
+void AreaSelectorViewModel::reload() const { reloadAreaTableViewClosure(); }
 
 std::vector<std::string> AreaSelectorViewModel::areaNames() const {
     std::vector<std::string> names;
@@ -81,7 +79,7 @@ void AreaSelectorViewModel::insertArea(const std::string& name) {
     m_scenes.sceneIndex = 0;
     m_scenes.loadSelectedScene();
     m_manager.selectArea(index);
-    if (updateAreasContainerSize) updateAreasContainerSize();
+    updateAreasContainerSize();
 }
 
 int64_t AreaSelectorViewModel::fixtureCount(size_t areaIndex) const {
@@ -143,14 +141,26 @@ void AreaSelectorViewModel::slideOut() {
     areaIsSlidIn = false;
     m_sliding = true;
     if (slideOutAreaContainer) slideOutAreaContainer();
-    if (updateCellNameVisibility) updateCellNameVisibility();
+    updateCellNameVisibility();
 }
 
 void AreaSelectorViewModel::slideIn() {
     areaIsSlidIn = true;
     m_sliding = true;
     if (slideInAreaContainer) slideInAreaContainer();
-    if (updateCellNameVisibility) updateCellNameVisibility();
+    updateCellNameVisibility();
+}
+
+void AreaSelectorViewModel::reloadAreaTableViewClosure() const {
+    if (auto* t = m_tables.get()) t->reloadAreaTableViewClosure();
+}
+
+void AreaSelectorViewModel::updateCellNameVisibility() const {
+    if (auto* t = m_tables.get()) t->updateCellNameVisibility();
+}
+
+void AreaSelectorViewModel::updateAreasContainerSize() const {
+    if (auto* t = m_tables.get()) t->updateAreasContainerSize();
 }
 
 }  // namespace Plendra

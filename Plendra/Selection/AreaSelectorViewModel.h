@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Ground/AreaCellViewModel.h"
+#include "Ground/ListenerSlot.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -29,11 +30,25 @@ public:
     std::function<void(bool)> showEffectsWillChangeMessage;
     int64_t currentlySelectedCellRow = 0;
     bool areaIsSlidIn = true;
-    std::function<void()> reloadAreaTableViewClosure;
     std::function<void()> slideOutAreaContainer;
     std::function<void()> slideInAreaContainer;
-    std::function<void()> updateCellNameVisibility;
-    std::function<void()> updateAreasContainerSize;
+    // The area list's screen while one is shown.
+    class Table {
+    public:
+        virtual void reloadAreaTableViewClosure() = 0;
+        virtual void updateCellNameVisibility() = 0;
+        virtual void updateAreasContainerSize() = 0;
+
+    protected:
+        ~Table() = default;
+    };
+    [[nodiscard]] ListenerSlot<Table>::Registration attach(Table& table) {
+        return {m_tables, table};
+    }
+    // Tell the screen, if one is shown.
+    void reloadAreaTableViewClosure() const;
+    void updateCellNameVisibility() const;
+    void updateAreasContainerSize() const;
     std::vector<AreaCellViewModel> areaCellViewModels;
 
     std::vector<std::string> areaNames() const;
@@ -68,6 +83,7 @@ private:
     const FixtureModel& m_fixtures;
     double m_slideVelocity = 0;
     bool m_sliding = false;
+    ListenerSlot<Table> m_tables;
 };
 
 }  // namespace Plendra

@@ -33,9 +33,7 @@ LayerSelectorViewModel& LayerSelectorViewModel::shared() {
     return *model;
 }
 
-void LayerSelectorViewModel::reload() const {
-    if (reloadLayerTableViewClosure) reloadLayerTableViewClosure();
-}
+void LayerSelectorViewModel::reload() const { reloadLayerTableViewClosure(); }
 
 void LayerSelectorViewModel::stopEffects() const { m_engine.manager().stopEffects(); }
 

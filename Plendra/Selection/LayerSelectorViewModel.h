@@ -39,7 +39,21 @@ public:
 
     std::function<void()> slideOutLayerContainer;
     std::function<void()> slideInLayerContainer;
-    std::function<void()> reloadLayerTableViewClosure;
+    // The layer list's screen while one is shown.
+    class Table {
+    public:
+        virtual void reloadLayerTableViewClosure() = 0;
+
+    protected:
+        ~Table() = default;
+    };
+    [[nodiscard]] ListenerSlot<Table>::Registration attach(Table& table) {
+        return {m_tables, table};
+    }
+    // Tells the screen, if one is shown.
+    void reloadLayerTableViewClosure() const {
+        if (auto* t = m_tables.get()) t->reloadLayerTableViewClosure();
+    }
     std::function<void()> addLayerClosure;
     int64_t currentlySelectedLayerRow = -1;
     bool layerIsSlidIn = true;
@@ -84,6 +98,7 @@ private:
     double m_slideVelocity = 0;
     bool m_sliding = false;
     ListenerSlot<LayerRows>::Registration m_rows;
+    ListenerSlot<Table> m_tables;
 };
 
 }  // namespace Plendra

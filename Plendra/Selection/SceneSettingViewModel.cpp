@@ -21,7 +21,7 @@ std::vector<TessaroScene*> SceneSettingViewModel::areaScenes() const {
 }
 
 void SceneSettingViewModel::reload() const {
-    if (reloadTableView) reloadTableView();
+    if (auto* t = m_tables.get()) t->reloadTableView();
 }
 
 void SceneSettingViewModel::append(SceneSettingType type, std::string value, int64_t index) {

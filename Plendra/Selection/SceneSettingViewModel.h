@@ -32,7 +32,6 @@ public:
     int64_t indexSettingSelected = 0;
     std::vector<std::string> sceneNameList;
     std::vector<SceneSettingCellViewModel> sceneSettingCellList;
-    std::function<void()> reloadTableView;
     // Who hears that a saved scene's settings changed (the play and write screen redraws its
     // cell); the newest attached answers, for as long as it holds its registration.
     class SceneChanges {
@@ -43,6 +42,17 @@ public:
         ~SceneChanges() = default;
     };
     ListenerSlot<SceneChanges>& sceneChanges() { return m_sceneChanges; }
+    // The scene settings' screen while one is shown.
+    class Table {
+    public:
+        virtual void reloadTableView() = 0;
+
+    protected:
+        ~Table() = default;
+    };
+    [[nodiscard]] ListenerSlot<Table>::Registration attach(Table& table) {
+        return {m_tables, table};
+    }
 
     void loadSceneSettings();
     void setSceneName(const std::string& name);
@@ -62,6 +72,7 @@ private:
     SceneSelectionViewModel& m_selection;
     CalendarViewModel& m_calendar;
     ListenerSlot<SceneChanges> m_sceneChanges;
+    ListenerSlot<Table> m_tables;
 };
 
 }  // namespace Plendra

@@ -16,7 +16,8 @@ AreaSelectorScreen::AreaSelectorScreen(Links links, QWidget* parent, bool tablet
       m_links(links),
       m_table(new QListWidget(this)),
       m_add(new QPushButton(QStringLiteral("+"), this)),
-      m_tablet(tablet) {
+      m_tablet(tablet),
+      m_modelLink(links.model.attach(*this)) {
     setObjectName("AreaSelectorScreen");
     auto* layout = new QVBoxLayout(this);
     // Rows and the add row only: the container is sized for exactly them.
@@ -30,16 +31,6 @@ AreaSelectorScreen::AreaSelectorScreen(Links links, QWidget* parent, bool tablet
             [this](QListWidgetItem* item) { selectAreaRow(m_table->row(item)); });
 
     auto& model = m_links.model;
-    QPointer<AreaSelectorScreen> self(this);
-    model.updateAreasContainerSize = [self] {
-        if (self) self->updateAreasContainerHeight();
-    };
-    model.reloadAreaTableViewClosure = [self] {
-        if (self) self->reloadAreaTable();
-    };
-    model.updateCellNameVisibility = [self] {
-        if (self) self->showCellNamesIfSlidIn();
-    };
     const auto& areas = m_links.manager.currentAreas;
     const auto at = std::find(areas.begin(), areas.end(), m_links.manager.currentArea);
     model.currentlySelectedCellRow = at == areas.end() ? 0 : int64_t(at - areas.begin());
@@ -125,7 +116,7 @@ void AreaSelectorScreen::showCellNamesIfSlidIn() {
 void AreaSelectorScreen::selectAreaRow(int row) {
     if (m_links.setCanUpdateLighting) m_links.setCanUpdateLighting(false);
     m_links.model.currentlySelectedCellRow = row;
-    if (m_links.model.reloadAreaTableViewClosure) m_links.model.reloadAreaTableViewClosure();
+    m_links.model.reloadAreaTableViewClosure();
     m_links.manager.selectArea(row);
     m_links.selection.sceneIndex = 0;
     m_links.selection.loadSelectedScene();

@@ -19,7 +19,7 @@ namespace Plendra {
 
 // The area list beside the canvas: a row per area, the current one drawn
 // selected; add, rename and delete go through the shared area list model.
-class AreaSelectorScreen : public QWidget {
+class AreaSelectorScreen : public QWidget, private AreaSelectorViewModel::Table {
     Q_OBJECT
 public:
     // What the canvas gives; an unset `layoutSelectorViews` means no area delegate.
@@ -76,7 +76,12 @@ protected:
     QPointer<QInputDialog> m_renameAlert;
 
 private:
+    void reloadAreaTableViewClosure() override { reloadAreaTable(); }
+    void updateCellNameVisibility() override { showCellNamesIfSlidIn(); }
+    void updateAreasContainerSize() override { updateAreasContainerHeight(); }
+
     bool m_tablet;
+    ListenerSlot<AreaSelectorViewModel::Table>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

@@ -19,7 +19,11 @@ namespace Plendra {
 using namespace SceneViews;
 
 LayerSelectorScreen::LayerSelectorScreen(Links links, QWidget* parent, bool tablet)
-    : QWidget(parent), m_links(links), m_table(new QTableWidget(0, 1, this)), m_tablet(tablet) {
+    : QWidget(parent),
+      m_links(links),
+      m_table(new QTableWidget(0, 1, this)),
+      m_tablet(tablet),
+      m_modelLink(links.model.attach(*this)) {
     setObjectName("LayerSelectorScreen");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -34,10 +38,6 @@ LayerSelectorScreen::LayerSelectorScreen(Links links, QWidget* parent, bool tabl
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { selectRow(row); });
     Reorderkit::setDragable(m_table, true);
     Reorderkit::setDragableDelegate(m_table, new LayerSelectorDragDelegate(this));
-    QPointer<LayerSelectorScreen> self(this);
-    m_links.model.reloadLayerTableViewClosure = [self] {
-        if (self) self->reloadLayerTable();
-    };
     rebuildRows();
     updateLayerContainerHeight();
 }
@@ -113,7 +113,7 @@ void LayerSelectorScreen::openLayer(int64_t row) {
     if (m_links.prepareOpenLayer) m_links.prepareOpenLayer();
     m_links.model.currentlySelectedLayerRow = row;
     if (m_links.stopEffects) m_links.stopEffects();
-    if (m_links.model.reloadLayerTableViewClosure) m_links.model.reloadLayerTableViewClosure();
+    m_links.model.reloadLayerTableViewClosure();
     if (row >= 0 && size_t(row) < m_links.manager.currentLayers.size())
         m_links.manager.selectLayer(size_t(row));
     auto& context = m_links.manager.context();

@@ -20,7 +20,7 @@ namespace Plendra {
 // a tap opens the layer's effect, the edit button renames or deletes it, and a
 // long press dragged up or down changes the layers' order. One column of a table,
 // so the drag-to-reorder library can drive it.
-class LayerSelectorScreen : public QWidget {
+class LayerSelectorScreen : public QWidget, private LayerSelectorViewModel::Table {
     Q_OBJECT
 public:
     // What the canvas and the effects engine give; each may be left unset.
@@ -90,8 +90,11 @@ protected:
     QPointer<QWidget> m_nameAlert;
 
 private:
+    void reloadLayerTableViewClosure() override { reloadLayerTable(); }
+
     bool m_tablet;
     bool m_dragStepped = false;
+    ListenerSlot<LayerSelectorViewModel::Table>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

@@ -43,10 +43,8 @@ SceneSettingsScreen::SceneSettingsScreen(Links links, QWidget* parent)
     resize(320, 300);
 
     m_links.model.loadSceneSettings();
-    QPointer<SceneSettingsScreen> self(this);
-    m_links.model.reloadTableView = [self] {
-        if (self) self->reloadRows();
-    };
+    m_modelLink.reset(
+        new ListenerSlot<SceneSettingViewModel::Table>::Registration(m_links.model.attach(*this)));
     reloadRows();
     connect(m_table, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item->flags() & Qt::ItemIsEnabled) rowSelected(m_table->row(item) + 1);

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "Ground/Required.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -18,7 +19,7 @@ namespace Plendra {
 // Edits one scene: name, loop, port trigger, jump target and the way to its
 // calendar triggers; the value lists are pushed on the screen's own stack.
 // The presenter fills the model (area, scene, `sceneScettingIsShow`) first.
-class SceneSettingsScreen : public QWidget {
+class SceneSettingsScreen : public QWidget, private SceneSettingViewModel::Table {
     Q_OBJECT
 public:
     struct Links {
@@ -49,6 +50,7 @@ public:
     void deleteButtonPressed();
 
 private:
+    void reloadTableView() override { reloadRows(); }
     static int tableRow(SceneSettingType type) { return int(type) - 1; }
     void reloadRows();
     void rowSelected(int row);
@@ -64,6 +66,8 @@ private:
     QLineEdit* m_name;
     QPushButton *m_cancel, *m_save, *m_delete;
     QPointer<QMessageBox> m_alert;
+    // Attached once the settings are loaded; made in place (a registration does not move).
+    std::unique_ptr<ListenerSlot<SceneSettingViewModel::Table>::Registration> m_modelLink;
 };
 
 }  // namespace Plendra

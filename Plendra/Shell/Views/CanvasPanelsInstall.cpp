@@ -100,7 +100,7 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
         .reloadLayerTable =
             [] {
                 auto& layers = LayerSelectorViewModel::shared();
-                if (layers.reloadLayerTableViewClosure) layers.reloadLayerTableViewClosure();
+                layers.reloadLayerTableViewClosure();
             },
         .stopScheduledEffects =
             [&engine, &pm] {
@@ -135,7 +135,7 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
             [](int64_t index) {
                 auto& areas = AreaSelectorViewModel::shared();
                 areas.currentlySelectedCellRow = index;
-                if (areas.reloadAreaTableViewClosure) areas.reloadAreaTableViewClosure();
+                areas.reloadAreaTableViewClosure();
             },
         // Every layer of the scene loads its effect again; the schedule is what then runs.
         .reloadLayerEffects =

@@ -146,7 +146,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                     [] {
                         auto& areas = AreaSelectorViewModel::shared();
                         areas.areaCellViewModels.clear();
-                        if (areas.reloadAreaTableViewClosure) areas.reloadAreaTableViewClosure();
+                        areas.reloadAreaTableViewClosure();
                         areas.buildAreaCells();
                     },
                 .playPause = [&engine] { engine.manager().playPause(); },

@@ -20,7 +20,7 @@ using namespace Plendra;
 
 namespace {
 
-class AreaListTest : public ::testing::Test {
+class AreaListTest : public ::testing::Test, private AreaSelectorViewModel::Table {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
@@ -31,10 +31,14 @@ protected:
     AreaSelectorViewModel model{pm, selection, engine.fixtureModel};
     std::vector<TessaroFixture*> selected;
     int reloads = 0;
+    ListenerSlot<AreaSelectorViewModel::Table>::Registration link{model.attach(*this)};
+
+    void reloadAreaTableViewClosure() override { ++reloads; }
+    void updateCellNameVisibility() override {}
+    void updateAreasContainerSize() override {}
 
     void SetUp() override {
         pm.createProject("Hall");
-        model.reloadAreaTableViewClosure = [this] { ++reloads; };
         model.buildAreaCells();
     }
     // The canvas shows one selected view per fixture, selected in this order.
