@@ -117,8 +117,12 @@ std::string TessaroWayfernProjectManager::token() const {
 
 void TessaroWayfernProjectManager::report(const std::optional<std::string>& orbuid,
                                           bool synchronised) {
-    if (updatesSynchronisationInfoForProject)
-        updatesSynchronisationInfoForProject(orbuid.value_or(""), synchronised);
+    if (auto* list = m_projectLists.get())
+        list->updatesSynchronisationInfoForProject(orbuid.value_or(""), synchronised);
+}
+
+void TessaroWayfernProjectManager::reloadProjectList(bool complete) const {
+    if (auto* list = m_projectLists.get()) list->reloadProjectList(complete);
 }
 
 std::optional<double> TessaroWayfernProjectManager::parseCloudDate(const std::string& text) {
@@ -261,7 +265,7 @@ void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& pro
 void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
                                                           const nlohmann::json& list) {
     if (!success || !list.is_array()) {
-        if (reloadProjectList) reloadProjectList(true);
+        reloadProjectList(true);
         return;
     }
     numberFile = int64_t(list.size());
@@ -327,7 +331,7 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         m_links[account].erase(*orbuid);
         saveLinks();
     }
-    if (reloadProjectList) reloadProjectList(numberFileLoaded == numberFile);
+    reloadProjectList(numberFileLoaded == numberFile);
 }
 
 void TessaroWayfernProjectManager::download(const std::string& url, double cloudDate,
@@ -360,14 +364,14 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
             link(uid, cloudDate);
         }
         if (then) then(ok);
-        if (reloadProjectList) reloadProjectList(numberFileLoaded == numberFile);
+        reloadProjectList(numberFileLoaded == numberFile);
     };
     // A failed download still counts, so the listing can finish.
     if (!success) {
         say("Error loading file : " + name);
         ++numberFileLoaded;
         if (then) then(false);
-        if (reloadProjectList) reloadProjectList(numberFileLoaded == numberFile);
+        reloadProjectList(numberFileLoaded == numberFile);
         return;
     }
     if (text.size() > kMaxDownloadBytes) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/Required.h"
 #include "Store/ProjectManager.h"
 
@@ -66,12 +67,23 @@ public:
     // The one made, or one that asks nothing when none was.
     static TessaroWayfernProjectManager& shared();
 
-    std::function<void(const std::string&)> showErrorNimbrelMessage;
+    // The project list's screen while one is shown: the cloud's reports.
+    class ProjectList {
+    public:
+        virtual void showErrorNimbrelMessage(const std::string& message) = 0;
+        // The synchronisation advanced; complete once every listed file was handled.
+        virtual void reloadProjectList(bool complete) = 0;
+        virtual void updatesSynchronisationInfoForProject(const std::string& orbuid,
+                                                          bool synchronised) = 0;
+
+    protected:
+        ~ProjectList() = default;
+    };
+    [[nodiscard]] ListenerSlot<ProjectList>::Registration attach(ProjectList& list) {
+        return {m_projectLists, list};
+    }
     std::function<void(const std::string& url, const std::string& name, const std::string& uid)>
         showVersionMoreRecentMessage;
-    std::function<void(bool)> reloadProjectList;
-    std::function<void(const std::string& orbuid, bool synchronised)>
-        updatesSynchronisationInfoForProject;
     int64_t numberFileLoaded = 0;
     int64_t numberFile = 0;
     std::string tessaroFileType = "tessaro_project";
@@ -105,6 +117,7 @@ private:
     std::optional<std::string> projectText(TessaroProject& project) const;
     std::string token() const;
     void report(const std::optional<std::string>& orbuid, bool synchronised);
+    void reloadProjectList(bool complete) const;
     // Ties the uid to the account; a date given is the cloud copy's.
     void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt);
     // A local change after the cloud copy last seen: no listing may delete it.
@@ -120,6 +133,7 @@ private:
     // account → uid → the cloud copy's date, when known.
     std::map<std::string, std::map<std::string, std::optional<double>>> m_links;
     bool m_linksLoaded = false;
+    ListenerSlot<ProjectList> m_projectLists;
 };
 
 }  // namespace Plendra

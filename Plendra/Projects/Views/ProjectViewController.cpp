@@ -137,12 +137,7 @@ ProjectViewController::ProjectViewController(
     viewDidLoad();
 }
 
-ProjectViewController::~ProjectViewController() {
-    auto& cloud = m_list.cloud();
-    cloud.reloadProjectList = nullptr;
-    cloud.updatesSynchronisationInfoForProject = nullptr;
-    cloud.showErrorNimbrelMessage = nullptr;
-}
+ProjectViewController::~ProjectViewController() = default;
 
 void ProjectViewController::viewDidLoad() {
     // The server set first: the design app's setting picks staging or production.
@@ -243,21 +238,27 @@ void ProjectViewController::installHandlers() {
             },
             Qt::QueuedConnection);
     };
-    auto& cloud = m_list.cloud();
-    cloud.showErrorNimbrelMessage = [self](const std::string& message) {
-        if (self) self->showNimbrelError(QString::fromStdString(message));
-    };
-    cloud.reloadProjectList = [self](bool complete) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, complete] {
-                if (self) self->m_list.onProjectListReloaded(complete);
-            },
-            Qt::QueuedConnection);
-    };
-    cloud.updatesSynchronisationInfoForProject = [self](const std::string& uid, bool s) {
-        if (self) self->m_list.updateSyncInfo(uid, s);
-    };
+    m_cloudLink.reset(new ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration(
+        m_list.cloud().attach(*this)));
+}
+
+void ProjectViewController::showErrorNimbrelMessage(const std::string& message) {
+    showNimbrelError(QString::fromStdString(message));
+}
+
+void ProjectViewController::reloadProjectList(bool complete) {
+    QPointer<ProjectViewController> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, complete] {
+            if (self) self->m_list.onProjectListReloaded(complete);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProjectViewController::updatesSynchronisationInfoForProject(const std::string& uid,
+                                                                 bool synchronised) {
+    m_list.updateSyncInfo(uid, synchronised);
 }
 
 void ProjectViewController::loadEffectPresets(const QString& file,

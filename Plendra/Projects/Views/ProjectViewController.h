@@ -32,7 +32,7 @@ class TessaroFileManager;
 // opens projects, opens a card's options, and keeps the list in step with the
 // cloud account (Refresh button or F5, a 30 s timer while shown, uploads at
 // sign-in) with the cloud button and the sign-in web view.
-class ProjectViewController : public QWidget {
+class ProjectViewController : public QWidget, private TessaroWayfernProjectManager::ProjectList {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 30000;
@@ -112,6 +112,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The cloud manager's reports.
+    void showErrorNimbrelMessage(const std::string& message) override;
+    void reloadProjectList(bool complete) override;
+    void updatesSynchronisationInfoForProject(const std::string& uid, bool synchronised) override;
+
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
     void installHandlers();
@@ -139,6 +144,9 @@ private:
     QPointer<QWidget> m_popover;
     QPointer<QWidget> m_webView;
     int m_previewsDrawn = 0;
+    // Attached once the list is loaded; made in place (a registration does not move).
+    std::unique_ptr<ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration>
+        m_cloudLink;
 };
 
 }  // namespace Plendra

@@ -53,8 +53,8 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_container->setMainContent(main);
 
     const int menuWidth = settings.idiom == Idiom::Phone ? 280 : 320;
-    m_menuView = new MenuView(menu, *m_presenter, settings.idiom);
-    m_menuView->companionPage = QString::fromStdString(settings.companionPage);
+    m_menuView = new MenuView(menu, *m_presenter, settings.idiom,
+                              QString::fromStdString(settings.companionPage));
     m_menuView->qorVersion->setText(
         QString::fromStdString(MenuViewModel::libraryVersionText(versions.libraryName)));
     m_menuView->tessaroVersion->setText(

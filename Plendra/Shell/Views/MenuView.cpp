@@ -14,8 +14,13 @@
 
 namespace Plendra {
 
-MenuView::MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QWidget* parent)
-    : QWidget(parent), m_model(model), m_presenter(presenter), m_idiom(idiom) {
+MenuView::MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QString companionPage,
+                   QWidget* parent)
+    : QWidget(parent),
+      companionPage(std::move(companionPage)),
+      m_model(model),
+      m_presenter(presenter),
+      m_idiom(idiom) {
     setObjectName(QStringLiteral("LeftMenu"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);

@@ -19,8 +19,10 @@ class Presenter;
 class MenuView : public QWidget {
     Q_OBJECT
 public:
-    // The device information popover opens through the presenter.
-    MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QWidget* parent = nullptr);
+    // The device information popover opens through the presenter; `companionPage` is the page
+    // the firmware prompt's "Yes" opens ("" gives the advice and "OK").
+    MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QString companionPage,
+             QWidget* parent = nullptr);
 
     QTableWidget* menuTableView;
     QPushButton* showTipsButton;
@@ -28,8 +30,7 @@ public:
     QLabel* tessaroVersion;
     QWidget* popoverAnchor;
 
-    // What the firmware prompt needs: the page its "Yes" opens ("" gives the advice and "OK").
-    QString companionPage;
+    const QString companionPage;
 
     // What the model asks of its view (through the shell's menu views).
     void reload();

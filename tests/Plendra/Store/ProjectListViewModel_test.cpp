@@ -50,17 +50,21 @@ protected:
                                .prepareCanvas = nullptr,
                                .localNetworkAvailable = nullptr}};
 
-    void SetUp() override {
-        list.timeZone = "UTC";
-        // The cloud manager's reports, as the project list screen hands them on.
-        list.cloud().reloadProjectList = [this](bool complete) {
-            list.onProjectListReloaded(complete);
-        };
-        list.cloud().updatesSynchronisationInfoForProject = [this](const std::string& uid,
-                                                                   bool synchronised) {
+    // The cloud manager's reports, as the project list screen hands them on.
+    struct Reports : TessaroWayfernProjectManager::ProjectList {
+        ProjectListViewModel& list;
+        explicit Reports(ProjectListViewModel& l) : list(l) {}
+        void showErrorNimbrelMessage(const std::string&) override {}
+        void reloadProjectList(bool complete) override { list.onProjectListReloaded(complete); }
+        void updatesSynchronisationInfoForProject(const std::string& uid,
+                                                  bool synchronised) override {
             list.updateSyncInfo(uid, synchronised);
-        };
-    }
+        }
+    } reports{list};
+    ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration reportsLink{
+        list.cloud().attach(reports)};
+
+    void SetUp() override { list.timeZone = "UTC"; }
     TessaroProject* project(const std::string& name, std::optional<double> date,
                             std::optional<std::string> orbuid = std::nullopt) {
         auto* p = pm.context().insert<TessaroProject>();

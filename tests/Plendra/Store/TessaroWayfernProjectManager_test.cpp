@@ -18,7 +18,8 @@ namespace {
 constexpr double kCloudDate = 1772600767;
 const char* kCloudText = "2026-03-04 05:06:07 +0000";
 
-class CloudProjectsTest : public ::testing::Test {
+class CloudProjectsTest : public ::testing::Test,
+                          private TessaroWayfernProjectManager::ProjectList {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
@@ -27,12 +28,17 @@ protected:
     std::vector<bool> reloads;
     std::vector<std::pair<std::string, bool>> syncReports;
     std::vector<std::string> logLines;
+    ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration link{m.attach(*this)};
+
+    void showErrorNimbrelMessage(const std::string&) override {}
+    void reloadProjectList(bool c) override { reloads.push_back(c); }
+    void updatesSynchronisationInfoForProject(const std::string& u, bool s) override {
+        syncReports.push_back({u, s});
+    }
+    // Another manager's reports go to the same lists.
+    auto listenTo(TessaroWayfernProjectManager& other) { return other.attach(*this); }
 
     void SetUp() override {
-        m.reloadProjectList = [this](bool c) { reloads.push_back(c); };
-        m.updatesSynchronisationInfoForProject = [this](const std::string& u, bool s) {
-            syncReports.push_back({u, s});
-        };
         m.log = [this](const std::string& line) { logLines.push_back(line); };
     }
     TessaroProject* project(const std::string& name, std::optional<double> date,
@@ -165,7 +171,7 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
         project("Older", kCloudDate - 60, "d");
         linked({"a", "b", "c", "d"});
         TessaroWayfernProjectManager fresh = sc.manager(pm, dir.file("links.json"));
-        fresh.reloadProjectList = [this](bool v) { reloads.push_back(v); };
+        const auto freshLink = listenTo(fresh);
         sc.contents["https://127.0.0.1:8443/content/d"] = {true, "project:older"};
         sc.contents["https://127.0.0.1:8443/content/n"] = {true, "project:fresh"};
         fresh.synchronizeProjectList(true, c.list);

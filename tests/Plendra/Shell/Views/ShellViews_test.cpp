@@ -63,7 +63,7 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
     Presenter presenter(nullptr, nullptr);
-    MenuView view(model, presenter, Idiom::Tablet);
+    MenuView view(model, presenter, Idiom::Tablet, {});
     view.resize(320, 700);
     view.show();
     ASSERT_EQ(view.menuTableView->rowCount(), 8);
@@ -86,7 +86,7 @@ TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
     Presenter presenter(nullptr, nullptr);
-    MenuView view(model, presenter, Idiom::Tablet);
+    MenuView view(model, presenter, Idiom::Tablet, {});
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(view.cell(0, row)->titleIcon->pixmap().isNull()) << row;
     EXPECT_FALSE(view.cell(1, 1)->titleIcon->pixmap().isNull());  // Refresh
@@ -225,7 +225,7 @@ TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
     Presenter presenter(nullptr, nullptr);
-    MenuView view(model, presenter, Idiom::Tablet);
+    MenuView view(model, presenter, Idiom::Tablet, {});
     view.resize(320, 500);
     view.show();
     QTest::qWait(20);

@@ -17,6 +17,15 @@ namespace {
 
 // The store's cloud projects through the cloud framework against the tests'
 // cloud service on 127.0.0.1: one store uploads, another one lists and imports.
+// The completion flags of the cloud manager's list reloads.
+struct Reloads : TessaroWayfernProjectManager::ProjectList {
+    std::vector<bool>& into;
+    explicit Reloads(std::vector<bool>& log) : into(log) {}
+    void showErrorNimbrelMessage(const std::string&) override {}
+    void reloadProjectList(bool complete) override { into.push_back(complete); }
+    void updatesSynchronisationInfoForProject(const std::string&, bool) override {}
+};
+
 class CloudProjectsLink : public WayfernTest {
 protected:
     StoreTest::TempFolder dir;
@@ -72,7 +81,8 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     TessaroWayfernProjectManager secondCloud = cloudProjects(second);
     secondCloud.log = [](const std::string&) {};
     std::vector<bool> reloads;
-    secondCloud.reloadProjectList = [&](bool c) { reloads.push_back(c); };
+    Reloads heard{reloads};
+    const auto link = secondCloud.attach(heard);
     bool listed = false;
     secondCloud.cloud.getListOfFiles(secondCloud.cloud.accessToken(), secondCloud.tessaroFileType,
                                      [&](bool ok, const nlohmann::json& list) {
@@ -98,7 +108,8 @@ TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
     TessaroWayfernProjectManager sync = cloudProjects(store);
     sync.log = [](const std::string&) {};
     std::vector<bool> reloads;
-    sync.reloadProjectList = [&](bool c) { reloads.push_back(c); };
+    Reloads heard{reloads};
+    const auto link = sync.attach(heard);
     auto listAndSync = [&] {
         reloads.clear();
         sync.numberFileLoaded = 0;
