@@ -90,7 +90,7 @@ bool EffectEditorViewModel::addToFavorites() {
     auto* layer = m_projectManager.currentLayer;
     if (!layer) return false;
     m_projectManager.storeLayerAsFavorite(*layer);
-    if (showAddFavoriteEffectToast) showAddFavoriteEffectToast();
+    if (auto* t = m_favoriteToasts.get()) t->showAddFavoriteEffectToast();
     return true;
 }
 

@@ -36,7 +36,17 @@ public:
     }
     Listener* listener() const { return m_listeners.get(); }
 
-    std::function<void()> showAddFavoriteEffectToast;
+    // The canvas's toast that the effect went to the favourites.
+    class FavoriteToast {
+    public:
+        virtual void showAddFavoriteEffectToast() = 0;
+
+    protected:
+        ~FavoriteToast() = default;
+    };
+    [[nodiscard]] ListenerSlot<FavoriteToast>::Registration attach(FavoriteToast& toast) {
+        return {m_favoriteToasts, toast};
+    }
     bool saveEffectModification = false;
     std::optional<int64_t> indexEffectCurrent;
 
@@ -62,6 +72,7 @@ private:
     const PlayedScenes& m_playWrite;
     int m_indexViewIsShowing = 0;
     ListenerSlot<Listener> m_listeners;
+    ListenerSlot<FavoriteToast> m_favoriteToasts;
 };
 
 }  // namespace Plendra

@@ -128,8 +128,7 @@ void MatrixEffect::computeMatrixBounds() {
             model.setFrame({minXMatrix, minYMatrix, double(widthMatrix), double(heightMatrix)});
         }
     });
-    if (m_engine.matrixImageViewModel.updateSizeMatrixImageView)
-        m_engine.matrixImageViewModel.updateSizeMatrixImageView();
+    m_engine.matrixImageViewModel.updateSize();
 }
 
 std::pair<int64_t, int64_t> MatrixEffect::cellOf(const FixtureViewInfo& e) const {

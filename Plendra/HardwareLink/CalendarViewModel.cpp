@@ -44,7 +44,7 @@ void CalendarViewModel::setYear(int64_t year) {
     currentMonth = 1;
     currentDay = 1;
     currentTime = 0;
-    if (updateYearCalendarButton) updateYearCalendarButton();
+    if (auto* b = m_yearButtons.get()) b->updateYearCalendarButton();
     sendDateTime();
     loadCalendarTriggers();
 }
@@ -70,7 +70,7 @@ void CalendarViewModel::refreshForSelectedScenes(int64_t year, int64_t month, in
     currentYear = year;
     currentMonth = std::clamp<int64_t>(month, 1, 12);
     currentDay = std::clamp<int64_t>(day, 1, 31);
-    if (updateYearCalendarButton) updateYearCalendarButton();
+    if (auto* b = m_yearButtons.get()) b->updateYearCalendarButton();
     stopScenes();
     sendDateTime();
     loadCalendarTriggers();

@@ -55,6 +55,18 @@ public:
     // The process's calendar, over the shared store, play and write model and clock.
     static CalendarViewModel& shared();
 
+    // The canvas's year button, showing `currentYear`.
+    class YearButton {
+    public:
+        virtual void updateYearCalendarButton() = 0;
+
+    protected:
+        ~YearButton() = default;
+    };
+    [[nodiscard]] ListenerSlot<YearButton>::Registration attach(YearButton& button) {
+        return {m_yearButtons, button};
+    }
+
     int64_t currentYear = 2020;
     int64_t currentMonth = 1;  // 1 to 12
     int64_t currentDay = 1;    // 1 to 31
@@ -66,8 +78,6 @@ public:
     double longitude = defaultLongitude;
     double latitude = defaultLatitude;
     int32_t timeZone = 0;
-
-    std::function<void()> updateYearCalendarButton;
 
     // The calendar screen showing the model: the date and time, and the trigger lists, as they
     // change. The newest one attached answers, for as long as it holds its registration.
@@ -117,6 +127,7 @@ private:
     std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> m_sunCache;  // shown year
     int64_t m_sunCacheYear = 0;
     std::tuple<double, double, int32_t> m_sunCacheKey{};
+    ListenerSlot<YearButton> m_yearButtons;
 };
 
 }  // namespace Plendra

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/Required.h"
 #include "Patch/AddFixtureCellViewModel.h"
 #include "Patch/AddFixtureSelectionType.h"
@@ -59,7 +60,17 @@ public:
 
     std::vector<std::string> selectionData;
     // The canvas fixtures are added to: its zoom reset and fitted once they are.
-    std::function<void()> zoomDelegate;
+    class ZoomDelegate {
+    public:
+        virtual void resetZoom() = 0;
+
+    protected:
+        ~ZoomDelegate() = default;
+    };
+    [[nodiscard]] ListenerSlot<ZoomDelegate>::Registration attach(ZoomDelegate& delegate) {
+        return {m_zoomDelegates, delegate};
+    }
+    ZoomDelegate* zoomDelegate() const { return m_zoomDelegates.get(); }
     // Told when a new type's file could not be stored; nothing is added then.
     std::function<void(const std::string& message)> showAlert;
     AddFixtureCellViewModel addFixtureCellViewModel;
@@ -107,6 +118,7 @@ private:
     std::optional<std::string> m_waitingType;
     std::function<void()> m_finishedAddingFixtures;
     ListenerSlot<Listener> m_listeners;
+    ListenerSlot<ZoomDelegate> m_zoomDelegates;
 };
 
 }  // namespace Plendra

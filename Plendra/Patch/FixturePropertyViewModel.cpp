@@ -80,7 +80,7 @@ void FixturePropertyViewModel::applyChangedProperty() {
             break;
         case AddFixtureSelectionType::AREA:
             if (m_manager.selectedFixturesUsedInLayers(selectedStoredFixtures())) {
-                if (showEffectsWillChangeMessage) showEffectsWillChangeMessage(false);
+                if (auto* w = m_areaChangeWarnings.get()) w->showEffectsWillChangeMessage(false);
             } else {
                 changeArea();
             }

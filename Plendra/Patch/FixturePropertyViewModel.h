@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/MatrixArrangementType.h"
 #include "Ground/Required.h"
 #include "Ground/TessaroTouchMoveView.h"
@@ -68,7 +69,18 @@ public:
     Listener* listener() const { return m_listeners.get(); }
 
     std::vector<std::string> selectionData;
-    std::function<void(bool)> showEffectsWillChangeMessage;
+    // The canvas's confirmation before fixtures that effects use change area (true: a new
+    // area).
+    class AreaChangeWarning {
+    public:
+        virtual void showEffectsWillChangeMessage(bool newArea) = 0;
+
+    protected:
+        ~AreaChangeWarning() = default;
+    };
+    [[nodiscard]] ListenerSlot<AreaChangeWarning>::Registration attach(AreaChangeWarning& warning) {
+        return {m_areaChangeWarnings, warning};
+    }
 
     std::optional<AddFixtureType> fixturesAreAllTheSame;
     MatrixArrangementType matrixArrangement = MatrixArrangementType::RIGHT_DOWN;
@@ -112,6 +124,7 @@ private:
     const Neighbours m_neighbours;
     AreaMover m_areaMover{*this};
     AddFixtureSelectionType m_changingProperty = AddFixtureSelectionType::FIXTURE_TYPE;
+    ListenerSlot<AreaChangeWarning> m_areaChangeWarnings;
     ListenerSlot<AreaFixtureMover>::Registration m_areaMoverLink;
     ListenerSlot<Listener> m_listeners;
 };

@@ -21,7 +21,8 @@ void TimelineEditorTimeViewModel::resetTimeScale() {
     if (auto* v = m_views.get()) v->updateCollectionView();
     selectedCellIndex.reset();
     updateFadeMaxima();
-    if (phone && moveMiniView) moveMiniView(showCollectionView ? viewHeight + 70 : 70);
+    if (auto* v = m_miniViews.get(); phone && v)
+        v->moveMiniView(showCollectionView ? viewHeight + 70 : 70);
 }
 
 int64_t TimelineEditorTimeViewModel::selectedPropertyValue() const {

@@ -46,7 +46,17 @@ public:
         ~View() = default;
     };
     [[nodiscard]] ListenerSlot<View>::Registration attach(View& view) { return {m_views, view}; }
-    std::function<void(double)> moveMiniView;
+    // The phone canvas's minimap, moved above the editor (offset from the bottom).
+    class MiniView {
+    public:
+        virtual void moveMiniView(double offset) = 0;
+
+    protected:
+        ~MiniView() = default;
+    };
+    [[nodiscard]] ListenerSlot<MiniView>::Registration attach(MiniView& view) {
+        return {m_miniViews, view};
+    }
 
     void setRowValues(size_t row, const TimeFields& time);
     void resetTimeScale();
@@ -58,6 +68,7 @@ public:
 
 private:
     TimelineViewModel& m_timeline;
+    ListenerSlot<MiniView> m_miniViews;
     ListenerSlot<TimelineEditorTimeViewModel>::Registration m_registration;
     ListenerSlot<View> m_views;
 

@@ -59,7 +59,7 @@ void AreaSelectorViewModel::addNewArea(const std::string& name) {
         TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas[0];
         for (auto* f : selected) {
             if (first && f && f->area() == first) {
-                if (showEffectsWillChangeMessage) showEffectsWillChangeMessage(true);
+                if (auto* l = m_listeners.get()) l->showEffectsWillChangeMessage(true);
                 return;
             }
         }
@@ -140,14 +140,14 @@ void AreaSelectorViewModel::setSlideVelocity(double velocity) {
 void AreaSelectorViewModel::slideOut() {
     areaIsSlidIn = false;
     m_sliding = true;
-    if (slideOutAreaContainer) slideOutAreaContainer();
+    if (auto* l = m_listeners.get()) l->slideOutAreaContainer();
     updateCellNameVisibility();
 }
 
 void AreaSelectorViewModel::slideIn() {
     areaIsSlidIn = true;
     m_sliding = true;
-    if (slideInAreaContainer) slideInAreaContainer();
+    if (auto* l = m_listeners.get()) l->slideInAreaContainer();
     updateCellNameVisibility();
 }
 

@@ -26,12 +26,23 @@ public:
                           const FixtureModel& fixtures);
     static AreaSelectorViewModel& shared();
 
-    // The canvas's warning that the selected fixtures' effects will change (true: show it).
-    std::function<void(bool)> showEffectsWillChangeMessage;
+    // The canvas beside the list: its warning that the selected fixtures' effects will change
+    // (true: a new area), and the slide of the list's container.
+    class Listener {
+    public:
+        virtual void showEffectsWillChangeMessage(bool newArea) = 0;
+        virtual void slideOutAreaContainer() = 0;
+        virtual void slideInAreaContainer() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& listener) {
+        return {m_listeners, listener};
+    }
+
     int64_t currentlySelectedCellRow = 0;
     bool areaIsSlidIn = true;
-    std::function<void()> slideOutAreaContainer;
-    std::function<void()> slideInAreaContainer;
     // The area list's screen while one is shown.
     class Table {
     public:
@@ -84,6 +95,7 @@ private:
     double m_slideVelocity = 0;
     bool m_sliding = false;
     ListenerSlot<Table> m_tables;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

@@ -63,7 +63,7 @@ void LayerSelectorViewModel::insertCreatedLayerRow(const std::string& name) {
     currentlySelectedLayerRow = -1;
     stopEffects();
     reload();
-    if (addLayerClosure) addLayerClosure();
+    if (auto* l = m_listeners.get()) l->addLayerClosure();
 }
 
 void LayerSelectorViewModel::reloadLayerCells() {
@@ -150,14 +150,14 @@ void LayerSelectorViewModel::setSlideVelocity(double velocity) {
 void LayerSelectorViewModel::slideOutLayers() {
     layerIsSlidIn = false;
     m_sliding = true;
-    if (slideOutLayerContainer) slideOutLayerContainer();
+    if (auto* l = m_listeners.get()) l->slideOutLayerContainer();
     reload();
 }
 
 void LayerSelectorViewModel::slideInLayers() {
     layerIsSlidIn = true;
     m_sliding = true;
-    if (slideInLayerContainer) slideInLayerContainer();
+    if (auto* l = m_listeners.get()) l->slideInLayerContainer();
     reload();
 }
 

@@ -7,6 +7,7 @@
 
 #include "Ground/EffectType.h"
 #include "Ground/LayerCellViewModel.h"
+#include "Ground/ListenerSlot.h"
 #include "Ground/TessaroTouchMoveView.h"
 #include "Store/ProjectManager.h"
 
@@ -37,8 +38,6 @@ public:
                                                         const PlayedScenes& playWrite);
     static LayerSelectorViewModel& shared();
 
-    std::function<void()> slideOutLayerContainer;
-    std::function<void()> slideInLayerContainer;
     // The layer list's screen while one is shown.
     class Table {
     public:
@@ -54,7 +53,21 @@ public:
     void reloadLayerTableViewClosure() const {
         if (auto* t = m_tables.get()) t->reloadLayerTableViewClosure();
     }
-    std::function<void()> addLayerClosure;
+    // The canvas beside the list: it opens the editor of a created layer and slides the
+    // list's container.
+    class Listener {
+    public:
+        virtual void addLayerClosure() = 0;
+        virtual void slideOutLayerContainer() = 0;
+        virtual void slideInLayerContainer() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& listener) {
+        return {m_listeners, listener};
+    }
+
     int64_t currentlySelectedLayerRow = -1;
     bool layerIsSlidIn = true;
     EffectType layerTypeCreated = EffectType::RAINBOW;
@@ -97,6 +110,7 @@ private:
     const PlayedScenes& m_playWrite;
     double m_slideVelocity = 0;
     bool m_sliding = false;
+    ListenerSlot<Listener> m_listeners;
     ListenerSlot<LayerRows>::Registration m_rows;
     ListenerSlot<Table> m_tables;
 };

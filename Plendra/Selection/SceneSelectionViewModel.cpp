@@ -25,13 +25,17 @@ SceneSelectionViewModel& SceneSelectionViewModel::shared() {
     return *model;
 }
 
+void SceneSelectionViewModel::showSceneName(int64_t index) const {
+    if (auto* l = m_listeners.get()) l->updateSceneName(index);
+}
+
 bool SceneSelectionViewModel::loadSelectedScene() {
     auto scenes = m_manager.scenesOfCurrentArea();
     if (sceneIndex < 0 || size_t(sceneIndex) >= scenes.size()) return false;
     m_manager.scheduleEffects.clear();
     m_manager.scheduleLayers.clear();
     m_manager.currentScene = scenes[size_t(sceneIndex)];
-    if (updateSceneName) updateSceneName(sceneIndex);
+    showSceneName(sceneIndex);
     m_layers.currentlySelectedLayerRow = -1;
     m_engine.manager().stopEffects();
     if (m_manager.context().hasChanges()) m_manager.context().rollback();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "Ground/ListenerSlot.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -23,9 +24,23 @@ public:
     SceneSelectionViewModel& operator=(const SceneSelectionViewModel&) = delete;
     static SceneSelectionViewModel& shared();
 
+    // The canvas showing the scene's name.
+    class Listener {
+    public:
+        virtual void updateSceneName(int64_t index) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& listener) {
+        return {m_listeners, listener};
+    }
+
     // The store's: the index the store re-applies when the current area is set again.
     int64_t& sceneIndex;
-    std::function<void(int64_t)> updateSceneName;
+
+    // Has the listener, if any, show the name of the scene at `index`.
+    void showSceneName(int64_t index) const;
 
     // False (nothing loaded) when `sceneIndex` names no scene of the current area.
     bool loadSelectedScene() override;
@@ -34,6 +49,7 @@ private:
     ProjectManager& m_manager;
     LayerSelectorViewModel& m_layers;
     EffectEngine& m_engine;
+    ListenerSlot<Listener> m_listeners;
     ListenerSlot<SceneLoader>::Registration m_storeLink;
 };
 

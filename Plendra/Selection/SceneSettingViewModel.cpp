@@ -106,7 +106,7 @@ bool SceneSettingViewModel::saveSceneSettings() {
     bool current = *areaIndex >= 0 && size_t(*areaIndex) < areas.size() &&
                    areas[size_t(*areaIndex)] == m_manager.currentArea;
     int64_t s = sceneIndex.value_or(0);
-    if (current && m_selection.updateSceneName) m_selection.updateSceneName(s);
+    if (current) m_selection.showSceneName(s);
     auto scenes = areaScenes();
     int64_t j = sceneSettingCellList[3].settingValueIndex;
     int64_t entry = j > s ? j : j - 1;

@@ -23,7 +23,11 @@ void MatrixImageViewModel::setImage(std::shared_ptr<const MatrixImage> value) {
 }
 
 void MatrixImageViewModel::updateImage() {
-    if (updateImageOfMatrixImageView) updateImageOfMatrixImageView(image());
+    m_listeners.tell([this](Listener& l) { l.updateImageOfMatrixImageView(image()); });
+}
+
+void MatrixImageViewModel::updateSize() {
+    m_listeners.tell([](Listener& l) { l.updateSizeMatrixImageView(); });
 }
 
 void MatrixImageViewModel::moveBy(double dx, double dy) {
@@ -34,7 +38,7 @@ void MatrixImageViewModel::moveBy(double dx, double dy) {
         m_base.x += dx;
         m_base.y += dy;
     }
-    if (updateSizeMatrixImageView) updateSizeMatrixImageView();
+    updateSize();
 }
 
 void MatrixImageViewModel::notifyFrameChanged(double ax, double ay, double bx, double by) {
@@ -53,7 +57,7 @@ void MatrixImageViewModel::applyPinchZoom(const ZoomViewModel& zoom) {
         m_frame.width *= k;
         m_frame.height *= k;
     }
-    if (updateSizeMatrixImageView) updateSizeMatrixImageView();
+    updateSize();
 }
 
 void MatrixImageViewModel::updateForZoom(const ZoomViewModel& zoom) {
@@ -67,7 +71,7 @@ void MatrixImageViewModel::updateForZoom(const ZoomViewModel& zoom) {
                    m_base.y + (z - 1) * (m_base.y - v.height / 2) - v.y, m_base.width * z,
                    m_base.height * z};
     }
-    if (updateSizeMatrixImageView) updateSizeMatrixImageView();
+    updateSize();
 }
 
 }  // namespace Plendra

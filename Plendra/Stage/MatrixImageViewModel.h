@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Ground/CanvasGeometry.h"
+#include "Ground/LockedListenerSlot.h"
 #include "Stage/MatrixPainter.h"
 #include "Stage/ZoomViewModel.h"
 
@@ -17,6 +18,20 @@ namespace Plendra {
 // both go through a lock and the callbacks receive copies.
 class MatrixImageViewModel {
 public:
+    // The canvas's preview: its frame set to `frame()`, and the picture shown (told from the
+    // frame's thread); each attached hears.
+    class Listener {
+    public:
+        virtual void updateSizeMatrixImageView() = 0;
+        virtual void updateImageOfMatrixImageView(std::shared_ptr<const MatrixImage> image) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] LockedListenerSlot<Listener>::Registration attach(Listener& listener) {
+        return {m_listeners, listener};
+    }
+
     CanvasRect frame() const;
     void setFrame(CanvasRect value);
     std::shared_ptr<const MatrixImage> image() const;
@@ -28,9 +43,8 @@ public:
     void notifyImageFrame(double dx, double dy);
     void applyPinchZoom(const ZoomViewModel& zoom);
     void updateForZoom(const ZoomViewModel& zoom);
-
-    std::function<void()> updateSizeMatrixImageView;
-    std::function<void(std::shared_ptr<const MatrixImage>)> updateImageOfMatrixImageView;
+    // Has the listener, if any, put the preview at `frame()`.
+    void updateSize();
 
 private:
     void moveBy(double dx, double dy);
@@ -40,6 +54,7 @@ private:
     // The frame as set or moved, before any zoom reset scaled it.
     CanvasRect m_base = m_frame;
     std::shared_ptr<const MatrixImage> m_image = std::make_shared<MatrixImage>();
+    LockedListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

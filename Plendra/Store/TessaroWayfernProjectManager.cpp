@@ -257,8 +257,8 @@ void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& pro
         const double local = target->date().value_or(m_projects.now());
         const double remote = parseCloudDate(*updated).value_or(m_projects.now());
         say("*** " + dateText(remote) + " local " + dateText(local));
-        if (remote > local && showVersionMoreRecentMessage)
-            showVersionMoreRecentMessage(*url, *name, *uid);
+        if (auto* screen = m_newerVersion.get(); remote > local && screen)
+            screen->showVersionMoreRecentMessage(*url, *name, *uid);
     });
 }
 

@@ -82,8 +82,18 @@ public:
     [[nodiscard]] ListenerSlot<ProjectList>::Registration attach(ProjectList& list) {
         return {m_projectLists, list};
     }
-    std::function<void(const std::string& url, const std::string& name, const std::string& uid)>
-        showVersionMoreRecentMessage;
+    // The screen of the project being opened, told the cloud holds a newer version of it.
+    class NewerVersion {
+    public:
+        virtual void showVersionMoreRecentMessage(const std::string& url, const std::string& name,
+                                                  const std::string& uid) = 0;
+
+    protected:
+        ~NewerVersion() = default;
+    };
+    [[nodiscard]] ListenerSlot<NewerVersion>::Registration attach(NewerVersion& screen) {
+        return {m_newerVersion, screen};
+    }
     int64_t numberFileLoaded = 0;
     int64_t numberFile = 0;
     std::string tessaroFileType = "tessaro_project";
@@ -134,6 +144,7 @@ private:
     std::map<std::string, std::map<std::string, std::optional<double>>> m_links;
     bool m_linksLoaded = false;
     ListenerSlot<ProjectList> m_projectLists;
+    ListenerSlot<NewerVersion> m_newerVersion;
 };
 
 }  // namespace Plendra

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
@@ -84,7 +85,7 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
         .updateSceneName =
             [] {
                 auto& scenes = SceneSelectionViewModel::shared();
-                if (scenes.updateSceneName) scenes.updateSceneName(scenes.sceneIndex);
+                scenes.showSceneName(scenes.sceneIndex);
             },
         .selectFirstScene =
             [] {
@@ -291,65 +292,109 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
     return list;
 }
 
-// The shared models' callbacks the canvas answers once its panels exist.
-void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& engine) {
-    QPointer<FixtureArrangerViewController> self(&canvas);
-    auto& layers = LayerSelectorViewModel::shared();
-    auto& editors = EffectEditorModels::shared();
-    layers.addLayerClosure = [self, &engine, &layers, &editors] {
-        QTimer::singleShot(0, self, [self, &engine, &layers, &editors] {
-            if (!self) return;
-            if (FixtureValuesHelper::selectedFixtureViews(engine.fixtureModel).empty())
-                self->showSelectFixtureToast(true);
-            editors.openOnColorPage(int64_t(layers.layerCellViewModels.size()) - 1);
-        });
-    };
-    layers.slideOutLayerContainer = [self] {
-        if (self) self->slideOutContainer(self->layerContainerView);
-    };
-    layers.slideInLayerContainer = [self] {
-        if (self) self->slideInContainer(self->layerContainerView);
-    };
-    SceneSelectionViewModel::shared().updateSceneName = [self](int64_t index) {
-        if (self) self->updateSceneName(index);
-    };
-    if (auto* editor = engine.timelineViewModel.timelineEditorTimeViewModel())
-        editor->moveMiniView = [self](double offset) {
-            if (self) self->moveMiniView(offset);
-        };
+// What the canvas answers the shared models once its panels exist; a child of the canvas, so
+// attached for the canvas's life.
+class CanvasPanelListeners final : public QObject,
+                                   LayerSelectorViewModel::Listener,
+                                   SceneSelectionViewModel::Listener,
+                                   MatrixImageViewModel::Listener,
+                                   CalendarViewModel::YearButton,
+                                   EffectEditorViewModel::FavoriteToast {
+public:
+    CanvasPanelListeners(FixtureArrangerViewController& canvas, EffectEngine& engine,
+                         LayerSelectorViewModel& layers, EffectEditorModels& editors,
+                         SceneSelectionViewModel& scenes, CalendarViewModel& calendar)
+        : QObject(&canvas),
+          m_self(&canvas),
+          m_engine(engine),
+          m_layers(layers),
+          m_editors(editors),
+          m_calendar(calendar),
+          m_layerLink(layers.attach(*this)),
+          m_sceneLink(scenes.attach(*this)),
+          m_matrixLink(engine.matrixImageViewModel.attach(*this)),
+          m_yearLink(calendar.attach(*this)),
+          m_favoriteLink(editors.editor.attach(*this)) {
+        updateSizeMatrixImageView();
+    }
+
+private:
+    void addLayerClosure() override {
+        QTimer::singleShot(
+            0, m_self,
+            [self = m_self, &engine = m_engine, &layers = m_layers, &editors = m_editors] {
+                if (!self) return;
+                if (FixtureValuesHelper::selectedFixtureViews(engine.fixtureModel).empty())
+                    self->showSelectFixtureToast(true);
+                editors.openOnColorPage(int64_t(layers.layerCellViewModels.size()) - 1);
+            });
+    }
+    void slideOutLayerContainer() override {
+        if (m_self) m_self->slideOutContainer(m_self->layerContainerView);
+    }
+    void slideInLayerContainer() override {
+        if (m_self) m_self->slideInContainer(m_self->layerContainerView);
+    }
+    void updateSceneName(int64_t index) override {
+        if (m_self) m_self->updateSceneName(index);
+    }
     // The running matrix effect's picture over the canvas, where the matrix model puts it;
     // pictures come from the frame's thread and are shown on the main queue.
-    auto& matrix = engine.matrixImageViewModel;
-    matrix.updateSizeMatrixImageView = [self, &matrix] {
-        if (!self) return;
-        const CanvasRect f = matrix.frame();
+    void updateSizeMatrixImageView() override {
+        if (!m_self) return;
+        const CanvasRect f = m_engine.matrixImageViewModel.frame();
         // A frame no widget can take is not shown rather than overflowing the conversion.
         for (const double value : {f.x, f.y, f.width, f.height})
             if (!std::isfinite(value) || std::abs(value) > 1e6) return;
-        self->matrixEffectView->setGeometry(QRectF(f.x, f.y, f.width, f.height).toRect());
-    };
-    matrix.updateSizeMatrixImageView();
-    matrix.updateImageOfMatrixImageView = [self](std::shared_ptr<const MatrixImage> image) {
+        m_self->matrixEffectView->setGeometry(QRectF(f.x, f.y, f.width, f.height).toRect());
+    }
+    void updateImageOfMatrixImageView(std::shared_ptr<const MatrixImage> image) override {
         if (!image || image->width <= 0 || image->height <= 0 || image->width > 4096 ||
             image->height > 4096 || image->pixels.size() != size_t(image->width * image->height))
             return;
-        Platform::DispatchQueue::main()->async([self, image] {
+        Platform::DispatchQueue::main()->async([self = m_self, image] {
             if (!self) return;
             const QImage picture(reinterpret_cast<const uchar*>(image->pixels.data()),
                                  int(image->width), int(image->height), int(image->width) * 4,
                                  QImage::Format_ARGB32_Premultiplied);
             self->matrixEffectView->setPixmap(QPixmap::fromImage(picture.copy()));
         });
-    };
-    CalendarViewModel::shared().updateYearCalendarButton = [self] {
-        if (self)
-            self->yearCalendarButton->setText(
-                QString::number(CalendarViewModel::shared().currentYear));
-    };
-    editors.editor.showAddFavoriteEffectToast = [self] {
-        if (self) self->showAddedToFavoritesToast();
-    };
-}
+    }
+    void updateYearCalendarButton() override {
+        if (m_self) m_self->yearCalendarButton->setText(QString::number(m_calendar.currentYear));
+    }
+    void showAddFavoriteEffectToast() override {
+        if (m_self) m_self->showAddedToFavoritesToast();
+    }
+
+    const QPointer<FixtureArrangerViewController> m_self;
+    EffectEngine& m_engine;
+    LayerSelectorViewModel& m_layers;
+    EffectEditorModels& m_editors;
+    CalendarViewModel& m_calendar;
+    ListenerSlot<LayerSelectorViewModel::Listener>::Registration m_layerLink;
+    ListenerSlot<SceneSelectionViewModel::Listener>::Registration m_sceneLink;
+    LockedListenerSlot<MatrixImageViewModel::Listener>::Registration m_matrixLink;
+    ListenerSlot<CalendarViewModel::YearButton>::Registration m_yearLink;
+    ListenerSlot<EffectEditorViewModel::FavoriteToast>::Registration m_favoriteLink;
+};
+
+// The phone canvas's minimap moved by the timeline's time editor, which the timeline screen
+// owns.
+class MiniViewLink final : public QObject, TimelineEditorTimeViewModel::MiniView {
+public:
+    MiniViewLink(FixtureArrangerViewController& canvas, TimelineEditorTimeViewModel& editor,
+                 QObject* parent)
+        : QObject(parent), m_self(&canvas), m_link(editor.attach(*this)) {}
+
+private:
+    void moveMiniView(double offset) override {
+        if (m_self) m_self->moveMiniView(offset);
+    }
+
+    const QPointer<FixtureArrangerViewController> m_self;
+    ListenerSlot<TimelineEditorTimeViewModel::MiniView>::Registration m_link;
+};
 
 }  // namespace
 
@@ -373,6 +418,9 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
     auto* timeline = new TimelineScreen(engine.timelineViewModel, engine.timeViewModel,
                                         TessaroTimeWindow::shared());
     timeline->phone = phone;
+    // In the container before the timeline: a parent deletes its children in the order they
+    // came, so the link lets go of the editor before the timeline screen takes it away.
+    new MiniViewLink(canvas, timeline->editorModel, canvas.timelineContainerView);
     embed(canvas.timelineContainerView, timeline);
     QWidget* wizard = phone
                           ? static_cast<QWidget*>(new WizardScreenPhone(WizardViewModel::shared()))
@@ -382,7 +430,9 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
           EffectEditorViewController::make(
               EffectEditorModels::shared(), ColorMixingViewModel::shared(), presenter,
               NotificationHelper::shared(), phone ? Idiom::Phone : Idiom::Tablet));
-    bindPanelCallbacks(canvas, engine);
+    new CanvasPanelListeners(canvas, engine, LayerSelectorViewModel::shared(),
+                             EffectEditorModels::shared(), SceneSelectionViewModel::shared(),
+                             CalendarViewModel::shared());
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
         row->insertWidget(0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas, pm, engine),

@@ -109,6 +109,50 @@ public:
     void refreshAreaCells() override { AreaSelectorViewModel::shared().refreshAreaCells(); }
 };
 
+// What the canvas screen answers the shared models; a child of the screen, so attached for
+// the screen's life.
+class CanvasScreenListeners final : public QObject,
+                                    AddFixtureViewModel::ZoomDelegate,
+                                    FixturePropertyViewModel::AreaChangeWarning,
+                                    AreaSelectorViewModel::Listener,
+                                    TessaroWayfernProjectManager::NewerVersion {
+public:
+    CanvasScreenListeners(FixtureArrangerViewController& canvas, AddFixtureViewModel& adding,
+                          FixturePropertyViewModel& properties, AreaSelectorViewModel& areas,
+                          TessaroWayfernProjectManager& cloud)
+        : QObject(&canvas),
+          m_self(&canvas),
+          m_zoomLink(adding.attach(*this)),
+          m_propertiesLink(properties.attach(*this)),
+          m_areasLink(areas.attach(*this)),
+          m_cloudLink(cloud.attach(*this)) {}
+
+private:
+    void resetZoom() override {
+        if (m_self) m_self->commands->resetZoom();
+    }
+    // The area list's and the property list's both.
+    void showEffectsWillChangeMessage(bool newArea) override {
+        if (m_self) m_self->showAreaChangeWarning(newArea);
+    }
+    void slideOutAreaContainer() override {
+        if (m_self) m_self->slideOutContainer(m_self->areaContainerView);
+    }
+    void slideInAreaContainer() override {
+        if (m_self) m_self->slideInContainer(m_self->areaContainerView);
+    }
+    void showVersionMoreRecentMessage(const std::string& url, const std::string& name,
+                                      const std::string& uid) override {
+        if (m_self) m_self->showCloudProjectFoundAlert(url, name, uid);
+    }
+
+    const QPointer<FixtureArrangerViewController> m_self;
+    ListenerSlot<AddFixtureViewModel::ZoomDelegate>::Registration m_zoomLink;
+    ListenerSlot<FixturePropertyViewModel::AreaChangeWarning>::Registration m_propertiesLink;
+    ListenerSlot<AreaSelectorViewModel::Listener>::Registration m_areasLink;
+    ListenerSlot<TessaroWayfernProjectManager::NewerVersion>::Registration m_cloudLink;
+};
+
 }  // namespace
 
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
@@ -206,25 +250,9 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                  ColorMixingViewModel::shared(), TipsViewModel::shared(), neighbours},
                 std::move(links));
             neighbours->setParent(canvas);
-            QPointer<FixtureArrangerViewController> self(canvas);
-            AddFixtureViewModel::shared().zoomDelegate = [self] {
-                if (self) self->commands->resetZoom();
-            };
-            auto warn = [self](bool newArea) {
-                if (self) self->showAreaChangeWarning(newArea);
-            };
-            sharedFixtureProperties().showEffectsWillChangeMessage = warn;
-            AreaSelectorViewModel::shared().showEffectsWillChangeMessage = warn;
-            AreaSelectorViewModel::shared().slideOutAreaContainer = [self] {
-                if (self) self->slideOutContainer(self->areaContainerView);
-            };
-            AreaSelectorViewModel::shared().slideInAreaContainer = [self] {
-                if (self) self->slideInContainer(self->areaContainerView);
-            };
-            cloud.showVersionMoreRecentMessage =
-                [self](const std::string& url, const std::string& name, const std::string& uid) {
-                    if (self) self->showCloudProjectFoundAlert(url, name, uid);
-                };
+            new CanvasScreenListeners(*canvas, AddFixtureViewModel::shared(),
+                                      sharedFixtureProperties(), AreaSelectorViewModel::shared(),
+                                      cloud);
             const bool phone = ShellSettings::fromEnvironment().idiom == Idiom::Phone;
             canvas->setPhoneIdiom(phone);
             installCanvasPanels(*canvas, presenter, engine, pm, phone);

@@ -170,7 +170,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                                             still.push_back(v);
                                     engine.fixtureViewModel.deleteFixtureViews(still);
                                 });
-                            if (model.zoomDelegate) model.zoomDelegate();
+                            if (auto* zoom = model.zoomDelegate()) zoom->resetZoom();
                         },
                     .openCustomFixtureEditor =
                         [self, &model, &pm] {

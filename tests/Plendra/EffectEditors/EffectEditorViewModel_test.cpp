@@ -137,7 +137,6 @@ TEST_F(EffectEditor, ClosingDarkensEditedSceneViewsOnlyWhileNoSceneIsChosen) {
 }
 
 TEST_F(EffectEditor, PagesAndFavourites) {
-    int toasts = 0;
     CountedParameterReloads parameterReloads(*parameters);
     colors->colorCellViewModelList.push_back({});
     editor->setIndexViewIsShowing(2);
@@ -148,7 +147,12 @@ TEST_F(EffectEditor, PagesAndFavourites) {
     EXPECT_TRUE(colors->colorCellViewModelList.empty());  // rebuilt from the layer
 
     pm.loadFavoriteLayers();
-    editor->showAddFavoriteEffectToast = [&] { ++toasts; };
+    struct : EffectEditorViewModel::FavoriteToast {
+        int toasts = 0;
+        void showAddFavoriteEffectToast() override { ++toasts; }
+    } canvas;
+    const auto link = editor->attach(canvas);
+    const int& toasts = canvas.toasts;
     EXPECT_TRUE(editor->addToFavorites());
     EXPECT_EQ(toasts, 1);
     EXPECT_EQ(pm.favoriteLayers().size(), 1u);

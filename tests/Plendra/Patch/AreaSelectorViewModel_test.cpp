@@ -135,8 +135,14 @@ TEST_F(AreaListTest, AddingWarnsWhenLayersOutsideTheFirstHoldTheSelection) {
     auto* layer = pm.context().insert<TessaroLayer>();
     layer->setArea(pm.currentAreas[1]);
     other->addLayerObject(layer);
-    std::optional<bool> warned;
-    model.showEffectsWillChangeMessage = [&](bool b) { warned = b; };
+    struct : AreaSelectorViewModel::Listener {
+        std::optional<bool> warned;
+        void showEffectsWillChangeMessage(bool b) override { warned = b; }
+        void slideOutAreaContainer() override {}
+        void slideInAreaContainer() override {}
+    } canvas;
+    const auto link = model.attach(canvas);
+    auto& warned = canvas.warned;
     select({other, mine});
     model.addNewArea("Bar");
     EXPECT_EQ(warned, true);
@@ -198,9 +204,14 @@ TEST_F(AreaListTest, SlideRule) {
         {-401, true, true, 1, 1},  {-401, true, true, 1, 2},
         {NAN, true, true, 1, 2},   {INFINITY, true, false, 2, 2},
     };
-    int outs = 0, ins = 0;
-    model.slideOutAreaContainer = [&] { ++outs; };
-    model.slideInAreaContainer = [&] { ++ins; };
+    struct : AreaSelectorViewModel::Listener {
+        int outs = 0, ins = 0;
+        void showEffectsWillChangeMessage(bool) override {}
+        void slideOutAreaContainer() override { ++outs; }
+        void slideInAreaContainer() override { ++ins; }
+    } canvas;
+    const auto link = model.attach(canvas);
+    const int &outs = canvas.outs, &ins = canvas.ins;
     for (const auto& s : steps) {
         model.setSlideVelocity(s.velocity);
         EXPECT_EQ(model.areaIsSlidIn, s.slidIn) << s.velocity;

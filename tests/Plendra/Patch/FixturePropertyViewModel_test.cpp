@@ -157,8 +157,12 @@ TEST_F(FixturePropertyTest, AreaMovesAskFirstWhenEffectsWouldChange) {
     auto* layer = pm.context().insert<TessaroLayer>();
     layer->setArea(area(1));
     f.fixture->addLayerObject(layer);
-    std::optional<bool> asked;
-    model.showEffectsWillChangeMessage = [&](bool b) { asked = b; };
+    struct : FixturePropertyViewModel::AreaChangeWarning {
+        std::optional<bool> asked;
+        void showEffectsWillChangeMessage(bool b) override { asked = b; }
+    } canvas;
+    const auto link = model.attach(canvas);
+    auto& asked = canvas.asked;
     model.setChangingProperty(S::AREA);
     EXPECT_EQ(model.selectionData, (std::vector<std::string>{"Global", "Stage", "Bar"}));
     model.changePropertyIndex = 2;

@@ -185,9 +185,14 @@ TEST_F(LayerListTest, TheStoreForgetsTheModelOnceItGoes) {
 }
 
 TEST_F(LayerListTest, SlideRule) {
-    int outs = 0, ins = 0;
-    model->slideOutLayerContainer = [&] { ++outs; };
-    model->slideInLayerContainer = [&] { ++ins; };
+    struct : LayerSelectorViewModel::Listener {
+        int outs = 0, ins = 0;
+        void addLayerClosure() override {}
+        void slideOutLayerContainer() override { ++outs; }
+        void slideInLayerContainer() override { ++ins; }
+    } canvas;
+    const auto link = model->attach(canvas);
+    const int &outs = canvas.outs, &ins = canvas.ins;
     model->setSlideVelocity(400);
     model->setSlideVelocity(-400);
     EXPECT_EQ(outs + ins, 0);

@@ -146,8 +146,13 @@ TEST_F(SceneSettingTest, ValuesOutsideTheListsAreRefused) {
 }
 
 TEST_F(SceneSettingTest, SaveStoresTheRowsAndRetitlesOnlyTheCurrentArea) {
-    int64_t retitled = -1, updated = -1;
-    selection.updateSceneName = [&](int64_t i) { retitled = i; };
+    struct : SceneSelectionViewModel::Listener {
+        int64_t retitled = -1;
+        void updateSceneName(int64_t i) override { retitled = i; }
+    } canvas;
+    const auto link = selection.attach(canvas);
+    int64_t& retitled = canvas.retitled;
+    int64_t updated = -1;
     struct Changes : SceneSettingViewModel::SceneChanges {
         explicit Changes(int64_t& updated) : updated(updated) {}
         void updateScene(int64_t, int64_t s) override { updated = s; }

@@ -340,16 +340,20 @@ TEST_F(CloudProjectsTest, NewerCloudVersion) {
     auto* unlinked = project("Plain", kCloudDate);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        int told = 0;
-        m.showVersionMoreRecentMessage = [&](auto url, auto name, auto uid) {
-            ++told;
-            EXPECT_EQ(url, "https://127.0.0.1:8443/content/a");
-            EXPECT_EQ(name, "Hall");
-            EXPECT_EQ(uid, "a");
-        };
+        struct : TessaroWayfernProjectManager::NewerVersion {
+            int told = 0;
+            void showVersionMoreRecentMessage(const std::string& url, const std::string& name,
+                                              const std::string& uid) override {
+                ++told;
+                EXPECT_EQ(url, "https://127.0.0.1:8443/content/a");
+                EXPECT_EQ(name, "Hall");
+                EXPECT_EQ(uid, "a");
+            }
+        } screen;
+        const auto link = m.attach(screen);
         sc.info = c.record;
         m.checkForNewerCloudVersion(*p);
-        EXPECT_EQ(told, c.told ? 1 : 0);
+        EXPECT_EQ(screen.told, c.told ? 1 : 0);
     }
     sc.calls.clear();
     m.checkForNewerCloudVersion(*unlinked);

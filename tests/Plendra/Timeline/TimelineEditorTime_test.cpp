@@ -102,8 +102,12 @@ TEST_F(TimelineEditorTimeTest, NoSelectedFieldChangesNothingAndPhoneMovesTheMini
 
     editor.phone = true;
     editor.viewHeight = 100;
-    double moved = 0;
-    editor.moveMiniView = [&](double h) { moved = h; };
+    struct : TimelineEditorTimeViewModel::MiniView {
+        double moved = 0;
+        void moveMiniView(double h) override { moved = h; }
+    } canvas;
+    const auto link = editor.attach(canvas);
+    const double& moved = canvas.moved;
     editor.showCollectionView = true;
     editor.resetTimeScale();
     EXPECT_EQ(moved, 170);

@@ -49,8 +49,15 @@ TEST_F(MatrixEffectsQtTest, EveryMatrixTypeWithOneColourPaintsItEverywhere) {
 }
 
 TEST_F(MatrixEffectsQtTest, PreviewImageIsACopyOfThePicture) {
-    std::shared_ptr<const MatrixImage> shown;
-    engine->matrixImageViewModel.updateImageOfMatrixImageView = [&](auto image) { shown = image; };
+    struct : MatrixImageViewModel::Listener {
+        std::shared_ptr<const MatrixImage> shown;
+        void updateSizeMatrixImageView() override {}
+        void updateImageOfMatrixImageView(std::shared_ptr<const MatrixImage> image) override {
+            shown = std::move(image);
+        }
+    } canvas;
+    const auto link = engine->matrixImageViewModel.attach(canvas);
+    const auto& shown = canvas.shown;
     engine->fixtureViewModel.showEffectEditorViews = true;
     auto effect = play(layer(9, 1, {rgb(255, 0, 0)}), row);
     frameAt(nowMs + 40);

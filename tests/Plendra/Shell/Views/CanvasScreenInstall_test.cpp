@@ -275,16 +275,22 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
 
     // Fixtures added through the add screen reset the canvas's zoom; the edit screen's
     // delete puts the canvas back to its selection tools.
-    EXPECT_TRUE(AddFixtureViewModel::shared().zoomDelegate);
-    int zoomResets = 0;
-    AddFixtureViewModel::shared().zoomDelegate = [&] { ++zoomResets; };
-    ASSERT_TRUE(presenter.perform(QStringLiteral("AddFixtureSegue"), screen));
-    ASSERT_TRUE(presenter.presented());
-    auto* adding = presenter.presented()->findChild<AddFixtureScreen*>();
-    ASSERT_TRUE(adding);
-    adding->finishedAddingFixtures()();
-    EXPECT_EQ(zoomResets, 1);
-    AddFixtureViewModel::shared().zoomDelegate = nullptr;
+    auto* canvasZoom = AddFixtureViewModel::shared().zoomDelegate();
+    EXPECT_TRUE(canvasZoom);
+    {
+        struct : AddFixtureViewModel::ZoomDelegate {
+            int resets = 0;
+            void resetZoom() override { ++resets; }
+        } zoom;
+        const auto link = AddFixtureViewModel::shared().attach(zoom);
+        ASSERT_TRUE(presenter.perform(QStringLiteral("AddFixtureSegue"), screen));
+        ASSERT_TRUE(presenter.presented());
+        auto* adding = presenter.presented()->findChild<AddFixtureScreen*>();
+        ASSERT_TRUE(adding);
+        adding->finishedAddingFixtures()();
+        EXPECT_EQ(zoom.resets, 1);
+    }
+    EXPECT_EQ(AddFixtureViewModel::shared().zoomDelegate(), canvasZoom);
     if (presenter.presented()) presenter.unwind();
     // The edit screen shows one size only when the selection shares it.
     {
