@@ -1,21 +1,31 @@
 #include "Shell/AppAssembly.h"
 
+#include "Controls/NotificationHelper.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "Patch/AddFixtureViewModel.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Folders.h"
 #include "Presentation/TipsViewModel.h"
+#include "Scenes/SceneOptionsViewModelPhone.h"
+#include "Scenes/WizardViewModel.h"
+#include "Selection/AreaSelectorViewModel.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
+#include "Shell/SharedFixtureProperties.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "Timeline/TessaroTimeWindow.h"
 
 namespace Plendra {
 
@@ -26,6 +36,12 @@ namespace {
 std::string withFixtureResources(std::string resources) {
     Platform::Folders::setResources(resources + "/FYXLibrary/Generic");
     return resources;
+}
+
+// One of the process's models, made when first asked for.
+template <class T>
+Lazy<T> made(T& (*shared)()) {
+    return Lazy<T>(shared);
 }
 
 }  // namespace
@@ -40,7 +56,8 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
       m_documents(m_store, m_files),
       m_cloud(cloud),
       m_engine(EffectEngine::makeShared(m_store, painters)),
-      m_menuServices(m_store, m_engine, TipsViewModel::shared(), m_cloud),
+      m_menuServices(m_store, m_engine, TipsViewModel::shared(), m_cloud,
+                     Lazy<CalendarViewModel>(&CalendarViewModel::shared)),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
       // Told on the output's thread, which may outlive the menu: through its lifeline.
       m_outputNotices(m_library->outputNotices(), *m_menu->lifeline()),
@@ -71,6 +88,27 @@ PlayWriteScreenContext AppAssembly::playWriteScreenContext() {
                     if (d && d->isOpen()) return true;
                 return false;
             }};
+}
+
+CanvasSharedModels AppAssembly::canvasSharedModels() {
+    return {.engine = m_engine,
+            .store = m_store,
+            .files = m_files,
+            .cloud = m_cloud,
+            .areas = made(&AreaSelectorViewModel::shared),
+            .layers = made(&LayerSelectorViewModel::shared),
+            .scenes = made(&SceneSelectionViewModel::shared),
+            .wizard = made(&WizardViewModel::shared),
+            .editors = made(&EffectEditorModels::shared),
+            .colorMixing = made(&ColorMixingViewModel::shared),
+            .lightUp = made(&LightUpFixtureModel::shared),
+            .fixtureProperties = made(&sharedFixtureProperties),
+            .addFixture = made(&AddFixtureViewModel::shared),
+            .calendar = made(&CalendarViewModel::shared),
+            .phoneSceneOptions = made(&SceneOptionsViewModelPhone::shared),
+            .notifications = made(&NotificationHelper::shared),
+            .tips = made(&TipsViewModel::shared),
+            .timeWindow = made(&TessaroTimeWindow::shared)};
 }
 
 bool AppAssembly::launch() { return m_lifecycle.didFinishLaunching(m_resources); }

@@ -7,6 +7,7 @@
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Shell/AppLifecycle.h"
 #include "Shell/AppMenuServices.h"
+#include "Shell/CanvasSharedModels.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/ProgramLifecycleSteps.h"
 #include "Shell/ShellLibrary.h"
@@ -49,6 +50,8 @@ public:
     AppLifecycle& lifecycle() { return m_lifecycle; }
     // What the play and write screens work with: the process's models.
     PlayWriteScreenContext playWriteScreenContext();
+    // What the canvas screen works with: the process's models.
+    CanvasSharedModels canvasSharedModels();
 
     // The launch steps.
     bool launch();

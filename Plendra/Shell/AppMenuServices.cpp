@@ -28,7 +28,7 @@ void AppMenuServices::clearProjectSelection() {
 }
 
 // Sunrise and sunset follow the place of the chosen device's clock.
-void AppMenuServices::readDeviceLocation() { CalendarViewModel::shared().readDeviceLocation(); }
+void AppMenuServices::readDeviceLocation() { m_calendar->readDeviceLocation(); }
 
 void AppMenuServices::showTips(bool shown) { m_tips.showTips(shown); }
 

@@ -78,31 +78,30 @@ void embed(QWidget* container, QWidget* screen) {
 }  // namespace
 
 FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
-    EffectEngine& engine, ProjectManager& pm, const PlayWriteScreenContext& playWrite) {
+    const CanvasSharedModels& models, const PlayWriteScreenContext& playWrite) {
+    EffectEngine& engine = models.engine;
+    ProjectManager& pm = models.store;
+    const Lazy<SceneSelectionViewModel> scenes = models.scenes;
+    const Lazy<LayerSelectorViewModel> layers = models.layers;
+    const Lazy<AreaSelectorViewModel> areas = models.areas;
+    const Lazy<LightUpFixtureModel> lightUp = models.lightUp;
+    const Lazy<WizardViewModel> wizard = models.wizard;
+    const Lazy<EffectEditorModels> editors = models.editors;
+    const Lazy<ColorMixingViewModel> colorMixing = models.colorMixing;
     return {
-        .setCanUpdateLighting =
-            [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; },
-        .updateSceneName =
-            [] {
-                auto& scenes = SceneSelectionViewModel::shared();
-                scenes.showSceneName(scenes.sceneIndex);
-            },
+        .setCanUpdateLighting = [lightUp](bool on) { lightUp->canUpdateLighting = on; },
+        .updateSceneName = [scenes] { scenes->showSceneName(scenes->sceneIndex); },
         .selectFirstScene =
-            [] {
-                auto& scenes = SceneSelectionViewModel::shared();
-                scenes.sceneIndex = 0;
-                scenes.loadSelectedScene();
+            [scenes] {
+                scenes->sceneIndex = 0;
+                scenes->loadSelectedScene();
             },
         .deselectLayer =
-            [&engine] {
-                LayerSelectorViewModel::shared().currentlySelectedLayerRow = -1;
+            [&engine, layers] {
+                layers->currentlySelectedLayerRow = -1;
                 engine.manager().stopEffects();
             },
-        .reloadLayerTable =
-            [] {
-                auto& layers = LayerSelectorViewModel::shared();
-                layers.reloadLayerTableViewClosure();
-            },
+        .reloadLayerTable = [layers] { layers->reloadLayerTableViewClosure(); },
         .stopScheduledEffects =
             [&engine, &pm] {
                 pm.scheduleEffects.clear();
@@ -126,17 +125,16 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
                 playWrite.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
             },
         .leavePlayWrite = [&model = playWrite.model] { model.closeScreen(); },
-        .reloadWizardData = [] { WizardViewModel::shared().reloadWizardData(); },
+        .reloadWizardData = [wizard] { wizard->reloadWizardData(); },
         .currentEffectIsMatrix =
             [&engine] {
                 const auto effect = engine.manager().currentEffect;
                 return effect && isMatrixEffect(*effect);
             },
         .areaSelected =
-            [](int64_t index) {
-                auto& areas = AreaSelectorViewModel::shared();
-                areas.currentlySelectedCellRow = index;
-                areas.reloadAreaTableViewClosure();
+            [areas](int64_t index) {
+                areas->currentlySelectedCellRow = index;
+                areas->reloadAreaTableViewClosure();
             },
         // Every layer of the scene loads its effect again; the schedule is what then runs.
         .reloadLayerEffects =
@@ -157,13 +155,13 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
         .applyColorMixesToCurrentEffect =
             [&engine] { engine.manager().applyColorMixesToCurrentEffect(); },
         .setChannelValue =
-            [&engine](int value) {
-                auto& colors = EffectEditorModels::shared().colors;
+            [&engine, editors, colorMixing](int value) {
+                auto& colors = editors->colors;
                 colors.setChannelValue(
                     0, SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(engine.fixtureModel),
                     value);
                 if (colors.colorCellViewModelList.empty()) return;
-                auto& mixing = ColorMixingViewModel::shared();
+                auto& mixing = colorMixing.get();
                 mixing.currentColorMix = colors.colorCellViewModelList.front().colorMix;
                 mixing.updateCurrentColor();
             },
@@ -172,31 +170,32 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
 
 namespace {
 
-AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectManager& pm,
-                                 bool phone) {
+AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas,
+                                 const CanvasSharedModels& models, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
+    const Lazy<LightUpFixtureModel> lightUp = models.lightUp;
+    const Lazy<SceneOptionsViewModelPhone> phoneOptions = models.phoneSceneOptions;
+    const Lazy<FixturePropertyViewModel> properties = models.fixtureProperties;
     const AreaSelectorScreen::Links links{
-        .model = AreaSelectorViewModel::shared(),
-        .manager = pm,
-        .selection = SceneSelectionViewModel::shared(),
+        .model = models.areas.get(),
+        .manager = models.store,
+        .selection = models.scenes.get(),
         .layoutSelectorViews =
             [self](double height) {
                 if (self) self->layoutSelectorViews(height);
             },
-        .setCanUpdateLighting =
-            [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; },
+        .setCanUpdateLighting = [lightUp](bool on) { lightUp->canUpdateLighting = on; },
         .updateAreaLabel =
-            [self, phone](const std::string& name) {
+            [self, phone, phoneOptions](const std::string& name) {
                 if (self)
                     self->areaTitleLabel->setText(
                         QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
-                if (phone) SceneOptionsViewModelPhone::shared().setAreaName(name);
+                if (phone) phoneOptions->setAreaName(name);
             },
         .reassignFixturesOfDeletedArea =
-            [](int64_t area) {
-                auto& properties = sharedFixtureProperties();
-                properties.deletedFixturesArea = area;
-                properties.reassignFixturesOfDeletedArea();
+            [properties](int64_t area) {
+                properties->deletedFixturesArea = area;
+                properties->reassignFixturesOfDeletedArea();
             },
         .canvas = &canvas,
     };
@@ -205,7 +204,7 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectM
     // The phone's list keeps its own count of rows.
     if (!phone)
         list->numberOfVisibleRows = CanvasPanels::visibleSelectorRows(
-            canvas.height(), EffectEngine::shared().fixtureViewModel.selectorCellHeight);
+            canvas.height(), models.engine.fixtureViewModel.selectorCellHeight);
     return list;
 }
 
@@ -227,12 +226,15 @@ std::function<void()> listButton(FixtureArrangerViewController& canvas, Presente
     return button->dismiss();
 }
 
-LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, EffectEngine& engine,
-                                   ProjectManager& pm, bool phone) {
+LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas,
+                                   const CanvasSharedModels& models, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
+    EffectEngine& engine = models.engine;
+    ProjectManager& pm = models.store;
     FixtureViewModel& vm = engine.fixtureViewModel;
+    const Lazy<EffectEditorModels> editorModels = models.editors;
     const LayerSelectorScreen::Links links{
-        .model = LayerSelectorViewModel::shared(),
+        .model = models.layers.get(),
         .manager = pm,
         .resizeLayerContainer =
             [self](double height) {
@@ -250,10 +252,10 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
                 engine.timeViewModel.applyPlayMode();
             },
         .showLayerEditor =
-            [&vm, &engine, &pm](int64_t row) {
+            [&vm, &engine, &pm, editorModels](int64_t row) {
                 vm.showEffectEditorViews = true;
                 vm.showEffectEditViews(true);
-                EffectEditorModels::shared().openOnColorPage(row);
+                editorModels->openOnColorPage(row);
                 auto& context = pm.context();
                 if (context.hasChanges()) context.rollback();
                 vm.editMode = true;
@@ -399,44 +401,42 @@ private:
 }  // namespace
 
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
-                         EffectEngine& engine, ProjectManager& pm, bool phone) {
+                         const CanvasSharedModels& models, bool phone) {
+    EffectEngine& engine = models.engine;
     // The property lists act on the canvas's selection and views.
-    sharedFixtureProperties();
+    models.fixtureProperties.get();
     if (phone) {
         // The phone's lists are popovers under buttons of their own.
-        auto* areas = static_cast<AreaSelectorScreenPhone*>(makeAreaList(canvas, pm, true));
+        auto* areas = static_cast<AreaSelectorScreenPhone*>(makeAreaList(canvas, models, true));
         areas->dismissed = listButton(canvas, presenter, canvas.areaContainerView, areas,
                                       "areaListButton", "Area", "AreaSelectorSegue");
-        auto* layers =
-            static_cast<LayerSelectorScreenPhone*>(makeLayerList(canvas, engine, pm, true));
+        auto* layers = static_cast<LayerSelectorScreenPhone*>(makeLayerList(canvas, models, true));
         layers->dismissed = listButton(canvas, presenter, canvas.layerContainerView, layers,
                                        "layerListButton", "Effects", "LayerSelectorSegue");
     } else {
-        embed(canvas.areaContainerView, makeAreaList(canvas, pm, false));
-        embed(canvas.layerContainerView, makeLayerList(canvas, engine, pm, false));
+        embed(canvas.areaContainerView, makeAreaList(canvas, models, false));
+        embed(canvas.layerContainerView, makeLayerList(canvas, models, false));
     }
-    auto* timeline = new TimelineScreen(engine.timelineViewModel, engine.timeViewModel,
-                                        TessaroTimeWindow::shared());
+    auto* timeline =
+        new TimelineScreen(engine.timelineViewModel, engine.timeViewModel, models.timeWindow.get());
     timeline->phone = phone;
     // In the container before the timeline: a parent deletes its children in the order they
     // came, so the link lets go of the editor before the timeline screen takes it away.
     new MiniViewLink(canvas, timeline->editorModel, canvas.timelineContainerView);
     embed(canvas.timelineContainerView, timeline);
-    QWidget* wizard = phone
-                          ? static_cast<QWidget*>(new WizardScreenPhone(WizardViewModel::shared()))
-                          : new WizardScreen(WizardViewModel::shared());
+    QWidget* wizard = phone ? static_cast<QWidget*>(new WizardScreenPhone(models.wizard.get()))
+                            : new WizardScreen(models.wizard.get());
     embed(canvas.wizardContainer, wizard);
     embed(canvas.sceneEditContainerView,
-          EffectEditorViewController::make(
-              EffectEditorModels::shared(), ColorMixingViewModel::shared(), presenter,
-              NotificationHelper::shared(), phone ? Idiom::Phone : Idiom::Tablet));
-    new CanvasPanelListeners(canvas, engine, LayerSelectorViewModel::shared(),
-                             EffectEditorModels::shared(), SceneSelectionViewModel::shared(),
-                             CalendarViewModel::shared());
+          EffectEditorViewController::make(models.editors.get(), models.colorMixing.get(),
+                                           presenter, models.notifications.get(),
+                                           phone ? Idiom::Phone : Idiom::Tablet));
+    new CanvasPanelListeners(canvas, engine, models.layers.get(), models.editors.get(),
+                             models.scenes.get(), models.calendar.get());
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
-        row->insertWidget(0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas, pm, engine),
-                          1);
+        row->insertWidget(
+            0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas, models.store, engine), 1);
 }
 
 }  // namespace Plendra

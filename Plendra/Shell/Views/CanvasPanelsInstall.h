@@ -2,24 +2,23 @@
 
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Shell/CanvasSharedModels.h"
 
 namespace Plendra {
 
-class EffectEngine;
 class Presenter;
-class ProjectManager;
 
-// What the canvas screen's switches reach in the process's shared models: the layer and
-// area lists, the scenes, the wizard and the colour editors; play and write through `playWrite`.
+// What the canvas screen's switches reach in `models`: the layer and area lists, the scenes,
+// the wizard and the colour editors; play and write through `playWrite`.
 FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
-    EffectEngine& engine, ProjectManager& manager, const PlayWriteScreenContext& playWrite);
+    const CanvasSharedModels& models, const PlayWriteScreenContext& playWrite);
 
 // Puts the area list, the layer list, the timeline and the scene wizard into
-// the canvas screen's containers, over the process's shared models, and links
+// the canvas screen's containers, over `models`, and links
 // the list callbacks to those models: a deleted area's fixtures move to the
 // first area, a tapped layer opens its effect, and so on. The phone's lists
 // open through `presenter`.
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
-                         EffectEngine& engine, ProjectManager& manager, bool phone);
+                         const CanvasSharedModels& models, bool phone);
 
 }  // namespace Plendra

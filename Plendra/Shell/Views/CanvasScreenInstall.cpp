@@ -85,7 +85,8 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
 }
 
 // The phone's scene and area buttons above the canvas open the two pickers.
-void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& presenter) {
+void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& presenter,
+                       SceneOptionsViewModelPhone& options) {
     auto open = [&presenter](const char* id) {
         return [&presenter, id](QPushButton* button) {
             const QString segue = QString::fromLatin1(id);
@@ -93,9 +94,8 @@ void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& present
                 presenter.perform(segue, button, QPoint(button->width() / 2, button->height()));
         };
     };
-    auto* bar = new SceneOptionsBarPhone(
-        SceneOptionsViewModelPhone::shared(),
-        {.openScenePicker = open("SceneSelectionSegue"), .openAreaPicker = open("SceneAreaSegue")});
+    auto* bar = new SceneOptionsBarPhone(options, {.openScenePicker = open("SceneSelectionSegue"),
+                                                   .openAreaPicker = open("SceneAreaSegue")});
     auto* layout = new QVBoxLayout(canvas.sceneSelectionContainerView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
@@ -105,8 +105,14 @@ void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& present
 // them again.
 class CanvasFixtureViewLinks final : public FixtureViewEngineLinks {
 public:
-    using FixtureViewEngineLinks::FixtureViewEngineLinks;
-    void refreshAreaCells() override { AreaSelectorViewModel::shared().refreshAreaCells(); }
+    CanvasFixtureViewLinks(const CanvasSharedModels& models)
+        : FixtureViewEngineLinks(models.engine.fixtureViewModel, models.engine, *models.files,
+                                 models.lightUp.get()),
+          m_areas(models.areas) {}
+    void refreshAreaCells() override { m_areas->refreshAreaCells(); }
+
+private:
+    Lazy<AreaSelectorViewModel> m_areas;
 };
 
 // What the canvas screen answers the shared models; a child of the screen, so attached for
@@ -156,7 +162,7 @@ private:
 }  // namespace
 
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
-                                     PlayWriteScreenContext playWrite) {
+                                     PlayWriteScreenContext playWrite, CanvasSharedModels models) {
     // The fixture edit screen's delete puts the canvas back to its selection tools.
     installPatchSegues(presenter, PatchModels::shared(), [](QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
@@ -164,20 +170,21 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
     });
     installPatchScreenPopovers(presenter);
     installSceneSegues(presenter);
-    installCanvasSegues(presenter, ShellSettings::fromEnvironment().idiom == Idiom::Phone);
+    installCanvasSegues(presenter, models, ShellSettings::fromEnvironment().idiom == Idiom::Phone);
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
     presenter.addSegue(
         QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
-        [screen, openLeftMenu, &presenter, playWrite](QWidget*) -> QWidget* {
-            EffectEngine& engine = EffectEngine::shared();
-            ProjectManager& pm = ProjectManager::shared();
-            static const auto files = TessaroFileManager::shared();
+        [screen, openLeftMenu, &presenter, playWrite, models](QWidget*) -> QWidget* {
+            EffectEngine& engine = models.engine;
+            ProjectManager& pm = models.store;
             // Linked at the first canvas, for the process's life.
-            static CanvasFixtureViewLinks fixtureViewLinks(engine.fixtureViewModel, engine, *files,
-                                                           LightUpFixtureModel::shared());
+            static CanvasFixtureViewLinks fixtureViewLinks(models);
             auto& matrix = engine.matrixImageViewModel;
-            auto& cloud = TessaroWayfernProjectManager::shared();
+            auto& cloud = models.cloud;
             const auto api = Wayfernlink::Url::parse(Wayfernlink::Endpoints::shared().apiServer());
+            const Lazy<AreaSelectorViewModel> areas = models.areas;
+            const Lazy<LayerSelectorViewModel> layers = models.layers;
+            const Lazy<FixturePropertyViewModel> properties = models.fixtureProperties;
             FixtureArrangerViewController::Links links{
                 // Editors of other screens open by name once they register.
                 .performSegue =
@@ -187,11 +194,10 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                 .openLeftMenu = openLeftMenu,
                 .startLiveOutput = [] { DMXManager::startDMXTimer(); },
                 .rebuildAreaList =
-                    [] {
-                        auto& areas = AreaSelectorViewModel::shared();
-                        areas.areaCellViewModels.clear();
-                        areas.reloadAreaTableViewClosure();
-                        areas.buildAreaCells();
+                    [areas] {
+                        areas->areaCellViewModels.clear();
+                        areas->reloadAreaTableViewClosure();
+                        areas->buildAreaCells();
                     },
                 .playPause = [&engine] { engine.manager().playPause(); },
                 .endEffectEditing =
@@ -205,17 +211,12 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                         engine.manager().currentEffect = std::make_shared<BasicEffect>(engine);
                     },
                 .createLayerForSelectedFixtures =
-                    [] {
-                        auto& layers = LayerSelectorViewModel::shared();
-                        layers.layerTypeCreated = EffectType::BASIC;
-                        layers.createLayerForSelectedFixtures();
+                    [layers] {
+                        layers->layerTypeCreated = EffectType::BASIC;
+                        layers->createLayerForSelectedFixtures();
                     },
-                .insertNewArea =
-                    [] {
-                        auto& areas = AreaSelectorViewModel::shared();
-                        areas.insertArea(areas.nextAreaName());
-                    },
-                .changeArea = [] { sharedFixtureProperties().changeArea(); },
+                .insertNewArea = [areas] { areas->insertArea(areas->nextAreaName()); },
+                .changeArea = [properties] { properties->changeArea(); },
                 .dismissPresented =
                     [&presenter](std::function<void()> then) {
                         if (presenter.presented()) presenter.unwind();
@@ -223,19 +224,15 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                     },
                 // The calendar button shows the play and write screen's calendar; a scene
                 // setting popover open over it keeps the calendar editing until it closes.
-                .showCalendar =
-                    [](bool on) {
-                        auto& model = PlayWriteViewModel::shared();
-                        model.showCalendar(on);
+                .showCalendar = [&model = playWrite.model](bool on) { model.showCalendar(on); },
+                .sceneSettingIsShown = [playWrite] { return playWrite.sceneSettingsShown(); },
+                .endCalendarEditing =
+                    [editor = playWrite.editCalendar.value()] {
+                        if (editor) editor->endEditing();
                     },
-                .sceneSettingIsShown =
-                    [] { return SceneSettingViewModel::shared().sceneScettingIsShow; },
-                .endCalendarEditing = [] { EditCalendarTriggerViewModel::shared().endEditing(); },
-                .areaRows =
-                    [] { return int(AreaSelectorViewModel::shared().areaCellViewModels.size()); },
-                .layerRows =
-                    [] { return int(LayerSelectorViewModel::shared().layerCellViewModels.size()); },
-                .screens = canvasScreenLinks(engine, pm, playWrite),
+                .areaRows = [areas] { return int(areas->areaCellViewModels.size()); },
+                .layerRows = [layers] { return int(layers->layerCellViewModels.size()); },
+                .screens = canvasScreenLinks(models, playWrite),
                 .cloudHost = api ? api->host : std::string(),
                 .cloud = cloudVersionLinks(cloud, pm),
                 .updateMatrixImageForZoom =
@@ -246,17 +243,16 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             auto* neighbours = new CanvasNeighbours(engine.fixtureModel);
             auto* canvas = new FixtureArrangerViewController(
                 {engine.fixtureViewModel, pm.undoModel(), engine.timelineViewModel,
-                 engine.timeViewModel, SceneSettingViewModel::shared(),
-                 ColorMixingViewModel::shared(), TipsViewModel::shared(), neighbours},
+                 engine.timeViewModel, *playWrite.sceneSettings.value(), models.colorMixing.get(),
+                 models.tips.get(), neighbours},
                 std::move(links));
             neighbours->setParent(canvas);
-            new CanvasScreenListeners(*canvas, AddFixtureViewModel::shared(),
-                                      sharedFixtureProperties(), AreaSelectorViewModel::shared(),
-                                      cloud);
+            new CanvasScreenListeners(*canvas, models.addFixture.get(), properties.get(),
+                                      areas.get(), cloud);
             const bool phone = ShellSettings::fromEnvironment().idiom == Idiom::Phone;
             canvas->setPhoneIdiom(phone);
-            installCanvasPanels(*canvas, presenter, engine, pm, phone);
-            if (phone) linkPhoneSceneBar(*canvas, presenter);
+            installCanvasPanels(*canvas, presenter, models, phone);
+            if (phone) linkPhoneSceneBar(*canvas, presenter, models.phoneSceneOptions.get());
             *screen = canvas;
             canvas->setUpCanvas();
             return canvas;
@@ -265,10 +261,12 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
     // The advanced colour screen; opened from a fixture, closing it ends the editing.
     if (!presenter.hasSegue(QStringLiteral("AdvancedColorSegue")))
         ColorMixingViewController::addSegue(
-            presenter, ColorMixingViewModel::shared(), ShellSettings::fromEnvironment().idiom,
+            presenter, models.colorMixing.get(), ShellSettings::fromEnvironment().idiom,
             {
                 .applyColorMixesToCurrentEffect =
-                    [] { EffectEngine::shared().manager().applyColorMixesToCurrentEffect(); },
+                    [&engine = models.engine] {
+                        engine.manager().applyColorMixesToCurrentEffect();
+                    },
                 .endEffectEditing =
                     [screen] {
                         if (*screen) (*screen)->finishEffectEditing();

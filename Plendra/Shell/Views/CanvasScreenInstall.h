@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Canvas/PlayWriteScreenContext.h"
+#include "Shell/CanvasSharedModels.h"
 
 namespace Plendra {
 
@@ -15,9 +16,9 @@ class Presenter;
 using CanvasScreenSlot = std::shared_ptr<QPointer<FixtureArrangerViewController>>;
 
 // Makes the canvas screen what the app pushes for an open project
-// ("FixtureArrangerSegue"), on the process's shared models, entering play and write through
-// `playWrite`; answers where the screen it makes is found.
+// ("FixtureArrangerSegue"), on `models`, entering play and write through `playWrite`; answers
+// where the screen it makes is found.
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
-                                     PlayWriteScreenContext playWrite);
+                                     PlayWriteScreenContext playWrite, CanvasSharedModels models);
 
 }  // namespace Plendra

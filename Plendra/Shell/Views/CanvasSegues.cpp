@@ -74,36 +74,39 @@ PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
 
 }  // namespace
 
-void installCanvasSegues(Presenter& presenter, bool phone) {
+void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models, bool phone) {
+    const Lazy<ColorMixingViewModel> colorMixing = models.colorMixing;
+    const Lazy<NotificationHelper> notifications = models.notifications;
+    const Lazy<EffectEditorModels> editors = models.editors;
+    ProjectManager& pm = models.store;
+    EffectEngine& engine = models.engine;
     // The picker covers the canvas and points at the long-pressed fixture.
-    addOnce(
-        presenter, "SelectColorSegue", Presenter::Style::Overlay, [](QWidget* sender) -> QWidget* {
-            auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-            if (!sender) return nullptr;
-            const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
-            auto* picker = new SelectColorViewController(sender, at, ColorMixingViewModel::shared(),
-                                                         NotificationHelper::shared(), canvas);
-            picker->setGeometry(sender->rect());
-            return picker;
-        });
+    addOnce(presenter, "SelectColorSegue", Presenter::Style::Overlay,
+            [colorMixing, notifications](QWidget* sender) -> QWidget* {
+                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+                if (!sender) return nullptr;
+                const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
+                auto* picker = new SelectColorViewController(sender, at, colorMixing.get(),
+                                                             notifications.get(), canvas);
+                picker->setGeometry(sender->rect());
+                return picker;
+            });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
-            [](QWidget* sender) -> QWidget* {
+            [notifications](QWidget* sender) -> QWidget* {
                 // The canvas hears the slider's colour deleted.
                 return new EditParameterEffectPopoverViewController(
-                    &NotificationHelper::shared(),
-                    dynamic_cast<FixtureArrangerViewController*>(sender));
+                    &notifications.get(), dynamic_cast<FixtureArrangerViewController*>(sender));
             });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
-            [phone](QWidget* sender) -> QWidget* {
-                auto& model = EffectEditorModels::shared().selection;
+            [phone, editors, &pm](QWidget* sender) -> QWidget* {
+                auto& model = editors->selection;
                 EffectSelectionViewController* chooser = nullptr;
                 if (phone) {
                     // After a choice the editor takes the chooser's place.
                     chooser = new EffectSelectionViewControllerPhone(
-                        model, ProjectManager::shared(),
-                        [](const char*, QWidget* shown) { dismissPopover(shown); });
+                        model, pm, [](const char*, QWidget* shown) { dismissPopover(shown); });
                 } else {
-                    chooser = new EffectSelectionViewController(model, &ProjectManager::shared());
+                    chooser = new EffectSelectionViewController(model, &pm);
                 }
                 if (auto* canvas =
                         dynamic_cast<FixtureArrangerViewController*>(findCanvasScreen(sender)))
@@ -111,9 +114,7 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
                 return chooser;
             });
     addOnce(presenter, "PatchSegue", Presenter::Style::Push,
-            [&presenter, phone](QWidget*) -> QWidget* {
-                auto& engine = EffectEngine::shared();
-                auto& pm = ProjectManager::shared();
+            [&presenter, phone, &engine, &pm](QWidget*) -> QWidget* {
                 if (phone)
                     return new PatchScreenPhone(pm, patchNeighbours(engine), &presenter, nullptr);
                 return new PatchScreen(pm, patchNeighbours(engine), &presenter, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shell/CanvasSharedModels.h"
+
 namespace Plendra {
 
 class Presenter;
@@ -7,8 +9,8 @@ class Presenter;
 // The editors the canvas opens by name that no other screen registers: the
 // colour picker ("SelectColorSegue"), the one-channel slider
 // ("SingleChannelSliderSegue"), the effect chooser ("EffectSelectionSegue") and
-// the patch screen ("PatchSegue"); and the canvas's preparation of every
+// the patch screen ("PatchSegue"), over `models`; and the canvas's preparation of every
 // editor it opens. Segues already known stay.
-void installCanvasSegues(Presenter& presenter, bool phone);
+void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models, bool phone);
 
 }  // namespace Plendra

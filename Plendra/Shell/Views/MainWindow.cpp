@@ -33,7 +33,7 @@ std::shared_ptr<const InfoDeviceViewModel::Device> infoOf(
 
 MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
                        const ProjectListFactory& projects, PlayWriteScreenContext playWrite,
-                       QWidget* parent)
+                       CanvasSharedModels canvasModels, QWidget* parent)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Plendra"));
     m_container = new SideMenuContainer(this);
@@ -63,7 +63,8 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
 
     // An open project shows the canvas screen.
     m_canvas = installCanvasScreen(
-        *m_presenter, [this] { m_container->toggleMenu(); }, std::move(playWrite));
+        *m_presenter, [this] { m_container->toggleMenu(); }, std::move(playWrite),
+        std::move(canvasModels));
     // The information popover shows the device the info button belongs to.
     m_presenter->addSegue(
         QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover, [this, &menu](QWidget*) {

@@ -29,7 +29,7 @@ public:
     // The canvas enters play and write through `playWrite`.
     MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
                const ProjectListFactory& projects, PlayWriteScreenContext playWrite,
-               QWidget* parent = nullptr);
+               CanvasSharedModels canvasModels, QWidget* parent = nullptr);
 
     SideMenuContainer* container() const { return m_container; }
     MenuView* menuView() const { return m_menuView; }

@@ -11,6 +11,7 @@
 
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Controls/NotificationHelper.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/MultipleChannelTypePopUp.h"
@@ -21,6 +22,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/AddFixtureViewModel.h"
@@ -30,28 +32,43 @@
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Platform/DispatchQueue.h"
 #include "Plendra/HardwareLink/PickedDevice.h"
+#include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
+#include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/WizardScreen.h"
+#include "Scenes/WizardViewModel.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/LayerSelectorViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Stage/FixtureViewModel.h"
 #include "Stage/MatrixImageViewModel.h"
+#include "Store/ColorMixingViewModel.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/TessaroWayfernProjectManager.h"
 #include "Tarnwick/DMXTimer.h"
+#include "Timeline/TessaroTimeWindow.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/TimelineScreen.h"
 #include "ViewsApp.h"
 
 namespace Plendra {
 namespace {
+
+// One of the process's models, made when first asked for, as the app gives them.
+template <class T>
+Lazy<T> made(T& (*shared)()) {
+    return Lazy<T>(shared);
+}
 
 // The shared store over a folder of its own (set before the store is first made)
 // holding the project "Hall", and a window whose presenter has the canvas installed; its
@@ -80,7 +97,25 @@ struct InstalledCanvas {
             presenter, [] {},
             {PlayWriteViewModel::shared(), pm, writer, &SceneSettingViewModel::shared(), &screens,
              &CalendarViewModel::shared(), &EditCalendarTriggerViewModel::shared(),
-             [] { return false; }});
+             [] { return false; }},
+            {.engine = EffectEngine::shared(),
+             .store = pm,
+             .files = TessaroFileManager::shared(),
+             .cloud = TessaroWayfernProjectManager::shared(),
+             .areas = made(&AreaSelectorViewModel::shared),
+             .layers = made(&LayerSelectorViewModel::shared),
+             .scenes = made(&SceneSelectionViewModel::shared),
+             .wizard = made(&WizardViewModel::shared),
+             .editors = made(&EffectEditorModels::shared),
+             .colorMixing = made(&ColorMixingViewModel::shared),
+             .lightUp = made(&LightUpFixtureModel::shared),
+             .fixtureProperties = made(&sharedFixtureProperties),
+             .addFixture = made(&AddFixtureViewModel::shared),
+             .calendar = made(&CalendarViewModel::shared),
+             .phoneSceneOptions = made(&SceneOptionsViewModelPhone::shared),
+             .notifications = made(&NotificationHelper::shared),
+             .tips = made(&TipsViewModel::shared),
+             .timeWindow = made(&TessaroTimeWindow::shared)});
     }
 };
 
