@@ -38,12 +38,6 @@ std::string withFixtureResources(std::string resources) {
     return resources;
 }
 
-// One of the process's models, made when first asked for.
-template <class T>
-Lazy<T> made(T& (*shared)()) {
-    return Lazy<T>(shared);
-}
-
 }  // namespace
 
 AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
@@ -91,24 +85,7 @@ PlayWriteScreenContext AppAssembly::playWriteScreenContext() {
 }
 
 CanvasSharedModels AppAssembly::canvasSharedModels() {
-    return {.engine = m_engine,
-            .store = m_store,
-            .files = m_files,
-            .cloud = m_cloud,
-            .areas = made(&AreaSelectorViewModel::shared),
-            .layers = made(&LayerSelectorViewModel::shared),
-            .scenes = made(&SceneSelectionViewModel::shared),
-            .wizard = made(&WizardViewModel::shared),
-            .editors = made(&EffectEditorModels::shared),
-            .colorMixing = made(&ColorMixingViewModel::shared),
-            .lightUp = made(&LightUpFixtureModel::shared),
-            .fixtureProperties = made(&sharedFixtureProperties),
-            .addFixture = made(&AddFixtureViewModel::shared),
-            .calendar = made(&CalendarViewModel::shared),
-            .phoneSceneOptions = made(&SceneOptionsViewModelPhone::shared),
-            .notifications = made(&NotificationHelper::shared),
-            .tips = made(&TipsViewModel::shared),
-            .timeWindow = made(&TessaroTimeWindow::shared)};
+    return processCanvasModels(m_engine, m_store, m_files, m_cloud);
 }
 
 bool AppAssembly::launch() { return m_lifecycle.didFinishLaunching(m_resources); }

@@ -49,4 +49,9 @@ struct CanvasSharedModels {
     Lazy<TessaroTimeWindow> timeWindow;
 };
 
+// The process's own: the shared instance of each, the ones not given made on first use.
+CanvasSharedModels processCanvasModels(EffectEngine& engine, ProjectManager& store,
+                                       std::shared_ptr<TessaroFileManager> files,
+                                       TessaroWayfernProjectManager& cloud);
+
 }  // namespace Plendra

@@ -37,6 +37,7 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
+#include "Shell/CanvasSharedModels.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
@@ -44,6 +45,7 @@
 #include "Shell/Views/PlayWriteNavigation.h"
 #include "Shell/Views/ScreenPopovers.h"
 #include "Stage/FixtureViewModel.h"
+#include "Store/TessaroWayfernProjectManager.h"
 
 using namespace Plendra;
 
@@ -578,7 +580,8 @@ TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     MenuViewModel menu(library, services, views, inline_, inline_);
     MainWindow window(
         menu, ShellSettings{}, {},
-        [](Presenter&, std::function<void()>) { return new QLabel("projects"); }, context());
+        [](Presenter&, std::function<void()>) { return new QLabel("projects"); }, context(),
+        processCanvasModels(engine, pm, nullptr, TessaroWayfernProjectManager::shared()));
     window.show();
     window.menuView()->reload();
     window.menuView()->showDeviceInfo(1);
