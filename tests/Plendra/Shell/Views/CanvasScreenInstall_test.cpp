@@ -48,6 +48,7 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
+#include "Shell/CanvasSharedModels.h"
 #include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Stage/FixtureViewModel.h"
@@ -63,12 +64,6 @@
 
 namespace Plendra {
 namespace {
-
-// One of the process's models, made when first asked for, as the app gives them.
-template <class T>
-Lazy<T> made(T& (*shared)()) {
-    return Lazy<T>(shared);
-}
 
 // The shared store over a folder of its own (set before the store is first made)
 // holding the project "Hall", and a window whose presenter has the canvas installed; its
@@ -98,24 +93,8 @@ struct InstalledCanvas {
             {PlayWriteViewModel::shared(), pm, writer, &SceneSettingViewModel::shared(), &screens,
              &CalendarViewModel::shared(), &EditCalendarTriggerViewModel::shared(),
              [] { return false; }},
-            {.engine = EffectEngine::shared(),
-             .store = pm,
-             .files = TessaroFileManager::shared(),
-             .cloud = TessaroWayfernProjectManager::shared(),
-             .areas = made(&AreaSelectorViewModel::shared),
-             .layers = made(&LayerSelectorViewModel::shared),
-             .scenes = made(&SceneSelectionViewModel::shared),
-             .wizard = made(&WizardViewModel::shared),
-             .editors = made(&EffectEditorModels::shared),
-             .colorMixing = made(&ColorMixingViewModel::shared),
-             .lightUp = made(&LightUpFixtureModel::shared),
-             .fixtureProperties = made(&sharedFixtureProperties),
-             .addFixture = made(&AddFixtureViewModel::shared),
-             .calendar = made(&CalendarViewModel::shared),
-             .phoneSceneOptions = made(&SceneOptionsViewModelPhone::shared),
-             .notifications = made(&NotificationHelper::shared),
-             .tips = made(&TipsViewModel::shared),
-             .timeWindow = made(&TessaroTimeWindow::shared)});
+            processCanvasModels(EffectEngine::shared(), pm, TessaroFileManager::shared(),
+                                TessaroWayfernProjectManager::shared()));
     }
 };
 
