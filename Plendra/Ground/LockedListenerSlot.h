@@ -23,7 +23,12 @@ public:
             std::lock_guard lock(m_slot.m_mutex);
             auto& all = m_slot.m_listeners;
             auto at = std::find(all.rbegin(), all.rend(), m_listener);
-            if (at != all.rend()) all.erase(std::next(at).base());
+            if (at == all.rend()) return;
+            // While told, the list is walked: the place is emptied, and dropped after.
+            if (m_slot.m_telling != 0)
+                *at = nullptr;
+            else
+                all.erase(std::next(at).base());
         }
         Registration(const Registration&) = delete;
         Registration& operator=(const Registration&) = delete;
@@ -33,19 +38,30 @@ public:
         Listener* m_listener;
     };
 
-    // Calls `tell` with each listener attached.
+    // Calls `tell` with each listener attached. One attached while they are told hears from
+    // the next time on; one that leaves is not told after. Nothing is copied: frames' threads
+    // tell on every frame.
     template <class Tell>
     void tell(const Tell& tell) {
         std::lock_guard lock(m_mutex);
-        // Copied: a listener may attach or leave while it is told.
-        const auto listeners = m_listeners;
-        for (Listener* l : listeners) tell(*l);
+        Telling telling(*this);
+        const size_t count = m_listeners.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Listener* l = m_listeners[i]) tell(*l);
     }
 
 private:
+    struct Telling {
+        explicit Telling(LockedListenerSlot& slot) : slot(slot) { ++slot.m_telling; }
+        ~Telling() {
+            if (--slot.m_telling == 0) std::erase(slot.m_listeners, nullptr);
+        }
+        LockedListenerSlot& slot;
+    };
     // Recursive: a listener told may attach or leave.
     std::recursive_mutex m_mutex;
     std::vector<Listener*> m_listeners;
+    int m_telling = 0;
 };
 
 }  // namespace Plendra

@@ -45,6 +45,17 @@ TEST(LockedListenerSlot, EachAttachedListenerIsToldUntilItLeaves) {
     });
     slot.tell([](Heard& h) { h.heard(7); });
     EXPECT_EQ(log, (std::vector<int>{207}));
+    // One whose registration ends while one before it is told is not told after.
+    log.clear();
+    Noted third(3, log);
+    std::optional<LockedListenerSlot<Heard>::Registration> three;
+    three.emplace(slot, third);
+    slot.tell([&](Heard& h) {
+        h.heard(8);
+        three.reset();
+    });
+    slot.tell([](Heard& h) { h.heard(9); });
+    EXPECT_EQ(log, (std::vector<int>{208, 209}));
 }
 
 // Listeners coming and going on one thread while another tells them: none is told once its
