@@ -82,7 +82,10 @@ QString WayfernWebViewController::systemVersion() {
 }
 
 WayfernWebViewController::WayfernWebViewController(QWidget* parent)
-    : QWidget(parent), WEB_VIEW_REPLACEMENT(systemVersion()) {
+    : QWidget(parent),
+      WEB_VIEW_REPLACEMENT(systemVersion()),
+      m_viewModel(WayfernWebLoginViewModel::instance()),
+      m_signInRegistration(m_viewModel->attach(m_signInLink)) {
     QString storage = dataHome() + "/Wayfernlink";
     QDir().mkpath(storage);
     QFile::setPermissions(storage, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -131,7 +134,6 @@ WayfernWebViewController::~WayfernWebViewController() {
 }
 
 std::shared_ptr<WayfernWebLoginViewModel> WayfernWebViewController::wayfernWebLoginViewModel() {
-    if (!m_viewModel) m_viewModel = WayfernWebLoginViewModel::instance();
     return m_viewModel;
 }
 
@@ -142,26 +144,24 @@ QString WayfernWebViewController::modifyUserAgent(const QString& originalUserAge
 
 void WayfernWebViewController::viewDidLoad() {
     m_profile->setHttpUserAgent(modifyUserAgent(kUserAgentTemplate));
-    QPointer<WayfernWebViewController> self(this);
-    wayfernWebLoginViewModel()->closeWebView = [self] {
-        if (!self) return;
-        self->m_webView->stop();
-        self->m_webView->setHtml(QString());
-    };
-    wayfernWebLoginViewModel()->clearWebSession = [self] {
-        if (!self) return;
-        self->m_profile->cookieStore()->deleteAllCookies();
-        self->m_profile->clearHttpCache();
-        self->m_profile->clearAllVisitedLinks();
-    };
     showLoginView();
 }
 
-void WayfernWebViewController::viewWillAppear() {
-    QPointer<WayfernWebViewController> self(this);
-    wayfernWebLoginViewModel()->showLoginView = [self] {
-        if (self) self->showLoginView();
-    };
+void WayfernWebViewController::viewWillAppear() { m_signInLink.appeared = true; }
+
+void WayfernWebViewController::SignInLink::showLoginView() {
+    if (appeared) m_view.showLoginView();
+}
+
+void WayfernWebViewController::SignInLink::closeWebView() {
+    m_view.m_webView->stop();
+    m_view.m_webView->setHtml(QString());
+}
+
+void WayfernWebViewController::SignInLink::clearWebSession() {
+    m_view.m_profile->cookieStore()->deleteAllCookies();
+    m_view.m_profile->clearHttpCache();
+    m_view.m_profile->clearAllVisitedLinks();
 }
 
 void WayfernWebViewController::viewDidAppear() {

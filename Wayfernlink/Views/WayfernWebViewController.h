@@ -7,18 +7,18 @@
 #include <QWidget>
 #include <memory>
 
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
+
 class QWebEngineView;
 class QWebEngineProfile;
 
 namespace Wayfernlink {
 
-class WayfernWebLoginViewModel;
-
 // The account service's sign-in page in an embedded web view. Every navigation
 // to the redirection host goes to the view model and is never loaded; other
 // pages load only over https, with no file access and no page bridge. The
 // profile (cookies, cache) lives in $XDG_DATA_HOME/Wayfernlink/ and is cleared
-// at sign-out.
+// at sign-out. The view listens to the shared sign-in model for its life.
 class WayfernWebViewController : public QWidget {
     Q_OBJECT
 public:
@@ -56,9 +56,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The model's notices to the view. The model reloads the sign-in page only once the view
+    // has appeared: before, the page the view loads when made is the one.
+    class SignInLink : public WayfernWebLoginViewModel::WebView {
+    public:
+        explicit SignInLink(WayfernWebViewController& view) : m_view(view) {}
+        void showLoginView() override;
+        void closeWebView() override;
+        void clearWebSession() override;
+        bool appeared = false;
+
+    private:
+        WayfernWebViewController& m_view;
+    };
+
     QWebEngineProfile* m_profile = nullptr;
     QWebEngineView* m_webView = nullptr;
-    std::shared_ptr<WayfernWebLoginViewModel> m_viewModel;
+    const std::shared_ptr<WayfernWebLoginViewModel> m_viewModel;
+    SignInLink m_signInLink{*this};
+    const ListenerSlot<WayfernWebLoginViewModel::WebView>::Registration m_signInRegistration;
     QPointer<QProgressBar> m_activityIndicator;
     QPointer<QLabel> m_messageLabel, m_messageLabel1;
     bool m_redirectCaught = false;

@@ -9,10 +9,6 @@
 namespace Wayfernlink {
 namespace {
 
-void call(const WayfernWebLoginViewModel::Callback& callback) {
-    if (callback) callback();
-}
-
 std::string text(const nlohmann::json& record, const char* key) {
     auto it = record.is_object() ? record.find(key) : record.end();
     return record.is_object() && it != record.end() && it->is_string() ? it->get<std::string>()
@@ -29,20 +25,26 @@ std::shared_ptr<WayfernWebLoginViewModel> WayfernWebLoginViewModel::instance() {
 
 void WayfernWebLoginViewModel::setIsLoggedIn(bool value) {
     m_isLoggedIn = value;
-    call(updateNimbrelButton);
+    if (auto* l = m_screens.get()) l->updateNimbrelButton();
 }
 
-void WayfernWebLoginViewModel::loginToWayfern() { call(showLoginView); }
+void WayfernWebLoginViewModel::closeWebView() {
+    if (auto* l = m_webViews.get()) l->closeWebView();
+}
+
+void WayfernWebLoginViewModel::loginToWayfern() {
+    if (auto* l = m_webViews.get()) l->showLoginView();
+}
 
 void WayfernWebLoginViewModel::askTokenAfterLoginView(const std::string& url) {
-    call(hideWebView);
+    if (auto* l = m_screens.get()) l->hideWebView();
     bool sent = WayfernManager::instance()->getAccessTokenAfterLogin(
         url, [this](bool success, const std::string& accessToken, const std::string& refreshToken,
                     const std::string&) {
             if (!success) {
                 std::puts("error");
                 std::fflush(stdout);
-                call(connectingFailed);
+                if (auto* l = m_screens.get()) l->connectingFailed();
                 return;
             }
             WayfernUserDefaultsManager defaults;
@@ -51,7 +53,7 @@ void WayfernWebLoginViewModel::askTokenAfterLoginView(const std::string& url) {
             checkIfTokenIsValid();
         });
     // An answer address that is not this sign-in's ends it as a failure.
-    if (!sent) call(connectingFailed);
+    if (auto* l = m_screens.get(); l && !sent) l->connectingFailed();
 }
 
 void WayfernWebLoginViewModel::checkIfTokenIsValid() {
@@ -93,8 +95,8 @@ void WayfernWebLoginViewModel::askAccessTokenWithRefreshToken() {
             } else {
                 setIsLoggedIn(!defaults.getRefreshToken().empty());
             }
-            call(showLoginView);
-            call(connectingFailed);
+            if (auto* l = m_webViews.get()) l->showLoginView();
+            if (auto* l = m_screens.get()) l->connectingFailed();
         });
 }
 
@@ -112,9 +114,9 @@ void WayfernWebLoginViewModel::signedOut(bool dialogue) {
     } catch (const KeychainError&) {
     }
     defaults.setRefreshToken("");
-    call(clearWebSession);
+    if (auto* l = m_webViews.get()) l->clearWebSession();
     setIsLoggedIn(false);
-    if (dialogue) call(showLogoutDialogue);
+    if (auto* l = m_screens.get(); l && dialogue) l->showLogoutDialogue();
 }
 
 void WayfernWebLoginViewModel::logoutFromWayfern() {

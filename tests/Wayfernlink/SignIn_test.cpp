@@ -24,26 +24,77 @@ std::string first(const json& parsed, const char* name) {
     return parsed.contains(name) ? parsed[name][0].get<std::string>() : std::string("<absent>");
 }
 
+// What the model tells the screen and the web view, in order, into one list.
+struct ScreenNotices : WayfernWebLoginViewModel::Screen {
+    explicit ScreenNotices(std::vector<std::string>& calls,
+                           WayfernWebLoginViewModel& model = *WayfernWebLoginViewModel::instance())
+        : calls(calls), model(model), registration(model.attach(*this)) {}
+    void updateNimbrelButton() override {
+        calls.push_back(model.isLoggedIn() ? "button:in" : "button:out");
+    }
+    void hideWebView() override { calls.push_back("hide"); }
+    void showLogoutDialogue() override { calls.push_back("dialogue"); }
+    void connectingFailed() override { calls.push_back("failed"); }
+    std::vector<std::string>& calls;
+    WayfernWebLoginViewModel& model;
+    const ListenerSlot<Screen>::Registration registration;
+};
+
+struct WebViewNotices : WayfernWebLoginViewModel::WebView {
+    explicit WebViewNotices(std::vector<std::string>& calls,
+                            WayfernWebLoginViewModel& model = *WayfernWebLoginViewModel::instance())
+        : calls(calls), registration(model.attach(*this)) {}
+    void showLoginView() override { calls.push_back("login"); }
+    void closeWebView() override { calls.push_back("close"); }
+    void clearWebSession() override { calls.push_back("clear"); }
+    std::vector<std::string>& calls;
+    const ListenerSlot<WebView>::Registration registration;
+};
+
+struct Notices {
+    std::vector<std::string> calls;
+    ScreenNotices screen{calls};
+    WebViewNotices webView{calls};
+};
+
 class WayfernSignIn : public WayfernTest {
 protected:
-    // Signs in through the view model as the web view would, and returns the calls it made.
+    // Signs in through the view model as the web view would, and returns what it told.
     std::vector<std::string> signIn() {
         auto model = WayfernWebLoginViewModel::instance();
-        std::vector<std::string> calls;
-        model->hideWebView = [&] { calls.push_back("hide"); };
-        model->updateNimbrelButton = [&] {
-            calls.push_back(model->isLoggedIn() ? "button:in" : "button:out");
-        };
-        model->connectingFailed = [&] { calls.push_back("failed"); };
+        Notices told;
         std::string answer = signInAnswer(signedUpManager()->getLoginURL());
         model->askTokenAfterLoginView(answer);
-        run([&] { return !calls.empty() && calls.back() != "hide"; });
+        run([&] { return !told.calls.empty() && told.calls.back() != "hide"; });
         run([] { return false; }, 0.2);  // nothing more arrives
-        model->hideWebView = model->updateNimbrelButton = model->connectingFailed = nullptr;
-        return calls;
+        return told.calls;
     }
     WayfernUserDefaultsManager defaults;
 };
+
+TEST(WayfernSignInListeners, TheScreenAndTheWebViewAreEachToldAndTheLastScreenAttachedAnswers) {
+    WayfernWebLoginViewModel model;
+    std::vector<std::string> list, preview, web;
+    {
+        ScreenNotices listScreen(list, model);
+        WebViewNotices webView(web, model);
+        model.loginToWayfern();
+        model.closeWebView();
+        {
+            ScreenNotices previewScreen(preview, model);
+            model.setIsLoggedIn(true);
+        }
+        model.setIsLoggedIn(false);
+    }
+    EXPECT_EQ(web, (std::vector<std::string>{"login", "close"}));
+    EXPECT_EQ(preview, (std::vector<std::string>{"button:in"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"button:out"}));
+    // None attached: nobody is told.
+    model.setIsLoggedIn(true);
+    model.loginToWayfern();
+    model.closeWebView();
+    EXPECT_EQ(list.size() + preview.size() + web.size(), 4u);
+}
 
 TEST_F(WayfernSignIn, CodeExchangeSendsTheFormWithAPkceVerifierTheServerChecks) {
     auto manager = signedUpManager();
@@ -105,12 +156,10 @@ TEST_F(WayfernSignIn, AnswerAddressesThatAreNotThisSignInsSendNothing) {
     EXPECT_TRUE(requestsTo("/oauth2/token/").empty());
 
     // Through the view model a rejected address hides the web view and tells of the failure.
-    auto model = WayfernWebLoginViewModel::instance();
-    std::vector<std::string> calls;
-    model->hideWebView = [&] { calls.push_back("hide"); };
-    model->connectingFailed = [&] { calls.push_back("failed"); };
-    model->askTokenAfterLoginView("intent://tessaro?code=c&state=wrong");
-    EXPECT_EQ(calls, (std::vector<std::string>{"hide", "failed"}));
+    Notices told;
+    WayfernWebLoginViewModel::instance()->askTokenAfterLoginView(
+        "intent://tessaro?code=c&state=wrong");
+    EXPECT_EQ(told.calls, (std::vector<std::string>{"hide", "failed"}));
 }
 
 TEST_F(WayfernSignIn, SignInStoresTokensAndTheUsersRecord) {
@@ -142,11 +191,11 @@ TEST_F(WayfernSignIn, AnExpiredTokenIsRefreshedOnce) {
     cloud().server.setMode("expire");
     cloud().server.clearLog();
     auto model = WayfernWebLoginViewModel::instance();
-    int buttons = 0;
-    model->updateNimbrelButton = [&] { ++buttons; };
+    Notices told;
     model->checkIfTokenIsValid();
-    ASSERT_TRUE(run([&] { return buttons == 1; }));
+    ASSERT_TRUE(run([&] { return !told.calls.empty(); }));
     run([] { return false; }, 0.3);
+    EXPECT_EQ(told.calls, (std::vector<std::string>{"button:in"}));
     EXPECT_EQ(requestsTo("/oauth2/token/refresh/").size(), 1u);
     EXPECT_EQ(first(requestsTo("/oauth2/token/refresh/")[0]["form"], "refresh_token"), oldRefresh);
     EXPECT_EQ(first(requestsTo("/oauth2/token/refresh/")[0]["form"], "grant_type"),
@@ -162,12 +211,8 @@ TEST_F(WayfernSignIn, RefreshOutcomes) {
     std::string refresh = defaults.getRefreshToken(), access = defaults.getAccessToken();
     cloud().server.setMode("at-only");
     auto model = WayfernWebLoginViewModel::instance();
-    std::vector<std::string> calls;
-    model->updateNimbrelButton = [&] {
-        calls.push_back(model->isLoggedIn() ? "button:in" : "button:out");
-    };
-    model->showLoginView = [&] { calls.push_back("login"); };
-    model->connectingFailed = [&] { calls.push_back("failed"); };
+    Notices told;
+    auto& calls = told.calls;
     model->askAccessTokenWithRefreshToken();
     ASSERT_TRUE(run([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<std::string>{"button:in"}));
@@ -191,12 +236,13 @@ TEST_F(WayfernSignIn, RefreshOutcomes) {
     }
     ::unsetenv("WAYFERNLINK_REQUEST_SECONDS");
 
-    // Refused (the server used that refresh token up above): signed out, tokens and names gone.
+    // Refused (the server used that refresh token up above): signed out, tokens, names and the
+    // web session gone.
     calls.clear();
     cloud().server.setMode("");
     model->askAccessTokenWithRefreshToken();
-    ASSERT_TRUE(run([&] { return calls.size() == 3; }));
-    EXPECT_EQ(calls, (std::vector<std::string>{"button:out", "login", "failed"}));
+    ASSERT_TRUE(run([&] { return calls.size() == 4; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear", "button:out", "login", "failed"}));
     EXPECT_FALSE(model->isLoggedIn());
     EXPECT_EQ(defaults.getRefreshToken(), "");
     EXPECT_EQ(defaults.getAccessToken(), "");
@@ -208,11 +254,9 @@ TEST_F(WayfernSignIn, SignOutSendsTheTokenWithTheSignedInCredentialsAndClearsThe
     std::string access = defaults.getAccessToken();
     cloud().server.clearLog();
     auto model = WayfernWebLoginViewModel::instance();
-    std::vector<std::string> calls;
-    model->updateNimbrelButton = [&] { calls.push_back("button"); };
-    model->showLogoutDialogue = [&] { calls.push_back("dialogue"); };
+    Notices told;
     model->logoutFromWayfern();
-    EXPECT_EQ(calls, (std::vector<std::string>{"button", "dialogue"}));
+    EXPECT_EQ(told.calls, (std::vector<std::string>{"clear", "button:out", "dialogue"}));
     ASSERT_TRUE(run([&] { return !requestsTo("/oauth2/token/signout/").empty(); }));
     auto signout = requestsTo("/oauth2/token/signout/")[0];
     EXPECT_EQ(signout["method"], "GET");
@@ -230,21 +274,18 @@ TEST_F(WayfernSignIn, SignOutSendsTheTokenWithTheSignedInCredentialsAndClearsThe
 
 TEST_F(WayfernSignIn, CheckWithoutTokensAsksNothing) {
     auto model = WayfernWebLoginViewModel::instance();
-    bool called = false;
-    model->updateNimbrelButton = [&] { called = true; };
+    Notices told;
     // An access token without a refresh token is hidden by its gate.
     KeychainPasswordItem(KeychainConfiguration::serviceName, "TS",
                          KeychainConfiguration::accessGroup)
         .savePassword("stale");
     model->checkIfTokenIsValid();
     run([] { return false; }, 0.2);
-    EXPECT_FALSE(called);
+    EXPECT_TRUE(told.calls.empty());
     EXPECT_TRUE(cloud().server.requests().empty());
     // Sign-out clears that stale access token past its gate, and the web session.
-    bool cleared = false;
-    model->clearWebSession = [&] { cleared = true; };
     model->logoutFromWayfern();
-    EXPECT_TRUE(cleared);
+    EXPECT_EQ(told.calls.at(0), "clear");
     EXPECT_EQ(KeychainPasswordItem(KeychainConfiguration::serviceName, "TS",
                                    KeychainConfiguration::accessGroup)
                   .readPassword(),
@@ -257,10 +298,9 @@ TEST_F(WayfernSignIn, NoTokenReachesStandardOutputOrError) {
     signIn();
     cloud().server.setMode("expire");
     auto model = WayfernWebLoginViewModel::instance();
-    bool done = false;
-    model->updateNimbrelButton = [&] { done = true; };
+    Notices told;
     model->checkIfTokenIsValid();
-    run([&] { return done; });
+    run([&] { return !told.calls.empty(); });
     cloud().server.setMode("");
     model->logoutFromWayfern();
     run([] { return !requestsTo("/oauth2/token/signout/").empty(); });

@@ -34,7 +34,7 @@ inline Cloud& cloud() {
     return shared;
 }
 
-// A fresh config folder, shared manager and view model for each test.
+// A fresh config folder and shared manager, and a signed-out view model, for each test.
 class WayfernTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,8 +45,7 @@ protected:
         folder = CloudTest::tempFolder("config") + "/Wayfernlink";
         ::setenv("WAYFERNLINK_CONFIG_DIR", folder.c_str(), 1);
         Wayfernlink::WayfernManager::wayfernManager = nullptr;
-        auto model = Wayfernlink::WayfernWebLoginViewModel::instance();
-        *model = Wayfernlink::WayfernWebLoginViewModel();
+        Wayfernlink::WayfernWebLoginViewModel::instance()->setIsLoggedIn(false);
     }
     void TearDown() override {
         // Let answers still under way arrive before the next test.

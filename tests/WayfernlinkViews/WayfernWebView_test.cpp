@@ -132,20 +132,36 @@ protected:
         desktop().server.setMode("");
         desktop().server.clearLog();
         model = WayfernWebLoginViewModel::instance();
-        *model = WayfernWebLoginViewModel();
+        model->setIsLoggedIn(false);
     }
     std::shared_ptr<WayfernWebLoginViewModel> model;
 };
 
-TEST_F(WayfernWebView, TheRedirectReachesTheViewModelOnceAndIsNeverLoaded) {
+// The app's screen beside the web view: counts the model's requests to hide the web view.
+struct HidingScreen : WayfernWebLoginViewModel::Screen {
+    void updateNimbrelButton() override {}
+    void hideWebView() override { ++hidden; }
+    void showLogoutDialogue() override {}
+    void connectingFailed() override {}
     int hidden = 0;
-    model->hideWebView = [&] { ++hidden; };
+    const ListenerSlot<Screen>::Registration registration{
+        WayfernWebLoginViewModel::instance()->attach(*this)};
+};
+
+// Counts the sign-in page's loads the model asks for.
+struct CountingWebView : WayfernWebViewController {
+    void showLoginView() override { ++shown; }
+    int shown = 0;
+};
+
+TEST_F(WayfernWebView, TheRedirectReachesTheViewModelOnceAndIsNeverLoaded) {
+    HidingScreen screen;
     WayfernWebViewController controller;
     controller.resize(600, 500);
     controller.show();
     QTRY_VERIFY_WITH_TIMEOUT(model->isLoggedIn(), 30000);
     QTest::qWait(300);
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(screen.hidden, 1);
     EXPECT_EQ(requestsTo("/oauth2/token/").size(), 1u);
     EXPECT_NE(controller.webView()->url().scheme(), "intent");
     EXPECT_FALSE(WayfernUserDefaultsManager().getAccessToken().empty());
@@ -160,13 +176,37 @@ TEST_F(WayfernWebView, TheRedirectReachesTheViewModelOnceAndIsNeverLoaded) {
     EXPECT_NE(
         agent.find("CPU OS " + WayfernWebViewController::systemVersion().toStdString() + " like"),
         std::string::npos);
-    // A second appearance re-registers, without loading again.
+    // A second appearance loads nothing again.
     controller.hide();
     controller.show();
     QTest::qWait(300);
     EXPECT_EQ(requestsTo("/oauth2/authorize/").size(), 1u);
-    EXPECT_TRUE(static_cast<bool>(model->showLoginView));
     model->logoutFromWayfern();
+}
+
+TEST_F(WayfernWebView, TheModelReloadsThePageOnlyOnceTheViewHasAppeared) {
+    desktop().server.setMode("drop");  // the page the view loads when made fails
+    {
+        CountingWebView controller;
+        model->loginToWayfern();  // the page the view loaded when made is the one
+        EXPECT_EQ(controller.shown, 0);
+        controller.show();
+        model->loginToWayfern();
+        controller.hide();
+        controller.show();
+        model->loginToWayfern();
+        EXPECT_EQ(controller.shown, 2);
+        {
+            CountingWebView later;
+            later.show();
+            model->loginToWayfern();
+            EXPECT_EQ(later.shown, 1);
+        }
+        model->loginToWayfern();
+        EXPECT_EQ(controller.shown, 3);
+    }
+    model->loginToWayfern();  // none attached
+    model->closeWebView();
 }
 
 TEST_F(WayfernWebView, AnUnreachableServiceShowsTheTwoMessages) {

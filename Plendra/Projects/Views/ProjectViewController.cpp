@@ -61,7 +61,8 @@ ProjectViewController::ProjectViewController(
       m_presenter(links.presenter.value()),
       m_openLeftMenu(links.openLeftMenu.value()),
       m_makeSignInView(links.makeSignInView.value()),
-      m_list(projects, cloud, listLinks(links.localNetworkAvailable.value())) {
+      m_list(projects, cloud, listLinks(links.localNetworkAvailable.value())),
+      m_signInLink(m_signIn->attach(static_cast<Screen&>(*this))) {
     setObjectName(QStringLiteral("ProjectList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,22 +223,18 @@ void ProjectViewController::startTimer() {
     refreshTimer = timer;
 }
 
+void ProjectViewController::updateNimbrelButton() { m_list.onNimbrelLoginChanged(); }
+
+void ProjectViewController::showLogoutDialogue() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [self = QPointer<ProjectViewController>(this)] {
+            if (self) self->showRemoveLocalProjectsAlert();
+        },
+        Qt::QueuedConnection);
+}
+
 void ProjectViewController::installHandlers() {
-    QPointer<ProjectViewController> self(this);
-    m_signIn->updateNimbrelButton = [self] {
-        if (self) self->m_list.onNimbrelLoginChanged();
-    };
-    m_signIn->hideWebView = [self] {
-        if (self) self->backButtonAction();
-    };
-    m_signIn->showLogoutDialogue = [self] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self] {
-                if (self) self->showRemoveLocalProjectsAlert();
-            },
-            Qt::QueuedConnection);
-    };
     m_cloudLink.reset(new ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration(
         m_list.cloud().attach(*this)));
 }
@@ -452,7 +449,7 @@ void ProjectViewController::backButtonAction() {
     projectsCollectionView->show();
     backArrow->hide();
     nimbrelButton->show();
-    if (m_signIn->closeWebView) m_signIn->closeWebView();
+    m_signIn->closeWebView();
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
 }

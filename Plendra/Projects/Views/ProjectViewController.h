@@ -14,10 +14,7 @@
 
 #include "Ground/Required.h"
 #include "Store/ProjectListViewModel.h"
-
-namespace Wayfernlink {
-class WayfernWebLoginViewModel;
-}
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
 
 namespace Plendra {
 
@@ -32,7 +29,9 @@ class TessaroFileManager;
 // opens projects, opens a card's options, and keeps the list in step with the
 // cloud account (Refresh button or F5, a 30 s timer while shown, uploads at
 // sign-in) with the cloud button and the sign-in web view.
-class ProjectViewController : public QWidget, private TessaroWayfernProjectManager::ProjectList {
+class ProjectViewController : public QWidget,
+                              private TessaroWayfernProjectManager::ProjectList,
+                              private Wayfernlink::WayfernWebLoginViewModel::Screen {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 30000;
@@ -116,6 +115,11 @@ private:
     void showErrorNimbrelMessage(const std::string& message) override;
     void reloadProjectList(bool complete) override;
     void updatesSynchronisationInfoForProject(const std::string& uid, bool synchronised) override;
+    // The sign-in model's notices.
+    void updateNimbrelButton() override;
+    void hideWebView() override { backButtonAction(); }
+    void showLogoutDialogue() override;
+    void connectingFailed() override {}
 
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
@@ -133,7 +137,7 @@ private:
     ProjectManager& m_projects;
     FixtureViewModel& m_canvas;
     LightUpFixtureModel& m_lightUp;
-    std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> m_signIn;
+    const std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> m_signIn;
     const QPointer<Presenter> m_presenter;
     const std::function<void()> m_openLeftMenu;
     const SignInViewFactory m_makeSignInView;
@@ -147,6 +151,9 @@ private:
     // Attached once the list is loaded; made in place (a registration does not move).
     std::unique_ptr<ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration>
         m_cloudLink;
+    // Last: the sign-in model stops telling the screen before anything of it goes.
+    const Wayfernlink::ListenerSlot<Wayfernlink::WayfernWebLoginViewModel::Screen>::Registration
+        m_signInLink;
 };
 
 }  // namespace Plendra

@@ -1,39 +1,76 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "Wayfernlink/ListenerSlot.h"
 
 namespace Wayfernlink {
 
 // Whether the user is signed in, and the sign-in, check, refresh and sign-out
-// that change it. Runs on the main thread; screens hear of changes only
-// through the callbacks they store here.
+// that change it. Runs on the main thread; screens hear of changes only through
+// the listeners they attach here for their life. The app's screen and the sign-in
+// web view listen side by side, each told what is meant for it.
 class WayfernWebLoginViewModel {
 public:
-    using Callback = std::function<void()>;
+    // The app's screen that shows the sign-in state (the project list).
+    class Screen {
+    public:
+        virtual void updateNimbrelButton() = 0;
+        virtual void hideWebView() = 0;
+        virtual void showLogoutDialogue() = 0;
+        virtual void connectingFailed() = 0;
+
+    protected:
+        ~Screen() = default;
+    };
+    // The sign-in web view.
+    class WebView {
+    public:
+        virtual void showLoginView() = 0;
+        virtual void closeWebView() = 0;
+        // Forgets the web session (cookies, cache) at every sign-out.
+        virtual void clearWebSession() = 0;
+
+    protected:
+        ~WebView() = default;
+    };
+    // For a host that tells its screens through the model; the model itself never tells these.
+    class Host {
+    public:
+        virtual void showErrorNimbrelMessage(const std::string& message) = 0;
+        virtual void showMoreRecentVersiontMessage(const std::string& url, const std::string& name,
+                                                   const std::string& uid) = 0;
+        virtual void reloadProjectList(bool complete) = 0;
+        virtual void updatesSynchronisationInfoForProject(const std::string& orbuid,
+                                                          bool synchronised) = 0;
+
+    protected:
+        ~Host() = default;
+    };
 
     static std::shared_ptr<WayfernWebLoginViewModel> instance();
 
-    bool isLoggedIn() const { return m_isLoggedIn; }
-    // Every assignment, of the same value too, calls updateNimbrelButton.
-    void setIsLoggedIn(bool value);
-
-    Callback updateNimbrelButton;
-    Callback showLoginView;
-    Callback hideWebView;
-    Callback closeWebView;
-    Callback showLogoutDialogue;
-    Callback connectingFailed;
-    // Set by the sign-in web view: forgets the web session (cookies, cache) at every sign-out.
-    Callback clearWebSession;
-    std::function<void(const std::string&)> showErrorNimbrelMessage;
-    std::function<void(const std::string&, const std::string&, const std::string&)>
-        showMoreRecentVersiontMessage;
-    std::function<void(bool)> reloadProjectList;
-    std::function<void(const std::string&, bool)> updatesSynchronisationInfoForProject;
-
+    WayfernWebLoginViewModel() = default;
+    WayfernWebLoginViewModel(const WayfernWebLoginViewModel&) = delete;
+    WayfernWebLoginViewModel& operator=(const WayfernWebLoginViewModel&) = delete;
     virtual ~WayfernWebLoginViewModel() = default;
+
+    [[nodiscard]] ListenerSlot<Screen>::Registration attach(Screen& screen) {
+        return {m_screens, screen};
+    }
+    [[nodiscard]] ListenerSlot<WebView>::Registration attach(WebView& webView) {
+        return {m_webViews, webView};
+    }
+    [[nodiscard]] ListenerSlot<Host>::Registration attach(Host& host) { return {m_hosts, host}; }
+    Host* host() const { return m_hosts.get(); }
+
+    bool isLoggedIn() const { return m_isLoggedIn; }
+    // Every assignment, of the same value too, tells updateNimbrelButton.
+    void setIsLoggedIn(bool value);
+    // The app closes the sign-in container: the web view attached stops its page.
+    void closeWebView();
+
     virtual void checkIfTokenIsValid();
     virtual void askAccessTokenWithRefreshToken();
     virtual void askTokenAfterLoginView(const std::string& url);
@@ -44,6 +81,9 @@ private:
     // Clears the tokens and the account's values, then tells the screens.
     void signedOut(bool dialogue);
     bool m_isLoggedIn = false;
+    ListenerSlot<Screen> m_screens;
+    ListenerSlot<WebView> m_webViews;
+    ListenerSlot<Host> m_hosts;
 };
 
 }  // namespace Wayfernlink

@@ -254,6 +254,13 @@ TEST_F(StoreScreens, RenamingToTheSameNameIsRefusedAndAsksAgain) {
 TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
     project("A", kDate);
     project("B", kDate - 1);
+    struct SignInPage : Wayfernlink::WayfernWebLoginViewModel::WebView {
+        void showLoginView() override {}
+        void closeWebView() override { ++closed; }
+        void clearWebSession() override {}
+        int closed = 0;
+    } page;
+    const auto attached = signIn->attach(page);
     auto s = screen();
     s->show();
     EXPECT_FALSE(s->nimbrelButton->property("signedIn").toBool());
@@ -264,6 +271,13 @@ TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
     s->backButtonAction();
     EXPECT_FALSE(s->webViewContainer->isVisible());
     EXPECT_TRUE(s->nimbrelButton->isVisible());
+    EXPECT_EQ(page.closed, 1);
+    // The model hides the page too (here at an answer address that is not this sign-in's).
+    s->nimbrelButtonAction();
+    signIn->askTokenAfterLoginView("intent://tessaro?code=c&state=none");
+    EXPECT_FALSE(s->webViewContainer->isVisible());
+    EXPECT_TRUE(s->nimbrelButton->isVisible());
+    EXPECT_EQ(page.closed, 2);
 
     sc.listOk = false;  // the listing would otherwise drop the uploads it does not list
     signIn->setIsLoggedIn(true);
