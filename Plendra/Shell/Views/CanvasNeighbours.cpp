@@ -1,7 +1,6 @@
 #include "Shell/Views/CanvasNeighbours.h"
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
-#include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
@@ -84,7 +83,7 @@ void CanvasNeighbours::updateFixtureProperties() {
 }
 
 void CanvasNeighbours::updateGroupEditingSelection() {
-    auto* editing = dynamic_cast<FixtureGroupEditingDelegate*>(groupEditor.data());
+    FixtureGroupEditingDelegate* editing = m_groupEditors.get();
     if (!editing) return;
     std::vector<TessaroFixture*> fixtures;
     for (const auto& e : m_model.fixturesDictionary)

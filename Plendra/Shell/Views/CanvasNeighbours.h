@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "Canvas/Views/CanvasNeighbourViews.h"
+#include "Ground/ListenerSlot.h"
+#include "Patch/FixtureGroupEditingDelegate.h"
 
 namespace Plendra {
 
@@ -24,8 +26,10 @@ public:
     void prepare(FixtureArrangerViewController& canvas, const QString& id,
                  QWidget* destination) override;
 
-    // A `FixtureGroupEditingDelegate` (the group bar), told every selection change.
-    QPointer<QObject> groupEditor;
+    // The group editor (the fixture group bar) attaches here for its life and is told every
+    // selection change.
+    using GroupEditors = ListenerSlot<FixtureGroupEditingDelegate>;
+    GroupEditors& groupEditors() { return m_groupEditors; }
     // The last fixture properties popover prepared: refilled while open as the selection
     // changes, masked while the warp box shows.
     QPointer<FixturePropertiesPopover> properties;
@@ -37,6 +41,7 @@ private:
     void updateGroupEditingSelection();
 
     const FixtureModel& m_model;
+    GroupEditors m_groupEditors;
 };
 
 }  // namespace Plendra

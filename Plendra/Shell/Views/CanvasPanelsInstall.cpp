@@ -401,7 +401,8 @@ private:
 }  // namespace
 
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
-                         const CanvasSharedModels& models, bool phone) {
+                         const CanvasSharedModels& models, bool phone,
+                         ListenerSlot<FixtureGroupEditingDelegate>& groupEditors) {
     EffectEngine& engine = models.engine;
     // The property lists act on the canvas's selection and views.
     models.fixtureProperties.get();
@@ -435,8 +436,10 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
                              models.scenes.get(), models.calendar.get());
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
-        row->insertWidget(
-            0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas, models.store, engine), 1);
+        row->insertWidget(0,
+                          embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas, groupEditors,
+                                               models.store, engine),
+                          1);
 }
 
 }  // namespace Plendra

@@ -2,6 +2,8 @@
 
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Ground/ListenerSlot.h"
+#include "Patch/FixtureGroupEditingDelegate.h"
 #include "Shell/CanvasSharedModels.h"
 
 namespace Plendra {
@@ -17,8 +19,10 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
 // the canvas screen's containers, over `models`, and links
 // the list callbacks to those models: a deleted area's fixtures move to the
 // first area, a tapped layer opens its effect, and so on. The phone's lists
-// open through `presenter`.
+// open through `presenter`. The design screen's group bar attaches to `groupEditors` (the
+// canvas's neighbours') for its life.
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
-                         const CanvasSharedModels& models, bool phone);
+                         const CanvasSharedModels& models, bool phone,
+                         ListenerSlot<FixtureGroupEditingDelegate>& groupEditors);
 
 }  // namespace Plendra

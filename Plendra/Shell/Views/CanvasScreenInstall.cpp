@@ -251,7 +251,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                                       areas.get(), cloud);
             const bool phone = ShellSettings::fromEnvironment().idiom == Idiom::Phone;
             canvas->setPhoneIdiom(phone);
-            installCanvasPanels(*canvas, presenter, models, phone);
+            installCanvasPanels(*canvas, presenter, models, phone, neighbours->groupEditors());
             if (phone) linkPhoneSceneBar(*canvas, presenter, models.phoneSceneOptions.get());
             *screen = canvas;
             canvas->setUpCanvas();

@@ -21,7 +21,6 @@
 #include "Presentation/Views/Presenter.h"
 #include "Selection/SelectedFixtureTexts.h"
 #include "Shell/SharedFixtureProperties.h"
-#include "Shell/Views/CanvasNeighbours.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
@@ -82,8 +81,23 @@ PatchModels PatchModels::shared() {
     };
 }
 
-FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas, ProjectManager& projects,
-                                      EffectEngine& engine) {
+namespace {
+
+// The bar's attachment to the canvas's group editors, let go of with the bar.
+class GroupEditorLink : public QObject {
+public:
+    GroupEditorLink(ListenerSlot<FixtureGroupEditingDelegate>& editors, FixtureGroupBar& bar)
+        : QObject(&bar), m_registration(editors, bar) {}
+
+private:
+    ListenerSlot<FixtureGroupEditingDelegate>::Registration m_registration;
+};
+
+}  // namespace
+
+FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas,
+                                      ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,
+                                      ProjectManager& projects, EffectEngine& engine) {
     auto* bar = new FixtureGroupBar(
         projects,
         {
@@ -102,9 +116,7 @@ FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas, Proje
                 },
         },
         canvas, container);
-    if (auto* c = dynamic_cast<FixtureArrangerViewController*>(canvas))
-        if (auto* neighbours = dynamic_cast<CanvasNeighbours*>(c->neighbours()))
-            neighbours->groupEditor = bar;
+    new GroupEditorLink(groupEditors, *bar);
     return bar;
 }
 

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/ShellSettings.h"
+#include "Patch/FixtureGroupEditingDelegate.h"
 
 class QWidget;
 
@@ -42,8 +44,10 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                         std::function<void(QWidget* canvas)> showSelectFixtureMode);
 
 // The group bar the canvas embeds in `container`, over the store and the selection of the
-// engine's canvas; the rename alerts show on `canvas`.
-FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas, ProjectManager& projects,
-                                      EffectEngine& engine);
+// engine's canvas; the rename alerts show on `canvas`. The bar attaches to `groupEditors` (the
+// canvas's) for its life, to be told the canvas's selection changes.
+FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas,
+                                      ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,
+                                      ProjectManager& projects, EffectEngine& engine);
 
 }  // namespace Plendra

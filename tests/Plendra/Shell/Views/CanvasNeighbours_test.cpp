@@ -30,13 +30,13 @@ protected:
 // Every selection change reaches the group editor with the selected stored fixtures, and
 // an open properties popover shows the new selection; the warp box masks that popover.
 TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenPropertiesPopover) {
-    struct GroupEditor : QObject, FixtureGroupEditingDelegate {
+    struct GroupEditor : FixtureGroupEditingDelegate {
         std::vector<std::vector<TessaroFixture*>> told;
         void selectedFixturesChanged(const std::vector<TessaroFixture*>& fixtures) override {
             told.push_back(fixtures);
         }
     } groups;
-    neighbours.groupEditor = &groups;
+    const CanvasNeighbours::GroupEditors::Registration attached{neighbours.groupEditors(), groups};
     auto stored = [&](size_t i) {
         return FixtureViewModel::storedFixtureOf(model.fixturesDictionary[i].storedFixture);
     };
@@ -103,7 +103,6 @@ TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenProper
     screen->canvas->warp.showHideWarp(false, box);
     screen->canvas->touch.touchesEnded(1);
     EXPECT_EQ(groups.told.back(), std::vector<TessaroFixture*>{stored(0)});
-    neighbours.groupEditor = nullptr;
 }
 
 }  // namespace

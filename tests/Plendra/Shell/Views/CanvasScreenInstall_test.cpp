@@ -129,7 +129,8 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     // The bar is told the canvas's selection changes.
     auto* neighbours = dynamic_cast<CanvasNeighbours*>(screen->neighbours());
     ASSERT_TRUE(neighbours);
-    EXPECT_EQ(neighbours->groupEditor.data(), groupBar);
+    EXPECT_EQ(neighbours->groupEditors().get(),
+              static_cast<FixtureGroupEditingDelegate*>(groupBar));
     EXPECT_TRUE(screen->sceneEditContainerView->findChild<EffectEditorViewController*>());
     // The editors the canvas opens are known by name.
     for (const char* id :

@@ -100,9 +100,14 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     EXPECT_EQ(advanced, 1);
     presenter.unwind();
 
+    // The bar is the canvas's group editor while it exists.
+    ListenerSlot<FixtureGroupEditingDelegate> groupEditors;
     QWidget container;
-    auto* bar =
-        embedFixtureGroupBar(&container, &window, ProjectManager::shared(), EffectEngine::shared());
+    auto* bar = embedFixtureGroupBar(&container, &window, groupEditors, ProjectManager::shared(),
+                                     EffectEngine::shared());
     EXPECT_EQ(bar->parentWidget(), &container);
+    EXPECT_EQ(groupEditors.get(), static_cast<FixtureGroupEditingDelegate*>(bar));
     EXPECT_FALSE(bar->model.addGroup());  // the shared canvas has nothing selected
+    delete bar;
+    EXPECT_EQ(groupEditors.get(), nullptr);
 }
