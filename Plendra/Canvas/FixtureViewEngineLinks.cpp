@@ -4,7 +4,6 @@
 #include "Effects/EffectManager.h"
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "Stage/FixtureViewModel.h"
-#include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroFixture.h"
@@ -19,25 +18,10 @@ EffectArea effectAreaOf(const TessaroArea* area) {
 
 }  // namespace
 
-void lightUpFixtureView(LightUpFixtureModel& light, const FixtureViewModel& viewModel,
-                        TessaroTouchMoveView& view, bool lit) {
+void lightUpFixtureView(LightUpFixtureModel& light, TessaroTouchMoveView& view, bool lit) {
     if (!light.canUpdateLighting) return;
-    const ProjectManager& pm = viewModel.projectManager();
-    const FixtureModel* model = &viewModel.fixtureModel();
-    TessaroArea* current = pm.currentArea;
-    // The first current area's view covers every fixture: it lets any view through.
-    const bool coversAll =
-        current && !pm.currentAreas.empty() && pm.currentAreas.front() == current;
-    light.currentArea = effectAreaOf(current);
-    light.areaOfView = [model, coversAll, current](const TessaroTouchMoveView& v) {
-        if (coversAll) return effectAreaOf(current);
-        const auto* entry = model ? model->entryOf(&v) : nullptr;
-        const auto* fixture =
-            entry ? FixtureViewModel::storedFixtureOf(entry->storedFixture) : nullptr;
-        return effectAreaOf(fixture ? fixture->area() : nullptr);
-    };
     // The model keeps the view it lit; one not yet in the canvas's list is held only for the call.
-    const auto* entry = model ? model->entryOf(&view) : nullptr;
+    const auto* entry = light.fixtureModel().entryOf(&view);
     TessaroTouchMoveView::Ref ref =
         entry ? entry->view : TessaroTouchMoveView::Ref(TessaroTouchMoveView::Ref(), &view);
     if (lit) {
@@ -50,7 +34,6 @@ void lightUpFixtureView(LightUpFixtureModel& light, const FixtureViewModel& view
         light.unlightFixture();
         if (!entry) light.unlitFixtureView = TessaroTouchMoveView::make();
     }
-    light.areaOfView = nullptr;
 }
 
 FixtureViewEngineLinks::FixtureViewEngineLinks(FixtureViewModel& viewModel, EffectEngine& engine,
@@ -85,7 +68,7 @@ void FixtureViewEngineLinks::detachControlObject(const TessaroTouchMoveView& vie
 }
 
 void FixtureViewEngineLinks::lightUp(TessaroTouchMoveView& view, bool lit) {
-    lightUpFixtureView(m_light, m_viewModel, view, lit);
+    lightUpFixtureView(m_light, view, lit);
 }
 
 void FixtureViewEngineLinks::currentLayerSelection(TessaroTouchMoveView& view, bool selected) {

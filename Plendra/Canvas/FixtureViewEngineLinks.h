@@ -13,8 +13,7 @@ class TessaroFileManager;
 // Lights a picked view's real fixture (or switches it back) while the light-up
 // model may: the views of the current area only, unless that is the first
 // area, which holds every fixture.
-void lightUpFixtureView(LightUpFixtureModel& light, const FixtureViewModel& viewModel,
-                        TessaroTouchMoveView& view, bool lit);
+void lightUpFixtureView(LightUpFixtureModel& light, TessaroTouchMoveView& view, bool lit);
 
 // The fixture view model's side in the effects engine and the fixture library, attached
 // to the model while this lives: every effect view gets the control object the file

@@ -6,6 +6,10 @@
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureViewModel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFixture.h"
 
 namespace Plendra {
 
@@ -22,8 +26,15 @@ ColorMix uniform(double level) {
 
 }  // namespace
 
+LightUpFixtureModel::LightUpFixtureModel(EffectEngine& engine, const FixtureModel& fixtureModel,
+                                         const ProjectManager& projectManager)
+    : baseEffect(std::make_shared<ColorEffect>(engine)),
+      m_engine(engine),
+      m_fixtureModel(fixtureModel),
+      m_projectManager(projectManager) {}
+
 LightUpFixtureModel::LightUpFixtureModel(EffectEngine& engine)
-    : baseEffect(std::make_shared<ColorEffect>(engine)), m_engine(engine) {}
+    : LightUpFixtureModel(engine, engine.fixtureModel, engine.projectManager) {}
 
 LightUpFixtureModel& LightUpFixtureModel::shared() {
     static LightUpFixtureModel* model =
@@ -32,9 +43,14 @@ LightUpFixtureModel& LightUpFixtureModel::shared() {
 }
 
 bool LightUpFixtureModel::passesAreaGate(const TessaroTouchMoveView& view) const {
-    const EffectArea area = areaOfView ? areaOfView(view) : nullptr;
-    if (area == currentArea) return true;
-    return currentArea && currentArea == m_engine.manager().firstCurrentArea;
+    const auto* entry = m_fixtureModel.entryOf(&view);
+    const auto* fixture = entry ? FixtureViewModel::storedFixtureOf(entry->storedFixture) : nullptr;
+    const TessaroArea* area = fixture ? fixture->area() : nullptr;
+    const TessaroArea* current = m_projectManager.currentArea;
+    if (area == current) return true;
+    // The first current area's view covers every fixture.
+    const auto& areas = m_projectManager.currentAreas;
+    return current && !areas.empty() && areas.front() == current;
 }
 
 void LightUpFixtureModel::lightUpFixture() {

@@ -44,7 +44,7 @@ FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& eng
             },
         .lightUp =
             [&engine, &lightUp](const TessaroTouchMoveView::Ref& view) {
-                if (view) lightUpFixtureView(lightUp, engine.fixtureViewModel, *view, true);
+                if (view) lightUpFixtureView(lightUp, *view, true);
             },
         .libraryFixtureOf =
             [&engine](const TessaroTouchMoveView& v) {

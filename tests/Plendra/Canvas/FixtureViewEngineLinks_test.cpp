@@ -18,8 +18,7 @@ TEST_F(EffectTest, PickedFixturesLightUpInTheirAreaOnly) {
     pm.createProject("Hall");
     pm.addArea("Balcony", 1);
     ASSERT_EQ(pm.currentAreas.size(), 2u);
-    FixtureViewModel vm{pm, engine->fixtureModel, engine->fixturePainter};
-    LightUpFixtureModel light(*engine);
+    LightUpFixtureModel light(*engine, engine->fixtureModel, pm);
 
     auto view = addFixture(0);
     auto* stored = pm.context().insert<TessaroFixture>();
@@ -42,11 +41,11 @@ TEST_F(EffectTest, PickedFixturesLightUpInTheirAreaOnly) {
         light.canUpdateLighting = c.canUpdate;
         pm.currentArea = pm.currentAreas[c.currentArea];
         stored->setArea(pm.currentAreas[c.fixtureArea]);
-        lightUpFixtureView(light, vm, *view, true);
+        lightUpFixtureView(light, *view, true);
         EXPECT_EQ(dmx(0), c.lit) << c.canUpdate << c.currentArea << c.fixtureArea;
         if (c.lit) {
             EXPECT_EQ(light.litFixtureView, view);
-            lightUpFixtureView(light, vm, *view, false);
+            lightUpFixtureView(light, *view, false);
             EXPECT_TRUE(light.baseEffect->mFixtures.empty());
         }
     }

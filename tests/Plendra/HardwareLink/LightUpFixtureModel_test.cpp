@@ -1,6 +1,11 @@
 #include "HardwareLink/LightUpFixtureModel.h"
 
 #include "../Effects/EffectTestSupport.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureViewModel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
 
 namespace PlendraTest {
 namespace {
@@ -15,10 +20,13 @@ protected:
         view->setCells(subs);
         return view;
     }
+
+    // The canvas the area gate looks a view's stored fixture up in.
+    FixtureModel canvas;
 };
 
 TEST_F(LightUpFixtureModelTest, AMatrixLightsAsARampAndItsCellsShowWhite) {
-    LightUpFixtureModel model(*engine);
+    LightUpFixtureModel model(*engine, canvas, pm);
     auto view = matrix(4);
     model.litFixtureView = view;
     model.totalSubViews = view->matrixSubTotal;
@@ -32,7 +40,7 @@ TEST_F(LightUpFixtureModelTest, AMatrixLightsAsARampAndItsCellsShowWhite) {
 }
 
 TEST_F(LightUpFixtureModelTest, ASingleFixtureIsFullAndSwitchingOffLeavesNothingBehind) {
-    LightUpFixtureModel model(*engine);
+    LightUpFixtureModel model(*engine, canvas, pm);
     auto view = addFixture(0);
     model.litFixtureView = view;
     model.totalSubViews = 1;
@@ -45,25 +53,43 @@ TEST_F(LightUpFixtureModelTest, ASingleFixtureIsFullAndSwitchingOffLeavesNothing
     EXPECT_TRUE(model.baseEffect->mFixtures.empty());
 }
 
+// With the first current area current a fixture of any area lights; with another one only
+// that area's fixtures do, and a view outside it is not switched off either. A view the canvas
+// does not hold has no area: it passes only while no area is current.
 TEST_F(LightUpFixtureModelTest, OnlyTheCurrentAreaLightsUnlessItIsTheFirst) {
-    LightUpFixtureModel model(*engine);
+    pm.createProject("Hall");
+    pm.addArea("Balcony", 1);
+    ASSERT_EQ(pm.currentAreas.size(), 2u);
+    LightUpFixtureModel model(*engine, canvas, pm);
     auto view = addFixture(0);
-    auto first = std::make_shared<int>(0);
-    auto mine = std::make_shared<int>(1);
-    auto other = std::make_shared<int>(2);
-    manager().firstCurrentArea = first;
-    model.areaOfView = [&](const TessaroTouchMoveView&) { return EffectArea(mine); };
-    model.litFixtureView = view;
-    model.currentArea = other;
-    model.lightUpFixture();
-    EXPECT_EQ(dmx(0), 0);
-    model.currentArea = first;
-    model.lightUpFixture();
-    EXPECT_EQ(dmx(0), 255);
-    engine->dmxBuffers.buffer(0)->clear();
-    model.currentArea = mine;
-    model.lightUpFixture();
-    EXPECT_EQ(dmx(0), 255);
+    auto* stored = pm.context().insert<TessaroFixture>();
+    canvas.fixturesDictionary.push_back({view, FixtureViewModel::handleOf(stored)});
+
+    constexpr int none = -1;
+    struct Case {
+        int current, fixtureArea;  // none: no current area / the view is not on the canvas
+        int lit;
+    } cases[] = {
+        {0, 1, 255}, {1, 0, 0}, {1, 1, 255}, {1, none, 0}, {none, none, 255}, {none, 1, 0},
+    };
+    for (const auto& c : cases) {
+        engine->dmxBuffers.buffer(0)->clear();
+        model.baseEffect->mFixtures.clear();
+        pm.currentArea = c.current == none ? nullptr : pm.currentAreas[size_t(c.current)];
+        canvas.fixturesDictionary.back().view =
+            c.fixtureArea == none ? TessaroTouchMoveView::make() : view;
+        if (c.fixtureArea != none) stored->setArea(pm.currentAreas[size_t(c.fixtureArea)]);
+        model.litFixtureView = view;
+        model.totalSubViews = 1;
+        model.lightUpFixture();
+        EXPECT_EQ(dmx(0), c.lit) << c.current << " " << c.fixtureArea;
+        // Lit by the first area, then outside the current one: it stays lit.
+        model.baseEffect->mFixtures = {fixtures.back()};
+        model.unlitFixtureView = view;
+        model.unlightFixture();
+        EXPECT_EQ(model.baseEffect->mFixtures.size(), c.lit ? 0u : 1u)
+            << c.current << " " << c.fixtureArea;
+    }
 }
 
 }  // namespace

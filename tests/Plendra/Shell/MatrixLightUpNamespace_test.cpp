@@ -153,7 +153,7 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     FixtureViewModel vm{pm, model, painter};
     auto zoomLink = vm.attach(zoom);
     vm.fixtureFrame = {0, 0, 1000, 700};
-    LightUpFixtureModel light(engine);
+    LightUpFixtureModel light(engine, model, pm);
     struct FixtureViews final : FixtureViewEngineLinks {
         using FixtureViewEngineLinks::FixtureViewEngineLinks;
         void refreshAreaCells() override {}
@@ -192,7 +192,7 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
                 .moveEffectFixtures = nullptr,
                 .lightUp =
                     [&](const TessaroTouchMoveView::Ref& v) {
-                        if (v) lightUpFixtureView(light, vm, *v, true);
+                        if (v) lightUpFixtureView(light, *v, true);
                     },
                 .libraryFixtureOf = libraryFixtureOf,
                 .refreshAreaCells = nullptr,
