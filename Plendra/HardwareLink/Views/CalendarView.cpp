@@ -21,7 +21,8 @@ constexpr int64_t snapMillis = 900'000;
 constexpr int64_t dayMillis = 86'400'000;
 }  // namespace
 
-CalendarView::CalendarView(QWidget* parent) : QWidget(parent) {
+CalendarView::CalendarView(CalendarViewDelegate* delegate, QWidget* parent)
+    : QWidget(parent), delegate(delegate) {
     setObjectName(QStringLiteral("calendarView"));
     setMinimumHeight(200);
 }

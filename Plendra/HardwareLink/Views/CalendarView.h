@@ -29,9 +29,10 @@ public:
     static constexpr double heigthIntervalLine = 10;
     static constexpr double widthIntervalLine = 2;
 
-    explicit CalendarView(QWidget* parent = nullptr);
+    // The choices go to `delegate` (none: nowhere).
+    explicit CalendarView(CalendarViewDelegate* delegate, QWidget* parent = nullptr);
 
-    CalendarViewDelegate* delegate = nullptr;
+    CalendarViewDelegate* const delegate;
     std::vector<bool> monthTriggers;
     std::vector<bool> dayTriggers;
     std::vector<int64_t> timeTriggers;  // ascending

@@ -11,15 +11,18 @@ CalendarViewController::CalendarViewController(CalendarViewModel& model, QWidget
     setObjectName(QStringLiteral("calendarScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    calendarView = new CalendarView(this);
+    calendarView = new CalendarView(this, this);
     layout->addWidget(calendarView);
-    calendarView->delegate = this;
     // What the model already shows, until it next sends.
     sendDateTime();
     sendTriggersToView();
 }
 
-CalendarViewController::~CalendarViewController() { calendarView->delegate = nullptr; }
+// The view goes while the screen it tells still exists.
+CalendarViewController::~CalendarViewController() {
+    delete calendarView;
+    calendarView = nullptr;
+}
 
 void CalendarViewController::sendDateTime() {
     if (calendarView)

@@ -20,7 +20,8 @@ void ConnectionDot::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF((width() - d) / 2.0, (height() - d) / 2.0, d, d));
 }
 
-MenuNavigationCell::MenuNavigationCell(QWidget* parent) : QWidget(parent) {
+MenuNavigationCell::MenuNavigationCell(MenuNavigationCellDelegate* delegate, QWidget* parent)
+    : QWidget(parent), delegate(delegate) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 0, 12, 0);
     titleIcon = new QLabel(this);
@@ -41,7 +42,7 @@ MenuNavigationCell::MenuNavigationCell(QWidget* parent) : QWidget(parent) {
     layout->addWidget(connectionActivityIndicator);
     layout->addWidget(infoButton);
     connect(infoButton, &QToolButton::clicked, this, [this] {
-        if (showDeviceInfo) showDeviceInfo(infoButton->property("tag").toInt());
+        if (this->delegate) this->delegate->showDeviceInfo(infoButton->property("tag").toInt());
     });
     updateConnectionLook();
 }

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QWidget>
-#include <functional>
+
+#include "Shell/Views/MenuNavigationCellDelegate.h"
 
 namespace Plendra {
 
@@ -18,18 +19,19 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// One side-menu row: icon, title, the device's dot, a spinner and the info button.
+// One side-menu row: icon, title, the device's dot, a spinner and the info button, which asks
+// `delegate` (none: nothing) for the device's information.
 class MenuNavigationCell : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuNavigationCell(QWidget* parent = nullptr);
+    explicit MenuNavigationCell(MenuNavigationCellDelegate* delegate, QWidget* parent = nullptr);
 
     QLabel* titleLabel;
     QLabel* titleIcon;
     ConnectionDot* deviceConnected;
     QLabel* connectionActivityIndicator;
     QToolButton* infoButton;
-    std::function<void(int)> showDeviceInfo;
+    MenuNavigationCellDelegate* const delegate;
     bool isConnected = false;
 
     void setSpinning(bool on);

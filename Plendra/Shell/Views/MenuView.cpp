@@ -93,7 +93,8 @@ void MenuView::reload() {
     for (int t = 0; t < total; ++t) {
         const int section = t < first ? 0 : 1;
         const MenuRow row = m_model.row(section, section == 0 ? t : t - first);
-        auto* c = new MenuNavigationCell;
+        const bool device = row.kind == MenuRow::Kind::Device;
+        auto* c = new MenuNavigationCell(device ? this : nullptr);
         c->setObjectName(QString::fromStdString(row.reuseIdentifier));
         c->titleLabel->setText(QString::fromStdString(row.title));
         c->titleIcon->setObjectName(QString::fromStdString(row.icon));
@@ -101,9 +102,8 @@ void MenuView::reload() {
             AppPictures::picture(row.icon, {28, 28}).pixmap(QSize(28, 28), 2.0));
         c->infoButton->setVisible(row.infoButtonVisible);
         c->setSpinning(false);
-        if (row.kind == MenuRow::Kind::Device) {
+        if (device) {
             c->infoButton->setProperty("tag", int(row.deviceIndex));
-            c->showDeviceInfo = [this](int index) { showDeviceInfo(index); };
             c->deviceConnected->show();
             c->isConnected = row.connected;
             c->updateConnectionLook();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Shell/MenuViewModel.h"
+#include "Shell/Views/MenuNavigationCellDelegate.h"
 
 namespace Plendra {
 
@@ -16,7 +17,7 @@ class MenuNavigationCell;
 class Presenter;
 
 // The side menu: navigation rows, the device list, the versions and the tips switch.
-class MenuView : public QWidget {
+class MenuView : public QWidget, public MenuNavigationCellDelegate {
     Q_OBJECT
 public:
     // The device information popover opens through the presenter; `companionPage` is the page
@@ -40,7 +41,7 @@ public:
     void showFirmwareTooOld();
     MenuNavigationCell* cell(int section, int row) const;
     int tableRow(int section, int row) const;
-    void showDeviceInfo(int deviceIndex);
+    void showDeviceInfo(int deviceIndex) override;
     int indexDeviceInfo = -1;
 
 protected:

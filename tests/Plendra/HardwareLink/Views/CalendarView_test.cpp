@@ -31,7 +31,6 @@ struct Choices : CalendarViewDelegate {
 class CalendarViewTaps : public ::testing::Test {
 protected:
     void SetUp() override {
-        view.delegate = &choices;
         // A point a minute: 26 hours over 1560 points.
         view.resize(1560, 240);
         // 6:00 and 12:00 are trigger times of 1 March 2024.
@@ -49,7 +48,7 @@ protected:
 
     Choices choices;
     bool application = (HardwareLinkViewsTest::application(), true);
-    CalendarView view;
+    CalendarView view{&choices};
 };
 
 TEST_F(CalendarViewTaps, TapsChooseOnTheirBand) {

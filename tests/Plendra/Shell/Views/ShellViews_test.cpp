@@ -233,7 +233,9 @@ TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
     QTest::qWait(20);
     MenuNavigationCell* row = view.cell(1, 2 + 4);
     ASSERT_NE(row, nullptr);
-    view.showDeviceInfo(4);
+    // A device row's info button asks the menu; the navigation rows have none to ask.
+    EXPECT_EQ(view.cell(0, 0)->delegate, nullptr);
+    row->infoButton->click();
     const QPoint rowCentre = row->mapTo(&view, row->rect().center());
     EXPECT_EQ(view.indexDeviceInfo, 4);
     EXPECT_NEAR(view.popoverAnchor->y(), rowCentre.y(), 1);
