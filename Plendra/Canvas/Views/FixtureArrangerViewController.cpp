@@ -1207,10 +1207,6 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
             ColorMixingViewModel& colorMixing = m_shared.colorMixing;
             colorMixing.currentColorMix = defaultColorMix();
             colorMixing.updateCurrentColor();
-            QPointer<FixtureArrangerViewController> self(this);
-            slider->popoverValueChanged = [self](int value) {
-                if (self) self->parameterValueChanged(value);
-            };
             slider->hideButtons = false;
             slider->isDeleteButtonHidden = false;
             slider->load();
@@ -1218,15 +1214,21 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
     }
 }
 
-void FixtureArrangerViewController::popoverPresented(const QString& id, PopoverWidget* popover) {
+bool FixtureArrangerViewController::answersPopover(const QString& id) {
     static const QStringList kDelegated = {
         QStringLiteral("AreaSelectorSegue"),        QStringLiteral("LayerSelectorSegue"),
         QStringLiteral("SelectFixtureModeSegue"),   QStringLiteral("AddFixtureSegue"),
         QStringLiteral("SingleChannelSliderSegue"), QStringLiteral("MultipleChannelTypePopUpSegue"),
         QStringLiteral("SceneSettingSegue")};
-    if (!popover || !kDelegated.contains(id)) return;
-    QPointer<FixtureArrangerViewController> self(this);
-    popover->shouldDismiss = [self] { return !self || self->popoverShouldDismiss(); };
+    return kDelegated.contains(id);
+}
+
+bool FixtureArrangerViewController::popoverShouldDismiss(const QString& id) {
+    return !answersPopover(id) || popoverShouldDismiss();
+}
+
+void FixtureArrangerViewController::popoverPresented(const QString& id, PopoverWidget* popover) {
+    if (!popover || !answersPopover(id)) return;
     connect(popover, &PopoverWidget::dismissed, this,
             [this, popover] { popoverDidDismiss(popover); });
     if (id == QLatin1String("SingleChannelSliderSegue") ||

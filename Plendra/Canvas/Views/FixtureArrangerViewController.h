@@ -158,6 +158,9 @@ public:
     // The area and layer lists' rows the screen's height holds.
     int visibleSelectorRows() const;
     CanvasNeighbourViews* neighbours() const { return m_shared.neighbours; }
+    // The popovers the screen answers: asked before they shut, heard once they have.
+    static bool answersPopover(const QString& id);
+    bool popoverShouldDismiss(const QString& id);
     void popoverPresented(const QString& id, PopoverWidget* popover);
 
     // Selector containers rise half a row per row (at most 8) from one base.

@@ -47,20 +47,12 @@ PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
 PlayWriteScreenBase::~PlayWriteScreenBase() = default;
 
 QWidget* PlayWriteScreenBase::perform(const QString& id, QPoint anchor) {
-    QWidget* shown = m_presenter->perform(id, this, anchor);
-    if (shown) guardPresented();
-    return shown;
-}
-
-void PlayWriteScreenBase::guardPresented() {
-    auto* popover = qobject_cast<PopoverWidget*>(m_presenter->presented());
-    if (!popover) return;
     std::weak_ptr<int> alive = m_alive;
-    popover->shouldDismiss = [this, alive] {
+    return m_presenter->perform(id, this, anchor, PopoverWidget::Corner::LeftMiddle, [this, alive] {
         if (!alive.lock()) return true;
         return controller.shouldDismissPopover(m_context.sceneSettingsShown(),
                                                m_context.endEditing());
-    };
+    });
 }
 
 void PlayWriteScreenBase::attach() {

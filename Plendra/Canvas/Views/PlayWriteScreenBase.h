@@ -60,7 +60,6 @@ protected:
     virtual QPoint progressAnchor() const = 0;
     virtual QPoint settingsAnchor() const = 0;
     // A popover this screen presented: taps outside follow the model.
-    void guardPresented();
     QWidget* perform(const QString& id, QPoint anchor);
 
     // The model's calls the tablet and the phone answer alike; the edit popover's position

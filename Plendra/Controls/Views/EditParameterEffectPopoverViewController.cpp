@@ -12,8 +12,12 @@
 namespace Plendra {
 
 EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewController(
-    NotificationHelper* notifications, SelectColorDelegate* delegate, QWidget* parent)
-    : QWidget(parent), selectColorDelegate(delegate), m_notifications(notifications) {
+    NotificationHelper* notifications, SelectColorDelegate* delegate,
+    std::function<void(int)> valueChanged, QWidget* parent)
+    : QWidget(parent),
+      popoverValueChanged(std::move(valueChanged)),
+      selectColorDelegate(delegate),
+      m_notifications(notifications) {
     setObjectName(QStringLiteral("EditParameterEffectPopover"));
     setStyleSheet(QStringLiteral("#EditParameterEffectPopover { background: rgb(51, 51, 51); }"));
     setAttribute(Qt::WA_StyledBackground);

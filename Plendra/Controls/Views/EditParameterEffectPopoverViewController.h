@@ -22,15 +22,17 @@ public:
 
     // The advanced colour request is posted on `notifications`; without one (nullptr) the
     // button only closes. Delete goes to `selectColorDelegate` (nullptr: it only closes).
+    // Every value the slider takes goes to `popoverValueChanged`.
     EditParameterEffectPopoverViewController(NotificationHelper* notifications,
                                              SelectColorDelegate* selectColorDelegate,
+                                             std::function<void(int)> popoverValueChanged,
                                              QWidget* parent = nullptr);
 
     int value = 0;
     std::optional<int> maxValue;
     bool hideButtons = true;
     bool isDeleteButtonHidden = true;
-    std::function<void(int)> popoverValueChanged;
+    const std::function<void(int)> popoverValueChanged;
     SelectColorDelegate* const selectColorDelegate;
 
     TessaroSliderView* sliderView;

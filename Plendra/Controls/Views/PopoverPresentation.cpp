@@ -9,10 +9,9 @@ namespace Plendra {
 
 PopoverWidget* presentPopover(QWidget* content, QWidget* anchor, QPoint pointInAnchor,
                               std::function<bool()> shouldDismiss) {
-    auto* popover = new PopoverWidget(anchor ? anchor->window() : nullptr);
+    auto* popover =
+        new PopoverWidget(anchor ? anchor->window() : nullptr, std::move(shouldDismiss));
     popover->setContent(content);
-    // Content may have set its own when it joined the popover.
-    if (shouldDismiss) popover->shouldDismiss = std::move(shouldDismiss);
     popover->showAt(anchor ? anchor->mapToGlobal(pointInAnchor) : pointInAnchor);
     return popover;
 }
@@ -24,8 +23,7 @@ PopoverWidget* popoverOf(const QWidget* content) {
 void dismissPopover(QWidget* content) {
     if (!content) return;
     if (auto* popover = popoverOf(content)) {
-        popover->shouldDismiss = nullptr;
-        popover->close();
+        popover->dismiss();
         return;
     }
     content->close();

@@ -106,11 +106,13 @@ void SelectColorViewController::becomePopoverContent() {
     m_box->move(0, 0);
     m_arrow->hide();
     setFixedSize(m_grey->size());
-    QPointer<SelectColorViewController> self(this);
-    popoverOf(this)->shouldDismiss = [self] {
-        if (self && self->selectColorDelegate) self->selectColorDelegate->colorSelectionClosed();
-        return true;
-    };
+    // Told when the popover shuts on a click elsewhere, not when the picker shuts it.
+    connect(popoverOf(this), &PopoverWidget::dismissAgreed, this,
+            &SelectColorViewController::popoverDismissAgreed, Qt::UniqueConnection);
+}
+
+void SelectColorViewController::popoverDismissAgreed() {
+    if (selectColorDelegate) selectColorDelegate->colorSelectionClosed();
 }
 
 void SelectColorViewController::deleteColorAction() {

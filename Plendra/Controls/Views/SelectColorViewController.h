@@ -59,6 +59,7 @@ protected:
 
 private:
     void becomePopoverContent();
+    void popoverDismissAgreed();
     void closeSelection();
     // A colour saved on the colour-mixing screen shows on the slider.
     void updateSliderColor() override;

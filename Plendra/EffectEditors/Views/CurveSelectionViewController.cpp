@@ -9,8 +9,10 @@
 
 namespace Plendra {
 
-CurveSelectionViewController::CurveSelectionViewController(EffectEngine& engine, QWidget* parent)
-    : QListWidget(parent), m_engine(engine) {
+CurveSelectionViewController::CurveSelectionViewController(EffectEngine& engine,
+                                                           std::function<void(int)> selected,
+                                                           QWidget* parent)
+    : QListWidget(parent), curveSelected(std::move(selected)), m_engine(engine) {
     setStyleSheet(QStringLiteral("background: white;"));
     EffectParameterEditorViewModel texts(engine);
     m_basic = texts.currentIsBasic();

@@ -14,11 +14,13 @@ public:
     static constexpr int curveCellHeight = 44, curveCellWidth = 180,
                          maximumNumberOfCellsVisible = 15;
 
-    explicit CurveSelectionViewController(EffectEngine& engine, QWidget* parent = nullptr);
+    // Each choice goes to `curveSelected` once written into the current effect.
+    CurveSelectionViewController(EffectEngine& engine, std::function<void(int)> curveSelected,
+                                 QWidget* parent = nullptr);
     QSize sizeHint() const override;
     void selectRow(int row);
 
-    std::function<void(int)> curveSelected;
+    const std::function<void(int)> curveSelected;
 
 private:
     EffectEngine& m_engine;

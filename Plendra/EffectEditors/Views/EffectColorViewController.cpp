@@ -226,7 +226,11 @@ QWidget* EffectColorViewController::performSegue(const char* id) {
         popover->viewDidLoad();
         presentedPopover = popover;
     } else if (std::strcmp(id, singleChannelSliderSegue) == 0) {
-        auto* popover = new EditParameterEffectPopoverViewController(&m_models.notifications, this);
+        QPointer<EffectColorViewController> self(this);
+        auto* popover = new EditParameterEffectPopoverViewController(
+            &m_models.notifications, this, [self](int value) {
+                if (self) self->popoverValueChanged(value);
+            });
         prepareSingleChannelSlider(*popover);
         popover->load();
         presentPopover(popover, anchorPopover, at, closesSelection());
@@ -257,10 +261,6 @@ void EffectColorViewController::prepareSingleChannelSlider(
     const ColorMix mix = stepMix(step) ? *stepMix(step) : ColorMix{};
     m_models.mixing.currentColorMix = mix;
     m_models.mixing.updateCurrentColor();
-    QPointer<EffectColorViewController> self(this);
-    destination.popoverValueChanged = [self](int value) {
-        if (self) self->popoverValueChanged(value);
-    };
     destination.hideButtons = false;
     const auto kind =
         SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(m_models.engine.fixtureModel);

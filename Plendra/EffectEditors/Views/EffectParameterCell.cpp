@@ -26,8 +26,15 @@ const char* EffectParameterCell::reuseIdentifier(ParameterStyle style, bool phon
     return "effectDirectionCell";
 }
 
-EffectParameterCell::EffectParameterCell(ParameterStyle s, bool onPhone, QWidget* parent)
-    : QWidget(parent), style(s), phone(onPhone) {
+EffectParameterCell::EffectParameterCell(ParameterStyle s, bool onPhone,
+                                         EffectParameterCellDelegate& cellDelegate,
+                                         std::function<void(EffectParameterCell*)> onSelected,
+                                         QWidget* parent)
+    : QWidget(parent),
+      style(s),
+      phone(onPhone),
+      delegate(cellDelegate),
+      selected(std::move(onSelected)) {
     setObjectName(QLatin1String(reuseIdentifier(s, onPhone)));
     // Columns stack their name over the control; rows put them side by side.
     QBoxLayout* layout = phone ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
@@ -52,8 +59,7 @@ EffectParameterCell::EffectParameterCell(ParameterStyle s, bool onPhone, QWidget
                 layout->addWidget(sliderView, 1);
                 connect(sliderView, &TessaroSliderView::sliderViewDidChangeValue, this,
                         [this](TessaroSliderView* v) {
-                            if (delegate)
-                                delegate->parameterCellChanged(this, int(std::trunc(v->value())));
+                            delegate.parameterCellChanged(this, int(std::trunc(v->value())));
                         });
             }
             break;
@@ -85,12 +91,11 @@ EffectParameterCell::EffectParameterCell(ParameterStyle s, bool onPhone, QWidget
 }
 
 void EffectParameterCell::switchValueChanged() {
-    if (delegate) delegate->switchCellChanged(this, switchControl->isChecked() ? 1 : 0);
+    delegate.switchCellChanged(this, switchControl->isChecked() ? 1 : 0);
 }
 
 void EffectParameterCell::directionValueChanged() {
-    if (delegate)
-        delegate->directionCellChanged(this, directionSegmentedControl->selectedSegmentIndex());
+    delegate.directionCellChanged(this, directionSegmentedControl->selectedSegmentIndex());
 }
 
 void EffectParameterCell::mouseReleaseEvent(QMouseEvent* e) {

@@ -19,7 +19,10 @@ class TessaroSliderView;
 // segments. The tablet's columns have a separator line, the phone's rows none.
 class EffectParameterCell : public QWidget {
 public:
-    EffectParameterCell(ParameterStyle style, bool phone, QWidget* parent = nullptr);
+    // `selected` hears a click on the cell outside its controls.
+    EffectParameterCell(ParameterStyle style, bool phone, EffectParameterCellDelegate& delegate,
+                        std::function<void(EffectParameterCell*)> selected,
+                        QWidget* parent = nullptr);
 
     // "effectParameterCell", "effectListCell", "effectSwitchCell" or
     // "effectDirectionCell"; the phone's percentage row "parameterEffectCellPhone".
@@ -33,9 +36,8 @@ public:
     QCheckBox* switchControl = nullptr;
     TessaroSegmentedControl* directionSegmentedControl = nullptr;
     QWidget* lineView = nullptr;
-    EffectParameterCellDelegate* delegate = nullptr;
-    // A click on the cell outside its controls.
-    std::function<void(EffectParameterCell*)> selected;
+    EffectParameterCellDelegate& delegate;
+    const std::function<void(EffectParameterCell*)> selected;
 
     void switchValueChanged();
     void directionValueChanged();

@@ -73,10 +73,12 @@ void EffectParameterEditorViewController::fillCells(bool phone) {
         m_cells.clear();
         m_shown = shown;
         for (const auto& [name, style] : shown) {
-            auto* cell = new EffectParameterCell(style, phone, list);
-            cell->selected = [this](EffectParameterCell* c) {
-                if (auto p = positionOf(c)) didSelectItem(*p);
-            };
+            auto* cell = new EffectParameterCell(
+                style, phone, *this,
+                [this](EffectParameterCell* c) {
+                    if (auto p = positionOf(c)) didSelectItem(*p);
+                },
+                list);
             m_cells.emplace_back(cell);
         }
     }
@@ -89,7 +91,6 @@ void EffectParameterEditorViewController::fillCells(bool phone) {
                 cell->parameterName->setText(text(names[p]));
                 cell->parameterValue->setText(QString::fromStdString(m_model.shownText(p)));
                 if (cell->sliderView) cell->sliderView->setValue(double(value));
-                cell->delegate = this;
                 break;
             case ParameterStyle::choice:
                 cell->parameterName->setText(text(names[p]));
@@ -99,11 +100,9 @@ void EffectParameterEditorViewController::fillCells(bool phone) {
                 cell->switchControl->setChecked(false);
                 if (value == 1) cell->switchControl->setChecked(true);
                 cell->parameterName->setText(text(names[p]));
-                cell->delegate = this;
                 break;
             case ParameterStyle::segments:
                 cell->directionSegmentedControl->setSelectedSegmentIndex(int(value));
-                cell->delegate = this;
                 // The phone's row keeps its label as laid out.
                 if (!phone) cell->parameterName->setText(text(names[p]));
                 break;
@@ -150,10 +149,13 @@ void EffectParameterEditorViewController::didSelectItem(size_t position) {
         selectedParameterIndex = position;
         percentPopOver->setGeometry(x, y, 1, 1);
         if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
-        auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr);
+        QPointer<EffectParameterEditorViewController> self(this);
+        auto* popover =
+            new EditParameterEffectPopoverViewController(nullptr, nullptr, [self](int value) {
+                if (self) self->popoverValueChanged(value);
+            });
         prepareEditParameterEffectSegue(*popover);
         popover->load();
-        QPointer<EffectParameterEditorViewController> self(this);
         presentPopover(popover, percentPopOver, {0, 0},
                        [self] { return self ? self->popoverShouldDismiss() : true; });
     } else if (cell->style == ParameterStyle::choice) {
@@ -165,7 +167,10 @@ void EffectParameterEditorViewController::didSelectItem(size_t position) {
 
 void EffectParameterEditorViewController::openCurveSelection(QWidget* anchor) {
     if (curveSelectionController) dismissPopover(curveSelectionController);
-    auto* list = new CurveSelectionViewController(m_engine);
+    QPointer<EffectParameterEditorViewController> self(this);
+    auto* list = new CurveSelectionViewController(m_engine, [self](int position) {
+        if (self) self->curveSelected(position);
+    });
     prepareCurveSelectorSegue(*list);
     presentPopover(list, anchor, {0, 0});
 }
@@ -173,20 +178,12 @@ void EffectParameterEditorViewController::openCurveSelection(QWidget* anchor) {
 void EffectParameterEditorViewController::prepareEditParameterEffectSegue(
     EditParameterEffectPopoverViewController& destination) {
     editParameterPopoverController = &destination;
-    QPointer<EffectParameterEditorViewController> self(this);
-    destination.popoverValueChanged = [self](int value) {
-        if (self) self->popoverValueChanged(value);
-    };
     destination.value = int(m_model.shownValue(selectedParameterIndex.value_or(0)));
 }
 
 void EffectParameterEditorViewController::prepareCurveSelectorSegue(
     CurveSelectionViewController& destination) {
     curveSelectionController = &destination;
-    QPointer<EffectParameterEditorViewController> self(this);
-    destination.curveSelected = [self](int position) {
-        if (self) self->curveSelected(position);
-    };
 }
 
 void EffectParameterEditorViewController::switchCellChanged(EffectParameterCell* cell, int value) {

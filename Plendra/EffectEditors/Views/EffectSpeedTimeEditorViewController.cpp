@@ -84,13 +84,12 @@ void EffectSpeedTimeEditorViewController::reloadCollectionView() {
         const bool last = s == n - 1;
         const QRect frame(int(std::lround(s * cellW)), 0, int(std::lround(cellW)), int(itemHeight));
         if (rows[size_t(s)] == EffectParameterName::Time) {
-            auto* cell = rebuild ? new EffectTimeCell(collectionView)
+            auto* cell = rebuild ? new EffectTimeCell(*this, collectionView)
                                  : static_cast<EffectTimeCell*>(m_cells[size_t(s)].data());
             if (rebuild) m_cells.emplace_back(cell);
             cell->index = s;
             if (size_t(s) < m_model.timePropertyValues.size())
                 cell->fields->show(m_model.timePropertyValues[size_t(s)]);
-            cell->delegate = this;
             cell->divider->setVisible(!last);
             cell->setGeometry(frame);
             cell->show();
@@ -139,10 +138,13 @@ void EffectSpeedTimeEditorViewController::showSlider() {
 EditParameterEffectPopoverViewController*
 EffectSpeedTimeEditorViewController::performEditEffectTimeSegue() {
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
-    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr);
+    QPointer<EffectSpeedTimeEditorViewController> self(this);
+    auto* popover =
+        new EditParameterEffectPopoverViewController(nullptr, nullptr, [self](int value) {
+            if (self) self->popoverValueChanged(value);
+        });
     prepareEditEffectTimeSegue(*popover);
     popover->load();
-    QPointer<EffectSpeedTimeEditorViewController> self(this);
     presentPopover(popover, sliderAnchor, {0, 0},
                    [self] { return self ? self->popoverShouldDismiss() : true; });
     return popover;
@@ -151,10 +153,6 @@ EffectSpeedTimeEditorViewController::performEditEffectTimeSegue() {
 void EffectSpeedTimeEditorViewController::prepareEditEffectTimeSegue(
     EditParameterEffectPopoverViewController& destination) {
     editParameterPopoverController = &destination;
-    QPointer<EffectSpeedTimeEditorViewController> self(this);
-    destination.popoverValueChanged = [self](int value) {
-        if (self) self->popoverValueChanged(value);
-    };
     const int64_t v = m_model.currentTimeFieldValue();
     const int64_t m = timePropertyMaximum(m_model.timeProperty);
     destination.value = v > 0 ? int(v * 100 / m) : 0;

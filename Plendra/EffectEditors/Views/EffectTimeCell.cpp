@@ -8,10 +8,11 @@
 
 namespace Plendra {
 
-EffectTimeCell::EffectTimeCell(QWidget* parent)
+EffectTimeCell::EffectTimeCell(EffectTimeCellDelegate& cellDelegate, QWidget* parent)
     : QWidget(parent),
       EffectTimeFieldOutlets(
-          new EffectTimeFields([this](QObject* sender) { showSliderWithSender(sender); })) {
+          new EffectTimeFields([this](QObject* sender) { showSliderWithSender(sender); })),
+      delegate(cellDelegate) {
     setObjectName(QLatin1String(reuseIdentifier));
     // The root view fills the cell and follows its size.
     view = new QWidget(this);
@@ -34,9 +35,8 @@ void EffectTimeCell::resizeEvent(QResizeEvent*) {
 
 void EffectTimeCell::showSliderWithSender(QObject* sender) {
     const TimeProperty property = fields->propertyOf(sender).value_or(TimeProperty::HOURS);
-    if (!delegate) return;
     const QPointF centre = EffectTimeFields::centreIn(sender, this);
-    delegate->timeFieldTapped(index, property, centre.x(), centre.y());
+    delegate.timeFieldTapped(index, property, centre.x(), centre.y());
 }
 
 }  // namespace Plendra

@@ -17,10 +17,10 @@ class EffectTimeCell : public QWidget, public EffectTimeFieldOutlets {
 public:
     static constexpr const char* reuseIdentifier = "effectTimeCell";
 
-    explicit EffectTimeCell(QWidget* parent = nullptr);
+    explicit EffectTimeCell(EffectTimeCellDelegate& delegate, QWidget* parent = nullptr);
 
     int64_t index = 0;
-    EffectTimeCellDelegate* delegate = nullptr;
+    EffectTimeCellDelegate& delegate;
     QWidget* view;
     TessaroLabel* titleLabel;
     QWidget* divider;

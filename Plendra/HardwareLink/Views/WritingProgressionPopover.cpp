@@ -67,8 +67,7 @@ void WritingProgressionPopover::dismiss() {
     // Reports queued behind this one find nothing.
     m_receiver.reset();
     if (auto* popover = qobject_cast<PopoverWidget*>(parentWidget())) {
-        popover->shouldDismiss = nullptr;
-        popover->close();
+        popover->dismiss();
     } else {
         close();
     }

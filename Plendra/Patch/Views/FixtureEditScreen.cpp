@@ -198,7 +198,7 @@ void FixtureEditScreen::sliderMoved(double value) {
 void FixtureEditScreen::showDeleteFixturesPopUp() {
     auto hold = holdPopoverOpen(this);
     m_alert = showDeleteFixturesAlert(this, [this, hold] {
-        *hold = false;  // the screen closes right after
+        hold->release();  // the screen closes right after
         if (m_canvas.deleteSelectedFixtures) {
             m_canvas.deleteSelectedFixtures();
             if (m_canvas.showSelectFixtureMode) m_canvas.showSelectFixtureMode();

@@ -255,13 +255,14 @@ void FixturePropertiesPopover::openPropertyList(AddFixtureSelectionType property
 }
 
 void FixturePropertiesPopover::openRotationSlider() {
-    auto* slider =
-        new EditParameterEffectPopoverViewController(nullptr, nullptr);  // no colour to edit
-    slider->value = int(rotationSliderStart());
     std::weak_ptr<int> alive = m_alive;
-    slider->popoverValueChanged = [this, alive](int value) {
-        if (alive.lock()) rotationSliderMoved(value);
-    };
+    auto* slider =
+        new EditParameterEffectPopoverViewController(nullptr, nullptr,  // no colour to edit
+                                                     [this, alive](int value) {
+                                                         if (alive.lock())
+                                                             rotationSliderMoved(value);
+                                                     });
+    slider->value = int(rotationSliderStart());
     slider->load();
     showOver(rotationPopUpButton, slider);
 }
@@ -279,10 +280,7 @@ void FixturePropertiesPopover::showDeleteFixturesPopUp() {
                                           [remove = m_canvas.deleteSelectedFixtures] {
                                               if (remove) remove();
                                           });
-    if (popup) {
-        popup->shouldDismiss = nullptr;
-        popup->close();
-    }
+    if (popup) popup->dismiss();
 }
 
 }  // namespace Plendra

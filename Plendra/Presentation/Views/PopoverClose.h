@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "Presentation/Views/PopoverHold.h"
 #include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
@@ -22,27 +23,20 @@ inline void closeEnclosingPopover(QWidget* content) {
         content->close();
 }
 
-// The popover holding `content` stays open under an alert: the guard is in place before
+// The popover holding `content` stays open under an alert: the hold is in place before
 // the alert shows, and lifts once `alert` is closed or gone.
-inline std::shared_ptr<bool> holdPopoverOpen(QWidget* content) {
-    auto alertOpen = std::make_shared<bool>(true);
-    if (auto* popover = enclosingPopover(content)) {
-        popover->shouldDismiss = [alertOpen, before = popover->shouldDismiss] {
-            if (*alertOpen) return false;
-            return before ? before() : true;
-        };
-    }
-    return alertOpen;
+inline std::shared_ptr<PopoverHold> holdPopoverOpen(QWidget* content) {
+    return std::make_shared<PopoverHold>(enclosingPopover(content));
 }
 
-inline void releasePopoverWith(const std::shared_ptr<bool>& hold, QMessageBox* alert,
+inline void releasePopoverWith(const std::shared_ptr<PopoverHold>& hold, QMessageBox* alert,
                                QObject* context) {
     if (!alert) {
-        *hold = false;
+        hold->release();
         return;
     }
-    QObject::connect(alert, &QMessageBox::finished, context, [hold] { *hold = false; });
-    QObject::connect(alert, &QObject::destroyed, context, [hold] { *hold = false; });
+    QObject::connect(alert, &QMessageBox::finished, context, [hold] { hold->release(); });
+    QObject::connect(alert, &QObject::destroyed, context, [hold] { hold->release(); });
 }
 
 }  // namespace Plendra

@@ -7,8 +7,9 @@
 
 namespace Plendra {
 
-PopoverWidget::PopoverWidget(QWidget* parent)
-    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint) {
+PopoverWidget::PopoverWidget(QWidget* parent, std::function<bool()> shouldDismissAsked)
+    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint),
+      shouldDismiss(std::move(shouldDismissAsked)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
@@ -57,10 +58,18 @@ void PopoverWidget::showAt(QPoint anchor, Corner corner) {
     show();
 }
 
+void PopoverWidget::dismiss() {
+    m_dismissing = true;
+    close();
+}
+
 void PopoverWidget::closeEvent(QCloseEvent* event) {
-    if (shouldDismiss && !shouldDismiss()) {
-        event->ignore();
-        return;
+    if (!m_dismissing) {
+        if (heldOpen() || (shouldDismiss && !shouldDismiss())) {
+            event->ignore();
+            return;
+        }
+        emit dismissAgreed();
     }
     QFrame::closeEvent(event);
     emit dismissed();

@@ -8,11 +8,11 @@
 namespace Plendra {
 
 // A frameless popup beside an anchor; it shuts when the user clicks elsewhere,
-// unless shouldDismiss answers false.
+// unless shouldDismiss answers false or a hold keeps it open.
 class PopoverWidget : public QFrame {
     Q_OBJECT
 public:
-    explicit PopoverWidget(QWidget* parent = nullptr);
+    explicit PopoverWidget(QWidget* parent = nullptr, std::function<bool()> shouldDismiss = {});
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
     // The point of the popup that goes to the anchor.
@@ -20,20 +20,30 @@ public:
     // Places the popup's `corner` at the anchor, kept whole inside the app's window (the
     // anchor's screen without one).
     void showAt(QPoint globalAnchor, Corner corner = Corner::LeftMiddle);
-    std::function<bool()> shouldDismiss;
+    // Asked each time it would shut (a click elsewhere, a close); absent, it shuts.
+    const std::function<bool()> shouldDismiss;
+    // Shuts at once, neither asking shouldDismiss nor minding a hold.
+    void dismiss();
+    // Kept open while an alert over its content shows (PopoverHold).
+    bool heldOpen() const { return m_holds > 0; }
     // The window below every popup holding `w` (w's own window when it lies in none).
     static QWidget* appWindowOf(QWidget* w);
 
 signals:
-    // The popover has shut (after shouldDismiss let it).
+    // Shutting after shouldDismiss let it, not by dismiss().
+    void dismissAgreed();
+    // The popover has shut (after shouldDismiss let it, or by dismiss()).
     void dismissed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class PopoverHold;
     QRect allowedArea(QPoint anchor) const;
     QWidget* m_content = nullptr;
+    int m_holds = 0;
+    bool m_dismissing = false;
 };
 
 }  // namespace Plendra

@@ -26,7 +26,7 @@ void Presenter::addSegue(const QString& id, Style style, Factory factory) {
 }
 
 QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
-                            PopoverWidget::Corner corner) {
+                            PopoverWidget::Corner corner, std::function<bool()> shouldDismiss) {
     const auto found = m_segues.find(id);
     if (found == m_segues.end() || !found->second.factory) return nullptr;
     QWidget* destination = found->second.factory(sender);
@@ -42,7 +42,8 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             break;
         case Style::Popover: {
             // Always a popover, whatever the window's size.
-            auto* popover = new PopoverWidget(m_window);
+            auto* popover = new PopoverWidget(
+                m_window, askBeforeShutting(id, sender, std::move(shouldDismiss)));
             popover->setContent(destination);
             popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor),
                             corner);
@@ -86,6 +87,17 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             break;
     }
     return destination;
+}
+
+std::function<bool()> Presenter::askBeforeShutting(const QString& id, QWidget* sender,
+                                                   std::function<bool()> shouldDismiss) {
+    return [self = QPointer<Presenter>(this), id, sender = QPointer<QWidget>(sender),
+            shouldDismiss = std::move(shouldDismiss)] {
+        if (self && sender)
+            for (const auto& hook : self->m_shouldDismissHooks)
+                if (!hook(id, sender)) return false;
+        return !shouldDismiss || shouldDismiss();
+    };
 }
 
 void Presenter::fitIntoWindow(QWidget* modal) const {

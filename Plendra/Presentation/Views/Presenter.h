@@ -43,11 +43,17 @@ public:
     // Told of every popover shown, with what it holds and who asked for it.
     using Presented = std::function<void(const QString& id, PopoverWidget*, QWidget* sender)>;
     void addPresented(Presented hook) { m_presentedHooks.push_back(std::move(hook)); }
+    // Asked, in the order added, whenever a popover shown for a sender still there would
+    // shut; any false keeps it open.
+    using ShouldDismiss = std::function<bool(const QString& id, QWidget* sender)>;
+    void addShouldDismiss(ShouldDismiss hook) { m_shouldDismissHooks.push_back(std::move(hook)); }
 
-    // Popovers open with their `corner` at `anchor`, given in the sender's coordinates.
+    // Popovers open with their `corner` at `anchor`, given in the sender's coordinates, and
+    // also ask `shouldDismiss` (after the hooks) before they shut.
     // Answers the shown widget, or null for an unknown id.
     QWidget* perform(const QString& id, QWidget* sender, QPoint anchor = {},
-                     PopoverWidget::Corner corner = PopoverWidget::Corner::LeftMiddle);
+                     PopoverWidget::Corner corner = PopoverWidget::Corner::LeftMiddle,
+                     std::function<bool()> shouldDismiss = {});
     // Back to the screen below the top one (push) or shut the top popover or modal; false
     // when nothing is left to pop or the top popover refused to shut (it stays presented).
     bool unwind();
@@ -64,6 +70,7 @@ private:
     std::map<QString, Segue> m_segues;
     std::vector<Prepare> m_prepares;
     std::vector<Presented> m_presentedHooks;
+    std::vector<ShouldDismiss> m_shouldDismissHooks;
     struct Shown {
         QPointer<QWidget> widget;
         // Hidden under a modal, shown again once the modal has gone, however it went.
@@ -74,6 +81,8 @@ private:
     // What stands over the stack, the top last.
     std::vector<Shown> m_presented;
     void dropShut();
+    std::function<bool()> askBeforeShutting(const QString& id, QWidget* sender,
+                                            std::function<bool()> shouldDismiss);
     void fitIntoWindow(QWidget* modal) const;
 };
 

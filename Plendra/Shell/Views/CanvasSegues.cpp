@@ -93,9 +93,13 @@ void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models,
             });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
             [notifications](QWidget* sender) -> QWidget* {
-                // The canvas hears the slider's colour deleted.
+                // The canvas hears the slider's colour deleted and its values.
+                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
                 return new EditParameterEffectPopoverViewController(
-                    &notifications.get(), dynamic_cast<FixtureArrangerViewController*>(sender));
+                    &notifications.get(), canvas,
+                    [self = QPointer<FixtureArrangerViewController>(canvas)](int value) {
+                        if (self) self->parameterValueChanged(value);
+                    });
             });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
             [phone, editors, &pm](QWidget* sender) -> QWidget* {
@@ -129,6 +133,10 @@ void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models,
     presenter.addPrepare([](const QString& id, QWidget* destination, QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
             canvas->prepareForSegue(id, destination);
+    });
+    presenter.addShouldDismiss([](const QString& id, QWidget* sender) {
+        auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+        return !canvas || canvas->popoverShouldDismiss(id);
     });
     presenter.addPresented([](const QString& id, PopoverWidget* popover, QWidget* sender) {
         if (auto* button = qobject_cast<PhoneListButton*>(sender)) button->listPresented(popover);

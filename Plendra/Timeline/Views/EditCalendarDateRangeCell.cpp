@@ -9,7 +9,9 @@
 
 namespace Plendra {
 
-EditCalendarDateRangeCell::EditCalendarDateRangeCell(QWidget* parent) : QWidget(parent) {
+EditCalendarDateRangeCell::EditCalendarDateRangeCell(
+    EditCalendarDataRangeCellDelegate& cellDelegate, QWidget* parent)
+    : QWidget(parent), delegate(cellDelegate) {
     setObjectName(QStringLiteral("EditCalendarDateRangeCell"));
     auto* grid = new QGridLayout(this);
     switchView = new QCheckBox(QString::fromStdString(localizedText("Date range")), this);
@@ -34,15 +36,14 @@ void EditCalendarDateRangeCell::setNumberOfPickerComponents(int count) {
 
 void EditCalendarDateRangeCell::pickerDidSelect(CalendarPicker& picker, int component) {
     if (numberOfPickerComponents == 2 && component == 0) picker.reloadComponent(1);
-    if (!delegate) return;
     auto* s = startMonthPickerView;
     auto* e = endMonthPickerView;
     if (numberOfPickerComponents == 2)
-        delegate->dateRangeDidChange(s->selectedRow(0), s->selectedRow(1), e->selectedRow(0),
-                                     e->selectedRow(1));
+        delegate.dateRangeDidChange(s->selectedRow(0), s->selectedRow(1), e->selectedRow(0),
+                                    e->selectedRow(1));
     else
-        delegate->dateRangeDidChange(s->selectedRow(0), std::nullopt, e->selectedRow(0),
-                                     std::nullopt);
+        delegate.dateRangeDidChange(s->selectedRow(0), std::nullopt, e->selectedRow(0),
+                                    std::nullopt);
 }
 
 }  // namespace Plendra

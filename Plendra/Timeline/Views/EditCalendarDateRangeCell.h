@@ -22,13 +22,14 @@ class EditCalendarDateRangeCell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int standardHeight = 170;
-    explicit EditCalendarDateRangeCell(QWidget* parent = nullptr);
+    explicit EditCalendarDateRangeCell(EditCalendarDataRangeCellDelegate& delegate,
+                                       QWidget* parent = nullptr);
 
     QCheckBox* switchView;
     CalendarPicker* startMonthPickerView;
     CalendarPicker* endMonthPickerView;
     int numberOfPickerComponents = 2;
-    EditCalendarDataRangeCellDelegate* delegate = nullptr;
+    EditCalendarDataRangeCellDelegate& delegate;
 
     void setNumberOfPickerComponents(int count);
     void pickerDidSelect(CalendarPicker& picker, int component);

@@ -14,7 +14,9 @@ namespace {
 QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
 }  // namespace
 
-EditCalendarRepeatingTimeCell::EditCalendarRepeatingTimeCell(QWidget* parent) : QWidget(parent) {
+EditCalendarRepeatingTimeCell::EditCalendarRepeatingTimeCell(
+    EditCalendarRepeatingTimeCellDelegate& cellDelegate, QWidget* parent)
+    : QWidget(parent), delegate(cellDelegate) {
     setObjectName(QStringLiteral("EditCalendarRepeatingTimeCell"));
     auto* grid = new QGridLayout(this);
     switchView = new QCheckBox(text("Repeat"), this);
@@ -37,15 +39,15 @@ EditCalendarRepeatingTimeCell::EditCalendarRepeatingTimeCell(QWidget* parent) : 
 }
 
 void EditCalendarRepeatingTimeCell::intervalButtonAction(QPushButton* sender) {
-    if (!delegate || !sender) return;
+    if (!sender) return;
     const QRect frame(sender->mapTo(this, QPoint(0, 0)), sender->size());
-    delegate->intervalTapped(frame.center().x(), frame.top());
+    delegate.intervalTapped(frame.center().x(), frame.top());
 }
 
 void EditCalendarRepeatingTimeCell::stopRepeatingButtonAction(QPushButton* sender) {
-    if (!delegate || !sender) return;
+    if (!sender) return;
     const QRect frame(sender->mapTo(this, QPoint(0, 0)), sender->size());
-    delegate->stopTimeFieldTapped(sender == hourStopValue ? 0 : 1, frame.center().x(), frame.top());
+    delegate.stopTimeFieldTapped(sender == hourStopValue ? 0 : 1, frame.center().x(), frame.top());
 }
 
 }  // namespace Plendra

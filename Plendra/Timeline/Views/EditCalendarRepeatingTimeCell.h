@@ -22,14 +22,15 @@ class EditCalendarRepeatingTimeCell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int standardHeight = 150;
-    explicit EditCalendarRepeatingTimeCell(QWidget* parent = nullptr);
+    explicit EditCalendarRepeatingTimeCell(EditCalendarRepeatingTimeCellDelegate& delegate,
+                                           QWidget* parent = nullptr);
 
     QCheckBox* switchView;
     QPushButton* minutesIntervalValue;
     QPushButton* hourStopValue;
     QPushButton* minuteStopValue;
     QLineEdit* minutesIntervalTextField;
-    EditCalendarRepeatingTimeCellDelegate* delegate = nullptr;
+    EditCalendarRepeatingTimeCellDelegate& delegate;
 
     void intervalButtonAction(QPushButton* sender);
     void stopRepeatingButtonAction(QPushButton* sender);

@@ -7,7 +7,9 @@
 
 namespace Plendra {
 
-EditCalendarTimeCell::EditCalendarTimeCell(QWidget* parent) : QWidget(parent) {
+EditCalendarTimeCell::EditCalendarTimeCell(EditCalendarTimeCellDelegate& cellDelegate,
+                                           QWidget* parent)
+    : QWidget(parent), delegate(cellDelegate) {
     setObjectName(QStringLiteral("EditCalendarTimeCell"));
     auto* grid = new QGridLayout(this);
     timeSegmentedControl = new QTabBar(this);
@@ -37,7 +39,7 @@ void EditCalendarTimeCell::configure(int64_t position) {
 
 void EditCalendarTimeCell::updateSign() {
     minusButton->setText(isNegatifTime ? QStringLiteral("-") : QStringLiteral("+"));
-    if (delegate) delegate->timeSignDidChange(isNegatifTime);
+    delegate.timeSignDidChange(isNegatifTime);
 }
 
 void EditCalendarTimeCell::timeTriggerSegmentedAction(int index) {
@@ -46,7 +48,7 @@ void EditCalendarTimeCell::timeTriggerSegmentedAction(int index) {
         const QSignalBlocker quiet(timeSegmentedControl);
         timeSegmentedControl->setCurrentIndex(index);
     }
-    if (delegate) delegate->timeTypeDidChange(index);
+    delegate.timeTypeDidChange(index);
     if (triggerTimeTypeAt(index) == TriggerTimeType::TIME && isNegatifTime) {
         isNegatifTime = false;
         updateSign();
@@ -54,10 +56,9 @@ void EditCalendarTimeCell::timeTriggerSegmentedAction(int index) {
 }
 
 namespace {
-void tapped(EditCalendarTimeCellDelegate* delegate, QWidget* cell, QPushButton* button, int field) {
-    if (!delegate) return;
+void tapped(EditCalendarTimeCellDelegate& delegate, QWidget* cell, QPushButton* button, int field) {
     const QRect frame(button->mapTo(cell, QPoint(0, 0)), button->size());
-    delegate->timeFieldTapped(field, frame.center().x(), frame.bottom() + 1);
+    delegate.timeFieldTapped(field, frame.center().x(), frame.bottom() + 1);
 }
 }  // namespace
 

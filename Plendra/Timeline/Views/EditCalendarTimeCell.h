@@ -24,14 +24,15 @@ class EditCalendarTimeCell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int standardHeight = 120;
-    explicit EditCalendarTimeCell(QWidget* parent = nullptr);
+    explicit EditCalendarTimeCell(EditCalendarTimeCellDelegate& delegate,
+                                  QWidget* parent = nullptr);
 
     QPushButton* hoursButton;
     QPushButton* minutesButton;
     QTabBar* timeSegmentedControl;  // in the order of the time rules
     QPushButton* minusButton;
     bool isNegatifTime = false;
-    EditCalendarTimeCellDelegate* delegate = nullptr;
+    EditCalendarTimeCellDelegate& delegate;
 
     void configure(int64_t timeTypePosition);
     // Shows the sign and tells the delegate.

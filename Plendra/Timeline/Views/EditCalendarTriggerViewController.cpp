@@ -61,18 +61,15 @@ EditCalendarTriggerViewController::EditCalendarTriggerViewController(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    timeCell = new EditCalendarTimeCell(this);
+    timeCell = new EditCalendarTimeCell(*this, this);
     dateCell = new EditCalendarDateCell(this);
-    dateRangeCell = new EditCalendarDateRangeCell(this);
-    repeatingCell = new EditCalendarRepeatingTimeCell(this);
+    dateRangeCell = new EditCalendarDateRangeCell(*this, this);
+    repeatingCell = new EditCalendarRepeatingTimeCell(*this, this);
     for (QWidget* cell :
          {static_cast<QWidget*>(timeCell), static_cast<QWidget*>(dateCell),
           static_cast<QWidget*>(dateRangeCell), static_cast<QWidget*>(repeatingCell)})
         layout->addWidget(cell);
     layout->addStretch(1);
-    timeCell->delegate = this;
-    dateRangeCell->delegate = this;
-    repeatingCell->delegate = this;
     repeatingCell->minutesIntervalTextField->setValidator(
         new IntervalValidator(repeatingCell->minutesIntervalTextField));
     connect(repeatingCell->minutesIntervalTextField, &QLineEdit::editingFinished, this,
@@ -305,15 +302,14 @@ void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProp
             break;
     }
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
-    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr);
+    QPointer<EditCalendarTriggerViewController> self(this);
+    // The popover may outlive the screen: then its values go nowhere.
+    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr, [self](int v) {
+        if (self) self->popoverValueChanged(v);
+    });
     editParameterPopoverController = popover;
     popover->maxValue = maximum;
     popover->value = int(std::clamp<int64_t>(value, 0, maximum));
-    QPointer<EditCalendarTriggerViewController> self(this);
-    // The popover may outlive the screen: then its values go nowhere.
-    popover->popoverValueChanged = [self](int v) {
-        if (self) self->popoverValueChanged(v);
-    };
     popover->load();
     // A tap outside shuts the popover at once and forgets it.
     presentPopover(popover, cell, QPoint(int(x), int(y)), [self] {

@@ -32,8 +32,8 @@ void setAlpha(QWidget* w, double alpha) {
 }  // namespace
 
 TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel& clock,
-                                       QWidget* parent)
-    : QWidget(parent), m_window(window) {
+                                       TimelineEffectCellDelegate& cellDelegate, QWidget* parent)
+    : QWidget(parent), delegate(cellDelegate), m_window(window) {
     setFixedHeight(56);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,20 +63,16 @@ TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel&
     rightArrowButton->setText(QStringLiteral(">"));
 
     connect(slider, &TessaroRangerSlider::valueChanged, this, [this] {
-        if (delegate)
-            delegate->effectCellValuesChanged(*this, slider->lowerValue(), slider->upperValue());
+        delegate.effectCellValuesChanged(*this, slider->lowerValue(), slider->upperValue());
         updateArrowAlphas();
     });
-    connect(slider, &TessaroRangerSlider::touchUpInside, this, [this] {
-        if (delegate) delegate->effectCellTouchEnded(*this);
-    });
-    connect(slider, &TessaroRangerSlider::touchDown, this, [this] {
-        if (delegate) delegate->effectCellTouchDown(tag);
-    });
+    connect(slider, &TessaroRangerSlider::touchUpInside, this,
+            [this] { delegate.effectCellTouchEnded(*this); });
+    connect(slider, &TessaroRangerSlider::touchDown, this,
+            [this] { delegate.effectCellTouchDown(tag); });
     for (auto* arrow : {leftArrowButton, rightArrowButton})
         connect(arrow, &QToolButton::clicked, this, [this] {
-            if (delegate)
-                delegate->showTimeRange(10 * slider->lowerValue(), 10 * slider->upperValue());
+            delegate.showTimeRange(10 * slider->lowerValue(), 10 * slider->upperValue());
         });
 
     m_relay = std::make_shared<Relay>(this);

@@ -33,7 +33,8 @@ public:
     static constexpr double dayMillis = 86'400'000;
 
     // The slider's drags hand `clock` its previous play mode back.
-    TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel& clock, QWidget* parent = nullptr);
+    TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel& clock,
+                       TimelineEffectCellDelegate& delegate, QWidget* parent = nullptr);
     ~TimelineEffectCell() override;
 
     TessaroGradientView* gradientView;
@@ -42,7 +43,7 @@ public:
     QToolButton *leftArrowButton, *rightArrowButton;
     QWidget* sliderContainerView;
     TessaroRangerSlider* slider;
-    TimelineEffectCellDelegate* delegate = nullptr;
+    TimelineEffectCellDelegate& delegate;
     qint64 range = -1;  // snapping step in ms, -1 none
     bool sliderIsDisable = false;
     int tag = 0;

@@ -101,7 +101,11 @@ void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
     m_model.timeProperty = field;
     m_model.selectedCellIndex = row;
     if (m_popover) m_popover->close();
-    m_popover = new PopoverWidget(this);
+    m_popover = new PopoverWidget(this, [this] {
+        m_clock.playMode = m_clock.previousPlayMode;
+        m_clock.applyPlayMode();
+        return true;
+    });
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setObjectName(QStringLiteral("editTimeSlider"));
@@ -111,11 +115,6 @@ void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
     connect(slider, &QSlider::valueChanged, this,
             [this](int v) { m_model.setSelectedPropertyValue(v); });
     m_popover->setContent(slider);
-    m_popover->shouldDismiss = [this] {
-        m_clock.playMode = m_clock.previousPlayMode;
-        m_clock.applyPlayMode();
-        return true;
-    };
     auto* b = fieldButton(row, field);
     m_popover->showAt(b->mapToGlobal(QPoint(b->width(), b->height() / 2)));
 }
@@ -245,8 +244,7 @@ void TimelineScreen::reloadRows() {
 
 void TimelineScreen::configure(int row) {
     const auto& vm = m_timeline.timelineCellVMs[size_t(row)];
-    auto* cell = new TimelineEffectCell(m_window, m_clock);
-    cell->delegate = this;
+    auto* cell = new TimelineEffectCell(m_window, m_clock, *this);
     cell->tag = row;
     cell->nameEffectLabel->setText(QString::fromStdString(vm.name));
     cell->effectImageView->setText(iconName(vm.type));

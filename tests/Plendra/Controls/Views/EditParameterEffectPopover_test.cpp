@@ -24,10 +24,10 @@ struct Deletes : SelectColorDelegate {
 
 TEST(EditParameterPopover, StartsAtItsValueAndReportsWholeNumbersWhileDragging) {
     ControlsViewsTest::application();
-    EditParameterEffectPopoverViewController popover{nullptr, nullptr};
-    popover.value = 35;
     std::vector<int> told;
-    popover.popoverValueChanged = [&](int v) { told.push_back(v); };
+    EditParameterEffectPopoverViewController popover{nullptr, nullptr,
+                                                     [&](int v) { told.push_back(v); }};
+    popover.value = 35;
     popover.load();
     EXPECT_EQ(popover.sliderView->value(), 35);
     EXPECT_EQ(popover.sliderView->maxValue(), 100);
@@ -53,14 +53,14 @@ TEST(EditParameterPopover, ButtonsAndTheirActions) {
     };
     for (const Case& c : {Case{true, true, false, false}, Case{false, true, true, false},
                           Case{false, false, true, true}, Case{true, false, false, true}}) {
-        EditParameterEffectPopoverViewController popover{nullptr, nullptr};
+        EditParameterEffectPopoverViewController popover{nullptr, nullptr, {}};
         popover.hideButtons = c.hideButtons;
         popover.isDeleteButtonHidden = c.deleteHidden;
         popover.load();
         EXPECT_EQ(!popover.advancedColorButton->isHidden(), c.advancedShown);
         EXPECT_EQ(!popover.deleteColorButton->isHidden(), c.deleteShown);
     }
-    EditParameterEffectPopoverViewController popover{nullptr, nullptr};
+    EditParameterEffectPopoverViewController popover{nullptr, nullptr, {}};
     popover.maxValue = 59;
     popover.value = 80;
     popover.load();
@@ -72,7 +72,7 @@ TEST(EditParameterPopover, ButtonsAndTheirActions) {
     const auto watching =
         notifications.observe("AdvancedColorSegueNotification", [&] { ++posted; });
     Deletes d;
-    EditParameterEffectPopoverViewController colours{&notifications, &d};
+    EditParameterEffectPopoverViewController colours{&notifications, &d, {}};
     colours.deleteColorAction();
     EXPECT_EQ(d.deleted, 1);
     colours.advancedColorSegue();

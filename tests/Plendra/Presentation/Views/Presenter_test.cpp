@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
+#include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "ViewsApp.h"
 
@@ -40,11 +42,11 @@ TEST(Presenter, ShowsThePopoverBeneathAClosedModalAgain) {
             return add;
         });
         window.show();
-        presenter.perform("SceneSettingSegue", &window, QPoint(10, 10));
+        bool refuse = keep;
+        presenter.perform("SceneSettingSegue", &window, QPoint(10, 10),
+                          PopoverWidget::Corner::LeftMiddle, [&refuse] { return !refuse; });
         QPointer<PopoverWidget> settings = qobject_cast<PopoverWidget*>(presenter.presented());
         ASSERT_FALSE(settings.isNull());
-        bool refuse = keep;
-        settings->shouldDismiss = [&refuse] { return !refuse; };
         QPointer<QWidget> triggers = presenter.perform("CalendarTriggeringSegue", nullptr);
         ASSERT_FALSE(triggers.isNull());
         EXPECT_EQ(presenter.presented(), triggers.data());
@@ -92,11 +94,11 @@ TEST(Presenter, PresentsOnlyWhatStillStands) {
     EXPECT_EQ(stack->count(), 1) << "the back left the canvas";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    presenter.perform("InfoDeviceSegue", &window, QPoint(10, 10));
+    bool busy = true;
+    presenter.perform("InfoDeviceSegue", &window, QPoint(10, 10), PopoverWidget::Corner::LeftMiddle,
+                      [&busy] { return !busy; });
     QPointer<PopoverWidget> writing = qobject_cast<PopoverWidget*>(presenter.presented());
     ASSERT_FALSE(writing.isNull());
-    bool busy = true;
-    writing->shouldDismiss = [&busy] { return !busy; };
     EXPECT_FALSE(presenter.unwind());
     EXPECT_TRUE(writing->isVisible());
     EXPECT_EQ(presenter.presented(), writing.data());
@@ -143,9 +145,8 @@ TEST(Presenter, PresenterPushesPreparesAndUnwinds) {
 TEST(PopoverWidget, PopoverStaysWhileShouldDismissSaysNo) {
     PresentationViewsTest::application();
     bool allow = false;
-    auto* popover = new PopoverWidget;
+    auto* popover = new PopoverWidget(nullptr, [&] { return allow; });
     popover->setContent(new QLabel("x"));
-    popover->shouldDismiss = [&] { return allow; };
     popover->showAt(QPoint(100, 100));
     popover->close();
     EXPECT_TRUE(popover->isVisible());
@@ -154,6 +155,102 @@ TEST(PopoverWidget, PopoverStaysWhileShouldDismissSaysNo) {
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+// Holds raised while an alert shows keep the popover open without asking it; each is lowered
+// once, by its release, the alert's end or going, and the last one frees it. Dismissing shuts
+// it whatever the holds and the ask say, and only a shutting that asked is told as agreed.
+TEST(PopoverWidget, HoldsKeepItOpenAndDismissShutsItRegardless) {
+    PresentationViewsTest::application();
+    bool allow = true;
+    int asked = 0, agreed = 0, dismissed = 0;
+    auto* popover = new PopoverWidget(nullptr, [&] {
+        ++asked;
+        return allow;
+    });
+    auto* content = new QLabel("x");
+    popover->setContent(content);
+    QObject::connect(popover, &PopoverWidget::dismissAgreed, [&] { ++agreed; });
+    QObject::connect(popover, &PopoverWidget::dismissed, [&] { ++dismissed; });
+    popover->showAt(QPoint(100, 100));
+    {
+        auto released = holdPopoverOpen(content);
+        auto kept = holdPopoverOpen(content);
+        auto* finished = new QMessageBox;
+        releasePopoverWith(released, finished, content);
+        auto* deleted = new QMessageBox;
+        releasePopoverWith(kept, deleted, content);
+        finished->done(0);
+        released->release();  // already lowered by the alert's end
+        popover->close();
+        EXPECT_TRUE(popover->isVisible()) << "one hold is still up";
+        EXPECT_EQ(asked, 0) << "not asked while held";
+        delete deleted;
+        EXPECT_FALSE(popover->heldOpen());
+        auto dropped = holdPopoverOpen(content);
+        releasePopoverWith(dropped, nullptr, content);
+        EXPECT_FALSE(popover->heldOpen()) << "no alert: lowered at once";
+        auto owned = holdPopoverOpen(content);
+        EXPECT_TRUE(popover->heldOpen());
+        delete finished;
+    }
+    EXPECT_FALSE(popover->heldOpen()) << "the last owner let go";
+    allow = false;
+    popover->close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(popover->isVisible());
+    auto hold = holdPopoverOpen(content);
+    QPointer<PopoverWidget> gone(popover);
+    popover->dismiss();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(asked, 1) << "a dismissal does not ask";
+    EXPECT_EQ(agreed, 0);
+    EXPECT_EQ(dismissed, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    hold->release();  // its popover gone first
+}
+
+// Before a popover it showed shuts, the presenter asks each hook with the segue and the
+// sender, a no ending the asking, then the answer given with the segue; once the sender has
+// gone the hooks are not asked.
+TEST(Presenter, AsksItsHooksForTheSenderThenTheGivenAnswer) {
+    PresentationViewsTest::application();
+    QWidget window;
+    auto* stack = new NavigationStack(&window);
+    stack->push(new QLabel("canvas"));
+    Presenter presenter(stack, &window);
+    presenter.addSegue("InfoDeviceSegue", Presenter::Style::Popover,
+                       [](QWidget*) { return new QLabel("info"); });
+    auto* sender = new QWidget(&window);
+    std::vector<QString> asked;
+    bool hookAllows = false, givenAllows = true;
+    int given = 0;
+    presenter.addShouldDismiss([&](const QString& id, QWidget* from) {
+        asked.push_back(id);
+        EXPECT_EQ(from, sender);
+        return hookAllows;
+    });
+    presenter.addShouldDismiss([&](const QString&, QWidget*) { return true; });
+    window.show();
+    presenter.perform("InfoDeviceSegue", sender, QPoint(5, 5), PopoverWidget::Corner::LeftMiddle,
+                      [&] {
+                          ++given;
+                          return givenAllows;
+                      });
+    EXPECT_FALSE(presenter.unwind());
+    EXPECT_EQ(asked, std::vector<QString>{"InfoDeviceSegue"});
+    EXPECT_EQ(given, 0) << "the hook's no ended the asking";
+    hookAllows = true;
+    givenAllows = false;
+    EXPECT_FALSE(presenter.unwind());
+    EXPECT_EQ(given, 1);
+    delete sender;
+    hookAllows = false;
+    givenAllows = true;
+    EXPECT_TRUE(presenter.unwind());
+    EXPECT_EQ(asked.size(), 2u) << "not asked for a sender gone";
+    EXPECT_EQ(presenter.presented(), nullptr);
 }
 
 // A popover takes the size its content asks for, bounded by the window it opens over only

@@ -806,14 +806,17 @@ OWN_PROCESS_TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
         expectFits(shown, s.window(), c.name);
         // Shut whatever it opened, also a popover that would rather stay.
         for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
-            if (auto* popover = topPopover()) popover->shouldDismiss = nullptr;
-            QApplication::activePopupWidget()->close();
+            if (auto* popover = topPopover())
+                popover->dismiss();
+            else
+                QApplication::activePopupWidget()->close();
             s.settle();
         }
         for (int i = 0; i < 5 && s.presenter().presented(); ++i) {
             if (auto* popover = qobject_cast<PopoverWidget*>(s.presenter().presented()))
-                popover->shouldDismiss = nullptr;
-            s.presenter().unwind();
+                popover->dismiss();
+            else
+                s.presenter().unwind();
             s.settle();
         }
         EXPECT_FALSE(QApplication::activePopupWidget()) << "a popover stays open";

@@ -197,9 +197,8 @@ struct TimeCellCalls : EditCalendarTimeCellDelegate {
 
 TEST(TriggerTimeCellTest, SignAndRuleReports) {
     QtTestApplication::shared();
-    EditCalendarTimeCell cell;
     TimeCellCalls calls;
-    cell.delegate = &calls;
+    EditCalendarTimeCell cell(calls);
     cell.configure(1);
     cell.minusPlusButtonAction();
     EXPECT_EQ(cell.minusButton->text(), "-");
