@@ -121,9 +121,12 @@ std::string WayfernManager::getLogoutURL(const std::string& accessToken) {
            "&state=" + percentEncode(c.stateCode) + "&goto";
 }
 
-std::function<void(const std::string&)> WayfernManager::urlOpener;
-
 namespace {
+
+ListenerSlot<WayfernManager::UrlOpener>& urlOpeners() {
+    static ListenerSlot<WayfernManager::UrlOpener> slot;
+    return slot;
+}
 
 bool formsHttpsUrl(const std::string& text) {
     if (text.rfind("https://", 0) != 0 || text.size() == 8) return false;
@@ -133,10 +136,14 @@ bool formsHttpsUrl(const std::string& text) {
 }
 
 void openOutside(const std::string& url) {
-    if (WayfernManager::urlOpener && formsHttpsUrl(url)) WayfernManager::urlOpener(url);
+    if (auto* opener = urlOpeners().get(); opener && formsHttpsUrl(url)) opener->openURL(url);
 }
 
 }  // namespace
+
+ListenerSlot<WayfernManager::UrlOpener>::Registration WayfernManager::attach(UrlOpener& opener) {
+    return {urlOpeners(), opener};
+}
 
 void WayfernManager::showLoginView() { openOutside(getLoginURL()); }
 

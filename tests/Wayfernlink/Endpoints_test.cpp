@@ -81,13 +81,19 @@ TEST_F(WayfernEndpoints, AManagerWithoutCredentialsSendsTheDefaultRecord) {
 }
 
 TEST_F(WayfernEndpoints, TheSignInAndSignOutAddressesGoToTheApplicationsOpenerOnly) {
+    struct Opener : WayfernManager::UrlOpener {
+        void openURL(const std::string& url) override { opened.push_back(url); }
+        std::vector<std::string> opened;
+    } opener;
+    auto& opened = opener.opened;
     WayfernManager manager;
     manager.showLoginView();  // no opener: nothing happens
-    std::vector<std::string> opened;
-    WayfernManager::urlOpener = [&](const std::string& url) { opened.push_back(url); };
-    manager.showLoginView();
-    manager.showLogoutView("a token");
-    WayfernManager::urlOpener = nullptr;
+    {
+        const auto attached = WayfernManager::attach(opener);
+        manager.showLoginView();
+        manager.showLogoutView("a token");
+    }
+    manager.showLoginView();  // the opener has gone
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].rfind(cloud().server.base() + "/oauth2/authorize/?", 0), 0u) << opened[0];
     EXPECT_EQ(opened[1].rfind(cloud().server.base() + "/oauth2/token/signout/?token=a%20token", 0),

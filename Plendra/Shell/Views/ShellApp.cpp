@@ -58,10 +58,6 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
           // Matrix layers draw through Qt; without it their fixtures would stay dark.
           m_links, QtMatrixPainterFactory::shared(), sharedCloudProjects())) {
     versions.libraryName = m_assembly->library()->versionName();
-    // Sign-in and sign-out pages open in the system's browser.
-    Wayfernlink::WayfernManager::urlOpener = [](const std::string& url) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    };
     // A store file that is refused ends the app at start, told in a window of its own:
     // no screen is built over a store that is not there.
     if (!m_assembly->store().openStore()) return;
@@ -85,6 +81,10 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
 }
 
 ShellApp::~ShellApp() { stopDMXClock(); }
+
+void ShellApp::BrowserOpener::openURL(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
 
 void ShellApp::linkStoreAlerts() {
     // A failed save keeps the changes for the next one; the user is told once at a time.

@@ -11,6 +11,7 @@
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/ShellWindowLinks.h"
+#include "Wayfernlink/WayfernManager.h"
 
 namespace Plendra {
 
@@ -53,6 +54,12 @@ private:
     std::unique_ptr<AppAssembly> m_assembly;
     std::unique_ptr<MainWindow> m_window;
     std::string m_startError;
+    // Sign-in and sign-out pages open in the system's browser while the app runs.
+    struct BrowserOpener : Wayfernlink::WayfernManager::UrlOpener {
+        void openURL(const std::string& url) override;
+    } m_browser;
+    const Wayfernlink::ListenerSlot<Wayfernlink::WayfernManager::UrlOpener>::Registration
+        m_browserLink{Wayfernlink::WayfernManager::attach(m_browser)};
 };
 
 }  // namespace Plendra

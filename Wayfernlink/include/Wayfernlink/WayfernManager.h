@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Wayfernlink/Endpoints.h"
+#include "Wayfernlink/ListenerSlot.h"
 #include "Wayfernlink/WayfernlinkCredentials.h"
 
 namespace Wayfernlink {
@@ -55,9 +56,16 @@ public:
     std::string getLogoutURL(const std::string& accessToken);
     void logoutOfWayfern(const std::string& accessToken);
 
-    // The application's URL opener, which shows an address outside the application. None is
-    // set by default, so nothing is opened.
-    static std::function<void(const std::string& url)> urlOpener;
+    // The application's URL opener, which shows an address outside the application; the
+    // application attaches one for as long as it runs. None by default, so nothing is opened.
+    class UrlOpener {
+    public:
+        virtual void openURL(const std::string& url) = 0;
+
+    protected:
+        ~UrlOpener() = default;
+    };
+    [[nodiscard]] static ListenerSlot<UrlOpener>::Registration attach(UrlOpener& opener);
     // Hand the sign-in or sign-out address to the opener; an address that does not form an
     // https URL (no server set, a blank) opens nothing.
     void showLoginView();
