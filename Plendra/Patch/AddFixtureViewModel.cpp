@@ -21,11 +21,15 @@ const std::string& text(const char* key) { return localizedText(key); }
 }  // namespace
 
 AddFixtureViewModel::AddFixtureViewModel(ProjectManager& manager, Library library)
-    : currentPatching(text("Patch to DMX512")), m_manager(manager), m_library(std::move(library)) {}
+    : currentPatching(text("Patch to DMX512")), m_manager(manager), m_library(std::move(library)) {
+    if (m_library.loads)
+        m_loadsLink.reset(new LockedListenerSlot<LibraryLoadListener>::Registration(
+            m_library.loads->attach(*this)));
+}
 
 AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
-    const std::shared_ptr<TessaroFileManager>& files, AddFixtureViewModel** model) {
-    Library library{
+    const std::shared_ptr<TessaroFileManager>& files) {
+    return {
         .fileNames = [files] { return files->libraryFileNames(); },
         .fileExists =
             [files](const std::string& type) {
@@ -36,22 +40,14 @@ AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
                      auto done) { XMLGenerator::writeCustomFixtureFile(xml, type, done, files); },
         .isLoaded =
             [files](const std::string& type) { return files->loadedLibrary(type) != nullptr; },
+        .loads = files,
     };
-    auto before = files->libraryAdded;
-    files->libraryAdded = [before, model] {
-        if (before) before();
-        if (*model) (*model)->libraryAdded();
-    };
-    return library;
 }
 
 AddFixtureViewModel& AddFixtureViewModel::shared() {
-    static AddFixtureViewModel* model = nullptr;
-    if (!model) {
-        // The canvas makes its fixtures from this same manager's libraries.
-        model = new AddFixtureViewModel(ProjectManager::shared(),
-                                        libraryOf(TessaroFileManager::shared(), &model));
-    }
+    // The canvas makes its fixtures from this same manager's libraries.
+    static auto* model =
+        new AddFixtureViewModel(ProjectManager::shared(), libraryOf(TessaroFileManager::shared()));
     return *model;
 }
 
@@ -253,7 +249,7 @@ void AddFixtureViewModel::startAddingFixtures(std::function<void()> finishedAddi
         m_waitingType.reset();
         m_finishedAddingFixtures = nullptr;
         addLoadedFYX = false;
-        if (showAlert) showAlert(message);
+        if (auto* l = listener()) l->showAlert(message);
     };
     if (!m_library.write) return failed("no fixture library");
     m_library.write(xml, name, [this, failed](bool ok, const std::string& message) {

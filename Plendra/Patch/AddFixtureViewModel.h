@@ -10,16 +10,16 @@
 #include "Ground/Required.h"
 #include "Patch/AddFixtureCellViewModel.h"
 #include "Patch/AddFixtureSelectionType.h"
+#include "Store/LibraryLoadListener.h"
 #include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
 
 namespace Plendra {
-
-class TessaroFileManager;
 
 // What the user settles before new fixtures appear on the canvas: kind, type,
 // number, size and patching; the rows of the add screen, its option lists, the
 // DMX space check and the creation of the fixtures through the store.
-class AddFixtureViewModel {
+class AddFixtureViewModel : private LibraryLoadListener {
 public:
     // The fixture-library folder as this model uses it, every member given (nullptr: no
     // files, none written, none loaded).
@@ -33,14 +33,16 @@ public:
             write;
         // The type's file has been loaded into the fixture library.
         Required<std::function<bool(const std::string& type)>> isLoaded;
+        // The folder's manager whose loads this model hears for its life (nullptr: none; the
+        // caller tells `libraryAdded` itself).
+        Required<std::shared_ptr<TessaroFileManager>> loads;
     };
 
     explicit AddFixtureViewModel(ProjectManager& manager, Library library);
     // The process-wide instance over the shared store and the app's library folder.
     static AddFixtureViewModel& shared();
-    // Library access over a file manager; also chains its `libraryAdded` to this model.
-    static Library libraryOf(const std::shared_ptr<TessaroFileManager>& files,
-                             AddFixtureViewModel** model);
+    // Library access over a file manager, whose loads the model hears.
+    static Library libraryOf(const std::shared_ptr<TessaroFileManager>& files);
 
     // The add screen shown (the one attached last answers).
     class Listener {
@@ -49,6 +51,8 @@ public:
         // Opens the option list of the property just chosen.
         virtual void selectionMade() = 0;
         virtual void updateWarning(const std::string& warning) = 0;
+        // A new type's file could not be stored; nothing is added then.
+        virtual void showAlert(const std::string& message) = 0;
 
     protected:
         ~Listener() = default;
@@ -71,8 +75,6 @@ public:
         return {m_zoomDelegates, delegate};
     }
     ZoomDelegate* zoomDelegate() const { return m_zoomDelegates.get(); }
-    // Told when a new type's file could not be stored; nothing is added then.
-    std::function<void(const std::string& message)> showAlert;
     AddFixtureCellViewModel addFixtureCellViewModel;
     std::string currentNoOfFixtures = "1";
     std::vector<CHANNEL_TYPE> currentFixtureType{CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN,
@@ -103,7 +105,7 @@ public:
     void startAddingFixtures(std::function<void()> finishedAddingFixtures);
     void addFixtures();
     // The fixture library grew: a waiting add goes on once its own type is loaded.
-    void libraryAdded();
+    void libraryAdded() override;
     std::string currentFixtureTypeString() const;
 
     static std::string fixtureTypeText(const std::vector<CHANNEL_TYPE>& type);
@@ -113,12 +115,15 @@ public:
     static int64_t count(const std::string& text, int64_t otherwise = 0);
 
 private:
+    void hideLoadingOverlay() override {}
+
     ProjectManager& m_manager;
     Library m_library;
     std::optional<std::string> m_waitingType;
     std::function<void()> m_finishedAddingFixtures;
     ListenerSlot<Listener> m_listeners;
     ListenerSlot<ZoomDelegate> m_zoomDelegates;
+    std::unique_ptr<LockedListenerSlot<LibraryLoadListener>::Registration> m_loadsLink;
 };
 
 }  // namespace Plendra

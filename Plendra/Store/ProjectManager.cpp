@@ -59,7 +59,7 @@ bool ProjectManager::saveContext() {
     // wait for the next one.
     std::string message = "Unresolved error " + error + ", {path = " + m_storePath + "}";
     std::cerr << message << std::endl;
-    if (saveFailed) saveFailed(message);
+    if (SaveFailures* failures = m_saveFailures.get()) failures->saveFailed(message);
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "Store/ProjectCanvas.h"
 #include "Store/ProjectDocuments.h"
 #include "Store/RunningEffects.h"
+#include "Store/SaveFailures.h"
 #include "Store/SceneLoader.h"
 #include "Store/ScheduledEffect.h"
 #include "Store/StoreEntities.h"
@@ -95,8 +96,11 @@ public:
     }
     // Tells the layer list attached last, if any, to load the scene's layers again.
     void loadSceneLayers() const;
-    // Told when a save fails, if set; the changes stay pending for the next save.
-    std::function<void(const std::string&)> saveFailed;
+    // Who tells the user a save failed, while attached; the one attached last is told.
+    [[nodiscard]] ListenerSlot<SaveFailures>::Registration attach(SaveFailures& failures) {
+        return {m_saveFailures, failures};
+    }
+    SaveFailures* saveFailures() const { return m_saveFailures.get(); }
 
     // Why the store file was refused: what, why, and both with the path.
     struct StoreRefusal {
@@ -248,6 +252,7 @@ private:
     ListenerSlot<ProjectDocuments> m_projectDocuments;
     ListenerSlot<LayerRows> m_layerRows;
     ListenerSlot<ProjectCanvas> m_projectCanvas;
+    ListenerSlot<SaveFailures> m_saveFailures;
     double m_lastNow = 0;
 };
 

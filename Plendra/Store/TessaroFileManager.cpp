@@ -157,18 +157,18 @@ void TessaroFileManager::retry(uint64_t request) {
     nextStep();
 }
 
-// The notices are set and read on the main queue only: the loading queue never reads them
-// while the main thread sets one (the add-fixture model chains its own on first use).
-void TessaroFileManager::tellMain(std::function<void()> TessaroFileManager::*notice) {
+// The listeners are read when the notice runs on the main queue: one that left meanwhile is
+// not told.
+void TessaroFileManager::tellMain(void (LibraryLoadListener::*notice)()) {
     Platform::DispatchQueue::main()->async([self = shared_from_this(), notice] {
-        if (const auto& tell = (*self).*notice) tell();
+        self->m_listeners.tell([notice](LibraryLoadListener& l) { (l.*notice)(); });
     });
 }
 
 void TessaroFileManager::endChain() {
     m_fyxLoadStillWaiting = false;
     fyxLoadingInProgress = false;
-    tellMain(&TessaroFileManager::hideLoadingOverlay);
+    tellMain(&LibraryLoadListener::hideLoadingOverlay);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_chainEnded = true;
@@ -196,13 +196,13 @@ void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibr
             if (!known) self->m_libraries.push_back(library);
         }
         if (!awaited) {
-            if (!known) self->tellMain(&TessaroFileManager::libraryAdded);
+            if (!known) self->tellMain(&LibraryLoadListener::libraryAdded);
             return;
         }
         self->m_fyxLoadStillWaiting = false;
         ++self->m_fyxFileNameIndex;
         self->m_tries = 0;
-        self->tellMain(&TessaroFileManager::libraryAdded);
+        self->tellMain(&LibraryLoadListener::libraryAdded);
         self->nextStep();
     });
 }

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Ground/LockedListenerSlot.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
+#include "Store/LibraryLoadListener.h"
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/Fixture.h"
 
@@ -51,10 +53,12 @@ public:
     std::string fyxLibraryPath = "/FYXLibrary";
     std::chrono::milliseconds retryDelay{5000};
     int triesPerFile = 3;
-    // Told on the main queue when a load finished and when the chain ended; set them on the
-    // main queue.
-    std::function<void()> libraryAdded;
-    std::function<void()> hideLoadingOverlay;
+    // Every listener attached is told on the main queue when a load finished and when the
+    // chain ended; one whose registration ended before the notice runs is not told.
+    [[nodiscard]] LockedListenerSlot<LibraryLoadListener>::Registration attach(
+        LibraryLoadListener& listener) {
+        return {m_listeners, listener};
+    }
 
     static const std::vector<std::string>& defaultLibraryFileNames();
     // A name the folder may hold: not empty, no "/" or NUL, not "." or "..".
@@ -90,10 +94,11 @@ private:
     void requestCurrent();  // on the loading queue
     void retry(uint64_t request);
     void endChain();
-    void tellMain(std::function<void()> TessaroFileManager::*notice);
+    void tellMain(void (LibraryLoadListener::*notice)());
     std::vector<std::string> descendingNames() const;
 
     const Loader m_loader;
+    LockedListenerSlot<LibraryLoadListener> m_listeners;
 
     std::string m_documents;
     std::string m_resources;

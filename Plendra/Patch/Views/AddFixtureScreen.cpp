@@ -73,6 +73,14 @@ void AddFixtureScreen::updateWarning(const std::string& text) {
     warningLabel->setText(QString::fromStdString(text));
 }
 
+void AddFixtureScreen::showAlert(const std::string& message) {
+    // Over the app's window: the popover of this screen has gone, and the screen goes with it.
+    AlertPresenter::show(
+        PopoverWidget::appWindowOf(this), QString::fromStdString(localizedText("Warning")),
+        QStringLiteral("The fixture type could not be stored: ") + QString::fromStdString(message),
+        QString::fromStdString(localizedText("Ok")));
+}
+
 void AddFixtureScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     appeared();
@@ -125,14 +133,33 @@ void AddFixtureScreen::addFixturesPressed() {
     }
     std::weak_ptr<int> alive = m_alive;
     m_model.startAddingFixtures(finishedAddingFixtures());
-    if (alive.lock()) closeScreen();
+    if (!alive.lock()) return;
+    // The model still holds the handler while a new type's file is stored and loaded.
+    if (!m_pendingAdd.expired() && stayForTheStore()) return;
+    closeScreen();
+}
+
+bool AddFixtureScreen::stayForTheStore() {
+    // The popover closes as after any add; this screen leaves it first, hidden in the app's
+    // window, so that a failed store is still told. It goes when the add ends.
+    PopoverWidget* popover = enclosingPopover(this);
+    if (!popover) return false;  // shown alone, closing only hides it
+    m_stayed = true;
+    setParent(PopoverWidget::appWindowOf(popover->parentWidget()));
+    popover->close();
+    return true;
 }
 
 std::function<void()> AddFixtureScreen::finishedAddingFixtures() {
+    // Dropped by the model when the add ends (run, failed or replaced by a later add).
+    std::shared_ptr<void> pending(nullptr, [screen = QPointer<AddFixtureScreen>(this)](void*) {
+        if (screen && screen->m_stayed) screen->deleteLater();
+    });
+    m_pendingAdd = pending;
     // The shared models are reached directly when this screen has gone (a new type's file
     // loads first).
     return [this, alive = std::weak_ptr<int>(m_alive), model = &m_model,
-            finished = m_canvas.finishedAdding] {
+            finished = m_canvas.finishedAdding, pending] {
         if (alive.lock()) closeScreen();
         model->addLoadedFYX = false;
         if (finished) finished();

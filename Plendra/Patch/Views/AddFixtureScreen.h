@@ -48,7 +48,7 @@ public:
     // A tap on option row `row`; the blank area below reacts to nothing.
     void tapRow(int row);
     void addFixturesPressed();
-    // The finished handler of an add started now.
+    // The finished handler of an add started now; the add ends when the model drops it.
     std::function<void()> finishedAddingFixtures();
     void cancelAddingFixture();
     // Its navigation stack, shown as a popover of 400 by 330 points.
@@ -61,7 +61,9 @@ private:
     void reloadFixtureTable() override;
     void selectionMade() override;
     void updateWarning(const std::string& text) override;
+    void showAlert(const std::string& message) override;
     void appeared();
+    bool stayForTheStore();
     void pushOptionList();
     void closeScreen();
 
@@ -69,6 +71,10 @@ private:
     Canvas m_canvas;
     FixtureOptionList::Library m_library;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // The add started last, while the model holds its finished handler.
+    std::weak_ptr<void> m_pendingAdd;
+    // Out of its closed popover, waiting for its add's new type file to be stored.
+    bool m_stayed = false;
     ListenerSlot<AddFixtureViewModel::Listener>::Registration m_modelLink;
 };
 

@@ -56,7 +56,9 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
           m_resources.toStdString(),
           library ? library : AppAssembly::LibraryFactory(&makeQorShellLibrary), m_links,
           // Matrix layers draw through Qt; without it their fixtures would stay dark.
-          m_links, QtMatrixPainterFactory::shared(), sharedCloudProjects())) {
+          m_links, QtMatrixPainterFactory::shared(), sharedCloudProjects())),
+      m_saveFailuresLink(m_assembly->store().attach(static_cast<SaveFailures&>(*this))),
+      m_libraryLoadsLink(m_assembly->files()->attach(static_cast<LibraryLoadListener&>(*this))) {
     versions.libraryName = m_assembly->library()->versionName();
     // A store file that is refused ends the app at start, told in a window of its own:
     // no screen is built over a store that is not there.
@@ -76,7 +78,6 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
         },
         m_assembly->playWriteScreenContext(), m_assembly->canvasSharedModels());
     linkProjectList();
-    linkStoreAlerts();
     linkWindow();
 }
 
@@ -86,17 +87,17 @@ void ShellApp::BrowserOpener::openURL(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
-void ShellApp::linkStoreAlerts() {
-    // A failed save keeps the changes for the next one; the user is told once at a time.
-    auto shown = std::make_shared<QPointer<QMessageBox>>();
-    m_assembly->store().saveFailed = [this, shown](const std::string&) {
-        if (*shown || !m_window) return;
-        *shown = AlertPresenter::show(
-            m_window.get(), QString::fromStdString(localizedText("Warning")),
-            QStringLiteral("The project could not be saved. Your changes are kept and saved "
-                           "again with the next change."),
-            QString::fromStdString(localizedText("OK")));
-    };
+void ShellApp::saveFailed(const std::string&) {
+    if (m_saveAlert || !m_window) return;
+    m_saveAlert = AlertPresenter::show(
+        m_window.get(), QString::fromStdString(localizedText("Warning")),
+        QStringLiteral("The project could not be saved. Your changes are kept and saved "
+                       "again with the next change."),
+        QString::fromStdString(localizedText("OK")));
+}
+
+void ShellApp::hideLoadingOverlay() {
+    if (m_loadingOverlay) m_loadingOverlay->hide();
 }
 
 void ShellApp::linkProjectList() {
@@ -108,16 +109,12 @@ void ShellApp::linkProjectList() {
 }
 
 void ShellApp::linkWindow() {
-    // The loading overlay covers the window until the fixture libraries are in.
     auto* overlay = new QProgressBar(m_window.get());
     overlay->setObjectName(QStringLiteral("LoadingOverlay"));
     overlay->setRange(0, 0);
     overlay->setTextVisible(false);
     overlay->hide();
-    QPointer<QProgressBar> watched(overlay);
-    m_assembly->files()->hideLoadingOverlay = [watched] {
-        if (watched) watched->hide();
-    };
+    m_loadingOverlay = overlay;
     // The menu's play and write row shows the screen of this idiom.
     auto* playWrite =
         PlayWriteNavigation::install(menu(), m_window->navigation(), m_window->presenter(),

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Ground/ListenerSlot.h"
+#include "Ground/LockedListenerSlot.h"
 #include "Ground/ShellSettings.h"
 #include "Shell/AppAssembly.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/ShellWindowLinks.h"
+#include "Store/LibraryLoadListener.h"
+#include "Store/SaveFailures.h"
 #include "Wayfernlink/WayfernManager.h"
 
 namespace Plendra {
@@ -18,7 +24,7 @@ namespace Plendra {
 // The app put together, once the QApplication exists: the assembly of the shared
 // models, then the first window and every view's collaborators over it. The
 // program, its tour and the road test build this same object.
-class ShellApp : public QObject {
+class ShellApp : public QObject, private SaveFailures, private LibraryLoadListener {
     Q_OBJECT
 public:
     // Makes the cloud sign-in page inside its container; none: no page.
@@ -42,8 +48,13 @@ public:
 
 private:
     void linkProjectList();
-    void linkStoreAlerts();
     void linkWindow();
+    // A failed save keeps the changes for the next one; the user is told once at a time.
+    void saveFailed(const std::string& message) override;
+    // Nothing here follows a single load; the loading overlay covers the window until the
+    // start-up chain of loads ends.
+    void libraryAdded() override {}
+    void hideLoadingOverlay() override;
     bool refuseStore();
     void refreshNetworksAfterShow();
 
@@ -60,6 +71,11 @@ private:
     } m_browser;
     const Wayfernlink::ListenerSlot<Wayfernlink::WayfernManager::UrlOpener>::Registration
         m_browserLink{Wayfernlink::WayfernManager::attach(m_browser)};
+    QPointer<QMessageBox> m_saveAlert;
+    QPointer<QWidget> m_loadingOverlay;
+    // After the assembly and the window: attached for this object's life.
+    ListenerSlot<SaveFailures>::Registration m_saveFailuresLink;
+    LockedListenerSlot<LibraryLoadListener>::Registration m_libraryLoadsLink;
 };
 
 }  // namespace Plendra

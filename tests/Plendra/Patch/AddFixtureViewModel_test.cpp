@@ -16,6 +16,18 @@ using S = AddFixtureSelectionType;
 
 namespace {
 
+// The add screen as the model tells it.
+struct Screen final : AddFixtureViewModel::Listener {
+    explicit Screen(AddFixtureViewModel& model) : link(model.attach(*this)) {}
+    void reloadFixtureTable() override {}
+    void selectionMade() override { ++opened; }
+    void updateWarning(const std::string&) override {}
+    void showAlert(const std::string& message) override { alerts.push_back(message); }
+    int opened = 0;
+    std::vector<std::string> alerts;
+    ListenerSlot<AddFixtureViewModel::Listener>::Registration link;
+};
+
 class AddFixtureTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
@@ -50,6 +62,7 @@ protected:
                 [this](const std::string& t) {
                     return std::find(loaded.begin(), loaded.end(), t) != loaded.end();
                 },
+            .loads = nullptr,
         };
     }
 
@@ -139,14 +152,7 @@ TEST_F(AddFixtureTest, TappedRowsOpenTheirOptions) {
         {AddFixtureType::STRIP, 1, S::WIDTH, 50},
         {AddFixtureType::CUSTOM, 0, S::WIDTH, 50},  // unchanged
     };
-    struct Screen : AddFixtureViewModel::Listener {
-        explicit Screen(AddFixtureViewModel& model) : link(model.attach(*this)) {}
-        void reloadFixtureTable() override {}
-        void selectionMade() override { ++opened; }
-        void updateWarning(const std::string&) override {}
-        int opened = 0;
-        ListenerSlot<AddFixtureViewModel::Listener>::Registration link;
-    } screen(model);
+    Screen screen(model);
     for (const auto& c : cases) {
         model.addFixtureType = c.kind;
         model.fixtureSelectionIndex = c.row;
@@ -263,14 +269,13 @@ TEST_F(AddFixtureTest, ANewTypeIsWrittenAndAddedOnlyOnItsOwnLoad) {
 }
 
 TEST_F(AddFixtureTest, AFailedStoreIsToldAndEndsTheAdd) {
-    std::string alert;
-    model.showAlert = [&](const std::string& m) { alert = m; };
+    Screen screen(model);
     choose(AddFixtureType::CUSTOM, {C::OTHER, C::OTHER});
     bool finished = false;
     model.startAddingFixtures([&] { finished = true; });
     ASSERT_EQ(writes.size(), 1u);
     writes[0].done(false, "disk full");
-    EXPECT_EQ(alert, "disk full");
+    EXPECT_EQ(screen.alerts, std::vector<std::string>{"disk full"});
     EXPECT_FALSE(model.addLoadedFYX);
     loaded.push_back("OO");
     model.libraryAdded();

@@ -106,8 +106,7 @@ struct DesignerModels {
         using FixtureViewEngineLinks::FixtureViewEngineLinks;
         void refreshAreaCells() override {}
     } fixtureViews{engine.fixtureViewModel, engine, *files, light};
-    AddFixtureViewModel* addPtr = &add;
-    AddFixtureViewModel add{pm, AddFixtureViewModel::libraryOf(files, &addPtr)};
+    AddFixtureViewModel add{pm, AddFixtureViewModel::libraryOf(files)};
     // Adds whose fixtures exist (counted on the main queue).
     std::atomic<int> addsFinished{0};
     std::function<std::shared_ptr<Qorvane::Qor_Device>()> targetDevice;

@@ -33,6 +33,49 @@ std::shared_ptr<TessaroFileManager> makeManager(
     return manager;
 }
 
+// What the listeners of a manager heard; several listeners may count into one.
+struct Heard {
+    std::atomic<int> added{0}, hidden{0};
+};
+struct Notices final : LibraryLoadListener {
+    Notices(TessaroFileManager& manager, Heard& heard)
+        : heard(heard), link(manager.attach(*this)) {}
+    void libraryAdded() override { ++heard.added; }
+    void hideLoadingOverlay() override { ++heard.hidden; }
+    Heard& heard;
+    LockedListenerSlot<LibraryLoadListener>::Registration link;
+};
+
+// The main queue of a test, run when the test says.
+class HeldMainQueue {
+public:
+    HeldMainQueue() {
+        Platform::DispatchQueue::setMainExecutor([this](Platform::DispatchQueue::Work work) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_work.push_back(std::move(work));
+        });
+    }
+    ~HeldMainQueue() {
+        Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
+    }
+    void run() {
+        for (;;) {
+            Platform::DispatchQueue::Work work;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_work.empty()) return;
+                work = std::move(m_work.front());
+                m_work.pop_front();
+            }
+            work();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<Platform::DispatchQueue::Work> m_work;
+};
+
 std::vector<std::string> models(const TessaroFileManager& manager) {
     std::vector<std::string> out;
     for (const auto& l : manager.fyxLibraries()) out.push_back(l->getModele());
@@ -57,14 +100,13 @@ TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsI
     EXPECT_EQ(manager->libraryFileNames(),
               (std::vector<std::string>{"RGB", "RGBA", "RGBD", "RGBW", "Zeta"}));
 
-    std::atomic<int> hidden{0}, added{0};
-    manager->hideLoadingOverlay = [&] { ++hidden; };
-    manager->libraryAdded = [&] { ++added; };
+    Heard heard;
+    Notices notices(*manager, heard);
     manager->startLoading();
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_FALSE(fyxLoadingInProgress);
-    EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(added, 4);
+    EXPECT_EQ(heard.hidden, 1);
+    EXPECT_EQ(heard.added, 4);
     EXPECT_EQ(models(*manager),
               (std::vector<std::string>{"RGBW.fyx2", "RGBD.fyx2", "RGBA.fyx2", "RGB.fyx2"}));
 }
@@ -99,52 +141,57 @@ TEST(TessaroFileManagerConcurrency, ASecondAnswerForOneFileSkipsNoOtherFile) {
         });
     manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
     manager->installDefaultLibraryFile("RGBW", "FYXLibrary/RGBW.fyx2");
-    std::atomic<int> added{0};
-    manager->libraryAdded = [&] { ++added; };
+    Heard heard;
+    Notices notices(*manager, heard);
     manager->startLoading();
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_EQ(models(*manager), (std::vector<std::string>{"RGBW.fyx2", "RGB.fyx2"}));
-    EXPECT_EQ(added, 2);
+    EXPECT_EQ(heard.added, 2);
 }
 
-// The app's main thread sets the notices (the add-fixture model chains its own on first use)
-// while the libraries load: the loading queue hands the notices over without reading them.
-TEST(TessaroFileManagerConcurrency, NoticesSetOnTheMainQueueWhileLoadingAreAllHeard) {
+// The app's main thread attaches and leaves while the libraries load: each notice is heard by
+// the listeners attached when it runs on the main queue.
+TEST(TessaroFileManagerConcurrency, ListenersComingAndGoingOnTheMainQueueWhileLoadingHearAll) {
     StoreTest::TempFolder dir;
     fyxLoadingInProgress = true;
     auto manager = makeManager(dir);
-    std::mutex mutex;
-    std::deque<Platform::DispatchQueue::Work> mainWork;
-    Platform::DispatchQueue::setMainExecutor([&](Platform::DispatchQueue::Work work) {
-        std::lock_guard<std::mutex> lock(mutex);
-        mainWork.push_back(std::move(work));
-    });
-    const auto runMain = [&] {
-        for (;;) {
-            Platform::DispatchQueue::Work work;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (mainWork.empty()) return;
-                work = std::move(mainWork.front());
-                mainWork.pop_front();
-            }
-            work();
-        }
-    };
+    HeldMainQueue main;
     manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
     manager->installDefaultLibraryFile("RGBW", "FYXLibrary/RGBW.fyx2");
-    int added = 0, hidden = 0;
+    Heard heard;
+    std::unique_ptr<Notices> notices;
     manager->startLoading();
     for (int i = 0; i < 2000 && !manager->waitUntilLoaded(std::chrono::milliseconds(1)); ++i) {
-        manager->libraryAdded = [&] { ++added; };
-        manager->hideLoadingOverlay = [&] { ++hidden; };
-        runMain();
+        notices.reset();
+        notices = std::make_unique<Notices>(*manager, heard);
+        main.run();
     }
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
-    runMain();
-    EXPECT_EQ(added, 2);
-    EXPECT_EQ(hidden, 1);
-    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
+    main.run();
+    EXPECT_EQ(heard.added, 2);
+    EXPECT_EQ(heard.hidden, 1);
+}
+
+TEST(TessaroFileManagerConcurrency, AListenerGoneBeforeTheNoticeRunsIsNotTold) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    HeldMainQueue main;
+    manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
+    Heard kept, gone, late;
+    Notices keptNotices(*manager, kept);
+    auto goneNotices = std::make_unique<Notices>(*manager, gone);
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    // The notices wait on the main queue: one listener leaves, another comes.
+    goneNotices.reset();
+    Notices lateNotices(*manager, late);
+    main.run();
+    for (const Heard* h : {&kept, &late}) {
+        EXPECT_EQ(h->added, 1);
+        EXPECT_EQ(h->hidden, 1);
+    }
+    EXPECT_EQ(gone.added + gone.hidden, 0);
 }
 
 TEST(TessaroFileManagerConcurrency, AnEmptyFolderEndsTheChainAtOnce) {

@@ -30,8 +30,12 @@ protected:
     std::optional<StoreTest::FixtureViewsStandIn> views;
     std::vector<std::string> files{"RGB", "RGBA", "RGBD", "RGBW", "RGBWA", "DRGB"};
     std::vector<std::string> deleted;
+    // How each new type's file store ends, as the test tells it.
+    std::vector<std::function<void(bool, const std::string&)>> writes;
     AddFixtureViewModel model{pm, library()};
-    PopoverWidget popover;
+    // The app's window the popovers open over; a closed one is deleted.
+    QWidget window;
+    QPointer<PopoverWidget> popover;
     NavigationStack* stack = nullptr;
     AddFixtureScreen* screen = nullptr;
     int prepared = 0, finished = 0, editors = 0;
@@ -43,8 +47,10 @@ protected:
                 [this](const std::string& t) {
                     return std::find(files.begin(), files.end(), t) != files.end();
                 },
-            .write = nullptr,
+            .write = [this](const std::string&, const std::string&,
+                            auto done) { writes.push_back(done); },
             .isLoaded = [](const std::string&) { return true; },
+            .loads = nullptr,
         };
     }
     void SetUp() override {
@@ -75,9 +81,15 @@ protected:
             },
             rows);
         stack = AddFixtureScreen::inNavigationStack(screen);
-        popover.setContent(stack);
-        popover.showAt(QPoint(100, 100));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+        popover = new PopoverWidget(&window);
+        popover->setContent(stack);
+        popover->showAt(QPoint(100, 100));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    }
+    bool popoverShown() const { return popover && popover->isVisible(); }
+    // What the app's event loop does with closed popovers and screens that go.
+    static void deleteWhatWent() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     FixtureOptionList* list() { return qobject_cast<FixtureOptionList*>(stack->top()); }
     QString cell(int row, int column) { return screen->rows->index(row, column).data().toString(); }
@@ -169,11 +181,11 @@ TEST_F(AddFixtureScreenViews, AddWithoutChannelsAlertsAndCancelChangesNothing) {
     auto* alert = screen->findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), "No channels");
-    EXPECT_TRUE(popover.isVisible());
+    EXPECT_TRUE(popoverShown());
     alert->close();
     model.currentNoOfFixtures = "3";
     QTest::mouseClick(screen->cancelButton, Qt::LeftButton);
-    EXPECT_FALSE(popover.isVisible());
+    EXPECT_FALSE(popoverShown());
     EXPECT_EQ(model.currentNoOfFixtures, "3");
     EXPECT_TRUE(pm.allFixturesOfCurrentAreas().empty());
 }
@@ -185,7 +197,42 @@ TEST_F(AddFixtureScreenViews, AddCreatesTheFixturesAndCloses) {
     EXPECT_EQ(pm.allFixturesOfCurrentAreas().size(), 2u);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(model.addLoadedFYX);
-    EXPECT_FALSE(popover.isVisible());
+    EXPECT_FALSE(popoverShown());
+}
+
+// The popover closes at Add, before a new type's file is stored: how the store ended is still
+// told, over the app's window, and the fixtures come only when it was stored.
+TEST_F(AddFixtureScreenViews, ANewTypeIsAddedOnceStoredAndAFailedStoreIsToldAfterThePopoverWent) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "failed");
+        open(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE, C::COLD_WHITE}, 3);
+        QPointer<AddFixtureScreen> adding = screen;
+        writes.clear();
+        QTest::mouseClick(screen->addButton, Qt::LeftButton);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_FALSE(popoverShown());
+        deleteWhatWent();
+        EXPECT_FALSE(popover);
+        writes[0](stored, stored ? "" : "disk full");
+        auto* alert = window.findChild<QMessageBox*>();
+        if (stored) {
+            EXPECT_EQ(alert, nullptr);
+            EXPECT_EQ(pm.allFixturesOfCurrentAreas().size(), 1u);
+            EXPECT_EQ(finished, 1);
+        } else {
+            ASSERT_NE(alert, nullptr);
+            EXPECT_TRUE(alert->isVisible());
+            EXPECT_EQ(alert->text(), "Warning");
+            EXPECT_EQ(alert->informativeText(), "The fixture type could not be stored: disk full");
+            EXPECT_TRUE(pm.allFixturesOfCurrentAreas().empty());
+            EXPECT_EQ(finished, 0);
+            EXPECT_FALSE(model.addLoadedFYX);
+            delete alert;
+        }
+        // The screen that waited for the store goes with its add.
+        deleteWhatWent();
+        EXPECT_FALSE(adding);
+    }
 }
 
 TEST_F(AddFixtureScreenViews, CustomKindOpensTheListAndTheEditorAtOnce) {

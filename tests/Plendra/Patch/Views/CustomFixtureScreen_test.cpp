@@ -25,8 +25,12 @@ protected:
     QApplication& app = QtTestApplication::shared();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    AddFixtureViewModel model{
-        pm, {.fileNames = nullptr, .fileExists = nullptr, .write = nullptr, .isLoaded = nullptr}};
+    AddFixtureViewModel model{pm,
+                              {.fileNames = nullptr,
+                               .fileExists = nullptr,
+                               .write = nullptr,
+                               .isLoaded = nullptr,
+                               .loads = nullptr}};
     QPointer<PopoverWidget> popover;
     bool shown() const { return popover && popover->isVisible(); }
     NavigationStack* stack = nullptr;

@@ -65,8 +65,11 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
     shoot(phone, {375, 667}, "phone", cells);
 
     // The custom fixture editor: a warm white row with its two swatches, a red row without.
-    AddFixtureViewModel add(
-        pm, {.fileNames = nullptr, .fileExists = nullptr, .write = nullptr, .isLoaded = nullptr});
+    AddFixtureViewModel add(pm, {.fileNames = nullptr,
+                                 .fileExists = nullptr,
+                                 .write = nullptr,
+                                 .isLoaded = nullptr,
+                                 .loads = nullptr});
     CustomFixtureScreen editor(add, pm, 700);
     editor.addChannel(editor.warmWhiteChannelButton);
     editor.addChannel(editor.redChannelButton);

@@ -162,9 +162,10 @@ OWN_PROCESS_TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
     App a;
     ASSERT_TRUE(a.app->start()) << a.app->startError();
     ProjectManager& pm = a.app->assembly().store();
-    ASSERT_TRUE(pm.saveFailed);
-    pm.saveFailed("disk full");
-    pm.saveFailed("disk full");
+    SaveFailures* failures = pm.saveFailures();
+    ASSERT_TRUE(failures);
+    failures->saveFailed("disk full");
+    failures->saveFailed("disk full");
     EXPECT_EQ(a.shownAlerts().size(), 1u);
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
