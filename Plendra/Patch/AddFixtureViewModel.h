@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "Ground/ListenerSlot.h"
+#include "Ground/LockedListenerSlot.h"
 #include "Ground/Required.h"
 #include "Patch/AddFixtureCellViewModel.h"
 #include "Patch/AddFixtureSelectionType.h"
 #include "Store/LibraryLoadListener.h"
 #include "Store/ProjectManager.h"
-#include "Store/TessaroFileManager.h"
 
 namespace Plendra {
+
+class TessaroFileManager;
 
 // What the user settles before new fixtures appear on the canvas: kind, type,
 // number, size and patching; the rows of the add screen, its option lists, the

@@ -140,13 +140,15 @@ void AddFixtureScreen::addFixturesPressed() {
 }
 
 bool AddFixtureScreen::stayForTheStore() {
-    // The popover closes as after any add; this screen leaves it first, hidden in the app's
-    // window, so that a failed store is still told. It goes when the add ends.
+    // The popover closes as after any add; this screen leaves it, hidden in the app's window,
+    // so that a failed store is still told. It goes when the add ends.
     PopoverWidget* popover = enclosingPopover(this);
     if (!popover) return false;  // shown alone, closing only hides it
+    popover->close();
+    if (popover->isVisible()) return true;  // kept open, and this screen in it
+    // Its deletion waits for the event loop: this screen leaves it before.
     m_stayed = true;
     setParent(PopoverWidget::appWindowOf(popover->parentWidget()));
-    popover->close();
     return true;
 }
 
