@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "Controls/Views/PopoverPresentation.h"
 #include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
@@ -23,12 +22,6 @@ PhoneListButton::PhoneListButton(QWidget* list, const QString& name, const QStri
         if (!m_present || !m_list || m_list->isVisible()) return;
         m_present(*this, QPoint(width(), height() + 4));
     });
-}
-
-std::function<void()> PhoneListButton::dismiss() {
-    return [shown = m_list] {
-        if (shown) dismissPopover(shown);
-    };
 }
 
 QWidget* PhoneListButton::takeList() {

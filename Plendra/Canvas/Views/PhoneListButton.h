@@ -25,8 +25,6 @@ public:
     QWidget* takeList();
     // The popover that shows the list gives it back when it shuts.
     void listPresented(PopoverWidget* popover);
-    // What shuts the popover: the list calls it when a choice closes it.
-    std::function<void()> dismiss();
 
 private:
     QPointer<QWidget> m_list;

@@ -36,9 +36,7 @@ void AreaSelectorScreenPhone::showEvent(QShowEvent* event) {
         m_table->scrollToItem(m_table->item(int(row)), QAbstractItemView::PositionAtCenter);
 }
 
-void AreaSelectorScreenPhone::dismiss() {
-    if (dismissed) dismissed();
-}
+void AreaSelectorScreenPhone::dismiss() { dismissPopover(this); }
 
 void AreaSelectorScreenPhone::selectAreaRow(int row) {
     dismiss();

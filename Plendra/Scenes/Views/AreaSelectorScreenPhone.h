@@ -11,8 +11,6 @@ class AreaSelectorScreenPhone : public AreaSelectorScreen {
 public:
     explicit AreaSelectorScreenPhone(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override;
-    // Closes the popover the list sits in.
-    std::function<void()> dismissed;
 
     void selectAreaRow(int row) override;
     void editArea(int row) override;
@@ -25,6 +23,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Closes the popover the list sits in (the list itself when it sits in none).
     void dismiss();
     QPointer<QMenu> m_sheet;
 };

@@ -1,5 +1,6 @@
 #include "Scenes/Views/LayerSelectorScreenPhone.h"
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "Ground/LocalizedTexts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -54,9 +55,7 @@ void LayerSelectorScreenPhone::showEvent(QShowEvent* event) {
     refreshSize();
 }
 
-void LayerSelectorScreenPhone::dismiss() {
-    if (dismissed) dismissed();
-}
+void LayerSelectorScreenPhone::dismiss() { dismissPopover(this); }
 
 void LayerSelectorScreenPhone::selectRow(int row) {
     dismiss();

@@ -13,7 +13,6 @@ class LayerSelectorScreenPhone : public LayerSelectorScreen {
 public:
     explicit LayerSelectorScreenPhone(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override;
-    std::function<void()> dismissed;
 
     void selectRow(int row) override;
     void editLayer(int row) override;
@@ -29,6 +28,7 @@ protected:
 
 private:
     void refreshSize();
+    // Closes the popover the list sits in (the list itself when it sits in none).
     void dismiss();
     QLabel* m_noEffects;
     QPointer<QMenu> m_sheet;

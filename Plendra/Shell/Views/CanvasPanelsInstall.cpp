@@ -208,11 +208,9 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas,
     return list;
 }
 
-// A phone list's button in its container, presenting the list through `segue`; what shuts the
-// list's popover.
-std::function<void()> listButton(FixtureArrangerViewController& canvas, Presenter& presenter,
-                                 QWidget* container, QWidget* list, const char* name,
-                                 const char* title, const char* segue) {
+// A phone list's button in its container, presenting the list through `segue`.
+void listButton(FixtureArrangerViewController& canvas, Presenter& presenter, QWidget* container,
+                QWidget* list, const char* name, const char* title, const char* segue) {
     QPointer<FixtureArrangerViewController> self(&canvas);
     auto* button = new PhoneListButton(
         list, QString::fromLatin1(name), QString::fromStdString(localizedText(title)) + " ▾",
@@ -223,7 +221,6 @@ std::function<void()> listButton(FixtureArrangerViewController& canvas, Presente
         },
         container);
     embed(container, button);
-    return button->dismiss();
 }
 
 LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas,
@@ -408,12 +405,11 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
     models.fixtureProperties.get();
     if (phone) {
         // The phone's lists are popovers under buttons of their own.
-        auto* areas = static_cast<AreaSelectorScreenPhone*>(makeAreaList(canvas, models, true));
-        areas->dismissed = listButton(canvas, presenter, canvas.areaContainerView, areas,
-                                      "areaListButton", "Area", "AreaSelectorSegue");
-        auto* layers = static_cast<LayerSelectorScreenPhone*>(makeLayerList(canvas, models, true));
-        layers->dismissed = listButton(canvas, presenter, canvas.layerContainerView, layers,
-                                       "layerListButton", "Effects", "LayerSelectorSegue");
+        listButton(canvas, presenter, canvas.areaContainerView, makeAreaList(canvas, models, true),
+                   "areaListButton", "Area", "AreaSelectorSegue");
+        listButton(canvas, presenter, canvas.layerContainerView,
+                   makeLayerList(canvas, models, true), "layerListButton", "Effects",
+                   "LayerSelectorSegue");
     } else {
         embed(canvas.areaContainerView, makeAreaList(canvas, models, false));
         embed(canvas.layerContainerView, makeLayerList(canvas, models, false));

@@ -165,13 +165,13 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
 
 TEST_F(AreaScreens, PhoneSizesItselfAndOffersAnActionSheet) {
     areas(10);
-    int closed = 0;
     AreaSelectorScreenPhone ten(links());
     EXPECT_EQ(ten.sizeHint().height(), 308);
-    ten.dismissed = [&] { ++closed; };
     ASSERT_TRUE(model.renameArea("Hall", 3));
+    // The choice closes the list's popover: shown on its own here, the list itself.
+    ten.show();
     ten.editArea(3);
-    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(ten.isHidden());
     ASSERT_TRUE(ten.editActions());
     QStringList actions;
     for (auto* a : ten.editActions()->actions())

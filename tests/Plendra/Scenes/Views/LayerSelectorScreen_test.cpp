@@ -246,22 +246,25 @@ TEST_F(LayerScreens, PhoneSizesAndActionSheet) {
         EXPECT_EQ(phone.sizeHint().height(), c.height) << c.layers;
         EXPECT_EQ(phone.noEffectsLabel()->isHidden(), c.layers != 0);
     }
-    int closed = 0;
+    // Each choice closes the list's popover: shown on its own here, the list itself.
     LayerSelectorScreenPhone phone(links());
-    phone.dismissed = [&] { ++closed; };
     model->renameLayer("Fire", 2);
+    phone.show();
     phone.selectRow(0);  // highlighted: closes, nothing else
-    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(phone.isHidden());
     EXPECT_TRUE(opened.empty());
+    phone.show();
     phone.editLayer(2);
+    EXPECT_TRUE(phone.isHidden());
     ASSERT_TRUE(phone.editActions());
     EXPECT_EQ(phone.editActions()->title(), "Edit Fire");
     QAction* erase = nullptr;
     for (auto* a : phone.editActions()->actions())
         if (a->text() == "Delete Effect") erase = a;
     ASSERT_TRUE(erase);
+    phone.show();
     erase->trigger();
-    EXPECT_EQ(closed, 3);
+    EXPECT_TRUE(phone.isHidden());
     press(phone.alert(), "Keep");
     EXPECT_EQ(model->layerCellViewModels.size(), 7u);
 }
