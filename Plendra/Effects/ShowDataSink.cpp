@@ -2,9 +2,6 @@
 
 namespace Plendra {
 
-void ShowDataSink::fixtureLoaded() {
-    ++fixtureLoadedCount;
-    if (fixtureLoadedCount == numberOfSceneFixtures && sceneLoaded) sceneLoaded();
-}
+void ShowDataSink::fixtureLoaded() { ++fixtureLoadedCount; }
 
 }  // namespace Plendra

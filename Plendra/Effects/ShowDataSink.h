@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace Plendra {
@@ -17,9 +16,9 @@ public:
     int64_t currentTotalShowChannels = 0;
     int64_t fixtureLoadedCount = 0;
     int64_t numberOfSceneFixtures = -1;
-    std::function<void()> sceneLoaded;
 
-    // Counts a fixture loaded into an effect; the scene is loaded at the last.
+    // Counts a fixture loaded into an effect; the show generator asks whether its scene has
+    // loaded by looking at its layers' effects.
     void fixtureLoaded();
 };
 
