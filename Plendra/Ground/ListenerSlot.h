@@ -1,40 +1,9 @@
 #pragma once
 
-#include <algorithm>
-#include <vector>
+#include "Platform/ListenerSlot.h"
 
 namespace Plendra {
 
-// A model's listeners of one kind. A listener attaches itself for as long as it
-// holds the registration; the one attached last answers, so one attached for a while
-// (a test's, a preview's) hands back to the one before it.
-template <class Listener>
-class ListenerSlot {
-public:
-    class Registration {
-    public:
-        Registration(ListenerSlot& slot, Listener& listener)
-            : m_slot(&slot), m_listener(&listener) {
-            slot.m_listeners.push_back(&listener);
-        }
-        ~Registration() {
-            if (!m_slot) return;
-            auto& all = m_slot->m_listeners;
-            auto at = std::find(all.rbegin(), all.rend(), m_listener);
-            if (at != all.rend()) all.erase(std::next(at).base());
-        }
-        Registration(const Registration&) = delete;
-        Registration& operator=(const Registration&) = delete;
-
-    private:
-        ListenerSlot* m_slot;
-        Listener* m_listener;
-    };
-
-    Listener* get() const { return m_listeners.empty() ? nullptr : m_listeners.back(); }
-
-private:
-    std::vector<Listener*> m_listeners;
-};
+using Platform::ListenerSlot;
 
 }  // namespace Plendra

@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "Platform/ListenerSlot.h"
 #include "Wayfernlink/Endpoints.h"
-#include "Wayfernlink/ListenerSlot.h"
 #include "Wayfernlink/WayfernlinkCredentials.h"
 
 namespace Wayfernlink {
+
+using Platform::ListenerSlot;
 
 class HttpSession;
 

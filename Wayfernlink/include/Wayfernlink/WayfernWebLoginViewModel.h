@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "Wayfernlink/ListenerSlot.h"
+#include "Platform/ListenerSlot.h"
 
 namespace Wayfernlink {
+
+using Platform::ListenerSlot;
 
 // Whether the user is signed in, and the sign-in, check, refresh and sign-out
 // that change it. Runs on the main thread; screens hear of changes only through

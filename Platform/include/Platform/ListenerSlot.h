@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace Wayfernlink {
+namespace Platform {
 
-// Listeners of one kind. A listener attaches itself for as long as it holds the
-// registration; the one attached last answers, and the one before it again once it goes.
+// A model's listeners of one kind. A listener attaches itself for as long as it holds the
+// registration; the one attached last answers, so one attached for a while (a test's, a
+// preview's) hands back to the one before it.
 template <class Listener>
 class ListenerSlot {
 public:
@@ -30,9 +31,10 @@ public:
     };
 
     ListenerSlot() = default;
-    // Registrations point at the slot: it stays where it was made.
-    ListenerSlot(const ListenerSlot&) = delete;
-    ListenerSlot& operator=(const ListenerSlot&) = delete;
+    // Registrations point at the slot they were made on: a copy of its owner starts with
+    // no listeners, and an assignment keeps the ones attached to the slot assigned to.
+    ListenerSlot(const ListenerSlot&) {}
+    ListenerSlot& operator=(const ListenerSlot&) { return *this; }
 
     Listener* get() const { return m_listeners.empty() ? nullptr : m_listeners.back(); }
 
@@ -40,4 +42,4 @@ private:
     std::vector<Listener*> m_listeners;
 };
 
-}  // namespace Wayfernlink
+}  // namespace Platform
