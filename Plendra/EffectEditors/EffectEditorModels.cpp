@@ -22,9 +22,7 @@ EffectEditorModels::~EffectEditorModels() = default;
 
 void EffectEditorModels::openOnColorPage(int64_t row) {
     editor.indexEffectCurrent = row;
-    editor.setIndexViewIsShowing(0);
-    colors.reloadColorCells();
-    if (auto* page = parameters.listener()) page->reloadCollectionViewClosure();
+    editor.setIndexViewIsShowing(0);  // reloads the colour and parameter pages
     if (auto* panel = editor.listener()) panel->showColorEditorView();
 }
 

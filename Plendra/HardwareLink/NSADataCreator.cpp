@@ -265,8 +265,11 @@ void NSADataCreator::endGeneration() {
     });
 }
 
+// The write ends on the writer's thread; its source and the screens it tells live on main.
 void NSADataCreator::writeResult(const std::string& title, const std::string& message) {
-    if (auto* source = m_source.get()) source->writeResult(title, message);
+    m_main->async([this, title, message] {
+        if (auto* source = m_source.get()) source->writeResult(title, message);
+    });
 }
 
 }  // namespace Plendra

@@ -91,7 +91,6 @@ public:
         virtual void updateWriteButtons() = 0;
         virtual void showExceedCapacityAlert(const std::string& what) = 0;
         virtual void showProgressPopover() = 0;
-        // On the thread the write ended on, for the writer's result.
         virtual void showMessageAlert(const std::string& title, const std::string& message) = 0;
 
     protected:

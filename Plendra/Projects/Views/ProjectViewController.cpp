@@ -62,6 +62,7 @@ ProjectViewController::ProjectViewController(
       m_openLeftMenu(links.openLeftMenu.value()),
       m_makeSignInView(links.makeSignInView.value()),
       m_list(projects, cloud, listLinks(links.localNetworkAvailable.value())),
+      m_cloudLink(m_list.cloud().attach(*this)),
       m_signInLink(m_signIn->attach(static_cast<Screen&>(*this))) {
     setObjectName(QStringLiteral("ProjectList"));
     auto* layout = new QVBoxLayout(this);
@@ -146,7 +147,6 @@ void ProjectViewController::viewDidLoad() {
         Wayfernlink::requestedNetworkType());
     m_list.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString();
     m_list.load();
-    installHandlers();
     m_list.askTokenAtStart();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this, last = Qt::ApplicationActive](Qt::ApplicationState state) mutable {
@@ -232,11 +232,6 @@ void ProjectViewController::showLogoutDialogue() {
             if (self) self->showRemoveLocalProjectsAlert();
         },
         Qt::QueuedConnection);
-}
-
-void ProjectViewController::installHandlers() {
-    m_cloudLink.reset(new ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration(
-        m_list.cloud().attach(*this)));
 }
 
 void ProjectViewController::showErrorNimbrelMessage(const std::string& message) {

@@ -123,7 +123,6 @@ private:
 
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
-    void installHandlers();
     void updateCard(size_t row, bool synchronised);
     void startTimer();
     void fillCell(ProjectCell& cell, size_t row);
@@ -148,9 +147,7 @@ private:
     QPointer<QWidget> m_popover;
     QPointer<QWidget> m_webView;
     int m_previewsDrawn = 0;
-    // Attached once the list is loaded; made in place (a registration does not move).
-    std::unique_ptr<ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration>
-        m_cloudLink;
+    const ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration m_cloudLink;
     // Last: the sign-in model stops telling the screen before anything of it goes.
     const Wayfernlink::ListenerSlot<Wayfernlink::WayfernWebLoginViewModel::Screen>::Registration
         m_signInLink;

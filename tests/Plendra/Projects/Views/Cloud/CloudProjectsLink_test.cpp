@@ -15,8 +15,6 @@ using namespace Plendra;
 
 namespace {
 
-// The store's cloud projects through the cloud framework against the tests'
-// cloud service on 127.0.0.1: one store uploads, another one lists and imports.
 // The completion flags of the cloud manager's list reloads.
 struct Reloads : TessaroWayfernProjectManager::ProjectList {
     std::vector<bool>& into;
@@ -26,6 +24,8 @@ struct Reloads : TessaroWayfernProjectManager::ProjectList {
     void updatesSynchronisationInfoForProject(const std::string&, bool) override {}
 };
 
+// The store's cloud projects through the cloud framework against the tests'
+// cloud service on 127.0.0.1: one store uploads, another one lists and imports.
 class CloudProjectsLink : public WayfernTest {
 protected:
     StoreTest::TempFolder dir;
