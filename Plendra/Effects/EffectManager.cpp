@@ -497,7 +497,12 @@ ColorMix EffectManager::blendedColor(const TessaroTouchMoveView* view, const Vie
                                      const ColorMix* selfColour) {
     ViewBlendPlan plan;
     planBlend(effects, priority, plan);
-    return blendedColor(plan, view, self, selfColour);
+    ColorMix result;
+    if (!blendInto(plan, view, self, selfColour, size_t(-1), result)) {
+        result.position = -1;
+        result.index = -1;
+    }
+    return result;
 }
 
 void EffectManager::planBlend(const ViewEffects* effects, int priority, ViewBlendPlan& plan) {
@@ -526,17 +531,6 @@ void EffectManager::planBlend(const ViewEffects* effects, int priority, ViewBlen
         plan.parts.emplace_back(effect.get(), w);
         remaining -= w;
     }
-}
-
-ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
-                                     const ColorEffect* self, const ColorMix* selfColour,
-                                     size_t at) {
-    ColorMix result;
-    if (!blendInto(plan, view, self, selfColour, at, result)) {
-        result.position = -1;
-        result.index = -1;
-    }
-    return result;
 }
 
 bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,

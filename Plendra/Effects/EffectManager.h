@@ -75,14 +75,11 @@ public:
     static ColorMix blendedColor(const TessaroTouchMoveView* view, const ViewEffects* effects,
                                  int priority, const ColorEffect* self = nullptr,
                                  const ColorMix* selfColour = nullptr);
-    // The same in two steps: the plan of a list for a priority, then a view's colour by it.
+    // The same in two steps: the plan of a list for a priority, then a view's colour by it
+    // into a record the caller keeps (false, the record untouched: no effect counts). A
+    // fresh record a view would take and drop its shared channel types each time. `at`:
+    // where the view lies in `self`'s views, and likely in the others'.
     static void planBlend(const ViewEffects* effects, int priority, ViewBlendPlan& plan);
-    // `at`: where the view lies in `self`'s views, and likely in the others'.
-    static ColorMix blendedColor(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
-                                 const ColorEffect* self, const ColorMix* selfColour,
-                                 size_t at = size_t(-1));
-    // The same into a record the caller keeps (false, the record untouched: no effect
-    // counts). A fresh record a view would take and drop its shared channel types each time.
     static bool blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
                           const ColorEffect* self, const ColorMix* selfColour, size_t at,
                           ColorMix& result);

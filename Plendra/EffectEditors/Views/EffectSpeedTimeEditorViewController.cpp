@@ -39,9 +39,7 @@ EffectSpeedTimeEditorViewController::~EffectSpeedTimeEditorViewController() {
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
 }
 
-void EffectSpeedTimeEditorViewController::showEvent(QShowEvent*) {
-    if (auto* page = m_model.listener()) page->updateContainerView();
-}
+void EffectSpeedTimeEditorViewController::showEvent(QShowEvent*) { updateContainerView(); }
 
 void EffectSpeedTimeEditorViewController::resizeEvent(QResizeEvent*) {
     // The platform's layout pass: rows follow the page's new size.
@@ -125,7 +123,7 @@ void EffectSpeedTimeEditorViewController::timeFieldTapped(int64_t index, TimePro
     m_model.cellOffset = double(index) * m_model.cellWidth;
     m_model.tappedViewCentre = {x, y};
     m_model.timeProperty = property;
-    if (auto* page = m_model.listener()) page->showSlider();
+    showSlider();
 }
 
 void EffectSpeedTimeEditorViewController::showSlider() {

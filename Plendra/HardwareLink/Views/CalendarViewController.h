@@ -30,7 +30,7 @@ private:
     void sendTriggersToView() override;
 
     CalendarViewModel& m_model;
-    // Last: detached before the view goes.
+    // Last: detached first of the members; the sends check for a view gone before.
     ListenerSlot<CalendarViewModel::View>::Registration m_attached;
 };
 

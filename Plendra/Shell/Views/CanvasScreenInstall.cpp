@@ -164,7 +164,16 @@ private:
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
                                      PlayWriteScreenContext playWrite, CanvasSharedModels models) {
     // The fixture edit screen's delete puts the canvas back to its selection tools.
-    installPatchSegues(presenter, PatchModels::shared(), [](QWidget* sender) {
+    const PatchModels patch{
+        .add = models.addFixture,
+        .properties = models.fixtureProperties,
+        .projects = models.store,
+        .engine = models.engine,
+        .files = models.files,
+        .notifications = models.notifications,
+        .idiom = ShellSettings::fromEnvironment().idiom,
+    };
+    installPatchSegues(presenter, patch, [](QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
             canvas->showSelectFixtureMode();
     });

@@ -70,13 +70,13 @@ std::function<void(int segment, int segments)> shapeChanger(FixturePropertyViewM
 
 PatchModels PatchModels::shared() {
     return {
-        .add = AddFixtureViewModel::shared(),
+        .add = Lazy<AddFixtureViewModel>(&AddFixtureViewModel::shared),
         // The canvas links the shared property model to its selection when it is made.
-        .properties = sharedFixtureProperties(),
+        .properties = Lazy<FixturePropertyViewModel>(&sharedFixtureProperties),
         .projects = ProjectManager::shared(),
         .engine = EffectEngine::shared(),
         .files = TessaroFileManager::shared(),
-        .notifications = NotificationHelper::shared(),
+        .notifications = Lazy<NotificationHelper>(&NotificationHelper::shared),
         .idiom = ShellSettings::fromEnvironment().idiom,
     };
 }
@@ -133,15 +133,14 @@ std::function<void()> showSelectFixtureModeOf(const ShowSelectFixtureMode& show,
 
 void installPatchSegues(Presenter& presenter, const PatchModels& models,
                         ShowSelectFixtureMode showSelectFixtureMode) {
-    auto& model = models.add;
     auto& pm = models.projects;
     auto& engine = models.engine;
-    auto& properties = models.properties;
     const Idiom idiom = models.idiom;
     if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("AddFixtureSegue"), Presenter::Style::Popover,
-            [&model, &pm, &engine, files = models.files](QWidget* sender) -> QWidget* {
+            [add = models.add, &pm, &engine, files = models.files](QWidget* sender) -> QWidget* {
+                AddFixtureViewModel& model = add.get();
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
                 if (canvas) {
                     model.addFixtureType = canvas->addFixtureType;
@@ -210,7 +209,9 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
     if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
-            [showSelectFixtureMode, &properties, &pm, &engine, idiom](QWidget* sender) -> QWidget* {
+            [showSelectFixtureMode, props = models.properties, &pm, &engine,
+             idiom](QWidget* sender) -> QWidget* {
+                FixturePropertyViewModel& properties = props.get();
                 FixtureModel& canvas = engine.fixtureModel;
                 fillFromSelection(properties, canvas);
                 const FixtureEditScreen::Canvas links{
@@ -239,8 +240,9 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
     if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
         presenter.addSegue(
             QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
-            [&presenter, showSelectFixtureMode, &properties, &pm,
+            [&presenter, showSelectFixtureMode, props = models.properties, &pm,
              &engine](QWidget* sender) -> QWidget* {
+                FixturePropertyViewModel& properties = props.get();
                 const FixturePropertiesPopover::Canvas links{
                     .areaColor =
                         [&properties] {
@@ -281,19 +283,20 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
             });
     if (!presenter.hasSegue(QStringLiteral("MatrixArrangementPropertySegue")))
         presenter.addSegue(QStringLiteral("MatrixArrangementPropertySegue"),
-                           Presenter::Style::Popover, [&properties, idiom](QWidget*) -> QWidget* {
-                               return new MatrixArrangementList(properties, idiom);
+                           Presenter::Style::Popover,
+                           [props = models.properties, idiom](QWidget*) -> QWidget* {
+                               return new MatrixArrangementList(props.get(), idiom);
                            });
     if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
-        presenter.addSegue(QStringLiteral("MultipleChannelTypePopUpSegue"),
-                           Presenter::Style::Popover,
-                           [&notifications = models.notifications](QWidget* sender) -> QWidget* {
-                               auto* popup = new MultipleChannelTypePopUp(notifications, nullptr);
-                               // The canvas has no colour being edited to delete.
-                               popup->isDeleteButtonHidden =
-                                   dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;
-                               return popup;
-                           });
+        presenter.addSegue(
+            QStringLiteral("MultipleChannelTypePopUpSegue"), Presenter::Style::Popover,
+            [notifications = models.notifications](QWidget* sender) -> QWidget* {
+                auto* popup = new MultipleChannelTypePopUp(notifications.get(), nullptr);
+                // The canvas has no colour being edited to delete.
+                popup->isDeleteButtonHidden =
+                    dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;
+                return popup;
+            });
 }
 
 }  // namespace Plendra

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "Ground/Lazy.h"
 #include "Ground/ListenerSlot.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
@@ -20,14 +21,15 @@ class Presenter;
 class ProjectManager;
 class TessaroFileManager;
 
-// The models the fixture editors open over, and the layout's idiom.
+// The models the fixture editors open over, and the layout's idiom; the editors' own models
+// are made when a segue first opens one.
 struct PatchModels {
-    AddFixtureViewModel& add;
-    FixturePropertyViewModel& properties;
+    Lazy<AddFixtureViewModel> add;
+    Lazy<FixturePropertyViewModel> properties;
     ProjectManager& projects;
     EffectEngine& engine;
     std::shared_ptr<TessaroFileManager> files;
-    NotificationHelper& notifications;
+    Lazy<NotificationHelper> notifications;
     Idiom idiom;
     // The process's shared ones, the idiom of the settings.
     static PatchModels shared();
