@@ -511,7 +511,9 @@ std::string FacadeRoad::triggerHourStored() {
     m_ui.waitFor([&] { return (popover = m_ui.find("EditParameterEffectPopover")) != nullptr; },
                  2000);
     m_ui.save("f25-hour-popover");
-    std::string seen = popover ? slide(m_ui, popover, 0.75) : "tapping the hours opens no popover";
+    // A new trigger starts at the hour of the clock: the slide goes to the other half of the day.
+    const double to = shownNumber(hoursBefore) >= 12 ? 0.25 : 0.75;
+    std::string seen = popover ? slide(m_ui, popover, to) : "tapping the hours opens no popover";
     // Only the hour's popover closes: the editor stays.
     if (popover) popover->window()->close();
     m_ui.pause(400);
