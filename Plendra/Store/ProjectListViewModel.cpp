@@ -122,7 +122,7 @@ ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProje
     if (!positionOf(project)) return NameCheck::Accepted;
     project->setName(name);
     m_projects.saveContext();
-    if (project->orbuid()) m_cloud.renameProject(*project);
+    if (!project->orbuid().value_or("").empty()) m_cloud.renameProject(*project);
     if (m_screen.reloadData) m_screen.reloadData();
     return NameCheck::Accepted;
 }
@@ -206,6 +206,8 @@ void ProjectListViewModel::syncErrorAcknowledged() {
 }
 
 void ProjectListViewModel::updateSyncInfo(const std::string& orbuid, bool synchronised) {
+    // The empty text names no file: projects without one, or kept without their own.
+    if (orbuid.empty()) return;
     auto order = sorted();
     for (size_t p = 0; p < order.size(); ++p) {
         auto uid = order[p]->orbuid();
@@ -213,6 +215,22 @@ void ProjectListViewModel::updateSyncInfo(const std::string& orbuid, bool synchr
         if (m_screen.updateCard) m_screen.updateCard(p, synchronised);
         return;
     }
+}
+
+void ProjectListViewModel::onProjectsKept() {
+    if (m_screen.showKeptNotice) m_screen.showKeptNotice(keptNotice());
+}
+
+std::string ProjectListViewModel::keptNotice() const {
+    if (m_cloud.keptProjects.empty()) return {};
+    std::string names;
+    for (const auto& name : m_cloud.keptProjects) names += (names.empty() ? "" : ", ") + name;
+    return "No longer in your cloud account, kept on this computer only: " + names;
+}
+
+void ProjectListViewModel::keptNoticeRead() {
+    m_cloud.keptProjects.clear();
+    if (m_screen.showKeptNotice) m_screen.showKeptNotice({});
 }
 
 void ProjectListViewModel::removeAllLocalProjects() {

@@ -42,6 +42,8 @@ public:
         Required<std::function<void(size_t row, bool synchronised)>> updateCard;
         Required<std::function<void(bool signedIn)>> updateCloudButton;
         Required<std::function<void()>> showSyncError;
+        // The notice naming the projects kept here without their cloud file; empty: none.
+        Required<std::function<void(const std::string& text)>> showKeptNotice;
         Required<std::function<void(size_t position)>> openCanvas;
         Required<std::function<void()>> startTimer;
         Required<std::function<void()>> stopTimer;
@@ -103,6 +105,10 @@ public:
     std::string syncErrorMessage() const;
     void syncErrorAcknowledged();
     void updateSyncInfo(const std::string& orbuid, bool synchronised);
+    // The cloud manager kept projects the cloud no longer lists; the notice names them all.
+    void onProjectsKept();
+    std::string keptNotice() const;
+    void keptNoticeRead();
     void removeAllLocalProjects();
 
     static double rowSpacing(bool phone, bool pad, double nativeHeight, double width);

@@ -147,41 +147,89 @@ bool TessaroWayfernProjectManager::stillListed(const TessaroProject* project) co
 }
 
 void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then then) {
-    const std::string name = project.name().value_or("");
-    auto data = projectText(project);
     auto* target = &project;
-    auto done = [this, target, name, then](bool success, const std::string& uid,
-                                           const std::string& updated) {
+    whenFilesKnown([this, target, then] {
         if (!stillListed(target)) {
             if (then) then(false);
             return;
         }
-        if (success && !uid.empty()) {
-            say("uploadFile " + name + " Success");
-            target->setOrbuid(uid);
-            const double date = parseCloudDate(updated).value_or(m_projects.now());
-            link(uid, date);
-            report(uid, true);
-            target->setDate(date);
-            target->setIsSynchronized(true);
-        } else {
-            target->setIsSynchronized(false);
-            report(target->orbuid(), false);
-            say("upload File " + name + " Echec");
-            success = false;
+        const std::string name = target->name().value_or("");
+        auto data = projectText(*target);
+        const auto listed = m_listed.find(account());
+        auto listedBefore = listed == m_listed.end() ? std::set<std::string>() : listed->second;
+        auto done = [this, target, name, then, listedBefore = std::move(listedBefore)](
+                        bool success, const std::string& uid, const std::string& updated) {
+            if (!stillListed(target)) {
+                if (then) then(false);
+                return;
+            }
+            // A new file has a new uid: one already known is another file, which this
+            // project must neither replace nor be replaced by.
+            if (success && !uid.empty() && heldElsewhere(uid, *target, listedBefore)) {
+                say("upload File " + name + " answered with the uid of another file");
+                success = false;
+            }
+            if (success && !uid.empty()) {
+                say("uploadFile " + name + " Success");
+                target->setOrbuid(uid);
+                const double date = parseCloudDate(updated).value_or(m_projects.now());
+                link(uid, date);
+                report(uid, true);
+                target->setDate(date);
+                target->setIsSynchronized(true);
+            } else {
+                target->setIsSynchronized(false);
+                report(target->orbuid(), false);
+                say("upload File " + name + " Echec");
+                success = false;
+            }
+            m_projects.saveContext();
+            if (then) then(success);
+        };
+        if (!data || !cloud.uploadFile) {
+            done(false, {}, {});
+            return;
         }
-        m_projects.saveContext();
-        if (then) then(success);
-    };
-    if (!data || !cloud.uploadFile) {
-        done(false, {}, {});
+        cloud.uploadFile(token(), name, tessaroFileType, *data, done);
+    });
+}
+
+void TessaroWayfernProjectManager::whenFilesKnown(std::function<void()> then) {
+    if (m_listed.count(account()) || !cloud.getListOfFiles) {
+        then();
         return;
     }
-    cloud.uploadFile(token(), name, tessaroFileType, *data, done);
+    m_awaitingListing.push_back(std::move(then));
+    if (m_listing) return;
+    m_listing = true;
+    cloud.getListOfFiles(token(), tessaroFileType, [this](bool ok, const nlohmann::json& list) {
+        if (ok && list.is_array()) noteListed(list);
+        m_listing = false;
+        // Unanswered, the uploads still go: the local projects' uids are checked all the same.
+        auto waiting = std::move(m_awaitingListing);
+        m_awaitingListing.clear();
+        for (auto& work : waiting) work();
+    });
+}
+
+void TessaroWayfernProjectManager::noteListed(const nlohmann::json& list) {
+    auto& uids = m_listed[account()];
+    uids.clear();
+    for (const auto& record : list)
+        if (record.is_object())
+            if (auto uid = textOf(record, "uid"); uid && !uid->empty()) uids.insert(*uid);
+}
+
+bool TessaroWayfernProjectManager::heldElsewhere(const std::string& uid,
+                                                 const TessaroProject& project,
+                                                 const std::set<std::string>& listedBefore) {
+    for (auto* other : m_projects.tessaroProjects)
+        if (other != &project && other->orbuid() == uid) return true;
+    return listedBefore.count(uid) > 0 || isLinked(uid);
 }
 
 void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
-    if (!cloud.updateFile) return;
+    if (!cloud.updateFile || project.orbuid().value_or("").empty()) return;
     const std::string name = project.name().value_or("");
     auto* target = &project;
     cloud.updateFile(token(), project.orbuid().value_or(""), name, std::nullopt, tessaroFileType,
@@ -245,7 +293,7 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
 
 void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& project) {
     auto orbuid = project.orbuid();
-    if (!orbuid || !cloud.getInfoFile) return;
+    if (!orbuid || orbuid->empty() || !cloud.getInfoFile) return;
     auto* target = &project;
     cloud.getInfoFile(token(), *orbuid, [this, target](bool success, const nlohmann::json& record) {
         if (!success || !record.is_object() || !stillListed(target)) return;
@@ -269,9 +317,10 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         return;
     }
     numberFile = int64_t(list.size());
+    noteListed(list);
     std::set<std::string> seen;
     for (const auto& record : list) {
-        if (!record.is_object()) return;  // a listing cut short deletes nothing
+        if (!record.is_object()) return;  // a listing cut short unlinks nothing
         auto type = record.find("type");
         if (type == record.end() || !type->is_object() || !textOf(*type, "typeName")) continue;
         if (textOf(*type, "typeName") != tessaroFileType) {
@@ -282,7 +331,7 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         if (uid) seen.insert(*uid);
         auto name = textOf(record, "name"), updated = textOf(record, "updatedDate"),
              url = textOf(record, "publicUrl");
-        if (!uid || !name || !updated || !url) continue;
+        if (!uid || uid->empty() || !name || !updated || !url) continue;
         const double cloudDate = parseCloudDate(*updated).value_or(m_projects.now());
         auto* project = projectWithOrbuid(*uid);
         if (!project) {
@@ -314,24 +363,29 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         }
     }
     m_projects.saveContext();
-    // Only projects linked under this account go, and none changed here since
-    // its cloud copy; the walk from the end keeps the positions still to visit valid.
-    auto order = m_projects.projectsInOrder();
-    for (size_t i = order.size(); i-- > 0;) {
-        auto orbuid = order[i]->orbuid();
-        if (!orbuid || seen.count(*orbuid) || !isLinked(*orbuid)) continue;
-        if (changedSinceCloudCopy(*order[i], *orbuid)) {
-            say("Kept " + order[i]->name().value_or("") + ": changed since its cloud copy");
-            order[i]->setIsSynchronized(false);
-            report(orbuid, false);
-            continue;
-        }
-        m_projects.deleteProject(i);
-        const std::string account = cloud.accountId ? cloud.accountId() : std::string();
-        m_links[account].erase(*orbuid);
-        saveLinks();
-    }
+    keepUnlisted(seen);
     reloadProjectList(numberFileLoaded == numberFile);
+}
+
+// A linked project the cloud no longer lists may be the only copy of its work: it stays, its
+// link is dropped so no later answer about that uid reaches it, and the designer is told.
+void TessaroWayfernProjectManager::keepUnlisted(const std::set<std::string>& seen) {
+    std::vector<std::string> kept;
+    for (auto* project : m_projects.projectsInOrder()) {
+        auto orbuid = project->orbuid();
+        if (!orbuid || orbuid->empty() || seen.count(*orbuid) || !isLinked(*orbuid)) continue;
+        const std::string name = project->name().value_or("");
+        say("Kept " + name + ": its cloud file is no longer listed");
+        project->setIsSynchronized(false);
+        report(orbuid, false);
+        project->setOrbuid(std::string());
+        unlink(*orbuid);
+        kept.push_back(name);
+    }
+    if (kept.empty()) return;
+    m_projects.saveContext();
+    keptProjects.insert(keptProjects.end(), kept.begin(), kept.end());
+    if (auto* list = m_projectLists.get()) list->showKeptProjects();
 }
 
 void TessaroWayfernProjectManager::download(const std::string& url, double cloudDate,
@@ -366,8 +420,9 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
         if (then) then(ok);
         reloadProjectList(numberFileLoaded == numberFile);
     };
-    // A failed download still counts, so the listing can finish.
-    if (!success) {
+    // A failed download still counts, so the listing can finish. A file without a uid would
+    // replace the kept projects, whose orbuid is the empty text.
+    if (!success || uid.empty()) {
         say("Error loading file : " + name);
         ++numberFileLoaded;
         if (then) then(false);
@@ -392,35 +447,34 @@ void TessaroWayfernProjectManager::logCloudDeleteResult(bool success) {
 
 void TessaroWayfernProjectManager::deleteCloudFile(const TessaroProject& project) {
     auto orbuid = project.orbuid();
-    if (!orbuid || !cloud.deleteFile) return;
+    if (!orbuid || orbuid->empty() || !cloud.deleteFile) return;
     cloud.deleteFile(token(), *orbuid, true, [this](bool ok) { logCloudDeleteResult(ok); });
 }
 
 bool TessaroWayfernProjectManager::isLinked(const std::string& uid) {
     loadLinks();
-    const std::string account = cloud.accountId ? cloud.accountId() : std::string();
-    if (account.empty()) return false;
-    auto it = m_links.find(account);
+    const std::string id = account();
+    if (id.empty()) return false;
+    auto it = m_links.find(id);
     return it != m_links.end() && it->second.count(uid) > 0;
 }
 
-bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& project,
-                                                         const std::string& uid) {
+std::string TessaroWayfernProjectManager::account() const {
+    return cloud.accountId ? cloud.accountId() : std::string();
+}
+
+void TessaroWayfernProjectManager::unlink(const std::string& uid) {
     loadLinks();
-    const std::string account = cloud.accountId ? cloud.accountId() : std::string();
-    auto links = m_links.find(account);
-    if (links == m_links.end()) return true;
-    auto it = links->second.find(uid);
-    // A link of an older file has no date: the project may hold changes, so it stays.
-    if (it == links->second.end() || !it->second) return true;
-    return project.date().value_or(m_projects.now()) > *it->second;
+    auto links = m_links.find(account());
+    if (links == m_links.end() || !links->second.erase(uid)) return;
+    saveLinks();
 }
 
 void TessaroWayfernProjectManager::link(const std::string& uid, std::optional<double> cloudDate) {
     loadLinks();
-    const std::string account = cloud.accountId ? cloud.accountId() : std::string();
-    if (account.empty() || uid.empty()) return;
-    auto& links = m_links[account];
+    const std::string id = account();
+    if (id.empty() || uid.empty()) return;
+    auto& links = m_links[id];
     auto [it, added] = links.emplace(uid, cloudDate);
     if (!added && (!cloudDate || it->second == cloudDate)) return;
     it->second = cloudDate;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Ground/ListenerSlot.h"
 #include "Ground/Required.h"
@@ -75,6 +76,8 @@ public:
         virtual void reloadProjectList(bool complete) = 0;
         virtual void updatesSynchronisationInfoForProject(const std::string& orbuid,
                                                           bool synchronised) = 0;
+        // `keptProjects` grew: linked projects a listing left out, kept here unlinked.
+        virtual void showKeptProjects() = 0;
 
     protected:
         ~ProjectList() = default;
@@ -98,6 +101,10 @@ public:
     int64_t numberFile = 0;
     std::string tessaroFileType = "tessaro_project";
     std::map<std::string, std::string> loadProjectError;
+    // Names of the projects kept here because the cloud stopped listing their files, until the
+    // designer has read the notice naming them. Such a project's orbuid is the empty text: no
+    // file of its own, and not uploaded again unless the designer saves it.
+    std::vector<std::string> keptProjects;
 
     const Cloud cloud;
     const std::string cloudOrigin;
@@ -130,8 +137,15 @@ private:
     void reloadProjectList(bool complete) const;
     // Ties the uid to the account; a date given is the cloud copy's.
     void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt);
-    // A local change after the cloud copy last seen: no listing may delete it.
-    bool changedSinceCloudCopy(const TessaroProject& project, const std::string& uid);
+    void unlink(const std::string& uid);
+    std::string account() const;
+    // Runs `then` once a listing of this account was answered in this run, asking for one first.
+    void whenFilesKnown(std::function<void()> then);
+    void noteListed(const nlohmann::json& list);
+    // Whether an upload's answer names a file that is not the new one.
+    bool heldElsewhere(const std::string& uid, const TessaroProject& project,
+                       const std::set<std::string>& listedBefore);
+    void keepUnlisted(const std::set<std::string>& seen);
     void loadLinks();
     void saveLinks() const;
     void download(const std::string& url, double cloudDate, const std::string& name,
@@ -142,6 +156,10 @@ private:
     ProjectManager& m_projects;
     // account → uid → the cloud copy's date, when known.
     std::map<std::string, std::map<std::string, std::optional<double>>> m_links;
+    // account → every uid its last listing named.
+    std::map<std::string, std::set<std::string>> m_listed;
+    std::vector<std::function<void()>> m_awaitingListing;
+    bool m_listing = false;
     bool m_linksLoaded = false;
     ListenerSlot<ProjectList> m_projectLists;
     ListenerSlot<NewerVersion> m_newerVersion;

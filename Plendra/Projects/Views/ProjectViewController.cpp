@@ -107,6 +107,21 @@ ProjectViewController::ProjectViewController(
     bar->addWidget(addProjectButton);
     layout->addWidget(titleBar);
 
+    keptNotice = new QWidget(this);
+    keptNotice->setObjectName(QStringLiteral("keptNotice"));
+    auto* notice = new QHBoxLayout(keptNotice);
+    keptNoticeText = new QLabel(keptNotice);
+    keptNoticeText->setObjectName(QStringLiteral("keptNoticeText"));
+    keptNoticeText->setWordWrap(true);
+    // Wraps to the phone's width rather than widening the screen.
+    keptNoticeText->setMinimumWidth(1);
+    keptNoticeButton = new QPushButton(StoreAlerts::text("OK"), keptNotice);
+    keptNoticeButton->setObjectName(QStringLiteral("keptNoticeButton"));
+    notice->addWidget(keptNoticeText, 1);
+    notice->addWidget(keptNoticeButton);
+    keptNotice->hide();
+    layout->addWidget(keptNotice);
+
     projectsCollectionView = new QScrollArea(this);
     projectsCollectionView->setObjectName(QStringLiteral("projectsCollectionView"));
     projectsCollectionView->setWidgetResizable(false);
@@ -129,6 +144,7 @@ ProjectViewController::ProjectViewController(
     m_model = new ProjectListModel(m_list, this);
     connect(addProjectButton, &QPushButton::clicked, this, [this] { showAddProjectAlert(); });
     connect(refreshButton, &QPushButton::clicked, this, [this] { refreshNimrbelProjects(); });
+    connect(keptNoticeButton, &QPushButton::clicked, this, [this] { m_list.keptNoticeRead(); });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] { refreshNimrbelProjects(); });
     connect(nimbrelButton, &QToolButton::clicked, this, [this] { nimbrelButtonAction(); });
@@ -156,6 +172,7 @@ void ProjectViewController::viewDidLoad() {
             });
     updateNimbrelButtonLook(m_signIn->isLoggedIn());
     reloadData();
+    m_list.onProjectsKept();
 }
 
 ProjectListViewModel::Links ProjectViewController::listLinks(
@@ -178,6 +195,7 @@ ProjectListViewModel::Links ProjectViewController::listLinks(
                                      bool synchronised) { updateCard(row, synchronised); },
                 .updateCloudButton = [this](bool signedIn) { updateNimbrelButtonLook(signedIn); },
                 .showSyncError = [this] { showSyncErrorAlert(); },
+                .showKeptNotice = [this](const std::string& text) { showKeptNotice(text); },
                 .openCanvas =
                     [this](size_t position) {
                         if (m_presenter &&
@@ -212,6 +230,11 @@ void ProjectViewController::updateCard(size_t row, bool synchronised) {
     if (cell->visibleRegion().isEmpty()) return;
     cell->isSynchronized = synchronised;
     cell->updateSyncImage();
+}
+
+void ProjectViewController::showKeptNotice(const std::string& text) {
+    keptNoticeText->setText(QString::fromStdString(text));
+    keptNotice->setVisible(!text.empty());
 }
 
 void ProjectViewController::startTimer() {

@@ -68,6 +68,10 @@ public:
     QToolButton* nimbrelButton;
     QToolButton* backArrow;
     QLabel* refreshIndicator;
+    // Names the projects kept here after the cloud stopped listing them, until "OK".
+    QWidget* keptNotice;
+    QLabel* keptNoticeText;
+    QPushButton* keptNoticeButton;
     QScrollArea* projectsCollectionView;
     QWidget* webViewContainer;
     QWidget* deleteProjectAnchor;
@@ -115,6 +119,7 @@ private:
     void showErrorNimbrelMessage(const std::string& message) override;
     void reloadProjectList(bool complete) override;
     void updatesSynchronisationInfoForProject(const std::string& uid, bool synchronised) override;
+    void showKeptProjects() override { m_list.onProjectsKept(); }
     // The sign-in model's notices.
     void updateNimbrelButton() override;
     void hideWebView() override { backButtonAction(); }
@@ -124,6 +129,7 @@ private:
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
     void updateCard(size_t row, bool synchronised);
+    void showKeptNotice(const std::string& text);
     void startTimer();
     void fillCell(ProjectCell& cell, size_t row);
     void layoutCells();

@@ -26,29 +26,32 @@ protected:
     std::vector<bool> refreshing;
     std::vector<std::pair<size_t, bool>> cardUpdates;
     std::vector<size_t> opened;
-    ProjectListViewModel list{pm,
-                              cloud,
-                              {.signIn = ProjectListViewModel::SignIn{
-                                   .isLoggedIn = [this] { return signedIn; },
-                                   .refreshToken = [this] { return refreshToken; },
-                                   .askAccessTokenWithRefreshToken = [this] { ++tokensAsked; }},
-                               .screen = ProjectListViewModel::Screen{
-                                   .reloadData = [this] { ++reloads; },
-                                   .setRefreshing = [this](bool on) { refreshing.push_back(on); },
-                                   .updateCard =
-                                       [this](size_t row, bool synced) {
-                                           cardUpdates.push_back({row, synced});
-                                       },
-                                   .updateCloudButton = nullptr,
-                                   .showSyncError = [this] { ++syncErrors; },
-                                   .openCanvas = [this](size_t p) { opened.push_back(p); },
-                                   .startTimer = [this] { timer = true, ++timersStarted; },
-                                   .stopTimer = [this] { timer = false; },
-                                   .timerRunning = [this] { return timer; },
-                                   .showLocalNetworkAlert = nullptr},
-                               .librariesLoading = [this] { return loading; },
-                               .prepareCanvas = nullptr,
-                               .localNetworkAvailable = nullptr}};
+    std::vector<std::string> keptNotices;
+    ProjectListViewModel list{
+        pm,
+        cloud,
+        {.signIn = ProjectListViewModel::SignIn{
+             .isLoggedIn = [this] { return signedIn; },
+             .refreshToken = [this] { return refreshToken; },
+             .askAccessTokenWithRefreshToken = [this] { ++tokensAsked; }},
+         .screen = ProjectListViewModel::Screen{
+             .reloadData = [this] { ++reloads; },
+             .setRefreshing = [this](bool on) { refreshing.push_back(on); },
+             .updateCard =
+                 [this](size_t row, bool synced) {
+                     cardUpdates.push_back({row, synced});
+                 },
+             .updateCloudButton = nullptr,
+             .showSyncError = [this] { ++syncErrors; },
+             .showKeptNotice = [this](const std::string& text) { keptNotices.push_back(text); },
+             .openCanvas = [this](size_t p) { opened.push_back(p); },
+             .startTimer = [this] { timer = true, ++timersStarted; },
+             .stopTimer = [this] { timer = false; },
+             .timerRunning = [this] { return timer; },
+             .showLocalNetworkAlert = nullptr},
+         .librariesLoading = [this] { return loading; },
+         .prepareCanvas = nullptr,
+         .localNetworkAvailable = nullptr}};
 
     // The cloud manager's reports, as the project list screen hands them on.
     struct Reports : TessaroWayfernProjectManager::ProjectList {
@@ -60,6 +63,7 @@ protected:
                                                   bool synchronised) override {
             list.updateSyncInfo(uid, synchronised);
         }
+        void showKeptProjects() override { list.onProjectsKept(); }
     } reports{list};
     ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration reportsLink{
         list.cloud().attach(reports)};
@@ -74,6 +78,11 @@ protected:
         pm.tessaroProjects.push_back(p);
         pm.saveContext();
         return p;
+    }
+    std::string ops() const {
+        std::string out;
+        for (const auto& c : sc.calls) out += (out.empty() ? "" : " ") + c.op;
+        return out;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -206,17 +215,50 @@ TEST_F(ProjectListTest, SigningInUploadsTheUnlinkedProjectsBeforeTheListing) {
     signedIn = true;
     sc.holdUploads = true;
     list.onNimbrelLoginChanged();
-    EXPECT_EQ(sc.count("upload"), 2u);
-    EXPECT_EQ(sc.count("list"), 0u);
+    // One listing first, so an upload answered with a file already there is known as such.
+    EXPECT_EQ(ops(), "list upload upload");
     // A second report while they are under way sends nothing twice.
     list.onNimbrelLoginChanged();
     EXPECT_EQ(sc.count("upload"), 2u);
     sc.heldUploads[0]();
-    EXPECT_EQ(sc.count("list"), 0u);
-    sc.heldUploads[1]();
     EXPECT_EQ(sc.count("list"), 1u);
+    sc.heldUploads[1]();
+    EXPECT_EQ(sc.count("list"), 2u);
     EXPECT_EQ(timersStarted, 1);
     EXPECT_EQ(refreshing.front(), true);
+}
+
+// The cloud acknowledges the uploads and then lists neither: both projects stay, named in one
+// notice, and signing in again sends them no more; deleting one is the designer's act alone.
+TEST_F(ProjectListTest, ProjectsTheCloudStopsListingStayAndAreNamedOnce) {
+    project("Hall", kDate);
+    project("Stage", kDate - 1);
+    signedIn = true;
+    list.onNimbrelLoginChanged();
+    EXPECT_EQ(ops(), "list upload upload list");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Hall", "Stage"}));
+    ASSERT_EQ(keptNotices.size(), 1u);
+    EXPECT_EQ(keptNotices[0],
+              "No longer in your cloud account, kept on this computer only: Hall, Stage");
+    EXPECT_EQ(StoreTest::sql(pm.storePath(),
+                             "SELECT name, orbuid, isSynchronized FROM TessaroProject "
+                             "ORDER BY name"),
+              "Hall||0\nStage||0\n");
+    EXPECT_FALSE(list.card(0).isSynchronized);
+
+    list.onNimbrelLoginChanged();
+    EXPECT_EQ(sc.count("upload"), 2u);
+    EXPECT_EQ(keptNotices.size(), 1u);
+    list.keptNoticeRead();
+    EXPECT_EQ(keptNotices.back(), "");
+    EXPECT_TRUE(cloud.keptProjects.empty());
+
+    sc.calls.clear();
+    EXPECT_EQ(list.renameProject(list.projectAt(0), "Hall 2"),
+              ProjectListViewModel::NameCheck::Accepted);
+    list.deleteProject(list.projectAt(1));
+    EXPECT_TRUE(sc.calls.empty());
+    EXPECT_EQ(names(), std::vector<std::string>{"Hall 2"});
 }
 
 TEST_F(ProjectListTest, SignedOutRefreshAsksNothingAndMarksCardsUnsynchronised) {

@@ -29,6 +29,7 @@ struct ScriptedCloud {
     }
     bool uploadOk = true, updateOk = true, infoOk = true, listOk = true;
     std::string nextUid = "uid-new";  // numbered by upload
+    std::string answerUid;            // when set, every upload is answered with it
     std::string updatedDate = "2026-03-04 05:06:07 +0000";
     nlohmann::json info = nlohmann::json::object();
     nlohmann::json list = nlohmann::json::array();
@@ -55,7 +56,8 @@ struct ScriptedCloud {
         c.accountId = [this] { return account; };
         c.uploadFile = [this](auto token, auto name, auto, auto data, auto done) {
             calls.push_back(call("upload", token, "", name, data, true));
-            const std::string uid = nextUid + "-" + std::to_string(count("upload"));
+            const std::string uid =
+                answerUid.empty() ? nextUid + "-" + std::to_string(count("upload")) : answerUid;
             auto answer = [this, done, uid] { done(uploadOk, uploadOk ? uid : "", updatedDate); };
             if (holdUploads)
                 heldUploads.push_back(answer);

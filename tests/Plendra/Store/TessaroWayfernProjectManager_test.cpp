@@ -35,6 +35,8 @@ protected:
     void updatesSynchronisationInfoForProject(const std::string& u, bool s) override {
         syncReports.push_back({u, s});
     }
+    void showKeptProjects() override { ++keptTold; }
+    int keptTold = 0;
     // Another manager's reports go to the same lists.
     auto listenTo(TessaroWayfernProjectManager& other) { return other.attach(*this); }
 
@@ -57,6 +59,14 @@ protected:
         for (const auto& uid : uids) dates[uid] = kCloudDate;
         std::ofstream(m.linksFile) << nlohmann::json{{account, dates}}.dump();
     }
+    // The projects a listing left without their cloud file, by name.
+    std::vector<std::string> unlinked() const {
+        std::vector<std::string> out;
+        for (auto* p : pm.tessaroProjects)
+            if (p->orbuid() == "") out.push_back(p->name().value_or(""));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (auto* p : pm.tessaroProjects) out.push_back(p->name().value_or(""));
@@ -70,73 +80,81 @@ protected:
     }
 };
 
-// The listing's cases: what is asked of the cloud, which local projects are
-// left and what the list screen is told.
+// The listing's cases: what is asked of the cloud, what is told to the list
+// screen, and which linked projects it leaves out: those stay, unlinked.
 TEST_F(CloudProjectsTest, SynchronisingAListing) {
     using json = nlohmann::json;
     struct Case {
         const char* what;
         json list;
         const char* ops;
-        std::vector<std::string> left;
+        std::vector<std::string> unlinked;
         std::vector<bool> reloads;
+        const char* fetched = nullptr;
     };
     const std::string other = "https://10.0.0.9/content/c";
+    const std::vector<std::string> everyLinked = {"Newer", "Older", "Same", "Undated"};
     const std::vector<Case> cases = {
-        {"no records: linked projects go, save those changed since their cloud copy; the "
-         "unlinked one and another account's stay",
+        {"no records: every linked project stays, unlinked; the unlinked one and another "
+         "account's are untouched",
          json::array(),
          "",
-         {"Foreign", "Local", "Newer", "Undated"},
+         everyLinked,
          {true}},
         {"only other file types: counted, nothing fetched",
          json::array({{{"uid", "x"}, {"type", {{"typeName", "fyx"}}}},
                       {{"uid", "y"}, {"type", {{"typeName", "image"}}}}}),
          "",
-         {"Foreign", "Local", "Newer", "Undated"},
+         everyLinked,
          {true}},
         {"equal date: synchronised without a request",
          json::array({ScriptedCloud::record("a", "Same", kCloudText)}),
          "",
-         {"Foreign", "Local", "Newer", "Same", "Undated"},
+         {"Newer", "Older", "Undated"},
          {true}},
         {"local newer: pushed",
          json::array({ScriptedCloud::record("b", "Newer", kCloudText)}),
          "update",
-         {"Foreign", "Local", "Newer", "Undated"},
+         {"Older", "Same", "Undated"},
          {true}},
         {"no local date counts as now: pushed",
          json::array({ScriptedCloud::record("c", "Undated", kCloudText)}),
          "update",
-         {"Foreign", "Local", "Newer", "Undated"},
+         {"Newer", "Older", "Same"},
          {true}},
         {"cloud newer: replaced by the download",
          json::array({ScriptedCloud::record("d", "Older", kCloudText)}),
          "load",
-         {"Foreign", "Local", "Newer", "Older", "Undated"},
+         {"Newer", "Same", "Undated"},
          {true, true}},
         {"new cloud file: imported",
          json::array({ScriptedCloud::record("n", "Fresh", kCloudText)}),
          "load",
-         {"Foreign", "Fresh", "Local", "Newer", "Undated"},
-         {true, true}},
+         everyLinked,
+         {true, true},
+         "Fresh"},
         {"a record that is no dictionary stops everything",
          json::array({ScriptedCloud::record("a", "Same", kCloudText), 7}),
          "",
-         {"Foreign", "Local", "Newer", "Older", "Same", "Undated"},
+         {},
          {}},
-        {"a record without publicUrl is skipped, uncounted, its project kept",
+        {"a record without publicUrl is skipped, uncounted, its project linked",
          json::array({{{"uid", "a"},
                        {"name", "Same"},
                        {"updatedDate", kCloudText},
                        {"type", {{"typeName", "tessaro_project"}}}}}),
          "",
-         {"Foreign", "Local", "Newer", "Same", "Undated"},
+         {"Newer", "Older", "Undated"},
          {false}},
         {"a record with a mistyped type is skipped",
          json::array({{{"uid", "q"}, {"type", "tessaro_project"}}}),
          "",
-         {"Foreign", "Local", "Newer", "Undated"},
+         everyLinked,
+         {false}},
+        {"a record with an empty uid is skipped: it names no project",
+         json::array({ScriptedCloud::record("", "Nameless", kCloudText)}),
+         "",
+         everyLinked,
          {false}},
         {"a download address off the cloud host is refused and counted",
          json::array({{{"uid", "n"},
@@ -145,17 +163,17 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
                        {"publicUrl", other},
                        {"type", {{"typeName", "tessaro_project"}}}}}),
          "",
-         {"Foreign", "Local", "Newer", "Undated"},
+         everyLinked,
          {true, true}},
         {"a failed download is counted",
          json::array({ScriptedCloud::record("gone", "Gone", kCloudText)}),
          "load",
-         {"Foreign", "Local", "Newer", "Undated"},
+         everyLinked,
          {true, true}},
         {"a bad date counts as now: the cloud copy is fetched",
          json::array({ScriptedCloud::record("d", "Older", "yesterday")}),
          "load",
-         {"Foreign", "Local", "Newer", "Older", "Undated"},
+         {"Newer", "Same", "Undated"},
          {true, true}},
     };
     for (const auto& c : cases) {
@@ -176,37 +194,60 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
         sc.contents["https://127.0.0.1:8443/content/n"] = {true, "project:fresh"};
         fresh.synchronizeProjectList(true, c.list);
         EXPECT_EQ(ops(), c.ops);
-        EXPECT_EQ(names(), c.left);
+        std::vector<std::string> left = {"Foreign", "Local", "Newer", "Older", "Same", "Undated"};
+        if (c.fetched) left.push_back(c.fetched);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(names(), left);
+        EXPECT_EQ(unlinked(), c.unlinked);
+        EXPECT_EQ(fresh.keptProjects.size(), c.unlinked.size());
         EXPECT_EQ(reloads, c.reloads);
     }
 }
 
-// Work done here after the cloud copy last seen is never deleted by a listing
-// that no longer names it: the project stays, marked not synchronised.
-TEST_F(CloudProjectsTest, AListingKeepsProjectsChangedSinceTheirCloudCopy) {
+// A linked project the cloud stops listing stays whole, changed here or not: its link
+// goes, its card is told unsynchronised, the list screen is told once for them all, and
+// no later answer about its old uid reaches it.
+TEST_F(CloudProjectsTest, AProjectTheCloudStopsListingIsKeptUnlinked) {
     auto* edited = project("Edited", kCloudDate + 60, "e");
-    project("Untouched", kCloudDate, "u");
+    auto* untouched = project("Untouched", kCloudDate, "u");
     linked({"e", "u"});
     m.synchronizeProjectList(true, nlohmann::json::array());
-    EXPECT_EQ(names(), std::vector<std::string>{"Edited"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Edited", "Untouched"}));
     EXPECT_FALSE(edited->isSynchronized());
-    EXPECT_EQ(syncReports, (std::vector<std::pair<std::string, bool>>{{"e", false}}));
-    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Edited\n");
+    EXPECT_FALSE(untouched->isSynchronized());
+    EXPECT_EQ(syncReports, (std::vector<std::pair<std::string, bool>>{{"e", false}, {"u", false}}));
+    EXPECT_EQ(m.keptProjects, (std::vector<std::string>{"Edited", "Untouched"}));
+    EXPECT_EQ(keptTold, 1);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(),
+                             "SELECT name, orbuid IS NULL, orbuid FROM TessaroProject "
+                             "ORDER BY name"),
+              "Edited|0|\nUntouched|0|\n");
+    auto saved = nlohmann::json::parse(std::ifstream(m.linksFile));
+    EXPECT_TRUE(saved["account-1"].empty());
 
-    // A link of an older file carries no date: its project may hold changes, so it stays.
+    // The old uid listed again, newer: a new project; the kept one is left as it is.
+    sc.contents["https://127.0.0.1:8443/content/e"] = {true, "project:e"};
+    m.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("e", "Edited", kCloudText)}));
+    EXPECT_EQ(ops(), "load");
+    EXPECT_EQ(edited->orbuid(), "");
+    EXPECT_EQ(edited->date(), kCloudDate + 60);
+    EXPECT_EQ(pm.tessaroProjects.size(), 3u);
+    EXPECT_EQ(keptTold, 1);
+    // Nothing of the cloud is asked for a kept project.
+    sc.calls.clear();
+    m.renameProject(*untouched);
+    m.checkForNewerCloudVersion(*untouched);
+    m.deleteCloudFile(*untouched);
+    EXPECT_TRUE(sc.calls.empty());
+
+    // A link of an older file carries no date: its project is kept the same way.
     project("Old link", kCloudDate, "o");
     std::ofstream(m.linksFile) << R"({"account-1": ["o"]})";
     TessaroWayfernProjectManager fresh = sc.manager(pm, m.linksFile);
     fresh.synchronizeProjectList(true, nlohmann::json::array());
-    EXPECT_EQ(names(), (std::vector<std::string>{"Edited", "Old link"}));
-
-    // Once listed, the link takes the cloud copy's date and a later listing may delete it.
-    fresh.synchronizeProjectList(
-        true, nlohmann::json::array({ScriptedCloud::record("o", "Old link", kCloudText)}));
-    fresh.synchronizeProjectList(true, nlohmann::json::array());
-    EXPECT_EQ(names(), std::vector<std::string>{"Edited"});
-    auto saved = nlohmann::json::parse(std::ifstream(m.linksFile));
-    EXPECT_FALSE(saved["account-1"].contains("o"));
+    EXPECT_EQ(fresh.keptProjects, std::vector<std::string>{"Old link"});
+    EXPECT_EQ(unlinked(), (std::vector<std::string>{"Edited", "Old link", "Untouched"}));
 }
 
 TEST_F(CloudProjectsTest, AFailedListingTouchesNothing) {
@@ -270,13 +311,16 @@ TEST_F(CloudProjectsTest, ImportErrorsAreKeptByFileNameAndHugeFilesRefused) {
 TEST_F(CloudProjectsTest, UploadRenameAndUpdateOutcomes) {
     auto* p = project("Hall", std::nullopt);
     sc.uploadOk = false;
+    sc.listOk = false;  // unanswered, the account's listing is asked again at the next upload
     m.uploadProject(*p);
     EXPECT_FALSE(p->orbuid());
     EXPECT_FALSE(p->isSynchronized());
     EXPECT_EQ(syncReports.back(), (std::pair<std::string, bool>{"", false}));
 
     sc.uploadOk = true;
+    sc.listOk = true;
     m.uploadProject(*p);
+    EXPECT_EQ(ops(), "list upload list upload");
     EXPECT_EQ(p->orbuid(), "uid-new-2");
     EXPECT_EQ(p->date(), kCloudDate);
     EXPECT_TRUE(p->isSynchronized());
@@ -306,6 +350,61 @@ TEST_F(CloudProjectsTest, UploadRenameAndUpdateOutcomes) {
     EXPECT_TRUE(p->isSynchronized());
 
     for (const auto& line : logLines) EXPECT_EQ(line.find("token-1"), std::string::npos) << line;
+}
+
+// An upload is answered with a new file's uid; one already known is another file: the upload
+// failed, the project stays unlinked and whole, and no listing then makes either replace the
+// other, whichever date is the later.
+TEST_F(CloudProjectsTest, AnUploadAnsweredWithAKnownUidFails) {
+    struct Case {
+        const char* what;
+        const char* answerDate;
+    };
+    const std::vector<Case> dates = {{"answer older than the file", "2026-03-04 04:00:00 +0000"},
+                                     {"answer newer than the file", "2026-03-04 06:00:00 +0000"}};
+    const std::vector<const char*> holders = {"another local project", "a listed file",
+                                              "a linked file"};
+    for (const char* holder : holders)
+        for (const auto& d : dates) {
+            SCOPED_TRACE(std::string(holder) + ", " + d.what);
+            while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+            std::ofstream(m.linksFile) << "{}";
+            TessaroWayfernProjectManager fresh = sc.manager(pm, m.linksFile);
+            const auto freshLink = listenTo(fresh);
+            const std::string h = holder;
+            if (h == "another local project") project("Server Copy", kCloudDate, "s");
+            if (h == "a linked file") linked({"s"});
+            sc.list = nlohmann::json::array();
+            if (h == "a listed file")
+                sc.list.push_back(ScriptedCloud::record("s", "Server Copy", kCloudText));
+            auto* mine = project("Mine", kCloudDate - 3600);
+            sc.calls.clear();
+            sc.answerUid = "s";
+            sc.updatedDate = d.answerDate;
+            int uploaded = -1;
+            fresh.uploadProject(*mine, [&](bool ok) { uploaded = ok; });
+            EXPECT_EQ(ops(), "list upload");
+            EXPECT_EQ(uploaded, 0);
+            EXPECT_FALSE(mine->orbuid());
+            EXPECT_FALSE(mine->isSynchronized());
+            EXPECT_FALSE(fresh.isLinked("s") && h != "a linked file");
+            // The next listing names the other file: it is fetched or matched, never
+            // written over by Mine, and Mine stays.
+            sc.calls.clear();
+            sc.contents["https://127.0.0.1:8443/content/s"] = {true, "project:server"};
+            fresh.synchronizeProjectList(
+                true,
+                nlohmann::json::array({ScriptedCloud::record("s", "Server Copy", kCloudText)}));
+            EXPECT_EQ(sc.count("update"), 0u);
+            EXPECT_EQ(StoreTest::sql(pm.storePath(),
+                                     "SELECT name, orbuid FROM TessaroProject ORDER BY name"),
+                      "Mine|\nServer Copy|s\n");
+        }
+    // A new uid is taken.
+    sc.answerUid.clear();
+    auto* plain = project("Plain", std::nullopt);
+    m.uploadProject(*plain);
+    EXPECT_EQ(plain->orbuid(), "uid-new-1");
 }
 
 TEST_F(CloudProjectsTest, ACompletionForADeletedProjectChangesNothing) {

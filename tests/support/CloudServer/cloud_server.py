@@ -10,7 +10,9 @@ unavailable), "trickle" (an answer of 60 bytes sent one a second), "errors" (a f
 with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
 (files answer with a redirect to --other), "huge" (content of 65 MiB), and for a
 listing only "list-no-data" ({"errors": []}), "list-null-data" and "list-object-data"
-("data" null or an object in place of the array).
+("data" null or an object in place of the array) and "list-empty" (no records); for an upload
+only "upload-unkept" (answered as stored, then forgotten) and "upload-as <uid> <date>"
+(answered with that file's uid and the date, nothing stored).
 """
 import argparse, base64, hashlib, http.server, json, os, ssl, threading, time, urllib.parse
 
@@ -174,14 +176,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 listing = self.command == "GET" and not uid
                 return self.answer(200, {"errors": ["stale"], "data": [] if listing else
                                          {"uid": "x", "updatedDate": "2026-12-27 10:00:00 +0000"}})
+            if self.command == "POST" and not uid and m.startswith("upload-as "):
+                _, other, date = m.split(" ", 2)
+                answer = dict(self.public(other), updatedDate=date)
+                return self.answer(200, {"errors": errors, "data": answer})
             if self.command == "POST" and not uid:
                 content = base64.b64decode(body["data"], validate=True)
                 uid = next_id("file")
                 state["files"][uid] = {"uid": uid, "name": body["name"], "type": {"typeName": body["type"]},
                                        "updatedDate": "2026-12-27 08:00:00 +0000", "content": content}
-                return self.answer(200, {"errors": errors, "data": self.public(uid)})
+                answer = self.public(uid)
+                if m == "upload-unkept":
+                    del state["files"][uid]
+                return self.answer(200, {"errors": errors, "data": answer})
             listings = {"list-no-data": {"errors": []}, "list-null-data": {"errors": [], "data": None},
-                        "list-object-data": {"errors": [], "data": {}}}
+                        "list-object-data": {"errors": [], "data": {}}, "list-empty": {"errors": [], "data": []}}
             if self.command == "GET" and not uid and m in listings:
                 return self.answer(200, listings[m])
             if self.command == "GET" and not uid:

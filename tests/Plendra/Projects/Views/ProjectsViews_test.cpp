@@ -279,11 +279,11 @@ TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
     EXPECT_TRUE(s->nimbrelButton->isVisible());
     EXPECT_EQ(page.closed, 2);
 
-    sc.listOk = false;  // the listing would otherwise drop the uploads it does not list
     signIn->setIsLoggedIn(true);
     EXPECT_TRUE(s->nimbrelButton->property("signedIn").toBool());
     EXPECT_EQ(sc.count("upload"), 2u);
-    EXPECT_EQ(sc.count("list"), 1u);
+    EXPECT_EQ(sc.count("list"), 2u);  // before the uploads, and after them
+    EXPECT_EQ(pm.tessaroProjects.size(), 2u);
 
     s->showRemoveLocalProjectsAlert();
     ASSERT_TRUE(

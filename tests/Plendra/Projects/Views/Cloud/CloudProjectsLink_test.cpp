@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../../Wayfernlink/WayfernFixture.h"
 #include "../../../Store/StoreTestSupport.h"
+#include "SignedInCloud.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
-#include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Writers/ProjectXMLDocuments.h"
 #include "Writers/XMLUtils.h"
 
@@ -22,36 +21,16 @@ struct Reloads : TessaroWayfernProjectManager::ProjectList {
     void showErrorNimbrelMessage(const std::string&) override {}
     void reloadProjectList(bool complete) override { into.push_back(complete); }
     void updatesSynchronisationInfoForProject(const std::string&, bool) override {}
+    void showKeptProjects() override {}
 };
 
 // The store's cloud projects through the cloud framework against the tests'
 // cloud service on 127.0.0.1: one store uploads, another one lists and imports.
-class CloudProjectsLink : public WayfernTest {
+class CloudProjectsLink : public SignedInCloud {
 protected:
     StoreTest::TempFolder dir;
     std::shared_ptr<TessaroFileManager> fixtureFiles =
         std::make_shared<TessaroFileManager>(dir.path.string(), dir.path.string());
-
-    void SetUp() override {
-        WayfernTest::SetUp();
-        auto manager = signedUpManager();
-        std::string access, refresh;
-        bool done = false;
-        manager->getAccessTokenAfterLogin(
-            signInAnswer(manager->getLoginURL()),
-            [&](bool, const std::string& at, const std::string& rt, auto&) {
-                access = at;
-                refresh = rt;
-                done = true;
-            });
-        ASSERT_TRUE(run([&] { return done; }));
-        Wayfernlink::WayfernUserDefaultsManager defaults;
-        defaults.setRefreshToken(refresh);
-        defaults.setAccessToken(access);
-        defaults.setUserId("u-1");
-        ASSERT_EQ(defaults.getAccessToken(), access);
-        cloud().server.clearLog();
-    }
 };
 
 TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
@@ -100,8 +79,8 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     EXPECT_EQ(StoreTest::sql(second.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
 }
 
-// A listing the cloud answers without its array of records deletes nothing,
-// and a project changed here after its cloud copy survives the copy's deletion.
+// A listing the cloud answers without its array of records changes nothing, and
+// projects whose cloud files are deleted stay here, changed since or not.
 TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
     ProjectManager store(dir.file("store.sqlite"));
     ProjectXMLDocuments storeDocuments{store, fixtureFiles};
@@ -119,16 +98,7 @@ TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
         return run([&] { return !reloads.empty() && reloads.back(); });
     };
     auto* files = Wayfernlink::WayfernManager::instance().get();
-    // The account starts empty, whatever other tests left in it.
-    nlohmann::json left;
-    files->getListOfFiles(sync.cloud.accessToken(), sync.tessaroFileType,
-                          [&](bool, const nlohmann::json& list) { left = list; });
-    ASSERT_TRUE(run([&] { return left.is_array(); }));
-    size_t cleared = 0;
-    for (const auto& record : left)
-        files->deleteFile(sync.cloud.accessToken(), record.value("uid", ""), true,
-                          [&](bool) { ++cleared; });
-    ASSERT_TRUE(run([&] { return cleared == left.size(); }));
+    ASSERT_TRUE(clearAccount());
     for (const char* name : {"Hall", "Spare"}) {
         store.createProject(name);
         int uploaded = -1;
@@ -155,16 +125,18 @@ TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
     EXPECT_EQ(StoreTest::sql(store.storePath(), "SELECT name FROM TessaroProject ORDER BY name"),
               "Hall\nSpare\n");
 
-    // Both cloud files go: the unchanged project follows, the edited one stays.
+    // Both cloud files go: both projects stay, unlinked.
     int deleted = 0;
     for (const auto& uid : {hallUid, spareUid})
         files->deleteFile(sync.cloud.accessToken(), uid, true, [&](bool ok) { deleted += ok; });
     ASSERT_TRUE(run([&] { return deleted == 2; }));
     ASSERT_TRUE(listAndSync());
-    ASSERT_EQ(store.tessaroProjects.size(), 1u);
-    EXPECT_EQ(store.tessaroProjects[0], hall);
+    ASSERT_EQ(store.tessaroProjects.size(), 2u);
     EXPECT_FALSE(hall->isSynchronized());
-    EXPECT_EQ(StoreTest::sql(store.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
+    EXPECT_EQ(sync.keptProjects, (std::vector<std::string>{"Hall", "Spare"}));
+    EXPECT_EQ(
+        StoreTest::sql(store.storePath(), "SELECT name, orbuid FROM TessaroProject ORDER BY name"),
+        "Hall|\nSpare|\n");
 }
 
 }  // namespace
