@@ -246,9 +246,10 @@ void EffectEngine::moveRunningEffects(size_t from, size_t to) {
     m_manager->moveRunningEffect(from, to);
 }
 
-void EffectEngine::createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
+bool EffectEngine::createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
                                       bool flag) {
-    if (fixture) fixtureViewModel.createFixtureViews(*fixture, int(lastIndex), int(index), flag);
+    return fixture &&
+           fixtureViewModel.createFixtureViews(*fixture, int(lastIndex), int(index), flag);
 }
 
 void EffectEngine::showFixtureProperties() { fixtureViewModel.showFixtureProperties(); }

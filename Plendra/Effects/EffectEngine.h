@@ -195,7 +195,7 @@ private:
     void moveRunningEffects(size_t from, size_t to) override;
     std::shared_ptr<ScheduledEffect> currentEffect() override;
     // The store's new fixtures get their views on the canvas's view model.
-    void createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
+    bool createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
                             bool flag) override;
     void showFixtureProperties() override;
 

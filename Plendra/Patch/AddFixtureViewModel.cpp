@@ -9,6 +9,7 @@
 #include "Store/Channel.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroFixture.h"
+#include "Store/UnreadableLibraryTexts.h"
 #include "Writers/FixtureTypeString.h"
 #include "Writers/XMLGenerator.h"
 
@@ -40,6 +41,7 @@ AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
                      auto done) { XMLGenerator::writeCustomFixtureFile(xml, type, done, files); },
         .isLoaded =
             [files](const std::string& type) { return files->loadedLibrary(type) != nullptr; },
+        .unreadable = [files](const std::string& type) { return files->unreadableReason(type); },
         .loads = files,
     };
 }
@@ -236,20 +238,23 @@ void AddFixtureViewModel::startAddingFixtures(std::function<void()> finishedAddi
     m_finishedAddingFixtures = std::move(finishedAddingFixtures);
     std::string name = fixtureTypeString(currentFixtureType);
     if (m_library.fileExists && m_library.fileExists(name)) {
-        m_waitingType.reset();
-        overflowPatchOffset = 0;
-        addFixtures();
+        // Only a loaded library makes fixtures that can be drawn: none is stored without.
+        if (m_library.isLoaded && m_library.isLoaded(name)) {
+            m_waitingType.reset();
+            overflowPatchOffset = 0;
+            addFixtures();
+            return;
+        }
+        const std::string reason = m_library.unreadable ? m_library.unreadable(name) : "";
+        if (!reason.empty()) return refuseAdd(UnreadableLibraryTexts::addRefused(name, reason));
+        m_waitingType = name;  // still loading: the add goes on once it has
         return;
     }
     m_waitingType = name;
     std::string xml = xmlDocumentText(XMLGenerator::makeFixtureDocument(currentFixtureType));
     auto failed = [this, name](const std::string& message) {
         if (m_waitingType != name) return;
-        // The add is over: nothing waits for a file that was never stored.
-        m_waitingType.reset();
-        m_finishedAddingFixtures = nullptr;
-        addLoadedFYX = false;
-        if (auto* l = listener()) l->showAlert(message);
+        refuseAdd("The fixture type could not be stored: " + message);
     };
     if (!m_library.write) return failed("no fixture library");
     m_library.write(xml, name, [this, failed](bool ok, const std::string& message) {
@@ -258,6 +263,28 @@ void AddFixtureViewModel::startAddingFixtures(std::function<void()> finishedAddi
             libraryAdded();  // a load that already ended is not missed
         });
     });
+}
+
+void AddFixtureViewModel::refuseAdd(const std::string& message) {
+    // The add is over: nothing waits for a file that cannot be stored or read.
+    m_waitingType.reset();
+    m_finishedAddingFixtures = nullptr;
+    addLoadedFYX = false;
+    if (auto* l = listener()) l->showAlert(message);
+}
+
+void AddFixtureViewModel::libraryUnreadable() {
+    if (!addLoadedFYX || !m_waitingType || !m_library.unreadable) return;
+    const std::string reason = m_library.unreadable(*m_waitingType);
+    if (!reason.empty()) refuseAdd(UnreadableLibraryTexts::addRefused(*m_waitingType, reason));
+}
+
+std::string AddFixtureViewModel::libraryWarning() const {
+    const std::string name = fixtureTypeString(currentFixtureType);
+    const std::string reason = m_library.unreadable ? m_library.unreadable(name) : "";
+    if (reason.empty()) return {};
+    return "The fixture library file \"" + UnreadableLibraryTexts::fileName(name) +
+           "\" could not be read: " + reason;
 }
 
 void AddFixtureViewModel::libraryAdded() {

@@ -35,6 +35,8 @@ public:
             write;
         // The type's file has been loaded into the fixture library.
         Required<std::function<bool(const std::string& type)>> isLoaded;
+        // Why the type's file could not be read; empty while it is not known as unreadable.
+        Required<std::function<std::string(const std::string& type)>> unreadable;
         // The folder's manager whose loads this model hears for its life (nullptr: none; the
         // caller tells `libraryAdded` itself).
         Required<std::shared_ptr<TessaroFileManager>> loads;
@@ -53,7 +55,7 @@ public:
         // Opens the option list of the property just chosen.
         virtual void selectionMade() = 0;
         virtual void updateWarning(const std::string& warning) = 0;
-        // A new type's file could not be stored; nothing is added then.
+        // A new type's file could not be stored or read; nothing is added then.
         virtual void showAlert(const std::string& message) = 0;
 
     protected:
@@ -108,7 +110,11 @@ public:
     void addFixtures();
     // The fixture library grew: a waiting add goes on once its own type is loaded.
     void libraryAdded() override;
+    // A waiting add whose file could not be read ends, told.
+    void libraryUnreadable() override;
     std::string currentFixtureTypeString() const;
+    // What the screen says of the current type's library file when it could not be read.
+    std::string libraryWarning() const;
 
     static std::string fixtureTypeText(const std::vector<CHANNEL_TYPE>& type);
     static const std::vector<std::string>& numberOptions();
@@ -118,6 +124,7 @@ public:
 
 private:
     void hideLoadingOverlay() override {}
+    void refuseAdd(const std::string& message);
 
     ProjectManager& m_manager;
     Library m_library;

@@ -185,6 +185,8 @@ void FixtureViewModel::loadProjectViews() {
     if (ZoomViewModel* zoom = m_zoom.get()) zoom->currentZoom = zoom->baseZoom;
     for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
     pm->reloadCurrentAreas();
+    // Fixtures an older add left in no area are shown in the first: none stays hidden.
+    pm->adoptFixturesWithoutArea();
     for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
     // Only the fixtures that got a view are paired, so no view meets another
     // view's fixture when one could not be made.
@@ -208,6 +210,48 @@ void FixtureViewModel::loadProjectViews() {
     if (ZoomViewModel* zoom = m_zoom.get()) zoom->applyZoomToFixtureViews();
     tell(&CurrentCanvas::projectLoaded);
     pm->selectArea(0);
+    if (auto undrawn = undrawnFixtures(); !undrawn.empty())
+        if (auto* listener = m_undrawn.get()) listener->fixturesUndrawn(undrawn);
+}
+
+std::vector<TessaroFixture*> FixtureViewModel::undrawnFixtures() const {
+    std::vector<TessaroFixture*> undrawn;
+    const auto& dictionary = m_fixtureModel.fixturesDictionary;
+    for (TessaroFixture* f : m_projectManager.allFixturesOfCurrentAreas())
+        if (std::none_of(dictionary.begin(), dictionary.end(),
+                         [f](const auto& e) { return storedFixtureOf(e.storedFixture) == f; }))
+            undrawn.push_back(f);
+    return undrawn;
+}
+
+bool FixtureViewModel::drawUndrawnFixtures() {
+    ProjectManager* pm = &m_projectManager;
+    const auto undrawn = undrawnFixtures();
+    if (undrawn.empty() || !pm->currentProject) return false;
+    // Stored places are at the base zoom: the views there are brought to it first.
+    if (ZoomViewModel* zoom = m_zoom.get()) zoom->resetZoom();
+    // Each in its own area, without selecting it: the canvas keeps its area and scene.
+    TessaroArea* current = pm->currentArea;
+    bool drawn = false;
+    for (TessaroArea* area : pm->currentAreas) {
+        pm->currentArea = area;
+        auto own = area->fixtures();
+        for (int i = 0; i < int(own.size()); ++i) {
+            TessaroFixture* f = own[size_t(i)];
+            if (std::find(undrawn.begin(), undrawn.end(), f) == undrawn.end()) continue;
+            if (!createFixtureViews(*f, int(own.size()) - 1, i, false)) continue;
+            m_fixtureModel.fixturesDictionary.push_back({fixtureView, handleOf(f)});
+            fixtureView->setCenter(
+                {storedCoordinate(f->xPosition()), storedCoordinate(f->yPosition())});
+            drawn = true;
+        }
+    }
+    pm->currentArea = current;
+    if (drawn) {
+        updateEnabledFixtureViews();
+        tell(&CurrentCanvas::projectLoaded);
+    }
+    return drawn;
 }
 
 void FixtureViewModel::createViewsForCurrentArea() {

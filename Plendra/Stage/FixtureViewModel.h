@@ -13,6 +13,7 @@
 #include "Stage/CurrentCanvas.h"
 #include "Stage/FixtureSnapGridView.h"
 #include "Stage/FixtureViewControls.h"
+#include "Stage/UndrawnFixturesListener.h"
 
 namespace Plendra {
 
@@ -50,6 +51,11 @@ public:
     // The canvas screen shown, while it lives; the one attached last hears what follows.
     [[nodiscard]] ListenerSlot<CurrentCanvas>::Registration attach(CurrentCanvas& canvas) {
         return {m_canvas, canvas};
+    }
+    // Told when a project opens with fixtures that could not be drawn, while it lives.
+    [[nodiscard]] ListenerSlot<UndrawnFixturesListener>::Registration attach(
+        UndrawnFixturesListener& listener) {
+        return {m_undrawn, listener};
     }
     ProjectManager& projectManager() const { return m_projectManager; }
     FixtureModel& fixtureModel() const { return m_fixtureModel; }
@@ -111,6 +117,11 @@ public:
                                                       TessaroTouchMoveView::Ref view);
 
     void loadProjectViews();
+    // The current areas' fixtures without a view.
+    std::vector<TessaroFixture*> undrawnFixtures() const;
+    // Views for the fixtures without one that can have one now (their library loaded), each
+    // in its own area at its stored place; true when any was drawn.
+    bool drawUndrawnFixtures();
     void createViewsForCurrentArea();
     void applyStoredPositions();
     // Every view's centre and rotation into its stored fixture; saved when no
@@ -160,6 +171,7 @@ private:
     ListenerSlot<FixtureViewControls> m_controls;
     ListenerSlot<ZoomViewModel> m_zoom;
     ListenerSlot<CurrentCanvas> m_canvas;
+    ListenerSlot<UndrawnFixturesListener> m_undrawn;
     std::vector<TessaroTouchMoveView::Ref> m_views;
 };
 

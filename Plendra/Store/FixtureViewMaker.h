@@ -6,12 +6,12 @@ namespace Plendra {
 
 class TessaroFixture;
 
-// The canvas's fixture views: made for a fixture the store created, then the
-// fixture properties shown.
+// The canvas's fixture views: made for a fixture the store created (false: none could be
+// made), then the fixture properties shown.
 class FixtureViewMaker {
 public:
     virtual ~FixtureViewMaker() = default;
-    virtual void createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
+    virtual bool createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
                                     bool flag) = 0;
     virtual void showFixtureProperties() = 0;
 };

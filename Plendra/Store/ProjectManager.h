@@ -175,6 +175,9 @@ public:
                        int64_t lastIndex, int64_t index, bool flag);
     void assignPatchAddress(int64_t channelCount, int64_t rows, int64_t columns,
                             TessaroFixture& fixture);
+    // Gives the current project's first area every stored fixture that is in no area; the
+    // fixtures moved.
+    std::vector<TessaroFixture*> adoptFixturesWithoutArea();
     std::vector<TessaroFixture*> allFixturesOfCurrentAreas() const;
     std::vector<int64_t> usedAddresses(size_t areaIndex) const;
     std::vector<Channel*> channelTypesInCurrentAreas() const;

@@ -87,7 +87,14 @@ void ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes
     for (auto* c : fixtureChannels) fixture->addChannelObject(c);
     assignPatchAddress(channelCount, rows, columns, *fixture);
     auto* views = m_fixtureViewMaker.get();
-    if (views) views->createFixtureViews(fixture, lastIndex, index, flag);
+    // A fixture the canvas cannot draw (its library not loaded) is not kept: it would be in no
+    // area, never shown nor written.
+    if (views && !views->createFixtureViews(fixture, lastIndex, index, flag)) {
+        context().deleteObject(fixture);
+        fixtureChannels.clear();
+        saveContext();
+        return;
+    }
     saveContext();
     // Looked up again: the save may have told the canvas to go.
     if ((views = m_fixtureViewMaker.get())) views->showFixtureProperties();
@@ -123,6 +130,20 @@ void ProjectManager::assignPatchAddress(int64_t channelCount, int64_t rows, int6
     fixture.setAddress(static_cast<int16_t>(address));
     fixture.setUniverse(static_cast<int16_t>(universe));
     if (address >= 0) patchStartAddress = address + footprint;
+}
+
+std::vector<TessaroFixture*> ProjectManager::adoptFixturesWithoutArea() {
+    std::vector<TessaroFixture*> adopted;
+    if (currentAreas.empty()) return adopted;
+    const auto all = context().fetchAll<TessaroFixture>();
+    if (!all) return adopted;
+    for (auto* f : *all)
+        if (!f->area()) {
+            currentAreas.front()->addFixturesObject(f);
+            adopted.push_back(f);
+        }
+    if (!adopted.empty()) saveContext();
+    return adopted;
 }
 
 std::vector<TessaroFixture*> ProjectManager::allFixturesOfCurrentAreas() const {

@@ -1,7 +1,10 @@
 #include "Store/TessaroFileManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "Platform/Folders.h"
@@ -13,6 +16,24 @@ namespace Plendra {
 std::atomic<bool> fyxLoadingInProgress{true};
 
 namespace fs = std::filesystem;
+
+struct TessaroFileManager::RetryReceiver : Tarnwick::FYXLibraryProtocol {
+    RetryReceiver(std::weak_ptr<TessaroFileManager> manager, std::string name)
+        : manager(std::move(manager)), name(std::move(name)) {}
+    void onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibrary>& library,
+                         int64_t tag) override {
+        if (auto self = manager.lock()) self->onLibraryLoaded(library, tag);
+    }
+    void onLibraryError(const std::string& message, int64_t) override {
+        auto self = manager.lock();
+        if (!self) return;
+        self->m_queue->async([self, name = name, message] {
+            self->markUnreadable(name, self->describeFailure(name, message));
+        });
+    }
+    std::weak_ptr<TessaroFileManager> manager;
+    std::string name;
+};
 
 std::shared_ptr<TessaroFileManager> TessaroFileManager::shared() {
     static auto* manager =
@@ -142,8 +163,10 @@ void TessaroFileManager::requestCurrent() {
 
 void TessaroFileManager::nextStep() {
     auto names = descendingNames();
-    // A file tried too often is skipped.
+    // A file tried too often is skipped, and told as unreadable.
     while (m_fyxFileNameIndex < names.size() && m_tries >= triesPerFile) {
+        const std::string& name = names[m_fyxFileNameIndex];
+        markUnreadable(name, describeFailure(name, m_lastFailure));
         ++m_fyxFileNameIndex;
         m_tries = 0;
     }
@@ -154,6 +177,8 @@ void TessaroFileManager::nextStep() {
 void TessaroFileManager::retry(uint64_t request) {
     // Only the timer of the newest request counts; older ones found it answered.
     if (!m_fyxLoadStillWaiting || request != m_request) return;
+    m_lastFailure =
+        "its load did not finish within " + std::to_string(retryDelay.count() / 1000) + " s";
     nextStep();
 }
 
@@ -196,20 +221,23 @@ void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibr
             if (!known) self->m_libraries.push_back(library);
         }
         if (!awaited) {
+            self->markLoaded(library->getModele());
             if (!known) self->tellMain(&LibraryLoadListener::libraryAdded);
             return;
         }
         self->m_fyxLoadStillWaiting = false;
         ++self->m_fyxFileNameIndex;
         self->m_tries = 0;
+        self->markLoaded(library->getModele());
         self->tellMain(&LibraryLoadListener::libraryAdded);
         self->nextStep();
     });
 }
 
-void TessaroFileManager::onLibraryError(const std::string&, int64_t) {
+void TessaroFileManager::onLibraryError(const std::string& message, int64_t) {
     auto self = shared_from_this();
-    m_queue->async([self] {
+    m_queue->async([self, message] {
+        self->m_lastFailure = message;
         self->m_fyxLoadStillWaiting = false;
         self->nextStep();
     });
@@ -232,6 +260,74 @@ std::shared_ptr<Tarnwick::FYXLibrary> TessaroFileManager::loadedLibrary(
     for (const auto& l : fyxLibraries())
         if (l->getModele() == file) return l;
     return nullptr;
+}
+
+// Said from what the file is on disk; the framework's own message only says a decode failed.
+std::string TessaroFileManager::describeFailure(const std::string& name,
+                                                const std::string& failure) const {
+    const std::string path = libraryFilePath(name);
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return "the file cannot be found (" + ec.message() + ")";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string("the file cannot be opened (") + std::strerror(errno) + ")";
+    if (size == 0) return "the file is empty";
+    if (failure.find("did not finish") != std::string::npos) return failure;
+    return "the file is damaged: its content is not a fixture library (" +
+           (failure.empty() ? std::string("no answer") : failure) + ")";
+}
+
+void TessaroFileManager::markUnreadable(const std::string& name, const std::string& reason) {
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        auto it = std::find_if(m_unreadable.begin(), m_unreadable.end(),
+                               [&](const auto& u) { return u.name == name; });
+        if (it != m_unreadable.end())
+            it->reason = reason;
+        else
+            m_unreadable.push_back({name, reason});
+    }
+    std::cout << "fixture library " << name << ".fyx2 not loaded: " << reason << std::endl;
+    tellMain(&LibraryLoadListener::libraryUnreadable);
+}
+
+void TessaroFileManager::markLoaded(const std::string& model) {
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        const auto before = m_unreadable.size();
+        m_unreadable.erase(std::remove_if(m_unreadable.begin(), m_unreadable.end(),
+                                          [&](const auto& u) { return u.name + ".fyx2" == model; }),
+                           m_unreadable.end());
+        changed = m_unreadable.size() != before;
+    }
+    if (changed) tellMain(&LibraryLoadListener::libraryUnreadable);
+}
+
+std::vector<UnreadableLibrary> TessaroFileManager::unreadableLibraries() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_unreadable;
+}
+
+std::string TessaroFileManager::unreadableReason(const std::string& type) const {
+    for (const auto& u : unreadableLibraries())
+        if (u.name == type) return u.reason;
+    return {};
+}
+
+void TessaroFileManager::retryUnreadable() {
+    auto self = shared_from_this();
+    m_queue->async([self] {
+        self->installDefaultLibraryFiles();
+        for (const auto& u : self->unreadableLibraries()) {
+            if (!isSafeName(u.name)) continue;
+            auto receiver = std::make_shared<RetryReceiver>(self, u.name);
+            auto file = std::make_shared<Tarnwick::File>(self->libraryFilePath(u.name));
+            if (!self->m_loader(file, receiver, kRetryTag))
+                self->markUnreadable(u.name,
+                                     self->describeFailure(u.name, "the load could not start"));
+        }
+    });
 }
 
 Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(const TessaroFixture& fixture,

@@ -21,6 +21,12 @@ namespace Plendra {
 
 class TessaroFixture;
 
+// A library file the loads gave up on: its name (without ".fyx2") and why it could not be read.
+struct UnreadableLibrary {
+    std::string name;
+    std::string reason;
+};
+
 // True from start-up until the start-up chain of library loads ends.
 extern std::atomic<bool> fyxLoadingInProgress;
 
@@ -78,6 +84,13 @@ public:
     std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> fyxLibraries() const;
     // The loaded library of a fixture type: the one read from the type's file.
     std::shared_ptr<Tarnwick::FYXLibrary> loadedLibrary(const std::string& type) const;
+    // The files given up on and not loaded since, by name.
+    std::vector<UnreadableLibrary> unreadableLibraries() const;
+    // Why the type's file could not be read; empty when it is not known as unreadable.
+    std::string unreadableReason(const std::string& type) const;
+    // Reads every unreadable file again (a default missing from the folder is installed again
+    // first); each answer is told as any load's.
+    void retryUnreadable();
 
     // The fixture of the library of the stored fixture's type, at the stored
     // address + offset a: slot a mod 512 of universe a / 512. An address below
@@ -90,11 +103,18 @@ public:
     void onLibraryError(const std::string& message, int64_t TAG) override;
 
 private:
+    // The receiver of one retried file: its answers name the file.
+    struct RetryReceiver;
+    static constexpr int64_t kRetryTag = 102;
+
     void nextStep();        // on the loading queue
     void requestCurrent();  // on the loading queue
     void retry(uint64_t request);
     void endChain();
     void tellMain(void (LibraryLoadListener::*notice)());
+    void markUnreadable(const std::string& name, const std::string& failure);
+    void markLoaded(const std::string& model);
+    std::string describeFailure(const std::string& name, const std::string& failure) const;
     std::vector<std::string> descendingNames() const;
 
     const Loader m_loader;
@@ -108,12 +128,14 @@ private:
     bool m_fyxLoadStillWaiting = false;
     int m_tries = 0;
     uint64_t m_request = 0;
+    std::string m_lastFailure;
     std::vector<std::unique_ptr<Platform::DispatchTimer>> m_timers;
     // Read from other threads.
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_ended;
     bool m_chainEnded = false;
     std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> m_libraries;
+    std::vector<UnreadableLibrary> m_unreadable;
 };
 
 }  // namespace Plendra

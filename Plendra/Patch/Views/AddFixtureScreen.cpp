@@ -65,7 +65,17 @@ AddFixtureScreen::AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas,
 
 AddFixtureScreen::~AddFixtureScreen() = default;
 
-void AddFixtureScreen::reloadFixtureTable() { rows->reload(); }
+void AddFixtureScreen::reloadFixtureTable() {
+    rows->reload();
+    showWarning();
+}
+
+void AddFixtureScreen::showWarning() {
+    // A type whose library file could not be read is said first: it cannot be added at all.
+    const std::string library = m_model.libraryWarning();
+    if (auto* shown = m_model.listener())
+        shown->updateWarning(library.empty() ? m_model.warning : library);
+}
 
 void AddFixtureScreen::selectionMade() { pushOptionList(); }
 
@@ -77,8 +87,7 @@ void AddFixtureScreen::showAlert(const std::string& message) {
     // Over the app's window: the popover of this screen has gone, and the screen goes with it.
     AlertPresenter::show(
         PopoverWidget::appWindowOf(this), QString::fromStdString(localizedText("Warning")),
-        QStringLiteral("The fixture type could not be stored: ") + QString::fromStdString(message),
-        QString::fromStdString(localizedText("Ok")));
+        QString::fromStdString(message), QString::fromStdString(localizedText("Ok")));
 }
 
 void AddFixtureScreen::showEvent(QShowEvent* event) {
@@ -92,7 +101,7 @@ void AddFixtureScreen::appeared() {
             ? std::string()
             : lookUpText("Insufficient continous space for fixtures",
                          "There is no dmx address space to patch this amount of channels");
-    if (auto* shown = m_model.listener()) shown->updateWarning(m_model.warning);
+    showWarning();
     rows->reload();
     if (m_model.addFixtureType == AddFixtureType::CUSTOM && !optionList) {
         m_model.fixtureSelectionIndex = 1;

@@ -63,6 +63,7 @@ private:
     void updateWarning(const std::string& text) override;
     void showAlert(const std::string& message) override;
     void appeared();
+    void showWarning();
     bool stayForTheStore();
     void pushOptionList();
     void closeScreen();

@@ -6,6 +6,7 @@
 
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Canvas/Views/UndrawnFixturesNotice.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
@@ -258,6 +259,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             neighbours->setParent(canvas);
             new CanvasScreenListeners(*canvas, models.addFixture.get(), properties.get(),
                                       areas.get(), cloud);
+            new UndrawnFixturesNotice(*canvas, engine.fixtureViewModel, models.files);
             const bool phone = ShellSettings::fromEnvironment().idiom == Idiom::Phone;
             canvas->setPhoneIdiom(phone);
             installCanvasPanels(*canvas, presenter, models, phone, neighbours->groupEditors());

@@ -25,6 +25,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "Store/UnreadableLibraryTexts.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Wayfernlink/WayfernManager.h"
 
@@ -98,6 +99,15 @@ void ShellApp::saveFailed(const std::string&) {
 
 void ShellApp::hideLoadingOverlay() {
     if (m_loadingOverlay) m_loadingOverlay->hide();
+    // The chain's end may be told again; the start's notice is shown once.
+    const auto unreadable = m_assembly->files()->unreadableLibraries();
+    if (m_unreadableTold || unreadable.empty() || !m_window) return;
+    m_unreadableTold = true;
+    auto* alert = AlertPresenter::show(
+        m_window.get(), QStringLiteral("Fixture library not read"),
+        QString::fromStdString(UnreadableLibraryTexts::startNotice(unreadable)),
+        QString::fromStdString(localizedText("OK")));
+    alert->setObjectName(QStringLiteral("UnreadableLibraryAlert"));
 }
 
 void ShellApp::linkProjectList() {

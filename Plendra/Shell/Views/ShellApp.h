@@ -54,6 +54,8 @@ private:
     // Nothing here follows a single load; the loading overlay covers the window until the
     // start-up chain of loads ends.
     void libraryAdded() override {}
+    // Told once the start-up chain ends, with every file it could not read.
+    void libraryUnreadable() override {}
     void hideLoadingOverlay() override;
     bool refuseStore();
     void refreshNetworksAfterShow();
@@ -73,6 +75,7 @@ private:
         m_browserLink{Wayfernlink::WayfernManager::attach(m_browser)};
     QPointer<QMessageBox> m_saveAlert;
     QPointer<QWidget> m_loadingOverlay;
+    bool m_unreadableTold = false;
     // After the assembly and the window: attached for this object's life.
     ListenerSlot<SaveFailures>::Registration m_saveFailuresLink;
     LockedListenerSlot<LibraryLoadListener>::Registration m_libraryLoadsLink;

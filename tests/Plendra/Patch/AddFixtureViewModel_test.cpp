@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "Patch/PatchAddressing.h"
 #include "Platform/DispatchQueue.h"
@@ -34,7 +35,8 @@ protected:
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     std::optional<StoreTest::FixtureViewsStandIn> views;
     std::vector<std::string> files{"RGB", "RGBA", "RGBD", "RGBW"};
-    std::vector<std::string> loaded;
+    std::vector<std::string> loaded = files;
+    std::map<std::string, std::string> unreadable;
     struct Write {
         std::string xml, type;
         std::function<void(bool, const std::string&)> done;
@@ -61,6 +63,11 @@ protected:
             .isLoaded =
                 [this](const std::string& t) {
                     return std::find(loaded.begin(), loaded.end(), t) != loaded.end();
+                },
+            .unreadable =
+                [this](const std::string& t) {
+                    auto it = unreadable.find(t);
+                    return it == unreadable.end() ? std::string() : it->second;
                 },
             .loads = nullptr,
         };
@@ -203,6 +210,7 @@ TEST_F(AddFixtureTest, ThreeFixturesOfAnExistingTypeFollowOneAnother) {
     }
     // Two more colour fixtures right after a monochrome add: still 3 apart.
     files.push_back("D");
+    loaded.push_back("D");
     choose(AddFixtureType::MONO, {C::DIMMER});
     pick(S::NUMBER_OF_FIXTURES, 0);
     model.startAddingFixtures(nullptr);
@@ -275,12 +283,52 @@ TEST_F(AddFixtureTest, AFailedStoreIsToldAndEndsTheAdd) {
     model.startAddingFixtures([&] { finished = true; });
     ASSERT_EQ(writes.size(), 1u);
     writes[0].done(false, "disk full");
-    EXPECT_EQ(screen.alerts, std::vector<std::string>{"disk full"});
+    EXPECT_EQ(screen.alerts,
+              std::vector<std::string>{"The fixture type could not be stored: disk full"});
     EXPECT_FALSE(model.addLoadedFYX);
     loaded.push_back("OO");
     model.libraryAdded();
     EXPECT_TRUE(made.empty());
     EXPECT_FALSE(finished);
+}
+
+// A type whose file is in the folder but not loaded stores nothing: one that could not be read
+// is refused at once, naming the file and why; one still loading waits, and is refused when its
+// load gives up, or added once it has loaded.
+TEST_F(AddFixtureTest, ATypeWhoseLibraryIsNotLoadedStoresNothing) {
+    Screen screen(model);
+    loaded = {"RGBA", "RGBD", "RGBW"};
+    unreadable["RGB"] = "the file is damaged";
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::NUMBER_OF_FIXTURES, 3);
+    EXPECT_EQ(model.libraryWarning(),
+              "The fixture library file \"RGB.fyx2\" could not be read: the file is damaged");
+    bool finished = false;
+    model.startAddingFixtures([&] { finished = true; });
+    const std::string refused =
+        "The fixture library file \"RGB.fyx2\" could not be read: the file is damaged. No RGB "
+        "fixture was added.";
+    EXPECT_EQ(screen.alerts, std::vector<std::string>{refused});
+    EXPECT_TRUE(writes.empty());
+
+    unreadable.clear();
+    EXPECT_EQ(model.libraryWarning(), "");
+    model.startAddingFixtures([&] { finished = true; });
+    EXPECT_TRUE(model.addLoadedFYX);  // waits for the load
+    unreadable["RGB"] = "the file is damaged";
+    model.libraryUnreadable();
+    EXPECT_EQ(screen.alerts, (std::vector<std::string>{refused, refused}));
+    EXPECT_FALSE(model.addLoadedFYX);
+    loaded.push_back("RGB");
+    model.libraryAdded();
+    EXPECT_TRUE(made.empty());
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), "0\n");
+
+    unreadable.clear();
+    model.startAddingFixtures([&] { finished = true; });
+    EXPECT_EQ(made.size(), 4u);
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(AddFixtureTest, CustomChannelsAndBadNumbers) {

@@ -33,6 +33,7 @@ protected:
                 },
             .write = [](const std::string&, const std::string&, auto done) { done(false, "no"); },
             .isLoaded = [](const std::string&) { return true; },
+            .unreadable = nullptr,
             .loads = nullptr,
         };
     }

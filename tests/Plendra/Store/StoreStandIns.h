@@ -20,13 +20,16 @@ struct FixtureViewsStandIn : Plendra::FixtureViewMaker {
         std::function<void(Plendra::TessaroFixture*, int64_t lastIndex, int64_t index, bool flag)>;
     FixtureViewsStandIn(Plendra::ProjectManager& pm, Make make)
         : make(std::move(make)), link(pm.attach(*this)) {}
-    void createFixtureViews(Plendra::TessaroFixture* fixture, int64_t lastIndex, int64_t index,
+    bool createFixtureViews(Plendra::TessaroFixture* fixture, int64_t lastIndex, int64_t index,
                             bool flag) override {
         if (make) make(fixture, lastIndex, index, flag);
+        return drawn;
     }
     void showFixtureProperties() override { ++propertiesShown; }
 
     Make make;
+    // What the canvas answers: false when it could not draw the fixture.
+    bool drawn = true;
     int propertiesShown = 0;
     Plendra::ListenerSlot<Plendra::FixtureViewMaker>::Registration link;
 };

@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "Store/ProjectManager.h"
 #include "StoreTestSupport.h"
@@ -35,12 +36,13 @@ std::shared_ptr<TessaroFileManager> makeManager(
 
 // What the listeners of a manager heard; several listeners may count into one.
 struct Heard {
-    std::atomic<int> added{0}, hidden{0};
+    std::atomic<int> added{0}, hidden{0}, unreadable{0};
 };
 struct Notices final : LibraryLoadListener {
     Notices(TessaroFileManager& manager, Heard& heard)
         : heard(heard), link(manager.attach(*this)) {}
     void libraryAdded() override { ++heard.added; }
+    void libraryUnreadable() override { ++heard.unreadable; }
     void hideLoadingOverlay() override { ++heard.hidden; }
     Heard& heard;
     LockedListenerSlot<LibraryLoadListener>::Registration link;
@@ -109,6 +111,12 @@ TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsI
     EXPECT_EQ(heard.added, 4);
     EXPECT_EQ(models(*manager),
               (std::vector<std::string>{"RGBW.fyx2", "RGBD.fyx2", "RGBA.fyx2", "RGB.fyx2"}));
+    // The garbage file is told as unreadable, with why.
+    const auto unreadable = manager->unreadableLibraries();
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].name, "Zeta");
+    EXPECT_EQ(unreadable[0].reason.rfind("the file is damaged", 0), 0u) << unreadable[0].reason;
+    EXPECT_GE(heard.unreadable, 1);
 }
 
 TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSkipped) {
@@ -127,6 +135,40 @@ TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSk
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_EQ(silentAsks, 3);
     EXPECT_EQ(models(*manager), std::vector<std::string>{"RGB.fyx2"});
+    EXPECT_EQ(manager->unreadableReason("Silent").rfind("its load did not finish", 0), 0u);
+}
+
+// A damaged and an empty file are unreadable, each with its reason; once the damaged one is
+// good again (and the empty one deleted, a default comes back), a retry loads them, tells the
+// load, and nothing is left unreadable.
+TEST(TessaroFileManagerConcurrency, UnreadableFilesAreToldAndARetryLoadsThemOnceGood) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    std::ofstream(manager->libraryFilePath("RGB")) << std::string(4096, '\x5a');
+    std::ofstream(manager->libraryFilePath("RGBW")).flush();
+    manager->installDefaultLibraryFile("RGBA", "FYXLibrary/RGBA.fyx2");
+    Heard heard;
+    Notices notices(*manager, heard);
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    EXPECT_EQ(models(*manager), std::vector<std::string>{"RGBA.fyx2"});
+    EXPECT_EQ(manager->unreadableReason("RGB").rfind("the file is damaged", 0), 0u);
+    EXPECT_EQ(manager->unreadableReason("RGBW"), "the file is empty");
+    EXPECT_EQ(manager->unreadableReason("RGBA"), "");
+
+    fs::copy_file(generic() + "/RGB.fyx2", manager->libraryFilePath("RGB"),
+                  fs::copy_options::overwrite_existing);
+    fs::remove(manager->libraryFilePath("RGBW"));
+    const int added = heard.added;
+    manager->retryUnreadable();
+    for (int i = 0; i < 200 && (!manager->unreadableLibraries().empty() || heard.added < added + 2);
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(manager->unreadableLibraries().empty());
+    EXPECT_TRUE(manager->loadedLibrary("RGB"));
+    EXPECT_TRUE(manager->loadedLibrary("RGBW"));
+    EXPECT_EQ(heard.added, added + 2);
 }
 
 TEST(TessaroFileManagerConcurrency, ASecondAnswerForOneFileSkipsNoOtherFile) {

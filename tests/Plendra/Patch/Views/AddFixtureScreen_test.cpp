@@ -50,6 +50,7 @@ protected:
             .write = [this](const std::string&, const std::string&,
                             auto done) { writes.push_back(done); },
             .isLoaded = [](const std::string&) { return true; },
+            .unreadable = nullptr,
             .loads = nullptr,
         };
     }

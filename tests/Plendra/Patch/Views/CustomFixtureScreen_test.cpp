@@ -30,6 +30,7 @@ protected:
                                .fileExists = nullptr,
                                .write = nullptr,
                                .isLoaded = nullptr,
+                               .unreadable = nullptr,
                                .loads = nullptr}};
     QPointer<PopoverWidget> popover;
     bool shown() const { return popover && popover->isVisible(); }

@@ -69,6 +69,7 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
                                  .fileExists = nullptr,
                                  .write = nullptr,
                                  .isLoaded = nullptr,
+                                 .unreadable = nullptr,
                                  .loads = nullptr});
     CustomFixtureScreen editor(add, pm, 700);
     editor.addChannel(editor.warmWhiteChannelButton);

@@ -6,7 +6,10 @@
 #include <QTest>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "../../Store/StoreTestSupport.h"
 #include "../FakeShellLibrary.h"
@@ -17,6 +20,19 @@
 #include "Store/TessaroFileManager.h"
 
 namespace ShellTest {
+
+// The window sizes a feature is tried at: the tablet's and the phone's, with their idiom.
+struct WindowSize {
+    const char* name;
+    bool phone;
+    QSize size;
+};
+inline const WindowSize kWindowSizes[] = {{"tablet", false, {1280, 800}},
+                                          {"phone", true, {390, 844}}};
+inline void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.name; }
+inline std::string windowSizeName(const ::testing::TestParamInfo<WindowSize>& info) {
+    return info.param.name;
+}
 
 // The program's assembly at one size and idiom with a project open on its canvas, over an
 // empty data folder and the build's resources; each test runs in a process of its own
@@ -29,9 +45,13 @@ struct CanvasApp {
     Plendra::FixtureArrangerViewController* canvas = nullptr;
     bool phone;
 
-    CanvasApp(QApplication&, bool phone, QSize size, bool openCanvas = true) : phone(phone) {
+    // `prepare` runs on the data folder ($XDG_DATA_HOME) before the program is made.
+    CanvasApp(QApplication&, bool phone, QSize size, bool openCanvas = true,
+              const std::function<void(const std::string& dataHome)>& prepare = {})
+        : phone(phone) {
         setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
         setenv("PLENDRA_IDIOM", phone ? "phone" : "tablet", 1);
+        if (prepare) prepare(data.file("data"));
         app = std::make_unique<Plendra::ShellApp>(
             QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
             Plendra::MainWindow::Versions{"1.0", "1", {}}, [this] { return library; });

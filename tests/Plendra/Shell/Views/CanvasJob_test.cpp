@@ -36,13 +36,8 @@ using namespace Plendra;
 
 namespace {
 
-struct Size {
-    const char* name;
-    bool phone;
-    QSize size;
-};
-const Size kSizes[] = {{"tablet", false, {1280, 800}}, {"phone", true, {390, 844}}};
-void PrintTo(const Size& size, std::ostream* out) { *out << size.name; }
+using Size = ShellTest::WindowSize;
+const auto& kSizes = ShellTest::kWindowSizes;
 
 // The shared store is made once in a process: each size is a test of its own.
 struct CanvasJobAt : ::testing::TestWithParam<Size> {};
@@ -607,7 +602,7 @@ OWN_PROCESS_TEST_P(CanvasJobAt, TheAreaListLeavesTheCanvasItsTaps) {
     theAreaListLeavesTheCanvasItsTaps(param);
 }
 
-std::string sizeName(const ::testing::TestParamInfo<Size>& info) { return info.param.name; }
-INSTANTIATE_TEST_SUITE_P(Sizes, CanvasJobAt, ::testing::ValuesIn(kSizes), sizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, CanvasJobAt, ::testing::ValuesIn(ShellTest::kWindowSizes),
+                         ShellTest::windowSizeName);
 
 }  // namespace

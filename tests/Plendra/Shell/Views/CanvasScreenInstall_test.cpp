@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QTest>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
@@ -432,10 +434,20 @@ TEST(CanvasScreenInstall, AStoredNewFixtureShowsTheToolsOfTheSelection) {
     auto* screen = dynamic_cast<FixtureArrangerViewController*>(
         installed.presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
     ASSERT_TRUE(screen);
-    screen->fixtureOptionButton->setEnabled(true);
+    screen->fixtureOptionButton->setEnabled(false);
+    // Only a fixture of a loaded library is kept and drawn; the new one is selected.
+    auto files = TessaroFileManager::shared();
+    // The shared manager's folder may be an earlier test's, gone since.
+    std::filesystem::create_directories(
+        std::filesystem::path(files->libraryFilePath("RGB")).parent_path());
+    std::filesystem::copy_file(QOR_BUILD_DIR "/Plendra/Resources/FYXLibrary/Generic/RGB.fyx2",
+                               files->libraryFilePath("RGB"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(files->loadLibraryFile("RGB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->loadedLibrary("RGB") != nullptr; }, 10000));
     installed.pm.createFixture({CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE},
                                AddFixtureType::COLOUR, 1, 1, true, 3, 0, 0, true);
-    EXPECT_FALSE(screen->fixtureOptionButton->isEnabled());
+    EXPECT_TRUE(screen->fixtureOptionButton->isEnabled());
     Tarnwick::DMXTimer::stopThread();
 }
 
