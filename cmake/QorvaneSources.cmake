@@ -32,13 +32,22 @@ target_link_libraries(QorvaneObjects PUBLIC QorvaneInterface
 # and build tools that reach inside the library.
 foreach(library Qorvane QorvaneInternal)
   add_library(${library} SHARED $<TARGET_OBJECTS:QorvaneObjects>)
-  target_link_libraries(${library} PUBLIC QorvaneInterface
+  # The source tree's folders are the build's interface only: the installed library offers its
+  # public headers alone (qor_install_library).
+  target_link_libraries(${library} PUBLIC $<BUILD_INTERFACE:QorvaneInterface>
     PRIVATE PkgConfig::CURL PkgConfig::FREETYPE)
   # A reference nobody defines fails here, not in whichever program loads the library.
   target_link_options(${library} PRIVATE -Wl,--no-undefined)
 endforeach()
 target_link_options(Qorvane PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/Qorvane.map)
 set_target_properties(Qorvane PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Qorvane.map)
+
+# Installed: the library programs load (never the internal one), the app-facing interface and
+# the exported C interface's two headers, which need nothing but the C library.
+qor_install_library(Qorvane DESCRIPTION "Hardware library of the lighting-control suite")
+qor_install_headers(Qorvane ${PROJECT_SOURCE_DIR}/Qorvane)
+qor_install_headers(Qorvane ${PROJECT_SOURCE_DIR}/source/Wrapper/C/Qor_C_wrapper.h
+  ${PROJECT_SOURCE_DIR}/source/Wrapper/C/Qor_C_wrapperDmxBatch.h TO Wrapper/C)
 
 # A target whose QOR_INTERNAL_LIBRARY property is on takes the internal library through
 # the libraries that name this one (the app's models), so that one process never loads both.

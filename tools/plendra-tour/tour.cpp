@@ -23,9 +23,11 @@
 #include "Road.h"
 #include "RoadFacade.h"
 #include "Shell/CrashHandler.h"
+#include "Shell/ResourcesFolder.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/ShellApp.h"
+#include "Shell/Views/SignInModule.h"
 
 using namespace Plendra;
 
@@ -39,8 +41,8 @@ namespace {
 // One start of the program as its main makes it, with the road's phase walked in it.
 int runPhase(int argc, char** argv, const std::string& phase) {
     CrashHandler::install();
-    const QString resources =
-        qEnvironmentVariable("PLENDRA_RESOURCES", QStringLiteral(PLENDRA_DEFAULT_RESOURCES));
+    const QString resources = QString::fromStdString(
+        resourcesFolderFromEnvironment(runningProgramPath(), PLENDRA_RESOURCES_RELATIVE));
     QtShell::useAppFonts(resources);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plendra"));

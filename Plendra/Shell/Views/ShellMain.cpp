@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Shell/CrashHandler.h"
+#include "Shell/ResourcesFolder.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/ShellApp.h"
 #include "Shell/Views/SignInModule.h"
@@ -13,18 +14,20 @@ namespace Plendra {
 
 int runPlendra(int argc, char** argv, const ProgramInfo& info) {
     CrashHandler::install();
+    const std::string program = runningProgramPath();
     const QString resources =
-        qEnvironmentVariable("PLENDRA_RESOURCES", QString::fromUtf8(info.defaultResources));
+        QString::fromStdString(resourcesFolderFromEnvironment(program, info.resources));
     QtShell::useAppFonts(resources);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plendra"));
+    // The desktop entry it is started from (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("plendra"));
     QApplication::setApplicationVersion(QString::fromUtf8(info.version));
     QApplication::setFont(QFont(QStringLiteral("HelveticaNeue")));
     // The sign-in module beside the program's own folder, as installed or built.
     ShellApp app(resources, {info.version, info.build, {}}, {},
-                 info.signInModule
-                     ? signInModuleView(signInModulePath(runningProgramPath(), info.signInModule))
-                     : ShellApp::SignInViewFactory());
+                 info.signInModule ? signInModuleView(signInModulePath(program, info.signInModule))
+                                   : ShellApp::SignInViewFactory());
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &ShellApp::terminate);
     if (!app.start()) {
         std::fprintf(stderr, "Plendra cannot start: %s\n", app.startError().c_str());

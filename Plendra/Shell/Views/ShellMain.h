@@ -6,7 +6,8 @@ namespace Plendra {
 struct ProgramInfo {
     const char* version;
     const char* build;
-    const char* defaultResources;
+    // The resources folder, relative to the program's folder (as installed or built).
+    const char* resources;
     // The sign-in page's module, relative to the program's folder; null: no page.
     const char* signInModule;
 };

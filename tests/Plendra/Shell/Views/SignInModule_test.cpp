@@ -44,13 +44,15 @@ TEST(SignInModule, TheModuleIsFoundFromTheProgramsFolderBuiltOrInstalled) {
         fs::temp_directory_path() / ("plendra-install-" + std::to_string(getpid()));
     fs::remove_all(root);
     const std::string command = std::string(QOR_CMAKE_COMMAND) + " --install " + QOR_BUILD_DIR +
-                                " --component PlendraSignIn --prefix " + (root / "a").string() +
+                                " --component Plendra --prefix " + (root / "a").string() +
                                 " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     fs::create_directories(root / "b");
     fs::rename(root / "a", root / "b" / "moved");
     const std::string found = signInModulePath((root / "b/moved/bin/Plendra").string(), relative);
-    EXPECT_EQ(fs::path(found).parent_path().parent_path().parent_path(), root / "b/moved") << found;
+    // Inside the moved tree, below its library folder (lib/ or lib/<arch>/).
+    const fs::path inside = fs::path(found).lexically_relative(root / "b/moved");
+    EXPECT_EQ(*inside.begin(), "lib") << found;
     EXPECT_TRUE(fs::is_regular_file(found)) << found;
     EXPECT_EQ(fs::file_size(found), fs::file_size(QOR_SIGN_IN_MODULE));
     fs::remove_all(root);
