@@ -349,12 +349,14 @@ std::string FacadeRoad::customAdded() {
     const long before = storeCount("fixture");
     m_ui.click(custom);
     QWidget* screen = nullptr;
-    m_ui.waitFor([&] { return (screen = m_ui.find("CustomFixtureScreen")) != nullptr; }, 3000);
+    m_ui.waitFor([&] { return (screen = m_ui.find("CustomFixtureViewController")) != nullptr; },
+                 3000);
     // The custom screen may come behind the add screen's type row.
     if (!screen && m_ui.find("addFixtureTableView")) {
         if (auto* rows = m_ui.find<QAbstractItemView>("addFixtureTableView"))
             m_ui.clickRow(rows, 1, 0);
-        m_ui.waitFor([&] { return (screen = m_ui.find("CustomFixtureScreen")) != nullptr; }, 3000);
+        m_ui.waitFor([&] { return (screen = m_ui.find("CustomFixtureViewController")) != nullptr; },
+                     3000);
     }
     if (!screen) return failure("Custom opens no custom fixture screen");
     // A dimmer, red, green, blue and an amber channel: a five-channel fixture of its own.

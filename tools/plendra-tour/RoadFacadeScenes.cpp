@@ -75,8 +75,8 @@ long shownNumber(const QString& text) {
 QWidget* FacadeRoad::areaList() {
     if (!onFixturesScreen()) return nullptr;
     const auto shown = [this] {
-        QWidget* list = m_ui.find("AreaSelectorScreen");
-        return list ? list : m_ui.find("AreaSelectorScreenPhone");
+        QWidget* list = m_ui.find("AreaSelectorViewController");
+        return list ? list : m_ui.find("AreaSelectorViewControllerPhone");
     };
     if (QWidget* list = shown()) return list;
     // The phone's list is a popover under its button.

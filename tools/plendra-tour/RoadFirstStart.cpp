@@ -418,7 +418,7 @@ std::string Road::openTriggerList() {
     if (m_ui.waitFor([this] { return m_ui.find("EditScenePopover"); }, 1500))
         if (QWidget* edit = m_ui.button(QStringLiteral("Edit Scene"))) m_ui.click(edit);
     QWidget* screen = nullptr;
-    m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsScreen")); }, 3000);
+    m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsViewController")); }, 3000);
     if (!screen) return failure("the scene's settings do not open");
     bool row = false;
     // The settings step aside under the trigger list: nothing of them is read after the click.
@@ -441,7 +441,7 @@ void Road::closeTriggerList() {
         if (auto* cancel = list->findChild<QPushButton*>(QStringLiteral("cancelButton")))
             m_ui.click(cancel);
     m_ui.pause(300);
-    if (QWidget* screen = m_ui.find("SceneSettingsScreen"))
+    if (QWidget* screen = m_ui.find("SceneSettingsViewController"))
         for (auto* b : screen->findChildren<QPushButton*>())
             if (b->isVisible() && b->text() == QStringLiteral("Save")) m_ui.click(b);
     m_ui.pause(500);
@@ -476,7 +476,8 @@ std::string Road::calendar() {
     closeTriggerList();
     m_ui.save("12-calendar-closed");
     if (m_ui.find("CalendarTriggeringScreen")) seen += "the trigger list stays open; ";
-    if (m_ui.find("SceneSettingsScreen")) seen += "the scene's settings stay open after Save; ";
+    if (m_ui.find("SceneSettingsViewController"))
+        seen += "the scene's settings stay open after Save; ";
     const long stored = storeCount("calendartrigger");
     if (after <= before) seen += "the trigger list shows " + std::to_string(after) + " cells; ";
     if (stored < 1) seen += "the store holds " + std::to_string(stored) + " triggers; ";

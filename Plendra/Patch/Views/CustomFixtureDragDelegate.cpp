@@ -1,10 +1,10 @@
 #include "Patch/Views/CustomFixtureDragDelegate.h"
 
-#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/CustomFixtureViewController.h"
 
 namespace Plendra {
 
-CustomFixtureDragDelegate::CustomFixtureDragDelegate(CustomFixtureScreen* screen)
+CustomFixtureDragDelegate::CustomFixtureDragDelegate(CustomFixtureViewController* screen)
     : QObject(screen), m_screen(screen) {}
 
 void CustomFixtureDragDelegate::dragCellFromToIndexPath(QTableView*, const QModelIndex& from,

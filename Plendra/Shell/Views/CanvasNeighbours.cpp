@@ -4,7 +4,7 @@
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
-#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
 #include "Selection/SelectedFixtureTexts.h"
 #include "Shell/SharedFixtureProperties.h"
@@ -34,7 +34,7 @@ void CanvasNeighbours::sceneNameShown(const std::string& name) {
 }
 
 void CanvasNeighbours::areaListFits(QWidget* container, int rows) {
-    auto* list = container ? container->findChild<AreaSelectorScreen*>() : nullptr;
+    auto* list = container ? container->findChild<AreaSelectorViewController*>() : nullptr;
     if (!list) return;
     list->numberOfVisibleRows = rows;
     list->updateAreasContainerHeight();
@@ -43,7 +43,7 @@ void CanvasNeighbours::areaListFits(QWidget* container, int rows) {
 void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QString& id,
                                QWidget* destination) {
     if (id == QLatin1String("AreaSelectorSegue")) {
-        if (auto* list = qobject_cast<AreaSelectorScreen*>(destination))
+        if (auto* list = qobject_cast<AreaSelectorViewController*>(destination))
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
     } else if (id == QLatin1String("LayerSelectorSegue")) {
         if (auto* list = qobject_cast<LayerSelectorScreen*>(destination))

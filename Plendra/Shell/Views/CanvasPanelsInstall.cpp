@@ -34,12 +34,12 @@
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
-#include "Scenes/Views/AreaSelectorScreen.h"
-#include "Scenes/Views/AreaSelectorScreenPhone.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
+#include "Scenes/Views/AreaSelectorViewControllerPhone.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreenPhone.h"
-#include "Scenes/Views/WizardScreen.h"
-#include "Scenes/Views/WizardScreenPhone.h"
+#include "Scenes/Views/WizardViewController.h"
+#include "Scenes/Views/WizardViewControllerPhone.h"
 #include "Scenes/WizardViewModel.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -170,13 +170,13 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
 
 namespace {
 
-AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas,
-                                 const CanvasSharedModels& models, bool phone) {
+AreaSelectorViewController* makeAreaList(FixtureArrangerViewController& canvas,
+                                         const CanvasSharedModels& models, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
     const Lazy<LightUpFixtureModel> lightUp = models.lightUp;
     const Lazy<SceneOptionsViewModelPhone> phoneOptions = models.phoneSceneOptions;
     const Lazy<FixturePropertyViewModel> properties = models.fixtureProperties;
-    const AreaSelectorScreen::Links links{
+    const AreaSelectorViewController::Links links{
         .model = models.areas.get(),
         .manager = models.store,
         .selection = models.scenes.get(),
@@ -199,8 +199,8 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas,
             },
         .canvas = &canvas,
     };
-    AreaSelectorScreen* list =
-        phone ? new AreaSelectorScreenPhone(links) : new AreaSelectorScreen(links, nullptr, true);
+    AreaSelectorViewController* list = phone ? new AreaSelectorViewControllerPhone(links)
+                                             : new AreaSelectorViewController(links, nullptr, true);
     // The phone's list keeps its own count of rows.
     if (!phone)
         list->numberOfVisibleRows = CanvasPanels::visibleSelectorRows(
@@ -421,8 +421,9 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
     // came, so the link lets go of the editor before the timeline screen takes it away.
     new MiniViewLink(canvas, timeline->editorModel, canvas.timelineContainerView);
     embed(canvas.timelineContainerView, timeline);
-    QWidget* wizard = phone ? static_cast<QWidget*>(new WizardScreenPhone(models.wizard.get()))
-                            : new WizardScreen(models.wizard.get());
+    QWidget* wizard =
+        phone ? static_cast<QWidget*>(new WizardViewControllerPhone(models.wizard.get()))
+              : new WizardViewController(models.wizard.get());
     embed(canvas.wizardContainer, wizard);
     embed(canvas.sceneEditContainerView,
           EffectEditorViewController::make(models.editors.get(), models.colorMixing.get(),

@@ -14,8 +14,8 @@
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Patch/Views/PatchScreen.h"
-#include "Patch/Views/PatchScreenPhone.h"
+#include "Patch/Views/PatchViewController.h"
+#include "Patch/Views/PatchViewControllerPhone.h"
 #include "Presentation/Views/Presenter.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/ColorMixingViewModel.h"
@@ -120,8 +120,9 @@ void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models,
     addOnce(presenter, "PatchSegue", Presenter::Style::Push,
             [&presenter, phone, &engine, &pm](QWidget*) -> QWidget* {
                 if (phone)
-                    return new PatchScreenPhone(pm, patchNeighbours(engine), &presenter, nullptr);
-                return new PatchScreen(pm, patchNeighbours(engine), &presenter, nullptr);
+                    return new PatchViewControllerPhone(pm, patchNeighbours(engine), &presenter,
+                                                        nullptr);
+                return new PatchViewController(pm, patchNeighbours(engine), &presenter, nullptr);
             });
     // The phone's area and layer lists, kept by their buttons between openings.
     if (phone)

@@ -12,7 +12,7 @@
 #include "Ground/ShellSettings.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
-#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
@@ -185,7 +185,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                         },
                     .openCustomFixtureEditor =
                         [self, &model, &pm] {
-                            if (*self) CustomFixtureScreen::pushOnto(*self, model, pm);
+                            if (*self) CustomFixtureViewController::pushOnto(*self, model, pm);
                         },
                 };
                 auto* screen = new AddFixtureScreen(

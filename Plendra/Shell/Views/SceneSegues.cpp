@@ -10,7 +10,7 @@
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/ScenePicker.h"
-#include "Scenes/Views/SceneSettingsScreen.h"
+#include "Scenes/Views/SceneSettingsViewController.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -53,7 +53,7 @@ void installSceneSegues(Presenter& presenter) {
             [&presenter](QWidget* sender) -> QWidget* {
                 // The play/write screen keeps its scenes: no delete from there.
                 const bool fromPlayWrite = qobject_cast<PlayWriteScreenBase*>(sender) != nullptr;
-                auto* screen = new SceneSettingsScreen(
+                auto* screen = new SceneSettingsViewController(
                     {SceneSettingViewModel::shared(), ProjectManager::shared(), fromPlayWrite,
                      [&presenter] {
                          presenter.perform(QStringLiteral("CalendarTriggeringSegue"), nullptr);

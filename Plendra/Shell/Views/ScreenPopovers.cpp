@@ -5,8 +5,8 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/WritingProgressionPopover.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
-#include "Patch/Views/PatchScreen.h"
 #include "Patch/Views/PatchSelectionPopover.h"
+#include "Patch/Views/PatchViewController.h"
 #include "Patch/Views/UniverseSelectionPopover.h"
 #include "Presentation/Views/Presenter.h"
 
@@ -21,9 +21,9 @@ void addOnce(Presenter& presenter, const char* id, Presenter::Factory factory) {
 }
 
 // The patch screen holding the button that asked.
-PatchScreen* patchScreenOf(QWidget* sender) {
+PatchViewController* patchScreenOf(QWidget* sender) {
     for (QWidget* w = sender; w; w = w->parentWidget())
-        if (auto* screen = qobject_cast<PatchScreen*>(w)) return screen;
+        if (auto* screen = qobject_cast<PatchViewController*>(w)) return screen;
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ namespace PatchTest {
 
 // A saved project of one area whose fixtures the test places and selects; the patch
 // model sees the selection in the order of `selection`.
-class PatchScreen : public ::testing::Test {
+class PatchViewController : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     Plendra::ProjectManager pm{dir.file("Tessaro.sqlite")};

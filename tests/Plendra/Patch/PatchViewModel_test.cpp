@@ -12,7 +12,7 @@ using State = PatchViewModel::CellState;
 
 namespace {
 
-using PatchViewModelTest = PatchTest::PatchScreen;
+using PatchViewModelTest = PatchTest::PatchViewController;
 
 TEST(PatchTypeTest, OnlyTheExactTexts) {
     EXPECT_EQ(patchTypeFromText("Patch to DMX512"), PatchType::DMX512);

@@ -10,10 +10,10 @@
 #include "Controls/Views/TessaroImageButton.h"
 #include "Patch/Views/CustomFixtureChannelCell.h"
 #include "Patch/Views/CustomFixtureRowsModel.h"
-#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/PatchGridModel.h"
-#include "Patch/Views/PatchScreen.h"
-#include "Patch/Views/PatchScreenPhone.h"
+#include "Patch/Views/PatchViewController.h"
+#include "Patch/Views/PatchViewControllerPhone.h"
 #include "support/QtTestApplication.h"
 #include "support/XvfbRun.h"
 
@@ -21,15 +21,15 @@ using namespace Plendra;
 
 namespace {
 
-class PatchShots : public PatchTest::PatchScreen {
+class PatchShots : public PatchTest::PatchViewController {
 protected:
     void SetUp() override {
-        PatchTest::PatchScreen::SetUp();
+        PatchTest::PatchViewController::SetUp();
         select(6, 0);  // rows 1-6 black
         add(4, 20);    // rows 21-24 striped; rows 16-20 cannot start a block of 6
     }
     // Draws one layout and notes the top left of the cells it is asked about.
-    void shoot(Plendra::PatchScreen& screen, QSize size, const std::string& name,
+    void shoot(Plendra::PatchViewController& screen, QSize size, const std::string& name,
                std::ofstream& cells) {
         screen.resize(size);
         screen.show();
@@ -59,9 +59,9 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
         .libraryFixtureOf = nullptr,
     };
     std::ofstream cells(std::string(std::getenv("PLENDRA_PATCH_SHOTS")) + "/cells.txt");
-    Plendra::PatchScreen tablet(pm, n, nullptr, nullptr);
+    Plendra::PatchViewController tablet(pm, n, nullptr, nullptr);
     shoot(tablet, {1024, 700}, "tablet", cells);
-    PatchScreenPhone phone(pm, n, nullptr, nullptr);
+    PatchViewControllerPhone phone(pm, n, nullptr, nullptr);
     shoot(phone, {375, 667}, "phone", cells);
 
     // The custom fixture editor: a warm white row with its two swatches, a red row without.
@@ -71,7 +71,7 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
                                  .isLoaded = nullptr,
                                  .unreadable = nullptr,
                                  .loads = nullptr});
-    CustomFixtureScreen editor(add, pm, 700);
+    CustomFixtureViewController editor(add, pm, 700);
     editor.addChannel(editor.warmWhiteChannelButton);
     editor.addChannel(editor.redChannelButton);
     editor.resize(400, 500);

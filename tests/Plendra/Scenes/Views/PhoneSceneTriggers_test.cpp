@@ -10,7 +10,7 @@
 #include "../../Shell/OwnProcess.h"
 #include "../../Shell/Views/CanvasApp.h"
 #include "SceneViewsApp.h"
-#include "Scenes/Views/SceneSettingsScreen.h"
+#include "Scenes/Views/SceneSettingsViewController.h"
 #include "Store/TessaroScene.h"
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
@@ -55,7 +55,7 @@ void addTriggerFromTheSettings(const std::function<void(PhoneApp&)>& openSetting
     TessaroScene* scene = a.store().currentScene;
     ASSERT_TRUE(scene);
     openSettings(a);
-    QPointer<SceneSettingsScreen> settings = a.shown<SceneSettingsScreen>();
+    QPointer<SceneSettingsViewController> settings = a.shown<SceneSettingsViewController>();
     ASSERT_TRUE(settings) << "the scene's settings do not open";
     QListWidget* rows = settings->settingsTable();
     QListWidgetItem* calendarRow = nullptr;
@@ -80,7 +80,7 @@ void addTriggerFromTheSettings(const std::function<void(PhoneApp&)>& openSetting
     EXPECT_TRUE(settings->isVisible());
 
     a.tap(settings->saveButton());
-    EXPECT_FALSE(a.shown<SceneSettingsScreen>());
+    EXPECT_FALSE(a.shown<SceneSettingsViewController>());
     EXPECT_EQ(scene->calendarTriggers().size(), 1u);
     EXPECT_EQ(StoreTest::sql(a.store().storePath(), "SELECT count(*) FROM TessaroCalendarTrigger"),
               "1\n");

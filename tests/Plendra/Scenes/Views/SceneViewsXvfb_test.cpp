@@ -10,8 +10,8 @@
 #include "Effects/EffectEngine.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
 #include "SceneViewsApp.h"
-#include "Scenes/Views/AreaSelectorScreen.h"
-#include "Scenes/Views/WizardScreen.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
+#include "Scenes/Views/WizardViewController.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -36,7 +36,7 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     const char* dir = std::getenv("PLENDRA_SCENE_SHOTS");
     if (!dir) GTEST_SKIP() << "run by SceneViewsShots.WizardAndAreasUnderXvfb";
     SceneViewsTest::application();
-    WizardScreen wizard(model);
+    WizardViewController wizard(model);
     model.reloadWizardData();
     SceneViewsTest::settle();
     wizard.layerTapped(0, false);
@@ -52,7 +52,8 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     SceneSelectionViewModel selection{pm, layers, engine};
     AreaSelectorViewModel areas(pm, selection, engine.fixtureModel);
     areas.buildAreaCells();
-    AreaSelectorScreen list({areas, pm, selection, nullptr, nullptr, nullptr, nullptr, nullptr});
+    AreaSelectorViewController list(
+        {areas, pm, selection, nullptr, nullptr, nullptr, nullptr, nullptr});
     list.resize(260, 300);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));

@@ -19,7 +19,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Patch/Views/AddFixtureScreen.h"
-#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
@@ -407,9 +407,13 @@ void addScreensAreTitledAndACustomFixtureIsStoredAsOne(const Size& size) {
         job.settle();
     }
     job.ui.click(job.ui.find("addCustomButton"));
-    CustomFixtureScreen* editor = nullptr;
+    CustomFixtureViewController* editor = nullptr;
     ASSERT_TRUE(job.ui.waitFor(
-        [&] { return (editor = job.ui.find<CustomFixtureScreen>("CustomFixtureScreen")); }, 3000));
+        [&] {
+            return (editor =
+                        job.ui.find<CustomFixtureViewController>("CustomFixtureViewController"));
+        },
+        3000));
     for (QWidget* b :
          {editor->redChannelButton, editor->greenChannelButton, editor->blueChannelButton,
           editor->whiteChannelButton, editor->amberChannelButton})

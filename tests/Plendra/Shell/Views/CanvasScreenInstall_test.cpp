@@ -39,11 +39,11 @@
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaPicker.h"
-#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
 #include "Scenes/Views/ScenePicker.h"
-#include "Scenes/Views/WizardScreen.h"
+#include "Scenes/Views/WizardViewController.h"
 #include "Scenes/WizardViewModel.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
@@ -122,10 +122,10 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_FALSE(screen->createFixtureView->isVisibleTo(screen));
 
     // The lists, the timeline and the wizard sit in their containers.
-    EXPECT_TRUE(screen->areaContainerView->findChild<AreaSelectorScreen*>());
+    EXPECT_TRUE(screen->areaContainerView->findChild<AreaSelectorViewController*>());
     EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorScreen*>());
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineScreen*>());
-    EXPECT_TRUE(screen->wizardContainer->findChild<WizardScreen*>());
+    EXPECT_TRUE(screen->wizardContainer->findChild<WizardViewController*>());
     auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupBar*>();
     ASSERT_TRUE(groupBar);
     // The bar is told the canvas's selection changes.
@@ -158,7 +158,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     areas.buildAreaCells();
     ASSERT_GE(areas.areaCellViewModels.size(), 2u);
     pm.selectArea(1);
-    auto* list = screen->areaContainerView->findChild<AreaSelectorScreen*>();
+    auto* list = screen->areaContainerView->findChild<AreaSelectorViewController*>();
     list->currentEditAreaIndex = 1;
     sharedFixtureProperties().deletedFixturesArea = 0;
     list->deleteEditedArea();

@@ -13,7 +13,7 @@
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
-#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
@@ -58,7 +58,7 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
         presenter.perform(QStringLiteral("AddFixtureSegue"), &window));
     ASSERT_NE(navigation, nullptr);
     QApplication::processEvents();
-    EXPECT_NE(qobject_cast<CustomFixtureScreen*>(navigation->top()), nullptr);
+    EXPECT_NE(qobject_cast<CustomFixtureViewController*>(navigation->top()), nullptr);
     presenter.unwind();
 
     auto* edit = qobject_cast<NavigationStack*>(

@@ -9,7 +9,7 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/EditScenePopover.h"
-#include "Scenes/Views/SceneSettingsScreen.h"
+#include "Scenes/Views/SceneSettingsViewController.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/Views/QtShell.h"
 #include "Store/TessaroScene.h"
@@ -44,7 +44,7 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     settings.scene = scenes[1];
     settings.sceneIndex = 1;
     settings.sceneScettingIsShow = true;
-    auto* screen = qobject_cast<SceneSettingsScreen*>(
+    auto* screen = qobject_cast<SceneSettingsViewController*>(
         presenter.perform(QStringLiteral("SceneSettingSegue"), nullptr));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->nameField()->text(), QStringLiteral("B"));
@@ -77,7 +77,7 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     EXPECT_TRUE(popover->deleteSceneButton()->isHidden());
     popover->editSceneAction();
     ASSERT_TRUE(presenter.presented());
-    auto* opened = presenter.presented()->findChild<SceneSettingsScreen*>();
+    auto* opened = presenter.presented()->findChild<SceneSettingsViewController*>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->nameField()->text(), QStringLiteral("A"));
     presenter.unwind();

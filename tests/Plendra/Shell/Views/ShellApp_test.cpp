@@ -20,7 +20,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
 #include "HardwareLink/PlayWriteViewModel.h"
-#include "Patch/Views/PatchScreen.h"
+#include "Patch/Views/PatchViewController.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/ProjectCell.h"
 #include "Scenes/Views/ScenePicker.h"
@@ -243,7 +243,7 @@ OWN_PROCESS_TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatch
     canvas->canvas->touch.selectionChanged(true);
     ASSERT_TRUE(canvas->patchButton->isEnabled());
     canvas->patchButton->click();
-    EXPECT_TRUE(qobject_cast<PatchScreen*>(a.app->window()->navigation()->top()));
+    EXPECT_TRUE(qobject_cast<PatchViewController*>(a.app->window()->navigation()->top()));
     presenter->unwind();
     EXPECT_EQ(a.app->window()->navigation()->top(), canvas);
 

@@ -15,7 +15,7 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
-#include "Scenes/Views/SceneSettingsScreen.h"
+#include "Scenes/Views/SceneSettingsViewController.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -167,7 +167,7 @@ TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
     auto& settings = SceneSettingViewModel::shared();
     settings.areaIndex = 0;
     settings.sceneIndex = 0;
-    auto* sceneScreen = qobject_cast<SceneSettingsScreen*>(
+    auto* sceneScreen = qobject_cast<SceneSettingsViewController*>(
         scenes.perform(QStringLiteral("SceneSettingSegue"), nullptr));
     ASSERT_NE(sceneScreen, nullptr);
     auto* table = sceneScreen->settingsTable();

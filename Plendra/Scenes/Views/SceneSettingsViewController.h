@@ -19,7 +19,7 @@ namespace Plendra {
 // Edits one scene: name, loop, port trigger, jump target and the way to its
 // calendar triggers; the value lists are pushed on the screen's own stack.
 // The presenter fills the model (area, scene, `sceneScettingIsShow`) first.
-class SceneSettingsScreen : public QWidget, private SceneSettingViewModel::Table {
+class SceneSettingsViewController : public QWidget, private SceneSettingViewModel::Table {
     Q_OBJECT
 public:
     struct Links {
@@ -32,7 +32,7 @@ public:
         // delete.
         Required<std::function<void(QWidget* shown)>> dismissed;
     };
-    SceneSettingsScreen(Links links, QWidget* parent = nullptr);
+    SceneSettingsViewController(Links links, QWidget* parent = nullptr);
 
     QListWidget* settingsTable() const { return m_table; }
     QListWidget* valueList() const { return m_values; }

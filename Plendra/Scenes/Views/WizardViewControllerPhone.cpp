@@ -1,4 +1,4 @@
-#include "Scenes/Views/WizardScreenPhone.h"
+#include "Scenes/Views/WizardViewControllerPhone.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -11,14 +11,14 @@ namespace Plendra {
 
 using namespace SceneViews;
 
-WizardScreenPhone::WizardScreenPhone(WizardViewModel& model, QWidget* parent)
+WizardViewControllerPhone::WizardViewControllerPhone(WizardViewModel& model, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_tiles(new WizardTileGrid(model, 2)),
       m_generate(new QPushButton(QStringLiteral("Generate"))),
       m_write(new QPushButton(QStringLiteral("Write"))),
       m_modelLink(model.attach(*this)) {
-    setObjectName("WizardScreenPhone");
+    setObjectName("WizardViewControllerPhone");
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_tiles);
@@ -28,21 +28,22 @@ WizardScreenPhone::WizardScreenPhone(WizardViewModel& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
-    connect(m_generate, &QPushButton::clicked, this, &WizardScreenPhone::generateButtonAction);
-    connect(m_write, &QPushButton::clicked, this, &WizardScreenPhone::generateButtonAction);
+    connect(m_generate, &QPushButton::clicked, this,
+            &WizardViewControllerPhone::generateButtonAction);
+    connect(m_write, &QPushButton::clicked, this, &WizardViewControllerPhone::generateButtonAction);
 
     enableGenerateButton(m_model.layerSelectedNumbers() != 0);
 }
 
-void WizardScreenPhone::reloadView() {
-    later(this, [](WizardScreenPhone* s) { s->reloadAll(); });
+void WizardViewControllerPhone::reloadView() {
+    later(this, [](WizardViewControllerPhone* s) { s->reloadAll(); });
 }
 
-WizardAreaCell* WizardScreenPhone::areaCell(int row) const {
+WizardAreaCell* WizardViewControllerPhone::areaCell(int row) const {
     return row >= 0 && size_t(row) < m_areas.size() ? m_areas[size_t(row)] : nullptr;
 }
 
-void WizardScreenPhone::reloadAll() {
+void WizardViewControllerPhone::reloadAll() {
     m_tiles->clear();
     m_areas.clear();
     m_tiles->addHeader(WizardHeaderView::Kind::ChooseArea);
@@ -60,32 +61,32 @@ void WizardScreenPhone::reloadAll() {
     m_tiles->addLayerSection(true, tapped);
 }
 
-void WizardScreenPhone::refillArea(int row) {
+void WizardViewControllerPhone::refillArea(int row) {
     if (auto* cell = areaCell(row))
         cell->fill(m_model.areasCellsViewModels[size_t(row)], row == m_model.areaSelected);
 }
 
-void WizardScreenPhone::areaTapped(int row) {
+void WizardViewControllerPhone::areaTapped(int row) {
     if (auto* old = areaCell(int(m_model.areaSelected))) old->setAreaSelected(false);
     if (auto* chosen = areaCell(row)) chosen->setAreaSelected(true);
     m_model.selectArea(row);
     m_tiles->showCurrentAreaPicks();
 }
 
-void WizardScreenPhone::layerTapped(int row, bool starred) {
+void WizardViewControllerPhone::layerTapped(int row, bool starred) {
     if (!m_tiles->toggle(row, starred)) return;
     refillArea(int(m_model.areaSelected));
 }
 
-void WizardScreenPhone::generateButtonAction() { m_model.generateScenes(); }
+void WizardViewControllerPhone::generateButtonAction() { m_model.generateScenes(); }
 
-void WizardScreenPhone::sceneHaveBeenGenerated() {
+void WizardViewControllerPhone::sceneHaveBeenGenerated() {
     m_tiles->clearPicks();
     for (size_t r = 0; r < m_areas.size() && r < m_model.areasCellsViewModels.size(); ++r)
         refillArea(int(r));
 }
 
-void WizardScreenPhone::enableGenerateButton(bool enabled) {
+void WizardViewControllerPhone::enableGenerateButton(bool enabled) {
     for (auto* b : {m_generate, m_write}) {
         b->setEnabled(enabled);
         QPalette p = b->palette();

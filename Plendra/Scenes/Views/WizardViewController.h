@@ -10,10 +10,10 @@ namespace Plendra {
 
 // The scene wizard, tablet layout: the areas in a table, the layer tiles in two
 // sections four to a row, and two buttons that turn the picks into scenes.
-class WizardScreen : public QWidget, private WizardViewModel::View {
+class WizardViewController : public QWidget, private WizardViewModel::View {
     Q_OBJECT
 public:
-    explicit WizardScreen(WizardViewModel& model, QWidget* parent = nullptr);
+    explicit WizardViewController(WizardViewModel& model, QWidget* parent = nullptr);
 
     QListWidget* areaTableView() const { return m_areas; }
     WizardAreaCell* areaCell(int row) const;

@@ -1,4 +1,4 @@
-#include "Patch/Views/PatchScreen.h"
+#include "Patch/Views/PatchViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "../PatchScreenFixture.h"
 #include "Patch/Views/PatchGridModel.h"
-#include "Patch/Views/PatchScreenPhone.h"
 #include "Patch/Views/PatchSelectionPopover.h"
+#include "Patch/Views/PatchViewControllerPhone.h"
 #include "Patch/Views/UniverseSelectionPopover.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
@@ -24,27 +24,27 @@ using State = PatchViewModel::CellState;
 
 namespace {
 
-class PatchScreenViews : public PatchTest::PatchScreen {
+class PatchScreenViews : public PatchTest::PatchViewController {
 protected:
     QApplication& app = QtTestApplication::shared();
     QWidget window;
-    std::unique_ptr<Plendra::PatchScreen> screen;
+    std::unique_ptr<Plendra::PatchViewController> screen;
     std::unique_ptr<Presenter> presenter;
     std::vector<QString> leaves;
 
     void SetUp() override {
-        PatchTest::PatchScreen::SetUp();
+        PatchTest::PatchViewController::SetUp();
         presenter = std::make_unique<Presenter>(nullptr, &window);
         installPatchScreenPopovers(*presenter);
     }
     void open(bool phone) {
         auto leave = [this](const QString& segue) { leaves.push_back(segue); };
         if (phone)
-            screen =
-                std::make_unique<PatchScreenPhone>(pm, neighbours, presenter.get(), leave, &window);
+            screen = std::make_unique<PatchViewControllerPhone>(pm, neighbours, presenter.get(),
+                                                                leave, &window);
         else
-            screen = std::make_unique<Plendra::PatchScreen>(pm, neighbours, presenter.get(), leave,
-                                                            &window);
+            screen = std::make_unique<Plendra::PatchViewController>(pm, neighbours, presenter.get(),
+                                                                    leave, &window);
         window.resize(phone ? 375 : 1024, phone ? 667 : 700);
         screen->resize(window.size());
         window.show();

@@ -1,4 +1,4 @@
-#include "Scenes/Views/WizardScreen.h"
+#include "Scenes/Views/WizardViewController.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -11,7 +11,7 @@ namespace Plendra {
 
 using namespace SceneViews;
 
-WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
+WizardViewController::WizardViewController(WizardViewModel& model, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_areas(new QListWidget),
@@ -19,7 +19,7 @@ WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
       m_generate(new QPushButton(QStringLiteral("Generate"))),
       m_write(new QPushButton(QStringLiteral("Write"))),
       m_modelLink(model.attach(*this)) {
-    setObjectName("WizardScreen");
+    setObjectName("WizardViewController");
     auto* scroll = new QScrollArea;
     scroll->setObjectName("wizardTilesScroll");
     scroll->setWidgetResizable(true);
@@ -37,20 +37,20 @@ WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
     layout->addLayout(buttons);
     connect(m_areas, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { areaTapped(m_areas->row(item)); });
-    connect(m_generate, &QPushButton::clicked, this, &WizardScreen::generateScenesAction);
-    connect(m_write, &QPushButton::clicked, this, &WizardScreen::generateScenesAction);
+    connect(m_generate, &QPushButton::clicked, this, &WizardViewController::generateScenesAction);
+    connect(m_write, &QPushButton::clicked, this, &WizardViewController::generateScenesAction);
 }
 
-void WizardScreen::reloadView() {
-    later(this, [](WizardScreen* s) { s->reloadAll(); });
+void WizardViewController::reloadView() {
+    later(this, [](WizardViewController* s) { s->reloadAll(); });
 }
 
-WizardAreaCell* WizardScreen::areaCell(int row) const {
+WizardAreaCell* WizardViewController::areaCell(int row) const {
     auto* item = m_areas->item(row);
     return item ? qobject_cast<WizardAreaCell*>(m_areas->itemWidget(item)) : nullptr;
 }
 
-void WizardScreen::reloadAreas() {
+void WizardViewController::reloadAreas() {
     m_areas->clear();
     // Up to three rows show; more scroll.
     const int rows = int(std::clamp<size_t>(m_model.areasCellsViewModels.size(), 1, 3));
@@ -64,7 +64,7 @@ void WizardScreen::reloadAreas() {
     }
 }
 
-void WizardScreen::reloadAll() {
+void WizardViewController::reloadAll() {
     reloadAreas();
     m_tiles->clear();
     const auto tapped = [this](int row, bool starred) { layerTapped(row, starred); };
@@ -74,26 +74,26 @@ void WizardScreen::reloadAll() {
     m_tiles->addLayerSection(true, tapped);
 }
 
-void WizardScreen::areaTapped(int row) {
+void WizardViewController::areaTapped(int row) {
     m_model.selectArea(row);
     m_tiles->showCurrentAreaPicks();
     reloadAreas();
 }
 
-void WizardScreen::layerTapped(int row, bool starred) {
+void WizardViewController::layerTapped(int row, bool starred) {
     if (!m_tiles->toggle(row, starred)) return;
     const auto a = m_model.areaSelected;
     if (auto* cell = areaCell(int(a)); cell && size_t(a) < m_model.areasCellsViewModels.size())
         cell->fill(m_model.areasCellsViewModels[size_t(a)], true);
 }
 
-void WizardScreen::generateScenesAction() {
+void WizardViewController::generateScenesAction() {
     m_model.generateScenes();
     m_tiles->clearPicks();
     reloadAreas();
 }
 
-void WizardScreen::updateButton() {
+void WizardViewController::updateButton() {
     const auto n = m_model.layerSelectedNumbers();
     const QString title = QStringLiteral("Generate %1 %2").arg(n).arg(n <= 1 ? "scene" : "scenes");
     for (auto* b : {m_generate, m_write}) {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
 
 namespace Plendra {
 
 // The area list as the phone's popover: sized to its rows, closed by a choice,
 // with an action sheet in place of the edit popover.
-class AreaSelectorScreenPhone : public AreaSelectorScreen {
+class AreaSelectorViewControllerPhone : public AreaSelectorViewController {
     Q_OBJECT
 public:
-    explicit AreaSelectorScreenPhone(Links links, QWidget* parent = nullptr);
+    explicit AreaSelectorViewControllerPhone(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
     void selectAreaRow(int row) override;

@@ -1,4 +1,4 @@
-#include "Patch/Views/PatchScreen.h"
+#include "Patch/Views/PatchViewController.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,14 +16,15 @@ QString text(const char* key) { return QString::fromStdString(localizedText(key)
 
 }  // namespace
 
-PatchScreen::PatchScreen(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                         Presenter* presenter, Leave leave, QWidget* parent)
-    : PatchScreen(Layout::Tablet, manager, std::move(neighbours), presenter, std::move(leave),
-                  parent) {}
+PatchViewController::PatchViewController(ProjectManager& manager,
+                                         PatchViewModel::Neighbours neighbours,
+                                         Presenter* presenter, Leave leave, QWidget* parent)
+    : PatchViewController(Layout::Tablet, manager, std::move(neighbours), presenter,
+                          std::move(leave), parent) {}
 
-PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
-                         PatchViewModel::Neighbours neighbours, Presenter* presenter, Leave leave,
-                         QWidget* parent)
+PatchViewController::PatchViewController(Layout layout, ProjectManager& manager,
+                                         PatchViewModel::Neighbours neighbours,
+                                         Presenter* presenter, Leave leave, QWidget* parent)
     : QWidget(parent),
       m_model(
           manager, std::move(neighbours),
@@ -42,8 +43,8 @@ PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
       m_backSegue(layout == Layout::Phone ? QStringLiteral("BackToFixtureEditSegue")
                                           : QStringLiteral("BackToFixtureProperty")),
       m_layout(layout) {
-    setObjectName(layout == Layout::Phone ? QStringLiteral("PatchScreenPhone")
-                                          : QStringLiteral("PatchScreen"));
+    setObjectName(layout == Layout::Phone ? QStringLiteral("PatchViewControllerPhone")
+                                          : QStringLiteral("PatchViewController"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -94,11 +95,13 @@ PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
     if (controls != bar) column->addLayout(controls);
     column->addWidget(patchCollectionView, 1);
 
-    connect(backButton, &QPushButton::clicked, this, &PatchScreen::dismissPatching);
-    connect(saveButton, &QPushButton::clicked, this, &PatchScreen::dismissAndStoreAddresses);
-    connect(patchTypeButton, &QPushButton::clicked, this, &PatchScreen::openPatchSelection);
-    connect(universeButton, &QPushButton::clicked, this, &PatchScreen::openUniverseSelection);
-    connect(clearPatchButton, &QPushButton::clicked, this, &PatchScreen::clearPatchPressed);
+    connect(backButton, &QPushButton::clicked, this, &PatchViewController::dismissPatching);
+    connect(saveButton, &QPushButton::clicked, this,
+            &PatchViewController::dismissAndStoreAddresses);
+    connect(patchTypeButton, &QPushButton::clicked, this, &PatchViewController::openPatchSelection);
+    connect(universeButton, &QPushButton::clicked, this,
+            &PatchViewController::openUniverseSelection);
+    connect(clearPatchButton, &QPushButton::clicked, this, &PatchViewController::clearPatchPressed);
     connect(patchCollectionView, &QListView::clicked, this,
             [this](const QModelIndex& index) { m_model.tapRow(index.row()); });
 
@@ -106,35 +109,35 @@ PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
     refreshTitles();
 }
 
-PatchScreen::~PatchScreen() = default;
+PatchViewController::~PatchViewController() = default;
 
-void PatchScreen::refreshTitles() {
+void PatchViewController::refreshTitles() {
     patchTypeButton->setText(QString::fromStdString(localizedText(m_model.patchTypeTitle())));
     universeButton->setText(QString::fromStdString(m_model.universeTitle()));
 }
 
-void PatchScreen::openPatchSelection() {
+void PatchViewController::openPatchSelection() {
     m_presenter->perform(QStringLiteral("PatchSelectionSegue"), patchTypeButton,
                          patchTypeButton->rect().bottomLeft());
 }
 
-void PatchScreen::openUniverseSelection() {
+void PatchViewController::openUniverseSelection() {
     m_presenter->perform(QStringLiteral("UniverseSelectionSegue"), universeButton,
                          universeButton->rect().bottomLeft());
 }
 
-void PatchScreen::clearPatchPressed() { m_model.clearPatch(); }
+void PatchViewController::clearPatchPressed() { m_model.clearPatch(); }
 
-void PatchScreen::storeNewAddresses() { m_model.storeNewAddresses(); }
+void PatchViewController::storeNewAddresses() { m_model.storeNewAddresses(); }
 
-void PatchScreen::leaveScreen(const QString& segue) {
+void PatchViewController::leaveScreen(const QString& segue) {
     if (m_leave)
         m_leave(segue);
     else
         m_presenter->unwind();
 }
 
-void PatchScreen::dismissPatching() {
+void PatchViewController::dismissPatching() {
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(text("Save Changes"));
@@ -155,7 +158,7 @@ void PatchScreen::dismissPatching() {
     box->open();
 }
 
-void PatchScreen::dismissAndStoreAddresses() {
+void PatchViewController::dismissAndStoreAddresses() {
     // Stored before leaving, so a leave that takes the screen away loses nothing.
     storeNewAddresses();
     leaveScreen(m_layout == Layout::Phone ? QString() : m_backSegue);

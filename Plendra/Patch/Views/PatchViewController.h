@@ -17,7 +17,7 @@ class ProjectManager;
 
 // The patch screen, tablet layout: the grid of one universe's 512 channels, the patch
 // type and universe choices, clearing, and leaving with or without storing.
-class PatchScreen : public QWidget {
+class PatchViewController : public QWidget {
     Q_OBJECT
 public:
     // Told where the screen goes back to as it leaves ("" when the phone's Save only shuts
@@ -25,9 +25,9 @@ public:
     using Leave = std::function<void(const QString& segue)>;
     // Without a presenter the screen shows its popovers through one of its own; without
     // `leave` (nullptr) the presenter unwinds.
-    PatchScreen(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                Presenter* presenter, Leave leave, QWidget* parent = nullptr);
-    ~PatchScreen() override;
+    PatchViewController(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
+                        Presenter* presenter, Leave leave, QWidget* parent = nullptr);
+    ~PatchViewController() override;
 
     PatchViewModel& model() { return m_model; }
     int channelCellSide() const { return m_side; }
@@ -52,8 +52,9 @@ public:
 
 protected:
     enum class Layout { Tablet, Phone };
-    PatchScreen(Layout layout, ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                Presenter* presenter, Leave leave, QWidget* parent);
+    PatchViewController(Layout layout, ProjectManager& manager,
+                        PatchViewModel::Neighbours neighbours, Presenter* presenter, Leave leave,
+                        QWidget* parent);
 
 private:
     void leaveScreen(const QString& segue);

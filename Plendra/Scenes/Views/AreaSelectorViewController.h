@@ -19,7 +19,7 @@ namespace Plendra {
 
 // The area list beside the canvas: a row per area, the current one drawn
 // selected; add, rename and delete go through the shared area list model.
-class AreaSelectorScreen : public QWidget, private AreaSelectorViewModel::Table {
+class AreaSelectorViewController : public QWidget, private AreaSelectorViewModel::Table {
     Q_OBJECT
 public:
     // What the canvas gives; an unset `layoutSelectorViews` means no area delegate.
@@ -35,8 +35,8 @@ public:
         // Presenter of the empty-name alert and the phone's action sheet.
         Required<QWidget*> canvas;
     };
-    explicit AreaSelectorScreen(Links links, QWidget* parent = nullptr, bool tablet = true);
-    ~AreaSelectorScreen() override;
+    explicit AreaSelectorViewController(Links links, QWidget* parent = nullptr, bool tablet = true);
+    ~AreaSelectorViewController() override;
 
     double preferredHeight = 48;
     double numberOfVisibleRows = 10;

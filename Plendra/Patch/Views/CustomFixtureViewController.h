@@ -18,12 +18,12 @@ class TessaroImageButton;
 // row goes by its context menu "Delete" or the Delete key. Accept goes back to the
 // add screen with the list as a colour fixture; cancel closes the add popover.
 // A long press lifts a row, which is dragged to its new place.
-class CustomFixtureScreen : public QWidget {
+class CustomFixtureViewController : public QWidget {
     Q_OBJECT
 public:
     // `viewHeight`: the height the screen's sizes follow (the window it opens over).
-    CustomFixtureScreen(AddFixtureViewModel& add, ProjectManager& manager, double viewHeight,
-                        QWidget* parent = nullptr);
+    CustomFixtureViewController(AddFixtureViewModel& add, ProjectManager& manager,
+                                double viewHeight, QWidget* parent = nullptr);
 
     CustomFixtureViewModel model;
     // In the order of CustomFixtureViewModel::buttonKinds.
@@ -47,8 +47,8 @@ public:
     void dragCellFrom(int from, int to);
     void endDragCellTo(std::optional<int> row);
     // Pushed on the navigation stack that holds `from`, sized by that stack's window.
-    static CustomFixtureScreen* pushOnto(QWidget* from, AddFixtureViewModel& add,
-                                         ProjectManager& manager);
+    static CustomFixtureViewController* pushOnto(QWidget* from, AddFixtureViewModel& add,
+                                                 ProjectManager& manager);
     // What the popover is sized to.
     QSize preferredContentSize() const;
 

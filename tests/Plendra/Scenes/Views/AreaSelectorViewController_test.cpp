@@ -1,4 +1,4 @@
-#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
-#include "Scenes/Views/AreaSelectorScreenPhone.h"
+#include "Scenes/Views/AreaSelectorViewControllerPhone.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
@@ -40,9 +40,9 @@ protected:
     void areas(int count) {
         while (int(model.areaCellViewModels.size()) < count) model.insertArea(model.nextAreaName());
     }
-    AreaSelectorScreen::Links links(bool delegate = true) {
-        AreaSelectorScreen::Links l{model,   pm,      selection, nullptr,
-                                    nullptr, nullptr, nullptr,   &canvas};
+    AreaSelectorViewController::Links links(bool delegate = true) {
+        AreaSelectorViewController::Links l{model,   pm,      selection, nullptr,
+                                            nullptr, nullptr, nullptr,   &canvas};
         if (delegate) {
             l.layoutSelectorViews = [this](double h) { heights.push_back(h); };
             l.reassignFixturesOfDeletedArea = [this](int64_t a) { reassigned.push_back(a); };
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(AreaScreens, ContainerHeightFollowsTheRows) {
     areas(3);
-    AreaSelectorScreen three(links());
+    AreaSelectorViewController three(links());
     EXPECT_EQ(heights.back(), 192);
     areas(12);
     three.addArea();
@@ -70,7 +70,7 @@ TEST_F(AreaScreens, ContainerHeightFollowsTheRows) {
 TEST_F(AreaScreens, RowsShowCountsLooksAndTheSelection) {
     areas(3);
     pm.selectArea(1);
-    AreaSelectorScreen list(links());
+    AreaSelectorViewController list(links());
     list.resize(260, 400);
     list.show();
     EXPECT_EQ(model.currentlySelectedCellRow, 1);
@@ -98,7 +98,7 @@ TEST_F(AreaScreens, RowsShowCountsLooksAndTheSelection) {
 
 TEST_F(AreaScreens, RenameRefusesOnlyTheEmptyName) {
     areas(3);
-    AreaSelectorScreen list(links());
+    AreaSelectorViewController list(links());
     list.show();
     list.editArea(0);
     ASSERT_TRUE(list.editPopover());
@@ -140,7 +140,7 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
         areas(4);
         model.currentlySelectedCellRow = c.selected;
         reassigned.clear();
-        AreaSelectorScreen list(links(c.delegate));
+        AreaSelectorViewController list(links(c.delegate));
         model.currentlySelectedCellRow = c.selected;
         list.editArea(int(c.deleted));
         list.editPopover()->deleteButton()->click();
@@ -156,7 +156,7 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
     }
     // Keep leaves the area.
     areas(4);
-    AreaSelectorScreen list(links());
+    AreaSelectorViewController list(links());
     list.currentEditAreaIndex = 1;
     list.showDeleteAreaAlert();
     press(list.deleteAlert(), "Keep");
@@ -165,7 +165,7 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
 
 TEST_F(AreaScreens, PhoneSizesItselfAndOffersAnActionSheet) {
     areas(10);
-    AreaSelectorScreenPhone ten(links());
+    AreaSelectorViewControllerPhone ten(links());
     EXPECT_EQ(ten.sizeHint().height(), 308);
     ASSERT_TRUE(model.renameArea("Hall", 3));
     // The choice closes the list's popover: shown on its own here, the list itself.
@@ -191,7 +191,7 @@ TEST_F(AreaScreens, PhoneSizesItselfAndOffersAnActionSheet) {
 
 TEST_F(AreaScreens, PhoneOfTwoAreas) {
     areas(2);
-    AreaSelectorScreenPhone two(links());
+    AreaSelectorViewControllerPhone two(links());
     EXPECT_EQ(two.sizeHint().height(), 132);
 }
 

@@ -1,4 +1,4 @@
-#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/CustomFixtureViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
     bool shown() const { return popover && popover->isVisible(); }
     NavigationStack* stack = nullptr;
     AddFixtureScreen* root = nullptr;
-    CustomFixtureScreen* editor = nullptr;
+    CustomFixtureViewController* editor = nullptr;
 
     void TearDown() override { delete popover.data(); }
     void SetUp() override {
@@ -48,7 +48,7 @@ protected:
                 .prepareAdd = nullptr,
                 .finishedAdding = nullptr,
                 .openCustomFixtureEditor =
-                    [this] { editor = CustomFixtureScreen::pushOnto(root, model, pm); },
+                    [this] { editor = CustomFixtureViewController::pushOnto(root, model, pm); },
             },
             {.deleteFile = nullptr, .isUsed = nullptr}, 3);
         stack = AddFixtureScreen::inNavigationStack(root);

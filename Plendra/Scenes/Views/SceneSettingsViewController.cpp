@@ -1,4 +1,4 @@
-#include "Scenes/Views/SceneSettingsScreen.h"
+#include "Scenes/Views/SceneSettingsViewController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@ namespace Plendra {
 
 using SceneViews::qs;
 
-SceneSettingsScreen::SceneSettingsScreen(Links links, QWidget* parent)
+SceneSettingsViewController::SceneSettingsViewController(Links links, QWidget* parent)
     : QWidget(parent),
       m_links(links),
       m_stack(new QStackedWidget(this)),
@@ -25,7 +25,7 @@ SceneSettingsScreen::SceneSettingsScreen(Links links, QWidget* parent)
       m_cancel(new QPushButton(qs(localizedText("Cancel")))),
       m_save(new QPushButton(qs(localizedText("Save")))),
       m_delete(new QPushButton(qs(localizedText("Delete")))) {
-    setObjectName("SceneSettingsScreen");
+    setObjectName("SceneSettingsViewController");
     m_stack->addWidget(m_table);
     m_stack->addWidget(m_values);
     auto* buttons = new QHBoxLayout;
@@ -52,11 +52,13 @@ SceneSettingsScreen::SceneSettingsScreen(Links links, QWidget* parent)
     connect(m_values, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { valueSelected(m_values->row(item)); });
     // Editing is always granted; return or leaving the field hands the name over.
-    connect(m_name, &QLineEdit::editingFinished, this, &SceneSettingsScreen::nameEdited);
+    connect(m_name, &QLineEdit::editingFinished, this, &SceneSettingsViewController::nameEdited);
     connect(m_name, &QLineEdit::returnPressed, m_name, [this] { m_name->clearFocus(); });
-    connect(m_cancel, &QPushButton::clicked, this, &SceneSettingsScreen::cancelButtonPressed);
-    connect(m_save, &QPushButton::clicked, this, &SceneSettingsScreen::saveButtonPressed);
-    connect(m_delete, &QPushButton::clicked, this, &SceneSettingsScreen::deleteButtonPressed);
+    connect(m_cancel, &QPushButton::clicked, this,
+            &SceneSettingsViewController::cancelButtonPressed);
+    connect(m_save, &QPushButton::clicked, this, &SceneSettingsViewController::saveButtonPressed);
+    connect(m_delete, &QPushButton::clicked, this,
+            &SceneSettingsViewController::deleteButtonPressed);
 
     if (m_links.model.sceneNameList.size() == 1) {
         m_delete->setEnabled(false);
@@ -65,12 +67,12 @@ SceneSettingsScreen::SceneSettingsScreen(Links links, QWidget* parent)
     if (m_links.fromPlayWrite) m_delete->hide();
 }
 
-bool SceneSettingsScreen::jumpRowMasked() const {
+bool SceneSettingsViewController::jumpRowMasked() const {
     auto* row = m_table->item(tableRow(SceneSettingType::JumpToScene));
     return row && !(row->flags() & Qt::ItemIsEnabled);
 }
 
-void SceneSettingsScreen::reloadRows() {
+void SceneSettingsViewController::reloadRows() {
     const auto& rows = m_links.model.sceneSettingCellList;
     m_table->clear();
     if (!rows.empty()) {
@@ -103,7 +105,7 @@ void SceneSettingsScreen::reloadRows() {
     }
 }
 
-void SceneSettingsScreen::rowSelected(int row) {
+void SceneSettingsViewController::rowSelected(int row) {
     m_links.model.indexSettingSelected = row;
     const auto type = SceneSettingType(row);
     if (type == SceneSettingType::CalendarTriggering) {
@@ -126,31 +128,33 @@ void SceneSettingsScreen::rowSelected(int row) {
     m_stack->setCurrentWidget(m_values);
 }
 
-void SceneSettingsScreen::valueSelected(int value) {
+void SceneSettingsViewController::valueSelected(int value) {
     m_links.model.selectSettingValue(value);
     m_stack->setCurrentWidget(m_table);
 }
 
-void SceneSettingsScreen::nameEdited() { m_links.model.setSceneName(m_name->text().toStdString()); }
+void SceneSettingsViewController::nameEdited() {
+    m_links.model.setSceneName(m_name->text().toStdString());
+}
 
-void SceneSettingsScreen::leave() {
+void SceneSettingsViewController::leave() {
     if (m_links.dismissed) m_links.dismissed(this);
 }
 
-void SceneSettingsScreen::cancelButtonPressed() {
+void SceneSettingsViewController::cancelButtonPressed() {
     m_links.model.sceneScettingIsShow = false;
     auto& context = m_links.manager.context();
     if (context.hasChanges()) context.rollback();
     leave();
 }
 
-void SceneSettingsScreen::saveButtonPressed() {
+void SceneSettingsViewController::saveButtonPressed() {
     if (m_name->hasFocus()) nameEdited();
     m_links.model.saveSceneSettings();
     leave();
 }
 
-void SceneSettingsScreen::deleteButtonPressed() {
+void SceneSettingsViewController::deleteButtonPressed() {
     m_delete->setStyleSheet("color: rgb(255, 0, 0)");
     m_alert =
         SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",

@@ -1,4 +1,4 @@
-#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
 
 #include <QVBoxLayout>
 #include <algorithm>
@@ -11,14 +11,14 @@ namespace Plendra {
 
 using SceneViews::qs;
 
-AreaSelectorScreen::AreaSelectorScreen(Links links, QWidget* parent, bool tablet)
+AreaSelectorViewController::AreaSelectorViewController(Links links, QWidget* parent, bool tablet)
     : QWidget(parent),
       m_links(links),
       m_table(new QListWidget(this)),
       m_add(new QPushButton(QStringLiteral("+"), this)),
       m_tablet(tablet),
       m_modelLink(links.model.attach(*this)) {
-    setObjectName("AreaSelectorScreen");
+    setObjectName("AreaSelectorViewController");
     auto* layout = new QVBoxLayout(this);
     // Rows and the add row only: the container is sized for exactly them.
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,7 +26,7 @@ AreaSelectorScreen::AreaSelectorScreen(Links links, QWidget* parent, bool tablet
     m_table->setFrameShape(QFrame::NoFrame);
     layout->addWidget(m_table);
     layout->addWidget(m_add);
-    connect(m_add, &QPushButton::clicked, this, &AreaSelectorScreen::addArea);
+    connect(m_add, &QPushButton::clicked, this, &AreaSelectorViewController::addArea);
     connect(m_table, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { selectAreaRow(m_table->row(item)); });
 
@@ -38,23 +38,23 @@ AreaSelectorScreen::AreaSelectorScreen(Links links, QWidget* parent, bool tablet
     updateAreasContainerHeight();
 }
 
-AreaSelectorScreen::~AreaSelectorScreen() {
+AreaSelectorViewController::~AreaSelectorViewController() {
     if (m_popover) m_popover->window()->close();
 }
 
-QWidget* AreaSelectorScreen::alertParent() {
+QWidget* AreaSelectorViewController::alertParent() {
     QWidget* canvas = m_links.canvas;
     return canvas ? canvas : window();
 }
 
-AreaSelectorCell* AreaSelectorScreen::makeCell() { return new AreaSelectorCell(m_tablet); }
+AreaSelectorCell* AreaSelectorViewController::makeCell() { return new AreaSelectorCell(m_tablet); }
 
-AreaSelectorCell* AreaSelectorScreen::cell(int row) const {
+AreaSelectorCell* AreaSelectorViewController::cell(int row) const {
     auto* item = m_table->item(row);
     return item ? qobject_cast<AreaSelectorCell*>(m_table->itemWidget(item)) : nullptr;
 }
 
-void AreaSelectorScreen::rebuildRows() {
+void AreaSelectorViewController::rebuildRows() {
     const auto& model = m_links.model;
     m_table->clear();
     for (size_t r = 0; r < model.areaCellViewModels.size(); ++r) {
@@ -75,19 +75,19 @@ void AreaSelectorScreen::rebuildRows() {
     fitRowsToWidth();
 }
 
-void AreaSelectorScreen::resizeEvent(QResizeEvent* event) {
+void AreaSelectorViewController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitRowsToWidth();
 }
 
-void AreaSelectorScreen::fitRowsToWidth() {
+void AreaSelectorViewController::fitRowsToWidth() {
     const int w = m_table->viewport()->width();
     for (int r = 0; r < m_table->count(); ++r)
         m_table->item(r)->setSizeHint(QSize(w, int(preferredHeight)));
 }
 
-void AreaSelectorScreen::reloadAreaTable() {
-    SceneViews::later(this, [](AreaSelectorScreen* self) {
+void AreaSelectorViewController::reloadAreaTable() {
+    SceneViews::later(this, [](AreaSelectorViewController* self) {
         self->rebuildRows();
         // The rows may have come after the list was sized for none.
         self->updateAreasContainerHeight();
@@ -97,7 +97,7 @@ void AreaSelectorScreen::reloadAreaTable() {
     });
 }
 
-void AreaSelectorScreen::updateAreasContainerHeight() {
+void AreaSelectorViewController::updateAreasContainerHeight() {
     // The add button is the list's last row, as tall as the others.
     m_add->setFixedHeight(int(preferredHeight));
     if (!m_links.layoutSelectorViews) return;
@@ -108,12 +108,12 @@ void AreaSelectorScreen::updateAreasContainerHeight() {
     m_links.layoutSelectorViews(std::min(rows * preferredHeight, (cells + 1) * preferredHeight));
 }
 
-void AreaSelectorScreen::showCellNamesIfSlidIn() {
+void AreaSelectorViewController::showCellNamesIfSlidIn() {
     for (int r = 0; r < m_table->count(); ++r)
         if (auto* c = cell(r)) c->areaSelectorName()->setHidden(!m_links.model.areaIsSlidIn);
 }
 
-void AreaSelectorScreen::selectAreaRow(int row) {
+void AreaSelectorViewController::selectAreaRow(int row) {
     if (m_links.setCanUpdateLighting) m_links.setCanUpdateLighting(false);
     m_links.model.currentlySelectedCellRow = row;
     m_links.model.reloadAreaTableViewClosure();
@@ -123,7 +123,7 @@ void AreaSelectorScreen::selectAreaRow(int row) {
     if (m_links.setCanUpdateLighting) m_links.setCanUpdateLighting(true);
 }
 
-void AreaSelectorScreen::editArea(int row) {
+void AreaSelectorViewController::editArea(int row) {
     currentEditAreaIndex = row;
     QPointer self(this);
     m_popover = new RowEditPopover(
@@ -137,12 +137,12 @@ void AreaSelectorScreen::editArea(int row) {
     SceneViews::showRowPopover(m_table, row, 60, m_popover, this);
 }
 
-void AreaSelectorScreen::addArea() {
+void AreaSelectorViewController::addArea() {
     m_links.model.addNewArea(m_links.model.nextAreaName());
     updateAreasContainerHeight();
 }
 
-void AreaSelectorScreen::showRenameAreaAlert() {
+void AreaSelectorViewController::showRenameAreaAlert() {
     m_renameAlert = SceneAlerts::askName(
         alertParent(), "Edit Name", "Enter the custom name of the area", m_links.model.areaNames(),
         currentEditAreaIndex, [self = QPointer(this)](const std::string& name) {
@@ -150,7 +150,7 @@ void AreaSelectorScreen::showRenameAreaAlert() {
         });
 }
 
-void AreaSelectorScreen::showDeleteAreaAlert() {
+void AreaSelectorViewController::showDeleteAreaAlert() {
     m_deleteAlert = SceneAlerts::confirm(alertParent(), "Delete Area",
                                          "Are you sure you want to delete this area?", "Delete",
                                          "Keep", [self = QPointer(this)] {
@@ -158,14 +158,14 @@ void AreaSelectorScreen::showDeleteAreaAlert() {
                                          });
 }
 
-void AreaSelectorScreen::renameEditedArea(const std::string& name) {
+void AreaSelectorViewController::renameEditedArea(const std::string& name) {
     if (!SceneAlerts::nameAccepted(name, alertParent())) return;
     m_links.model.renameArea(name, currentEditAreaIndex);
     if (currentEditAreaIndex == m_links.model.currentlySelectedCellRow && m_links.updateAreaLabel)
         m_links.updateAreaLabel(name);
 }
 
-void AreaSelectorScreen::deleteEditedArea() {
+void AreaSelectorViewController::deleteEditedArea() {
     const auto d = currentEditAreaIndex;
     // The first area is never deleted: nothing moves for it.
     if (d <= 0 || d >= int64_t(m_links.model.areaCellViewModels.size())) return;

@@ -1,4 +1,4 @@
-#include "Scenes/Views/AreaSelectorScreenPhone.h"
+#include "Scenes/Views/AreaSelectorViewControllerPhone.h"
 
 #include <algorithm>
 
@@ -11,34 +11,34 @@ namespace Plendra {
 
 using namespace SceneViews;
 
-AreaSelectorScreenPhone::AreaSelectorScreenPhone(Links links, QWidget* parent)
-    : AreaSelectorScreen(links, parent, false) {
-    setObjectName("AreaSelectorScreenPhone");
-    setStyleSheet("AreaSelectorScreenPhone { background: white; }");
+AreaSelectorViewControllerPhone::AreaSelectorViewControllerPhone(Links links, QWidget* parent)
+    : AreaSelectorViewController(links, parent, false) {
+    setObjectName("AreaSelectorViewControllerPhone");
+    setStyleSheet("AreaSelectorViewControllerPhone { background: white; }");
     preferredHeight = 44;
     numberOfVisibleRows = 7;
     rebuildRows();
     resize(320, sizeHint().height());
 }
 
-AreaSelectorCell* AreaSelectorScreenPhone::makeCell() { return new AreaSelectorCellPhone; }
+AreaSelectorCell* AreaSelectorViewControllerPhone::makeCell() { return new AreaSelectorCellPhone; }
 
-QSize AreaSelectorScreenPhone::sizeHint() const {
+QSize AreaSelectorViewControllerPhone::sizeHint() const {
     const double cells = double(m_links.model.areaCellViewModels.size());
     return QSize(width(), int(std::min((cells + 1) * preferredHeight,
                                        numberOfVisibleRows * preferredHeight)));
 }
 
-void AreaSelectorScreenPhone::showEvent(QShowEvent* event) {
-    AreaSelectorScreen::showEvent(event);
+void AreaSelectorViewControllerPhone::showEvent(QShowEvent* event) {
+    AreaSelectorViewController::showEvent(event);
     const auto row = m_links.model.currentlySelectedCellRow;
     if (row >= 0 && row < m_table->count())
         m_table->scrollToItem(m_table->item(int(row)), QAbstractItemView::PositionAtCenter);
 }
 
-void AreaSelectorScreenPhone::dismiss() { dismissPopover(this); }
+void AreaSelectorViewControllerPhone::dismiss() { dismissPopover(this); }
 
-void AreaSelectorScreenPhone::selectAreaRow(int row) {
+void AreaSelectorViewControllerPhone::selectAreaRow(int row) {
     dismiss();
     for (int r = 0; r < m_table->count(); ++r)
         if (auto* c = cell(r)) c->paintLook(darkGrey(), Qt::white);
@@ -46,14 +46,14 @@ void AreaSelectorScreenPhone::selectAreaRow(int row) {
     m_links.manager.selectArea(row);
 }
 
-void AreaSelectorScreenPhone::editArea(int row) {
+void AreaSelectorViewControllerPhone::editArea(int row) {
     dismiss();
     currentEditAreaIndex = row;
     showEditAreaActions();
     resize(width(), sizeHint().height());
 }
 
-void AreaSelectorScreenPhone::addArea() {
+void AreaSelectorViewControllerPhone::addArea() {
     m_links.model.addNewArea(m_links.model.nextAreaName());
     resize(width(), sizeHint().height());
     // The popover grows with its rows, up to the rows it shows.
@@ -61,7 +61,7 @@ void AreaSelectorScreenPhone::addArea() {
     if (PopoverWidget* popover = popoverOf(this)) popover->adjustSize();
 }
 
-void AreaSelectorScreenPhone::showEditAreaActions() {
+void AreaSelectorViewControllerPhone::showEditAreaActions() {
     if (!m_links.canvas) return;
     const auto names = m_links.model.areaNames();
     const auto index = size_t(currentEditAreaIndex);
@@ -70,7 +70,7 @@ void AreaSelectorScreenPhone::showEditAreaActions() {
     sheet->setTitle(qs(localizedText("Edit") + " " + (index < names.size() ? names[index] : "")));
     sheet->addSection(sheet->title());
     sheet->addAction(qs(localizedText("Cancel")));
-    QPointer<AreaSelectorScreenPhone> self(this);
+    QPointer<AreaSelectorViewControllerPhone> self(this);
     sheet->addAction(qs(localizedText("Edit Name")), [self] {
         if (self) self->showRenameAreaAlert();
     });

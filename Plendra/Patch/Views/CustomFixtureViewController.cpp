@@ -1,4 +1,4 @@
-#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/CustomFixtureViewController.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -35,10 +35,11 @@ QIcon kindIcon(CHANNEL_TYPE kind) {
 
 }  // namespace
 
-CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManager& manager,
-                                         double viewHeight, QWidget* parent)
+CustomFixtureViewController::CustomFixtureViewController(AddFixtureViewModel& add,
+                                                         ProjectManager& manager, double viewHeight,
+                                                         QWidget* parent)
     : QWidget(parent), model(add, manager) {
-    setObjectName(QStringLiteral("CustomFixtureScreen"));
+    setObjectName(QStringLiteral("CustomFixtureViewController"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -115,8 +116,8 @@ CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManage
     column->addLayout(kinds);
     column->addWidget(customFixtureTableView);
     column->addStretch(1);
-    connect(cancelButton, &QPushButton::clicked, this, &CustomFixtureScreen::cancelPressed);
-    connect(acceptButton, &QPushButton::clicked, this, &CustomFixtureScreen::acceptPressed);
+    connect(cancelButton, &QPushButton::clicked, this, &CustomFixtureViewController::cancelPressed);
+    connect(acceptButton, &QPushButton::clicked, this, &CustomFixtureViewController::acceptPressed);
 
     model.load(viewHeight);
     customFixtureTableView->verticalHeader()->setDefaultSectionSize(int(model.rowHeight));
@@ -124,8 +125,9 @@ CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManage
     refresh();
 }
 
-CustomFixtureScreen* CustomFixtureScreen::pushOnto(QWidget* from, AddFixtureViewModel& add,
-                                                   ProjectManager& manager) {
+CustomFixtureViewController* CustomFixtureViewController::pushOnto(QWidget* from,
+                                                                   AddFixtureViewModel& add,
+                                                                   ProjectManager& manager) {
     NavigationStack* stack = nullptr;
     for (QWidget* w = from; w && !stack; w = w->parentWidget())
         stack = qobject_cast<NavigationStack*>(w);
@@ -133,12 +135,12 @@ CustomFixtureScreen* CustomFixtureScreen::pushOnto(QWidget* from, AddFixtureView
     const QWidget* over = stack->window()->parentWidget()
                               ? stack->window()->parentWidget()->window()
                               : stack->window();
-    auto* screen = new CustomFixtureScreen(add, manager, std::max(330, over->height()));
+    auto* screen = new CustomFixtureViewController(add, manager, std::max(330, over->height()));
     stack->push(screen);
     return screen;
 }
 
-void CustomFixtureScreen::addChannel(QObject* sender) {
+void CustomFixtureViewController::addChannel(QObject* sender) {
     if (model.count() >= CustomFixtureViewModel::kMaxChannels) return;
     std::optional<CHANNEL_TYPE> kind;
     for (size_t i = 0; i < channelButtons.size(); ++i)
@@ -147,12 +149,12 @@ void CustomFixtureScreen::addChannel(QObject* sender) {
     refresh();
 }
 
-void CustomFixtureScreen::deleteRow(int row) {
+void CustomFixtureViewController::deleteRow(int row) {
     if (row < 0 || !model.deleteRow(size_t(row))) return;
     refresh();
 }
 
-void CustomFixtureScreen::refresh() {
+void CustomFixtureViewController::refresh() {
     rows->reload();
     applySizes();
     channelTotalLabel->setText(QString::fromStdString(model.channelTotalText()));
@@ -161,12 +163,12 @@ void CustomFixtureScreen::refresh() {
     titleLabel->setText(windowTitle());
 }
 
-QSize CustomFixtureScreen::preferredContentSize() const {
+QSize CustomFixtureViewController::preferredContentSize() const {
     const auto s = model.preferredContentSize();
     return QSize(int(s.width), int(s.height));
 }
 
-void CustomFixtureScreen::applySizes() {
+void CustomFixtureViewController::applySizes() {
     customFixtureTableView->setFixedHeight(
         std::max(int(model.rowHeight), int(model.tableHeight())));
     if (auto* stack = qobject_cast<NavigationStack*>(parentWidget()))
@@ -174,20 +176,20 @@ void CustomFixtureScreen::applySizes() {
                       std::max(stack->minimumHeight(), preferredContentSize().height()));
 }
 
-void CustomFixtureScreen::hideEvent(QHideEvent* event) {
+void CustomFixtureViewController::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     applySizes();
 }
 
-bool CustomFixtureScreen::canDragCellTo(int row) const {
+bool CustomFixtureViewController::canDragCellTo(int row) const {
     return row >= 0 && model.canDragCellTo(size_t(row));
 }
 
-void CustomFixtureScreen::dragCellFrom(int from, int to) {
+void CustomFixtureViewController::dragCellFrom(int from, int to) {
     if (from >= 0 && to >= 0) model.dragCellFrom(size_t(from), size_t(to));
 }
 
-void CustomFixtureScreen::endDragCellTo(std::optional<int> row) {
+void CustomFixtureViewController::endDragCellTo(std::optional<int> row) {
     const bool moved = model.isRecordingDrag();
     std::optional<size_t> target;
     if (row && *row >= 0) target = size_t(*row);
@@ -195,12 +197,12 @@ void CustomFixtureScreen::endDragCellTo(std::optional<int> row) {
     if (moved) refresh();
 }
 
-void CustomFixtureScreen::cancelPressed() {
+void CustomFixtureViewController::cancelPressed() {
     model.cancel();
     closeEnclosingPopover(this);
 }
 
-void CustomFixtureScreen::acceptPressed() {
+void CustomFixtureViewController::acceptPressed() {
     if (!model.acceptEnabled()) return;
     model.accept();
     if (auto* stack = qobject_cast<NavigationStack*>(parentWidget()))

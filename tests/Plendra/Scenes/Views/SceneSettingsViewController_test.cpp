@@ -1,4 +1,4 @@
-#include "Scenes/Views/SceneSettingsScreen.h"
+#include "Scenes/Views/SceneSettingsViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,15 @@ protected:
         pm.addScene("C");
         scenes = pm.scenesOfCurrentArea();
     }
-    std::unique_ptr<SceneSettingsScreen> open(size_t index, bool fromPlayWrite = false,
-                                              int64_t area = 0) {
+    std::unique_ptr<SceneSettingsViewController> open(size_t index, bool fromPlayWrite = false,
+                                                      int64_t area = 0) {
         model.areaIndex = area;
         model.scene = scenes[index];
         model.sceneIndex = int64_t(index);
         model.sceneScettingIsShow = true;
-        auto screen = std::make_unique<SceneSettingsScreen>(SceneSettingsScreen::Links{
-            model, pm, fromPlayWrite, nullptr, [this](QWidget*) { ++dismissed; }});
+        auto screen =
+            std::make_unique<SceneSettingsViewController>(SceneSettingsViewController::Links{
+                model, pm, fromPlayWrite, nullptr, [this](QWidget*) { ++dismissed; }});
         screen->show();
         return screen;
     }

@@ -1,4 +1,4 @@
-#include "Scenes/Views/WizardScreen.h"
+#include "Scenes/Views/WizardViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "../WizardFixture.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Scenes/Views/WizardScreenPhone.h"
+#include "Scenes/Views/WizardViewControllerPhone.h"
 
 using namespace Plendra;
 
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(WizardScreens, TabletButtonsCountThePicks) {
-    auto screen = open<WizardScreen>();
+    auto screen = open<WizardViewController>();
     EXPECT_EQ(screen->generateButton()->text(), "Generate 0 scene");
     EXPECT_FALSE(screen->writeButton()->isEnabled());
     EXPECT_EQ(textOf(screen->generateButton()), SceneViews::lightGrey());
@@ -67,7 +67,7 @@ TEST_F(WizardScreens, TabletButtonsCountThePicks) {
 }
 
 TEST_F(WizardScreens, TilesShowTheirLayer) {
-    auto screen = open<WizardScreen>();
+    auto screen = open<WizardViewController>();
     WizardLayerCell cell;
     WizardLayerCellVM vm{"Spark", 4, {}, nullptr};
     cell.fill(vm, true);
@@ -88,7 +88,7 @@ TEST_F(WizardScreens, TilesShowTheirLayer) {
 }
 
 TEST_F(WizardScreens, PhoneEnablesAndCleansUp) {
-    auto screen = open<WizardScreenPhone>();
+    auto screen = open<WizardViewControllerPhone>();
     EXPECT_EQ(screen->tiles()->headers().size(), 3u);
     EXPECT_FALSE(screen->generateButton()->isEnabled());
     EXPECT_EQ(textOf(screen->writeButton()), SceneViews::lightGrey());

@@ -9,10 +9,10 @@ namespace Plendra {
 
 // The scene wizard, phone layout: areas, pre-programmed and starred layers in
 // one scrolled grid, two to a row; the buttons are only enabled and disabled.
-class WizardScreenPhone : public QWidget, private WizardViewModel::View {
+class WizardViewControllerPhone : public QWidget, private WizardViewModel::View {
     Q_OBJECT
 public:
-    explicit WizardScreenPhone(WizardViewModel& model, QWidget* parent = nullptr);
+    explicit WizardViewControllerPhone(WizardViewModel& model, QWidget* parent = nullptr);
 
     WizardTileGrid* tiles() const { return m_tiles; }
     WizardAreaCell* areaCell(int row) const;
