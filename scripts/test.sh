@@ -55,7 +55,8 @@ second_builds() {
   cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
     -DQOR_WERROR=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF
-  cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane Plendra plendra-tour
+  # Everything it installs, for the check of the installed tree (scripts/install-check.sh).
+  cmake --build "$root/build/memcheck" -j "$jobs"
   if ((fuzzing)); then
     CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$fuzz_flags" \
@@ -83,6 +84,19 @@ echo "time: the build and every test took $SECONDS s"
 
 wait "$second_pid" || { tail -n 80 "$root/build/second-builds.log"; echo "the second builds failed"; exit 1; }
 echo "time: the second builds done at $SECONDS s"
+
+# The suite as installed, from the memcheck build: a fresh prefix, the Debian packages under
+# lintian, the installed app's tour with the trees out of reach, programs built against the
+# installed libraries. Beside the steps below (the tour keeps its normal priority); needs root.
+install_pid=""
+if [[ $(id -u) -eq 0 ]]; then
+  setsid "$root/scripts/install-check.sh" "$root/build/memcheck" \
+    "$root/build/test/tests/support/OrbNetEmulator/orbnet-emulator" >"$root/build/install-check.log" 2>&1 &
+  install_pid=$!
+  trap 'kill -- -"$second_pid" 2>/dev/null || true; [[ -z $install_pid ]] || kill -- -"$install_pid" 2>/dev/null || true' EXIT
+else
+  echo "install: skipped, the check of the installed tree needs root (its namespaces)"
+fi
 
 # Locks, threads and the pool once more under ThreadSanitizer, and the OrbNet bus's suite.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
@@ -154,6 +168,13 @@ else
   echo "fuzz: skipped, no clang with libFuzzer on this machine"
 fi
 echo "time: fuzzing done at $SECONDS s"
+
+if [[ -n $install_pid ]]; then
+  wait "$install_pid" || { cat "$root/build/install-check.log"; echo "install: the installed tree failed its check"; exit 1; }
+  grep '^install:' "$root/build/install-check.log"
+  install_pid=""
+  echo "time: the check of the installed tree done at $SECONDS s"
+fi
 
 # The closing line: the main run's count, after the sanitizer and fuzz steps passed.
 total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$root/build/test/ctest.log" | tail -n 1)
