@@ -1,4 +1,4 @@
-// The cloud framework's readers of outside text: JSON answers and the token,
+// The cloud framework's readers of outside text: JSON answers, listings and the token,
 // introspection and file decoders over them, the sign-in answer address check
 // with its query items, base64 and charset decoding.
 #include <cstddef>
@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           FileAnswerKind::Info})
             decodeFileAnswer(*answer, kind);
     }
+    bool tooMany = false;
+    if (auto listing = parseListAnswer(text, &tooMany))
+        decodeFileAnswer(*listing, FileAnswerKind::List);
     // The first line is the redirect address the sign-in expects, the rest the answer address.
     std::size_t split = text.find('\n');
     std::string_view redirect =

@@ -91,14 +91,24 @@ void XMLUtils::onParseIsFinish(const Tarnwick::XmlDocument& document,
     }
     auto self = shared_from_this();
     pugi::xml_node node = element.node;
-    bool presets = root == "ORBTLEFFECTS";
     // The store and the preset list belong to the main thread.
-    Platform::DispatchQueue::main()->async([self, document, node, presets] {
-        if (presets)
-            self->readPresets(node);
-        else
-            self->importProject(node);
-    });
+    if (root == "ORBTLEFFECTS") {
+        Platform::DispatchQueue::main()->async([self, document, node] { self->readPresets(node); });
+        return;
+    }
+    // A project is read into values here, off the main thread, which only builds it.
+    pugi::xml_attribute version = node.attribute("VERSION");
+    if (!version || std::string_view(version.value()) != "2") {
+        report(false, std::string(kUnknownVersion) + " : " + (version ? version.value() : "nil"));
+        return;
+    }
+    auto imported = readProjectDocument(node, &m_refusal);
+    if (!imported) {
+        report(false, m_refusal.empty() ? std::string(kErrorDuringParsing) : m_refusal);
+        return;
+    }
+    auto values = std::make_shared<ImportedProject>(std::move(*imported));
+    Platform::DispatchQueue::main()->async([self, values] { self->importProject(*values); });
 }
 
 void XMLUtils::onParseIsFinishWithError(const Tarnwick::XMLManagerException& error, int64_t) {
@@ -109,15 +119,10 @@ void XMLUtils::onParseIsFinishWithError(const Tarnwick::XMLManagerException& err
         report(false, std::string(kErrorDuringParsing));
 }
 
-void XMLUtils::importProject(pugi::xml_node root) {
-    pugi::xml_attribute version = root.attribute("VERSION");
-    if (!version || std::string_view(version.value()) != "2") {
-        report(false, std::string(kUnknownVersion) + " : " + (version ? version.value() : "nil"));
-        return;
-    }
-    auto* project = createProject(root, fileName, dateProject, uidProject);
+void XMLUtils::importProject(const ImportedProject& imported) {
+    auto* project = storeProject(imported, fileName, dateProject, uidProject);
     if (!project) {
-        report(false, m_refusal.empty() ? std::string(kErrorDuringParsing) : m_refusal);
+        report(false, std::string(kErrorDuringParsing));
         return;
     }
     // Only now, with the new project whole, does the old one go.
@@ -144,11 +149,16 @@ TessaroProject* XMLUtils::createProject(pugi::xml_node root, const std::string& 
                                         const std::optional<std::string>& uid) {
     auto imported = readProjectDocument(root, &m_refusal);
     if (!imported) return nullptr;
+    return storeProject(*imported, name, date, uid);
+}
+
+TessaroProject* XMLUtils::storeProject(const ImportedProject& imported, const std::string& name,
+                                       double date, const std::optional<std::string>& uid) {
     auto* project =
-        buildProject(*imported, m_manager, name, date, uid && !uid->empty() ? uid : std::nullopt);
+        buildProject(imported, m_manager, name, date, uid && !uid->empty() ? uid : std::nullopt);
     // A downloaded library element is not stored as it came: the file is made
     // afresh from the channels it names, like one the app makes itself.
-    for (const auto& [type, channels] : imported->libraries) {
+    for (const auto& [type, channels] : imported.libraries) {
         if (XMLGenerator::customFixtureFileExists(type, *m_files)) continue;
         XMLGenerator::writeCustomFixtureFile(
             xmlDocumentText(XMLGenerator::makeFixtureDocument(channels)), type, {}, m_files);

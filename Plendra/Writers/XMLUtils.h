@@ -12,13 +12,14 @@
 namespace Plendra {
 
 class TessaroFileManager;
+struct ImportedProject;
 
 // Project documents into the store, and the app's effect presets into the
 // manager's preset list. The fixture framework parses the text on its
-// background queue; everything that touches the store, and every call of the
-// handler, happens on the main queue. A document is read whole before the
-// store changes, so a refused one leaves the store and the project list as
-// they were.
+// background queue, where a project is also read into plain values; building
+// it in the store, and every call of the handler, happens on the main queue. A document is read
+// whole before the store changes, so a refused one leaves the store and the project list as they
+// were.
 class XMLUtils : public Tarnwick::XMLParsingDelegate,
                  public std::enable_shared_from_this<XMLUtils> {
 public:
@@ -53,8 +54,10 @@ public:
     void onParseIsFinishWithError(const Tarnwick::XMLManagerException& error, int64_t tag) override;
 
 private:
-    void importProject(pugi::xml_node root);  // main thread
-    void readPresets(pugi::xml_node root);    // main thread
+    void importProject(const ImportedProject& imported);  // main thread
+    void readPresets(pugi::xml_node root);                // main thread
+    TessaroProject* storeProject(const ImportedProject& imported, const std::string& name,
+                                 double date, const std::optional<std::string>& uid);
     void report(bool ok, const std::optional<std::string>& message);
 
     ProjectManager& m_manager;

@@ -42,22 +42,25 @@ XmlDocument XMLParserExecutor::parse(const std::string& text, const XmlReadLimit
 void XMLParserExecutor::startTask(const std::string& text,
                                   std::shared_ptr<XMLParsingDelegate> delegate, int64_t tag,
                                   const XmlReadLimits& limits) {
-    if (auto over = xmlTextOverLimits(text, limits)) {
+    auto refuse = [delegate, tag](std::string reason) {
+        delegate->onParseIsFinishWithError(
+            XMLManagerException(XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE,
+                                std::move(reason)),
+            tag);
+    };
+    // The size is known at once; the scan of the attributes is left to the background.
+    if (text.size() > limits.documentBytes) {
         Platform::DispatchQueue::globalBackground()->async(
-            [reason = std::move(*over), delegate, tag] {
-                LOCK()->sync([&] {
-                    delegate->onParseIsFinishWithError(
-                        XMLManagerException(
-                            XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE,
-                            reason),
-                        tag);
-                });
+            [reason = *xmlTextOverLimits(text, limits), refuse] {
+                LOCK()->sync([&] { refuse(reason); });
             });
         return;
     }
-    Platform::DispatchQueue::globalBackground()->async([text, delegate, tag, limits] {
+    Platform::DispatchQueue::globalBackground()->async([text, delegate, tag, limits, refuse] {
         LOCK()->sync([&] {
-            XmlDocument document = parse(text, limits);
+            std::string over;
+            XmlDocument document = parse(text, limits, &over);
+            if (!over.empty()) return refuse(std::move(over));
             if (!document) {
                 delegate->onParseIsFinishWithError(
                     XMLManagerException(

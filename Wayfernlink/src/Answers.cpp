@@ -169,9 +169,10 @@ std::string randomHex(std::size_t bytes) {
 
 std::string randomBase64url(std::size_t bytes) { return base64url(randomBytes(bytes)); }
 
-std::optional<nlohmann::json> parseAnswer(std::string_view text) {
-    if (text.size() > kMaxAnswerBytes) return std::nullopt;
-    // Nesting is bounded before the parser sees the text.
+namespace {
+
+// Nesting is bounded before the parser sees the text.
+bool nestingWithin(std::string_view text, int limit) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -184,13 +185,99 @@ std::optional<nlohmann::json> parseAnswer(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > 256) return std::nullopt;
+            if (++depth > limit) return false;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
+    return true;
+}
+
+// The parser's own tree builder, which also counts the records of the listing ("data" of
+// the top-level object) and stops at the first past the limit.
+class ListReader {
+public:
+    using json = nlohmann::json;
+    explicit ListReader(json& out) : m_tree(out, false) {}
+    bool tooMany = false;
+
+    bool null() { return counted() && m_tree.null(); }
+    bool boolean(bool value) { return counted() && m_tree.boolean(value); }
+    bool number_integer(json::number_integer_t value) {
+        return counted() && m_tree.number_integer(value);
+    }
+    bool number_unsigned(json::number_unsigned_t value) {
+        return counted() && m_tree.number_unsigned(value);
+    }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return counted() && m_tree.number_float(value, text);
+    }
+    bool string(json::string_t& value) { return counted() && m_tree.string(value); }
+    bool binary(json::binary_t& value) { return counted() && m_tree.binary(value); }
+    bool start_object(std::size_t size) {
+        if (!counted()) return false;
+        ++m_depth;
+        return m_tree.start_object(size);
+    }
+    bool key(json::string_t& name) {
+        if (m_depth == 1) m_dataNext = name == "data";
+        return m_tree.key(name);
+    }
+    bool end_object() {
+        --m_depth;
+        return m_tree.end_object();
+    }
+    bool start_array(std::size_t size) {
+        if (!counted()) return false;
+        bool listing = m_depth == 1 && m_dataNext;
+        ++m_depth;
+        if (listing) {
+            m_listDepth = m_depth;
+            m_records = 0;
+        }
+        return m_tree.start_array(size);
+    }
+    bool end_array() {
+        if (m_depth == m_listDepth) m_listDepth = 0;
+        --m_depth;
+        return m_tree.end_array();
+    }
+    bool parse_error(std::size_t at, const std::string& token,
+                     const nlohmann::detail::exception& error) {
+        return m_tree.parse_error(at, token, error);
+    }
+
+private:
+    // A value starts: one more record when it is an element of the listing.
+    bool counted() {
+        if (m_listDepth == 0 || m_depth != m_listDepth) return true;
+        if (++m_records <= kMaxListRecords) return true;
+        tooMany = true;
+        return false;
+    }
+    nlohmann::detail::json_sax_dom_parser<json> m_tree;
+    int m_depth = 0, m_listDepth = 0;
+    bool m_dataNext = false;
+    std::size_t m_records = 0;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> parseAnswer(std::string_view text) {
+    if (text.size() > kMaxAnswerBytes || !nestingWithin(text, 256)) return std::nullopt;
     nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+std::optional<nlohmann::json> parseListAnswer(std::string_view text, bool* tooMany) {
+    *tooMany = false;
+    if (text.size() > kMaxAnswerBytes || !nestingWithin(text, 256)) return std::nullopt;
+    nlohmann::json value;
+    ListReader reader(value);
+    bool read = nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+    *tooMany = reader.tooMany;
+    if (!read) return std::nullopt;
     return value;
 }
 

@@ -108,15 +108,12 @@ HttpAnswer HttpSession::perform(const HttpRequest& request) {
     return answer;
 }
 
-void HttpSession::send(HttpRequest request, Callback onMain) {
+void HttpSession::send(HttpRequest request, Reader onWorker) {
     auto self = shared_from_this();
     Platform::DispatchQueue::globalBackground()->async(
-        [self, request = std::move(request), onMain = std::move(onMain)]() mutable {
-            HttpAnswer answer = perform(request);
-            Platform::DispatchQueue::main()->async(
-                [onMain = std::move(onMain), answer = std::move(answer)]() mutable {
-                    onMain(std::move(answer));
-                });
+        [self, request = std::move(request), onWorker = std::move(onWorker)]() mutable {
+            MainWork work = onWorker(perform(request));
+            if (work) Platform::DispatchQueue::main()->async(std::move(work));
         });
 }
 

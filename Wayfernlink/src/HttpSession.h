@@ -25,16 +25,19 @@ struct HttpAnswer {
     bool accepted() const { return transported && status >= 200 && status < 300; }
 };
 
-// One request per call, run by libcurl on a background worker; the answer is
-// handed to the callback on the main queue. https only, the peer verified
+// One request per call, run by libcurl on a background worker, which also reads
+// the answer: only the work the reader returns runs on the main queue, so a large
+// answer is parsed and freed off it. https only, the peer verified
 // (WAYFERNLINK_CA_FILE names the trusted roots when set), at most 5 https
 // redirects, 5 s to connect and then at least 1 byte in any 5 s, answers up to
 // kMaxAnswerBytes, and the whole request within WAYFERNLINK_REQUEST_SECONDS
 // (1 to 3600; kDefaultRequestSeconds when unset or not such a number).
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    using Callback = std::function<void(HttpAnswer)>;
-    void send(HttpRequest request, Callback onMain);
+    using MainWork = std::function<void()>;
+    // Reads the answer on the worker; what it returns (none: nothing) runs on the main queue.
+    using Reader = std::function<MainWork(HttpAnswer)>;
+    void send(HttpRequest request, Reader onWorker);
     // For the benefit of tests and diagnostics: the answer on the calling thread.
     static HttpAnswer perform(const HttpRequest& request);
 };

@@ -48,18 +48,39 @@ bool refusedByServer(const HttpAnswer& answer) {
            (answer.status == 400 || answer.status == 401 || answer.status == 403);
 }
 
-std::optional<nlohmann::json> acceptedJson(const HttpAnswer& answer, std::string* error) {
+bool acceptedAnswer(const HttpAnswer& answer, std::string* error) {
     if (!answer.transported) {
         *error = answer.error;
-        return std::nullopt;
+        return false;
     }
     if (!answer.accepted()) {
         *error = "Response status code was unacceptable: " + std::to_string(answer.status) + ".";
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<nlohmann::json> acceptedJson(const HttpAnswer& answer, std::string* error) {
+    if (!acceptedAnswer(answer, error)) return std::nullopt;
     auto json = parseAnswer(answer.body);
     if (!json) *error = "Response could not be serialized: not JSON.";
     return json;
+}
+
+using MainWork = HttpSession::MainWork;
+
+// The completion's call with values read on the worker; none without a completion.
+template <class Completion, class... Values>
+MainWork later(const Completion& completion, Values... values) {
+    if (!completion) return {};
+    return [completion, ... values = std::move(values)] { completion(values...); };
+}
+
+// A large value the completion has seen goes back to a worker to be freed there.
+template <class Value>
+void freeOffMain(Value& value) {
+    Platform::DispatchQueue::globalBackground()->async(
+        [held = std::make_shared<Value>(std::move(value))]() mutable { held.reset(); });
 }
 
 }  // namespace
@@ -156,7 +177,7 @@ void WayfernManager::logoutOfWayfern(const std::string& accessToken) {
                         getLogoutURL(accessToken),
                         {"client_secret: " + wayfernCredentials.clientVersion},
                         {}};
-    httpSession->send(std::move(request), [](HttpAnswer) {});
+    httpSession->send(std::move(request), [](HttpAnswer) { return MainWork(); });
 }
 
 bool WayfernManager::getAccessTokenAfterLogin(const std::string& answerUrl,
@@ -183,18 +204,16 @@ bool WayfernManager::getAccessTokenAfterLogin(const std::string& answerUrl,
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kLoginPrefix, 99, "-" + error));
-            if (completion) completion(false, "", "", error);
-            return;
+            return later(completion, false, std::string(), std::string(), error);
         }
         say("✅ - login - Successful");
         static const int lines[4] = {76, 81, 87, 92};
         TokenAnswer tokens = decodeTokenAnswer(*json, lines, true);
         if (!tokens.ok) {
             say(failureLine(kLoginPrefix, tokens.line, tokens.detail));
-            if (completion) completion(false, "", "", "");
-            return;
+            return later(completion, false, std::string(), std::string(), std::string());
         }
-        if (completion) completion(true, tokens.accessToken, tokens.refreshToken, "");
+        return later(completion, true, tokens.accessToken, tokens.refreshToken, std::string());
     });
     return true;
 }
@@ -217,8 +236,7 @@ void WayfernManager::getANewAccessTokenWithRefreshToken(const std::string& curre
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kRefreshPrefix, 144, "-" + error));
-            if (completion) completion(false, "", "", refusedByServer(answer));
-            return;
+            return later(completion, false, std::string(), std::string(), refusedByServer(answer));
         }
         say("✅ - AskToken - Successful");
         static const int lines[4] = {121, 127, 132, 137};
@@ -227,10 +245,9 @@ void WayfernManager::getANewAccessTokenWithRefreshToken(const std::string& curre
         if (!tokens.ok) {
             say(failureLine(kRefreshPrefix, tokens.line, tokens.detail));
             // An accepted answer without tokens is no refusal either.
-            if (completion) completion(false, "", "", false);
-            return;
+            return later(completion, false, std::string(), std::string(), false);
         }
-        if (completion) completion(true, tokens.accessToken, tokens.refreshToken, false);
+        return later(completion, true, tokens.accessToken, tokens.refreshToken, false);
     });
 }
 
@@ -251,18 +268,16 @@ void WayfernManager::checkIfAccessTokenIsValid(const std::string& token,
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kIntrospectPrefix, 183, "-" + error));
-            if (completion) completion(false, nlohmann::json::object());
-            return;
+            return later(completion, false, nlohmann::json::object());
         }
         say("✅ - introspect success - Successful");
         IntrospectionAnswer result = decodeIntrospection(*json);
         if (!result.ok) {
             say(result.inactive ? result.detail
                                 : failureLine(kIntrospectPrefix, result.line, result.detail));
-            if (completion) completion(false, nlohmann::json::object());
-            return;
+            return later(completion, false, nlohmann::json::object());
         }
-        if (completion) completion(true, result.data);
+        return later(completion, true, std::move(result.data));
     });
 }
 
@@ -295,18 +310,15 @@ void WayfernManager::uploadFile(const std::string& accessToken, const std::strin
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
-            if (completion) completion(false, "", "");
             say(error);
-            return;
+            return later(completion, false, std::string(), std::string());
         }
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Upload);
         if (!result.ok) {
             reportFileFailure(kUploadPrefix, result);
-            if (completion) completion(false, "", "");
-            return;
+            return later(completion, false, std::string(), std::string());
         }
-        if (completion)
-            completion(true, text(result.data, "uid"), text(result.data, "updatedDate"));
+        return later(completion, true, text(result.data, "uid"), text(result.data, "updatedDate"));
     });
 }
 
@@ -314,25 +326,35 @@ void WayfernManager::getListOfFiles(const std::string& accessToken, const std::s
                                     ListCompletion completion) {
     auto request = fileRequest("GET", Endpoints::shared().FILES_LIST_URL + percentEncode(fileType),
                                accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) -> MainWork {
         std::string error;
-        auto json = acceptedJson(answer, &error);
+        bool tooMany = false;
+        std::optional<nlohmann::json> json;
+        if (acceptedAnswer(answer, &error) && !(json = parseListAnswer(answer.body, &tooMany)))
+            error = tooMany ? "too many files" : "Response could not be serialized: not JSON.";
+        answer.body = {};
         if (!json) {
             say(failureLine(kListPrefix, 93, "-" + error));
-            if (completion) completion(false, nlohmann::json::array());
-            return;
+            return later(completion, false, nlohmann::json::array());
         }
         say("✅ get list of file success");
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::List);
+        json.reset();
         if (!result.ok || result.line) reportFileFailure(kListPrefix, result);
-        if (completion) completion(result.ok, result.ok ? result.data : nlohmann::json::array());
+        if (!completion) return {};
+        bool ok = result.ok;
+        nlohmann::json list = ok ? std::move(result.data) : nlohmann::json::array();
+        return [completion, ok, list = std::move(list)]() mutable {
+            completion(ok, list);
+            freeOffMain(list);
+        };
     });
 }
 
 void WayfernManager::loadFile(const std::string& accessToken, const std::string& directUrl,
                               LoadCompletion completion) {
     auto request = fileRequest("GET", directUrl, accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) -> MainWork {
         std::string error = answer.error;
         std::optional<std::string> content;
         if (answer.transported && !answer.accepted())
@@ -340,13 +362,17 @@ void WayfernManager::loadFile(const std::string& accessToken, const std::string&
         else if (answer.transported &&
                  !(content = textInCharset(answer.body, charsetOf(answer.contentType))))
             error = "Response could not be decoded as text.";
+        answer.body = {};
         if (!content) {
             say("🏮 fail load file-" + error);
-            if (completion) completion(false, "");
-            return;
+            return later(completion, false, std::string());
         }
         say("✅ Load file success");
-        if (completion) completion(true, *content);
+        if (!completion) return {};
+        return [completion, content = std::move(*content)]() mutable {
+            completion(true, content);
+            freeOffMain(content);
+        };
     });
 }
 
@@ -361,17 +387,15 @@ void WayfernManager::updateFile(const std::string& accessToken, const std::strin
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say("🏮 fail update file-" + error);
-            if (completion) completion(false, "");
-            return;
+            return later(completion, false, std::string());
         }
         say("✅ Update file " + fileUID + " success");
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Update);
         if (!result.ok) {
             reportFileFailure(kUpdatePrefix, result);
-            if (completion) completion(false, "");
-            return;
+            return later(completion, false, std::string());
         }
-        if (completion) completion(true, text(result.data, "updatedDate"));
+        return later(completion, true, text(result.data, "updatedDate"));
     });
 }
 
@@ -385,18 +409,16 @@ void WayfernManager::deleteFile(const std::string& accessToken, const std::strin
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say("🏮 Fail delete file-" + error);
-            if (completion) completion(false);
-            return;
+            return later(completion, false);
         }
         // Errors the server reports are a failure, whatever else the answer holds.
         auto errors = json->is_object() ? json->find("errors") : json->end();
         if (json->is_object() && errors != json->end() && errors->is_array() && !errors->empty()) {
             say("🏮 error " + errors->dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
-            if (completion) completion(false);
-            return;
+            return later(completion, false);
         }
         say("✅ Delete file " + fileUID + " success ");
-        if (completion) completion(true);
+        return later(completion, true);
     });
 }
 
@@ -412,15 +434,13 @@ void WayfernManager::getInfoFile(const std::string& accessToken, const std::stri
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kInfoPrefix, 213, "-" + error));
-            if (completion) completion(false, nlohmann::json::object());
-            return;
+            return later(completion, false, nlohmann::json::object());
         }
         say("✅ get info file success");
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Info);
         if (!result.ok) {
             reportFileFailure(kInfoPrefix, result);
-            if (completion) completion(false, nlohmann::json::object());
-            return;
+            return later(completion, false, nlohmann::json::object());
         }
         if (result.line)
             reportFileFailure(kInfoPrefix, result);
@@ -430,7 +450,7 @@ void WayfernManager::getInfoFile(const std::string& accessToken, const std::stri
                 names += std::string(names.size() > 1 ? ", " : "") + "\"" + it.key() + "\"";
             say("**" + names + "]");
         }
-        if (completion) completion(true, result.data);
+        return later(completion, true, std::move(result.data));
     });
 }
 

@@ -157,6 +157,41 @@ TEST(WayfernAnswers, FileAnswers) {
     EXPECT_FALSE(decodeFileAnswer(many, K::List).ok);
 }
 
+// A listing's records are counted as they are read: the reading stops at the first record past
+// the limit, so what follows it is never read.
+TEST(WayfernAnswers, AListingIsRefusedAtItsFirstRecordPastTheLimit) {
+    auto records = [](std::size_t count, const std::string& record) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + record;
+        return text;
+    };
+    const std::string limit = records(kMaxListRecords, "{\"uid\":\"u\",\"n\":[1,2]}");
+    const struct {
+        std::string text;
+        bool read, tooMany;
+    } cases[] = {
+        {R"({"errors":[],"data":[)" + limit + "]}", true, false},
+        {R"({"errors":[],"data":[)" + limit + ",{}]}", false, true},
+        {R"({"errors":[],"data":[)" + limit + ",[],{\"never\":", false, true},  // unread tail
+        {R"({"data":[0],"other":[)" + records(kMaxListRecords + 1, "0") + "]}", true, false},
+        {R"({"x":{"data":[)" + records(kMaxListRecords + 1, "0") + "]}}", true, false},
+        {"[" + records(kMaxListRecords + 1, "0") + "]", true, false},
+        {R"({"data":[)" + records(kMaxListRecords + 1, "0") + R"(],"data":[]})", false, true},
+        {R"({"errors":[],"data":[1,2)", false, false},
+        {std::string(300, '[') + std::string(300, ']'), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        bool tooMany = true;
+        auto value = parseListAnswer(c.text, &tooMany);
+        EXPECT_EQ(value.has_value(), c.read);
+        EXPECT_EQ(tooMany, c.tooMany);
+        if (value) {
+            EXPECT_EQ(*value, *parseAnswer(c.text));
+        }
+    }
+}
+
 TEST(WayfernAnswers, OutsideTextIsBounded) {
     EXPECT_FALSE(parseAnswer(std::string(300, '[') + std::string(300, ']')));
     EXPECT_TRUE(parseAnswer(std::string(200, '[') + std::string(200, ']')));

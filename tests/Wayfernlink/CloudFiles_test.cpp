@@ -200,6 +200,58 @@ TEST_F(WayfernFiles, LoadedTextFollowsItsCharsetAndSizeLimit) {
     EXPECT_TRUE(huge.a.empty());
 }
 
+// The answer is read before anything reaches the main queue: the outcome is told while the
+// main queue has run nothing yet, and the completion gets the value read.
+TEST_F(WayfernFiles, TheCompletionReceivesAnAlreadyParsedValue) {
+    auto created = upload("Scène", "caf\xC3\xA9");
+    ASSERT_TRUE(created.ok);
+    const std::string url = cloud().server.base() + "/content/" + created.a;
+    const struct {
+        const char* mode;
+        bool listing;
+        const char* told;
+        bool ok;
+        long records;
+        std::string text;
+    } cases[] = {
+        {"list-100000", true, "-too many files", false, 0, ""},
+        {"", true, "✅ get list of file success", true, 1, ""},
+        {"", false, "✅ Load file success", true, 0, "caf\xC3\xA9"},
+        {"latin1", false, "✅ Load file success", true, 0, "caf\xC3\xA9"},
+    };
+    const auto mainThread = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.listing ? " listing" : " load"));
+        cloud().server.setMode(c.mode);
+        Outcome o;
+        testing::internal::CaptureStdout();
+        if (c.listing)
+            manager->getListOfFiles(token, "tessaro_project", [&](bool ok, const json& l) {
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                o = {true, ok, "", "", l};
+            });
+        else
+            manager->loadFile(token, url, [&](bool ok, auto& data) {
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                o = {true, ok, data, "", {}};
+            });
+        ASSERT_TRUE(CloudTest::MainLoop::shared().waitForPosted(20));
+        std::string told = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(o.done);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        ASSERT_TRUE(run([&] { return o.done; }));
+        EXPECT_EQ(o.ok, c.ok);
+        if (c.listing) {
+            ASSERT_TRUE(o.value.is_array());
+            EXPECT_EQ(std::count_if(o.value.begin(), o.value.end(),
+                                    [&](const json& r) { return r["uid"] == created.a; }),
+                      c.records);  // the server keeps the files of earlier tests
+        } else {
+            EXPECT_EQ(o.a, c.text);
+        }
+    }
+}
+
 TEST_F(WayfernFiles, TheBearerTokenGoesToTheApiServerOnly) {
     upload("n", "x");
     // Another origin named as a file's direct address gets no token.

@@ -33,8 +33,8 @@ class XMLParserExecutor {
 public:
     // Serialises every parse of the process.
     static const std::shared_ptr<Platform::DispatchQueue>& LOCK();
-    // A text over its limits is refused at once, its error still given on the
-    // background queue, and is never copied.
+    // A text over its size limit is refused at once and never copied; one with an attribute
+    // over its limit is found by the background, which gives every error.
     void startTask(const std::string& text, std::shared_ptr<XMLParsingDelegate> delegate,
                    int64_t tag, const XmlReadLimits& limits = {});
     // The parse itself, on the calling thread: a document with exactly one

@@ -34,6 +34,10 @@ std::string randomBase64url(std::size_t bytes);
 // A JSON document of outside text: none for bad JSON, nesting deeper than 256,
 // or more than kMaxAnswerBytes; top-level fragments are allowed.
 std::optional<nlohmann::json> parseAnswer(std::string_view text);
+// A listing answer, read as parseAnswer reads it, except that the reading stops at the first
+// record past kMaxListRecords of the top-level object's "data" array, before the rest is
+// read or held: none then, with `tooMany` set.
+std::optional<nlohmann::json> parseListAnswer(std::string_view text, bool* tooMany);
 
 // The code of a sign-in answer address, when its scheme, host, port and path are
 // those of `redirectURI` and its first "state" item equals `state`; none

@@ -17,7 +17,8 @@ using Platform::ListenerSlot;
 class HttpSession;
 
 // Talks to the account server and the API server. Operations return at once;
-// each completion runs once on the main queue (Platform::DispatchQueue::main()).
+// each completion runs once on the main queue (Platform::DispatchQueue::main()),
+// given values already read: answers are parsed and decoded on a worker.
 class WayfernManager {
 public:
     using LoginCompletion =

@@ -55,7 +55,7 @@ protected:
     MainQueue queue;
 };
 
-// A 50 MB name is refused with its reason before the text is copied or parsed.
+// A 50 MB name is refused with its reason, unparsed.
 TEST_F(XMLUtilsConcurrency, AnAttributeOverItsBoundIsRefusedUnparsed) {
     auto* local = localProject("U1");
     std::string before = StoreTest::dump(pm.storePath());

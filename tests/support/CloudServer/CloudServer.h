@@ -136,6 +136,12 @@ public:
         }
         return true;
     }
+    // Waits, running nothing, until work is posted (true) or the time is up (false).
+    bool waitForPosted(double seconds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_wake.wait_for(lock, std::chrono::duration<double>(seconds),
+                               [&] { return !m_posted.empty(); });
+    }
     // Runs what arrives within `seconds`.
     void runFor(double seconds) {
         runUntil([] { return false; }, seconds);

@@ -10,9 +10,10 @@ unavailable), "trickle" (an answer of 60 bytes sent one a second), "errors" (a f
 with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
 (files answer with a redirect to --other), "huge" (content of 65 MiB), and for a
 listing only "list-no-data" ({"errors": []}), "list-null-data" and "list-object-data"
-("data" null or an object in place of the array) and "list-empty" (no records); for an upload
-only "upload-unkept" (answered as stored, then forgotten) and "upload-as <uid> <date>"
-(answered with that file's uid and the date, nothing stored).
+("data" null or an object in place of the array), "list-empty" (no records) and "list-100000"
+(100,000 records, about 20 MB); for an upload only "upload-unkept" (answered as stored, then
+forgotten) and "upload-as <uid> <date>" (answered with that file's uid and the date, nothing
+stored); and for content only "content-32mib" (32 MiB of UTF-8 text).
 """
 import argparse, base64, hashlib, http.server, json, os, ssl, threading, time, urllib.parse
 
@@ -27,6 +28,27 @@ args = parser.parse_args()
 
 lock = threading.Lock()
 state = {"tokens": {}, "refresh": {}, "challenges": {}, "files": {}, "serial": 0}
+
+
+big = {}
+
+
+def big_listing(host, port):
+    if "list" not in big:
+        records = [{"uid": "file-%06d" % i, "name": "Project %d é" % i, "type": {"typeName": "tessaro_project"},
+                    "updatedDate": "2026-12-27 08:00:00 +0000", "size": 4096 + i,
+                    "publicUrl": "https://%s:%d/content/file-%06d" % (host, port, i)} for i in range(100000)]
+        big["list"] = json.dumps({"errors": [], "data": records}).encode()
+    return big["list"]
+
+
+def big_content():
+    if "content" not in big:
+        line = "<FIXTURE NAME=\"Par é\" POSX=\"0.25\"/>\n".encode()
+        size = 32 * 2**20
+        whole = line * (size // len(line))
+        big["content"] = whole + b"\n" * (size - len(whole))
+    return big["content"]
 
 
 def mode():
@@ -159,6 +181,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             record = state["files"].get(path[len("/content/"):])
             if not record:
                 return self.answer(404, b"none", "text/plain")
+            if m == "content-32mib":
+                return self.answer(200, big_content(), "text/plain; charset=utf-8")
             if m == "huge":
                 return self.answer(200, b"a" * (65 * 2**20), "text/plain")
             if m == "latin1":
@@ -191,6 +215,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(200, {"errors": errors, "data": answer})
             listings = {"list-no-data": {"errors": []}, "list-null-data": {"errors": [], "data": None},
                         "list-object-data": {"errors": [], "data": {}}, "list-empty": {"errors": [], "data": []}}
+            if self.command == "GET" and not uid and m == "list-100000":
+                return self.answer(200, big_listing(*self.server.server_address[:2]))
             if self.command == "GET" and not uid and m in listings:
                 return self.answer(200, listings[m])
             if self.command == "GET" and not uid:
