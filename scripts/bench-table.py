@@ -151,6 +151,11 @@ def forgedMemory(r):
     return f"{r('BM_MemoryOverFlood', 'rss_growth_mb'):.1f} MB"
 
 
+def cloudAnswers(r):
+    ours, raw = r("CloudAnswers", "stall_ms"), r("RawAnswersBaseline", "stall_ms")
+    return f"{ours:.2f} ms, {times(ours / raw)} the raw hand-over ({raw:.3f} ms)"
+
+
 # (program, cores or None, build, figure, goal, how the figure reads from the run)
 ROWS = [
     ("Plendra_AppTick_bench", "0-2", "release", "CPU a tick, 59 matrices to four devices, 3 cores",
@@ -172,6 +177,9 @@ ROWS = [
      openAll),
     ("Plendra_WriteAll_bench", None, "release", "Write All, 10 scenes, against bare writes of bytes the card lacks",
      "1.5×", writeAll),
+    ("Wayfernlink_CloudAnswers_bench", None, "release",
+     "main thread's longest stall, a 100,000-record listing and a 32 MiB download, against the raw hand-over",
+     "16 ms", cloudAnswers),
     ("Qorvane_DmxTick_bench", None, "release", "the app's DMX tick against the library's own",
      "1.5×", dmxTick),
     ("Qor_DruneDmx_bench", None, "release", "32 devices at 25 fps, against bare sendmmsg",

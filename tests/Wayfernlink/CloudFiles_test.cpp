@@ -214,7 +214,7 @@ TEST_F(WayfernFiles, TheCompletionReceivesAnAlreadyParsedValue) {
         long records;
         std::string text;
     } cases[] = {
-        {"list-100000", true, "-too many files", false, 0, ""},
+        {"big", true, "-too many files", false, 0, ""},
         {"", true, "✅ get list of file success", true, 1, ""},
         {"", false, "✅ Load file success", true, 0, "caf\xC3\xA9"},
         {"latin1", false, "✅ Load file success", true, 0, "caf\xC3\xA9"},

@@ -10,10 +10,10 @@ unavailable), "trickle" (an answer of 60 bytes sent one a second), "errors" (a f
 with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
 (files answer with a redirect to --other), "huge" (content of 65 MiB), and for a
 listing only "list-no-data" ({"errors": []}), "list-null-data" and "list-object-data"
-("data" null or an object in place of the array), "list-empty" (no records) and "list-100000"
-(100,000 records, about 20 MB); for an upload only "upload-unkept" (answered as stored, then
-forgotten) and "upload-as <uid> <date>" (answered with that file's uid and the date, nothing
-stored); and for content only "content-32mib" (32 MiB of UTF-8 text).
+("data" null or an object in place of the array) and "list-empty" (no records); for an upload
+only "upload-unkept" (answered as stored, then forgotten) and "upload-as <uid> <date>"
+(answered with that file's uid and the date, nothing stored); and "big": any listing answers
+100,000 records (about 20 MB) and any content 32 MiB of UTF-8 text, signed in or not.
 """
 import argparse, base64, hashlib, http.server, json, os, ssl, threading, time, urllib.parse
 
@@ -177,12 +177,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                                              "user_lastname": "Lovelace", "user_email": "ada@example.invalid"}})
         if path == "/oauth2/token/signout/":
             return self.answer(200, b"bye", "text/plain")
+        if path.startswith("/content/") and m == "big":
+            return self.answer(200, big_content(), "text/plain; charset=utf-8")
+        if path == "/V2/CFS/Files/" and self.command == "GET" and m == "big":
+            return self.answer(200, big_listing(*self.server.server_address[:2]))
         if path.startswith("/content/"):
             record = state["files"].get(path[len("/content/"):])
             if not record:
                 return self.answer(404, b"none", "text/plain")
-            if m == "content-32mib":
-                return self.answer(200, big_content(), "text/plain; charset=utf-8")
             if m == "huge":
                 return self.answer(200, b"a" * (65 * 2**20), "text/plain")
             if m == "latin1":
@@ -215,8 +217,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(200, {"errors": errors, "data": answer})
             listings = {"list-no-data": {"errors": []}, "list-null-data": {"errors": [], "data": None},
                         "list-object-data": {"errors": [], "data": {}}, "list-empty": {"errors": [], "data": []}}
-            if self.command == "GET" and not uid and m == "list-100000":
-                return self.answer(200, big_listing(*self.server.server_address[:2]))
             if self.command == "GET" and not uid and m in listings:
                 return self.answer(200, listings[m])
             if self.command == "GET" and not uid:
