@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -67,6 +68,13 @@ void XMLUtils::parseProject(const std::string& xml, double date, const std::stri
 }
 
 void XMLUtils::parseEffectsFile(const Tarnwick::FilePtr& file) {
+    // A file over the reader's bound is refused from its size, unread.
+    const size_t bound = Tarnwick::XmlReadLimits{}.documentBytes;
+    std::error_code unknown;
+    if (file && std::filesystem::file_size(file->getPath(), unknown) > bound && !unknown) {
+        std::cout << "The effects file is too large: more than " << bound << " bytes" << std::endl;
+        return;
+    }
     try {
         Tarnwick::XMLManager::parseFile(file->readContent(), shared_from_this(), 0);
     } catch (const std::exception&) {

@@ -1,13 +1,18 @@
 #include "Tarnwick/Cryptographer.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstring>
 
 #include "Tarnwick/ARACrypt.h"
 #include "Tarnwick/TarnwickSettings.h"
 #include "Tarnwick/TextEncoding.h"
+#include "Tarnwick/XmlReadLimits.h"
 
 namespace Tarnwick {
+static_assert(kMaxDecodeBytes == XmlReadLimits{}.documentBytes);
+
 namespace {
 
 std::atomic<int64_t> g_currentKey{0};
@@ -96,6 +101,14 @@ void CryptographerExecutor::runEncoding(const CryptoData& data) {
 }
 
 void CryptographerExecutor::runDecoding(const CryptoData& data) {
+    struct stat st {};
+    const std::string path = data.FILE->getPath();
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) > kMaxDecodeBytes) {
+        data.DELEGATE->onDecodeRefused("more than " + std::to_string(kMaxDecodeBytes) + " bytes",
+                                       data.TAG);
+        return;
+    }
     Bytes bytes = data.FILE->readByteContent();
     if (bytes.empty()) {
         data.DELEGATE->onDecodeResult("Empty", data.TAG);

@@ -173,6 +173,11 @@ void FYXLibrary::onDecodeResult(const std::string& text, int64_t TAG) {
     XMLManager::parseFile(text, shared_from_this(), TAG);
 }
 
+void FYXLibrary::onDecodeRefused(const std::string& reason, int64_t TAG) {
+    if (auto receiver = takeReceiver(TAG, true))
+        receiver->onLibraryError("The library file is too large: " + reason, TAG);
+}
+
 void FYXLibrary::onParseIsFinish(const XmlDocument& document, const XmlElement& root, int64_t tag) {
     pugi::xml_node library;
     for (pugi::xml_node child : root.node.children()) {

@@ -170,6 +170,12 @@ void TovFile::onDecodeResult(const std::string& text, int64_t TAG) {
     XMLParserExecutor().startTask(text, shared_from_this(), TAG);
 }
 
+void TovFile::onDecodeRefused(const std::string& reason, int64_t TAG) {
+    loadError(XMLManagerException(
+                  XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE, reason),
+              TAG);
+}
+
 void TovFile::onParseIsFinishWithError(const XMLManagerException&, int64_t tag) {
     loadError(parseError(), tag);
 }

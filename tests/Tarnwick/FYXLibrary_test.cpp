@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "TarnwickTestSupport.h"
@@ -140,6 +141,18 @@ TEST_F(FYXLibraryTest, FailedLoadsAnswerWithAnError) {
     EXPECT_FALSE(FYXLibrary::loadLibrary(std::make_shared<File>(documents + "/none.fyx2"), receiver,
                                          1, false));
     EXPECT_EQ(receiver->events.count(), 0);
+}
+
+// A file over the reader's bound is refused from its size, before a byte of it is read or
+// deciphered: its error says so.
+TEST_F(FYXLibraryTest, ALibraryFileOverTheBoundIsRefusedFromItsSize) {
+    std::string path = write("Brand/big.fyx2", "");
+    std::filesystem::resize_file(path, kMaxDecodeBytes + 1);
+    auto receiver = load(path, false, 34);
+    EXPECT_EQ(receiver->error, "The library file is too large: more than " +
+                                   std::to_string(kMaxDecodeBytes) + " bytes");
+    EXPECT_EQ(receiver->tag, 34);
+    EXPECT_EQ(FYXLibrary::getLoaded(path), nullptr);
 }
 
 TEST_F(FYXLibraryTest, ConcurrentLoadsUnderOneTagEachReachTheirOwnReceiver) {

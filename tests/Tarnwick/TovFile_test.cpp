@@ -282,6 +282,9 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
     const std::string patch = describePatch();
     std::ofstream(folder + "/empty.tov");
     std::ofstream(folder + "/noise.tov") << "not enciphered at all";
+    // One byte over the reader's bound, refused from its size: no byte of it is read.
+    std::ofstream(folder + "/big.tov");
+    std::filesystem::resize_file(folder + "/big.tov", kMaxDecodeBytes + 1);
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<D>";
     for (int i = 0; i < 300; ++i) deep += "</D>";
@@ -292,6 +295,9 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
         {folder + "/missing.tov", kDataIsEmpty},
         {folder + "/empty.tov", kParsing},
         {folder + "/noise.tov", kParsing},
+        {folder + "/big.tov",
+         "xml " +
+             std::to_string(XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE)},
         {writeEnciphered("cut.tov", "<TOVFILE><PATCH><FIXTURES></TOVFILE>"), kParsing},
         {writeEnciphered("settings.tov", "<SETTINGS SDKVERSION=\"9\"><TOVFILE/></SETTINGS>"),
          kParsing},

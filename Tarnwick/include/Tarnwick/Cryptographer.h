@@ -14,6 +14,10 @@ namespace Tarnwick {
 
 enum class ActionType : int64_t { encoding = 1, decoding = 2, undefinied = -1 };
 
+// The deciphered text is as long as its file: a file longer than the XML reader takes is
+// refused from its size, before it is read.
+inline constexpr std::size_t kMaxDecodeBytes = 64u << 20;
+
 // Receiver of a cipher request; called on a background thread.
 class CryptographerDelegate {
 public:
@@ -21,6 +25,12 @@ public:
     // The deciphered text; "Empty" for an empty or unreadable file; the empty
     // text when no key gives a document.
     virtual void onDecodeResult(const std::string& text, int64_t TAG) = 0;
+    // The file is larger than kMaxDecodeBytes and was not read; `reason` says so
+    // ("more than N bytes"). By default an empty result.
+    virtual void onDecodeRefused(const std::string& reason, int64_t TAG) {
+        (void)reason;
+        onDecodeResult("", TAG);
+    }
     // The enciphered text is in the file.
     virtual void onEncodeResult(const FilePtr& file, int64_t TAG) = 0;
     // The enciphered text could not be written (IO_EXCEPTION).

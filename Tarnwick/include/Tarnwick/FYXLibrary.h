@@ -80,6 +80,7 @@ public:
     void initController() {}
 
     void onDecodeResult(const std::string& text, int64_t TAG) override;
+    void onDecodeRefused(const std::string& reason, int64_t TAG) override;
     void onEncodeResult(const FilePtr&, int64_t) override {}
     void onEncodeError(const FilePtr&, const CryptographerException&, int64_t) override {}
     void onParseIsFinish(const XmlDocument& document, const XmlElement& element,

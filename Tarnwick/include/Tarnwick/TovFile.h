@@ -63,6 +63,7 @@ public:
     const std::vector<double>& getVersions() const { return versions; }
 
     void onDecodeResult(const std::string& text, int64_t TAG) override;
+    void onDecodeRefused(const std::string& reason, int64_t TAG) override;
     void onEncodeResult(const FilePtr& file, int64_t TAG) override;
     void onEncodeError(const FilePtr& file, const CryptographerException& error,
                        int64_t TAG) override;

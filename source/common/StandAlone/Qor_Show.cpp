@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "Runtime/Qor_ByteHelpers.h"
@@ -387,6 +388,14 @@ Qor_Show* Qor_Show::createFromXml(const xmlNode* node) {
 }
 
 Qor_Show* Qor_Show::createFromXmlFile(const std::string& path) {
+    std::error_code unknown;
+    const uintmax_t size = std::filesystem::file_size(path, unknown);
+    if (!unknown && size > MaxXmlFileBytes) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                      "Show file too large: " + std::to_string(size) + " bytes in " + path +
+                          ", at most " + std::to_string(MaxXmlFileBytes));
+        return nullptr;
+    }
     xmlDoc* doc = xmlReadFile(path.c_str(), nullptr,
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) {

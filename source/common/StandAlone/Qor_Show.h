@@ -60,6 +60,9 @@ public:
     static constexpr uint64_t MaxXmlScenesCount = 65535;
     static constexpr uint64_t MaxXmlZonesCount = 255;
     static constexpr uint64_t MaxStepValueBytes = 256ull * 1024 * 1024;
+    // A show file larger than this is refused from its size, before it is read: four times
+    // the step budget, room for its values as hexadecimal text and the steps' markup.
+    static constexpr uint64_t MaxXmlFileBytes = 4 * MaxStepValueBytes;
 
     class XmlNodeSpec : public Qor_XmlShowSpecification::XmlNode {
     public:

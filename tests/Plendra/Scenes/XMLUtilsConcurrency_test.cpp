@@ -179,6 +179,19 @@ TEST_F(XMLUtilsConcurrency, PresetsAreBuiltOnTheMainThreadOutsideTheStore) {
     pm.tessaroPreProgrammedLayers.clear();
 }
 
+// An effects file over the reader's bound is refused from its size: no byte of it is read.
+TEST_F(XMLUtilsConcurrency, AnEffectsFileOverTheBoundIsRefusedFromItsSize) {
+    std::string path = dir.file("tessaro_effects.xml");
+    writeFile(path, "");
+    std::filesystem::resize_file(path, Tarnwick::XmlReadLimits{}.documentBytes + 1);
+    testing::internal::CaptureStdout();
+    std::make_shared<XMLUtils>(pm, files)->parseEffectsFile(std::make_shared<Tarnwick::File>(path));
+    queue.runUntil([&] { return queue.pending() == 0; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The effects file is too large: more than 67108864 bytes\n");
+    EXPECT_TRUE(pm.tessaroPreProgrammedLayers.empty());
+}
+
 TEST_F(XMLUtilsConcurrency, TheShippedPresetsOfferEveryEffectTypeToTheWizard) {
     const std::string path =
         std::string(QOR_SOURCE_DIR) + "/Plendra/Shell/Resources/tessaro_effects.xml";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "StandAlone/Qor_DirectoryWriter.h"
@@ -314,6 +316,20 @@ TEST(NsaShow, XmlRefusals) {
     EXPECT_EQ(show->getZonesMergeMode(), Qor_NsaShow::ZonesMerge_Na);
     EXPECT_FALSE(show->getSimulateMissingTimeTrigger());
     EXPECT_EQ(show->getPatchIoEntryCount(), 0u);
+}
+
+// A show file over the reader's bound is refused from its size, before a byte of it is read.
+TEST(NsaShow, AShowFileOverTheBoundIsRefusedFromItsSize) {
+    Qor_ToolRunner::TempDir dir;
+    const std::string path = dir.file("show.xml");
+    std::ofstream(path) << "<show type=\"NsaShow\"/>";
+    std::filesystem::resize_file(path, Qor_Show::MaxXmlFileBytes + 1);
+    EXPECT_EQ(Qor_Show::createFromXmlFile(path), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find(
+                  "Show file too large: " + std::to_string(Qor_Show::MaxXmlFileBytes + 1)),
+              std::string::npos)
+        << Qor_Object::getLastErrorDescription();
 }
 
 TEST(NsaShow, ReIndexScenesAcrossPages) {
