@@ -69,11 +69,14 @@ std::optional<nlohmann::json> acceptedJson(const HttpAnswer& answer, std::string
 
 using MainWork = HttpSession::MainWork;
 
-// The completion's call with values read on the worker; none without a completion.
+// The completion's call with values read on the worker; none without a completion. The
+// completion moves into the call, so whatever it holds is let go on the main queue.
 template <class Completion, class... Values>
-MainWork later(const Completion& completion, Values... values) {
+MainWork later(Completion completion, Values... values) {
     if (!completion) return {};
-    return [completion, ... values = std::move(values)] { completion(values...); };
+    return [completion = std::move(completion), ... values = std::move(values)] {
+        completion(values...);
+    };
 }
 
 // A large value the completion has seen goes back to a worker to be freed there.
@@ -199,21 +202,22 @@ bool WayfernManager::getAccessTokenAfterLogin(const std::string& answerUrl,
                                   {"redirect_uri", c.redirectURI},
                                   {"client_secret", c.clientSecret},
                                   {"code_verifier", verifier}})};
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kLoginPrefix, 99, "-" + error));
-            return later(completion, false, std::string(), std::string(), error);
+            return later(std::move(completion), false, std::string(), std::string(), error);
         }
         say("✅ - login - Successful");
         static const int lines[4] = {76, 81, 87, 92};
         TokenAnswer tokens = decodeTokenAnswer(*json, lines, true);
         if (!tokens.ok) {
             say(failureLine(kLoginPrefix, tokens.line, tokens.detail));
-            return later(completion, false, std::string(), std::string(), std::string());
+            return later(std::move(completion), false, std::string(), std::string(), std::string());
         }
-        return later(completion, true, tokens.accessToken, tokens.refreshToken, std::string());
+        return later(std::move(completion), true, tokens.accessToken, tokens.refreshToken,
+                     std::string());
     });
     return true;
 }
@@ -231,12 +235,13 @@ void WayfernManager::getANewAccessTokenWithRefreshToken(const std::string& curre
                                   {"grant_type", Endpoints::shared().GRANT_TYPE_DEFAULT},
                                   {"redirect_uri", c.redirectURI},
                                   {"client_secret", c.clientSecret}})};
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kRefreshPrefix, 144, "-" + error));
-            return later(completion, false, std::string(), std::string(), refusedByServer(answer));
+            return later(std::move(completion), false, std::string(), std::string(),
+                         refusedByServer(answer));
         }
         say("✅ - AskToken - Successful");
         static const int lines[4] = {121, 127, 132, 137};
@@ -245,9 +250,9 @@ void WayfernManager::getANewAccessTokenWithRefreshToken(const std::string& curre
         if (!tokens.ok) {
             say(failureLine(kRefreshPrefix, tokens.line, tokens.detail));
             // An accepted answer without tokens is no refusal either.
-            return later(completion, false, std::string(), std::string(), false);
+            return later(std::move(completion), false, std::string(), std::string(), false);
         }
-        return later(completion, true, tokens.accessToken, tokens.refreshToken, false);
+        return later(std::move(completion), true, tokens.accessToken, tokens.refreshToken, false);
     });
 }
 
@@ -263,21 +268,21 @@ void WayfernManager::checkIfAccessTokenIsValid(const std::string& token,
                                   {"token_type", "access_token"},
                                   {"client_id", c.clientId},
                                   {"client_secret", c.clientSecret}})};
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kIntrospectPrefix, 183, "-" + error));
-            return later(completion, false, nlohmann::json::object());
+            return later(std::move(completion), false, nlohmann::json::object());
         }
         say("✅ - introspect success - Successful");
         IntrospectionAnswer result = decodeIntrospection(*json);
         if (!result.ok) {
             say(result.inactive ? result.detail
                                 : failureLine(kIntrospectPrefix, result.line, result.detail));
-            return later(completion, false, nlohmann::json::object());
+            return later(std::move(completion), false, nlohmann::json::object());
         }
-        return later(completion, true, std::move(result.data));
+        return later(std::move(completion), true, std::move(result.data));
     });
 }
 
@@ -306,19 +311,20 @@ void WayfernManager::uploadFile(const std::string& accessToken, const std::strin
     auto request =
         fileRequest("POST", Endpoints::shared().FILES_URL, accessToken,
                     wayfernCredentials.clientVersion, uploadBody(fileName, fileType, data));
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(error);
-            return later(completion, false, std::string(), std::string());
+            return later(std::move(completion), false, std::string(), std::string());
         }
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Upload);
         if (!result.ok) {
             reportFileFailure(kUploadPrefix, result);
-            return later(completion, false, std::string(), std::string());
+            return later(std::move(completion), false, std::string(), std::string());
         }
-        return later(completion, true, text(result.data, "uid"), text(result.data, "updatedDate"));
+        return later(std::move(completion), true, text(result.data, "uid"),
+                     text(result.data, "updatedDate"));
     });
 }
 
@@ -326,7 +332,7 @@ void WayfernManager::getListOfFiles(const std::string& accessToken, const std::s
                                     ListCompletion completion) {
     auto request = fileRequest("GET", Endpoints::shared().FILES_LIST_URL + percentEncode(fileType),
                                accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) -> MainWork {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable -> MainWork {
         std::string error;
         bool tooMany = false;
         std::optional<nlohmann::json> json;
@@ -335,7 +341,7 @@ void WayfernManager::getListOfFiles(const std::string& accessToken, const std::s
         answer.body = {};
         if (!json) {
             say(failureLine(kListPrefix, 93, "-" + error));
-            return later(completion, false, nlohmann::json::array());
+            return later(std::move(completion), false, nlohmann::json::array());
         }
         say("✅ get list of file success");
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::List);
@@ -344,7 +350,7 @@ void WayfernManager::getListOfFiles(const std::string& accessToken, const std::s
         if (!completion) return {};
         bool ok = result.ok;
         nlohmann::json list = ok ? std::move(result.data) : nlohmann::json::array();
-        return [completion, ok, list = std::move(list)]() mutable {
+        return [completion = std::move(completion), ok, list = std::move(list)]() mutable {
             completion(ok, list);
             freeOffMain(list);
         };
@@ -354,7 +360,7 @@ void WayfernManager::getListOfFiles(const std::string& accessToken, const std::s
 void WayfernManager::loadFile(const std::string& accessToken, const std::string& directUrl,
                               LoadCompletion completion) {
     auto request = fileRequest("GET", directUrl, accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) -> MainWork {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable -> MainWork {
         std::string error = answer.error;
         std::optional<std::string> content;
         if (answer.transported && !answer.accepted())
@@ -365,11 +371,11 @@ void WayfernManager::loadFile(const std::string& accessToken, const std::string&
         answer.body = {};
         if (!content) {
             say("🏮 fail load file-" + error);
-            return later(completion, false, std::string());
+            return later(std::move(completion), false, std::string());
         }
         say("✅ Load file success");
         if (!completion) return {};
-        return [completion, content = std::move(*content)]() mutable {
+        return [completion = std::move(completion), content = std::move(*content)]() mutable {
             completion(true, content);
             freeOffMain(content);
         };
@@ -382,20 +388,20 @@ void WayfernManager::updateFile(const std::string& accessToken, const std::strin
     auto request =
         fileRequest("PUT", Endpoints::shared().FILES_URL + percentEncode(fileUID), accessToken,
                     wayfernCredentials.clientVersion, updateBody(fileType, name, data));
-    httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say("🏮 fail update file-" + error);
-            return later(completion, false, std::string());
+            return later(std::move(completion), false, std::string());
         }
         say("✅ Update file " + fileUID + " success");
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Update);
         if (!result.ok) {
             reportFileFailure(kUpdatePrefix, result);
-            return later(completion, false, std::string());
+            return later(std::move(completion), false, std::string());
         }
-        return later(completion, true, text(result.data, "updatedDate"));
+        return later(std::move(completion), true, text(result.data, "updatedDate"));
     });
 }
 
@@ -404,21 +410,21 @@ void WayfernManager::deleteFile(const std::string& accessToken, const std::strin
     std::string url = Endpoints::shared().FILES_URL + percentEncode(fileUID);
     if (permanently) url += "?permanentlyDelete=true";
     auto request = fileRequest("DELETE", url, accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say("🏮 Fail delete file-" + error);
-            return later(completion, false);
+            return later(std::move(completion), false);
         }
         // Errors the server reports are a failure, whatever else the answer holds.
         auto errors = json->is_object() ? json->find("errors") : json->end();
         if (json->is_object() && errors != json->end() && errors->is_array() && !errors->empty()) {
             say("🏮 error " + errors->dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
-            return later(completion, false);
+            return later(std::move(completion), false);
         }
         say("✅ Delete file " + fileUID + " success ");
-        return later(completion, true);
+        return later(std::move(completion), true);
     });
 }
 
@@ -426,7 +432,7 @@ void WayfernManager::getInfoFile(const std::string& accessToken, const std::stri
                                  InfoCompletion completion) {
     auto request = fileRequest("GET", Endpoints::shared().FILES_URL + percentEncode(fileUID),
                                accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) {
+    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
         // The status only: the answer may carry the user's data.
         say("** " +
             (answer.transported ? std::to_string(answer.status) : std::string("no answer")));
@@ -434,13 +440,13 @@ void WayfernManager::getInfoFile(const std::string& accessToken, const std::stri
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kInfoPrefix, 213, "-" + error));
-            return later(completion, false, nlohmann::json::object());
+            return later(std::move(completion), false, nlohmann::json::object());
         }
         say("✅ get info file success");
         FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Info);
         if (!result.ok) {
             reportFileFailure(kInfoPrefix, result);
-            return later(completion, false, nlohmann::json::object());
+            return later(std::move(completion), false, nlohmann::json::object());
         }
         if (result.line)
             reportFileFailure(kInfoPrefix, result);
@@ -450,7 +456,7 @@ void WayfernManager::getInfoFile(const std::string& accessToken, const std::stri
                 names += std::string(names.size() > 1 ? ", " : "") + "\"" + it.key() + "\"";
             say("**" + names + "]");
         }
-        return later(completion, true, std::move(result.data));
+        return later(std::move(completion), true, std::move(result.data));
     });
 }
 
