@@ -22,6 +22,7 @@
 
 #include "Road.h"
 #include "RoadFacade.h"
+#include "RoadRecovery.h"
 #include "Shell/CrashHandler.h"
 #include "Shell/ResourcesFolder.h"
 #include "Shell/Views/MainWindow.h"
@@ -64,7 +65,11 @@ int runPhase(int argc, char** argv, const std::string& phase) {
         window->resize(phone ? QSize(390, 844) : QSize(1280, 800));
         if (!QTest::qWaitForWindowExposed(window)) std::printf("road: the window was not shown\n");
         auto settings = PlendraRoad::RoadSettings::fromEnvironment(folder);
-        if (qEnvironmentVariable("PLENDRA_ROAD_JOB") == QLatin1String("facade")) {
+        if (qEnvironmentVariable("PLENDRA_ROAD_JOB") == QLatin1String("recovery")) {
+            // One start: the recovery is walked without a restart.
+            PlendraRoad::RecoveryRoad road(window, settings);
+            passed = phase == "again" || road.walkFirstStart();
+        } else if (qEnvironmentVariable("PLENDRA_ROAD_JOB") == QLatin1String("facade")) {
             PlendraRoad::FacadeRoad road(window, settings);
             passed = phase == "again" ? road.walkReopen() : road.walkFirstStart();
         } else {

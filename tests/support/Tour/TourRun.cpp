@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -47,6 +48,7 @@ TourRun::TourRun(unsigned seed, const std::vector<std::string>& drives)
     std::string images;
     for (const std::string& drive : drives) images += (images.empty() ? "" : ",") + drive;
     if (!images.empty()) settings.push_back({"disk-image", images});
+    _settings = settings;
     _device = std::make_unique<OrbNetEmulatorProcess>(settings, _ns.name());
     if (!_device->waitReady()) return;
     // The model's own link settings: the device's public key and the IV.
@@ -57,6 +59,40 @@ TourRun::TourRun(unsigned seed, const std::vector<std::string>& drives)
     _secrets.set("varn1a.link_iv", iv);
     _secrets.write();
     _ready = true;
+}
+
+bool TourRun::restartDevice() {
+    const std::string record =
+        (_ended.empty() ? _device : _ended.front())->folder() + "/record.log";
+    _device->stop(9);
+    _ended.push_back(std::move(_device));
+    _device = std::make_unique<OrbNetEmulatorProcess>(_settings, _ns.name());
+    if (!_device->waitReady()) return false;
+    // The tour reads the first device's record path: it now leads to the new record.
+    std::error_code ec;
+    std::filesystem::remove(record, ec);
+    std::filesystem::create_symlink(_device->folder() + "/record.log", record, ec);
+    return !ec;
+}
+
+bool TourRun::cutLink(bool cut) const {
+    const std::string command = "ip netns exec " + _ns.name() + " tc qdisc " +
+                                (cut ? "add dev lo root pfifo limit 0" : "del dev lo root") +
+                                " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+std::map<std::string, std::string> TourRun::steps(const std::string& output) {
+    std::map<std::string, std::string> seen;
+    std::istringstream lines(output);
+    const std::string tag = "road: step ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(tag, 0) != 0) continue;
+        const size_t colon = line.find(':', tag.size());
+        if (colon != std::string::npos)
+            seen[line.substr(tag.size(), colon - tag.size())] = line.substr(colon + 2);
+    }
+    return seen;
 }
 
 std::string TourRun::errors() const { return _device ? _device->errors() : "no device started"; }

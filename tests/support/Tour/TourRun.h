@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,12 +32,27 @@ public:
     // display of `screen` ("WIDTHxHEIGHT"); its exit status, its output in `log`.
     int run(const std::vector<std::string>& settings, unsigned seconds, std::string& log,
             const std::string& screen = "1280x800");
+    // The steps a tour's output reports ("road: step NAME: what"), what each said by name.
+    static std::map<std::string, std::string> steps(const std::string& output);
+    // The tour's output file while it runs.
+    std::string logPath() const { return _home.file("tour.log"); }
+
+    // The device started again with the same identity after it ended (killed): the record
+    // the tour reads then holds what the new one receives; false when it did not start.
+    bool restartDevice();
+    // The link between the app and the device cut (every packet between them lost) or back:
+    // both have their addresses in the one namespace, so their packets cross its loopback,
+    // whose queue then keeps none.
+    bool cutLink(bool cut) const;
 
 private:
     TestNetNamespace _ns;
     TestSecretsFile _secrets;
     Qor_ToolRunner::TempDir _home;
     std::unique_ptr<OrbNetEmulatorProcess> _device;
+    // Ended devices, kept for their folder (the first one's record is the tour's).
+    std::vector<std::unique_ptr<OrbNetEmulatorProcess>> _ended;
+    OrbNetEmulatorProcess::Settings _settings;
     std::string _pictures;
     bool _ready = false;
 };
