@@ -35,6 +35,10 @@ std::pair<std::string, std::string> PlayWriteScreenController::capacityAlertText
                 lookUpText("scenes")};
 }
 
+std::pair<std::string, std::string> PlayWriteScreenController::eraseFirstButtons() {
+    return {lookUpText("Cancel"), lookUpText("Write")};
+}
+
 std::pair<std::string, std::string> PlayWriteScreenController::capacityAlertButtons() const {
     if (m_idiom == Idiom::Phone) return {lookUpText("Cancel Writing"), lookUpText("Force Writing")};
     return {lookUpText("Cancel"), lookUpText("Force")};

@@ -50,6 +50,8 @@ public:
     // (cancel, force) for this idiom.
     std::pair<std::string, std::string> capacityAlertTexts(const std::string& what) const;
     std::pair<std::string, std::string> capacityAlertButtons() const;
+    // The erase-first question's buttons (cancel, write).
+    static std::pair<std::string, std::string> eraseFirstButtons();
 
     // The scene settings open on the edited scene, or area 0 and scene 0.
     void fillSceneSetting(SceneSettingViewModel& settings) const;

@@ -243,6 +243,29 @@ const std::vector<TextEntry>& textTable() {
         {QT_TRANSLATE_NOOP("Plendra", "Cannot write project as it contains an empty scene"), ""},
         {QT_TRANSLATE_NOOP("Plendra", "Writing show has failed"), ""},
         {QT_TRANSLATE_NOOP("Plendra", "Show was written successfully!"), ""},
+        //: A write failed because the device went away while it ran
+        {QT_TRANSLATE_NOOP("Plendra", "The device was lost during the write"),
+         "A write failed because the device went away while it ran"},
+        //: Title of the question before the device's previous show is erased to make room
+        {QT_TRANSLATE_NOOP("Plendra", "Previous Show Erased First"),
+         "Title of the question before the device's previous show is erased to make room"},
+        {QT_TRANSLATE_NOOP("Plendra",
+                           "The device's card has room for the new show only once the previous "
+                           "show is erased. The previous show goes first: if the write is cut, "
+                           "the device is left without a show."),
+         ""},
+        //: The button that writes the show after the previous one is erased
+        {QT_TRANSLATE_NOOP("Plendra", "Write"),
+         "The button that writes the show after the previous one is erased"},
+        //: What a failed write left on the device
+        {QT_TRANSLATE_NOOP("Plendra", "The device keeps its previous show, which plays."),
+         "What a failed write left on the device"},
+        {QT_TRANSLATE_NOOP("Plendra", "The new show is on the card and plays."), ""},
+        {QT_TRANSLATE_NOOP("Plendra",
+                           "The card holds the previous show or the new one, whole: write again "
+                           "to be sure which plays."),
+         ""},
+        {QT_TRANSLATE_NOOP("Plendra", "The device has no show until a write succeeds."), ""},
         //: Device Type
         {QT_TRANSLATE_NOOP("Plendra", "Device Type"), "Device Type"},
         //: Device Product Name

@@ -272,4 +272,13 @@ void NSADataCreator::writeResult(const std::string& title, const std::string& me
     });
 }
 
+void NSADataCreator::askEraseFirst(const std::string& title, const std::string& message) {
+    m_main->async([this, title, message] {
+        if (auto* source = m_source.get())
+            source->askEraseFirst(title, message);
+        else
+            m_writer.answerEraseFirst(false);
+    });
+}
+
 }  // namespace Plendra

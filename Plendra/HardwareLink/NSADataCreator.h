@@ -43,6 +43,9 @@ public:
         virtual SceneSettings settings(int64_t area, int64_t scene) = 0;
         virtual void writeResult(const std::string& title, const std::string& message) = 0;
         virtual void generationEnded() = 0;
+        // The writer's question before it erases the previous show first (main queue); the
+        // answer goes to the writer's answerEraseFirst.
+        virtual void askEraseFirst(const std::string& title, const std::string& message) = 0;
 
     protected:
         ~ShowSource() = default;
@@ -78,6 +81,7 @@ public:
 
 private:
     void writeResult(const std::string& title, const std::string& message) override;
+    void askEraseFirst(const std::string& title, const std::string& message) override;
     void log(const std::string& line) const;
     void startArea();
     void startScene();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "Ground/LockedListenerSlot.h"
@@ -7,13 +9,16 @@
 namespace Plendra {
 
 // Who hears, on library threads, that the live output's device is gone and that it is open
-// again: each listener attached, never one whose registration is gone.
+// again: each listener attached, never one whose registration is gone. While a show write
+// holds the slot, a lost notice waits for the write's end: the write's own alert tells the
+// loss, so the designer sees one alert for one lost device.
 class OutputNoticeSlot {
 public:
     class Listener {
     public:
-        // The output's device is gone, with its name.
-        virtual void outputDeviceLost(const std::string& name) = 0;
+        // The output's device is gone, with its name; `told` when the designer has been told
+        // already (by the alert of the write it was lost during).
+        virtual void outputDeviceLost(const std::string& name, bool told) = 0;
         virtual void outputDeviceBack() = 0;
 
     protected:
@@ -27,14 +32,61 @@ public:
     };
 
     void outputDeviceLost(const std::string& name) {
-        m_listeners.tell([&name](Listener& l) { l.outputDeviceLost(name); });
+        bool told = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_holds > 0) {
+                m_held = name;
+                return;
+            }
+            told = m_lossTold;
+            m_lossTold = false;
+        }
+        tellLost(name, told);
     }
     void outputDeviceBack() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lossTold = false;
+        }
         m_listeners.tell([](Listener& l) { l.outputDeviceBack(); });
     }
 
+    // A show write begins: lost notices wait until it ends.
+    void holdForWrite() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_holds;
+    }
+    // Whether a lost notice waits, the device gone while the write ran.
+    bool lostWhileHeld() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held.has_value();
+    }
+    // The write ended; `lossTold` when its alert said the device was lost. The notice that
+    // waited goes on, told or not; without one, the next notice (the library's report of the
+    // loss may come late) counts as told.
+    void releaseAfterWrite(bool lossTold) {
+        std::optional<std::string> held;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_holds > 0) --m_holds;
+            if (m_holds > 0) return;
+            held.swap(m_held);
+            m_lossTold = lossTold && !held;
+        }
+        if (held) tellLost(*held, lossTold);
+    }
+
 private:
+    void tellLost(const std::string& name, bool told) {
+        m_listeners.tell([&name, told](Listener& l) { l.outputDeviceLost(name, told); });
+    }
+
     LockedListenerSlot<Listener> m_listeners;
+    mutable std::mutex m_mutex;
+    int m_holds = 0;
+    std::optional<std::string> m_held;
+    bool m_lossTold = false;
 };
 
 }  // namespace Plendra

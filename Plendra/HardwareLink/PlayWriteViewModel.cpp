@@ -82,6 +82,15 @@ void PlayWriteViewModel::writeResult(const std::string& title, const std::string
     this->message(title, message);
 }
 
+void PlayWriteViewModel::askEraseFirst(const std::string& title, const std::string& message) {
+    if (auto* s = m_screens.get())
+        s->showEraseFirstQuestion(title, message);
+    else
+        answerEraseFirst(false);
+}
+
+void PlayWriteViewModel::answerEraseFirst(bool write) { m_writer.answerEraseFirst(write); }
+
 void PlayWriteViewModel::generationEnded() {
     // The generator let the show data go with the write: the screen's cells and the show data
     // are made again from the store, or a second Write All would find every scene marked, mark

@@ -92,6 +92,10 @@ public:
         virtual void showExceedCapacityAlert(const std::string& what) = 0;
         virtual void showProgressPopover() = 0;
         virtual void showMessageAlert(const std::string& title, const std::string& message) = 0;
+        // Write / Cancel before the previous show is erased first; the answer goes to
+        // answerEraseFirst.
+        virtual void showEraseFirstQuestion(const std::string& title,
+                                            const std::string& message) = 0;
 
     protected:
         ~Screen() = default;
@@ -161,6 +165,10 @@ public:
     SceneSettings settings(int64_t area, int64_t scene) override;
     void writeResult(const std::string& title, const std::string& message) override;
     void generationEnded() override;
+    // Asked of the screen attached; without one the write ends, the card untouched.
+    void askEraseFirst(const std::string& title, const std::string& message) override;
+    // The screen's answer: Write erases the previous show first, Cancel leaves the card.
+    void answerEraseFirst(bool write);
 
 private:
     // A stored layer as the effects play it, with its fixtures: while show data is generated

@@ -44,15 +44,17 @@ private:
     QorStandAloneManager& m_writer;
 };
 
-QorStandAloneManager::QorStandAloneManager(Lazy<const DeviceChoice> target)
+QorStandAloneManager::QorStandAloneManager(Lazy<const DeviceChoice> target,
+                                           OutputNoticeSlot* notices)
     : m_target(target),
+      m_notices(notices),
       m_listener(std::make_shared<ProgressListener>(*this)),
       m_writeQueue(Platform::DispatchQueue::makeSerial("nsaWrite")) {}
 
 QorStandAloneManager::~QorStandAloneManager() { waitForWrite(); }
 
 QorStandAloneManager& QorStandAloneManager::shared() {
-    static QorStandAloneManager writer(QorManager::sharedChoice());
+    static QorStandAloneManager writer(QorManager::sharedChoice(), &QorManager::sharedNotices());
     return writer;
 }
 
@@ -273,38 +275,125 @@ void QorStandAloneManager::registerOnce(const std::shared_ptr<Q::Qor_NsaInterfac
     m_registered.push_back(nsa);
 }
 
-void QorStandAloneManager::performWrite(const std::shared_ptr<Q::Qor_Device>&,
+void QorStandAloneManager::performWrite(const std::shared_ptr<Q::Qor_Device>& device,
                                         const std::shared_ptr<Q::Qor_NsaInterface>& nsa) {
     registerOnce(nsa);
     currentShow->reIndexScenes(*nsa);
-    const bool ok = nsa->writeShow(*currentShow);
+    if (m_notices && !m_held) {
+        m_notices->holdForWrite();
+        m_held = true;
+    }
+    if (nsa->showRoom(*currentShow) != Q::Qor_NsaInterface::ShowRoom::OnlyOnceErased) {
+        write(device, nsa, false);
+        return;
+    }
+    log("the card has room for the new show only once the previous one is erased");
+    Outcome* outcome = m_outcome.get();
+    // Nobody to ask: the previous show is not given up unasked.
+    if (!outcome) {
+        cancelled();
+        return;
+    }
+    m_askedDevice = device;
+    m_askedNsa = nsa;
+    m_asking = true;
+    const auto [title, message] = eraseFirstTexts();
+    outcome->askEraseFirst(title, message);
+}
+
+void QorStandAloneManager::answerEraseFirst(bool write) {
+    if (!m_asking.exchange(false)) return;
+    m_writeQueue->async([this, write] {
+        const auto device = std::move(m_askedDevice);
+        const auto nsa = std::move(m_askedNsa);
+        if (write && nsa)
+            this->write(device, nsa, true);
+        else
+            cancelled();
+    });
+}
+
+void QorStandAloneManager::write(const std::shared_ptr<Q::Qor_Device>& device,
+                                 const std::shared_ptr<Q::Qor_NsaInterface>& nsa, bool eraseFirst) {
+    const bool wasOpen = device && device->isOpen();
+    const bool ok = nsa->writeShow(*currentShow, eraseFirst);
     log(ok ? "**** Write Succeful *****" : "***** Write Fail *****");
-    // Read on this thread, the one the library failed on.
     std::string reason;
-    if (!ok)
-        reason = WriteFailureReason::of(Q::Qor::getLastError(), Q::Qor::getLastErrorDescription());
+    bool lost = false;
+    if (!ok) {
+        // Read on this thread, the one the library failed on.
+        const int64_t code = Q::Qor::getLastError();
+        const std::string description = Q::Qor::getLastErrorDescription();
+        lost = (wasOpen && !device->isOpen()) || (m_notices && m_notices->lostWhileHeld());
+        reason = lost ? localizedText("The device was lost during the write")
+                      : WriteFailureReason::of(code, description);
+        const std::string left = leftText(int(nsa->lastWriteLeft()));
+        if (!left.empty()) reason += (reason.empty() ? "" : "\n") + left;
+    }
     if (!reason.empty()) log("write failure: " + reason);
-    finish(ok, reason);
+    finish(ok, reason, lost);
     m_writing = false;
 }
 
-void QorStandAloneManager::finish(bool ok, const std::string& reason) {
+void QorStandAloneManager::cancelled() {
+    log("write cancelled, the card is unchanged");
+    if (currentShow) currentShow->deleteShow();
+    m_progress = 100;
+    report();
+    if (m_held) {
+        m_held = false;
+        m_notices->releaseAfterWrite(false);
+    }
+    if (Outcome* outcome = m_outcome.get()) outcome->endGeneration();
+    m_writing = false;
+}
+
+std::pair<std::string, std::string> QorStandAloneManager::eraseFirstTexts() {
+    return {localizedText("Previous Show Erased First"),
+            localizedText("The device's card has room for the new show only once the previous "
+                          "show is erased. The previous show goes first: if the write is cut, "
+                          "the device is left without a show.")};
+}
+
+std::string QorStandAloneManager::leftText(int left) {
+    switch (Q::Qor_NsaInterface::WriteLeft(left)) {
+        case Q::Qor_NsaInterface::WriteLeft::PreviousShow:
+            return localizedText("The device keeps its previous show, which plays.");
+        case Q::Qor_NsaInterface::WriteLeft::NewShow:
+            return localizedText("The new show is on the card and plays.");
+        case Q::Qor_NsaInterface::WriteLeft::EitherShow:
+            return localizedText(
+                "The card holds the previous show or the new one, whole: write again to be "
+                "sure which plays.");
+        case Q::Qor_NsaInterface::WriteLeft::NoShow:
+            return localizedText("The device has no show until a write succeeds.");
+        case Q::Qor_NsaInterface::WriteLeft::NotTold:
+            break;
+    }
+    return {};
+}
+
+void QorStandAloneManager::finish(bool ok, const std::string& reason, bool lostTold) {
     if (currentShow) currentShow->deleteShow();
     m_progress = 100;
     report();
     Outcome* outcome = m_outcome.get();
-    if (!outcome) return;
     // The result is told before generation ends, so whoever waits for the end
     // has seen it.
-    if (ok) {
+    if (outcome && ok) {
         outcome->writeResult("Success", "Show was written successfully!");
-    } else {
+    } else if (outcome) {
         // The text stays the one the designer knows; the library's reason follows it.
         outcome->writeResult(
             "Warning", reason.empty() ? "Writing show has failed"
                                       : localizedText("Writing show has failed") + "\n" + reason);
     }
-    outcome->endGeneration();
+    // A device lost during the write: its alert was this one.
+    if (m_held) {
+        m_held = false;
+        m_notices->releaseAfterWrite(lostTold);
+    }
+    if (outcome) outcome->endGeneration();
 }
 
 }  // namespace Plendra

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ground/Lazy.h"
@@ -13,6 +14,7 @@
 #include "Ground/LockedListenerSlot.h"
 #include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/NSAArea.h"
+#include "HardwareLink/OutputNoticeSlot.h"
 
 namespace Platform {
 class DispatchQueue;
@@ -44,13 +46,18 @@ public:
     public:
         virtual void writeResult(const std::string& title, const std::string& message) = 0;
         virtual void endGeneration() = 0;
+        // The card has room for the new show only once the previous one is erased: nothing
+        // is touched until answerEraseFirst says Write or Cancel.
+        virtual void askEraseFirst(const std::string& title, const std::string& message) = 0;
 
     protected:
         ~Outcome() = default;
     };
 
-    // Only the device `target` chose is ever written.
-    explicit QorStandAloneManager(Lazy<const DeviceChoice> target);
+    // Only the device `target` chose is ever written. While a write runs, the lost notices
+    // of `notices` (when given) wait: the write's alert tells a device lost during it.
+    explicit QorStandAloneManager(Lazy<const DeviceChoice> target,
+                                  OutputNoticeSlot* notices = nullptr);
     ~QorStandAloneManager();
     QorStandAloneManager(const QorStandAloneManager&) = delete;
     QorStandAloneManager& operator=(const QorStandAloneManager&) = delete;
@@ -77,6 +84,12 @@ public:
     // Ends an attempt that never reached the device: the failure alert,
     // progress 100, generation ended.
     void abandon();
+    // The answer to askEraseFirst: the write goes on, erasing the previous show first, or
+    // ends with the card untouched (no alert). Only the first answer counts.
+    void answerEraseFirst(bool write);
+    // The texts of the question and of what a failed write left on the device.
+    static std::pair<std::string, std::string> eraseFirstTexts();
+    static std::string leftText(int left);
     // Waits until the write queued so far has ended.
     void waitForWrite();
     bool isWriteRunning() const { return m_writing.load(); }
@@ -113,11 +126,22 @@ private:
     void writeCurrentShow();
     void performWrite(const std::shared_ptr<Qorvane::Qor_Device>& device,
                       const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
-    // The alert says `reason` after the failure text when there is one.
-    void finish(bool ok, const std::string& reason = std::string());
+    void write(const std::shared_ptr<Qorvane::Qor_Device>& device,
+               const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa, bool eraseFirst);
+    // The write ended without touching the card: no alert, progress 100, generation ended.
+    void cancelled();
+    // The alert says `reason` after the failure text when there is one; `lostTold` when it
+    // says the device was lost.
+    void finish(bool ok, const std::string& reason = std::string(), bool lostTold = false);
     void registerOnce(const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
 
     Lazy<const DeviceChoice> m_target;
+    OutputNoticeSlot* m_notices;
+    // The write waiting for the designer's answer (writer's queue).
+    std::shared_ptr<Qorvane::Qor_Device> m_askedDevice;
+    std::shared_ptr<Qorvane::Qor_NsaInterface> m_askedNsa;
+    std::atomic<bool> m_asking{false};
+    bool m_held = false;
     ListenerSlot<Outcome> m_outcome;
     LockedListenerSlot<Progress> m_progressShown;
     bool m_isFirstScene = true;

@@ -9,8 +9,8 @@ void MenuLifeline::with(const std::function<void(MenuViewModel&)>& call) {
     if (m_menu) call(*m_menu);
 }
 
-void MenuLifeline::outputDeviceLost(const std::string& name) {
-    with([&name](MenuViewModel& menu) { menu.outputDeviceLost(name); });
+void MenuLifeline::outputDeviceLost(const std::string& name, bool told) {
+    with([&name, told](MenuViewModel& menu) { menu.outputDeviceLost(name, told); });
 }
 
 void MenuLifeline::outputDeviceBack() {

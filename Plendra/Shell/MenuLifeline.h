@@ -23,7 +23,7 @@ public:
     void cut();
     bool alive() const { return m_alive.load(); }
 
-    void outputDeviceLost(const std::string& name) override;
+    void outputDeviceLost(const std::string& name, bool told) override;
     void outputDeviceBack() override;
 
 private:

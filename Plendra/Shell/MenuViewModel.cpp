@@ -213,12 +213,12 @@ void MenuViewModel::onDeviceListChanged() {
     onMain([this] { m_views.reloadTable(); });
 }
 
-void MenuViewModel::outputDeviceLost(const std::string&) {
+void MenuViewModel::outputDeviceLost(const std::string&, bool told) {
     const ConnectionError gone = connectionErrorFor(
         static_cast<int64_t>(QorErrorType::Qor_Error_System_Network_is_unreachable));
     auto device = m_library->currentDevice();
     onMain([this, device] { m_reconnecting = device; });
-    showErrorAlert(gone.title, gone.message);
+    if (!told) showErrorAlert(gone.title, gone.message);
 }
 
 void MenuViewModel::outputDeviceBack() {

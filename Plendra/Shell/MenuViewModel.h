@@ -89,7 +89,8 @@ public:
     void onDeviceListChanged();
     // The live output's device gone while open (its row turns grey and connecting, and the
     // designer is told), and open again (its row turns green).
-    void outputDeviceLost(const std::string& name);
+    // `told`: the write the device was lost during said so; no second alert.
+    void outputDeviceLost(const std::string& name, bool told = false);
     void outputDeviceBack();
 
     // Main queue.

@@ -28,6 +28,21 @@ bool Qor_NsaInterface::writeShow(const Qor_NsaShow& nsashow) {
     return Qor_NsaInterface_writeShow(handle, nsashow.getHandle()) != 0;
 }
 
+Qor_NsaInterface::ShowRoom Qor_NsaInterface::showRoom(const Qor_NsaShow& nsashow) {
+    const uint8_t room = Qor_NsaInterface_showRoom(handle, nsashow.getHandle());
+    return room <= 3 ? ShowRoom(room) : ShowRoom::NotTold;
+}
+
+bool Qor_NsaInterface::writeShow(const Qor_NsaShow& nsashow, bool eraseFirstAllowed) {
+    return Qor_NsaInterface_writeShowKeepingPrevious(handle, nsashow.getHandle(),
+                                                     eraseFirstAllowed ? 1 : 0) != 0;
+}
+
+Qor_NsaInterface::WriteLeft Qor_NsaInterface::lastWriteLeft() {
+    const uint8_t left = Qor_NsaInterface_lastWriteLeft(handle);
+    return left <= 4 ? WriteLeft(left) : WriteLeft::NotTold;
+}
+
 uint32_t Qor_NsaInterface::getMaxZoneCount() { return Qor_NsaInterface_GetMaxZoneCount(handle); }
 
 uint32_t Qor_NsaInterface::getMaxSceneCount() { return Qor_NsaInterface_GetMaxSceneCount(handle); }

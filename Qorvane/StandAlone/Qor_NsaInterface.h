@@ -28,6 +28,26 @@ public:
     using Qor_DmxSampledStandAloneInterface::writeShow;
     // Returns once the write has ended, its progress delivered on this thread.
     bool writeShow(const Qor_NsaShow& nsashow);
+    // How a write of the show would take the previous show's place; nothing is touched.
+    enum class ShowRoom : uint8_t {
+        Refused = 0,         // the write would fail (the last error says why)
+        Beside = 1,          // the previous show stays until the new one is whole
+        OnlyOnceErased = 2,  // the previous show goes first: a cut write leaves none
+        NotTold = 3
+    };
+    ShowRoom showRoom(const Qor_NsaShow& nsashow);
+    // As writeShow; without eraseFirstAllowed a write that would erase the previous show
+    // before the new one is whole fails with error 149, nothing touched.
+    bool writeShow(const Qor_NsaShow& nsashow, bool eraseFirstAllowed);
+    // What the last write left on the device, failed or not.
+    enum class WriteLeft : uint8_t {
+        NotTold = 0,
+        PreviousShow = 1,
+        NewShow = 2,
+        EitherShow = 3,  // the previous show or the new one, whole
+        NoShow = 4
+    };
+    WriteLeft lastWriteLeft();
     uint32_t getMaxZoneCount();
     uint32_t getMaxSceneCount();
     uint32_t getMaxTimeTriggerCount();

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QMetaObject>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -99,6 +101,32 @@ void PlayWriteScreenBase::presentExceedCapacityAlert(const std::string& what) {
     box->addButton(QString::fromStdString(cancel), QMessageBox::RejectRole);
     QPushButton* forced = box->addButton(QString::fromStdString(force), QMessageBox::AcceptRole);
     connect(forced, &QPushButton::clicked, this, [this] { controller.forceWrite(); });
+    m_lastAlert = box;
+    box->open();
+}
+
+void PlayWriteScreenBase::presentEraseFirstQuestion(const std::string& title,
+                                                    const std::string& message) {
+    const auto [cancel, write] = PlayWriteScreenController::eraseFirstButtons();
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("eraseFirstQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QString::fromStdString(title));
+    box->setText(QString::fromStdString(title));
+    box->setInformativeText(QString::fromStdString(message));
+    box->addButton(QString::fromStdString(cancel), QMessageBox::RejectRole);
+    QPushButton* written = box->addButton(QString::fromStdString(write), QMessageBox::AcceptRole);
+    written->setObjectName(QStringLiteral("eraseFirstWrite"));
+    // One answer, whichever way the box goes; the writer takes only the first.
+    auto answered = std::make_shared<bool>(false);
+    PlayWriteViewModel& model = m_context.model;
+    connect(box, &QMessageBox::finished, this, [box, written, answered, &model] {
+        if (std::exchange(*answered, true)) return;
+        model.answerEraseFirst(box->clickedButton() == written);
+    });
+    connect(box, &QObject::destroyed, box, [answered, &model] {
+        if (!std::exchange(*answered, true)) model.answerEraseFirst(false);
+    });
     m_lastAlert = box;
     box->open();
 }

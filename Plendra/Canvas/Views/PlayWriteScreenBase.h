@@ -48,6 +48,9 @@ public:
 
     void updateWriteButtons() override;
     void presentExceedCapacityAlert(const std::string& what);
+    // Write / Cancel before the previous show is erased first; closed any other way (the
+    // screen gone too), it answers Cancel.
+    void presentEraseFirstQuestion(const std::string& title, const std::string& message);
     void presentProgressPopover();
     void showSceneSetting() override;
     void toggleCalendar(bool show);
@@ -72,6 +75,9 @@ protected:
         presentExceedCapacityAlert(what);
     }
     void showProgressPopover() override { presentProgressPopover(); }
+    void showEraseFirstQuestion(const std::string& title, const std::string& message) override {
+        presentEraseFirstQuestion(title, message);
+    }
     // Queued to the main thread while this screen exists.
     void showMessageAlert(const std::string& title, const std::string& message) override;
     // A saved scene redraws its cell and area while the play and write screen is shown.

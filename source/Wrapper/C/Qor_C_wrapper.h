@@ -285,6 +285,17 @@ uint8_t Qor_DmxSampledStandAloneInterface_writeShow(uint64_t sampled, uint32_t f
 char* Qor_NsaInterface_getInterfaceName(uint64_t nsa);
 /* Blocks until written; progress reaches the registered records on this thread. */
 uint8_t Qor_NsaInterface_writeShow(uint64_t nsa, uint64_t show);
+/* How a write of the show would take the previous show's place, nothing touched: 0 refused
+   (the last error says why), 1 beside it (the previous show stays until the new one is whole),
+   2 only once the previous show is erased (a cut write leaves none), 3 not told. */
+uint8_t Qor_NsaInterface_showRoom(uint64_t nsa, uint64_t show);
+/* As Qor_NsaInterface_writeShow; with eraseFirstAllowed 0 a write that would erase the previous
+   show before the new one is whole fails with error 149 before touching the device. */
+uint8_t Qor_NsaInterface_writeShowKeepingPrevious(uint64_t nsa, uint64_t show,
+                                                  uint8_t eraseFirstAllowed);
+/* What the last write left: 0 not told, 1 the previous show, 2 the new show whole, 3 the
+   previous show or the new one whole, 4 no whole show. */
+uint8_t Qor_NsaInterface_lastWriteLeft(uint64_t nsa);
 uint32_t Qor_NsaInterface_GetMaxZoneCount(uint64_t nsa);
 uint32_t Qor_NsaInterface_GetMaxSceneCount(uint64_t nsa);
 uint32_t Qor_NsaInterface_GetMaxTimeTriggerCount(uint64_t nsa);

@@ -32,6 +32,8 @@ inline constexpr std::string_view kDeviceLockedCalls[] = {
     "Qor_DmxComputedStandAloneInterface_isInStandAloneMode",
     "Qor_DmxSampledStandAloneInterface_writeShow",
     "Qor_NsaInterface_writeShow",
+    "Qor_NsaInterface_showRoom",
+    "Qor_NsaInterface_writeShowKeepingPrevious",
 };
 
 // Decided while compiling, from the name of the exported function the look-up is in.

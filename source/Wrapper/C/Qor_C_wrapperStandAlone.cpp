@@ -179,13 +179,36 @@ char* Qor_NsaInterface_getInterfaceName(uint64_t handle) {
 }
 
 uint8_t Qor_NsaInterface_writeShow(uint64_t handle, uint64_t showHandle) {
+    return Qor_NsaInterface_writeShowKeepingPrevious(handle, showHandle, 1);
+}
+
+uint8_t Qor_NsaInterface_showRoom(uint64_t handle, uint64_t showHandle) {
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    QOR_CW_INTERFACE(nsa, Qor_NsaInterface, handle, 0)
+    QOR_CW_OBJECT(show, Qor_NsaShow, showHandle, 0)
+    if (!Qor_CWrapperNsaBook::get().usable(show.get())) return 0;
+    if (!Qor_CWrapper::rulesNameTheirTargets(*show.get())) return 0;
+    return nsa->showRoom(*show.get(), Computed::DefaultProjectDirectory());
+}
+
+uint8_t Qor_NsaInterface_writeShowKeepingPrevious(uint64_t handle, uint64_t showHandle,
+                                                  uint8_t eraseFirstAllowed) {
     // A failed write's error is its own, never one left by an earlier call.
     Qor_Object::setErrorD(Qor_Error_NoError, std::string());
     QOR_CW_INTERFACE(nsa, Qor_NsaInterface, handle, 0)
     QOR_CW_OBJECT(show, Qor_NsaShow, showHandle, 0)
     if (!Qor_CWrapperNsaBook::get().usable(show.get())) return 0;
     if (!Qor_CWrapper::rulesNameTheirTargets(*show.get())) return 0;
-    return nsa->writeShow(*show.get(), Computed::DefaultProjectDirectory(), true) ? 1 : 0;
+    // The device's lock is held by this call: no other write sees the permission.
+    nsa->setEraseFirstAllowed(eraseFirstAllowed != 0);
+    const bool written = nsa->writeShow(*show.get(), Computed::DefaultProjectDirectory(), true);
+    nsa->setEraseFirstAllowed(true);
+    return written ? 1 : 0;
+}
+
+uint8_t Qor_NsaInterface_lastWriteLeft(uint64_t handle) {
+    QOR_CW_INTERFACE(nsa, Qor_NsaInterface, handle, 0)
+    return nsa->lastWriteLeft();
 }
 
 uint32_t Qor_NsaInterface_GetMaxZoneCount(uint64_t handle) {

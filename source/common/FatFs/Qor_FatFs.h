@@ -147,7 +147,18 @@ Qor_FatResult f_unlink(const char* path);
 // lie in the same folder (a missing target is made). The disk first loses the source's
 // entry, then the target's entry points at the new content in one sector write, then the
 // old content is freed: cut anywhere, the target holds its old content or its new one.
-Qor_FatResult f_replacedir(const char* target, const char* source);
+// `stage`, when given, tells how far a failed replace went: a failure after the switch left
+// the target with its new content (and clusters that nothing uses).
+enum Qor_FatSwitch : uint8_t {
+    Qor_FatNotSwitched = 0,    // the target holds its old content
+    Qor_FatMaybeSwitched = 1,  // the switch's write was sent, not confirmed: either content
+    Qor_FatSwitched = 2        // the target holds the new content
+};
+Qor_FatResult f_replacedir(const char* target, const char* source, Qor_FatSwitch* stage = nullptr);
+// Counts into `lost` the clusters the allocation table gives out that no entry of the volume
+// reaches (what a cut write leaves); with `free` they are freed. No file may be open on the
+// volume. A damaged tree (a loop, a cross-link) is FR_INT_ERR and frees nothing.
+Qor_FatResult f_reclaim(const char* path, uint32_t* lost, bool free);
 Qor_FatResult f_opendir(Qor_FatDir* dp, const char* path);
 // The next entry without the dot entries; an empty fname ends the listing. A null
 // record rewinds.

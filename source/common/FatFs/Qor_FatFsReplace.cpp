@@ -1,6 +1,5 @@
 #include <algorithm>
-#include <iterator>
-#include <set>
+#include <vector>
 
 #include "Qor_FatFsCore.h"
 
@@ -10,21 +9,43 @@ namespace {
 
 constexpr unsigned MaxTreeDepth = 128;
 
-// Adds every cluster of the chain; a chain that meets a cluster already taken (a loop or a
+// One mark a cluster of the volume; the whole volume's marks take a bit a cluster.
+class ClusterMarks {
+public:
+    explicit ClusterMarks(const Qor_FatVolume* fs) : _marks(fs->fatEntryCount, false) {}
+    // False when the cluster was marked already or lies outside the volume.
+    bool mark(uint32_t cluster) {
+        if (cluster >= _marks.size() || _marks[cluster]) return false;
+        _marks[cluster] = true;
+        return true;
+    }
+    bool marked(uint32_t cluster) const { return cluster < _marks.size() && _marks[cluster]; }
+    bool meets(const ClusterMarks& other) const {
+        for (size_t c = 0; c < _marks.size() && c < other._marks.size(); ++c)
+            if (_marks[c] && other._marks[c]) return true;
+        return false;
+    }
+    size_t size() const { return _marks.size(); }
+
+private:
+    std::vector<bool> _marks;
+};
+
+// Marks every cluster of the chain; a chain that meets a cluster already marked (a loop or a
 // cross-link) or leaves the volume is an error.
-Qor_FatResult collectChain(Qor_FatVolume* fs, uint32_t cluster, std::set<uint32_t>& into) {
+Qor_FatResult collectChain(Qor_FatVolume* fs, uint32_t cluster, ClusterMarks& into) {
     for (uint32_t guard = fs->fatEntryCount; cluster; --guard) {
-        if (guard == 0 || !into.insert(cluster).second) return FR_INT_ERR;
+        if (guard == 0 || !into.mark(cluster)) return FR_INT_ERR;
         const Qor_FatResult result = nextCluster(fs, cluster, &cluster);
         if (result != FR_OK) return result;
     }
     return FR_OK;
 }
 
-// Every cluster of a folder's tree: its own chain, its files' and its folders'. An entry
-// leading back to a folder already taken (a damaged card) adds nothing.
-Qor_FatResult collectTree(Qor_FatVolume* fs, uint32_t folder, unsigned depth,
-                          std::set<uint32_t>& into) {
+// Every cluster of a folder's tree: its own chain (none for the fixed root, 0), its files'
+// and its folders'. An entry leading back to a folder already taken (a damaged card) adds
+// nothing.
+Qor_FatResult collectTree(Qor_FatVolume* fs, uint32_t folder, unsigned depth, ClusterMarks& into) {
     if (depth > MaxTreeDepth) return FR_INT_ERR;
     Qor_FatResult result = collectChain(fs, folder, into);
     if (result != FR_OK) return result;
@@ -41,7 +62,7 @@ Qor_FatResult collectTree(Qor_FatVolume* fs, uint32_t folder, unsigned depth,
         const bool object = entry[0] != Deleted && entry[0] != '.' &&
                             (attr & 0x3F) != AttrLongName && !(attr & AM_VOL) && cluster != 0;
         if (object && (attr & AM_DIR)) {
-            if (!into.count(cluster)) result = collectTree(fs, cluster, depth + 1, into);
+            if (!into.marked(cluster)) result = collectTree(fs, cluster, depth + 1, into);
         } else if (object) {
             result = collectChain(fs, cluster, into);
         }
@@ -52,14 +73,20 @@ Qor_FatResult collectTree(Qor_FatVolume* fs, uint32_t folder, unsigned depth,
     }
 }
 
-void freeClusters(Qor_FatVolume* fs, const std::set<uint32_t>& clusters) {
-    for (const uint32_t cluster : clusters) {
-        if (putFat(fs, cluster, 0) != FR_OK) return;
+// The first failed write of the allocation table ends the freeing with its result: what is
+// left allocated then belongs to no entry, which a reclaim frees later.
+Qor_FatResult freeClusters(Qor_FatVolume* fs, const ClusterMarks& clusters) {
+    uint32_t lowest = 0;
+    for (uint32_t cluster = 2; cluster < clusters.size(); ++cluster) {
+        if (!clusters.marked(cluster)) continue;
+        const Qor_FatResult result = putFat(fs, cluster, 0);
+        if (result != FR_OK) return result;
         if (fs->freeClusters < fs->fatEntryCount - 2) ++fs->freeClusters;
         fs->fsInfoDirty = true;
+        if (!lowest) lowest = cluster;
     }
-    if (!clusters.empty() && *clusters.begin() - 1 < fs->lastCluster)
-        fs->lastCluster = *clusters.begin() - 1;
+    if (lowest && lowest - 1 < fs->lastCluster) fs->lastCluster = lowest - 1;
+    return FR_OK;
 }
 
 // The folder entry of the path, its cluster and, for a missing last name, FR_NO_FILE.
@@ -74,9 +101,23 @@ Qor_FatResult findFolder(const char* path, Qor_FatDir* dir, Name* name, uint32_t
     return *cluster ? FR_OK : FR_INT_ERR;
 }
 
+uint32_t badMark(const Qor_FatVolume* fs) {
+    switch (fs->fatType) {
+        case Qor_Fat12:
+            return 0xFF7;
+        case Qor_Fat16:
+            return 0xFFF7;
+        default:
+            return 0x0FFFFFF7;
+    }
+}
+
 }  // namespace
 
-Qor_FatResult f_replacedir(const char* target, const char* source) {
+Qor_FatResult f_replacedir(const char* target, const char* source, Qor_FatSwitch* stage) {
+    Qor_FatSwitch ignored = Qor_FatNotSwitched;
+    Qor_FatSwitch& switched = stage ? *stage : ignored;
+    switched = Qor_FatNotSwitched;
     if (!target || !source) return FR_INVALID_NAME;
     Qor_FatDir from, to;
     Name fromName, toName;
@@ -89,7 +130,7 @@ Qor_FatResult f_replacedir(const char* target, const char* source) {
     Qor_FatVolume* fs = from.fs;
     if (to.fs != fs || to.startCluster != from.startCluster) return FR_INVALID_NAME;
     if (present && (old == content || old == fs->currentDir)) return FR_DENIED;
-    std::set<uint32_t> fresh;
+    ClusterMarks fresh(fs);
     if ((result = collectTree(fs, content, 0, fresh)) != FR_OK) return result;
 
     // The source's entry goes first: until the switch its content belongs to no entry, and
@@ -104,22 +145,47 @@ Qor_FatResult f_replacedir(const char* target, const char* source) {
         stampEntry(entry, true);
     }
     if (result != FR_OK) return result;
-    // The switch: one entry, one sector write.
+    // The switch: one entry, one sector write. A write the disk did not confirm may still
+    // have landed.
     storeCluster(fs, entry, content);
     stampEntry(entry, false);
     fs->windowDirty = true;
-    if ((result = syncWindow(fs)) != FR_OK) return result;
+    if ((result = syncWindow(fs)) != FR_OK) {
+        switched = Qor_FatMaybeSwitched;
+        return result;
+    }
+    switched = Qor_FatSwitched;
 
     // The old content now belongs to no entry. A tree that shares clusters with the new one
     // (a damaged card) is not freed: lost clusters rather than a broken show.
-    std::set<uint32_t> stale;
-    if (present && collectTree(fs, old, 0, stale) == FR_OK) {
-        std::set<uint32_t> shared;
-        std::set_intersection(stale.begin(), stale.end(), fresh.begin(), fresh.end(),
-                              std::inserter(shared, shared.begin()));
-        if (shared.empty()) freeClusters(fs, stale);
+    if (present) {
+        ClusterMarks stale(fs);
+        if ((result = collectTree(fs, old, 0, stale)) != FR_OK) return result;
+        if (!stale.meets(fresh) && (result = freeClusters(fs, stale)) != FR_OK) return result;
     }
-    // The switch is on the disk: a failure from here on leaves unreachable clusters only.
-    (void)syncVolume(fs);
-    return FR_OK;
+    return syncVolume(fs);
+}
+
+Qor_FatResult f_reclaim(const char* path, uint32_t* lost, bool free) {
+    if (lost) *lost = 0;
+    Qor_FatVolume* fs = nullptr;
+    Qor_FatResult result = resolveVolume(&path, &fs, free);
+    if (result != FR_OK) return result;
+    ClusterMarks reached(fs);
+    const uint32_t root = fs->fatType == Qor_Fat32 ? fs->rootCluster : 0;
+    if ((result = collectTree(fs, root, 0, reached)) != FR_OK) return result;
+    const uint32_t bad = badMark(fs);
+    ClusterMarks stray(fs);
+    uint32_t count = 0;
+    for (uint32_t cluster = 2; cluster < fs->fatEntryCount; ++cluster) {
+        const uint32_t value = getFat(fs, cluster);
+        if (value == 0xFFFFFFFF) return FR_DISK_ERR;
+        if (value == 0 || value == bad || reached.marked(cluster)) continue;
+        stray.mark(cluster);
+        ++count;
+    }
+    if (lost) *lost = count;
+    if (!free || count == 0) return FR_OK;
+    if ((result = freeClusters(fs, stray)) != FR_OK) return result;
+    return syncVolume(fs);
 }

@@ -426,13 +426,34 @@ bool Qor_OrbFatFsFileManagerInterface::pRemove(const std::string& path, bool rec
 }
 
 bool Qor_OrbFatFsFileManagerInterface::replaceFolder(const std::string& target,
-                                                     const std::string& source) {
+                                                     const std::string& source,
+                                                     Qor_FatSwitch* stage) {
+    if (stage) *stage = Qor_FatNotSwitched;
     Qor_MutexLocker locker(_d->device);
     if (!pCheckPath(target, true) || !pCheckPath(source, true) || !checkAll(false, false) ||
         !pMounted())
         return false;
-    const Qor_FatResult result = f_replacedir(pPath(target).c_str(), pPath(source).c_str());
+    const Qor_FatResult result = f_replacedir(pPath(target).c_str(), pPath(source).c_str(), stage);
     return result == FR_OK || pFail(result);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::lostRoom(uint64_t& bytes, bool free) {
+    bytes = 0;
+    Qor_MutexLocker locker(_d->device);
+    if (!checkAll(false, false) || !pMounted()) return false;
+    uint32_t lost = 0;
+    const Qor_FatResult result = f_reclaim(pPath("").c_str(), &lost, free);
+    // A damaged tree is not this count's to mend: nothing is counted or freed.
+    if (result == FR_INT_ERR) return true;
+    if (result != FR_OK) return pFail(result);
+    bytes = uint64_t(lost) * _d->volume.sectorsPerCluster * _d->volume.sectorSize;
+    return true;
+}
+
+void Qor_OrbFatFsFileManagerInterface::forgetVolume() {
+    f_mount(nullptr, pPath("").c_str(), 0);
+    _d->mounted = false;
+    _d->disk->clearCache();
 }
 
 bool Qor_OrbFatFsFileManagerInterface::cd(const std::string& path) {

@@ -75,7 +75,15 @@ public:
     // The folder `target` takes what the folder `source` holds, in one entry write, and
     // `source` is gone; both in the same folder. Cut anywhere, `target` holds its old
     // content or the new one whole.
-    bool replaceFolder(const std::string& target, const std::string& source);
+    // `stage`, when given, tells how far a failed replace went (Qor_FatSwitch).
+    bool replaceFolder(const std::string& target, const std::string& source,
+                       Qor_FatSwitch* stage = nullptr);
+    // The bytes of the clusters the allocation table gives out that no entry reaches, which
+    // a cut write leaves; with `free` they are given back. A damaged tree frees nothing.
+    bool lostRoom(uint64_t& bytes, bool free);
+    // Drops what the module holds of the volume without a disk access: after a failed write
+    // the next operation mounts the card afresh and counts its room again.
+    void forgetVolume();
     bool cd(const std::string& path);
     // Appends "path/name" of every entry, directories before their content.
     bool ls(const std::string& path, std::vector<std::string>& list, bool recursive);

@@ -59,6 +59,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         alerts.push_back(t + ": " + m);
     }
+    void askEraseFirst(const std::string&, const std::string&) override {}
     void generationEnded() override {
         std::lock_guard<std::mutex> lock(mutex);
         ended = true;

@@ -119,7 +119,7 @@ protected:
     // The designer's side: what the link tells of the output's device.
     struct Designer : OutputNoticeSlot::Listener {
         explicit Designer(OutputRecoveryTest& test) : test(test) {}
-        void outputDeviceLost(const std::string& name) override {
+        void outputDeviceLost(const std::string& name, bool) override {
             test.lostName = name;
             test.lostAt = Clock::now();
             test.framesAtLoss = test.emulator->records("dmx").size();

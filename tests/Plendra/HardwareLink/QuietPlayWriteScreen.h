@@ -20,6 +20,7 @@ struct QuietPlayWriteScreen : Plendra::PlayWriteViewModel::Screen {
     void showExceedCapacityAlert(const std::string&) override {}
     void showProgressPopover() override {}
     void showMessageAlert(const std::string&, const std::string&) override {}
+    void showEraseFirstQuestion(const std::string&, const std::string&) override {}
 };
 
 // Hears the screen's alerts through the calls a test gives (either may stay empty), on the
@@ -31,7 +32,10 @@ struct AlertsPlayWriteScreen : QuietPlayWriteScreen {
     void showExceedCapacityAlert(const std::string& what) override {
         if (capacity) capacity(what);
     }
-    std::function<void(const std::string& title, const std::string& text)> message;
+    void showEraseFirstQuestion(const std::string& title, const std::string& text) override {
+        if (question) question(title, text);
+    }
+    std::function<void(const std::string&title, const std::string&text)> message, question;
     std::function<void(const std::string& what)> capacity;
 };
 

@@ -26,6 +26,9 @@ struct ShowSourceTap final : NSADataCreator::ShowSource {
     void writeResult(const std::string& title, const std::string& message) override {
         model.writeResult(title, message);
     }
+    void askEraseFirst(const std::string& title, const std::string& message) override {
+        model.askEraseFirst(title, message);
+    }
     void generationEnded() override {
         model.generationEnded();
         if (afterEnd) afterEnd();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,11 @@ public:
         alerts.push_back(title + ": " + message);
     }
     void endGeneration() override { ++generationEnded; }
+    void askEraseFirst(const std::string& title, const std::string& message) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        questions.push_back(title + ": " + message);
+        if (answer) writer.answerEraseFirst(*answer);
+    }
     std::string query(const std::string& json, const std::string& expression) {
         return PlayWriteTest::querySummary(json, expression, dir.file("summary.json"));
     }
@@ -111,7 +117,9 @@ public:
     QorStandAloneManager writer{picked};
     ListenerSlot<QorStandAloneManager::Outcome>::Registration outcome = writer.attach(*this);
     std::mutex mutex;
-    std::vector<std::string> lines, alerts;
+    std::vector<std::string> lines, alerts, questions;
+    // The answer given to the erase-first question; none leaves it open.
+    std::optional<bool> answer;
     std::vector<int64_t> progress;
     std::function<void(int64_t)> onProgress;
     PlayWriteTest::ProgressTap progressTap{writer, [this](int64_t percent) {
@@ -186,6 +194,7 @@ TEST_F(ShowWrite, Concurrency_TwoAreasThreeScenesAndTheirRulesLandOnTheCard) {
 // gave a reason, the same alert says it after them.
 TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) {
     const std::string failed = "Warning: Writing show has failed";
+    const std::string kept = "\nThe device keeps its previous show, which plays.";
     struct Case {
         const char* what;
         std::function<void(ShowWrite&)> arrange;
@@ -197,7 +206,7 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
          // Room for less than the show, even with the card's own show erased.
          [](ShowWrite& t) { t.leaveFree(4096); },
          failed + "\nNot enough room on the device: the show needs "},
-        {"erase refused", [](ShowWrite& t) { t.card->failErase = true; }, failed},
+        {"erase refused", [](ShowWrite& t) { t.card->failErase = true; }, failed + kept},
         {"card lost past 60 %",
          [](ShowWrite& t) {
              t.onProgress = [&t](int64_t percent) {
@@ -219,8 +228,12 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
         build(show());
         ASSERT_EQ(alerts.size(), 1u) << c.what;
         EXPECT_EQ(alerts[0].substr(0, c.alert.size()), c.alert) << c.what << ": " << alerts[0];
-        if (c.alert == failed) {
-            EXPECT_EQ(alerts[0], failed) << c.what;
+        if (c.alert == failed || c.alert == failed + kept) {
+            EXPECT_EQ(alerts[0], c.alert) << c.what;
+        }
+        // Where the write reached the card, the alert says what it holds.
+        if (c.alert != failed) {
+            EXPECT_EQ(alerts[0].substr(alerts[0].size() - kept.size()), kept) << c.what;
         }
         EXPECT_EQ(generationEnded, 1) << c.what;
         ASSERT_FALSE(progress.empty()) << c.what;
@@ -241,7 +254,8 @@ TEST_F(ShowWrite, AWriteAfterAFailedOneSucceedsAndTheListenerIsRegisteredOnce) {
     card->failErase = false;
     build(show());
     build(show());
-    EXPECT_EQ(alerts, (std::vector<std::string>{"Warning: Writing show has failed",
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Warning: Writing show has failed\nThe device "
+                                                "keeps its previous show, which plays.",
                                                 "Success: Show was written successfully!",
                                                 "Success: Show was written successfully!"}));
     auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);

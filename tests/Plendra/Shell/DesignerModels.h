@@ -122,7 +122,9 @@ struct DesignerModels {
         PlayWriteViewModel::ChosenDevice chosen;
         bool alwaysOpen = false;
     } device{picked};
-    QorStandAloneManager writer{picked};
+    // What the link tells of its output's device; the writer holds it while it writes.
+    OutputNoticeSlot notices;
+    QorStandAloneManager writer{picked, &notices};
     NSADataCreator creator{engine, writer, main};
     PlayWriteViewModel model{pm, engine, creator, writer, device};
     // The play and write screen's alerts, as each test hears them.

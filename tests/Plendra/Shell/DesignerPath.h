@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,10 +52,12 @@ protected:
         VarnNetFixture::TearDown();
     }
 
-    // The emulated Varn 1A listed, told of to the link, chosen and opened as the side menu does.
-    void openDevice() {
+    // The emulated Varn 1A listed, told of to the link, chosen and opened as the side menu does;
+    // `prepareCard` runs on its card image before the library first reads it.
+    void openDevice(const std::function<void()>& prepareCard = {}) {
         startVarn("Varn__1A");
         ASSERT_TRUE(emulator->waitReady());
+        if (prepareCard) prepareCard();
         ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
         Qor_initCWrapper();
         started = true;
@@ -115,7 +118,6 @@ protected:
         return values;
     }
 
-    OutputNoticeSlot notices;
     std::unique_ptr<QorManager> link = std::make_unique<QorManager>(engine, notices);
     std::shared_ptr<Qorvane::Qor_Device> device;
     bool started = false;

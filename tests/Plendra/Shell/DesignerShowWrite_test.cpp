@@ -1,15 +1,18 @@
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <thread>
 
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "Plendra/HardwareLink/NsaCardDecoding.h"
+#include "Plendra/HardwareLink/ProgressTap.h"
 #include "Plendra/HardwareLink/ShowSourceTap.h"
 #include "Plendra/Shell/DesignerPath.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -38,6 +41,11 @@ protected:
             std::lock_guard<std::mutex> lock(mutex);
             alerts.push_back("Too Many " + what);
         };
+        screen.question = [this](const std::string& title, const std::string&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            questions.push_back(title);
+            if (answer) model.answerEraseFirst(*answer);
+        };
     }
     void openPlayWrite() {
         main->sync([&] { model.openScreen(); });
@@ -56,6 +64,47 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         return alerts;
     }
+    // The emulated Varn opened, red played on four fixtures, the play and write screen open.
+    void redShowBeforeWriting() {
+        openDevice();
+        if (HasFatalFailure()) return;
+        playRedOnFourFixtures();
+        if (HasFatalFailure()) return;
+        openPlayWrite();
+    }
+    // Write All, waited for until the write has ended, alert or not (a Cancel gives none).
+    std::vector<std::string> writeAllToTheEnd() {
+        main->sync([&] { model.writeAll(); });
+        waitUntil([&] { return !model.isWriting.load(); }, 60000);
+        writer.waitForWrite();
+        main->sync([] {});
+        std::lock_guard<std::mutex> lock(mutex);
+        return alerts;
+    }
+    // The id of the show map on the card, which tells one written show from another.
+    std::string cardShowId() {
+        bool ok = false;
+        const std::string map = Qor_FatImage::mtools("mtype", card, "::/Show1/show_map.xml", &ok);
+        std::smatch id;
+        if (!ok || !std::regex_search(map, id, std::regex("<UUID>([^<]*)<"))) return {};
+        return id[1];
+    }
+    // The sector writes the emulated card took so far.
+    int64_t cardWrites() {
+        const std::string answer = emulator->command("disk-writes");
+        return answer.rfind("ok ", 0) == 0 ? std::stoll(answer.substr(3)) : -1;
+    }
+    // The card's show decoded while the device stays open (it is idle).
+    std::string decodedWhileOpen() {
+        return PlayWriteTest::decodedCardShow(card, dir.file("show"));
+    }
+    void expectCleanWithOneScene() {
+        std::string report;
+        EXPECT_TRUE(Qor_FatImage::clean(card, &report)) << report;
+        const std::string json = decodedWhileOpen();
+        EXPECT_EQ(query(json, "len(s['scenes'])"), "1\n") << json.substr(0, 400);
+    }
+
     // The card's show as the test support's decoder reads it, once the device let it go.
     std::string decodedShow() {
         device->close();
@@ -85,8 +134,13 @@ protected:
     }
 
     std::mutex mutex;
-    std::vector<std::string> alerts;
+    std::vector<std::string> alerts, questions;
+    // The answer to the erase-first question; none leaves it open.
+    std::optional<bool> answer;
 };
+
+const std::string kWritten = "Success: Show was written successfully!";
+const std::string kFailed = "Warning: Writing show has failed\n";
 
 // The show map without its write's time and id, which differ from one write to the next.
 void maskStamps(std::vector<char>& map) {
@@ -291,4 +345,133 @@ TEST_F(DesignerShowWrite, WritingLeavesTheStoredLayersAsTheyWere) {
         ASSERT_TRUE(device->open(true));
     }
     EXPECT_EQ(shows[0], shows[1]);
+}
+
+// The emulated Varn's card loses power after a count of sector writes during Write All:
+// before the swap, while the new show is written beside the old one, and after the swap (the
+// old show's clusters being freed). Each cut write says it failed and what the card holds,
+// which the show map's id on the card bears out; the next Write All leaves fsck.fat nothing
+// to find and the new show decoded whole.
+TEST_F(DesignerShowWrite, ACardCutDuringWriteAllIsToldAsItIsAndTheNextWriteCleansIt) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    redShowBeforeWriting();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(writeAll(), std::vector<std::string>{kWritten});
+    alerts.clear();
+    const int64_t before = cardWrites();
+    ASSERT_EQ(writeAll(), std::vector<std::string>{kWritten});
+    const int64_t total = cardWrites() - before;
+    ASSERT_GT(total, 8);
+
+    const std::string kept = "The device keeps its previous show, which plays.";
+    const std::string fresh = "The new show is on the card and plays.";
+    struct Cut {
+        const char* when;
+        int64_t writes;
+        const std::string& told;
+    };
+    const Cut cuts[] = {{"before the swap", 2, kept},
+                        {"while the show is written", total / 2, kept},
+                        {"after the swap", total - 2, fresh}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.when);
+        alerts.clear();
+        const std::string old = cardShowId();
+        ASSERT_FALSE(old.empty());
+        ASSERT_TRUE(emulator->commandOk("disk-cut " + std::to_string(cut.writes)));
+        const std::vector<std::string> said = writeAll();
+        ASSERT_TRUE(emulator->commandOk("disk-cut clear"));
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind(kFailed, 0), 0u) << said[0];
+        EXPECT_NE(said[0].find(cut.told), std::string::npos) << said[0];
+        EXPECT_EQ(cardShowId() != old, &cut.told == &fresh);
+        alerts.clear();
+        EXPECT_EQ(writeAll(), std::vector<std::string>{kWritten});
+        expectCleanWithOneScene();
+    }
+}
+
+// A card with room for the new show only once the old one is erased (20 KB free beside a
+// one-scene show): Write All asks before anything is touched. Cancel leaves the card as it was
+// to the byte, with no alert; Write erases the old show first and writes the new one. Cut after
+// the erase, the alert says the device has no show; the next Write All gives it one and leaves
+// the card clean.
+TEST_F(DesignerShowWrite, OnATightCardWriteAllAsksBeforeTheOldShowGoes) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    openDevice([this] {
+        bool ok = false;
+        const std::string listing = Qor_FatImage::mtools("mdir", card, "::/", &ok);
+        std::smatch free;
+        ASSERT_TRUE(std::regex_search(listing, free, std::regex("([0-9 ]+) bytes free")));
+        std::string digits = free[1];
+        std::erase(digits, ' ');
+        const std::string filler = dir.file("filler.bin");
+        runTool("truncate -s " + std::to_string(std::stoll(digits) - 20 * 1024) + " " +
+                Qor_FatImage::quote(filler));
+        Qor_FatImage::mtools("mcopy", card, Qor_FatImage::quote(filler) + " ::/filler.bin", &ok);
+        ASSERT_TRUE(ok);
+    });
+    if (HasFatalFailure()) return;
+    playRedOnFourFixtures();
+    if (HasFatalFailure()) return;
+    openPlayWrite();
+    // The first show fits beside the empty folder: nothing to ask.
+    ASSERT_EQ(writeAllToTheEnd(), std::vector<std::string>{kWritten});
+    EXPECT_TRUE(questions.empty());
+
+    alerts.clear();
+    const std::string old = cardShowId();
+    const Qor_ToolRunner::Bytes before = Qor_ToolRunner::readFile(card);
+    answer = false;
+    EXPECT_TRUE(writeAllToTheEnd().empty());
+    EXPECT_EQ(questions, std::vector<std::string>{"Previous Show Erased First"});
+    EXPECT_TRUE(Qor_ToolRunner::readFile(card) == before) << "the card is as it was";
+
+    questions.clear();
+    answer = true;
+    const int64_t start = cardWrites();
+    EXPECT_EQ(writeAllToTheEnd(), std::vector<std::string>{kWritten});
+    const int64_t total = cardWrites() - start;
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_NE(cardShowId(), old);
+    expectCleanWithOneScene();
+
+    alerts.clear();
+    ASSERT_TRUE(emulator->commandOk("disk-cut " + std::to_string(total / 2)));
+    const std::vector<std::string> said = writeAllToTheEnd();
+    ASSERT_TRUE(emulator->commandOk("disk-cut clear"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(kFailed, 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("The device has no show until a write succeeds."), std::string::npos)
+        << said[0];
+    alerts.clear();
+    EXPECT_EQ(writeAllToTheEnd(), std::vector<std::string>{kWritten});
+    expectCleanWithOneScene();
+}
+
+// The emulated Varn killed during Write All: one alert, the write's, saying the device was lost
+// during it; the link's notice of the loss comes as told, so the side menu adds none.
+TEST_F(DesignerShowWrite, ADeviceKilledDuringWriteAllGivesOneAlertThatSaysSo) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    redShowBeforeWriting();
+    if (HasFatalFailure()) return;
+    struct Menu final : OutputNoticeSlot::Listener {
+        void outputDeviceLost(const std::string&, bool told) override {
+            ++lost;
+            if (told) ++quiet;
+        }
+        void outputDeviceBack() override {}
+        std::atomic<int> lost{0}, quiet{0};
+    } menu;
+    OutputNoticeSlot::Registration heard(notices, menu);
+    std::atomic<bool> killed{false};
+    PlayWriteTest::ProgressTap tap(writer, [&](int64_t percent) {
+        if (percent > 60 && !killed.exchange(true)) emulator->stop(SIGKILL);
+    });
+    const std::vector<std::string> said = writeAll();
+    ASSERT_TRUE(killed);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(kFailed + "The device was lost during the write", 0), 0u) << said[0];
+    EXPECT_TRUE(waitUntil([&] { return menu.lost.load() > 0; }, 5000));
+    EXPECT_EQ(menu.quiet.load(), menu.lost.load());
 }

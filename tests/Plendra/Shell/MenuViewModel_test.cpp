@@ -343,4 +343,12 @@ TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
     EXPECT_FALSE(menu.row(1, 2).connecting);
     EXPECT_TRUE(menu.row(1, 2).infoButtonVisible);
     EXPECT_EQ(events, (std::vector<std::string>{"reload"}));
+
+    // Lost during a show write, whose alert said so: the row turns grey, no second alert.
+    events.clear();
+    a->opened = false;
+    menu.outputDeviceLost("A", true);
+    drain();
+    EXPECT_TRUE(menu.row(1, 2).connecting);
+    EXPECT_TRUE(events.empty()) << events.front();
 }

@@ -165,6 +165,15 @@ protected:
              [this](uint64_t h) { return Qor_NsaInterface_getInterfaceName(h) == nullptr; }, true},
             {"Qor_NsaInterface_writeShow",
              [this](uint64_t h) { return Qor_NsaInterface_writeShow(h, show) == 0; }, true},
+            {"Qor_NsaInterface_showRoom",
+             [this](uint64_t h) { return Qor_NsaInterface_showRoom(h, show) == 0; }, true},
+            {"Qor_NsaInterface_writeShowKeepingPrevious",
+             [this](uint64_t h) {
+                 return Qor_NsaInterface_writeShowKeepingPrevious(h, show, 0) == 0;
+             },
+             true},
+            {"Qor_NsaInterface_lastWriteLeft",
+             [this](uint64_t h) { return Qor_NsaInterface_lastWriteLeft(h) == 0; }, true},
             {"Qor_NsaInterface_GetMaxZoneCount",
              [this](uint64_t h) { return Qor_NsaInterface_GetMaxZoneCount(h) == 0; }, true},
             {"Qor_NsaInterface_GetMaxSceneCount",

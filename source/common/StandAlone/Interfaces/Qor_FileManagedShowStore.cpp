@@ -38,14 +38,20 @@ bool Qor_FileManagedShowStore::pSaveConf(Qor_DmxComputedStandAloneInterface& own
                                          const std::string& confPath, bool& confRead) {
     std::vector<unsigned char> savedConf;
     owner.emitWritingProgress(device, 0, 0, Qor_WString(L"Saving previous configuration file"));
+    // Bytes an earlier write could not put back are the configuration: what the card holds
+    // under that name may be that write's cut copy.
+    if (_pending.count(confPath)) {
+        confRead = true;
+        return true;
+    }
     confRead = store.readFile(confPath, savedConf, true);
     if (!confRead) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
         if (error != Qor_Error_FileDoesNotExist && error != Qor_Error_fatFS_FileNotFound &&
             error != Qor_Error_fatFS_PathDoNotExist)
             return false;
-        // No file on the card: nothing to keep, unless an earlier write could not put it back.
-        confRead = _pending.count(confPath) != 0;
+        // No file on the card: nothing to keep.
+        confRead = false;
         QOR_SET_ERROR(Qor_Error_NoError, "");
     } else {
         _pending[confPath] = std::move(savedConf);
@@ -61,6 +67,7 @@ bool Qor_FileManagedShowStore::keepAcrossErase(Qor_DmxComputedStandAloneInterfac
     const std::string confPath = join(directory, "conf.ini");
     bool confRead = false;
     if (!pSaveConf(owner, device, store, confPath, confRead)) return false;
+    _left = WriteLeft::NoShow;
     if (!pEraseAndRestore(owner, device, store, confRead ? confPath : std::string(), confPath,
                           eraseLog, restoreLog))
         return false;
@@ -97,11 +104,16 @@ Qor_OrbFatFsFileManagerInterface* Qor_FileManagedShowStore::besideStore(
 bool Qor_FileManagedShowStore::pRoomFor(Qor_OrbFatFsFileManagerInterface& store,
                                         const std::string& directory, uint64_t needed,
                                         bool& beside) {
-    // What an interrupted write left beside the show goes first, and makes room.
-    if (store.exists(StagingDirectory) && !store.rmdir(StagingDirectory, true)) return false;
     bool counted = false;
-    const uint64_t free = store.getFreeBytesCount(&counted);
+    uint64_t free = store.getFreeBytesCount(&counted);
     if (!counted) return false;
+    // What an interrupted write left, beside the show or belonging to no entry, goes before
+    // the new show is written: it counts as free. Weighing touches nothing.
+    uint64_t left = 0;
+    if (store.exists(StagingDirectory) && !store.folderRoom(StagingDirectory, left)) return false;
+    free += left;
+    if (!store.lostRoom(left, false)) return false;
+    free += left;
     beside = needed <= free;
     if (beside) return true;
     // No room for both: what the previous show takes comes back with its erase.
@@ -113,6 +125,12 @@ bool Qor_FileManagedShowStore::pRoomFor(Qor_OrbFatFsFileManagerInterface& store,
                       " KB, the device has " + std::to_string((free + previous) / 1024) +
                       " KB free for it");
     return false;
+}
+
+bool Qor_FileManagedShowStore::pClearLeftovers(Qor_OrbFatFsFileManagerInterface& store) {
+    if (store.exists(StagingDirectory) && !store.rmdir(StagingDirectory, true)) return false;
+    uint64_t freed = 0;
+    return store.lostRoom(freed, true);
 }
 
 bool Qor_FileManagedShowStore::writeBeside(
@@ -139,16 +157,19 @@ bool Qor_FileManagedShowStore::writeBeside(
         if (table) table->restoreEntry(kept);
         return false;
     }
-    if (!store.replaceFolder(directory, StagingDirectory)) return false;
+    Qor_FatSwitch stage = Qor_FatNotSwitched;
+    const bool replaced = store.replaceFolder(directory, StagingDirectory, &stage);
+    if (stage == Qor_FatMaybeSwitched) _left = WriteLeft::EitherShow;
+    if (stage != Qor_FatSwitched) return false;
+    // The new show is the card's, with its configuration, even when what followed failed.
+    _left = WriteLeft::NewShow;
     _pending.erase(confPath);
-    return true;
+    return replaced;
 }
 
-bool Qor_FileManagedShowStore::writeShow(Qor_DmxComputedStandAloneInterface& owner,
-                                         Qor_Device* device, Qor_FileManagerInterface& store,
-                                         const std::string& directory, bool keepConf,
-                                         const char* eraseLog, const char* restoreLog,
-                                         const ShowFiles& files) {
+bool Qor_FileManagedShowStore::weigh(Qor_FileManagerInterface& store, const std::string& directory,
+                                     bool keepConf, const ShowFiles& files, Room& room) {
+    room = Room::InPlace;
     uint64_t needed = 0;
     unsigned fileCount = 0;
     // getMemorySize mounts the volume, whose cluster is the unit; a store that tells no size
@@ -160,27 +181,63 @@ bool Qor_FileManagedShowStore::writeShow(Qor_DmxComputedStandAloneInterface& own
         fileCount = sizes.files();
         if (!fits(store, needed)) return false;
     }
-    if (keepConf) {
-        if (Qor_OrbFatFsFileManagerInterface* fat = besideStore(store, directory)) {
-            // The folder's entries (a long name and a short one for each file, the dot
-            // entries) and its configuration file take room too.
-            const uint64_t unit = allocationUnit(store);
-            const uint64_t entries = (uint64_t(fileCount) + 4) * 64;
-            needed += (entries + unit - 1) / unit * unit + unit;
-            bool beside = false;
-            if (!pRoomFor(*fat, directory, needed, beside)) return false;
-            if (beside) {
-                if (!writeBeside(owner, device, *fat, directory, eraseLog, restoreLog, files.write))
-                    return false;
-                files.done();
-                return true;
-            }
-        }
-        // Without room for both shows, the previous one goes before the new one is written:
-        // a write cut short then leaves neither.
-        if (!keepAcrossErase(owner, device, store, directory, eraseLog, restoreLog)) return false;
+    if (!keepConf) return true;
+    room = Room::OnlyOnceErased;
+    Qor_OrbFatFsFileManagerInterface* fat = besideStore(store, directory);
+    if (!fat) return true;
+    // The folder's entries (a long name and a short one for each file, the dot entries) and
+    // its configuration file take room too.
+    const uint64_t unit = allocationUnit(store);
+    const uint64_t entries = (uint64_t(fileCount) + 4) * 64;
+    needed += (entries + unit - 1) / unit * unit + unit;
+    bool beside = false;
+    if (!pRoomFor(*fat, directory, needed, beside)) return false;
+    if (beside) room = Room::Beside;
+    return true;
+}
+
+bool Qor_FileManagedShowStore::writeShow(Qor_DmxComputedStandAloneInterface& owner,
+                                         Qor_Device* device, Qor_FileManagerInterface& store,
+                                         const std::string& directory, bool keepConf,
+                                         const char* eraseLog, const char* restoreLog,
+                                         const ShowFiles& files) {
+    _left = WriteLeft::PreviousShow;
+    Room room = Room::InPlace;
+    if (!weigh(store, directory, keepConf, files, room)) return false;
+    if (room == Room::OnlyOnceErased && !_eraseFirstAllowed) {
+        QOR_SET_ERROR(Qor_Error_DEVICE_NoSpaceLeftOnDevice,
+                      "the show fits only once the previous show is erased");
+        return false;
     }
+    auto* fat = keepConf ? besideStore(store, directory) : nullptr;
+    const bool written = pWrite(owner, device, store, directory, room, eraseLog, restoreLog, files);
+    // A volume write that failed may have left the module's view of the card behind it: the
+    // next operation mounts it afresh.
+    if (!written && fat) fat->forgetVolume();
+    return written;
+}
+
+bool Qor_FileManagedShowStore::pWrite(Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
+                                      Qor_FileManagerInterface& store, const std::string& directory,
+                                      Room room, const char* eraseLog, const char* restoreLog,
+                                      const ShowFiles& files) {
+    Qor_OrbFatFsFileManagerInterface* fat =
+        room == Room::InPlace ? nullptr : besideStore(store, directory);
+    if (fat && !pClearLeftovers(*fat)) return false;
+    if (room == Room::Beside) {
+        if (!writeBeside(owner, device, *fat, directory, eraseLog, restoreLog, files.write))
+            return false;
+        files.done();
+        return true;
+    }
+    // Without room for both shows, the previous one goes before the new one is written: a
+    // write cut short then leaves neither.
+    if (room == Room::OnlyOnceErased &&
+        !keepAcrossErase(owner, device, store, directory, eraseLog, restoreLog))
+        return false;
+    _left = WriteLeft::NoShow;
     if (!files.write(directory)) return false;
+    _left = WriteLeft::NewShow;
     files.done();
     return true;
 }

@@ -51,13 +51,28 @@ public:
         std::function<bool(const std::string& folder)> write;
         std::function<void()> done;
     };
-    // A whole write: the room the show takes is weighed against the store before anything
-    // is sent; with keepConf the show goes beside the previous one on a FAT card with room
-    // for both (writeBeside), else after keepAcrossErase; then `done`. A show that fits
-    // neither beside the previous one nor in its place is refused with error 149.
+    // How a write would take its place: without keepConf over the folder's files; beside the
+    // previous show, which stays until the new one is whole; or only once the previous show
+    // is erased, when a cut write leaves the device without a show.
+    enum class Room { InPlace, Beside, OnlyOnceErased };
+    // Weighs the show against the store without touching it: what an interrupted write left
+    // (StagingDirectory, clusters no entry reaches) counts as free. A show that fits neither
+    // beside the previous one nor in its place fails with error 149 and the sizes.
+    bool weigh(Qor_FileManagerInterface& store, const std::string& directory, bool keepConf,
+               const ShowFiles& files, Room& room);
+    // A whole write: weigh, then, once what an interrupted write left is cleared, the show
+    // goes beside the previous one (writeBeside) or after keepAcrossErase; then `done`. A
+    // write that would erase first while that is not allowed fails with error 149 before
+    // anything is touched.
     bool writeShow(Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
                    Qor_FileManagerInterface& store, const std::string& directory, bool keepConf,
                    const char* eraseLog, const char* restoreLog, const ShowFiles& files);
+    // Whether a write may erase the previous show before the new one is whole (the default).
+    void setEraseFirstAllowed(bool allowed) { _eraseFirstAllowed = allowed; }
+    bool eraseFirstAllowed() const { return _eraseFirstAllowed; }
+    // What the last writeShow left on the device, failed or not.
+    enum class WriteLeft { Unknown, PreviousShow, NewShow, EitherShow, NoShow };
+    WriteLeft left() const { return _left; }
 
     // The unit the store allocates in (a FAT volume's cluster, else one byte).
     static uint64_t allocationUnit(Qor_FileManagerInterface& store);
@@ -102,11 +117,16 @@ public:
     static uint64_t getHwMemorySize(Qor_Device* device);
 
 private:
-    // Clears what an interrupted write left in StagingDirectory, then weighs `needed` bytes:
-    // `beside` when they are free beside the previous show; else true when they fit once the
-    // previous show is erased, false with error 149 and the sizes in KB when not even then.
+    // Weighs `needed` bytes: `beside` when they are free beside the previous show; else true
+    // when they fit once the previous show is erased, false with error 149 and the sizes in
+    // KB when not even then.
     static bool pRoomFor(Qor_OrbFatFsFileManagerInterface& store, const std::string& directory,
                          uint64_t needed, bool& beside);
+    // Removes StagingDirectory and frees the clusters no entry reaches.
+    static bool pClearLeftovers(Qor_OrbFatFsFileManagerInterface& store);
+    bool pWrite(Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
+                Qor_FileManagerInterface& store, const std::string& directory, Room room,
+                const char* eraseLog, const char* restoreLog, const ShowFiles& files);
     // Writes the pending bytes of `path` to `destination`, with retries; they stay pending.
     bool pRestore(Qor_FileManagerInterface& store, const std::string& path,
                   const std::string& destination);
@@ -122,4 +142,6 @@ private:
                    Qor_FileManagerInterface& store, const std::string& confPath, bool& confRead);
 
     std::map<std::string, std::vector<unsigned char>> _pending;
+    bool _eraseFirstAllowed = true;
+    WriteLeft _left = WriteLeft::Unknown;
 };

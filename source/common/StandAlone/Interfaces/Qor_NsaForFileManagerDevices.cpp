@@ -61,29 +61,70 @@ Qor_NsaForFileManagerDevices::Qor_NsaForFileManagerDevices(Qor_Device* device) :
 
 Qor_NsaForFileManagerDevices::~Qor_NsaForFileManagerDevices() = default;
 
-bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::string& directory,
-                                             bool keepConf) {
-    Qor_MutexLocker locker(_device);
+Qor_FileManagerInterface* Qor_NsaForFileManagerDevices::pPrepare(
+    Qor_NsaShow& show, Qor_FileManagedShowStore::ShowFiles& files) {
     if (isInStandAloneMode()) {
         QOR_SET_ERROR(Qor_Error_UsageError, "Device is in standalone mode");
-        return false;
+        return nullptr;
     }
     Qor_FileManagerInterface* store = Qor_FileManagedShowStore::writeStore(_device);
-    if (!store) return false;
-    if (!addDefault(show)) return false;
-    if (!checkNsaShow(show)) return false;
-    const unsigned total = show.getWriteShowMaxProgress(this) + getDeviceSpecificFileProgress();
-    Qor_FileManagedShowStore::ShowFiles files;
-    files.count = [&](Qor_Writer& sizes) {
+    if (!store || !addDefault(show) || !checkNsaShow(show)) return nullptr;
+    files.count = [this, &show](Qor_Writer& sizes) {
+        const unsigned total = show.getWriteShowMaxProgress(this) + getDeviceSpecificFileProgress();
         unsigned counter = 0;
         return show.writeShow(sizes, this, counter, total) &&
                writeDeviceSpecificFiles(sizes, counter, total);
     };
-    files.write = [&](const std::string& folder) { return pWriteShowFiles(show, folder); };
-    files.done = [&] { pDone(); };
+    files.write = [this, &show](const std::string& folder) {
+        return pWriteShowFiles(show, folder);
+    };
+    files.done = [this] { pDone(); };
+    return store;
+}
+
+bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::string& directory,
+                                             bool keepConf) {
+    Qor_MutexLocker locker(_device);
+    Qor_FileManagedShowStore::ShowFiles files;
+    Qor_FileManagerInterface* store = pPrepare(show, files);
+    if (!store) return false;
     return _conf.writeShow(*this, _device, *store, directory, keepConf,
                            " unable to erase previous show ",
                            " unable to restore previous conf.ini ", files);
+}
+
+Qor_NsaInterface::ShowRoom Qor_NsaForFileManagerDevices::showRoom(Qor_NsaShow& show,
+                                                                  const std::string& directory) {
+    Qor_MutexLocker locker(_device);
+    Qor_FileManagedShowStore::ShowFiles files;
+    Qor_FileManagerInterface* store = pPrepare(show, files);
+    using Room = Qor_FileManagedShowStore::Room;
+    Room room = Room::InPlace;
+    if (!store || !_conf.weigh(*store, directory, true, files, room)) return ShowRoomRefused;
+    return room == Room::OnlyOnceErased ? ShowRoomOnlyOnceErased : ShowRoomBeside;
+}
+
+void Qor_NsaForFileManagerDevices::setEraseFirstAllowed(bool allowed) {
+    Qor_MutexLocker locker(_device);
+    _conf.setEraseFirstAllowed(allowed);
+}
+
+Qor_NsaInterface::WriteLeft Qor_NsaForFileManagerDevices::lastWriteLeft() const {
+    Qor_MutexLocker locker(_device);
+    using Left = Qor_FileManagedShowStore::WriteLeft;
+    switch (_conf.left()) {
+        case Left::PreviousShow:
+            return WriteLeftPreviousShow;
+        case Left::NewShow:
+            return WriteLeftNewShow;
+        case Left::EitherShow:
+            return WriteLeftEitherShow;
+        case Left::NoShow:
+            return WriteLeftNoShow;
+        case Left::Unknown:
+            break;
+    }
+    return WriteLeftNotTold;
 }
 
 std::map<std::string, std::vector<unsigned char>>

@@ -52,6 +52,9 @@ public:
 
     using Qor_NsaInterface::writeShow;
     bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) override;
+    ShowRoom showRoom(Qor_NsaShow& show, const std::string& directory) override;
+    void setEraseFirstAllowed(bool allowed) override;
+    WriteLeft lastWriteLeft() const override;
     // Needs the NSA show made from a CSA show, which arrives with the CSA format.
     bool writeShow(const Qor_CsaShow& show, const std::string& directory, bool keepConf) override;
     bool writeShow(Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
@@ -81,6 +84,10 @@ protected:
 private:
     // The show's files without the closing notice, and the notice.
     bool pWriteShowFiles(Qor_NsaShow& show, const std::string& directory);
+    // The checks before a write (stand-alone mode, the store, the show's defaults and
+    // check) and the show's files as the store takes them; null store on a failure.
+    Qor_FileManagerInterface* pPrepare(Qor_NsaShow& show,
+                                       Qor_FileManagedShowStore::ShowFiles& files);
     void pDone();
 
     Qor_Device* _device;

@@ -18,6 +18,14 @@ Qor_NsaInterface::Qor_NsaInterface() = default;
 
 Qor_NsaInterface::~Qor_NsaInterface() = default;
 
+Qor_NsaInterface::ShowRoom Qor_NsaInterface::showRoom(Qor_NsaShow&, const std::string&) {
+    return ShowRoomNotTold;
+}
+
+void Qor_NsaInterface::setEraseFirstAllowed(bool) {}
+
+Qor_NsaInterface::WriteLeft Qor_NsaInterface::lastWriteLeft() const { return WriteLeftNotTold; }
+
 void Qor_NsaInterface::pLogUsage(const char* method, const char* text) const {
     {
         Qor_MutexLocker locker(&Qor_Debug::streamMutex());

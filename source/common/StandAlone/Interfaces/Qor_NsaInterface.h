@@ -36,6 +36,28 @@ public:
     // folder; with keepConf the folder's "conf.ini" survives the erase of the old show.
     virtual bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) = 0;
 
+    // How a keepConf write of the show into the folder would take the previous show's
+    // place, asked before writing, with nothing on the device touched.
+    enum ShowRoom : uint8_t {
+        ShowRoomRefused = 0,         // the write would fail (the last error says why)
+        ShowRoomBeside = 1,          // the previous show stays until the new one is whole
+        ShowRoomOnlyOnceErased = 2,  // the previous show goes first: a cut write leaves none
+        ShowRoomNotTold = 3          // the device does not tell
+    };
+    virtual ShowRoom showRoom(Qor_NsaShow& show, const std::string& directory);
+    // Whether a write may erase the previous show before the new one is whole (the
+    // default); refused, such a write fails with error 149 before touching the device.
+    virtual void setEraseFirstAllowed(bool allowed);
+    // What the last write left on the device, failed or not.
+    enum WriteLeft : uint8_t {
+        WriteLeftNotTold = 0,
+        WriteLeftPreviousShow = 1,  // the previous show, as it was
+        WriteLeftNewShow = 2,       // the new show, whole
+        WriteLeftEitherShow = 3,    // the previous show or the new one, whole
+        WriteLeftNoShow = 4         // no whole show
+    };
+    virtual WriteLeft lastWriteLeft() const;
+
 private:
     void pLogUsage(const char* method, const char* text) const;
 };

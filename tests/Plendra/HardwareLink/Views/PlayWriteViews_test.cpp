@@ -16,6 +16,7 @@
 #include "../../Shell/FakeMenuServices.h"
 #include "../../Shell/FakeMenuViews.h"
 #include "../../Shell/FakeShellLibrary.h"
+#include "../NsaCardDecoding.h"
 #include "../PlayWriteFixture.h"
 #include "../ProgressTap.h"
 #include "Canvas/Views/PlayWriteScreen.h"
@@ -259,13 +260,84 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
     EXPECT_TRUE(box->informativeText().startsWith(
         "Writing show has failed\nNot enough room on the device: the show needs "))
         << box->informativeText().toStdString();
-    EXPECT_TRUE(box->informativeText().endsWith("the device has 8 KB free for it"))
+    EXPECT_TRUE(box->informativeText().endsWith(
+        "the device has 8 KB free for it\nThe device keeps its previous show, which plays."))
         << box->informativeText().toStdString();
     EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "the ring closed";
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(ring.empty());
     EXPECT_EQ(ring.back(), 100);
     box->close();
+}
+
+// A card with room for the new show only once the previous one is erased: the window's Write
+// All asks, on the tablet and on the phone, before anything on the card is touched. Cancel
+// closes the ring with no alert and leaves the card as it was to the byte; Write erases the
+// previous show first, writes the new one and says so.
+TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
+    everySceneLasts(8);
+    {
+        PlayWriteScreen first(context());
+        QTest::mouseClick(first.writeAllButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
+        QTRY_VERIFY(first.lastAlert());
+        ASSERT_EQ(first.lastAlert()->text(), "Success");
+        first.lastAlert()->close();
+    }
+    uint64_t previous = 0;
+    ASSERT_TRUE(card->store->folderRoom("Show1", previous));
+    leaveFree(previous / 2);
+    PlayWriteScreen tablet(context());
+    PlayWriteScreenPhone phone(context());
+    struct Size {
+        PlayWriteScreenBase* screen;
+        QSize size;
+    };
+    for (const Size& at : {Size{&tablet, {1280, 800}}, Size{&phone, {390, 844}}}) {
+        PlayWriteScreenBase& screen = *at.screen;
+        SCOPED_TRACE(at.size.width());
+        // The newest screen answers the model.
+        phone.hide();
+        tablet.hide();
+        installPlayWriteScreenPopovers(*screen.presenter());
+        screen.resize(at.size);
+        screen.show();
+        card->store->unmount();
+        const Qor_ToolRunner::Bytes before = Qor_ToolRunner::readFile(image);
+        for (const bool write : {false, true}) {
+            QTest::mouseClick(screen.writeAllButton, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(screen.lastAlert() && screen.lastAlert()->isVisible(), 10000);
+            QPointer<QMessageBox> box = screen.lastAlert();
+            ASSERT_EQ(box->objectName(), "eraseFirstQuestion");
+            EXPECT_EQ(box->text(), "Previous Show Erased First");
+            EXPECT_TRUE(
+                box->informativeText().contains("if the write is cut, the device is left "
+                                                "without a show"))
+                << box->informativeText().toStdString();
+            EXPECT_EQ(buttonTexts(box), (QStringList{"Cancel", "Write"}));
+            EXPECT_TRUE(model.isWriting);
+            QTest::mouseClick(button(box, write ? "Write" : "Cancel"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
+            writer.waitForWrite();
+            QTest::qWait(20);
+            card->store->unmount();
+            if (!write) {
+                EXPECT_TRUE(!screen.lastAlert() || !screen.lastAlert()->isVisible())
+                    << "no alert after Cancel";
+                EXPECT_TRUE(Qor_ToolRunner::readFile(image) == before) << "the card as it was";
+                continue;
+            }
+            QTRY_VERIFY(screen.lastAlert() && screen.lastAlert()->isVisible());
+            EXPECT_EQ(screen.lastAlert()->text(), "Success");
+            EXPECT_EQ(screen.lastAlert()->informativeText(), "Show was written successfully!");
+            screen.lastAlert()->close();
+            EXPECT_FALSE(Qor_ToolRunner::readFile(image) == before) << "the new show";
+            std::string report;
+            EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << report;
+        }
+        const std::string json = PlayWriteTest::decodedCardShow(image, CardTarget::dir.file("out"));
+        EXPECT_EQ(json.rfind("{", 0), 0u) << json;
+    }
 }
 
 // A scene's settings saved redraw its row while the screen lives; once it is gone, a save

@@ -43,6 +43,39 @@ protected:
         Qor_ToolRunner::writeFile(card.image, image);
     }
 
+    // What the write said it left agrees with the card: the previous show, the new one, or
+    // (told so) either of them whole; a write that succeeded left the new show and a card
+    // fsck.fat finds clean.
+    void expectToldAsLeft(bool written, const ShowFolderCheck::Files& old,
+                          const ShowFolderCheck::Files& fresh) {
+        using Left = Qor_NsaInterface::WriteLeft;
+        const Left left = device.lastWriteLeft();
+        const ShowFolderCheck::Files now = folder();
+        const bool isOld = ShowFolderCheck::differences(now, old).empty();
+        const bool isNew = ShowFolderCheck::differences(now, fresh).empty();
+        EXPECT_NE(left, Qor_NsaInterface::WriteLeftNotTold);
+        EXPECT_TRUE(isNew || (!written && left != Left::WriteLeftNewShow));
+        EXPECT_TRUE(!written || left == Left::WriteLeftNewShow);
+        EXPECT_TRUE(isOld || left != Left::WriteLeftPreviousShow);
+        EXPECT_TRUE(isOld || isNew || left != Left::WriteLeftEitherShow);
+        EXPECT_TRUE(isOld || isNew || left == Left::WriteLeftNoShow);
+        std::string report;
+        if (written) {
+            EXPECT_TRUE(Qor_FatImage::clean(card.image, &report)) << report;
+        } else {
+            EXPECT_TRUE(ShowFolderCheck::sound(card.image, &report)) << report;
+        }
+    }
+    // The next whole write puts the new show there and frees what the cut left: fsck.fat
+    // finds the card clean.
+    void expectNextWriteCleans(Qor_NsaShow& next, const ShowFolderCheck::Files& fresh) {
+        device.store->unmount();
+        ASSERT_TRUE(device.writeShow(next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(ShowFolderCheck::differences(folder(), fresh), "");
+        std::string report;
+        EXPECT_TRUE(Qor_FatImage::clean(card.image, &report)) << report;
+    }
+
     FatCardFiles card;
     Qor_FileDisk* disk = nullptr;  // owned by the store
     NsaFatDevice device;
@@ -70,27 +103,29 @@ TEST_F(ShowBeside, AWriteCutAtAnyDiskWriteLeavesThePreviousShowOrTheNewOneWhole)
     ASSERT_EQ(fresh.at("conf.ini"), old.at("conf.ini"));
     ASSERT_GT(writes, 10u);
 
-    unsigned oldOnes = 0, newOnes = 0;
+    // Cuts before, during and after the swap; after the swap the write fails all the same,
+    // saying the new show is on the card.
+    unsigned oldOnes = 0, newOnes = 0, failedAfterSwap = 0;
     for (uint64_t cut = 0; cut < writes; ++cut) {
         SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(writes));
         restore(before);
         disk->cutAfter(Qor_FileDisk::Write, int64_t(cut));
         const bool written = device.writeShow(*next, "Show1", true);
         disk->cutAfter(Qor_FileDisk::Write, -1);
+        EXPECT_FALSE(written);
         const ShowFolderCheck::Files now = folder();
         const std::string fromOld = ShowFolderCheck::differences(now, old);
         const std::string fromNew = ShowFolderCheck::differences(now, fresh);
         EXPECT_TRUE(fromOld.empty() || fromNew.empty()) << fromOld << " / " << fromNew;
         oldOnes += fromOld.empty();
         newOnes += fromNew.empty();
-        if (fromOld.empty()) {
-            EXPECT_FALSE(written);
-        }
-        std::string report;
-        EXPECT_TRUE(ShowFolderCheck::sound(card.image, &report)) << report;
+        failedAfterSwap += fromNew.empty() && !written;
+        expectToldAsLeft(written, old, fresh);
+        if (cut % 8 == 0 || (fromNew.empty() && cut % 2 == 0)) expectNextWriteCleans(*next, fresh);
     }
     EXPECT_GT(oldOnes, 0u);
     EXPECT_GT(newOnes, 0u);
+    EXPECT_GT(failedAfterSwap, 0u);
 
     // What the last cut left beside the show goes with the next whole write.
     restore(before);
@@ -234,8 +269,8 @@ TEST_F(ShowBeside, OnlyACardWithoutRoomForBothShowsLosesItsShowToACut) {
         EXPECT_TRUE(isNew || !written);
         oldOnes += isOld;
         lost += !isOld && !isNew;
-        std::string report;
-        EXPECT_TRUE(ShowFolderCheck::sound(card.image, &report)) << report;
+        expectToldAsLeft(written, old, fresh);
+        if (cut % 16 == 0) expectNextWriteCleans(*next, fresh);
     }
     EXPECT_GT(oldOnes, 0u);
     EXPECT_GT(lost, 0u);
@@ -247,6 +282,73 @@ TEST_F(ShowBeside, OnlyACardWithoutRoomForBothShowsLosesItsShowToACut) {
     device.store->unmount();
     ASSERT_TRUE(device.writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(ShowFolderCheck::differences(folder(), fresh), "");
+}
+
+// Asked before a write, the room a show would take touches nothing: beside the previous show
+// on a card with room for both, only once it is erased on a tight one. A write not allowed to
+// erase first is refused there, the card unchanged to the byte, until it is allowed. What an
+// interrupted write left beside the show counts as free, so a card with room for both is not
+// taken for a tight one.
+TEST_F(ShowBeside, TheRoomIsToldBeforeAnythingIsTouchedAndAnEraseFirstWaitsForLeave) {
+    struct Case {
+        const char* name;
+        uint32_t cardKiB;
+        unsigned steps;
+        bool cutBefore;  // a cut write left its folder beside the show
+        Qor_NsaInterface::ShowRoom room;
+    };
+    const Case cases[] = {
+        {"a roomy card", 1024, 40, false, Qor_NsaInterface::ShowRoomBeside},
+        {"a roomy card a cut write left its folder on", 1024, 40, true,
+         Qor_NsaInterface::ShowRoomBeside},
+        {"a tight card", 128, 128, false, Qor_NsaInterface::ShowRoomOnlyOnceErased},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.store.reset();
+        insert(c.cardKiB);
+        ASSERT_TRUE(card.put("Show1/conf.ini", Bytes{'i', 'p', '=', '2'}));
+        NsaShowPtr previous = wideShow(c.steps);
+        ASSERT_TRUE(device.writeShow(*previous, "Show1", true))
+            << Qor_Object::getLastErrorDescription();
+        const ShowFolderCheck::Files old = folder();
+        NsaShowPtr next = wideShow(c.steps, 1);
+        if (c.cutBefore) {
+            disk->resetCounters();
+            disk->cutAfter(Qor_FileDisk::Write, 30);
+            EXPECT_FALSE(device.writeShow(*next, "Show1", true));
+            disk->cutAfter(Qor_FileDisk::Write, -1);
+            device.store->unmount();
+            ASSERT_EQ(ShowFolderCheck::differences(folder(), old), "");
+        }
+        const Bytes before = Qor_ToolRunner::readFile(card.image);
+        const int erases = device.erases;
+        disk->resetCounters();
+        EXPECT_EQ(device.showRoom(*next, "Show1"), c.room) << Qor_Object::getLastErrorDescription();
+        device.setEraseFirstAllowed(false);
+        const bool written = device.writeShow(*next, "Show1", true);
+        device.setEraseFirstAllowed(true);
+        if (c.room == Qor_NsaInterface::ShowRoomOnlyOnceErased) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_DEVICE_NoSpaceLeftOnDevice);
+            EXPECT_NE(Qor_Object::getLastErrorDescription().find("only once the previous show"),
+                      std::string::npos)
+                << Qor_Object::getLastErrorDescription();
+            EXPECT_EQ(device.lastWriteLeft(), Qor_NsaInterface::WriteLeftPreviousShow);
+            EXPECT_EQ(disk->requests(Qor_FileDisk::Write), 0u);
+            EXPECT_EQ(device.erases, erases);
+            device.store->unmount();
+            EXPECT_TRUE(Qor_ToolRunner::readFile(card.image) == before);
+            ASSERT_TRUE(device.writeShow(*next, "Show1", true))
+                << Qor_Object::getLastErrorDescription();
+        } else {
+            EXPECT_TRUE(written) << Qor_Object::getLastErrorDescription();
+        }
+        EXPECT_EQ(device.lastWriteLeft(), Qor_NsaInterface::WriteLeftNewShow);
+        EXPECT_NE(ShowFolderCheck::differences(folder(), old), "");
+        std::string report;
+        EXPECT_TRUE(Qor_FatImage::clean(card.image, &report)) << report;
+    }
 }
 
 }  // namespace
