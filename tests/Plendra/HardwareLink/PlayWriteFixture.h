@@ -99,7 +99,9 @@ protected:
     EffectEngine engine{pm};
     // The device written into, none unless a test picks one.
     PickedDevice picked;
-    QorStandAloneManager writer{picked};
+    // What the link tells of its output's device; the writer holds it while it writes.
+    OutputNoticeSlot notices;
+    QorStandAloneManager writer{picked, &notices};
     std::shared_ptr<Platform::DispatchQueue> main = mainQueueFactory()();
     NSADataCreator creator{engine, writer, main};
     PlayWriteViewModel model{pm, engine, creator, writer, *this};

@@ -201,7 +201,7 @@ bool Qor_FileManagedShowStore::writeShow(Qor_DmxComputedStandAloneInterface& own
                                          const std::string& directory, bool keepConf,
                                          const char* eraseLog, const char* restoreLog,
                                          const ShowFiles& files) {
-    _left = WriteLeft::PreviousShow;
+    beginWrite();
     Room room = Room::InPlace;
     if (!weigh(store, directory, keepConf, files, room)) return false;
     if (room == Room::OnlyOnceErased && !_eraseFirstAllowed) {

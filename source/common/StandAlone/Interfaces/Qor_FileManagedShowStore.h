@@ -73,6 +73,8 @@ public:
     // What the last writeShow left on the device, failed or not.
     enum class WriteLeft { Unknown, PreviousShow, NewShow, EitherShow, NoShow };
     WriteLeft left() const { return _left; }
+    // A write begins: until it reaches the card, the previous show is there as it was.
+    void beginWrite() { _left = WriteLeft::PreviousShow; }
 
     // The unit the store allocates in (a FAT volume's cluster, else one byte).
     static uint64_t allocationUnit(Qor_FileManagerInterface& store);

@@ -85,6 +85,7 @@ Qor_FileManagerInterface* Qor_NsaForFileManagerDevices::pPrepare(
 bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::string& directory,
                                              bool keepConf) {
     Qor_MutexLocker locker(_device);
+    _conf.beginWrite();
     Qor_FileManagedShowStore::ShowFiles files;
     Qor_FileManagerInterface* store = pPrepare(show, files);
     if (!store) return false;

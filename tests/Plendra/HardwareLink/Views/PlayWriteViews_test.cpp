@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -337,6 +339,66 @@ TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
         }
         const std::string json = PlayWriteTest::decodedCardShow(image, CardTarget::dir.file("out"));
         EXPECT_EQ(json.rfind("{", 0), 0u) << json;
+    }
+}
+
+// The device lost while Write All runs (its card gone, the link's notice told): the tablet and
+// the phone show one alert, the write's, saying the device was lost during the write and what
+// the card holds; the link's notice goes on as told, so the side menu adds none.
+TEST_F(ViewsOnCard, ADeviceLostDuringWriteAllShowsOneAlertThatSaysSo) {
+    everySceneLasts(8);
+    struct Menu final : OutputNoticeSlot::Listener {
+        void outputDeviceLost(const std::string&, bool told) override {
+            std::lock_guard<std::mutex> lock(mutex);
+            heard.push_back(told);
+        }
+        void outputDeviceBack() override {}
+        std::mutex mutex;
+        std::vector<bool> heard;
+    } menu;
+    OutputNoticeSlot::Registration attached(notices, menu);
+    PlayWriteScreen tablet(context());
+    PlayWriteScreenPhone phone(context());
+    struct Size {
+        PlayWriteScreenBase* screen;
+        QSize size;
+    };
+    for (const Size& at : {Size{&tablet, {1280, 800}}, Size{&phone, {390, 844}}}) {
+        PlayWriteScreenBase& screen = *at.screen;
+        SCOPED_TRACE(at.size.width());
+        installPlayWriteScreenPopovers(*screen.presenter());
+        screen.resize(at.size);
+        screen.show();
+        std::atomic<bool> lost{false};
+        PlayWriteTest::ProgressTap tap(writer, [&](int64_t percent) {
+            if (percent <= 60 || lost.exchange(true)) return;
+            disk->setStatus(2);
+            disk->failNext(Qor_FileDisk::Write, 1 << 20);
+            disk->failNext(Qor_FileDisk::Read, 1 << 20);
+            notices.outputDeviceLost("Card");
+        });
+        QTest::mouseClick(screen.writeAllButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
+        writer.waitForWrite();
+        QTRY_VERIFY(screen.lastAlert() && screen.lastAlert()->isVisible());
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown += qobject_cast<QMessageBox*>(w) && w->isVisible();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(screen.lastAlert()->text(), "Warning");
+        EXPECT_EQ(screen.lastAlert()->informativeText(),
+                  "Writing show has failed\nThe device was lost during the write\nThe device "
+                  "keeps its previous show, which plays.");
+        screen.lastAlert()->close();
+        {
+            std::lock_guard<std::mutex> lock(menu.mutex);
+            EXPECT_EQ(menu.heard, std::vector<bool>{true});
+            menu.heard.clear();
+        }
+        disk->setStatus(0);
+        disk->failNext(Qor_FileDisk::Write, 0);
+        disk->failNext(Qor_FileDisk::Read, 0);
+        screen.hide();
     }
 }
 

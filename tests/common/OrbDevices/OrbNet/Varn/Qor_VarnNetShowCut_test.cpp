@@ -77,7 +77,14 @@ TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOne
         const std::string fromOld = ShowFolderCheck::differences(now, old);
         const std::string fromNew = ShowFolderCheck::differences(now, fresh);
         EXPECT_TRUE(fromOld.empty() || fromNew.empty()) << fromOld << " / " << fromNew;
-        EXPECT_TRUE(written == fromNew.empty()) << written;
+        // Cut after the swap too, the write is not a success; it tells which show is there
+        // (either, when the swap's own write went unconfirmed).
+        EXPECT_FALSE(written);
+        const Qor_NsaInterface::WriteLeft left = nsa->lastWriteLeft();
+        EXPECT_TRUE(left == Qor_NsaInterface::WriteLeftEitherShow ||
+                    left == (fromNew.empty() ? Qor_NsaInterface::WriteLeftNewShow
+                                             : Qor_NsaInterface::WriteLeftPreviousShow))
+            << int(left);
         oldOnes += fromOld.empty();
         newOnes += fromNew.empty();
         std::string report;
