@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ inline QString nameOf(const QWidget* w) {
 // Siblings at every depth under `root` that are visible and cross each other inside their
 // parent. `layers` names widgets meant to lie under or over the rest (the canvas, a
 // pass-through layer, a declared popover): they and what they hold are left out. An item
-// view counts as one panel: its cells are drawn as the view places them.
-inline std::vector<std::string> overlaps(QWidget* root, const QStringList& layers) {
+// view counts as one panel: its cells are drawn as the view places them. Crossings no wider
+// or taller than `slack` pixels (neighbours that share an edge line) are left out too.
+inline std::vector<std::string> overlaps(QWidget* root, const QStringList& layers, int slack = 0) {
     std::vector<std::string> found;
     std::vector<QWidget*> parents{root};
     while (!parents.empty()) {
@@ -44,7 +46,8 @@ inline std::vector<std::string> overlaps(QWidget* root, const QStringList& layer
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 const QRect common =
                     shown[i]->geometry().intersected(shown[j]->geometry()) & parent->rect();
-                if (common.isEmpty()) continue;
+                if (common.isEmpty() || std::min(common.width(), common.height()) <= slack)
+                    continue;
                 found.push_back(
                     nameOf(parent).toStdString() + ": " + nameOf(shown[i]).toStdString() + " and " +
                     nameOf(shown[j]).toStdString() + " share " + std::to_string(common.width()) +

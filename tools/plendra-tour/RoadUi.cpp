@@ -10,6 +10,8 @@
 #include <QTest>
 #include <cstdio>
 
+#include "ScreenCheck.h"
+
 namespace PlendraRoad {
 namespace {
 
@@ -141,6 +143,9 @@ bool RoadUi::save(const char* name) {
     painter.end();
     const bool saved = picture.save(path);
     std::printf("road: picture %s %s\n", saved ? "saved" : "NOT saved", qPrintable(path));
+    const bool phone = qEnvironmentVariable("PLENDRA_IDIOM") == QLatin1String("phone");
+    for (const std::string& finding : ScreenCheck(m_window, phone).findings(picture))
+        std::printf("road: screen %s: %s\n", name, finding.c_str());
     std::fflush(stdout);
     return saved;
 }

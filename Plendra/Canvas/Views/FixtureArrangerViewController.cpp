@@ -268,6 +268,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     effectTitleLabel = new QLabel(titleBar);
     effectTitleLabel->setObjectName(QStringLiteral("effectTitleLabel"));
     effectTitleLabel->hide();
+    // The titles and the clock stand on the canvas's dark ground.
+    for (QLabel* l : {areaTitleLabel, wizardTitleLabel, timeLabel, effectTitleLabel})
+        l->setStyleSheet(QStringLiteral("color: white"));
     bar->insertWidget(3, effectTitleLabel);
     miniView = panel(this, "miniView");
     miniFixturesView = new QLabel(miniView);

@@ -112,6 +112,12 @@ void TessaroRangerSlider::setEffectName(const QString& name) {
     update();
 }
 
+QFont TessaroRangerSlider::effectNameFont() {
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
+
 void TessaroRangerSlider::setLogicalWidth(double w) {
     m_logicalWidth = w;
     updateLayerFrames();
@@ -159,10 +165,8 @@ void TessaroRangerSlider::paintEvent(QPaintEvent*) {
         if (m_model.fadeOutValue > 0)
             p.drawRect(qt(m_model.fadeOutMarker()).translated(sel.x, sel.y));
     }
-    p.setPen(QColor::fromRgbF(0.2f, 0.2f, 0.2f));
-    QFont font = p.font();
-    font.setPixelSize(12);
-    p.setFont(font);
+    p.setPen(effectNameColor());
+    p.setFont(effectNameFont());
     p.drawText(QRectF(sel.x + 8, sel.y, std::min(3000.0, sel.width - 8), 20),
                Qt::AlignLeft | Qt::AlignVCenter, m_effectName);
     const CanvasRect lower = m_model.lowerThumbFrame();

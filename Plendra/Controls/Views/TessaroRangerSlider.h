@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -52,10 +53,14 @@ public:
     void setUpperThumbImage(const QImage& image);
     QString effectName() const { return m_effectName; }
     void setEffectName(const QString& name);
+    // How the name is drawn at the start of the bar.
+    static QColor effectNameColor() { return QColor::fromRgbF(0.2f, 0.2f, 0.2f); }
+    static QFont effectNameFont();
 
     // 0 means the widget's own width.
     void setLogicalWidth(double width);
     void setVisibleOffset(double offset);
+    double visibleOffset() const { return m_offset; }
 
 signals:
     void touchDown();
@@ -77,9 +82,10 @@ private:
     RangeSliderModel m_model;
     QColor m_trackTint;
     QColor m_between = QColor::fromRgbF(0.3922674f, 0.9227256f, 1.0f);
-    QColor m_highlight = QColor(218, 64, 122);
+    // Light enough behind the effect's dark grey name to read it: 5:1 and 8:1.
+    QColor m_highlight = QColor(236, 130, 172);
     QColor m_highlightBorder = QColor(206, 7, 85);
-    QColor m_selectedTint = QColor(146, 0, 59);
+    QColor m_selectedTint = QColor(248, 196, 216);
     QImage m_lowerImage;
     QImage m_upperImage;
     QString m_effectName;

@@ -14,6 +14,7 @@ TessaroSliderView::TessaroSliderView(QWidget* parent, QSize size)
       m_bar(new QWidget(this)),
       m_bubble(new SliderValueView(this)) {
     resize(size);
+    m_bar->setObjectName(QStringLiteral("sliderBackgroundBar"));
     m_bar->setAttribute(Qt::WA_StyledBackground);
     m_bar->lower();
     // The inner slider starts on the view's range (0 to 100), not its own.

@@ -114,8 +114,9 @@ void PlayWriteSceneCell::updatePlaySelection(bool on) {
     setStyleSheet(
         QStringLiteral("QFrame#PlayWriteSceneCell { background: %1; }").arg(grey(look.background)));
     sceneNameLabel->setStyleSheet(QStringLiteral("color: %1").arg(grey(look.foreground)));
-    lenghtSceneLabel->setStyleSheet(QStringLiteral("color: %1").arg(grey(on ? 220 : 120)));
+    lenghtSceneLabel->setStyleSheet(QStringLiteral("color: %1").arg(grey(on ? 220 : 110)));
     loopNumberLabel->setStyleSheet(QStringLiteral("color: %1").arg(grey(look.foreground)));
+    settingsButton->setStyleSheet(QStringLiteral("color: %1").arg(grey(look.foreground)));
 }
 
 }  // namespace Plendra

@@ -31,6 +31,10 @@ ProjectCell::ProjectCell(QWidget* parent) : QWidget(parent) {
     projectName->setFont(bold);
     projectCreationDate = new QLabel(this);
     projectCreationDate->setObjectName(QStringLiteral("projectCreationDate"));
+    // A date and a time fit beside the options button.
+    QFont small = projectCreationDate->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    projectCreationDate->setFont(small);
     synchronizedImage = new QLabel(this);
     synchronizedImage->setObjectName(QStringLiteral("synchronizedImage"));
     synchronizedImage->setFixedSize(22, 16);

@@ -71,7 +71,10 @@ ProjectViewController::ProjectViewController(
 
     titleBar = new QWidget(this);
     titleBar->setObjectName(QStringLiteral("titleBar"));
-    auto* bar = new QHBoxLayout(titleBar);
+    // The buttons in a row, the large title under them, so that a phone's width holds both.
+    auto* rows = new QVBoxLayout(titleBar);
+    auto* bar = new QHBoxLayout;
+    rows->addLayout(bar);
     leftMenuButton = new QToolButton(titleBar);
     leftMenuButton->setObjectName(QStringLiteral("menuButton"));
     leftMenuButton->setText(QStringLiteral("☰"));
@@ -99,7 +102,7 @@ ProjectViewController::ProjectViewController(
     addProjectButton->setObjectName(QStringLiteral("addProjectButton"));
     bar->addWidget(leftMenuButton);
     bar->addWidget(backArrow);
-    bar->addWidget(title);
+    rows->addWidget(title);
     bar->addStretch(1);
     bar->addWidget(refreshIndicator);
     bar->addWidget(refreshButton);

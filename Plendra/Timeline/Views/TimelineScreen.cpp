@@ -145,7 +145,7 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
     magnetButton->setObjectName(QStringLiteral("magnetButton"));
     magnetButton->setText(QStringLiteral("Snap"));
     magnetButton->setCheckable(true);
-    magnetButton->setGeometry(48, 0, 40, axisHeight);
+    magnetButton->setGeometry(48, 0, 48, axisHeight);
     top->addWidget(buttonsContainerView);
     timelineAxis = new TimelineAxisView(axisScale, this);
     timelineAxis->installEventFilter(this);

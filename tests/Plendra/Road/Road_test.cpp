@@ -73,6 +73,32 @@ const std::vector<std::string> kFacadeSteps = {"project-list",
 // The façade job's steps that fail for a fault being mended, with that fault.
 const std::map<std::string, std::string> kFacadeFaults = {};
 
+// Findings of the tour's screen check ("PICTURE: kind: where ...") left for a fault being
+// mended, matched by a part of the finding, each with the fault.
+const std::vector<std::pair<std::string, std::string>> kScreenFaults = {
+    {"touch: ",
+     "on the phone the canvas bars' buttons, the scene rows' buttons, the title bars' "
+     "and the dialogs' buttons are smaller than 44 x 44"},
+    {"/QLabel covers 1 selected fixtures", "a notice over the canvas covers a selected fixture"},
+    {"sceneEditContainerView and QLabel share", "a notice over the phone's effect editor"}};
+
+// The screen check's findings the tour printed ("road: screen PICTURE: finding"), less the
+// known faults.
+std::vector<std::string> screenFindings(const std::string& output) {
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    const std::string tag = "road: screen ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(tag, 0) != 0) continue;
+        const std::string finding = line.substr(tag.size());
+        bool kept = false;
+        for (const auto& [part, why] : kScreenFaults)
+            kept = kept || finding.find(part) != std::string::npos;
+        if (!kept) found.push_back(finding);
+    }
+    return found;
+}
+
 // The quit as a step: both starts ended, no sanitizer report in between, no signal; with 0
 // unless some steps are known to fail.
 std::string quitOutcome(int status, const std::string& output,
@@ -144,6 +170,8 @@ void walkRoad(const std::string& job, const std::vector<std::string>& steps,
         ADD_FAILURE() << "step " << step << ": " << what;
     }
     if (::testing::Test::HasFailure()) std::printf("%s\n", output.c_str());
+    // Each screen the road shows reads well and is tidy at this size.
+    for (const std::string& finding : screenFindings(output)) ADD_FAILURE() << "screen " << finding;
     if (!skipped.empty()) GTEST_SKIP() << "road steps the program cannot walk yet:" << skipped;
 }
 
@@ -154,6 +182,12 @@ void walkRoad(const std::string& job, const std::vector<std::string>& steps,
 // (the same driver scripts/run.sh shows).
 TEST(Road, DesignerMakesPlaysWritesAndReopensAShow) {
     walkRoad("first", {std::begin(kSteps), std::end(kSteps)}, kNotYetWalkable, 41, 600);
+}
+
+// The same first day in the phone layout at a phone's size (scripts/run.sh --phone), where the
+// phone has no calendar: the trigger is added from the scene's settings alone.
+TEST(Road, DesignerMakesPlaysWritesAndReopensAShowOnThePhone) {
+    walkRoad("first", {std::begin(kSteps), std::end(kSteps)}, kNotYetWalkable, 53, 600, true);
 }
 
 // The façade job (scripts/run.sh --job facade): colour fixtures and matrices on two universes,

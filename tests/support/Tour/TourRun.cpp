@@ -11,6 +11,12 @@ namespace {
 // Where this build puts the tour program.
 std::string tourProgram() { return QOR_PLENDRA_TOUR; }
 
+// PLENDRA_ROAD_PICTURES keeps a run's pictures in that folder, for looking at them after.
+std::string keptPictures() {
+    const char* folder = std::getenv("PLENDRA_ROAD_PICTURES");
+    return folder ? folder : "";
+}
+
 }  // namespace
 
 std::string TourRun::unavailableReason() {
@@ -22,7 +28,7 @@ std::string TourRun::unavailableReason() {
 }
 
 TourRun::TourRun(unsigned seed, const std::vector<std::string>& drives)
-    : _pictures(_home.file("shots")) {
+    : _pictures(keptPictures().empty() ? _home.file("shots") : keptPictures()) {
     using Qor_ToolRunner::randomBytes;
     if (!_ns.isReady() || !_ns.addVethPair({"10.77.0.1/24", "10.77.0.5/24"}, true)) return;
     auto ecc = randomBytes(32, seed);
