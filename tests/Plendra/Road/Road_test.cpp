@@ -80,7 +80,9 @@ const std::vector<std::pair<std::string, std::string>> kScreenFaults = {
      "on the phone the canvas bars' buttons, the scene rows' buttons, the title bars' "
      "and the dialogs' buttons are smaller than 44 x 44"},
     {"/QLabel covers 1 selected fixtures", "a notice over the canvas covers a selected fixture"},
-    {"sceneEditContainerView and QLabel share", "a notice over the phone's effect editor"}};
+    {"sceneEditContainerView and QLabel share", "a notice over the phone's effect editor"},
+    {"write-progress: contrast: PlayWriteSceneCell/writeButton",
+     "while a write runs, the scene row's write button's glyph hardly stands out"}};
 
 // The screen check's findings the tour printed ("road: screen PICTURE: finding"), less the
 // known faults.

@@ -16,9 +16,10 @@ namespace {
 
 // A window of plain widgets, each placed by hand.
 struct Window {
+    // The application before any widget.
+    QApplication& app = ShellViewsTest::application();
     QWidget top;
     Window() {
-        ShellViewsTest::application();
         top.resize(390, 300);
         QPalette white = top.palette();
         white.setColor(QPalette::Window, Qt::white);
