@@ -73,6 +73,8 @@ void WizardViewModel::reloadWizardData() {
 void WizardViewModel::selectArea(int64_t index) {
     clearPreviewLayers();
     FixtureViewModel& canvas = m_engine.fixtureViewModel;
+    // The wizard edits what it previews: the canvas's views take edit mode with it.
+    canvas.editMode = true;
     canvas.propagateEditMode();
     areaSelected = index;
     m_manager.selectArea(index);

@@ -59,6 +59,20 @@ TEST_F(WizardTest, PicksSurviveAnAreaChangeButPreviewsDoNot) {
     EXPECT_EQ(model.layerSelectedNumbers(), 1);
 }
 
+// Choosing an area puts the canvas and every view on it in edit mode, whatever mode the
+// canvas was left in.
+TEST_F(WizardTest, ChoosingAnAreaPutsTheCanvasInEditMode) {
+    FixtureViewModel& canvas = engine.fixtureViewModel;
+    auto view = TessaroTouchMoveView::makeRound({0, 0, 10, 10}, 100);
+    engine.fixtureModel.fixturesDictionary.push_back({view, {}});
+    canvas.editMode = false;
+    canvas.propagateEditMode();
+    model.selectArea(1);
+    EXPECT_TRUE(canvas.editMode);
+    EXPECT_TRUE(view->editMode);
+    engine.fixtureModel.fixturesDictionary.clear();
+}
+
 TEST_F(WizardTest, PreviewPositionsAndFixtures) {
     fixture(1, 3, 4);  // 12 cells, then one
     fixture(1, 1, 1);
