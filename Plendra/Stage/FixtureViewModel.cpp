@@ -48,16 +48,25 @@ RgbaColor FixtureViewModel::areaColor(int64_t color) {
     return {c[0], c[1], c[2], 1};
 }
 
+double FixtureViewModel::rowMiddleX() const {
+    // The middle of the canvas the fixtures are fitted into: the window's middle lies to one
+    // side of it where the bars beside the canvas differ, and each add at a smaller zoom
+    // would land further to that side.
+    const ZoomViewModel* zoom = m_zoom.get();
+    if (zoom && zoom->screenVisibleRect.width > 0) return zoom->screenVisibleRect.center().x;
+    return fixtureFrame.width / 2;
+}
+
 TessaroTouchMoveView::Ref FixtureViewModel::makeCircleFixtureView(int count, int index,
                                                                   RgbaColor color) const {
-    const double W = fixtureFrame.width, H = fixtureFrame.height;
+    const double H = fixtureFrame.height;
     const ZoomViewModel* zoom = m_zoom.get();
     const double z = zoom ? zoom->currentZoom : 1.0;
     const int half = count / 2;
     const double size = H / tessaroSizeDivisor(TessaroTouchMoveSize::M);
     const double step = 2 * FixtureSnapGridView::baseGridUnit * z;
     const double e = step - size;
-    const double x = W / 2 - e - double(half - index) * step;
+    const double x = rowMiddleX() - e - double(half - index) * step;
     const double y = addingFixtureLargestYValue - size / 2;
     auto view = TessaroTouchMoveView::makeRound({x, y, size, size}, H);
     view->selectedColor = color;
@@ -67,17 +76,19 @@ TessaroTouchMoveView::Ref FixtureViewModel::makeCircleFixtureView(int count, int
 TessaroTouchMoveView::Ref FixtureViewModel::makeMatrixFixtureView(const TessaroFixture& fixture,
                                                                   int count, int index,
                                                                   RgbaColor color) const {
-    const double W = fixtureFrame.width, H = fixtureFrame.height;
+    const double H = fixtureFrame.height;
     const double rows = std::max<int16_t>(1, fixture.rows());
     const double columns = std::max<int16_t>(1, fixture.columns());
-    // Spaced at the canvas's zoom, at which createFixtureViews sizes it.
+    // Laid out at the canvas's zoom, at which createFixtureViews draws it: a base-size frame
+    // drawn smaller about its centre would leave each add of a zoomed-out canvas further below
+    // the last and a block's members further apart.
     const ZoomViewModel* zoom = m_zoom.get();
     const double z = zoom ? zoom->currentZoom : 1.0;
     const double cell = H / tessaroSizeDivisor(TessaroTouchMoveSize::M) * z;
     const double w = columns * cell, h = rows * cell;
     const double step = w + gapBetweenFixtures;
     const int half = count / 2;
-    const double x = W / 2 - step / 2 - double(half - index) * step;
+    const double x = rowMiddleX() - step / 2 - double(half - index) * step;
     const double y = addingFixtureLargestYValue + gapBetweenFixtures;
     auto view = TessaroMatrixView::make({x, y, w, h}, rows, columns, H);
     view->selectedColor = color;

@@ -111,6 +111,8 @@ public:
     // cannot have one: unknown shape, no current area, no control object.
     bool createFixtureViews(TessaroFixture& fixture, int count, int index, bool addToModel);
     TessaroTouchMoveView::Ref makeCircleFixtureView(int count, int index, RgbaColor color) const;
+    // The x new rows are centred on.
+    double rowMiddleX() const;
     TessaroTouchMoveView::Ref makeMatrixFixtureView(const TessaroFixture& fixture, int count,
                                                     int index, RgbaColor color) const;
     static TessaroTouchMoveView::Ref applyFixtureSize(const TessaroFixture& fixture,

@@ -80,6 +80,11 @@ TEST_F(FixtureViewModelTest, RowPlacementOfRoundAndMatrixFixtures) {
     EXPECT_EQ(vm.makeMatrixFixtureView(*grid, 0, 0, {})->frame(), (CanvasRect{395, 310, 200, 100}));
     EXPECT_EQ(vm.makeMatrixFixtureView(*fixture(4, 1, 8), 0, 0, {})->shape,
               TessaroTouchMoveShape::Bar);
+    // The row stands in the middle of the canvas the fixtures are fitted into, wherever that
+    // lies in the window.
+    zoom.screenVisibleRect = {100, 50, 600, 600};
+    EXPECT_EQ(vm.makeMatrixFixtureView(*grid, 0, 0, {})->frame(), (CanvasRect{295, 310, 200, 100}));
+    EXPECT_EQ(vm.makeCircleFixtureView(0, 0, {})->frame().x, 370);
 }
 
 TEST_F(FixtureViewModelTest, NewFixturesStartSelectedWithTheirControlObjects) {
