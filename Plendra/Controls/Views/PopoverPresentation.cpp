@@ -8,11 +8,11 @@
 namespace Plendra {
 
 PopoverWidget* presentPopover(QWidget* content, QWidget* anchor, QPoint pointInAnchor,
-                              std::function<bool()> shouldDismiss) {
+                              std::function<bool()> shouldDismiss, PopoverWidget::Corner corner) {
     auto* popover =
         new PopoverWidget(anchor ? anchor->window() : nullptr, std::move(shouldDismiss));
     popover->setContent(content);
-    popover->showAt(anchor ? anchor->mapToGlobal(pointInAnchor) : pointInAnchor);
+    popover->showAt(anchor ? anchor->mapToGlobal(pointInAnchor) : pointInAnchor, corner);
     return popover;
 }
 

@@ -143,8 +143,9 @@ EffectSpeedTimeEditorViewController::performEditEffectTimeSegue() {
         });
     prepareEditEffectTimeSegue(*popover);
     popover->load();
-    presentPopover(popover, sliderAnchor, {0, 0},
-                   [self] { return self ? self->popoverShouldDismiss() : true; });
+    presentPopover(
+        popover, sliderAnchor, {0, 0},
+        [self] { return self ? self->popoverShouldDismiss() : true; }, m_popoverCorner);
     return popover;
 }
 

@@ -8,6 +8,7 @@
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectTimeCellDelegate.h"
 #include "Ground/EffectParameterName.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 
@@ -60,6 +61,8 @@ protected:
 
     EffectEngine& m_engine;
     EffectSpeedTimeViewModel& m_model;
+    // The point of the popover that goes to the anchor.
+    PopoverWidget::Corner m_popoverCorner = PopoverWidget::Corner::LeftMiddle;
     std::vector<EffectParameterName> m_rowNames;
     std::vector<QPointer<QWidget>> m_cells;
     ListenerSlot<EffectSpeedTimeViewModel::Listener>::Registration m_modelLink;

@@ -1,5 +1,6 @@
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectSpeedCell.h"
@@ -14,6 +15,7 @@ EffectSpeedTimeEditorViewControllerPhone::EffectSpeedTimeEditorViewControllerPho
     speedTimeTableView = new QWidget(this);
     speedTimeTableView->setObjectName(QStringLiteral("speedTimeTableView"));
     collectionView = speedTimeTableView;
+    m_popoverCorner = PopoverWidget::Corner::BottomMiddle;
     reloadCollectionView();
 }
 
@@ -62,9 +64,18 @@ void EffectSpeedTimeEditorViewControllerPhone::updateContainerView() {
 }
 
 void EffectSpeedTimeEditorViewControllerPhone::showSlider() {
-    sliderAnchor->setGeometry(int(m_model.tappedViewCentre.x),
-                              int(double(m_model.cellIndexTapped) * 40 - height()), 1, 1);
-    if (!editParameterPopoverController) performEditEffectTimeSegue();
+    // Over the tapped field, on the top edge of its row: the popover opens just above it.
+    const QPoint centre(int(m_model.tappedViewCentre.x), 0);
+    QWidget* row = m_model.cellIndexTapped >= 0 ? cellAt(size_t(m_model.cellIndexTapped)) : nullptr;
+    const QPoint at = row ? row->mapTo(this, centre) : centre;
+    sliderAnchor->setGeometry(at.x(), at.y(), 1, 1);
+    if (!editParameterPopoverController) {
+        performEditEffectTimeSegue();
+        return;
+    }
+    // Open already: it follows the anchor to the newly tapped field.
+    if (PopoverWidget* open = popoverOf(editParameterPopoverController))
+        open->showAt(sliderAnchor->mapToGlobal(QPoint()), m_popoverCorner);
 }
 
 }  // namespace Plendra

@@ -46,8 +46,9 @@ void PopoverWidget::showAt(QPoint anchor, Corner corner) {
     // screen squeezes a popover the window has room for: it takes what its content asks.
     if (area.isValid())
         resize(size().expandedTo(sizeHint().expandedTo(minimumSizeHint()).boundedTo(area.size())));
-    QPoint topLeft = corner == Corner::TopRight ? QPoint(anchor.x() - width(), anchor.y())
-                                                : QPoint(anchor.x(), anchor.y() - height() / 2);
+    QPoint topLeft(anchor.x(), anchor.y() - height() / 2);
+    if (corner == Corner::TopRight) topLeft = {anchor.x() - width(), anchor.y()};
+    if (corner == Corner::BottomMiddle) topLeft = {anchor.x() - width() / 2, anchor.y() - height()};
     if (area.isValid()) {
         topLeft.setX(std::clamp(topLeft.x(), area.left(),
                                 std::max(area.left(), area.left() + area.width() - width())));

@@ -16,7 +16,7 @@ public:
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
     // The point of the popup that goes to the anchor.
-    enum class Corner { LeftMiddle, TopRight };
+    enum class Corner { LeftMiddle, TopRight, BottomMiddle };
     // Places the popup's `corner` at the anchor, kept whole inside the app's window (the
     // anchor's screen without one).
     void showAt(QPoint globalAnchor, Corner corner = Corner::LeftMiddle);

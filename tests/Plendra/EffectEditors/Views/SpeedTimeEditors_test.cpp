@@ -146,9 +146,16 @@ TEST_F(SpeedTimePages, ThePhoneStacksTheRowsOnTheBottomEdgeSpeedFirst) {
     auto* popover = page.editParameterPopoverController.data();
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->value, 50);
-    EXPECT_EQ(page.sliderAnchor->y(), 40 - 500);
+    // The anchor stands over the tapped field on its row's top edge: the popover opens just
+    // above the field, a further tap moves it along.
+    const auto fieldX = [&](QWidget* field) {
+        return field->mapTo(&page, field->rect().center()).x();
+    };
+    EXPECT_EQ(page.sliderAnchor->y(), 380 + 60);
+    EXPECT_NEAR(page.sliderAnchor->x(), fieldX(time->minutesButton), 1);
     time->hoursButton->click();
     EXPECT_EQ(page.editParameterPopoverController.data(), popover);
+    EXPECT_NEAR(page.sliderAnchor->x(), fieldX(time->hoursButton), 1);
     // Another sender records the row but picks no field.
     time->showSliderWithSender(&page);
     EXPECT_EQ(models->speedTime.timeProperty, TimeProperty::HOURS);
