@@ -10,9 +10,9 @@ namespace Plendra {
 class FixtureArrangerViewController;
 
 // The other screens' views the canvas keeps up to date: the fixture group bar and the fixture
-// properties popover follow its selection, the phone's scene bar names its scene, the area list
-// takes the rows its height holds, and the other screens' editors it opens are handed what they
-// need. The shell, which knows those screens, implements it; the canvas knows only this face.
+// properties popover follow its selection, the phone's scene bar names its scene and area, the area
+// list takes the rows its height holds, and the other screens' editors it opens are handed what
+// they need. The shell, which knows those screens, implements it; the canvas knows only this face.
 class CanvasNeighbourViews {
 public:
     virtual ~CanvasNeighbourViews() = default;
@@ -23,6 +23,7 @@ public:
     // The design screen shows again: the fixtures' properties belong to the fixtures screen.
     virtual void designScreenShown() = 0;
     virtual void sceneNameShown(const std::string& name) = 0;
+    virtual void areaNameShown(const std::string& name) = 0;
     // The tablet's area list in `container` shows `rows` rows.
     virtual void areaListFits(QWidget* container, int rows) = 0;
     // An editor of another screen about to show from the canvas.

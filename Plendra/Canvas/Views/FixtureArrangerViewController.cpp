@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "Canvas/Views/CanvasNeighbourViews.h"
@@ -275,6 +277,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     miniView = panel(this, "miniView");
     miniFixturesView = new QLabel(miniView);
     miniFixturesView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    miniFixturesView->setObjectName(QStringLiteral("miniFixturesView"));
 
     boxView = new QWidget(canvas);
     boxView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -544,13 +547,40 @@ FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {
 
 void FixtureArrangerViewController::refreshPaintedImage(const QImage& image) {
     if (!m_paintMiniView || !miniView->isVisible()) return;
-    // The minimap shows the canvas scaled to its width less a margin.
-    const double visible = canvas->zoom.screenVisibleRect.width;
-    const double scale = visible > 0 ? (miniView->width() - 50) / visible : 1;
+    // The minimap shows the canvas scaled to its width less a margin, a wider one on the phone.
+    const CanvasRect visible = canvas->zoom.screenVisibleRect;
+    double scale =
+        visible.width > 0 ? (miniView->width() - (m_phone ? 100 : 50)) / visible.width : 1;
     if (scale <= 0) return;
-    miniFixturesView->setPixmap(QPixmap::fromImage(image.scaled(
-        (QSizeF(image.size()) * scale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    miniFixturesView->resize(miniView->size());
+    // The picture is placed with the fixtures in the panel's middle; fixtures the scale would
+    // leave outside the panel make it smaller, so every light shows.
+    const CanvasRect shown = fixturesBox().value_or(visible);
+    constexpr double kInset = 8;
+    const double roomX = miniView->width() - 2 * kInset, roomY = miniView->height() - 2 * kInset;
+    if (shown.width * scale > roomX && shown.width > 0) scale = roomX / shown.width;
+    if (shown.height * scale > roomY && shown.height > 0) scale = roomY / shown.height;
+    const qreal ratio = image.devicePixelRatio();
+    QImage scaled = image.scaled((QSizeF(image.size()) * scale).toSize(), Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    const CanvasPoint middle = shown.center();
+    miniFixturesView->setPixmap(QPixmap::fromImage(scaled));
+    miniFixturesView->setGeometry(int(std::lround(miniView->width() / 2.0 - middle.x * scale)),
+                                  int(std::lround(miniView->height() / 2.0 - middle.y * scale)),
+                                  int(std::ceil(scaled.width() / ratio)),
+                                  int(std::ceil(scaled.height() / ratio)));
+}
+
+std::optional<CanvasRect> FixtureArrangerViewController::fixturesBox() const {
+    const auto& entries = fixtureModel().fixturesDictionary;
+    if (entries.empty()) return std::nullopt;
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (const auto& e : entries) {
+        const CanvasRect b = e.view->rotatedBoundingBox();
+        left = std::min(left, b.x), top = std::min(top, b.y);
+        right = std::max(right, b.maxX()), bottom = std::max(bottom, b.maxY());
+    }
+    return CanvasRect{left, top, right - left, bottom - top};
 }
 
 void FixtureArrangerViewController::setUpCanvasOverlays() {
@@ -942,6 +972,20 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     if (m_links.screens.reloadLayerEffects) m_links.screens.reloadLayerEffects();
     canvas->touch.deselectAll();
     painter().updateFixturesImage(false);
+    // The phone's bar names the new area, then the scene it brought.
+    if (m_phone && m_shared.neighbours) {
+        m_shared.neighbours->areaNameShown(area->name().value_or(""));
+        m_shared.neighbours->sceneNameShown(currentSceneName());
+    }
+}
+
+std::string FixtureArrangerViewController::currentSceneName() {
+    ProjectManager& pm = projects();
+    const auto scenes = pm.scenesOfCurrentArea();
+    if (!pm.currentScene ||
+        std::find(scenes.begin(), scenes.end(), pm.currentScene) == scenes.end())
+        return {};
+    return pm.currentScene->name().value_or("");
 }
 
 void FixtureArrangerViewController::calendarButtonAction() {

@@ -149,6 +149,8 @@ public:
     void closeWizard();
     void applyEffectEditViews(bool show);
     void applyAreaChange(int64_t index);
+    // The current scene's name when it is one of the current area's; empty otherwise.
+    std::string currentSceneName();
     // Fixture views made fresh for the scene: scene fill, in dictionary order.
     static std::vector<TessaroTouchMoveView::Ref> showSceneFillOnFixtureViews(
         const std::vector<FixtureModel::Entry>& fixtures);
@@ -290,6 +292,8 @@ private:
     FixtureArrangerCanvas::Links canvasLinks();
     // The minimap gets each painted image too.
     void refreshPaintedImage(const QImage& image);
+    // The box round every fixture view, in canvas points; none without fixtures.
+    std::optional<CanvasRect> fixturesBox() const;
     FixtureFrames framesOf(const CanvasTouchController::Frames& frames) const;
 
     // The downloaded newer cloud version replaces the open project on the canvas.

@@ -26,6 +26,9 @@ PhoneListButton::PhoneListButton(QWidget* list, const QString& name, const QStri
 
 QWidget* PhoneListButton::takeList() {
     if (!m_list || m_list->parentWidget() != m_home) return nullptr;
+    // A list shut by a second dismissal while it waited here was closed, and so hidden: the
+    // popover would open empty.
+    m_list->show();
     return m_list;
 }
 

@@ -33,6 +33,10 @@ void CanvasNeighbours::sceneNameShown(const std::string& name) {
     SceneOptionsViewModelPhone::shared().setSceneName(name);
 }
 
+void CanvasNeighbours::areaNameShown(const std::string& name) {
+    SceneOptionsViewModelPhone::shared().setAreaName(name);
+}
+
 void CanvasNeighbours::areaListFits(QWidget* container, int rows) {
     auto* list = container ? container->findChild<AreaSelectorViewController*>() : nullptr;
     if (!list) return;

@@ -22,6 +22,7 @@ public:
     void warpShown(bool shown) override;
     void designScreenShown() override;
     void sceneNameShown(const std::string& name) override;
+    void areaNameShown(const std::string& name) override;
     void areaListFits(QWidget* container, int rows) override;
     void prepare(FixtureArrangerViewController& canvas, const QString& id,
                  QWidget* destination) override;
