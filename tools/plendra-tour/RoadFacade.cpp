@@ -37,6 +37,7 @@ bool FacadeRoad::walkFirstStart() {
         {"rgbw-fixtures-added", &FacadeRoad::rgbwAdded, "f06-rgbw"},
         {"rgb-fixtures-added", &FacadeRoad::rgbAdded, "f07-rgb"},
         {"matrices-on-two-universes", &FacadeRoad::matricesAdded, "f08-matrices"},
+        {"matrices-in-one-column", &FacadeRoad::matricesInOneColumn, nullptr},
         {"custom-fixture-added", &FacadeRoad::customAdded, "f09-custom"},
         {"fixtures-inside-after-fit", &FacadeRoad::insideAfterFit, "f10-fit"},
         {"identical-fixtures-one-size", &FacadeRoad::identicalOneSize, nullptr},
@@ -53,7 +54,8 @@ bool FacadeRoad::walkFirstStart() {
         {"write-all-two-areas", &FacadeRoad::writeAllDecodes, "f22-written"},
         {"play-and-write-replays", &FacadeRoad::replayEachScene, "f23-replayed"},
         {"written-equals-played", &FacadeRoad::writtenEqualsPlayed, "f24-written-again"},
-        {"trigger-hour-stored", &FacadeRoad::triggerHourStored, "f25-trigger"}};
+        {"trigger-hour-stored", &FacadeRoad::triggerHourStored, "f25-trigger"},
+        {"play-and-write-minimap", &FacadeRoad::minimapShowsLights, nullptr}};
     for (const S& s : steps) {
         const auto run = s.run;
         stepNamed(
@@ -340,6 +342,27 @@ std::string FacadeRoad::matricesAdded() {
         seen += std::to_string(patched) + " fixtures patched; ";
     if (universes != 2) seen += "the patch uses " + std::to_string(universes) + " universes; ";
     return seen.empty() ? seen : seen + "patch: " + patch;
+}
+
+// Matrices added one at a time stand under each other where they came, the canvas's middle:
+// none lies a matrix's width to the side of the first.
+std::string FacadeRoad::matricesInOneColumn() {
+    std::vector<QRect> matrices;
+    for (const Shown& s : shownFixtures())
+        if (s.fixture && s.fixture->rows() * s.fixture->columns() == kMatrixWidth * kMatrixHeight)
+            matrices.push_back(s.rect);
+    if (matrices.size() != size_t(kMatrices))
+        return failure(std::to_string(matrices.size()) + " matrices on the canvas");
+    std::string seen, listed;
+    for (size_t i = 0; i < matrices.size(); ++i) {
+        const QRect& m = matrices[i];
+        listed += " " + std::to_string(m.center().x()) + "," + std::to_string(m.center().y());
+        if (std::abs(m.center().x() - matrices[0].center().x()) > matrices[0].width())
+            seen += "matrix " + std::to_string(i + 1) + " lies beside the first; ";
+        if (i > 0 && m.center().y() <= matrices[i - 1].center().y())
+            seen += "matrix " + std::to_string(i + 1) + " is not under the last; ";
+    }
+    return seen.empty() ? seen : failure(seen + "centres" + listed);
 }
 
 std::string FacadeRoad::customAdded() {

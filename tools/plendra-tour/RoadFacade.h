@@ -43,6 +43,7 @@ private:
     std::string rgbwAdded();
     std::string rgbAdded();
     std::string matricesAdded();
+    std::string matricesInOneColumn();
     std::string customAdded();
     std::string insideAfterFit();
     std::string identicalOneSize();
@@ -61,6 +62,7 @@ private:
     // The show.
     std::string writeAllDecodes();
     std::string replayEachScene();
+    std::string minimapShowsLights();
     std::string writtenEqualsPlayed();
     // The start again.
     std::string cardShowsPreview();

@@ -202,6 +202,43 @@ std::string FacadeRoad::replayEachScene() {
     return seen.empty() ? seen : failure(seen);
 }
 
+std::string FacadeRoad::minimapShowsLights() {
+    if (const std::string seen = showPlayWrite(); !seen.empty()) return seen;
+    QWidget* scene = nullptr;
+    for (QWidget* w : m_ui.findAll("PlayWriteSceneCell"))
+        if (!scene) scene = w;
+    if (!scene) return failure("Play & Write shows no scene");
+    auto* label = scene->findChild<QLabel*>();
+    m_ui.click(label ? static_cast<QWidget*>(label) : scene);
+    m_ui.pause(1500);
+    QWidget* panel = m_ui.find("miniView");
+    auto* picture = m_ui.find<QLabel>("miniFixturesView");
+    std::string seen;
+    if (!panel || !picture || picture->pixmap().isNull() || !canvas()) {
+        seen = "Play & Write shows no minimap picture";
+    } else {
+        // Each fixture's place in the picture, which is the canvas scaled.
+        const double scale = picture->width() / double(canvas()->width());
+        int outside = 0;
+        for (const Shown& s : shownFixtures()) {
+            const QRect at(
+                picture->geometry().topLeft() + (QPointF(s.rect.topLeft()) * scale).toPoint(),
+                (QSizeF(s.rect.size()) * scale).toSize());
+            outside += !panel->rect().contains(at);
+        }
+        const long coloured = colouredPixels(m_ui.grab(panel));
+        std::printf("road: info minimap %dx%d, picture at %d,%d scale %.3f, %ld coloured\n",
+                    panel->width(), panel->height(), picture->x(), picture->y(), scale, coloured);
+        if (outside) seen += std::to_string(outside) + " fixtures lie outside the minimap; ";
+        if (coloured < 50)
+            seen += "the minimap shows " + std::to_string(coloured) + " coloured pixels; ";
+    }
+    m_ui.save("f28-minimap");
+    m_ui.click(label ? static_cast<QWidget*>(label) : scene);
+    m_ui.pause(300);
+    return seen.empty() ? seen : failure(seen);
+}
+
 std::string FacadeRoad::writtenEqualsPlayed() {
     NsaShowDecoder::Show show;
     if (std::string seen = writeAndDecode(show, "f24-write-ended"); !seen.empty()) return seen;
