@@ -1,7 +1,9 @@
 #include "Patch/Views/FixturePropertiesPopover.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputMethod>
 #include <QMouseEvent>
 #include <charconv>
 #include <cmath>
@@ -110,6 +112,19 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     });
     connect(nameTextField, &QLineEdit::editingFinished, this,
             &FixturePropertiesPopover::nameEdited);
+    nameTextField->installEventFilter(this);
+    // The keyboard may come up after the field took the focus.
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [this] {
+        if (nameTextField->hasFocus()) nameEditingBegins();
+    });
+}
+
+void FixturePropertiesPopover::nameEditingBegins() {
+    // Without a keyboard on the screen (a desktop's own) the canvas has nothing to make room
+    // for.
+    if (m_slidDown || !QGuiApplication::inputMethod()->isVisible()) return;
+    m_slidDown = true;
+    if (m_canvas.slideViewDown) m_canvas.slideViewDown();
 }
 
 void FixturePropertiesPopover::updateRotationLabel(int64_t degrees) {
@@ -213,6 +228,7 @@ void FixturePropertiesPopover::rotationSliderMoved(double value) {
 }
 
 bool FixturePropertiesPopover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == nameTextField && event->type() == QEvent::FocusIn) nameEditingBegins();
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == areaLabel) openPropertyList(AddFixtureSelectionType::AREA);
         if (watched == sizeTypeLabel) openPropertyList(AddFixtureSelectionType::SIZE);
@@ -268,6 +284,10 @@ void FixturePropertiesPopover::openRotationSlider() {
 }
 
 void FixturePropertiesPopover::nameEdited() {
+    // The name is entered: the keyboard goes, and the canvas comes back.
+    m_slidDown = false;
+    nameTextField->clearFocus();
+    QGuiApplication::inputMethod()->hide();
     if (m_canvas.slideViewUp) m_canvas.slideViewUp();
     m_model.changeName(nameTextField->text().toStdString());
 }

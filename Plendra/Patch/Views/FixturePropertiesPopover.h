@@ -30,6 +30,8 @@ public:
         Required<std::function<void()>> deleteSelectedFixtures;
         // The common rotation text of the selection ("" or not a number when they differ).
         Required<std::function<std::string()>> commonRotation;
+        // The canvas makes room for the on-screen keyboard while the name is edited.
+        Required<std::function<void()>> slideViewDown;
         Required<std::function<void()>> slideViewUp;
         // The matrix button opens the arrangement list over `anchor`.
         Required<std::function<void(QWidget* anchor)>> openMatrixArrangements;
@@ -90,6 +92,10 @@ protected:
 
 private:
     void nameEdited();
+    // The name field has the focus: with the input method's keyboard on the screen the
+    // canvas slides out of its way.
+    void nameEditingBegins();
+    bool m_slidDown = false;
     void updateAreaLabel(const std::string& name) override;
     void updateSizeLabel(int64_t index) override;
     void updateRotationLabel(int64_t degrees) override;

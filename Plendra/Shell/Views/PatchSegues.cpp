@@ -265,6 +265,12 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                             return SelectedFixtureTexts::commonRotationOfSelectedFixtures(
                                 engine.fixtureModel);
                         },
+                    .slideViewDown =
+                        [canvasWidget = QPointer<QWidget>(sender)] {
+                            if (auto* c = dynamic_cast<FixtureArrangerViewController*>(
+                                    canvasWidget.data()))
+                                c->slideViewDown();
+                        },
                     .slideViewUp =
                         [canvasWidget = QPointer<QWidget>(sender)] {
                             if (auto* c = dynamic_cast<FixtureArrangerViewController*>(

@@ -28,6 +28,7 @@ protected:
                                                  .shapeTypeChanged = nullptr,
                                                  .deleteSelectedFixtures = [this] { ++deletes; },
                                                  .commonRotation = [this] { return rotation; },
+                                                 .slideViewDown = nullptr,
                                                  .slideViewUp = nullptr,
                                                  .openMatrixArrangements = nullptr,
                                              });

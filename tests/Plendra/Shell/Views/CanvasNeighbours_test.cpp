@@ -52,6 +52,7 @@ TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenProper
                                                                  .shapeTypeChanged = nullptr,
                                                                  .deleteSelectedFixtures = nullptr,
                                                                  .commonRotation = nullptr,
+                                                                 .slideViewDown = nullptr,
                                                                  .slideViewUp = nullptr,
                                                                  .openMatrixArrangements = nullptr,
                                                              });
