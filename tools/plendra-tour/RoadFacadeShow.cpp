@@ -233,7 +233,6 @@ std::string FacadeRoad::minimapShowsLights() {
         if (coloured < 50)
             seen += "the minimap shows " + std::to_string(coloured) + " coloured pixels; ";
     }
-    m_ui.save("f28-minimap");
     m_ui.click(label ? static_cast<QWidget*>(label) : scene);
     m_ui.pause(300);
     return seen.empty() ? seen : failure(seen);
