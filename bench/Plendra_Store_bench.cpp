@@ -15,28 +15,20 @@
 #include <filesystem>
 #include <string>
 
+#include "Plendra_BenchFolder.h"
 #include "Store/ChannelKinds.h"
 #include "Store/ObjectContext.h"
 #include "Store/StoreEntities.h"
 
 using namespace Plendra;
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "plendra-store-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void clear(const std::string& name) const {
-        for (const char* s : {"", "-wal", "-shm"}) fs::remove(path / (name + s));
-    }
+using PlendraBench::seconds;
+using PlendraBench::threadSeconds;
+
+struct Folder : PlendraBench::Folder {
+    Folder() : PlendraBench::Folder("plendra-store-bench") {}
 };
 
 void buildProject(ObjectContext& c) {
@@ -89,16 +81,6 @@ void buildProject(ObjectContext& c) {
             group->addGroupPositionsObject(p);
         }
     }
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 void BM_FirstSave(benchmark::State& state) {

@@ -92,6 +92,12 @@ def openAll(r):
     return f"{timeMs(r.byName['BM_OpenEveryRelationship']):.1f} ms"
 
 
+def layerOnMatrices(r):
+    return (f"{r('BM_BasicLayerOnTenMatrices', 'main_ms'):.1f} ms, "
+            f"{times(r('BM_BasicLayerOnTenMatrices', 'vs_floor'))} the rows written in one "
+            f"transaction ({r('BM_BasicLayerOnTenMatrices', 'floor_ms'):.1f} ms)")
+
+
 def writeAll(r):
     return (f"{r('writeAllOfTenScenes', 'write_all_ms'):.0f} ms, "
             f"{times(r('writeAllOfTenScenes', 'write_all_over_bare'))} the bare writes")
@@ -175,6 +181,9 @@ ROWS = [
     ("Plendra_Store_bench", None, "release", "first save, 15,000 rows", "40 ms", firstSave),
     ("Plendra_Store_bench", None, "release", "open, every relationship, close", "60 ms",
      openAll),
+    ("Plendra_LayerOnMatrices_bench", None, "release",
+     "main thread, a Basic layer on ten 7 × 4 matrices while a scene plays", "50 ms",
+     layerOnMatrices),
     ("Plendra_WriteAll_bench", None, "release", "Write All, 10 scenes, against bare writes of bytes the card lacks",
      "1.5×", writeAll),
     ("Wayfernlink_CloudAnswers_bench", None, "release",

@@ -103,16 +103,19 @@ bool LayerSelectorViewModel::removeLayerFromScene(int64_t row) {
 }
 
 void LayerSelectorViewModel::createLayerForSelectedFixtures() {
-    m_manager.createLayer(EffectTypes::storedIndex(layerTypeCreated));
-    auto selected = selectedFixtureViews();
-    // Positions run on from the previous fixture's last cell, so cells never share a number.
-    int64_t next = 1;
-    for (auto& s : selected) {
-        if (!s.fixture) continue;
-        if (m_manager.currentLayer) m_manager.currentLayer->addFixtureObject(s.fixture);
-        int64_t cells = std::max<int64_t>(int64_t(s.fixture->rows()) * s.fixture->columns(), 0);
-        if (next <= 32767) m_manager.addFixturePositions(int16_t(next), *s.fixture, true);
-        next += cells;
+    {
+        // The layer's save and one a fixture reach the disk as one commit.
+        ProjectManager::SaveBatch batch(m_manager);
+        m_manager.createLayer(EffectTypes::storedIndex(layerTypeCreated));
+        // Positions run on from the previous fixture's last cell, so cells never share a number.
+        int64_t next = 1;
+        for (auto& s : selectedFixtureViews()) {
+            if (!s.fixture) continue;
+            if (m_manager.currentLayer) m_manager.currentLayer->addFixtureObject(s.fixture);
+            int64_t cells = std::max<int64_t>(int64_t(s.fixture->rows()) * s.fixture->columns(), 0);
+            if (next <= 32767) m_manager.addFixturePositions(int16_t(next), *s.fixture, true);
+            next += cells;
+        }
     }
     TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas.front();
     bool firstIsCurrent = m_manager.currentArea && m_manager.currentArea == first;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "Platform/Folders.h"
 #include "Store/SortedQueries.h"
@@ -51,6 +52,10 @@ ObjectContext& ProjectManager::context() {
 }
 
 bool ProjectManager::saveContext() {
+    if (m_batches > 0) {
+        m_batchSaveAsked = true;
+        return true;
+    }
     auto& c = context();
     if (!c.hasChanges()) return true;
     std::string error;
@@ -61,6 +66,11 @@ bool ProjectManager::saveContext() {
     std::cerr << message << std::endl;
     if (SaveFailures* failures = m_saveFailures.get()) failures->saveFailed(message);
     return false;
+}
+
+ProjectManager::SaveBatch::~SaveBatch() {
+    if (--m_manager->m_batches > 0 || !std::exchange(m_manager->m_batchSaveAsked, false)) return;
+    m_manager->saveContext();
 }
 
 double ProjectManager::now() {

@@ -116,8 +116,23 @@ public:
     // program (exit status 1, not a crash) with "Unresolved error …".
     ObjectContext& context();
     const std::string& storePath() const { return m_storePath; }
-    // Saves when there are changes; false (reported) when the save failed.
+    // Saves when there are changes; false (reported) when the save failed. Inside a save batch
+    // the save is made when the batch ends, and true answers that it is asked for.
     bool saveContext();
+
+    // While one lives, the saves asked for go to the file as one transaction when the
+    // outermost ends: one commit (one flush to the disk) for the steps of one gesture. A
+    // failed save is reported then. Nothing may roll the store back while one lives.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(ProjectManager& manager) : m_manager(&manager) { ++manager.m_batches; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        ProjectManager* m_manager;
+    };
 
     // The canvas's undo history; opening a project clears it.
     UndoModel& undoModel() { return m_undoModel; }
@@ -257,6 +272,8 @@ private:
     ListenerSlot<ProjectCanvas> m_projectCanvas;
     ListenerSlot<SaveFailures> m_saveFailures;
     double m_lastNow = 0;
+    int m_batches = 0;
+    bool m_batchSaveAsked = false;
 };
 
 }  // namespace Plendra

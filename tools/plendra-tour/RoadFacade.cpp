@@ -55,7 +55,8 @@ bool FacadeRoad::walkFirstStart() {
         {"play-and-write-replays", &FacadeRoad::replayEachScene, "f23-replayed"},
         {"written-equals-played", &FacadeRoad::writtenEqualsPlayed, "f24-written-again"},
         {"trigger-hour-stored", &FacadeRoad::triggerHourStored, "f25-trigger"},
-        {"play-and-write-minimap", &FacadeRoad::minimapShowsLights, nullptr}};
+        {"play-and-write-minimap", &FacadeRoad::minimapShowsLights, nullptr},
+        {"layer-on-many-fixtures-while-playing", &FacadeRoad::layerOnManyWhilePlaying, nullptr}};
     for (const S& s : steps) {
         const auto run = s.run;
         stepNamed(

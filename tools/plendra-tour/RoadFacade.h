@@ -59,6 +59,7 @@ private:
     std::string favouriteUsedAgain();
     std::string secondFrontScene();
     std::string triggerHourStored();
+    std::string layerOnManyWhilePlaying();
     // The show.
     std::string writeAllDecodes();
     std::string replayEachScene();

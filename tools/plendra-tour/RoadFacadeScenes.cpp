@@ -14,6 +14,7 @@
 
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSlider.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 #include "RoadFacade.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -538,6 +539,48 @@ std::string FacadeRoad::triggerHourStored() {
                 ", the store holds " + std::to_string(stored) + " ms; ";
     if (hoursShown == hoursBefore) seen += "the hour stayed " + hoursBefore.toStdString() + "; ";
     return seen.empty() ? seen : failure(seen);
+}
+
+// A scene tapped on Play & Write plays on while Basic is chosen for the Roof's matrices: the
+// new layer holds every matrix and each of its cells in the store, and the scene still plays.
+std::string FacadeRoad::layerOnManyWhilePlaying() {
+    if (const std::string shown = showPlayWrite(); !shown.empty()) return shown;
+    const auto& played = Plendra::PlayWriteViewModel::shared().selectedScenes;
+    if (played.empty())
+        for (QWidget* cell : m_ui.findAll("PlayWriteSceneCell")) {
+            auto* label = cell->findChild<QLabel*>();
+            m_ui.click(label ? static_cast<QWidget*>(label) : cell);
+            m_ui.pause(600);
+            break;
+        }
+    if (played.empty()) return failure("no scene plays after a tap on Play & Write");
+    if (std::string seen = chooseArea(QString::fromLatin1(kRoof)); !seen.empty())
+        return failure(seen);
+    if (!onDesignScreen()) return failure("no design screen");
+    const std::string chosen =
+        selectWhere([](const TessaroFixture& f) { return areaOf(f) == kRoof; }, kMatrices);
+    if (!chosen.empty()) return failure("selecting the Roof's matrices: " + chosen);
+    const bool playing = !played.empty();
+    if (std::string picked = pickEffect(QStringLiteral("Basic")); !picked.empty())
+        return failure(picked);
+    m_ui.pause(600);
+    if (QAbstractButton* save = m_ui.button(QStringLiteral("Save"))) m_ui.click(save);
+    m_ui.pause(600);
+    closePopovers();
+    const std::string newest = "(SELECT max(id) FROM TessaroLayer WHERE " + kNotFavourite + ")";
+    const long type = m_witness.number("SELECT type FROM TessaroLayer WHERE id=" + newest);
+    const long fixtures =
+        m_witness.number("SELECT count(*) FROM TessaroFixture_layer WHERE member=" + newest);
+    const long cells =
+        m_witness.number("SELECT count(*) FROM TessaroFixturePosition WHERE layer=" + newest);
+    std::string out;
+    if (!playing) out += "the scene stopped when the design screen opened; ";
+    if (type != 0) out += "the newest layer is of type " + std::to_string(type) + "; ";
+    if (fixtures != kMatrices)
+        out += "the Basic layer holds " + std::to_string(fixtures) + " fixtures; ";
+    if (cells != kMatrices * kMatrixWidth * kMatrixHeight)
+        out += "the Basic layer holds " + std::to_string(cells) + " cells; ";
+    return out.empty() ? out : failure(out);
 }
 
 }  // namespace PlendraRoad

@@ -57,35 +57,97 @@ LayerSelectorCell* LayerSelectorScreen::cell(int row) const {
 }
 
 void LayerSelectorScreen::rebuildRows() {
+    m_table->setRowCount(0);
+    m_rows.clear();
+    updateRows();
+}
+
+LayerSelectorScreen::Look LayerSelectorScreen::lookOf(size_t row) const {
     const auto& model = m_links.model;
     const auto& layers = m_links.manager.currentLayers;
-    m_table->setRowCount(0);
-    m_table->setRowCount(int(model.layerCellViewModels.size()));
-    m_table->verticalHeader()->setDefaultSectionSize(int(preferredHeight));
-    for (size_t r = 0; r < model.layerCellViewModels.size(); ++r) {
-        auto* cell = makeCell();
-        m_table->setCellWidget(int(r), 0, cell);
-        cell->resize(std::max(m_table->viewport()->width(), 200), int(preferredHeight));
-        cell->applyUnselectedStyle();
-        cell->layerSelectorName()->setHidden(!model.layerIsSlidIn);
-        cell->layerSelectorName()->setText(qs(model.layerCellViewModels[r].layerName));
-        if (int64_t(r) == model.currentlySelectedLayerRow) cell->applySelectedStyle();
-        if (r < layers.size()) {
-            cell->setImageName(EffectTypes::imageName(layers[r]->type()));
-            auto mixes = layers[r]->colorMixes();
-            std::stable_sort(mixes.begin(), mixes.end(),
-                             [](auto* a, auto* b) { return a->position() > b->position(); });
-            cell->layerGradientView()->setGradientColors(m_links.manager.colorValues(mixes));
-        }
-        connect(cell->editLayerButton(), &QToolButton::clicked, this,
-                [this, r] { editLayer(int(r)); });
+    Look look{model.layerCellViewModels[row].layerName,
+              !model.layerIsSlidIn,
+              int64_t(row) == model.currentlySelectedLayerRow,
+              {},
+              {}};
+    if (row < layers.size()) {
+        look.image = EffectTypes::imageName(layers[row]->type());
+        auto mixes = layers[row]->colorMixes();
+        std::stable_sort(mixes.begin(), mixes.end(),
+                         [](auto* a, auto* b) { return a->position() > b->position(); });
+        look.colours = m_links.manager.colorValues(mixes);
     }
+    return look;
+}
+
+void LayerSelectorScreen::showLook(LayerSelectorCell& cell, const Look& look) {
+    cell.applyUnselectedStyle();
+    cell.layerSelectorName()->setHidden(look.nameHidden);
+    cell.layerSelectorName()->setText(qs(look.name));
+    if (look.selected) cell.applySelectedStyle();
+    if (!look.image.empty() && look.image != cell.imageName()) cell.setImageName(look.image);
+    cell.layerGradientView()->setGradientColors(look.colours);
+}
+
+LayerSelectorCell* LayerSelectorScreen::insertCell(int row) {
+    m_table->insertRow(row);
+    auto* c = makeCell();
+    m_table->setCellWidget(row, 0, c);
+    c->resize(std::max(m_table->viewport()->width(), 200), int(preferredHeight));
+    connect(c->editLayerButton(), &QToolButton::clicked, this, [this, c] {
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            if (cell(r) == c) return editLayer(r);
+    });
+    m_rows[c] = {};
+    return c;
+}
+
+void LayerSelectorScreen::removeCell(int row) {
+    m_rows.erase(cell(row));
+    m_table->removeRow(row);
+}
+
+// Rows keep their cells: a new layer's row is inserted, a gone layer's removed, and only the
+// cells whose look changed are shown again.
+void LayerSelectorScreen::updateRows() {
+    const auto& layers = m_links.manager.currentLayers;
+    const size_t count = m_links.model.layerCellViewModels.size();
+    m_table->verticalHeader()->setDefaultSectionSize(int(preferredHeight));
+    auto layerAt = [&](size_t r) { return r < layers.size() ? layers[r] : nullptr; };
+    auto held = [&](TessaroLayer* layer) {
+        return layer && std::any_of(m_rows.begin(), m_rows.end(),
+                                    [&](const auto& e) { return e.second.layer == layer; });
+    };
+    auto listed = [&](TessaroLayer* layer) {
+        for (size_t r = 0; r < count; ++r)
+            if (layerAt(r) == layer) return true;
+        return false;
+    };
+    for (size_t r = 0; r < count; ++r) {
+        TessaroLayer* layer = layerAt(r);
+        while (int(r) < m_table->rowCount() && m_rows[cell(int(r))].layer &&
+               !listed(m_rows[cell(int(r))].layer))
+            removeCell(int(r));
+        LayerSelectorCell* c = int(r) < m_table->rowCount() ? cell(int(r)) : nullptr;
+        if (!c || (m_rows[c].layer != layer && !held(layer))) c = insertCell(int(r));
+        RowState& state = m_rows[c];
+        state.layer = layer;
+        Look look = lookOf(r);
+        if (state.look == look) continue;
+        showLook(*c, look);
+        state.look = std::move(look);
+    }
+    while (m_table->rowCount() > int(count)) removeCell(m_table->rowCount() - 1);
     rowsRebuilt();
 }
 
 void LayerSelectorScreen::reloadLayerTable() {
+    // Every reload asked for before the next turn of the event loop is one.
+    if (m_reloadAsked) return;
+    m_reloadAsked = true;
     later(this, [](LayerSelectorScreen* self) {
-        self->rebuildRows();
+        self->m_reloadAsked = false;
+        self->updateRows();
         self->updateLayerContainerHeight();
     });
 }
@@ -197,7 +259,10 @@ void LayerSelectorScreen::deleteEditedLayer() {
 }
 
 bool LayerSelectorScreen::canDragCellFrom(int row) {
-    if (auto* c = cell(row)) c->applyDraggingStyle();
+    if (auto* c = cell(row)) {
+        c->applyDraggingStyle();
+        m_rows[c].look.reset();
+    }
     return true;
 }
 

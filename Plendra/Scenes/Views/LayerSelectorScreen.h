@@ -8,8 +8,12 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Ground/Required.h"
+#include "Ground/RgbaColor.h"
 #include "Scenes/Views/LayerSelectorCell.h"
 #include "Scenes/Views/RowEditPopover.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -59,7 +63,10 @@ public:
     QMessageBox* alert() const { return m_alert; }
     QWidget* nameAlert() const { return m_nameAlert; }
 
+    // New cells for every row.
     void rebuildRows();
+    // The rows brought up to the model, keeping the cells of the layers still listed.
+    void updateRows();
     void reloadLayerTable();
     void updateLayerContainerHeight();
     virtual void selectRow(int row);
@@ -90,7 +97,27 @@ protected:
     QPointer<QWidget> m_nameAlert;
 
 private:
+    struct Look {
+        std::string name;
+        bool nameHidden = false;
+        bool selected = false;
+        std::string image;
+        std::vector<RgbaColor> colours;
+        bool operator==(const Look&) const = default;
+    };
+    // What a cell shows; no look once something else painted it.
+    struct RowState {
+        TessaroLayer* layer = nullptr;
+        std::optional<Look> look;
+    };
     void reloadLayerTableViewClosure() override { reloadLayerTable(); }
+    Look lookOf(size_t row) const;
+    static void showLook(LayerSelectorCell& cell, const Look& look);
+    LayerSelectorCell* insertCell(int row);
+    void removeCell(int row);
+
+    std::unordered_map<const LayerSelectorCell*, RowState> m_rows;
+    bool m_reloadAsked = false;
 
     bool m_tablet;
     bool m_dragStepped = false;

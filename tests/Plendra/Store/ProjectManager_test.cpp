@@ -55,6 +55,36 @@ TEST_F(ProjectManagerTest, ANewProjectHasItsGlobalAreaAndFirstScene) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroScene"), "Scene 1\n");
 }
 
+// The saves asked for inside a batch reach the file together when the outermost batch ends;
+// a batch in which no save was asked saves nothing.
+TEST_F(ProjectManagerTest, SavesInABatchReachTheFileWhenTheOutermostEnds) {
+    pm.createProject("Hall");
+    const auto layers = [&] {
+        return StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroLayer");
+    };
+    {
+        ProjectManager::SaveBatch outer(pm);
+        pm.createLayer(0);
+        {
+            ProjectManager::SaveBatch inner(pm);
+            pm.createLayer(1);
+            EXPECT_TRUE(pm.saveContext()) << "asked for";
+        }
+        EXPECT_EQ(layers(), "0\n");
+        EXPECT_TRUE(pm.context().hasChanges());
+    }
+    EXPECT_EQ(layers(), "2\n");
+    EXPECT_FALSE(pm.context().hasChanges());
+    {
+        ProjectManager::SaveBatch unasked(pm);
+        pm.currentLayers[0]->setName(std::string("unsaved"));
+    }
+    EXPECT_TRUE(pm.context().hasChanges());
+    EXPECT_EQ(
+        StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroLayer WHERE name = 'unsaved'"),
+        "0\n");
+}
+
 TEST_F(ProjectManagerTest, OpeningAProjectRecountsTheAreaColour) {
     for (auto [areas, expected] : {std::pair{1, 0}, {5, 4}, {12, -1}, {13, 0}}) {
         pm.createProject(std::string("P").append(std::to_string(areas)));

@@ -100,6 +100,41 @@ TEST_F(LayerScreens, ContainerHeightImagesAndGradients) {
     EXPECT_EQ(heights.back(), 480);
 }
 
+// Reloads keep the rows' cells: a new layer's row is inserted above them, a renamed layer's
+// row shows its name in its own cell, a deleted layer's row goes; reloads asked for in one
+// turn of the event loop are one, and an edit button opens its row wherever it moved.
+TEST_F(LayerScreens, ReloadsUpdateOnlyTheRowsThatChange) {
+    layers(3);
+    LayerSelectorScreen list(links());
+    list.resize(300, 400);
+    const std::vector<LayerSelectorCell*> before{list.cell(0), list.cell(1), list.cell(2)};
+    const size_t heightsBefore = heights.size();
+    model->layerTypeCreated = EffectType::BASIC;
+    model->createLayerForSelectedFixtures();
+    SceneViewsTest::settle();
+    ASSERT_EQ(list.layerTableView()->rowCount(), 4);
+    EXPECT_EQ(heights.size(), heightsBefore + 1) << "one reload for the creation's three";
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(list.cell(r), before[size_t(r - 1)]) << r;
+    EXPECT_EQ(list.cell(0)->layerSelectorName()->text(), "Basic");
+    EXPECT_EQ(list.cell(0)->imageName(), "basic");
+    EXPECT_EQ(list.cell(0)->panelColour(), SceneViews::darkGrey()) << "the new row highlighted";
+    EXPECT_EQ(list.cell(1)->panelColour(), QColor(Qt::white));
+
+    model->renameLayer("Renamed", 2);
+    SceneViewsTest::settle();
+    EXPECT_EQ(list.cell(2), before[1]);
+    EXPECT_EQ(list.cell(2)->layerSelectorName()->text(), "Renamed");
+
+    model->removeLayerFromScene(1);
+    SceneViewsTest::settle();
+    ASSERT_EQ(list.layerTableView()->rowCount(), 3);
+    EXPECT_EQ(list.cell(1), before[1]);
+    EXPECT_EQ(list.cell(2), before[2]);
+    list.cell(2)->editLayerButton()->click();
+    EXPECT_EQ(list.currentEditLayerIndex, 2) << "the button of a moved row";
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer WHERE name = 'Renamed'"), "1\n");
+}
+
 TEST_F(LayerScreens, UnsavedChangesAskBeforeAnotherRowOpens) {
     layers(3);
     LayerSelectorScreen list(links());
