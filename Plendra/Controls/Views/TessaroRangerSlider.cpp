@@ -1,16 +1,14 @@
 #include "Controls/Views/TessaroRangerSlider.h"
 
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 
+#include "Controls/Views/TessaroRangeSliderPartView.h"
+#include "Controls/Views/TessaroRangeSliderSelectedTrackView.h"
+#include "Controls/Views/TessaroRangeSliderThumbView.h"
+#include "Controls/Views/TessaroRangeSliderValueIndicator.h"
 #include "Playback/TimeViewModel.h"
 
 namespace Plendra {
-
-namespace {
-QRectF qt(const CanvasRect& r) { return {r.x, r.y, r.width, r.height}; }
-}  // namespace
 
 TessaroRangerSlider::TessaroRangerSlider(TimeViewModel& clock, QWidget* parent)
     : QWidget(parent),
@@ -19,7 +17,7 @@ TessaroRangerSlider::TessaroRangerSlider(TimeViewModel& clock, QWidget* parent)
           .touchDown = [this] { emit touchDown(); },
           .valueChanged =
               [this] {
-                  update();
+                  updateLayerFrames();
                   emit valueChanged();
               },
           .touchUpInside = [this] { emit touchUpInside(); },
@@ -28,17 +26,73 @@ TessaroRangerSlider::TessaroRangerSlider(TimeViewModel& clock, QWidget* parent)
                   m_clock.playMode = m_clock.previousPlayMode;
                   m_clock.applyPlayMode();
               },
-      }) {
+      }),
+      m_trackView(new TessaroRangeSliderPartView),
+      m_selectedTrackView(new TessaroRangeSliderSelectedTrackView),
+      m_lowerThumbView(new TessaroRangeSliderThumbView(TessaroRangeSliderThumbView::Side::Lower)),
+      m_upperThumbView(new TessaroRangeSliderThumbView(TessaroRangeSliderThumbView::Side::Upper)),
+      m_valueIndicator(std::make_unique<TessaroRangeSliderValueIndicator>()) {
+    setUpRangeSlider();
     updateLayerFrames();
+}
+
+TessaroRangerSlider::~TessaroRangerSlider() = default;
+
+void TessaroRangerSlider::setUpRangeSlider() {
+    m_trackView->setObjectName(QStringLiteral("trackView"));
+    // Later parts lie on top.
+    for (TessaroRangeSliderPartView* part :
+         {m_trackView, static_cast<TessaroRangeSliderPartView*>(m_selectedTrackView),
+          static_cast<TessaroRangeSliderPartView*>(m_lowerThumbView),
+          static_cast<TessaroRangeSliderPartView*>(m_upperThumbView)}) {
+        part->setParent(this);
+        part->show();
+    }
+    for (TessaroRangeSliderPartView* part :
+         {static_cast<TessaroRangeSliderPartView*>(m_selectedTrackView),
+          static_cast<TessaroRangeSliderPartView*>(m_lowerThumbView),
+          static_cast<TessaroRangeSliderPartView*>(m_upperThumbView)}) {
+        part->rangeSlider = this;
+        part->gestureDelegate = this;
+    }
+    // The track takes no touches: a touch there is the slider's.
+    m_trackView->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TessaroRangerSlider::updateLayerFrames() {
     m_model.width = m_logicalWidth > 0 ? m_logicalWidth : width();
     m_model.height = height();
-    update();
+    const double shown = width();
+    m_lowerThumbView->setFrame(m_model.lowerThumbFrame(), m_offset, shown);
+    m_upperThumbView->setFrame(m_model.upperThumbFrame(), m_offset, shown);
+    const CanvasRect track = m_model.trackFrame();
+    m_trackView->setFrame(track, m_offset, shown);
+    m_trackView->setFill(m_trackTint, track.height / 2);
+    m_selectedTrackView->setFrame(m_model.selectedTrackFrame(), m_offset, shown);
+    m_selectedTrackView->layoutTrack();
 }
 
 void TessaroRangerSlider::resizeEvent(QResizeEvent*) { updateLayerFrames(); }
+
+void TessaroRangerSlider::mousePressEvent(QMouseEvent*) { emit touchDown(); }
+
+void TessaroRangerSlider::handleTouch(CanvasPoint location) {
+    m_model.handleTouch(location);
+    updateLayerFrames();
+}
+
+void TessaroRangerSlider::handlePan(const Pan& pan) {
+    using State = Pan::State;
+    if (pan.state == State::Began) {
+        m_model.panBegan(pan.location);
+    } else if (pan.state == State::Ended) {
+        m_valueIndicator->hide();
+        m_model.panEnded();
+    } else {
+        m_model.panMoved(pan.location);
+    }
+    updateLayerFrames();
+}
 
 void TessaroRangerSlider::setLowerValue(qint64 v) {
     m_model.setLowerValue(v);
@@ -73,13 +127,13 @@ void TessaroRangerSlider::setThumbWidth(double v) {
 
 void TessaroRangerSlider::setHighlight(bool on) {
     m_model.trackHighlight = on;
-    update();
+    m_selectedTrackView->layoutTrack();
 }
 
 void TessaroRangerSlider::setTrackTintColor(const QColor& c) {
     m_trackTint = c;
     m_selectedTint = c;
-    update();
+    updateLayerFrames();
 }
 
 void TessaroRangerSlider::setTrackBetweenThumbTintColor(const QColor& c) {
@@ -98,18 +152,16 @@ void TessaroRangerSlider::setTrackHightlightBorderColor(const QColor& c) {
 }
 
 void TessaroRangerSlider::setLowerThumbImage(const QImage& image) {
-    m_lowerImage = image;
-    update();
+    m_lowerThumbView->setImage(image);
 }
 
 void TessaroRangerSlider::setUpperThumbImage(const QImage& image) {
-    m_upperImage = image;
-    update();
+    m_upperThumbView->setImage(image);
 }
 
 void TessaroRangerSlider::setEffectName(const QString& name) {
     m_effectName = name;
-    update();
+    m_selectedTrackView->effectNameLabel->setText(name);
 }
 
 QFont TessaroRangerSlider::effectNameFont() {
@@ -125,74 +177,7 @@ void TessaroRangerSlider::setLogicalWidth(double w) {
 
 void TessaroRangerSlider::setVisibleOffset(double offset) {
     m_offset = offset;
-    update();
-}
-
-CanvasPoint TessaroRangerSlider::logical(QPointF p) const { return {p.x() + m_offset, p.y()}; }
-
-void TessaroRangerSlider::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-m_offset, 0);
-    p.setPen(Qt::NoPen);
-    const CanvasRect track = m_model.trackFrame();
-    if (m_trackTint.isValid()) {
-        p.setBrush(m_trackTint);
-        p.drawRoundedRect(qt(track), track.height / 2, track.height / 2);
-    }
-    const CanvasRect sel = m_model.selectedTrackFrame();
-    if (m_model.trackHighlight) {
-        p.setBrush(m_highlight);
-        p.setPen(QPen(m_highlightBorder, 2));
-    } else {
-        p.setBrush(m_selectedTint);
-    }
-    p.drawRoundedRect(qt(sel), 10, 10);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_between);
-    p.drawRect(QRectF(sel.x, sel.y + sel.height / 9 * 4, sel.width, sel.height / 9));
-    if (m_model.fadeVisible() && (m_model.fadeInValue >= 1 || m_model.fadeOutValue >= 1)) {
-        const auto stops = m_model.fadeLocations();
-        QLinearGradient g(sel.x, 0, sel.maxX(), 0);
-        g.setColorAt(stops[0], Qt::transparent);
-        g.setColorAt(std::clamp(stops[1], 0.0f, 1.0f), m_between);
-        g.setColorAt(std::clamp(stops[2], 0.0f, 1.0f), m_between);
-        g.setColorAt(stops[3], Qt::transparent);
-        p.fillRect(QRectF(sel.x, sel.y + sel.height / 10 * 7, sel.width, sel.height / 14), g);
-        p.setBrush(QColor(175, 175, 175));
-        if (m_model.fadeInValue > 0)
-            p.drawRect(qt(m_model.fadeInMarker()).translated(sel.x, sel.y));
-        if (m_model.fadeOutValue > 0)
-            p.drawRect(qt(m_model.fadeOutMarker()).translated(sel.x, sel.y));
-    }
-    p.setPen(effectNameColor());
-    p.setFont(effectNameFont());
-    p.drawText(QRectF(sel.x + 8, sel.y, std::min(3000.0, sel.width - 8), 20),
-               Qt::AlignLeft | Qt::AlignVCenter, m_effectName);
-    const CanvasRect lower = m_model.lowerThumbFrame();
-    const CanvasRect upper = m_model.upperThumbFrame();
-    if (!m_lowerImage.isNull())
-        p.drawImage(QPointF(lower.maxX() - m_lowerImage.width(), lower.y), m_lowerImage);
-    if (!m_upperImage.isNull()) p.drawImage(QPointF(upper.x, upper.y), m_upperImage);
-}
-
-void TessaroRangerSlider::mousePressEvent(QMouseEvent* e) {
-    m_pressed = true;
-    m_model.panBegan(logical(e->position()));
-    update();
-}
-
-void TessaroRangerSlider::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_pressed) return;
-    m_model.panMoved(logical(e->position()));
-}
-
-void TessaroRangerSlider::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_pressed) return;
-    m_pressed = false;
-    m_model.panMoved(logical(e->position()));
-    m_model.panEnded();
-    update();
+    updateLayerFrames();
 }
 
 }  // namespace Plendra

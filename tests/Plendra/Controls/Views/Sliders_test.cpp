@@ -4,6 +4,9 @@
 
 #include "Controls/Views/SliderValueView.h"
 #include "Controls/Views/TessaroColorSlider.h"
+#include "Controls/Views/TessaroRangeSliderPartView.h"
+#include "Controls/Views/TessaroRangeSliderSelectedTrackView.h"
+#include "Controls/Views/TessaroRangeSliderThumbView.h"
 #include "Controls/Views/TessaroRangeSliderValueIndicator.h"
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Controls/Views/TessaroSlider.h"
@@ -12,6 +15,7 @@
 #include "Playback/TimeViewModel.h"
 #include "Plendra/Playback/ClockEffectsLog.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "support/SliderMouse.h"
 
 using namespace Plendra;
 
@@ -122,23 +126,104 @@ struct RangeFixture : SliderViews {
     }
 };
 
+TEST_F(RangeFixture, TheTrackTheBarAndTheThumbsAreViewsOfTheirOwn) {
+    // 300 points wide, 10 to 50 of 0 to 100: positions 62 and 150.
+    EXPECT_EQ(slider.lowerThumbView()->geometry(), QRect(22, 0, 40, 40));
+    EXPECT_EQ(slider.upperThumbView()->geometry(), QRect(150, 0, 40, 40));
+    EXPECT_EQ(slider.selectedTrackView()->geometry(), QRect(60, 3, 92, 34));
+    EXPECT_EQ(slider.trackView()->frame(), (CanvasRect{0, 40.0 / 7 * 3, 300, 40.0 / 7}));
+    // Later parts on top, each handing its drags to the slider.
+    const auto children = slider.children();
+    EXPECT_LT(children.indexOf(slider.trackView()), children.indexOf(slider.selectedTrackView()));
+    EXPECT_LT(children.indexOf(slider.selectedTrackView()),
+              children.indexOf(slider.upperThumbView()));
+    EXPECT_EQ(slider.lowerThumbView()->gestureDelegate,
+              static_cast<TessaroRangerSliderGestureDelegate*>(&slider));
+    EXPECT_EQ(slider.selectedTrackView()->rangeSlider, &slider);
+    EXPECT_FALSE(slider.valueIndicator()->parent());
+    slider.setEffectName("Chaser");
+    EXPECT_EQ(slider.selectedTrackView()->effectNameLabel->text(), "Chaser");
+    EXPECT_EQ(slider.selectedTrackView()->effectNameLabel->geometry(), QRect(8, 0, 84, 20));
+    // The bar's colours: plain, then highlighted with its border.
+    EXPECT_EQ(slider.selectedTrackView()->backgroundColor(), QColor(248, 196, 216));
+    slider.setHighlight(true);
+    EXPECT_EQ(slider.selectedTrackView()->backgroundColor(), QColor(236, 130, 172));
+    EXPECT_EQ(slider.selectedTrackView()->borderColor(), QColor(206, 7, 85));
+    EXPECT_EQ(slider.selectedTrackView()->borderWidth(), 2);
+}
+
 TEST_F(RangeFixture, DragSendsTheControlEventsAndRestoresTheClock) {
     QSignalSpy down(&slider, &TessaroRangerSlider::touchDown);
     QSignalSpy changed(&slider, &TessaroRangerSlider::valueChanged);
     QSignalSpy up(&slider, &TessaroRangerSlider::touchUpInside);
     clock.playMode = PlayMode::MOVING;
     clock.previousPlayMode = PlayMode::PAUSED;
-    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(42, 20));
-    EXPECT_TRUE(slider.model().lowerSelected);
-    EXPECT_TRUE(slider.model().fadeBarHidden);
-    QTest::mouseMove(&slider, QPoint(86, 20));
+    slider.setFadeValues(5, 0);
+    QtTest::Drag drag(&slider, QPoint(42, 20));
+    EXPECT_EQ(drag.target(), slider.lowerThumbView());
+    EXPECT_TRUE(slider.lowerThumbView()->isSelected());
+    EXPECT_TRUE(slider.selectedTrackView()->isFadeBarHidden());
+    EXPECT_TRUE(slider.selectedTrackView()->fadeLayer.isHidden) << "hidden while a thumb moves";
+    drag.moveTo(QPoint(86, 20));
     EXPECT_EQ(slider.lowerValue(), 30);
-    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(86, 20));
+    EXPECT_EQ(slider.lowerThumbView()->geometry().right() + 1, 106) << "the thumb follows";
+    slider.valueIndicator()->show();
+    drag.release(QPoint(86, 20));
     EXPECT_EQ(down.count(), 1);
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(up.count(), 1);
     EXPECT_EQ(clock.playMode.load(), PlayMode::PAUSED);
-    EXPECT_FALSE(slider.model().fadeBarHidden);
+    EXPECT_FALSE(slider.selectedTrackView()->isFadeBarHidden());
+    EXPECT_FALSE(slider.lowerThumbView()->isSelected());
+    EXPECT_FALSE(slider.valueIndicator()->isVisible());
+    EXPECT_FALSE(slider.selectedTrackView()->fadeLayer.isHidden);
+
+    // The bar moves the whole range; a touch beside the parts only sends touch-down.
+    QtTest::Drag bar(&slider, QPoint(120, 20));
+    EXPECT_EQ(bar.target(), slider.selectedTrackView());
+    EXPECT_TRUE(slider.selectedTrackView()->isSelected());
+    bar.moveTo(QPoint(142, 20));
+    bar.release(QPoint(142, 20));
+    EXPECT_EQ(slider.lowerValue(), 40);
+    EXPECT_EQ(slider.upperValue(), 60);
+    QtTest::Drag beside(&slider, QPoint(290, 20));
+    EXPECT_EQ(beside.target(), &slider);
+    EXPECT_EQ(down.count(), 3);
+    beside.release(QPoint(290, 20));
+    EXPECT_EQ(up.count(), 2);
+}
+
+// The fade bar: a gradient whose stops are the fades' share of the range, and the two
+// markers where they end, each shown only for a fade above 0.
+TEST_F(RangeFixture, FadesDrawAGradientAndTheirMarkers) {
+    slider.setLowerValue(10);
+    slider.setUpperValue(30);
+    auto* bar = slider.selectedTrackView();
+    const double w = bar->frame().width, h = bar->frame().height;
+    struct Case {
+        qint64 in, out;
+        bool gradient, inMarker, outMarker;
+    };
+    const Case cases[] = {{0, 0, false, false, false},
+                          {5, 0, true, true, false},
+                          {0, 4, true, false, true},
+                          {5, 4, true, true, true}};
+    for (const auto& c : cases) {
+        slider.setFadeValues(c.in, c.out);
+        EXPECT_EQ(!bar->fadeLayer.isHidden, c.gradient) << c.in << "/" << c.out;
+        EXPECT_EQ(!bar->fadeInLayer.isHidden, c.inMarker) << c.in << "/" << c.out;
+        EXPECT_EQ(!bar->fadeOutLayer.isHidden, c.outMarker) << c.in << "/" << c.out;
+    }
+    EXPECT_FLOAT_EQ(bar->fadeLayer.locations[1], 0.25f);
+    EXPECT_FLOAT_EQ(bar->fadeLayer.locations[2], 0.8f);
+    EXPECT_EQ(bar->fadeLayer.frame, (CanvasRect{0, h / 10 * 7, w, h / 14}));
+    EXPECT_EQ(bar->fadeInLayer.path, (CanvasRect{5 * w / 20 - 1, h / 9 * 5, 2, h / 9 * 4}));
+    EXPECT_EQ(bar->fadeOutLayer.path, (CanvasRect{16 * w / 20 - 1, h / 9 * 5, 2, h / 9 * 4}));
+    EXPECT_EQ(bar->fadeInLayer.fillColor, QColor(175, 175, 175));
+    // Drawn: the fade-in marker's grey inside the bar's picture.
+    const QImage picture = ControlsViewsTest::picture(*bar);
+    const int markerX = int(5 * w / 20), markerY = int(h / 9 * 8);
+    EXPECT_EQ(picture.pixelColor(markerX, markerY), QColor(175, 175, 175));
 }
 
 // A day of milliseconds is wider than any widget: the slider keeps a logical
@@ -152,10 +237,12 @@ TEST_F(RangeFixture, LogicalWidthBeyondWidgetLimits) {
     const double pl = slider.model().positionForValue(40'000'000);
     EXPECT_EQ(pl, std::trunc(40'000'000.0 * day / 86'400'000 + 40));
     slider.setVisibleOffset(pl - 100);
-    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(90, 20));
-    EXPECT_TRUE(slider.model().lowerSelected) << "the visible slice maps to logical points";
-    QTest::mouseMove(&slider, QPoint(190, 20));
-    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(190, 20));
+    EXPECT_LE(slider.selectedTrackView()->width(), 300 + 2 * 50) << "only the shown slice";
+    QtTest::Drag drag(&slider, QPoint(90, 20));
+    EXPECT_TRUE(slider.lowerThumbView()->isSelected())
+        << "the visible slice maps to logical points";
+    drag.moveTo(QPoint(190, 20));
+    drag.release(QPoint(190, 20));
     EXPECT_EQ(slider.lowerValue(), 40'000'010);
 }
 

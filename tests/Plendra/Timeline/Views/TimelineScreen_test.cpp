@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "../HeldQueue.h"
+#include "Controls/Views/TessaroRangeSliderThumbView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
@@ -18,6 +19,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "support/QtTestApplication.h"
+#include "support/SliderMouse.h"
 #include "support/TableMouse.h"
 
 // Font lookups keep a cache for the process's life.
@@ -86,12 +88,13 @@ TEST_F(TimelineScreenTest, RowsSelectOneAtATimeAndShowTheEditor) {
 TEST_F(TimelineScreenTest, DraggingAThumbRetimesTheLayerAndShowsItsTime) {
     auto* slider = screen->cellAt(0)->slider;
     const QPoint from = pointOf(0, 500);
-    QTest::mousePress(slider, Qt::LeftButton, {}, from);
-    QTest::mouseMove(slider, from + QPoint(40, 0));
+    QtTest::Drag drag(slider, from);
+    EXPECT_EQ(drag.target(), slider->upperThumbView());
+    drag.moveTo(from + QPoint(40, 0));
     EXPECT_GT(pm.currentLayers[0]->endTime(), 500);
     EXPECT_EQ(pm.currentLayers[0]->startTime(), 0);
     EXPECT_TRUE(screen->indicatorValueView->isVisible());
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(40, 0));
+    drag.release(from + QPoint(40, 0));
     EXPECT_FALSE(screen->indicatorValueView->isVisible());
     EXPECT_EQ(timeline.timelineCellVMs[0].endTimeEffect, pm.currentLayers[0]->endTime());
     EXPECT_EQ(pm.currentLayers[1]->endTime(), 600);

@@ -1,0 +1,80 @@
+#include "Controls/Views/TessaroRangeSliderPartView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace Plendra {
+
+namespace {
+// Points a part's slice reaches beyond the shown width, for the borders and rounded ends.
+constexpr double kSliceMargin = 50;
+}  // namespace
+
+TessaroRangeSliderPartView::TessaroRangeSliderPartView(QWidget* parent) : QWidget(parent) {}
+
+void TessaroRangeSliderPartView::setFrame(const CanvasRect& frame, double visibleLeft,
+                                          double visibleWidth) {
+    m_frame = frame;
+    const double left = std::max(frame.x, visibleLeft - kSliceMargin);
+    const double right = std::min(frame.maxX(), visibleLeft + visibleWidth + kSliceMargin);
+    m_sliceLeft = left;
+    if (!(right > left) || !(frame.height > 0)) {
+        setGeometry(0, 0, 0, 0);
+        update();
+        return;
+    }
+    const int x = int(std::floor(left - visibleLeft));
+    setGeometry(x, int(std::floor(frame.y)), int(std::ceil(right - left)),
+                int(std::ceil(frame.height)));
+    m_sliceLeft = visibleLeft + x;
+    update();
+}
+
+void TessaroRangeSliderPartView::setFill(const QColor& colour, double cornerRadius) {
+    m_fill = colour;
+    m_radius = cornerRadius;
+    update();
+}
+
+void TessaroRangeSliderPartView::draw(QPainter& p) {
+    if (!m_fill.isValid()) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(0, 0, m_frame.width, m_frame.height), m_radius, m_radius);
+}
+
+void TessaroRangeSliderPartView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(m_frame.x - m_sliceLeft, m_frame.y - std::floor(m_frame.y));
+    draw(p);
+}
+
+void TessaroRangeSliderPartView::pan(TessaroRangerSliderGestureDelegate::Pan::State state,
+                                     QPointF at) {
+    if (!gestureDelegate) return;
+    gestureDelegate->handlePan({state, {m_sliceLeft + at.x(), std::floor(m_frame.y) + at.y()}});
+}
+
+void TessaroRangeSliderPartView::mousePressEvent(QMouseEvent* e) {
+    if (!gestureDelegate) return QWidget::mousePressEvent(e);
+    m_pressed = true;
+    pan(TessaroRangerSliderGestureDelegate::Pan::State::Began, e->position());
+}
+
+void TessaroRangeSliderPartView::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_pressed) return QWidget::mouseMoveEvent(e);
+    pan(TessaroRangerSliderGestureDelegate::Pan::State::Changed, e->position());
+}
+
+void TessaroRangeSliderPartView::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_pressed) return QWidget::mouseReleaseEvent(e);
+    m_pressed = false;
+    QPointer<TessaroRangeSliderPartView> self(this);
+    pan(TessaroRangerSliderGestureDelegate::Pan::State::Changed, e->position());
+    if (self) pan(TessaroRangerSliderGestureDelegate::Pan::State::Ended, e->position());
+}
+
+}  // namespace Plendra
