@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Controls/Views/ColorMixChannelCell.h"
+#include "Controls/Views/ColorMixingViewControllerPhone.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCircleShadowView.h"
 #include "Controls/Views/TessaroSliderView.h"
@@ -16,13 +17,23 @@
 
 namespace Plendra {
 
+namespace {
+// A flow layout's default item side.
+constexpr int kTabletItem = 50;
+}  // namespace
+
 ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model, Links links,
                                                      Idiom idiom, QWidget* parent)
+    : ColorMixingViewController(model, links, idiom, {70, kTabletItem, 10}, parent) {}
+
+ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model, Links links,
+                                                     Idiom idiom, Sizes sizes, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_screen(model, links.applyColorMixesToCurrentEffect.value()),
       m_endEffectEditing(links.endEffectEditing.value()),
       m_idiom(idiom),
+      m_sizes(sizes),
       m_paletteView(new QWidget(this)),
       m_dot(new TessaroCircleShadowView(this)),
       m_save(new TessaroButton(this)),
@@ -47,10 +58,9 @@ ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model
     bar->addStretch();
     bar->addWidget(m_save);
     layout->addLayout(bar);
-    const int rowHeight = idiom == Idiom::Phone ? 55 : 70;
     for (int k = 0; k < 9; ++k) {
         auto* cell = new ColorMixChannelCell(k, this);
-        cell->setFixedHeight(rowHeight);
+        cell->setFixedHeight(m_sizes.channelRowHeight);
         connect(cell->channelSlider, &TessaroSliderView::sliderViewDidChangeValue, this,
                 [this](TessaroSliderView* slider) {
                     m_screen.sliderMoved(size_t(slider->tag()), slider->value());
@@ -93,9 +103,8 @@ void ColorMixingViewController::reloadPalette() {
     for (auto* cell : m_palette) delete cell;
     m_palette.clear();
     const auto& colours = m_model.colorsMixesCreated;
-    const int columns = m_idiom == Idiom::Phone ? 6 : 10;
     for (size_t r = 0; r < colours.size(); ++r) {
-        auto* cell = new UserPalletteCell(int(r), m_paletteView);
+        auto* cell = new UserPalletteCell(int(r), m_paletteView, m_sizes.paletteItemSize);
         const auto look = m_screen.paletteFull(r)   ? UserPalletteCell::Look::Full
                           : r + 1 == colours.size() ? UserPalletteCell::Look::Add
                                                     : UserPalletteCell::Look::Colour;
@@ -108,7 +117,7 @@ void ColorMixingViewController::reloadPalette() {
             m_screen.storeCurrentColor(size_t(row));
             reloadPalette();
         });
-        grid->addWidget(cell, int(r) / columns, int(r) % columns);
+        grid->addWidget(cell, int(r) / m_sizes.paletteColumns, int(r) % m_sizes.paletteColumns);
         m_palette.push_back(cell);
     }
 }
@@ -162,7 +171,9 @@ void ColorMixingViewController::dismissColorMixing() {
 void ColorMixingViewController::addSegue(Presenter& presenter, ColorMixingViewModel& model,
                                          Idiom idiom, Links links) {
     presenter.addSegue(QStringLiteral("AdvancedColorSegue"), Presenter::Style::Modal,
-                       [&model, idiom, links](QWidget*) {
+                       [&model, idiom, links](QWidget*) -> QWidget* {
+                           if (idiom == Idiom::Phone)
+                               return new ColorMixingViewControllerPhone(model, links);
                            return new ColorMixingViewController(model, links, idiom);
                        });
 }

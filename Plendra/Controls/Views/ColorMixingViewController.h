@@ -35,6 +35,9 @@ public:
     ColorMixingViewController(ColorMixingViewModel& model, Links links, Idiom idiom = Idiom::Tablet,
                               QWidget* parent = nullptr);
 
+    int channelRowHeight() const { return m_sizes.channelRowHeight; }
+    int paletteItemSize() const { return m_sizes.paletteItemSize; }
+
     ColorMixingScreenModel& screenModel() { return m_screen; }
 
     const std::vector<ColorMixChannelCell*>& channelCells() const { return m_cells; }
@@ -47,7 +50,8 @@ public:
     void saveColorMixing();
     void dismissColorMixing();
 
-    // The "AdvancedColorSegue" on the shell's presenter, shown modal.
+    // The "AdvancedColorSegue" on the shell's presenter, shown modal: the phone's screen on
+    // the phone idiom.
     static void addSegue(Presenter& presenter, ColorMixingViewModel& model, Idiom idiom,
                          Links links);
 
@@ -56,6 +60,14 @@ signals:
     void unwindFromAdvancedColor();
 
 protected:
+    // What a layout changes: the channel rows' height, the palette's item side and columns.
+    struct Sizes {
+        int channelRowHeight;
+        int paletteItemSize;
+        int paletteColumns;
+    };
+    ColorMixingViewController(ColorMixingViewModel& model, Links links, Idiom idiom, Sizes sizes,
+                              QWidget* parent);
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
 
@@ -72,6 +84,7 @@ private:
     ColorMixingScreenModel m_screen;
     const std::function<void()> m_endEffectEditing;
     Idiom m_idiom;
+    Sizes m_sizes;
     std::vector<ColorMixChannelCell*> m_cells;
     std::vector<UserPalletteCell*> m_palette;
     QWidget* m_paletteView;

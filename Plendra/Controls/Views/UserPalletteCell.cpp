@@ -8,20 +8,22 @@
 
 namespace Plendra {
 
-UserPalletteCell::UserPalletteCell(int row, QWidget* parent)
+UserPalletteCell::UserPalletteCell(int row, QWidget* parent, int side)
     : QWidget(parent),
       userColor(new TessaroCircleShadowView(this)),
       addColorRoundView(new QLabel(QStringLiteral("+"), this)),
       m_row(row) {
-    setFixedSize(35, 35);
-    userColor->setGeometry(2, 2, 31, 31);
+    setFixedSize(side, side);
+    const int disc = side - 4;
+    userColor->setGeometry(2, 2, disc, disc);
     userColor->setBorderColor(Qt::black);
     userColor->setBorderWidth(2);
-    addColorRoundView->setGeometry(2, 2, 31, 31);
+    addColorRoundView->setGeometry(2, 2, disc, disc);
     addColorRoundView->setAlignment(Qt::AlignCenter);
-    addColorRoundView->setStyleSheet(QStringLiteral(
-        "border: 2px solid rgb(175, 175, 175); border-radius: 15px; color: rgb(175, 175, 175);"
-        " background: white;"));
+    addColorRoundView->setStyleSheet(
+        QStringLiteral("border: 2px solid rgb(175, 175, 175); border-radius: %1px;"
+                       " color: rgb(175, 175, 175); background: white;")
+            .arg(disc / 2));
     QFont plus = addColorRoundView->font();
     plus.setPixelSize(18);
     addColorRoundView->setFont(plus);

@@ -17,7 +17,8 @@ class UserPalletteCell : public QWidget {
     Q_OBJECT
 public:
     enum class Look { Colour, Add, Full };
-    explicit UserPalletteCell(int row, QWidget* parent = nullptr);
+    // `side` points square.
+    explicit UserPalletteCell(int row, QWidget* parent = nullptr, int side = 35);
     void show(Look look, const RgbaColor& colour);
     int tag() const { return m_row; }
     Look look() const { return m_look; }

@@ -1,0 +1,187 @@
+// The colour-mixing screen and the timeline's range sliders through the real window, at each
+// size, with the store as witness.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "../../Store/StoreTestSupport.h"
+#include "../OwnProcess.h"
+#include "CanvasApp.h"
+#include "Controls/Views/ColorMixChannelCell.h"
+#include "Controls/Views/ColorMixingViewController.h"
+#include "Controls/Views/ColorMixingViewControllerPhone.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroLabel.h"
+#include "Controls/Views/TessaroRangeSliderSelectedTrackView.h"
+#include "Controls/Views/TessaroRangerSlider.h"
+#include "Controls/Views/TessaroSlider.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "Controls/Views/UserPalletteCell.h"
+#include "EffectEditors/Views/EffectColorViewController.h"
+#include "EffectEditors/Views/EffectEditorViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Timeline/Views/TimelineEffectCell.h"
+#include "Timeline/Views/TimelineScreen.h"
+#include "ViewsApp.h"
+#include "support/SliderMouse.h"
+
+using namespace Plendra;
+
+namespace {
+
+using Size = ShellTest::WindowSize;
+
+struct App : ShellTest::CanvasApp {
+    explicit App(const Size& size)
+        : CanvasApp(ShellViewsTest::application(), size.phone, size.size) {}
+    // The store's file as the sqlite3 tool reads it, after the pending changes are saved.
+    std::string stored(const std::string& query) {
+        store().saveContext();
+        return StoreTest::sql(store().storePath(), query);
+    }
+    template <class T>
+    static T* shown(QWidget* in) {
+        if (!in) return nullptr;
+        for (QWidget* w : in->findChildren<QWidget*>())
+            if (T* c = dynamic_cast<T*>(w); c && c->isVisible()) return c;
+        return nullptr;
+    }
+    static QWidget* popover() { return QApplication::activePopupWidget(); }
+
+    // A colour fixture added, selected and given a Rainbow: its editor.
+    EffectEditorViewController* rainbowEditor() {
+        menu(1);
+        click(canvas->addColourButton);
+        if (!popover()) return nullptr;
+        click(popover()->findChild<QWidget*>("addButton"));
+        if (!QTest::qWaitFor([&] { return stored("SELECT count(*) FROM TessaroFixture") != "0\n"; },
+                             5000))
+            return nullptr;
+        settle();
+        canvas->selectAllFixtures();
+        menu(2);
+        click(canvas->addEffectButton);
+        auto* chooser = shown<EffectSelectionViewController>(popover());
+        if (!chooser) return nullptr;
+        if (auto* phone = dynamic_cast<EffectSelectionViewControllerPhone*>(chooser))
+            click(phone->cellAt(1, 0));
+        else
+            click(chooser->rainbowButton);
+        return shown<EffectEditorViewController>(top());
+    }
+};
+
+struct EditorControls : ::testing::TestWithParam<Size> {};
+
+// A colour step's Mix opens the colour-mixing screen of the size (the phone's own class, with
+// its lower rows and smaller palette entries); its red slider at the end and Save put the
+// colour into the layer's first step, which the editor's Save stores.
+OWN_PROCESS_TEST_P(EditorControls, TheColourMixingScreenOfEachSizeStoresTheColour) {
+    App s(param);
+    auto* editor = s.rainbowEditor();
+    ASSERT_TRUE(editor);
+    EffectColorViewController* colours = editor->colorPage;
+    ASSERT_TRUE(colours && colours->itemCount() > 1);
+    colours->didSelectItem(0);
+    s.settle();
+    QAbstractButton* mix = nullptr;
+    for (auto* b : App::popover() ? App::popover()->findChildren<QAbstractButton*>()
+                                  : QList<QAbstractButton*>())
+        if (b->isVisible() && b->text() == "Mix") mix = b;
+    ASSERT_TRUE(mix) << "no Mix button";
+    s.click(mix);
+    s.settle();
+    ColorMixingViewController* screen = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!screen) screen = qobject_cast<ColorMixingViewController*>(w);
+        if (!screen && w->isVisible()) screen = w->findChild<ColorMixingViewController*>();
+    }
+    ASSERT_TRUE(screen && screen->isVisible());
+    const bool phoneClass = qobject_cast<ColorMixingViewControllerPhone*>(screen) != nullptr;
+    EXPECT_EQ(phoneClass, param.phone);
+    EXPECT_EQ(screen->channelRowHeight(), param.phone ? 55 : 70);
+    EXPECT_EQ(screen->channelCells()[0]->height(), param.phone ? 55 : 70);
+    ASSERT_FALSE(screen->paletteCells().empty());
+    EXPECT_EQ(screen->paletteCells()[0]->size(),
+              param.phone ? QSize(35, 35) : QSize(screen->paletteItemSize(), 50));
+    EXPECT_EQ(screen->screenModel().maximumNumberOfPalletteColors, param.phone ? 12 : 30);
+    const QRect window(s.app->window()->mapToGlobal(QPoint(0, 0)), s.app->window()->size());
+    EXPECT_TRUE(window.contains(
+        QRect(screen->saveButton()->mapToGlobal(QPoint(0, 0)), screen->saveButton()->size())))
+        << "Save lies outside the window";
+
+    // Green to 0, red to its end: the first step becomes pure red.
+    for (auto [row, right] : {std::pair{1, false}, std::pair{0, true}}) {
+        TessaroSlider* slider = screen->channelCells()[size_t(row)]->channelSlider->slider();
+        const CanvasRect t = slider->thumbRect();
+        const QPoint from(int(t.center().x), int(t.center().y));
+        const QPoint to(right ? slider->width() + 40 : -40, from.y());
+        QTest::mousePress(slider, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 8; ++i) QTest::mouseMove(slider, from + (to - from) * i / 8);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+    }
+    EXPECT_EQ(screen->channelCells()[0]->channelValue->text(), "255");
+    s.click(screen->saveButton());
+    s.settle();
+    s.click(editor->saveButton);
+    s.settle();
+    EXPECT_EQ(s.stored("SELECT red || ',' || green FROM TessaroColorMix WHERE layer IS NOT NULL "
+                       "AND position = 0"),
+              "255.0,0.0\n");
+}
+
+// A layer's bar on the timeline: its fade-in set in the editor's field is stored, and the
+// bar draws its gradient and marker where the fade ends.
+OWN_PROCESS_TEST_P(EditorControls, ATimelineBarsFadeIsStoredAndDrawn) {
+    App s(param);
+    auto* editor = s.rainbowEditor();
+    ASSERT_TRUE(editor);
+    s.click(editor->saveButton);
+    s.settle();
+    s.menu(2);
+    s.click(s.canvas->timelineButton);
+    s.settle();
+    auto* timeline = App::shown<TimelineScreen>(s.app->window());
+    ASSERT_TRUE(timeline);
+    ASSERT_EQ(timeline->rowCount(), 1);
+    TessaroRangerSlider* slider = timeline->cellAt(0)->slider;
+    auto* bar = slider->selectedTrackView();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->fadeLayer.isHidden) << "no fade yet";
+    // A tap on the bar selects the row and shows its editor.
+    const QPoint onBar = bar->mapTo(slider, bar->rect().center());
+    QtTest::Drag tap(slider, onBar);
+    EXPECT_EQ(tap.target(), bar);
+    tap.release(onBar);
+    s.settle();
+    ASSERT_TRUE(timeline->editorView->isVisible());
+    s.click(timeline->editorView->fieldButton(2, TimeProperty::HUNDRETHS));
+    auto* field = App::popover() ? App::popover()->findChild<QSlider*>("editTimeSlider") : nullptr;
+    ASSERT_TRUE(field);
+    field->setValue(std::min(field->maximum(), 10));
+    const int fade = field->value();
+    ASSERT_GT(fade, 0);
+    App::popover()->close();
+    s.settle();
+    const auto& m = slider->model();
+    EXPECT_EQ(m.fadeInValue, fade) << "the field's hundredths";
+    EXPECT_EQ(s.stored("SELECT fadeIn FROM TessaroLayer WHERE scene IS NOT NULL"),
+              std::to_string(m.fadeInValue) + "\n")
+        << "the bar's fade is the stored one";
+    EXPECT_FALSE(bar->fadeLayer.isHidden);
+    EXPECT_FALSE(bar->fadeInLayer.isHidden);
+    EXPECT_TRUE(bar->fadeOutLayer.isHidden);
+    EXPECT_FLOAT_EQ(bar->fadeLayer.locations[1],
+                    float(m.fadeInValue) / float(m.upperValue() - m.lowerValue()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EditorControls, ::testing::ValuesIn(ShellTest::kWindowSizes),
+                         ShellTest::windowSizeName);
+
+}  // namespace
