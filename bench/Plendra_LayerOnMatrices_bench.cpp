@@ -1,6 +1,7 @@
-// A Basic layer put on ten selected 7 x 4 matrices while a scene plays, as the colour chosen on
-// the canvas makes it: the layer list model's creation (its saves: the new layer, then one a
-// fixture) and the layer list's rows brought up to date on the next turn of the event loop.
+// "Basic" chosen in the effect chooser with ten 7 x 4 matrices selected while a scene plays: the
+// layer list model's creation (its saves: the new layer, then one a fixture), the chooser's
+// starting values and save, and the layer list's rows brought up to date on the next turn of
+// the event loop.
 // The store is a file of its own each run, synchronous and in WAL mode as the app keeps it.
 // Counter `main_ms` is the main thread's time for the whole (goal `main_goal_ms`, 50 on a
 // quiet host), `cpu_ms` its CPU time. The floor beside it, in the same run: the rows the layer
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectEditors/EffectSelectionViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Playback/PlayedScenes.h"
 #include "Plendra_BenchFolder.h"
@@ -140,6 +142,7 @@ struct Canvas {
     EffectEngine engine{pm};
     PlayingScene playing;
     std::shared_ptr<LayerSelectorViewModel> model;
+    EffectSelectionViewModel chooser{engine, pm, *model};
     QWidget canvas;
     std::unique_ptr<LayerSelectorScreen> list;
 
@@ -194,8 +197,7 @@ void BM_BasicLayerOnTenMatrices(benchmark::State& state) {
         copyStore(file, before);
         const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
-        canvas.model->layerTypeCreated = EffectType::BASIC;
-        canvas.model->createLayerForSelectedFixtures();
+        canvas.chooser.chooseEffect(EffectType::BASIC);
         QApplication::processEvents();
         const double took = seconds(std::chrono::steady_clock::now() - start);
         cpu += threadSeconds() - cpuStart;
