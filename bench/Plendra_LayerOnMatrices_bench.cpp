@@ -1,4 +1,5 @@
-// "Basic" chosen in the effect chooser with ten 7 x 4 matrices selected while a scene plays: the
+// "Basic" chosen in the effect chooser with ten 7 x 4 matrices selected while the scene plays on
+// the design screen (its clock playing, nothing chosen on Play & Write): the
 // layer list model's creation (its saves: the new layer, then one a fixture), the chooser's
 // starting values and save, and the layer list's rows brought up to date on the next turn of
 // the event loop.
@@ -52,9 +53,8 @@ QApplication& application() {
 using PlendraBench::seconds;
 using PlendraBench::threadSeconds;
 
-// A scene is chosen on the play and write screen: the new layer blacks out nothing.
-struct PlayingScene : PlayedScenes {
-    PlayingScene() { selectedScenes.push_back(std::make_shared<SelectedScene>()); }
+// The play and write screen with no scene chosen: the scene plays on the design screen.
+struct NoPlayWrite : PlayedScenes {
     std::vector<std::shared_ptr<EffectLayerValues>> selectScene(int64_t, int64_t, bool) override {
         return {};
     }
@@ -140,14 +140,15 @@ void copyStore(const std::string& from, const std::string& to) {
 struct Canvas {
     ProjectManager pm;
     EffectEngine engine{pm};
-    PlayingScene playing;
+    NoPlayWrite playWrite;
     std::shared_ptr<LayerSelectorViewModel> model;
     EffectSelectionViewModel chooser{engine, pm, *model};
     QWidget canvas;
     std::unique_ptr<LayerSelectorScreen> list;
 
     explicit Canvas(const std::string& file)
-        : pm(file), model(LayerSelectorViewModel::make(pm, engine, playing)) {
+        : pm(file), model(LayerSelectorViewModel::make(pm, engine, playWrite)) {
+        engine.timeViewModel.playMode = PlayMode::PLAYING;
         pm.createProject("Wall");
         for (int i = 0; i < Matrices; ++i) {
             auto* f = pm.context().insert<TessaroFixture>();

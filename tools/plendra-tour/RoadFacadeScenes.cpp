@@ -14,7 +14,7 @@
 
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSlider.h"
-#include "HardwareLink/PlayWriteViewModel.h"
+#include "Effects/EffectEngine.h"
 #include "RoadFacade.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -541,26 +541,25 @@ std::string FacadeRoad::triggerHourStored() {
     return seen.empty() ? seen : failure(seen);
 }
 
-// A scene tapped on Play & Write plays on while Basic is chosen for the Roof's matrices: the
-// new layer holds every matrix and each of its cells in the store, and the scene still plays.
+// The Roof's scene plays on the design screen while Basic is chosen for its matrices: the new
+// layer holds every matrix and each of its cells in the store.
 std::string FacadeRoad::layerOnManyWhilePlaying() {
-    if (const std::string shown = showPlayWrite(); !shown.empty()) return shown;
-    const auto& played = Plendra::PlayWriteViewModel::shared().selectedScenes;
-    if (played.empty())
-        for (QWidget* cell : m_ui.findAll("PlayWriteSceneCell")) {
-            auto* label = cell->findChild<QLabel*>();
-            m_ui.click(label ? static_cast<QWidget*>(label) : cell);
-            m_ui.pause(600);
-            break;
-        }
-    if (played.empty()) return failure("no scene plays after a tap on Play & Write");
     if (std::string seen = chooseArea(QString::fromLatin1(kRoof)); !seen.empty())
         return failure(seen);
     if (!onDesignScreen()) return failure("no design screen");
+    const auto& clock = Plendra::EffectEngine::shared().timeViewModel;
+    if (clock.playMode.load() != Plendra::PlayMode::PLAYING) {
+        QWidget* play = control({"playButton"});
+        if (!play) return failure("no play button");
+        m_ui.click(play);
+        m_ui.pause(1000);
+    }
+    if (clock.playMode.load() != Plendra::PlayMode::PLAYING)
+        return failure("the scene does not play after a tap on play");
     const std::string chosen =
         selectWhere([](const TessaroFixture& f) { return areaOf(f) == kRoof; }, kMatrices);
     if (!chosen.empty()) return failure("selecting the Roof's matrices: " + chosen);
-    const bool playing = !played.empty();
+    const bool playing = clock.playMode.load() == Plendra::PlayMode::PLAYING;
     if (std::string picked = pickEffect(QStringLiteral("Basic")); !picked.empty())
         return failure(picked);
     m_ui.pause(600);
@@ -574,7 +573,7 @@ std::string FacadeRoad::layerOnManyWhilePlaying() {
     const long cells =
         m_witness.number("SELECT count(*) FROM TessaroFixturePosition WHERE layer=" + newest);
     std::string out;
-    if (!playing) out += "the scene stopped when the design screen opened; ";
+    if (!playing) out += "selecting the matrices stopped the scene; ";
     if (type != 0) out += "the newest layer is of type " + std::to_string(type) + "; ";
     if (fixtures != kMatrices)
         out += "the Basic layer holds " + std::to_string(fixtures) + " fixtures; ";
