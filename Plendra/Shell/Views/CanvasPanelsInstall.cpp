@@ -55,7 +55,7 @@
 #include "Store/TessaroArea.h"
 #include "Store/TessaroLayer.h"
 #include "Timeline/TessaroTimeWindow.h"
-#include "Timeline/Views/TimelineScreen.h"
+#include "Timeline/Views/TimelineViewController.h"
 
 namespace Plendra {
 
@@ -414,8 +414,8 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
         embed(canvas.areaContainerView, makeAreaList(canvas, models, false));
         embed(canvas.layerContainerView, makeLayerList(canvas, models, false));
     }
-    auto* timeline =
-        new TimelineScreen(engine.timelineViewModel, engine.timeViewModel, models.timeWindow.get());
+    auto* timeline = new TimelineViewController(engine.timelineViewModel, engine.timeViewModel,
+                                                models.timeWindow.get());
     timeline->phone = phone;
     // In the container before the timeline: a parent deletes its children in the order they
     // came, so the link lets go of the editor before the timeline screen takes it away.

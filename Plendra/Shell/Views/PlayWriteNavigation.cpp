@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "Canvas/Views/PlayWriteScreen.h"
-#include "Canvas/Views/PlayWriteScreenPhone.h"
+#include "Canvas/Views/PlayWriteViewController.h"
+#include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Presentation/Views/Presenter.h"
@@ -35,9 +35,9 @@ void PlayWriteNavigation::toggle() {
     if (m_menu.showPlayAndWriteScreen && !m_screen) {
         if (context.screens) context.screens->showPlayAndWriteScreen = true;
         if (m_idiom == Idiom::Phone)
-            m_screen = new PlayWriteScreenPhone(context, m_presenter);
+            m_screen = new PlayWriteViewControllerPhone(context, m_presenter);
         else
-            m_screen = new PlayWriteScreen(context, m_presenter);
+            m_screen = new PlayWriteViewController(context, m_presenter);
         // Over the canvas, in its panel, when the canvas is shown; else a screen of its own.
         QWidget* panel =
             m_stack->top()

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "Canvas/PlayWriteScreenContext.h"
-#include "Canvas/Views/PlayWriteScreenBase.h"
+#include "Canvas/Views/PlayWriteViewControllerBase.h"
 #include "Ground/ShellSettings.h"
 
 namespace Plendra {
@@ -24,7 +24,7 @@ public:
     static PlayWriteNavigation* install(MenuViewModel& menu, NavigationStack* stack,
                                         Presenter* presenter, Idiom idiom,
                                         PlayWriteScreenContext context);
-    PlayWriteScreenBase* screen() const { return m_screen; }
+    PlayWriteViewControllerBase* screen() const { return m_screen; }
     // Follows the menu's play and write flag.
     void toggle();
     void clearSelection();
@@ -38,7 +38,7 @@ private:
     Presenter* m_presenter;
     Idiom m_idiom;
     PlayWriteScreenContext m_context;
-    QPointer<PlayWriteScreenBase> m_screen;
+    QPointer<PlayWriteViewControllerBase> m_screen;
 };
 
 }  // namespace Plendra

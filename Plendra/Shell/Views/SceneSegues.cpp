@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "Canvas/Views/PlayWriteScreenBase.h"
+#include "Canvas/Views/PlayWriteViewControllerBase.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -52,7 +52,8 @@ void installSceneSegues(Presenter& presenter) {
             QStringLiteral("SceneSettingSegue"), Presenter::Style::Popover,
             [&presenter](QWidget* sender) -> QWidget* {
                 // The play/write screen keeps its scenes: no delete from there.
-                const bool fromPlayWrite = qobject_cast<PlayWriteScreenBase*>(sender) != nullptr;
+                const bool fromPlayWrite =
+                    qobject_cast<PlayWriteViewControllerBase*>(sender) != nullptr;
                 auto* screen = new SceneSettingsViewController(
                     {SceneSettingViewModel::shared(), ProjectManager::shared(), fromPlayWrite,
                      [&presenter] {

@@ -1,7 +1,7 @@
 #include "Shell/Views/ScreenPopovers.h"
 
-#include "Canvas/Views/PlayWriteScreenPhone.h"
 #include "Canvas/Views/PlayWriteSelectAreaPopover.h"
+#include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/WritingProgressionPopover.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
@@ -46,7 +46,7 @@ void installPatchScreenPopovers(Presenter& presenter) {
 
 void installPlayWriteScreenPopovers(Presenter& presenter) {
     addOnce(presenter, "WritingProgressionSegue", [](QWidget* sender) -> QWidget* {
-        auto* screen = qobject_cast<PlayWriteScreenBase*>(sender);
+        auto* screen = qobject_cast<PlayWriteViewControllerBase*>(sender);
         if (!screen) return nullptr;
         const PlayWriteScreenContext& context = screen->context();
         auto* popover = new WritingProgressionPopover;
@@ -57,7 +57,7 @@ void installPlayWriteScreenPopovers(Presenter& presenter) {
         return popover;
     });
     addOnce(presenter, "PlayWriteSelectAreaSegue", [](QWidget* sender) -> QWidget* {
-        auto* screen = qobject_cast<PlayWriteScreenPhone*>(sender);
+        auto* screen = qobject_cast<PlayWriteViewControllerPhone*>(sender);
         if (!screen) return nullptr;
         return new PlayWriteSelectAreaPopover(screen->context().model, screen->controller);
     });

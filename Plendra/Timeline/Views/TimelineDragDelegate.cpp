@@ -1,11 +1,11 @@
 #include "Timeline/Views/TimelineDragDelegate.h"
 
 #include "Presentation/Views/PopoverWidget.h"
-#include "Timeline/Views/TimelineScreen.h"
+#include "Timeline/Views/TimelineViewController.h"
 
 namespace Plendra {
 
-TimelineDragDelegate::TimelineDragDelegate(TimelineScreen* screen)
+TimelineDragDelegate::TimelineDragDelegate(TimelineViewController* screen)
     : QObject(screen), m_screen(screen) {}
 
 bool TimelineDragDelegate::canDragCellFromWithTouchPoint(QTableView*, const QModelIndex& index,

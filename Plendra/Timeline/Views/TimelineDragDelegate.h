@@ -7,14 +7,14 @@
 
 namespace Plendra {
 
-class TimelineScreen;
+class TimelineViewController;
 
 // The timeline table's long-press drag: a row lifts only by its name, and the
 // layer moves once the drag ends.
 class TimelineDragDelegate : public QObject, public Reorderkit::DragableTableDelegate {
     Q_OBJECT
 public:
-    explicit TimelineDragDelegate(TimelineScreen* screen);
+    explicit TimelineDragDelegate(TimelineViewController* screen);
     bool canDragCellFromWithTouchPoint(QTableView*, const QModelIndex& index,
                                        const QPointF& touchPoint) override;
     void dragCellFromToIndexPath(QTableView*, const QModelIndex& from,
@@ -22,7 +22,7 @@ public:
     void endDragCellTo(QTableView*, const QModelIndex&) override;
 
 private:
-    QPointer<TimelineScreen> m_screen;
+    QPointer<TimelineViewController> m_screen;
 };
 
 }  // namespace Plendra

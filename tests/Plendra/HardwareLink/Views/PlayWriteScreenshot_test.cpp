@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "../PlayWriteFixture.h"
-#include "Canvas/Views/PlayWriteScreen.h"
-#include "Canvas/Views/PlayWriteScreenPhone.h"
+#include "Canvas/Views/PlayWriteViewController.h"
+#include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "HardwareLinkViewsApp.h"
 
 using namespace Plendra;
@@ -41,14 +41,14 @@ TEST_F(PlayWriteShots, DrawnInsideXvfb) {
     everySceneLasts(150);
     model.setSceneWrite(1, 0, false);
     model.selectScene(0, 0, false);
-    PlayWriteScreen tablet(context());
+    PlayWriteViewController tablet(context());
     tablet.resize(1024, 700);
     tablet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tablet));
     QTest::qWait(200);
     ASSERT_TRUE(tablet.screen()->grabWindow(tablet.winId()).save(QString(dir) + "/tablet.png"));
     tablet.hide();
-    PlayWriteScreenPhone phone(context());
+    PlayWriteViewControllerPhone phone(context());
     phone.resize(375, 667);
     phone.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&phone));

@@ -21,9 +21,9 @@
 #include "../NsaCardDecoding.h"
 #include "../PlayWriteFixture.h"
 #include "../ProgressTap.h"
-#include "Canvas/Views/PlayWriteScreen.h"
-#include "Canvas/Views/PlayWriteScreenPhone.h"
 #include "Canvas/Views/PlayWriteSelectAreaPopover.h"
+#include "Canvas/Views/PlayWriteViewController.h"
+#include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "Effects/EffectEngine.h"
 #include "Ground/SceneSettingType.h"
 #include "HardwareLink/CalendarViewModel.h"
@@ -95,7 +95,7 @@ protected:
     PlayWriteScreenContext context() {
         return {model, pm, writer, nullptr, nullptr, nullptr, nullptr, [this] { return open; }};
     }
-    PopoverWidget* presentedPopover(PlayWriteScreenBase& screen) {
+    PopoverWidget* presentedPopover(PlayWriteViewControllerBase& screen) {
         return qobject_cast<PopoverWidget*>(screen.presenter()->presented());
     }
     std::vector<bool> timerSwitches;
@@ -120,7 +120,7 @@ TEST(WriteProgressViews, TheRingDrawsNothingUntilToldThenAQuarterArcFromTheTop) 
 }
 
 TEST_F(Views, TheProgressPopoverShowsTheWrittenAreasAndClosesAt99Only) {
-    PlayWriteScreen screen(context());
+    PlayWriteViewController screen(context());
     installPlayWriteScreenPopovers(*screen.presenter());
     screen.resize(1000, 700);
     screen.show();
@@ -160,11 +160,11 @@ TEST_F(Views, CapacityAlertCancelStartsNothingAndForceWrites) {
     };
     for (const Case& c :
          {Case{false, "Cancel", "Force"}, Case{true, "Cancel Writing", "Force Writing"}}) {
-        std::unique_ptr<PlayWriteScreenBase> screen;
+        std::unique_ptr<PlayWriteViewControllerBase> screen;
         if (c.phone)
-            screen = std::make_unique<PlayWriteScreenPhone>(context());
+            screen = std::make_unique<PlayWriteViewControllerPhone>(context());
         else
-            screen = std::make_unique<PlayWriteScreen>(context());
+            screen = std::make_unique<PlayWriteViewController>(context());
         installPlayWriteScreenPopovers(*screen->presenter());
         screen->resize(c.phone ? 375 : 1000, 700);
         screen->show();
@@ -207,10 +207,11 @@ TEST_F(Views, CapacityAlertCancelStartsNothingAndForceWrites) {
 TEST_F(Views, WithoutAnOpenDeviceOnlyTheAlertShows) {
     everySceneLasts(8);
     open = false;
-    PlayWriteScreenPhone phone(context());
-    PlayWriteScreen tablet(context());
-    for (PlayWriteScreenBase* screen :
-         {static_cast<PlayWriteScreenBase*>(&tablet), static_cast<PlayWriteScreenBase*>(&phone)}) {
+    PlayWriteViewControllerPhone phone(context());
+    PlayWriteViewController tablet(context());
+    for (PlayWriteViewControllerBase* screen :
+         {static_cast<PlayWriteViewControllerBase*>(&tablet),
+          static_cast<PlayWriteViewControllerBase*>(&phone)}) {
         alerts.clear();
         QTest::mouseClick(screen->writeSelButton, Qt::LeftButton);
         ASSERT_TRUE(screen->lastAlert());
@@ -240,7 +241,7 @@ protected:
 TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
     everySceneLasts(8);
     leaveFree(4096);
-    PlayWriteScreen screen(context());
+    PlayWriteViewController screen(context());
     installPlayWriteScreenPopovers(*screen.presenter());
     screen.resize(1000, 700);
     screen.show();
@@ -279,7 +280,7 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
 TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
     everySceneLasts(8);
     {
-        PlayWriteScreen first(context());
+        PlayWriteViewController first(context());
         QTest::mouseClick(first.writeAllButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
         QTRY_VERIFY(first.lastAlert());
@@ -289,14 +290,14 @@ TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
     uint64_t previous = 0;
     ASSERT_TRUE(card->store->folderRoom("Show1", previous));
     leaveFree(previous / 2);
-    PlayWriteScreen tablet(context());
-    PlayWriteScreenPhone phone(context());
+    PlayWriteViewController tablet(context());
+    PlayWriteViewControllerPhone phone(context());
     struct Size {
-        PlayWriteScreenBase* screen;
+        PlayWriteViewControllerBase* screen;
         QSize size;
     };
     for (const Size& at : {Size{&tablet, {1280, 800}}, Size{&phone, {390, 844}}}) {
-        PlayWriteScreenBase& screen = *at.screen;
+        PlayWriteViewControllerBase& screen = *at.screen;
         SCOPED_TRACE(at.size.width());
         // The newest screen answers the model.
         phone.hide();
@@ -357,14 +358,14 @@ TEST_F(ViewsOnCard, ADeviceLostDuringWriteAllShowsOneAlertThatSaysSo) {
         std::vector<bool> heard;
     } menu;
     OutputNoticeSlot::Registration attached(notices, menu);
-    PlayWriteScreen tablet(context());
-    PlayWriteScreenPhone phone(context());
+    PlayWriteViewController tablet(context());
+    PlayWriteViewControllerPhone phone(context());
     struct Size {
-        PlayWriteScreenBase* screen;
+        PlayWriteViewControllerBase* screen;
         QSize size;
     };
     for (const Size& at : {Size{&tablet, {1280, 800}}, Size{&phone, {390, 844}}}) {
-        PlayWriteScreenBase& screen = *at.screen;
+        PlayWriteViewControllerBase& screen = *at.screen;
         SCOPED_TRACE(at.size.width());
         installPlayWriteScreenPopovers(*screen.presenter());
         screen.resize(at.size);
@@ -421,7 +422,7 @@ TEST_F(Views, SavedSceneSettingsRedrawTheScenesRow) {
         ASSERT_TRUE(settings.saveSceneSettings());
     };
     {
-        PlayWriteScreen screen(
+        PlayWriteViewController screen(
             {model, pm, writer, &settings, nullptr, nullptr, nullptr, [] { return true; }});
         PlayWriteSceneCell* row = screen.areaCell(0)->sceneTableView->cell(1);
         ASSERT_TRUE(row);
@@ -433,7 +434,7 @@ TEST_F(Views, SavedSceneSettingsRedrawTheScenesRow) {
 }
 
 TEST_F(Views, AreaColumnsShowTheScenesAndFollowTapsAndMarks) {
-    PlayWriteScreen screen(context());
+    PlayWriteViewController screen(context());
     screen.resize(1000, 700);
     screen.show();
     QTest::qWait(10);
@@ -484,7 +485,7 @@ TEST_F(Views, ASceneTappedAfterAnotherPlaysItsOwnEffect) {
     layer(0, 0, 1, 0, 500);
     layer(0, 1, 1, 0, 500);
     build();
-    PlayWriteScreen screen(context());
+    PlayWriteViewController screen(context());
     screen.resize(1000, 700);
     screen.show();
     QTest::qWait(10);
@@ -513,7 +514,7 @@ TEST_F(Views, ASceneTappedAfterAnotherPlaysItsOwnEffect) {
 }
 
 TEST_F(Views, DraggingARowReordersTheArea) {
-    PlayWriteScreen screen(context());
+    PlayWriteViewController screen(context());
     screen.resize(1000, 700);
     screen.show();
     QTest::qWait(10);
@@ -529,7 +530,7 @@ TEST_F(Views, DraggingARowReordersTheArea) {
 }
 
 TEST_F(Views, CalendarShowAndHideRestoreTheCollectionFrame) {
-    PlayWriteScreen screen(context());
+    PlayWriteViewController screen(context());
     screen.resize(1000, 700);
     screen.show();
     QTest::qWait(10);
@@ -547,8 +548,8 @@ TEST_F(Views, CalendarShowAndHideRestoreTheCollectionFrame) {
 // There is no calendar on the phone: made after a tablet screen, the phone answers the model's
 // calendar call, holds no calendar, and its scene table keeps its frame.
 TEST_F(Views, PhoneHasNoCalendar) {
-    PlayWriteScreen tablet(context());
-    PlayWriteScreenPhone phone(context());
+    PlayWriteViewController tablet(context());
+    PlayWriteViewControllerPhone phone(context());
     phone.resize(390, 480);
     phone.show();
     QTest::qWait(10);
@@ -562,7 +563,7 @@ TEST_F(Views, PhoneHasNoCalendar) {
 }
 
 TEST_F(Views, EditPopoverOpensFromTheRowsSettingsButton) {
-    PlayWriteScreen screen(context());
+    PlayWriteViewController screen(context());
     screen.resize(1000, 700);
     screen.show();
     QTest::qWait(10);
@@ -588,7 +589,7 @@ TEST_F(Views, EditPopoverOpensFromTheRowsSettingsButton) {
 TEST_F(Views, PhoneShowsOneAreaChangedBySwipeKeysAndTheAreaList) {
     pm.addArea("Side", 1);
     build();
-    PlayWriteScreenPhone phone(context());
+    PlayWriteViewControllerPhone phone(context());
     installPlayWriteScreenPopovers(*phone.presenter());
     phone.resize(375, 667);
     phone.show();
@@ -656,7 +657,7 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     show(true);
     ASSERT_TRUE(navigation->screen());
     EXPECT_EQ(stack->top(), navigation->screen());
-    EXPECT_TRUE(qobject_cast<PlayWriteScreenPhone*>(navigation->screen()));
+    EXPECT_TRUE(qobject_cast<PlayWriteViewControllerPhone*>(navigation->screen()));
     EXPECT_TRUE(screens.showPlayAndWriteScreen);
     EXPECT_EQ(model.areaCellViewModels.size(), 2u) << "the screen opened the model";
     show(true);  // shown already: the same screen

@@ -61,7 +61,7 @@
 #include "Tarnwick/DMXTimer.h"
 #include "Timeline/TessaroTimeWindow.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
-#include "Timeline/Views/TimelineScreen.h"
+#include "Timeline/Views/TimelineViewController.h"
 #include "ViewsApp.h"
 
 namespace Plendra {
@@ -124,7 +124,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     // The lists, the timeline and the wizard sit in their containers.
     EXPECT_TRUE(screen->areaContainerView->findChild<AreaSelectorViewController*>());
     EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorScreen*>());
-    EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineScreen*>());
+    EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineViewController*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardViewController*>());
     auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupBar*>();
     ASSERT_TRUE(groupBar);

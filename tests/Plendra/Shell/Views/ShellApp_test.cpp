@@ -16,7 +16,7 @@
 #include "../FakeShellLibrary.h"
 #include "../OwnProcess.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
-#include "Canvas/Views/PlayWriteScreen.h"
+#include "Canvas/Views/PlayWriteViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -262,7 +262,7 @@ OWN_PROCESS_TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatch
 
     // Play and write from the menu, then the calendar from its button.
     menu.select(0, 3);
-    auto* playWrite = canvas->playAndWriteContainer->findChild<PlayWriteScreen*>();
+    auto* playWrite = canvas->playAndWriteContainer->findChild<PlayWriteViewController*>();
     ASSERT_TRUE(playWrite);
     ASSERT_TRUE(canvas->calendarButton->isVisibleTo(canvas));
     EXPECT_FALSE(playWrite->calendarContainerView->isVisibleTo(playWrite));

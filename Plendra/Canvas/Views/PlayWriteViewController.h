@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <vector>
 
-#include "Canvas/Views/PlayWriteScreenBase.h"
+#include "Canvas/Views/PlayWriteViewControllerBase.h"
 
 namespace Plendra {
 
@@ -11,11 +11,11 @@ class PlayWriteAreaCell;
 
 // The tablet play and write screen: every area side by side, 320 points a
 // column, the calendar above them on demand, write all and write selection.
-class PlayWriteScreen : public PlayWriteScreenBase {
+class PlayWriteViewController : public PlayWriteViewControllerBase {
     Q_OBJECT
 public:
-    explicit PlayWriteScreen(PlayWriteScreenContext context, Presenter* presenter = nullptr,
-                             QWidget* parent = nullptr);
+    explicit PlayWriteViewController(PlayWriteScreenContext context, Presenter* presenter = nullptr,
+                                     QWidget* parent = nullptr);
 
     QScrollArea* collectionView;
     PlayWriteAreaCell* areaCell(int64_t area) const;

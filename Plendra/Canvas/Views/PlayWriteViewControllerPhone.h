@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "Canvas/Views/PlayWriteScreenBase.h"
+#include "Canvas/Views/PlayWriteViewControllerBase.h"
 #include "HardwareLink/PlayWriteAreaCellController.h"
 
 namespace Plendra {
@@ -12,11 +12,12 @@ class PlayWriteSceneTable;
 
 // The phone play and write screen: one area at a time, changed by a swipe,
 // a horizontal flick, the arrow keys or the area button's popover.
-class PlayWriteScreenPhone : public PlayWriteScreenBase {
+class PlayWriteViewControllerPhone : public PlayWriteViewControllerBase {
     Q_OBJECT
 public:
-    explicit PlayWriteScreenPhone(PlayWriteScreenContext context, Presenter* presenter = nullptr,
-                                  QWidget* parent = nullptr);
+    explicit PlayWriteViewControllerPhone(PlayWriteScreenContext context,
+                                          Presenter* presenter = nullptr,
+                                          QWidget* parent = nullptr);
 
     QWidget* areaColorLineView;
     QLabel* areaNameLabel;

@@ -1,4 +1,4 @@
-#include "Timeline/Views/TimelineScreen.h"
+#include "Timeline/Views/TimelineViewController.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -119,8 +119,8 @@ void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
     m_popover->showAt(b->mapToGlobal(QPoint(b->width(), b->height() / 2)));
 }
 
-TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock,
-                               TessaroTimeWindow& window, QWidget* parent)
+TimelineViewController::TimelineViewController(TimelineViewModel& timeline, TimeViewModel& clock,
+                                               TessaroTimeWindow& window, QWidget* parent)
     : QWidget(parent),
       editorModel(timeline),
       navigation(window, [this] { return 10 * m_timeline.latestCellEndTime(); }),
@@ -197,12 +197,12 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
     reloadRows();
 }
 
-void TimelineScreen::reinitView() {
+void TimelineViewController::reinitView() {
     reloadRows();
     if (rowCount() > 0) timelineTableView->scrollToTop();
 }
 
-void TimelineScreen::updateCellSelectedValues() {
+void TimelineViewController::updateCellSelectedValues() {
     if (!m_timeline.selectedEffectIndex) return;
     const auto row = *m_timeline.selectedEffectIndex;
     if (auto* cell = cellAt(int(row)); cell && row < m_timeline.timelineCellVMs.size()) {
@@ -213,7 +213,7 @@ void TimelineScreen::updateCellSelectedValues() {
     }
 }
 
-void TimelineScreen::disabledSliders() {
+void TimelineViewController::disabledSliders() {
     for (int r = 0; r < rowCount(); ++r)
         if (auto* cell = cellAt(r)) {
             cell->sliderIsDisable = m_timeline.effectsArePlayed;
@@ -221,28 +221,28 @@ void TimelineScreen::disabledSliders() {
         }
 }
 
-TimelineScreen::~TimelineScreen() {
+TimelineViewController::~TimelineViewController() {
     *m_alive = false;
     m_alive.reset();
     // The editor's view listens to the editor model, a member: it goes first.
     delete editorView;
 }
 
-int TimelineScreen::rowCount() const { return m_rows.rowCount(); }
+int TimelineViewController::rowCount() const { return m_rows.rowCount(); }
 
-TimelineEffectCell* TimelineScreen::cellAt(int row) const {
+TimelineEffectCell* TimelineViewController::cellAt(int row) const {
     if (row < 0 || row >= m_rows.rowCount()) return nullptr;
     return qobject_cast<TimelineEffectCell*>(timelineTableView->indexWidget(m_rows.index(row, 0)));
 }
 
-void TimelineScreen::reloadRows() {
+void TimelineViewController::reloadRows() {
     m_rows.clear();
     m_rows.setColumnCount(1);
     m_rows.setRowCount(int(m_timeline.timelineCellVMs.size()));
     for (int r = 0; r < m_rows.rowCount(); ++r) configure(r);
 }
 
-void TimelineScreen::configure(int row) {
+void TimelineViewController::configure(int row) {
     const auto& vm = m_timeline.timelineCellVMs[size_t(row)];
     auto* cell = new TimelineEffectCell(m_window, m_clock, *this);
     cell->tag = row;
@@ -266,7 +266,7 @@ void TimelineScreen::configure(int row) {
     timelineTableView->setIndexWidget(m_rows.index(row, 0), cell);
 }
 
-void TimelineScreen::selectRow(int row) {
+void TimelineViewController::selectRow(int row) {
     if (row < 0 || row >= rowCount()) return;
     if (m_timeline.selectedEffectIndex == size_t(row)) return;
     if (m_timeline.selectedEffectIndex)
@@ -279,7 +279,7 @@ void TimelineScreen::selectRow(int row) {
     m_timeline.selectEffect(size_t(row));
 }
 
-void TimelineScreen::deselect() {
+void TimelineViewController::deselect() {
     if (!m_timeline.selectedEffectIndex) return;
     if (auto* cell = cellAt(int(*m_timeline.selectedEffectIndex))) cell->setSelected(false);
     m_timeline.selectedEffectIndex.reset();
@@ -287,7 +287,7 @@ void TimelineScreen::deselect() {
     editorModel.resetTimeScale();
 }
 
-void TimelineScreen::magnetButtonAction() {
+void TimelineViewController::magnetButtonAction() {
     const bool on = magnetButton->isChecked();
     magnetButton->setStyleSheet(on ? QStringLiteral("background:rgb(51,51,51);color:white")
                                    : QString());
@@ -298,14 +298,16 @@ void TimelineScreen::magnetButtonAction() {
         }
 }
 
-void TimelineScreen::zoomButtonAction() { showTimeRange(0, 10 * m_timeline.latestCellEndTime()); }
+void TimelineViewController::zoomButtonAction() {
+    showTimeRange(0, 10 * m_timeline.latestCellEndTime());
+}
 
-void TimelineScreen::showTimeRange(qint64 start, qint64 end) {
+void TimelineViewController::showTimeRange(qint64 start, qint64 end) {
     navigation.showTimeRange(start, end);
     updatePlayHead();
 }
 
-void TimelineScreen::showTime(TimelineEffectCell& cell, bool lower, qint64 value) {
+void TimelineViewController::showTime(TimelineEffectCell& cell, bool lower, qint64 value) {
     indicatorValueView->setText(QString::fromStdString(formatDuration(value * 10)));
     indicatorValueView->adjustSize();
     const auto& m = cell.slider->model();
@@ -317,7 +319,8 @@ void TimelineScreen::showTime(TimelineEffectCell& cell, bool lower, qint64 value
     indicatorValueView->raise();
 }
 
-void TimelineScreen::effectCellValuesChanged(TimelineEffectCell& cell, qint64 lower, qint64 upper) {
+void TimelineViewController::effectCellValuesChanged(TimelineEffectCell& cell, qint64 lower,
+                                                     qint64 upper) {
     const size_t row = size_t(cell.tag);
     const auto& m = cell.slider->model();
     if (m.lowerSelected) {
@@ -332,25 +335,25 @@ void TimelineScreen::effectCellValuesChanged(TimelineEffectCell& cell, qint64 lo
     }
 }
 
-void TimelineScreen::effectCellTouchEnded(TimelineEffectCell& cell) {
+void TimelineViewController::effectCellTouchEnded(TimelineEffectCell& cell) {
     indicatorValueView->hide();
     if (size_t(cell.tag) >= m_timeline.timelineCellVMs.size()) return;
     const auto& vm = m_timeline.timelineCellVMs[size_t(cell.tag)];
     cell.slider->setFadeValues(vm.fadeIn, vm.fadeOut);
 }
 
-void TimelineScreen::effectCellTouchDown(int row) {
+void TimelineViewController::effectCellTouchDown(int row) {
     if (row >= 0) m_timeline.makeLayerCurrent(size_t(row));
     selectRow(row);
 }
 
-bool TimelineScreen::canDragCellFrom(int row, int x) const {
+bool TimelineViewController::canDragCellFrom(int row, int x) const {
     auto* cell = cellAt(row);
     if (!cell) return true;
     return x <= cell->sliderContainerView->x() + std::max(0, cell->slider->x());
 }
 
-void TimelineScreen::dragCellFrom(int from, int to) {
+void TimelineViewController::dragCellFrom(int from, int to) {
     if (!m_isDragged) {
         m_dragFrom = from;
         m_isDragged = true;
@@ -358,7 +361,7 @@ void TimelineScreen::dragCellFrom(int from, int to) {
     m_dragTo = to;
 }
 
-void TimelineScreen::endDrag() {
+void TimelineViewController::endDrag() {
     if (m_dragFrom && m_dragTo) {
         const size_t from = size_t(*m_dragFrom), to = size_t(*m_dragTo);
         m_dragFrom.reset();
@@ -369,7 +372,7 @@ void TimelineScreen::endDrag() {
     }
 }
 
-void TimelineScreen::layoutGeometry() {
+void TimelineViewController::layoutGeometry() {
     navigation.geometry.width = width();
     navigation.geometry.axisX = timelineAxis->x();
     navigation.geometry.axisWidth = timelineAxis->width();
@@ -377,7 +380,7 @@ void TimelineScreen::layoutGeometry() {
     navigation.geometry.buttonsRight = buttonsContainerView->geometry().right();
 }
 
-void TimelineScreen::showEvent(QShowEvent* e) {
+void TimelineViewController::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     layoutGeometry();
     navigation.appear(zoomButton->geometry().right() + 1);
@@ -385,14 +388,14 @@ void TimelineScreen::showEvent(QShowEvent* e) {
     updatePlayHead();
 }
 
-void TimelineScreen::resizeEvent(QResizeEvent* e) {
+void TimelineViewController::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     layoutGeometry();
     navigation.relayout(width());
     updatePlayHead();
 }
 
-void TimelineScreen::updatePlayHead() {
+void TimelineViewController::updatePlayHead() {
     const int64_t t = 10 * m_timeline.currentCursorTime();
     double x = navigation.headX(t);
     if (m_clock.playMode == PlayMode::PLAYING) {
@@ -415,7 +418,7 @@ void TimelineScreen::updatePlayHead() {
     timelineAxis->update();
 }
 
-void TimelineScreen::wheelEvent(QWheelEvent* e) {
+void TimelineViewController::wheelEvent(QWheelEvent* e) {
     const double x = e->position().x();
     const int dy = e->angleDelta().y();
     if (dy == 0) return;
@@ -425,11 +428,11 @@ void TimelineScreen::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
-void TimelineScreen::seekCursor(bool moving, double x) {
+void TimelineViewController::seekCursor(bool moving, double x) {
     m_timeline.moveCursor(navigation.timeAt(x - navigation.geometry.axisX), moving);
 }
 
-void TimelineScreen::playHeadViewPanGesture(bool ended, double x) {
+void TimelineViewController::playHeadViewPanGesture(bool ended, double x) {
     seekCursor(!ended, x);
     if (ended) {
         m_clock.playMode = m_clock.previousPlayMode;
@@ -442,7 +445,7 @@ void TimelineScreen::playHeadViewPanGesture(bool ended, double x) {
     updatePlayHead();
 }
 
-bool TimelineScreen::touch(QTouchEvent& e, QWidget& receiver) {
+bool TimelineViewController::touch(QTouchEvent& e, QWidget& receiver) {
     const auto& points = e.points();
     if (e.type() == QEvent::TouchEnd || e.type() == QEvent::TouchCancel) {
         m_pinching = false;
@@ -462,7 +465,7 @@ bool TimelineScreen::touch(QTouchEvent& e, QWidget& receiver) {
     return true;
 }
 
-bool TimelineScreen::event(QEvent* e) {
+bool TimelineViewController::event(QEvent* e) {
     const auto type = e->type();
     if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
         type == QEvent::TouchCancel) {
@@ -473,7 +476,7 @@ bool TimelineScreen::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-bool TimelineScreen::eventFilter(QObject* watched, QEvent* event) {
+bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (watched == timelineTableView->viewport() &&
         (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||

@@ -1,4 +1,4 @@
-#include "Canvas/Views/PlayWriteScreenPhone.h"
+#include "Canvas/Views/PlayWriteViewControllerPhone.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,10 +15,10 @@
 
 namespace Plendra {
 
-PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Presenter* presenter,
-                                           QWidget* parent)
-    : PlayWriteScreenBase(std::move(context), PlayWriteScreenController::Idiom::Phone, presenter,
-                          parent),
+PlayWriteViewControllerPhone::PlayWriteViewControllerPhone(PlayWriteScreenContext context,
+                                                           Presenter* presenter, QWidget* parent)
+    : PlayWriteViewControllerBase(std::move(context), PlayWriteScreenController::Idiom::Phone,
+                                  presenter, parent),
       sceneController(m_context.model) {
     setObjectName(QStringLiteral("PlayWriteViewControllerPhone"));
     setFocusPolicy(Qt::StrongFocus);
@@ -83,7 +83,7 @@ PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Prese
     updateWriteButtons();
 }
 
-void PlayWriteScreenPhone::showSelectedArea() {
+void PlayWriteViewControllerPhone::showSelectedArea() {
     auto& model = m_context.model;
     sceneController.indexArea = model.selectedArea;
     sceneTableView->reload();
@@ -101,19 +101,19 @@ void PlayWriteScreenPhone::showSelectedArea() {
     areaColorLineView->setPalette(line);
 }
 
-void PlayWriteScreenPhone::updateWriteAreaButton() {
+void PlayWriteViewControllerPhone::updateWriteAreaButton() {
     const auto& areas = m_context.model.areaCellViewModels;
     const int64_t a = sceneController.indexArea;
     PlayWriteAreaCell::styleWriteAreaButton(
         writeAreaButton, a >= 0 && a < int64_t(areas.size()) ? areas[size_t(a)].write : 0);
 }
 
-void PlayWriteScreenPhone::reloadAreaAt(int64_t) {
+void PlayWriteViewControllerPhone::reloadAreaAt(int64_t) {
     sceneTableView->reload();
     updateWriteAreaButton();
 }
 
-void PlayWriteScreenPhone::showEditScenePopover(int row, double x) {
+void PlayWriteViewControllerPhone::showEditScenePopover(int row, double x) {
     auto* c = sceneTableView->cell(row);
     if (!c || c->visibleRegion().isEmpty()) return;
     const int y =
@@ -123,22 +123,24 @@ void PlayWriteScreenPhone::showEditScenePopover(int row, double x) {
     perform(QStringLiteral("EditScenePopoverSegue"), popoverAnchor->pos());
 }
 
-void PlayWriteScreenPhone::showSelectAreaPopover() {
+void PlayWriteViewControllerPhone::showSelectAreaPopover() {
     perform(QStringLiteral("PlayWriteSelectAreaSegue"), areaButton->geometry().bottomLeft());
 }
 
-QPoint PlayWriteScreenPhone::progressAnchor() const { return {width() / 2 - 130, height() / 2}; }
+QPoint PlayWriteViewControllerPhone::progressAnchor() const {
+    return {width() / 2 - 130, height() / 2};
+}
 
-QPoint PlayWriteScreenPhone::settingsAnchor() const { return rect().center(); }
+QPoint PlayWriteViewControllerPhone::settingsAnchor() const { return rect().center(); }
 
-void PlayWriteScreenPhone::keyPressEvent(QKeyEvent* event) {
+void PlayWriteViewControllerPhone::keyPressEvent(QKeyEvent* event) {
     // The arrows step like pages: right shows the next area, as a leftward swipe does.
     if (event->key() == Qt::Key_Right)
         controller.swipe(PlayWriteScreenController::Swipe::Left);
     else if (event->key() == Qt::Key_Left)
         controller.swipe(PlayWriteScreenController::Swipe::Right);
     else
-        PlayWriteScreenBase::keyPressEvent(event);
+        PlayWriteViewControllerBase::keyPressEvent(event);
 }
 
 }  // namespace Plendra

@@ -1,4 +1,4 @@
-#include "Canvas/Views/PlayWriteScreenBase.h"
+#include "Canvas/Views/PlayWriteViewControllerBase.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,9 +17,9 @@
 
 namespace Plendra {
 
-PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
-                                         PlayWriteScreenController::Idiom idiom,
-                                         Presenter* presenter, QWidget* parent)
+PlayWriteViewControllerBase::PlayWriteViewControllerBase(PlayWriteScreenContext context,
+                                                         PlayWriteScreenController::Idiom idiom,
+                                                         Presenter* presenter, QWidget* parent)
     : QWidget(parent),
       controller(context.model, context.store, idiom,
                  {.anyDeviceOpen = context.anyDeviceOpen.value(),
@@ -46,9 +46,9 @@ PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
     connect(writeSelButton, &QPushButton::clicked, this, [this] { controller.writeSelection(); });
 }
 
-PlayWriteScreenBase::~PlayWriteScreenBase() = default;
+PlayWriteViewControllerBase::~PlayWriteViewControllerBase() = default;
 
-QWidget* PlayWriteScreenBase::perform(const QString& id, QPoint anchor) {
+QWidget* PlayWriteViewControllerBase::perform(const QString& id, QPoint anchor) {
     std::weak_ptr<int> alive = m_alive;
     return m_presenter->perform(id, this, anchor, PopoverWidget::Corner::LeftMiddle, [this, alive] {
         if (!alive.lock()) return true;
@@ -57,20 +57,21 @@ QWidget* PlayWriteScreenBase::perform(const QString& id, QPoint anchor) {
     });
 }
 
-void PlayWriteScreenBase::attach() {
+void PlayWriteViewControllerBase::attach() {
     if (m_context.sceneSettings)
         m_sceneChanges.emplace(m_context.sceneSettings->sceneChanges(),
                                static_cast<SceneSettingViewModel::SceneChanges&>(*this));
     m_attached.emplace(m_context.model.screens(), static_cast<PlayWriteViewModel::Screen&>(*this));
 }
 
-void PlayWriteScreenBase::updateScene(int64_t area, int64_t scene) {
+void PlayWriteViewControllerBase::updateScene(int64_t area, int64_t scene) {
     if (!m_context.playAndWriteShown()) return;
     m_context.model.refreshSceneCell(area, scene);
     reloadAreaAt(area);
 }
 
-void PlayWriteScreenBase::showMessageAlert(const std::string& title, const std::string& message) {
+void PlayWriteViewControllerBase::showMessageAlert(const std::string& title,
+                                                   const std::string& message) {
     std::weak_ptr<int> alive = m_alive;
     QMetaObject::invokeMethod(
         qApp,
@@ -81,7 +82,7 @@ void PlayWriteScreenBase::showMessageAlert(const std::string& title, const std::
         Qt::QueuedConnection);
 }
 
-void PlayWriteScreenBase::updateWriteButtons() {
+void PlayWriteViewControllerBase::updateWriteButtons() {
     const auto look = PlayWriteCellLooks::writeSelectionButton(m_context.model.numberScenesToWrite);
     writeSelButton->setEnabled(look.enabled);
     writeSelButton->setStyleSheet(
@@ -90,7 +91,7 @@ void PlayWriteScreenBase::updateWriteButtons() {
     writeSelButton->setProperty("textGrey", look.text);
 }
 
-void PlayWriteScreenBase::presentExceedCapacityAlert(const std::string& what) {
+void PlayWriteViewControllerBase::presentExceedCapacityAlert(const std::string& what) {
     const auto [title, message] = controller.capacityAlertTexts(what);
     const auto [cancel, force] = controller.capacityAlertButtons();
     auto* box = new QMessageBox(this);
@@ -105,8 +106,8 @@ void PlayWriteScreenBase::presentExceedCapacityAlert(const std::string& what) {
     box->open();
 }
 
-void PlayWriteScreenBase::presentEraseFirstQuestion(const std::string& title,
-                                                    const std::string& message) {
+void PlayWriteViewControllerBase::presentEraseFirstQuestion(const std::string& title,
+                                                            const std::string& message) {
     const auto [cancel, write] = PlayWriteScreenController::eraseFirstButtons();
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("eraseFirstQuestion"));
@@ -131,11 +132,11 @@ void PlayWriteScreenBase::presentEraseFirstQuestion(const std::string& title,
     box->open();
 }
 
-void PlayWriteScreenBase::presentProgressPopover() {
+void PlayWriteViewControllerBase::presentProgressPopover() {
     perform(QStringLiteral("WritingProgressionSegue"), progressAnchor());
 }
 
-void PlayWriteScreenBase::showSceneSetting() {
+void PlayWriteViewControllerBase::showSceneSetting() {
     popoverAnchor->move(settingsAnchor());
     if (!m_context.sceneSettings) return;
     controller.fillSceneSetting(*m_context.sceneSettings);
@@ -146,7 +147,7 @@ void PlayWriteScreenBase::showSceneSetting() {
         m_context.setSceneSettingsShown(false);
 }
 
-void PlayWriteScreenBase::installCalendar(QVBoxLayout* layout, int height) {
+void PlayWriteViewControllerBase::installCalendar(QVBoxLayout* layout, int height) {
     calendarContainerView = new QWidget(this);
     calendarContainerView->setObjectName(QStringLiteral("calendarContainerView"));
     calendarContainerView->setFixedHeight(height);
@@ -160,7 +161,7 @@ void PlayWriteScreenBase::installCalendar(QVBoxLayout* layout, int height) {
     layout->addWidget(calendarContainerView);
 }
 
-void PlayWriteScreenBase::toggleCalendar(bool show) {
+void PlayWriteViewControllerBase::toggleCalendar(bool show) {
     if (!calendarContainerView) return;
     calendarContainerView->setVisible(show);
     if (show) {

@@ -1,4 +1,4 @@
-#include "Canvas/Views/PlayWriteScreen.h"
+#include "Canvas/Views/PlayWriteViewController.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,10 +11,10 @@
 
 namespace Plendra {
 
-PlayWriteScreen::PlayWriteScreen(PlayWriteScreenContext context, Presenter* presenter,
-                                 QWidget* parent)
-    : PlayWriteScreenBase(std::move(context), PlayWriteScreenController::Idiom::Tablet, presenter,
-                          parent) {
+PlayWriteViewController::PlayWriteViewController(PlayWriteScreenContext context,
+                                                 Presenter* presenter, QWidget* parent)
+    : PlayWriteViewControllerBase(std::move(context), PlayWriteScreenController::Idiom::Tablet,
+                                  presenter, parent) {
     setObjectName(QStringLiteral("PlayWriteViewController"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,11 +48,11 @@ PlayWriteScreen::PlayWriteScreen(PlayWriteScreenContext context, Presenter* pres
     updateWriteButtons();
 }
 
-PlayWriteAreaCell* PlayWriteScreen::areaCell(int64_t area) const {
+PlayWriteAreaCell* PlayWriteViewController::areaCell(int64_t area) const {
     return area >= 0 && area < int64_t(m_cells.size()) ? m_cells[size_t(area)] : nullptr;
 }
 
-void PlayWriteScreen::reloadAll() {
+void PlayWriteViewController::reloadAll() {
     const auto& areas = m_context.model.areaCellViewModels;
     while (m_cells.size() > areas.size()) {
         delete m_cells.back();
@@ -70,20 +70,21 @@ void PlayWriteScreen::reloadAll() {
     }
 }
 
-void PlayWriteScreen::reloadAreaAt(int64_t area) {
+void PlayWriteViewController::reloadAreaAt(int64_t area) {
     if (auto* cell = areaCell(area)) cell->configure(area);
 }
 
-bool PlayWriteScreen::eventFilter(QObject* watched, QEvent* event) {
+bool PlayWriteViewController::eventFilter(QObject* watched, QEvent* event) {
     // Columns are as tall as the collection.
     if (watched == collectionView->viewport() && event->type() == QEvent::Resize) {
         const int h = collectionView->viewport()->height();
         for (auto* cell : m_cells) cell->setFixedHeight(h);
     }
-    return PlayWriteScreenBase::eventFilter(watched, event);
+    return PlayWriteViewControllerBase::eventFilter(watched, event);
 }
 
-void PlayWriteScreen::showEditScenePopover(int64_t scene, double x, double y, int64_t area) {
+void PlayWriteViewController::showEditScenePopover(int64_t scene, double x, double y,
+                                                   int64_t area) {
     PlayWriteAreaCell* cell = areaCell(area);
     if (!cell || cell->visibleRegion().isEmpty()) return;
     const int offset = collectionView->horizontalScrollBar()->value();
@@ -92,10 +93,10 @@ void PlayWriteScreen::showEditScenePopover(int64_t scene, double x, double y, in
     perform(QStringLiteral("EditScenePopoverSegue"), popoverAnchor->pos());
 }
 
-QPoint PlayWriteScreen::progressAnchor() const {
+QPoint PlayWriteViewController::progressAnchor() const {
     return {width() / 2 - 180, collectionView->geometry().center().y()};
 }
 
-QPoint PlayWriteScreen::settingsAnchor() const { return {width() / 2 - 200, height() / 2}; }
+QPoint PlayWriteViewController::settingsAnchor() const { return {width() / 2 - 200, height() / 2}; }
 
 }  // namespace Plendra

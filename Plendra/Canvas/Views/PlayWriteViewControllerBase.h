@@ -23,14 +23,15 @@ class WritingProgressionPopover;
 
 // What the tablet and the phone screens share: the write buttons, the model's screen (attached
 // for the screen's life, the newest screen answering), the alerts and the progress popover.
-class PlayWriteScreenBase : public QWidget,
-                            private PlayWriteViewModel::Screen,
-                            private SceneSettingViewModel::SceneChanges {
+class PlayWriteViewControllerBase : public QWidget,
+                                    private PlayWriteViewModel::Screen,
+                                    private SceneSettingViewModel::SceneChanges {
     Q_OBJECT
 public:
-    PlayWriteScreenBase(PlayWriteScreenContext context, PlayWriteScreenController::Idiom idiom,
-                        Presenter* presenter, QWidget* parent);
-    ~PlayWriteScreenBase() override;
+    PlayWriteViewControllerBase(PlayWriteScreenContext context,
+                                PlayWriteScreenController::Idiom idiom, Presenter* presenter,
+                                QWidget* parent);
+    ~PlayWriteViewControllerBase() override;
 
     QPushButton* writeAllButton;
     QPushButton* writeSelButton;

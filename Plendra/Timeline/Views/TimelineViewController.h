@@ -68,15 +68,15 @@ private:
 // The layers of the current scene as rows on one time axis: select a layer,
 // drag its bar's ends or the bar, reorder rows by their names, snap to the
 // axis, zoom, scroll and follow the play head.
-class TimelineScreen : public QWidget,
-                       public TimelineEffectCellDelegate,
-                       private TimelineViewModel::RowsView,
-                       private TimeViewModel::PlayHead {
+class TimelineViewController : public QWidget,
+                               public TimelineEffectCellDelegate,
+                               private TimelineViewModel::RowsView,
+                               private TimeViewModel::PlayHead {
     Q_OBJECT
 public:
-    TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, TessaroTimeWindow& window,
-                   QWidget* parent = nullptr);
-    ~TimelineScreen() override;
+    TimelineViewController(TimelineViewModel& timeline, TimeViewModel& clock,
+                           TessaroTimeWindow& window, QWidget* parent = nullptr);
+    ~TimelineViewController() override;
 
     QTableView* timelineTableView;
     TimelineAxisView* timelineAxis;

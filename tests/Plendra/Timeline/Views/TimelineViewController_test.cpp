@@ -1,4 +1,4 @@
-#include "Timeline/Views/TimelineScreen.h"
+#include "Timeline/Views/TimelineViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ namespace {
 
 using namespace Plendra;
 
-class TimelineScreenTest : public ::testing::Test {
+class TimelineViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QtTestApplication::shared();
@@ -42,7 +42,7 @@ protected:
             layer->setName("layer " + std::to_string(i));
             pm.currentLayers.push_back(layer);
         }
-        screen = std::make_unique<TimelineScreen>(timeline, clock, window);
+        screen = std::make_unique<TimelineViewController>(timeline, clock, window);
         timeline.reloadTimeline();
         screen->resize(1200, 500);
         screen->show();
@@ -62,10 +62,10 @@ protected:
     TimeViewModel clock{effects, pm};
     TimelineViewModel timeline{effects, pm, clock};
     TessaroTimeWindow window;
-    std::unique_ptr<TimelineScreen> screen;
+    std::unique_ptr<TimelineViewController> screen;
 };
 
-TEST_F(TimelineScreenTest, RowsSelectOneAtATimeAndShowTheEditor) {
+TEST_F(TimelineViewControllerTest, RowsSelectOneAtATimeAndShowTheEditor) {
     ASSERT_EQ(screen->rowCount(), 3);
     EXPECT_EQ(screen->cellAt(2)->nameEffectLabel->text(), "layer 2");
     screen->effectCellTouchDown(1);
@@ -85,7 +85,7 @@ TEST_F(TimelineScreenTest, RowsSelectOneAtATimeAndShowTheEditor) {
     screen->deselect();  // nothing selected: nothing happens
 }
 
-TEST_F(TimelineScreenTest, DraggingAThumbRetimesTheLayerAndShowsItsTime) {
+TEST_F(TimelineViewControllerTest, DraggingAThumbRetimesTheLayerAndShowsItsTime) {
     auto* slider = screen->cellAt(0)->slider;
     const QPoint from = pointOf(0, 500);
     QtTest::Drag drag(slider, from);
@@ -100,7 +100,7 @@ TEST_F(TimelineScreenTest, DraggingAThumbRetimesTheLayerAndShowsItsTime) {
     EXPECT_EQ(pm.currentLayers[1]->endTime(), 600);
 }
 
-TEST_F(TimelineScreenTest, MagnetGivesEveryRowTheAxisUnit) {
+TEST_F(TimelineViewControllerTest, MagnetGivesEveryRowTheAxisUnit) {
     screen->magnetButton->click();
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(screen->cellAt(r)->range, screen->axisScale.unit);
@@ -113,7 +113,7 @@ TEST_F(TimelineScreenTest, MagnetGivesEveryRowTheAxisUnit) {
     for (int r = 0; r < 3; ++r) EXPECT_EQ(screen->cellAt(r)->range, -1);
 }
 
-TEST_F(TimelineScreenTest, ReorderStartsOnlyLeftOfTheSlider) {
+TEST_F(TimelineViewControllerTest, ReorderStartsOnlyLeftOfTheSlider) {
     auto* cell = screen->cellAt(0);
     EXPECT_TRUE(screen->canDragCellFrom(0, 20));
     EXPECT_FALSE(screen->canDragCellFrom(0, cell->sliderContainerView->x() + 30));
@@ -126,7 +126,7 @@ TEST_F(TimelineScreenTest, ReorderStartsOnlyLeftOfTheSlider) {
     EXPECT_EQ(screen->cellAt(2)->nameEffectLabel->text(), "layer 0");
 }
 
-TEST_F(TimelineScreenTest, ArrowsAndZoomFitSpansAndWheelZooms) {
+TEST_F(TimelineViewControllerTest, ArrowsAndZoomFitSpansAndWheelZooms) {
     auto* cell = screen->cellAt(0);
     screen->showTimeRange(10'000, 20'000);  // every bar lies left of the window
     EXPECT_DOUBLE_EQ(cell->leftArrowAlpha(), 1);
@@ -142,7 +142,7 @@ TEST_F(TimelineScreenTest, ArrowsAndZoomFitSpansAndWheelZooms) {
     EXPECT_LT(window.endMillis - window.startMillis, span);
 }
 
-TEST_F(TimelineScreenTest, EditorFieldSliderRetimesTheLayerAndClosingRestoresTheClock) {
+TEST_F(TimelineViewControllerTest, EditorFieldSliderRetimesTheLayerAndClosingRestoresTheClock) {
     screen->selectRow(0);
     clock.previousPlayMode = PlayMode::PAUSED;
     screen->editorView->timeFieldTapped(1, TimeProperty::SECONDS);  // end's seconds
@@ -163,7 +163,7 @@ TEST_F(TimelineScreenTest, EditorFieldSliderRetimesTheLayerAndClosingRestoresThe
 using QtTest::mouseOnTable;
 using StoreTest::FakeScheduledEffect;
 
-TEST_F(TimelineScreenTest, ALongPressOnANameDragsTheLayerAndTheStoreKeepsTheOrder) {
+TEST_F(TimelineViewControllerTest, ALongPressOnANameDragsTheLayerAndTheStoreKeepsTheOrder) {
     auto layers = pm.currentLayers;  // layer 0, 1, 2 from the top: positions 3, 2, 1
     for (size_t i = 0; i < 3; ++i) {
         layers[i]->setPosition(int16_t(3 - i));
@@ -203,7 +203,7 @@ TEST_F(TimelineScreenTest, ALongPressOnANameDragsTheLayerAndTheStoreKeepsTheOrde
     EXPECT_EQ(pm.scheduleEffects[0]->priorityNumber(), 3);
 }
 
-TEST_F(TimelineScreenTest, DraggingThePlayHeadMovesThePlaybackPosition) {
+TEST_F(TimelineViewControllerTest, DraggingThePlayHeadMovesThePlaybackPosition) {
     clock.playMode = PlayMode::PAUSED;
     clock.previousPlayMode = PlayMode::PAUSED;
     screen->updatePlayHead();
@@ -256,7 +256,7 @@ TEST_F(TimelineScreenTest, DraggingThePlayHeadMovesThePlaybackPosition) {
     EXPECT_NE(screen->childAt(beside), screen->playHeadView);
 }
 
-TEST_F(TimelineScreenTest, TwoFingersPinchTheTimeAxis) {
+TEST_F(TimelineViewControllerTest, TwoFingersPinchTheTimeAxis) {
     static QPointingDevice* touchScreen =
         QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
     auto span = [&] { return window.endMillis - window.startMillis; };
