@@ -27,7 +27,7 @@
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Timeline/Views/TimelineEffectCell.h"
-#include "Timeline/Views/TimelineScreen.h"
+#include "Timeline/Views/TimelineViewController.h"
 #include "ViewsApp.h"
 #include "support/SliderMouse.h"
 
@@ -147,7 +147,7 @@ OWN_PROCESS_TEST_P(EditorControls, ATimelineBarsFadeIsStoredAndDrawn) {
     s.menu(2);
     s.click(s.canvas->timelineButton);
     s.settle();
-    auto* timeline = App::shown<TimelineScreen>(s.app->window());
+    auto* timeline = App::shown<TimelineViewController>(s.app->window());
     ASSERT_TRUE(timeline);
     ASSERT_EQ(timeline->rowCount(), 1);
     TessaroRangerSlider* slider = timeline->cellAt(0)->slider;
