@@ -5,39 +5,54 @@
 #include "Interfaces/Qor_Interface.h"
 #include "Interfaces/Qor_InterfaceType.h"
 
-// A device model's interfaces as a table of rows, each a type and how the model answers it;
-// a type the table does not hold goes to the model's base. Rows are searched in order.
+// A device model's interfaces as a table of rows, each a type, how the model answers it and
+// when the model supports it (while open unless the row says otherwise); a type the table does
+// not hold goes to the model's base. Rows are searched in order. One table answers both
+// isInterfaceSupported (isSupported) and getInterface (get).
 template <typename Model>
 class Qor_InterfaceTable {
 public:
     using Getter = Qor_Interface* (*)(Model&);
+    using Supported = bool (*)(const Model&);
+
+    static bool whenOpen(const Model& model) { return model.isOpen(); }
+    static bool always(const Model&) { return true; }
+    static bool never(const Model&) { return false; }
+
     struct Row {
         Qor_InterfaceType type;
         Getter get;
+        Supported supported = &whenOpen;
     };
 
     // The model itself, seen as its base Face.
     template <typename Face>
-    static constexpr Row as(Qor_InterfaceType type) {
-        return {type, [](Model& model) -> Qor_Interface* { return static_cast<Face*>(&model); }};
+    static constexpr Row as(Qor_InterfaceType type, Supported when = &whenOpen) {
+        return {type, [](Model& model) -> Qor_Interface* { return static_cast<Face*>(&model); },
+                when};
     }
 
     // A face whose interface is another object's root, e.g. the Wi-Fi face, which is also its
     // carrier's Ethernet interface.
     template <typename Face>
-    static constexpr Row rootOf(Qor_InterfaceType type) {
-        return {type, [](Model& model) -> Qor_Interface* {
-                    return static_cast<Face*>(&model)->asInterface();
-                }};
-    }
-
-    static constexpr Row nsa(Qor_InterfaceType type = Qor_InterfaceType_Nsa) {
-        return {type, [](Model& model) -> Qor_Interface* { return model.getNsaInterface(); }};
-    }
-
-    static constexpr Row fileManager(Qor_InterfaceType type = Qor_InterfaceType_FileManager) {
+    static constexpr Row rootOf(Qor_InterfaceType type, Supported when = &whenOpen) {
         return {type,
-                [](Model& model) -> Qor_Interface* { return model.fileManagerDefaultInterface(); }};
+                [](Model& model) -> Qor_Interface* {
+                    return static_cast<Face*>(&model)->asInterface();
+                },
+                when};
+    }
+
+    static constexpr Row nsa(Qor_InterfaceType type = Qor_InterfaceType_Nsa,
+                             Supported when = &whenOpen) {
+        return {type, [](Model& model) -> Qor_Interface* { return model.getNsaInterface(); }, when};
+    }
+
+    static constexpr Row fileManager(Qor_InterfaceType type = Qor_InterfaceType_FileManager,
+                                     Supported when = &whenOpen) {
+        return {type,
+                [](Model& model) -> Qor_Interface* { return model.fileManagerDefaultInterface(); },
+                when};
     }
 
     // nullptr for a type no row holds.
@@ -46,5 +61,23 @@ public:
         for (const Row& row : rows)
             if (row.type == type) return &row;
         return nullptr;
+    }
+
+    // The row's answer, or the base Base's for a type no row holds.
+    template <typename Base, std::size_t N>
+    static bool isSupported(const Row (&rows)[N], const Model& model, Qor_InterfaceType type) {
+        const Row* row = find(rows, type);
+        return row ? row->supported(model) : model.Base::isInterfaceSupported(type);
+    }
+    template <typename Base, std::size_t N>
+    static Qor_Interface* get(const Row (&rows)[N], Model& model, Qor_InterfaceType type) {
+        const Row* row = find(rows, type);
+        return row ? row->get(model) : model.Base::getInterface(type);
+    }
+    // As get, but a row the model does not support now leaves the type to the base.
+    template <typename Base, std::size_t N>
+    static Qor_Interface* getSupported(const Row (&rows)[N], Model& model, Qor_InterfaceType type) {
+        const Row* row = find(rows, type);
+        return row && row->supported(model) ? row->get(model) : model.Base::getInterface(type);
     }
 };

@@ -20,28 +20,25 @@
 Qor_OrbNetDevice::Qor_OrbNetDevice(const Qor_HostAddress& address, const Qor_HostAddress& mask,
                                    uint16_t port, Qor_OrbNetBus* bus,
                                    Qor_OrbNetTestInterface* testInterface)
-    : Qor_OrbEthernetInterface(this),
-      _address(address),
-      _mask(mask),
-      _bus(bus),
-      _manual(false),
-      _directPort(port),
-      _reachedOverWan(false),
-      _alive(std::make_shared<AliveLink>(this)),
-      _testInterface(testInterface) {
-    pCreatePermanentWaiters();
+    : Qor_OrbNetDevice(Qor_OrbNetDevicePlace::discovered(address, mask, port), bus, testInterface) {
 }
 
 Qor_OrbNetDevice::Qor_OrbNetDevice(
     const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference, Qor_OrbNetBus* bus,
     Qor_OrbNetTestInterface* testInterface)
+    : Qor_OrbNetDevice(Qor_OrbNetDevicePlace::byHand(reference), bus, testInterface) {}
+
+// A device added by hand is reached over the Internet.
+Qor_OrbNetDevice::Qor_OrbNetDevice(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                                   Qor_OrbNetTestInterface* testInterface)
     : Qor_OrbEthernetInterface(this),
-      _address(reference.address),
+      _address(place.address),
+      _mask(place.mask),
       _bus(bus),
-      _manual(true),
-      _directPort(reference.port),
-      _reachedOverWan(true),
-      _reference(reference),
+      _manual(place.manual),
+      _directPort(place.port),
+      _reachedOverWan(place.manual),
+      _reference(place.reference),
       _alive(std::make_shared<AliveLink>(this)),
       _testInterface(testInterface) {
     pCreatePermanentWaiters();

@@ -11,6 +11,7 @@
 #include "ObjectModel/Qor_Version.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusConfiguration.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevicePlace.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkDevice.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
@@ -70,6 +71,8 @@ public:
     // A device added by hand.
     Qor_OrbNetDevice(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                      Qor_OrbNetBus* bus, Qor_OrbNetTestInterface* testInterface);
+    Qor_OrbNetDevice(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                     Qor_OrbNetTestInterface* testInterface);
     ~Qor_OrbNetDevice() override;
 
     // Model facts.

@@ -12,14 +12,15 @@
 Qor_OrbNetZuvDevice::Qor_OrbNetZuvDevice(const Qor_HostAddress& address,
                                          const Qor_HostAddress& mask, uint16_t port,
                                          Qor_OrbNetBus* bus)
-    : Qor_OrbEthernetInterface(this),
-      Qor_OrbNetDevice(address, mask, port, bus, new Qor_OrbNetTestInterface(this)),
-      _usb(std::make_shared<Qor_UsbTranfertOverOrbNet>(this)) {}
+    : Qor_OrbNetZuvDevice(Qor_OrbNetDevicePlace::discovered(address, mask, port), bus) {}
 
 Qor_OrbNetZuvDevice::Qor_OrbNetZuvDevice(
     const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference, Qor_OrbNetBus* bus)
+    : Qor_OrbNetZuvDevice(Qor_OrbNetDevicePlace::byHand(reference), bus) {}
+
+Qor_OrbNetZuvDevice::Qor_OrbNetZuvDevice(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus)
     : Qor_OrbEthernetInterface(this),
-      Qor_OrbNetDevice(reference, bus, new Qor_OrbNetTestInterface(this)),
+      Qor_OrbNetDevice(place, bus, new Qor_OrbNetTestInterface(this)),
       _usb(std::make_shared<Qor_UsbTranfertOverOrbNet>(this)) {}
 
 std::shared_ptr<Qor_UsbTransfert> Qor_OrbNetZuvDevice::getZuvUsbTransfert() const { return _usb; }

@@ -22,6 +22,7 @@ public:
                         Qor_OrbNetBus* bus);
     Qor_OrbNetZuvDevice(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                         Qor_OrbNetBus* bus);
+    Qor_OrbNetZuvDevice(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus);
     ~Qor_OrbNetZuvDevice() override;
 
     bool initialize(bool full) override;

@@ -64,6 +64,7 @@ std::string answers(Qor_OrbNetDevice* device, size_t size) {
 
 // What every model answered before its interfaces became one table, for each firmware side of
 // its gates, closed, open and waiting for a firmware upgrade, discovered and added by hand.
+// No test here has a command channel, so the rows gated on it are seen closed only.
 const std::vector<std::string> kExpected = {
 #include "OrbNetInterfaceAnswers.inc"
 };
@@ -177,6 +178,17 @@ TEST(OrbNetInterfaceAnswers, EveryTypeAnswersAsBefore) {
                                            Qor_HostAddress(255, 255, 255, 0),
                                            Qor_OrbNetBus::getInstance(), record);
                 ASSERT_NE(device, nullptr) << model.name;
+                // Where the device is, as each constructor was given it.
+                EXPECT_EQ(manual, device->isReachedOverWan()) << model.name;
+                if (manual) {
+                    EXPECT_TRUE(device->isManual()) << model.name;
+                    EXPECT_EQ(24310, device->getDirectConnectionPort()) << model.name;
+                    EXPECT_EQ("admin", device->getManualDeviceReference().login) << model.name;
+                } else {
+                    // The models only ever found keep no direct port.
+                    EXPECT_EQ(model.manual ? 2430 : 0, device->getDirectConnectionPort())
+                        << model.name;
+                }
                 device->setEmitStateChange(false);
                 for (const Qor_DeviceState state : states) {
                     device->setDeviceState(state);

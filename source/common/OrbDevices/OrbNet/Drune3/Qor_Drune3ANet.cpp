@@ -43,34 +43,22 @@ Qor_Drune3ANet::PlainUniverse::PlainUniverse(uint32_t index, Qor_Drune3ANet* dev
 
 Qor_Drune3ANet::Qor_Drune3ANet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
                                Qor_OrbNetBus* bus, const DeviceInfo4& info)
-    : Qor_Object("Qor_Drune3ANet"),
-      Qor_OrbEthernetInterface(this),
-      Qor_SsaSpecificationTemplate<Qor_Drune3A>(this),
-      Qor_OrbRtc(this),
-      Qor_OrbNetRtc(this),
-      Qor_OrbInternetInterface(this),
-      Qor_FirmwareChannelModel(deviceAddress, mask, info.directPort, bus,
-                               new Qor_OrbNetTestInterface(this)),
-      Qor_OrbNetSsaDevice(this),
-      Qor_SsaForFileManagerDevices(this),
-      Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
-      Qor_OrbNetEccAesCryptography(this, Aes256),
-      Qor_Drune3ANetRemoteControl(this),
-      Qor_OrbNetFileFirmware(this),
-      Qor_OrbNetInternet(this),
-      Qor_OrbNetCloud(this) {
-    updateDeviceInfo(info);
-}
+    : Qor_Drune3ANet(Qor_OrbNetDevicePlace::discovered(deviceAddress, mask, info.directPort), bus,
+                     info) {}
 
 Qor_Drune3ANet::Qor_Drune3ANet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                                Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Drune3ANet(Qor_OrbNetDevicePlace::byHand(reference), bus, info) {}
+
+Qor_Drune3ANet::Qor_Drune3ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                               const DeviceInfo4& info)
     : Qor_Object("Qor_Drune3ANet"),
       Qor_OrbEthernetInterface(this),
       Qor_SsaSpecificationTemplate<Qor_Drune3A>(this),
       Qor_OrbRtc(this),
       Qor_OrbNetRtc(this),
       Qor_OrbInternetInterface(this),
-      Qor_FirmwareChannelModel(reference, bus, new Qor_OrbNetTestInterface(this)),
+      Qor_FirmwareChannelModel(place, bus, new Qor_OrbNetTestInterface(this)),
       Qor_OrbNetSsaDevice(this),
       Qor_SsaForFileManagerDevices(this),
       Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
@@ -137,47 +125,34 @@ void Qor_Drune3ANet::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
     Qor_OrbNetDevice::dispatchUdpDatagram(datagram, sender);
 }
 
+const Qor_Drune3ANet::Table::Row Qor_Drune3ANet::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+    Table::fileManager(),
+    {Qor_InterfaceType_OrbFatFsFileManager,
+     [](Qor_Drune3ANet& d) -> Qor_Interface* {
+         return d.pAtLeast(FirmwareFat) ? d.fileManagerDefaultInterface() : nullptr;
+     },
+     [](const Qor_Drune3ANet& d) { return d.isOpen() && d.pAtLeast(FirmwareFat); }},
+    Table::nsa(),
+    Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement,
+                                               &Table::always),
+    Table::as<Qor_RemoteControlInterface>(
+        Qor_InterfaceType_RemoteControl,
+        [](const Qor_Drune3ANet& d) { return d.pAtLeast(FirmwareLink); }),
+    Table::as<Qor_InternetInterface>(
+        Qor_InterfaceType_Internet,
+        [](const Qor_Drune3ANet& d) { return d.isCommunicationOpen() && d.pAtLeast(FirmwareFat); }),
+};
+
 bool Qor_Drune3ANet::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_FileManager:
-        case Qor_InterfaceType_Nsa:
-            return isOpen();
-        case Qor_InterfaceType_OrbFatFsFileManager:
-            return isOpen() && pAtLeast(FirmwareFat);
-        case Qor_InterfaceType_Internet:
-            return isCommunicationOpen() && pAtLeast(FirmwareFat);
-        case Qor_InterfaceType_FirmwareManagement:
-            return true;
-        case Qor_InterfaceType_RemoteControl:
-            return pAtLeast(FirmwareLink);
-        default:
-            return Qor_OrbNetDevice::isInterfaceSupported(type);
-    }
+    return Table::isSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Drune3ANet::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Drune3ANet>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-        Table::fileManager(),
-        {Qor_InterfaceType_OrbFatFsFileManager,
-         [](Qor_Drune3ANet& d) -> Qor_Interface* {
-             return d.pAtLeast(FirmwareFat) ? d.fileManagerDefaultInterface() : nullptr;
-         }},
-        Table::nsa(),
-        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
-        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
-        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
+    return Table::get<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Drune3ANet::initialize(bool full) {

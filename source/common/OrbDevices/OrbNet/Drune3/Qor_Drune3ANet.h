@@ -18,6 +18,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -193,6 +194,10 @@ protected:
     bool pRestartAfterStore() override { return pRestart(false, true); }
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Drune3ANet>;
+    static const Table::Row Interfaces[];
+
+    Qor_Drune3ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus, const DeviceInfo4& info);
     static bool pNotCarried();
     bool pAtLeast(uint32_t version) const { return getDeviceFirmwareVersion() >= version; }
 

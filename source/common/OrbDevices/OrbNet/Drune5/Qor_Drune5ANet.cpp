@@ -49,24 +49,8 @@ bool Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::isDmxSelfTestSupported() {
 
 Qor_Drune5ANet::Qor_Drune5ANet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
                                Qor_OrbNetBus* bus, const DeviceInfo4& info)
-    : Qor_Object("Qor_Drune5ANet"),
-      Qor_OrbRtc(this),
-      Qor_OrbEthernetInterface(this),
-      Qor_FirmwareChannelModel(deviceAddress, mask, info.directPort, bus,
-                               new Qor_OrbNetTestInterface(this)),
-      Qor_OrbInternetInterface(this),
-      Qor_OrbNetAt(this),
-      Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
-      Qor_OrbNetEsp82xx(this, static_cast<Qor_OrbNetAt*>(this)),
-      Qor_OrbNetRtc(this),
-      Qor_OrbNetWifiEthernet(this, WifiFirmware),
-      Qor_OrbNetCsaDevice(this),
-      Qor_OrbNetEccAesCryptography(this, Aes256),
-      Qor_Drune5ANetRemoteControl(this),
-      Qor_OrbNetFlashFirmware(this),
-      Qor_OrbNetCloud(this),
-      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this) {
-    updateDeviceInfo(info);
+    : Qor_Drune5ANet(Qor_OrbNetDevicePlace::discovered(deviceAddress, mask, info.directPort), bus,
+                     info) {
     // Reached like a hand-added device; the password is the library's credential at the open.
     _manual = true;
     _directPort = info.directPort;
@@ -76,10 +60,14 @@ Qor_Drune5ANet::Qor_Drune5ANet(const Qor_HostAddress& deviceAddress, const Qor_H
 
 Qor_Drune5ANet::Qor_Drune5ANet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                                Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Drune5ANet(Qor_OrbNetDevicePlace::byHand(reference), bus, info) {}
+
+Qor_Drune5ANet::Qor_Drune5ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                               const DeviceInfo4& info)
     : Qor_Object("Qor_Drune5ANet"),
       Qor_OrbRtc(this),
       Qor_OrbEthernetInterface(this),
-      Qor_FirmwareChannelModel(reference, bus, new Qor_OrbNetTestInterface(this)),
+      Qor_FirmwareChannelModel(place, bus, new Qor_OrbNetTestInterface(this)),
       Qor_OrbInternetInterface(this),
       Qor_OrbNetAt(this),
       Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
@@ -172,42 +160,34 @@ bool Qor_Drune5ANet::isConfigUpToDate(bool) {
     return static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false);
 }
 
+const Qor_Drune5ANet::Table::Row Qor_Drune5ANet::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+    Table::nsa(),
+    Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl, &Table::always),
+    Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement,
+                                               &Table::always),
+    Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet,
+                                     [](const Qor_Drune5ANet& d) {
+                                         return d.pIsCommunicationOpen() &&
+                                                d.pAtLeast(InternetFirmware);
+                                     }),
+    Table::rootOf<Qor_WifiInterface>(
+        Qor_InterfaceType_Wifi,
+        [](const Qor_Drune5ANet& d) { return d.isOpen() && d.pAtLeast(WifiFirmware); }),
+    Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
+                               [](const Qor_Drune5ANet& d) {
+                                   return d.pIsCommunicationOpen() && d.pAtLeast(WifiFirmware);
+                               }),
+};
+
 bool Qor_Drune5ANet::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_Nsa:
-            return isOpen();
-        case Qor_InterfaceType_RemoteControl:
-        case Qor_InterfaceType_FirmwareManagement:
-            return true;
-        case Qor_InterfaceType_Internet:
-            return pIsCommunicationOpen() && pAtLeast(InternetFirmware);
-        case Qor_InterfaceType_Wifi:
-            return isOpen() && pAtLeast(WifiFirmware);
-        case Qor_InterfaceType_At:
-            return pIsCommunicationOpen() && pAtLeast(WifiFirmware);
-        default:
-            return Qor_OrbNetDevice::isInterfaceSupported(type);
-    }
+    return Table::isSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Drune5ANet::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Drune5ANet>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-        Table::nsa(),
-        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
-        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
-        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
-        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
+    return Table::get<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 Qor_DmxUniverse* Qor_Drune5ANet::buildDmxUniverse(uint32_t index) {

@@ -20,6 +20,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWifiEthernet.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
@@ -206,6 +207,10 @@ protected:
     bool pRestartAfterStore() override { return pRestart(false, true); }
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Drune5ANet>;
+    static const Table::Row Interfaces[];
+
+    Qor_Drune5ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus, const DeviceInfo4& info);
     bool pAtLeast(uint32_t version) const { return getDeviceFirmwareVersion() >= version; }
     static bool pNotSupported();
 

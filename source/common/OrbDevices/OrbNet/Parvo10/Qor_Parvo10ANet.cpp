@@ -52,23 +52,8 @@ bool Qor_Parvo10ANet::Qor_Parvo10CryptDmxUniverse::isDmxSelfTestSupported() {
 
 Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
                                  Qor_OrbNetBus* bus, const DeviceInfo4& info)
-    : Qor_Object("Qor_Parvo10A"),
-      Qor_OrbRtc(this),
-      Qor_OrbEthernetInterface(this),
-      Qor_FirmwareChannelModel(deviceAddress, mask, info.directPort, bus),
-      Qor_OrbInternetInterface(this),
-      Qor_OrbNetAt(this),
-      Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
-      Qor_OrbNetEsp82xx(this, static_cast<Qor_OrbNetAt*>(this)),
-      Qor_OrbNetRtc(this),
-      Qor_OrbNetWifiEthernet(this, WifiFirmware),
-      Qor_OrbNetCsaDevice(this),
-      Qor_OrbNetEccAesCryptography(this, Aes256),
-      Qor_OrbNetCsaRemoteControl(this),
-      Qor_OrbNetFlashFirmware(this),
-      Qor_OrbNetCloud(this),
-      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this) {
-    updateDeviceInfo(info);
+    : Qor_Parvo10ANet(Qor_OrbNetDevicePlace::discovered(deviceAddress, mask, info.directPort), bus,
+                      info) {
     // Reached like a hand-added device: the library connects to the record's port.
     _manual = true;
     _directPort = info.directPort;
@@ -78,10 +63,14 @@ Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_HostAddress& deviceAddress, const Qor
 
 Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                                  Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Parvo10ANet(Qor_OrbNetDevicePlace::byHand(reference), bus, info) {}
+
+Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                                 const DeviceInfo4& info)
     : Qor_Object("Qor_Parvo10A"),
       Qor_OrbRtc(this),
       Qor_OrbEthernetInterface(this),
-      Qor_FirmwareChannelModel(reference, bus),
+      Qor_FirmwareChannelModel(place, bus),
       Qor_OrbInternetInterface(this),
       Qor_OrbNetAt(this),
       Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
@@ -161,44 +150,44 @@ bool Qor_Parvo10ANet::isConfigUpToDate(bool force) {
     return false;
 }
 
+const Qor_Parvo10ANet::Table::Row Qor_Parvo10ANet::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+    Table::nsa(),
+    Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl, &Table::always),
+    Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement,
+                                               &Table::always),
+    // The base's own interface, where the firmware and the base both have it.
+    {Qor_InterfaceType_Internet,
+     [](Qor_Parvo10ANet& d) {
+         return d.Qor_OrbNetZuvDevice::getInterface(Qor_InterfaceType_Internet);
+     },
+     [](const Qor_Parvo10ANet& d) {
+         return d.pIsCommunicationOpen() && d.pFirmwareAtLeast(InternetFirmware) &&
+                d.Qor_OrbNetZuvDevice::isInterfaceSupported(Qor_InterfaceType_Internet);
+     }},
+    // Also while it waits for a firmware upgrade, so that the module can be updated then.
+    Table::rootOf<Qor_WifiInterface>(
+        Qor_InterfaceType_Wifi,
+        [](const Qor_Parvo10ANet& d) {
+            return (d.isOpen() || (d.getDeviceState() == Qor_DeviceState_NeedFirmwareUpgrade &&
+                                   d.pIsCommunicationOpen())) &&
+                   d.pFirmwareAtLeast(WifiFirmware);
+        }),
+    Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
+                               [](const Qor_Parvo10ANet& d) {
+                                   return d.pIsCommunicationOpen() &&
+                                          d.pFirmwareAtLeast(WifiFirmware);
+                               }),
+};
+
 bool Qor_Parvo10ANet::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_Nsa:
-            return isOpen();
-        case Qor_InterfaceType_RemoteControl:
-        case Qor_InterfaceType_FirmwareManagement:
-            return true;
-        case Qor_InterfaceType_Internet:
-            return pIsCommunicationOpen() && pFirmwareAtLeast(InternetFirmware) &&
-                   Qor_OrbNetZuvDevice::isInterfaceSupported(type);
-        case Qor_InterfaceType_Wifi:
-            return (isOpen() || (getDeviceState() == Qor_DeviceState_NeedFirmwareUpgrade &&
-                                 pIsCommunicationOpen())) &&
-                   pFirmwareAtLeast(WifiFirmware);
-        case Qor_InterfaceType_At:
-            return pIsCommunicationOpen() && pFirmwareAtLeast(WifiFirmware);
-        default:
-            return Qor_OrbNetZuvDevice::isInterfaceSupported(type);
-    }
+    return Table::isSupported<Qor_OrbNetZuvDevice>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Parvo10ANet::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Parvo10ANet>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-        Table::nsa(),
-        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
-        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
-        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
-        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
-    };
-    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
-    return row ? row->get(*this) : Qor_OrbNetZuvDevice::getInterface(type);
+    return Table::getSupported<Qor_OrbNetZuvDevice>(Interfaces, *this, type);
 }
 
 Qor_DmxUniverse* Qor_Parvo10ANet::buildDmxUniverse(uint32_t index) {

@@ -20,6 +20,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
 #include "OrbDevices/Parvo10/Qor_Parvo10A.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -241,6 +242,11 @@ protected:
     bool pRestartAfterStore() override { return pRestart(false, true); }
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Parvo10ANet>;
+    static const Table::Row Interfaces[];
+
+    Qor_Parvo10ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                    const DeviceInfo4& info);
     bool pFirmwareAtLeast(uint32_t version) const { return getDeviceFirmwareVersion() >= version; }
     static unsigned int pAsk(const char* call);
 
