@@ -23,6 +23,8 @@ public:
         Qor_InterfaceType type;
         Getter get;
         Supported supported = &whenOpen;
+        // Under getSupported, the row answers even while unsupported (a refusal, say).
+        bool answersUnsupported = false;
     };
 
     // The model itself, seen as its base Face.
@@ -55,6 +57,11 @@ public:
                 when};
     }
 
+    // Never supported, and nothing for its interface.
+    static constexpr Row none(Qor_InterfaceType type) {
+        return {type, [](Model&) -> Qor_Interface* { return nullptr; }, &never, true};
+    }
+
     // nullptr for a type no row holds.
     template <std::size_t N>
     static const Row* find(const Row (&rows)[N], Qor_InterfaceType type) {
@@ -78,6 +85,8 @@ public:
     template <typename Base, std::size_t N>
     static Qor_Interface* getSupported(const Row (&rows)[N], Model& model, Qor_InterfaceType type) {
         const Row* row = find(rows, type);
-        return row && row->supported(model) ? row->get(model) : model.Base::getInterface(type);
+        return row && (row->answersUnsupported || row->supported(model))
+                   ? row->get(model)
+                   : model.Base::getInterface(type);
     }
 };

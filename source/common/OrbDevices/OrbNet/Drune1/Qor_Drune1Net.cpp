@@ -73,44 +73,33 @@ std::string Qor_Drune1Net::getSVG() const {
     return picture;
 }
 
+const Qor_Drune1Net::Table::Row Qor_Drune1Net::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
+    Table::fileManager(),
+    // A model with an NSA adapter gives nothing for it while closed; one without, the base's.
+    {Qor_InterfaceType_Nsa,
+     [](Qor_Drune1Net& d) -> Qor_Interface* {
+         Qor_Interface* nsa = d.pNsaInterface();
+         if (!nsa) return d.Qor_OrbNetDevice::getInterface(Qor_InterfaceType_Nsa);
+         return d.isOpen() ? nsa : nullptr;
+     },
+     [](const Qor_Drune1Net& d) {
+         return d.isOpen() && const_cast<Qor_Drune1Net&>(d).pNsaInterface();
+     },
+     true},
+    Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement,
+                                               &Table::always),
+    Table::none(Qor_InterfaceType_Internet),
+};
+
 bool Qor_Drune1Net::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-        case Qor_InterfaceType_FileManager:
-            return isOpen();
-        case Qor_InterfaceType_Nsa:
-            return isOpen() && const_cast<Qor_Drune1Net*>(this)->pNsaInterface();
-        case Qor_InterfaceType_FirmwareManagement:
-            return true;
-        case Qor_InterfaceType_Internet:
-            return false;
-        default:
-            return Qor_OrbNetDevice::isInterfaceSupported(type);
-    }
+    return Table::isSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Drune1Net::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_Internet:
-            return nullptr;
-        case Qor_InterfaceType_Nsa:
-            if (Qor_Interface* nsa = pNsaInterface()) return isOpen() ? nsa : nullptr;
-            break;
-        default:
-            break;
-    }
-    using Table = Qor_InterfaceTable<Qor_Drune1Net>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
-        Table::fileManager(),
-        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
-    };
-    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
-    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
+    return Table::getSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Drune1Net::initialize(bool full) {

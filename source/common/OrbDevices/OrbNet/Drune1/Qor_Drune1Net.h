@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -120,6 +121,9 @@ protected:
     static bool notCarried();
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Drune1Net>;
+    static const Table::Row Interfaces[];
+
     const char* _universeClassName;
     // The packet file manager of the current open: the device lists it, this class owns it.
     std::unique_ptr<Qor_FileManagerInterface> _files;

@@ -127,27 +127,19 @@ bool Qor_Ek1::initialize(bool full) {
     return !full || setDmxIoMode();
 }
 
+// A closed Ek1 offers only its base's interfaces.
+const Qor_Ek1::Table::Row Qor_Ek1::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+};
+
 bool Qor_Ek1::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Rtc:
-            return isOpen();
-        default:
-            return Qor_OrbNetDevice::isInterfaceSupported(type);
-    }
+    return Table::isSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Ek1::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Ek1>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-    };
-    // A closed Ek1 offers only its base's interfaces.
-    const Table::Row* row = Table::find(rows, type);
-    return row && isOpen() ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
+    return Table::getSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 Qor_DmxUniverse* Qor_Ek1::buildDmxUniverse(uint32_t index) {

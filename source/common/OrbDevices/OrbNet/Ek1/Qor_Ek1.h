@@ -11,6 +11,7 @@
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
@@ -215,6 +216,9 @@ protected:
     bool pOpenCommunication(bool full) override;
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Ek1>;
+    static const Table::Row Interfaces[];
+
     static bool pNotSupported();
     // The configuration frame with the family id and opcode, `size` bytes from 10 on.
     std::vector<uint8_t>& pFrame(uint16_t opCode, const uint8_t* data = nullptr, uint32_t size = 0);

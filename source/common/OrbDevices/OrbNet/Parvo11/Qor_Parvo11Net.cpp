@@ -44,10 +44,10 @@ std::set<Qor_DmxUniverse::Qor_IoGender> Qor_Parvo11Net::Qor_Parvo11_DmxCryptUniv
     return {IoGender_XlrFemale};
 }
 
-Qor_Parvo11Net::Qor_Parvo11Net(const Qor_HostAddress& deviceAddress,
-                               const Qor_HostAddress& localAddress, Qor_OrbNetBus* bus,
+// A discovered device is reached on the record's port like a hand-added one.
+Qor_Parvo11Net::Qor_Parvo11Net(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
                                const DeviceInfo4& info)
-    : Qor_OrbNetZuvDevice(deviceAddress, localAddress, info.directPort, bus),
+    : Qor_OrbNetZuvDevice(place, bus),
       Qor_NsaForFileManagerDevices(this),
       Qor_OrbNetNsaDevice(this),
       Qor_OrbNetEccAesCryptography(this, Aes128),
@@ -56,20 +56,8 @@ Qor_Parvo11Net::Qor_Parvo11Net(const Qor_HostAddress& deviceAddress,
       Qor_OrbNetInternet(this),
       Qor_MultiDriveInterface(this),
       Qor_OrbNetCloud(this) {
-    pSwitchToDirectConnection(info.directPort);
+    if (!place.manual) pSwitchToDirectConnection(info.directPort);
 }
-
-Qor_Parvo11Net::Qor_Parvo11Net(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
-                               Qor_OrbNetBus* bus, const DeviceInfo4&)
-    : Qor_OrbNetZuvDevice(reference, bus),
-      Qor_NsaForFileManagerDevices(this),
-      Qor_OrbNetNsaDevice(this),
-      Qor_OrbNetEccAesCryptography(this, Aes128),
-      Qor_OrbNetNsaRemoteControl(this),
-      Qor_OrbNetFileFirmware(this, true),
-      Qor_OrbNetInternet(this),
-      Qor_MultiDriveInterface(this),
-      Qor_OrbNetCloud(this) {}
 
 // The card's store talks to the device while it goes: it goes first.
 Qor_Parvo11Net::~Qor_Parvo11Net() {
@@ -86,47 +74,34 @@ void Qor_Parvo11Net::pSwitchToDirectConnection(uint16_t port) {
                                                                    Login, std::string());
 }
 
+// Offered while the command channel is up.
+const Qor_Parvo11Net::Table::Row Qor_Parvo11Net::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo, &Qor_Parvo11Net::pReachable),
+    {Qor_InterfaceType_IoPort, [](Qor_Parvo11Net& d) -> Qor_Interface* { return d.pIoPort(); },
+     &Qor_Parvo11Net::pReachable},
+    Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone,
+                                &Qor_Parvo11Net::pReachable),
+    Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa, &Qor_Parvo11Net::pReachable),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc, &Qor_Parvo11Net::pReachable),
+    Table::fileManager(Qor_InterfaceType_FileManager, &Qor_Parvo11Net::pReachable),
+    Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet, &Qor_Parvo11Net::pReachable),
+    {Qor_InterfaceType_OrbFatFsFileManager,
+     [](Qor_Parvo11Net& d) -> Qor_Interface* {
+         return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(d.fileManagerDefaultInterface());
+     },
+     &Qor_Parvo11Net::pReachable},
+    Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive, &Qor_Parvo11Net::pReachable),
+    Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement,
+                                               &Table::always),
+    Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl, &Table::always),
+};
+
 bool Qor_Parvo11Net::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_FileManager:
-        case Qor_InterfaceType_Internet:
-        case Qor_InterfaceType_OrbFatFsFileManager:
-        case Qor_InterfaceType_MultiDrive:
-        case Qor_InterfaceType_Nsa:
-            return pIsCommunicationOpen();
-        case Qor_InterfaceType_FirmwareManagement:
-        case Qor_InterfaceType_RemoteControl:
-            return true;
-        default:
-            return Qor_OrbNetZuvDevice::isInterfaceSupported(type);
-    }
+    return Table::isSupported<Qor_OrbNetZuvDevice>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Parvo11Net::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Parvo11Net>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        {Qor_InterfaceType_IoPort, [](Qor_Parvo11Net& d) -> Qor_Interface* { return d.pIoPort(); }},
-        Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-        Table::fileManager(),
-        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-        {Qor_InterfaceType_OrbFatFsFileManager,
-         [](Qor_Parvo11Net& d) -> Qor_Interface* {
-             return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
-                 d.fileManagerDefaultInterface());
-         }},
-        Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
-        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
-        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
-    };
-    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
-    return row ? row->get(*this) : Qor_OrbNetZuvDevice::getInterface(type);
+    return Table::getSupported<Qor_OrbNetZuvDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo11Net::initialize(bool full) {

@@ -17,6 +17,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 class Qor_IoPortInterface;
@@ -149,10 +150,7 @@ public:
     void setName(const std::string& name) override { Qor_OrbNetZuvDevice::setName(name); }
 
 protected:
-    Qor_Parvo11Net(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& localAddress,
-                   Qor_OrbNetBus* bus, const DeviceInfo4& info);
-    Qor_Parvo11Net(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
-                   Qor_OrbNetBus* bus, const DeviceInfo4& info);
+    Qor_Parvo11Net(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus, const DeviceInfo4& info);
 
     std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override;
     void pUpdateDeviceInfo(const DeviceInfo4& record) override;
@@ -166,6 +164,10 @@ protected:
     virtual bool pTakeIoState(const uint8_t* frame, size_t size) = 0;
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Parvo11Net>;
+    static const Table::Row Interfaces[];
+    static bool pReachable(const Qor_Parvo11Net& device) { return device.pIsCommunicationOpen(); }
+
     void pSwitchToDirectConnection(uint16_t port);
 
     // The card's file manager of the current open: the device lists it, this class owns it.

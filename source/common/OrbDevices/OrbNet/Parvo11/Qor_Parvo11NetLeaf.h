@@ -32,25 +32,13 @@ public:
     // A discovered device.
     Qor_Parvo11NetLeaf(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& localAddress,
                        Qor_OrbNetBus* bus, const DeviceInfo4& info)
-        : Qor_Object(T::Name),
-          Qor_OrbEthernetInterface(this),
-          Qor_OrbRtc(this),
-          Qor_OrbInternetInterface(this),
-          Qor_OrbNetRtc(this),
-          Qor_Parvo11Net(deviceAddress, localAddress, bus, info),
-          Qor_NsaSpecificationTemplateForZuv<M>(this),
-          Panel(static_cast<Qor_OrbNetDevice*>(this)) {}
+        : Qor_Parvo11NetLeaf(
+              Qor_OrbNetDevicePlace::discovered(deviceAddress, localAddress, info.directPort), bus,
+              info) {}
     // A device added by hand.
     Qor_Parvo11NetLeaf(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                        Qor_OrbNetBus* bus, const DeviceInfo4& info)
-        : Qor_Object(T::Name),
-          Qor_OrbEthernetInterface(this),
-          Qor_OrbRtc(this),
-          Qor_OrbInternetInterface(this),
-          Qor_OrbNetRtc(this),
-          Qor_Parvo11Net(reference, bus, info),
-          Qor_NsaSpecificationTemplateForZuv<M>(this),
-          Panel(static_cast<Qor_OrbNetDevice*>(this)) {}
+        : Qor_Parvo11NetLeaf(Qor_OrbNetDevicePlace::byHand(reference), bus, info) {}
     ~Qor_Parvo11NetLeaf() override { deleteDmxUniverses(); }
 
     // The bus's builders: the leaf with the discovery record applied.
@@ -99,4 +87,16 @@ protected:
     bool pTakeIoState(const uint8_t* frame, size_t size) override {
         return Port::takeStateFrame(frame, size);
     }
+
+private:
+    Qor_Parvo11NetLeaf(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                       const DeviceInfo4& info)
+        : Qor_Object(T::Name),
+          Qor_OrbEthernetInterface(this),
+          Qor_OrbRtc(this),
+          Qor_OrbInternetInterface(this),
+          Qor_OrbNetRtc(this),
+          Qor_Parvo11Net(place, bus, info),
+          Qor_NsaSpecificationTemplateForZuv<M>(this),
+          Panel(static_cast<Qor_OrbNetDevice*>(this)) {}
 };

@@ -96,44 +96,30 @@ std::string Qor_Parvo7BNet::getSVG() const {
     return picture;
 }
 
+const Qor_Parvo7BNet::Table::Row Qor_Parvo7BNet::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
+    Table::fileManager(),
+    Table::nsa(),
+    Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement,
+                                               &Table::always),
+    {Qor_InterfaceType_OrbSettings, &Qor_Parvo7BNet::pRefused, &Table::never, true},
+    {Qor_InterfaceType_Internet, &Qor_Parvo7BNet::pRefused, &Table::never, true},
+};
+
 bool Qor_Parvo7BNet::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-        case Qor_InterfaceType_FileManager:
-        case Qor_InterfaceType_Nsa:
-            return isOpen();
-        case Qor_InterfaceType_FirmwareManagement:
-            return true;
-        case Qor_InterfaceType_OrbSettings:
-        case Qor_InterfaceType_Internet:
-            return false;
-        default:
-            return Qor_OrbNetDevice::isInterfaceSupported(type);
-    }
+    return Table::isSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Parvo7BNet::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_OrbSettings:
-        case Qor_InterfaceType_Internet:
-            QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-            return nullptr;
-        default:
-            break;
-    }
-    using Table = Qor_InterfaceTable<Qor_Parvo7BNet>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
-        Table::fileManager(),
-        Table::nsa(),
-        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
-    };
-    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
-    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
+    return Table::getSupported<Qor_OrbNetDevice>(Interfaces, *this, type);
+}
+
+// What this model does not carry (19).
+Qor_Interface* Qor_Parvo7BNet::pRefused(Qor_Parvo7BNet&) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return nullptr;
 }
 
 bool Qor_Parvo7BNet::initialize(bool full) {

@@ -11,6 +11,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7B.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -133,6 +134,10 @@ protected:
     bool pRestart(bool, bool) override { return pNotCarried(); }
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Parvo7BNet>;
+    static const Table::Row Interfaces[];
+    static Qor_Interface* pRefused(Qor_Parvo7BNet&);
+
     static bool pNotCarried();
 
     // The packet file manager of the current open: the device lists it, this class owns it.

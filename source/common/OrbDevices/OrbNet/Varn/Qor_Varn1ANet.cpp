@@ -20,24 +20,21 @@ namespace {
 
 Qor_Varn1ANet::Qor_Varn1ANet(const Qor_HostAddress& address, const Qor_HostAddress& mask,
                              Qor_OrbNetBus* bus, const DeviceInfo4& info)
-    : Qor_Object(Qor_Varn1ANetTraits::Name),
-      Qor_OrbEthernetInterface(this),
-      Qor_NsaSpecificationTemplateForZuv<Qor_Varn1A>(this),
-      Qor_OrbRtc(this),
-      Qor_OrbInternetInterface(this),
-      Qor_OrbNetRtc(this),
-      Base(address, mask, bus, info),
-      Qor_OrbNetDali(this, static_cast<Qor_OrbNetEccAesCryptography*>(this)) {}
+    : Qor_Varn1ANet(Qor_OrbNetDevicePlace::discovered(address, mask, info.directPort), bus, info) {}
 
 Qor_Varn1ANet::Qor_Varn1ANet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                              Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Varn1ANet(Qor_OrbNetDevicePlace::byHand(reference), bus, info) {}
+
+Qor_Varn1ANet::Qor_Varn1ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                             const DeviceInfo4& info)
     : Qor_Object(Qor_Varn1ANetTraits::Name),
       Qor_OrbEthernetInterface(this),
       Qor_NsaSpecificationTemplateForZuv<Qor_Varn1A>(this),
       Qor_OrbRtc(this),
       Qor_OrbInternetInterface(this),
       Qor_OrbNetRtc(this),
-      Base(reference, bus, info),
+      Base(place, bus, info),
       Qor_OrbNetDali(this, static_cast<Qor_OrbNetEccAesCryptography*>(this)) {}
 
 Qor_Varn1ANet::~Qor_Varn1ANet() { _daliLines.clear(); }
@@ -58,14 +55,17 @@ Qor_OrbNetDevice* Qor_Varn1ANet::createManual(
     return device;
 }
 
+// The DALI lines, beside the Varn family's interfaces.
+const Qor_Varn1ANet::Table::Row Qor_Varn1ANet::Interfaces[] = {
+    Table::as<Qor_DaliInterface>(Qor_InterfaceType_Dali),
+};
+
 bool Qor_Varn1ANet::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_Dali) return isOpen();
-    return Base::isInterfaceSupported(type);
+    return Table::isSupported<Base>(Interfaces, *this, type);
 }
 
 Qor_Interface* Qor_Varn1ANet::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_Dali) return static_cast<Qor_DaliInterface*>(this);
-    return Base::getInterface(type);
+    return Table::get<Base>(Interfaces, *this, type);
 }
 
 size_t Qor_Varn1ANet::getOutputCount() {

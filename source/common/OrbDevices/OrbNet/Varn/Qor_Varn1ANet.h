@@ -9,6 +9,7 @@
 #include "Dali/Qor_DaliOut.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDali.h"
 #include "OrbDevices/OrbNet/Varn/Qor_VarnNet.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Varn/Qor_Varn1A.h"
 
 // The Varn 1A's network identity.
@@ -91,6 +92,10 @@ protected:
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
 
 private:
+    using Table = Qor_InterfaceTable<Qor_Varn1ANet>;
+    static const Table::Row Interfaces[];
+
+    Qor_Varn1ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus, const DeviceInfo4& info);
     static Qor_WString pDecodeName(const uint8_t field[12]);
 
     std::vector<std::unique_ptr<Qor_DaliOut>> _daliLines;

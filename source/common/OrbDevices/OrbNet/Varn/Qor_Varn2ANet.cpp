@@ -16,23 +16,21 @@ namespace {
 
 Qor_Varn2ANet::Qor_Varn2ANet(const Qor_HostAddress& address, const Qor_HostAddress& mask,
                              Qor_OrbNetBus* bus, const DeviceInfo4& info)
-    : Qor_Object(Qor_Varn2ANetTraits::Name),
-      Qor_OrbEthernetInterface(this),
-      Qor_NsaSpecificationTemplateForZuv<Qor_Varn2A>(this),
-      Qor_OrbRtc(this),
-      Qor_OrbInternetInterface(this),
-      Qor_OrbNetRtc(this),
-      Base(address, mask, bus, info) {}
+    : Qor_Varn2ANet(Qor_OrbNetDevicePlace::discovered(address, mask, info.directPort), bus, info) {}
 
 Qor_Varn2ANet::Qor_Varn2ANet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                              Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Varn2ANet(Qor_OrbNetDevicePlace::byHand(reference), bus, info) {}
+
+Qor_Varn2ANet::Qor_Varn2ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus,
+                             const DeviceInfo4& info)
     : Qor_Object(Qor_Varn2ANetTraits::Name),
       Qor_OrbEthernetInterface(this),
       Qor_NsaSpecificationTemplateForZuv<Qor_Varn2A>(this),
       Qor_OrbRtc(this),
       Qor_OrbInternetInterface(this),
       Qor_OrbNetRtc(this),
-      Base(reference, bus, info) {}
+      Base(place, bus, info) {}
 
 Qor_Varn2ANet::~Qor_Varn2ANet() = default;
 

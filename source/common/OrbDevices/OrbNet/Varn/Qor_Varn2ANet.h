@@ -49,4 +49,7 @@ public:
     std::string getSliderName(unsigned int index) const override;
     unsigned int getSliderMax(unsigned int index) const override;
     bool readSliderState(unsigned int index, bool& flag, unsigned int& value) override;
+
+private:
+    Qor_Varn2ANet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus, const DeviceInfo4& info);
 };

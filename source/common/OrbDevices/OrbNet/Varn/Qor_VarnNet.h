@@ -80,49 +80,6 @@ public:
     using Qor_OrbNetZuvDevice::getStamp;
     using Qor_OrbNetZuvDevice::initialize;
 
-    // A discovered device, reached on the record's port like a hand-added one.
-    Qor_VarnNet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
-                Qor_OrbNetBus* bus, const DeviceInfo4& info)
-        : Qor_Object(T::Name),
-          Qor_OrbEthernetInterface(this),
-          Qor_NsaSpecificationTemplateForZuv<M>(this),
-          Qor_OrbRtc(this),
-          Qor_OrbInternetInterface(this),
-          Qor_OrbNetRtc(this),
-          Qor_OrbNetZuvDevice(deviceAddress, mask, info.directPort, bus),
-          Qor_NsaForFileManagerDevices(this),
-          Qor_OrbNetNsaDevice(this),
-          Qor_OrbNetEccAesCryptography(this, Aes128),
-          Qor_OrbNetNsaRemoteControl(this),
-          Qor_OrbNetFileFirmware(this, true),
-          Qor_OrbNetInternet(this),
-          Qor_MultiDriveInterface(this),
-          Port(this),
-          Qor_OrbNetCloud(this) {
-        _manual = true;
-        _directPort = info.directPort;
-        _reference = Qor_OrbNetBusConfiguration::ManualDeviceReference(
-            getLocalNetworkAddress(), info.directPort, Login, std::string());
-    }
-    // A device added by hand: its reference already says where and how.
-    Qor_VarnNet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
-                Qor_OrbNetBus* bus, const DeviceInfo4&)
-        : Qor_Object(T::Name),
-          Qor_OrbEthernetInterface(this),
-          Qor_NsaSpecificationTemplateForZuv<M>(this),
-          Qor_OrbRtc(this),
-          Qor_OrbInternetInterface(this),
-          Qor_OrbNetRtc(this),
-          Qor_OrbNetZuvDevice(reference, bus),
-          Qor_NsaForFileManagerDevices(this),
-          Qor_OrbNetNsaDevice(this),
-          Qor_OrbNetEccAesCryptography(this, Aes128),
-          Qor_OrbNetNsaRemoteControl(this),
-          Qor_OrbNetFileFirmware(this, true),
-          Qor_OrbNetInternet(this),
-          Qor_MultiDriveInterface(this),
-          Port(this),
-          Qor_OrbNetCloud(this) {}
     // The drives' stores talk to the device while they go: they go first.
     ~Qor_VarnNet() override {
         setFileManagerInterface({});
@@ -148,47 +105,10 @@ public:
     const uint8_t* getEccCloud() override { return M::eccCloud(); }
 
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        switch (type) {
-            case Qor_InterfaceType_DmxIo:
-            case Qor_InterfaceType_IoPort:
-            case Qor_InterfaceType_DmxComputedStandAlone:
-            case Qor_InterfaceType_Rtc:
-            case Qor_InterfaceType_FileManager:
-            case Qor_InterfaceType_OrbFatFsFileManager:
-            case Qor_InterfaceType_MultiDrive:
-            case Qor_InterfaceType_Nsa:
-                return isOpen();
-            case Qor_InterfaceType_Internet:
-                return pIsCommunicationOpen();
-            case Qor_InterfaceType_FirmwareManagement:
-            case Qor_InterfaceType_RemoteControl:
-                return true;
-            default:
-                return Qor_OrbNetZuvDevice::isInterfaceSupported(type);
-        }
+        return Table::template isSupported<Qor_OrbNetZuvDevice>(pInterfaces(), *this, type);
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        using Table = Qor_InterfaceTable<Qor_VarnNet>;
-        static constexpr typename Table::Row rows[] = {
-            Table::template as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
-            Table::template as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-            Table::fileManager(),
-            {Qor_InterfaceType_OrbFatFsFileManager,
-             [](Qor_VarnNet& d) -> Qor_Interface* {
-                 return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
-                     d.fileManagerDefaultInterface());
-             }},
-            Table::template as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-            Table::template as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
-            Table::template as<Qor_FirmwareManagementInterface>(
-                Qor_InterfaceType_FirmwareManagement),
-            Table::template as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
-        };
-        const typename Table::Row* row = Table::find(rows, type);
-        return row ? row->get(*this) : Qor_OrbNetZuvDevice::getInterface(type);
+        return Table::template get<Qor_OrbNetZuvDevice>(pInterfaces(), *this, type);
     }
     bool canRestart() override { return true; }
 
@@ -436,6 +356,32 @@ public:
     void setName(const std::string& name) override { Qor_OrbNetZuvDevice::setName(name); }
 
 protected:
+    // Where the device is; a discovered one is reached on the record's port like a hand-added
+    // one.
+    Qor_VarnNet(const Qor_OrbNetDevicePlace& place, Qor_OrbNetBus* bus, const DeviceInfo4& info)
+        : Qor_Object(T::Name),
+          Qor_OrbEthernetInterface(this),
+          Qor_NsaSpecificationTemplateForZuv<M>(this),
+          Qor_OrbRtc(this),
+          Qor_OrbInternetInterface(this),
+          Qor_OrbNetRtc(this),
+          Qor_OrbNetZuvDevice(place, bus),
+          Qor_NsaForFileManagerDevices(this),
+          Qor_OrbNetNsaDevice(this),
+          Qor_OrbNetEccAesCryptography(this, Aes128),
+          Qor_OrbNetNsaRemoteControl(this),
+          Qor_OrbNetFileFirmware(this, true),
+          Qor_OrbNetInternet(this),
+          Qor_MultiDriveInterface(this),
+          Port(this),
+          Qor_OrbNetCloud(this) {
+        if (place.manual) return;
+        _manual = true;
+        _directPort = info.directPort;
+        _reference = Qor_OrbNetBusConfiguration::ManualDeviceReference(
+            getLocalNetworkAddress(), info.directPort, Login, std::string());
+    }
+
     // The model's steps of a full open once the link is keyed.
     virtual void pOpenedFully() {}
 
@@ -472,6 +418,32 @@ protected:
     }
 
 private:
+    using Table = Qor_InterfaceTable<Qor_VarnNet>;
+    static const auto& pInterfaces() {
+        static constexpr typename Table::Row rows[] = {
+            Table::template as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
+            Table::template as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+            Table::fileManager(),
+            {Qor_InterfaceType_OrbFatFsFileManager,
+             [](Qor_VarnNet& d) -> Qor_Interface* {
+                 return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
+                     d.fileManagerDefaultInterface());
+             }},
+            Table::template as<Qor_InternetInterface>(
+                Qor_InterfaceType_Internet,
+                [](const Qor_VarnNet& d) { return d.pIsCommunicationOpen(); }),
+            Table::template as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+            Table::template as<Qor_FirmwareManagementInterface>(
+                Qor_InterfaceType_FirmwareManagement, &Table::always),
+            Table::template as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl,
+                                                           &Table::always),
+        };
+        return rows;
+    }
+
 #pragma pack(push, 1)
     struct CurrentIpReply {
         StampedHeader header;
