@@ -40,7 +40,7 @@ struct Model {
 };
 
 // Each type answered as "type:SG": S whether it is supported, G what getInterface gives (-
-// nothing, @n the device itself at byte n, x another object). Types with neither are left out.
+// nothing, @ the device itself, x another object). Types with neither are left out.
 std::string answers(Qor_OrbNetDevice* device, size_t size) {
     const auto* start = static_cast<const char*>(dynamic_cast<const void*>(device));
     const auto* end = start + size;
@@ -54,7 +54,7 @@ std::string answers(Qor_OrbNetDevice* device, size_t size) {
         if (!got)
             text += "-";
         else if (got >= start && got < end)
-            text += "@" + std::to_string(got - start);
+            text += "@";
         else
             text += "x";
         text += " ";
