@@ -84,6 +84,10 @@ const std::vector<std::pair<std::string, std::string>> kScreenFaults = {
      "and the dialogs' buttons are smaller than 44 x 44"},
     {"/QLabel covers 1 selected fixtures", "a notice over the canvas covers a selected fixture"},
     {"sceneEditContainerView and QLabel share", "a notice over the phone's effect editor"},
+    {"EffectCell: effectImage and ",
+     "the phone's effect and favourite cells: the picture "
+     "crosses the name and the gradient"},
+    {"cut: effectName \"", "the phone's effect cells cut a name by a pixel"},
     {"write-progress: contrast: PlayWriteSceneCell/writeButton",
      "while a write runs, the scene row's write button's glyph hardly stands out"}};
 
