@@ -28,7 +28,7 @@
 #include "Effects/EffectEngine.h"
 #include "Playback/PlayedScenes.h"
 #include "Plendra_BenchFolder.h"
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/TessaroArea.h"
@@ -144,7 +144,7 @@ struct Canvas {
     std::shared_ptr<LayerSelectorViewModel> model;
     EffectSelectionViewModel chooser{engine, pm, *model};
     QWidget canvas;
-    std::unique_ptr<LayerSelectorScreen> list;
+    std::unique_ptr<LayerSelectorViewController> list;
 
     explicit Canvas(const std::string& file)
         : pm(file), model(LayerSelectorViewModel::make(pm, engine, playWrite)) {
@@ -164,7 +164,7 @@ struct Canvas {
         model->layerTypeCreated = EffectType::RAINBOW;
         model->createLayerForSelectedFixtures();
         model->createLayerForSelectedFixtures();
-        list = std::make_unique<LayerSelectorScreen>(LayerSelectorScreen::Links{
+        list = std::make_unique<LayerSelectorViewController>(LayerSelectorViewController::Links{
             .model = *model,
             .manager = pm,
             .resizeLayerContainer = nullptr,

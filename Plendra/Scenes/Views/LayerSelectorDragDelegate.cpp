@@ -1,10 +1,10 @@
 #include "Scenes/Views/LayerSelectorDragDelegate.h"
 
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 
 namespace Plendra {
 
-LayerSelectorDragDelegate::LayerSelectorDragDelegate(LayerSelectorScreen* screen)
+LayerSelectorDragDelegate::LayerSelectorDragDelegate(LayerSelectorViewController* screen)
     : QObject(screen), m_screen(screen) {}
 
 bool LayerSelectorDragDelegate::canDragCellFromWithTouchPoint(QTableView*, const QModelIndex& index,

@@ -7,13 +7,13 @@
 
 namespace Plendra {
 
-class LayerSelectorScreen;
+class LayerSelectorViewController;
 
 // What the layer table's long-press drag asks and tells, handed to the layer list.
 class LayerSelectorDragDelegate : public QObject, public Reorderkit::DragableTableDelegate {
     Q_OBJECT
 public:
-    explicit LayerSelectorDragDelegate(LayerSelectorScreen* screen);
+    explicit LayerSelectorDragDelegate(LayerSelectorViewController* screen);
     bool canDragCellFromWithTouchPoint(QTableView*, const QModelIndex& index,
                                        const QPointF&) override;
     bool canDragCellTo(QTableView*, const QModelIndex& index) override;
@@ -22,7 +22,7 @@ public:
     void endDragCellTo(QTableView*, const QModelIndex& index) override;
 
 private:
-    QPointer<LayerSelectorScreen> m_screen;
+    QPointer<LayerSelectorViewController> m_screen;
 };
 
 }  // namespace Plendra

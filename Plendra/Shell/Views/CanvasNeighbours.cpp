@@ -5,7 +5,7 @@
 #include "Presentation/Views/PopoverClose.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorViewController.h"
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 #include "Selection/SelectedFixtureTexts.h"
 #include "Shell/SharedFixtureProperties.h"
 #include "Stage/FixtureModel.h"
@@ -50,7 +50,7 @@ void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QStr
         if (auto* list = qobject_cast<AreaSelectorViewController*>(destination))
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
     } else if (id == QLatin1String("LayerSelectorSegue")) {
-        if (auto* list = qobject_cast<LayerSelectorScreen*>(destination))
+        if (auto* list = qobject_cast<LayerSelectorViewController*>(destination))
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
     } else if (id == QLatin1String("FixturePropertyViewSegue")) {
         if (auto* popover = qobject_cast<FixturePropertiesPopover*>(destination)) {

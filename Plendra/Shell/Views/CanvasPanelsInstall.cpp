@@ -36,8 +36,8 @@
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorViewController.h"
 #include "Scenes/Views/AreaSelectorViewControllerPhone.h"
-#include "Scenes/Views/LayerSelectorScreen.h"
-#include "Scenes/Views/LayerSelectorScreenPhone.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
+#include "Scenes/Views/LayerSelectorViewControllerPhone.h"
 #include "Scenes/Views/WizardViewController.h"
 #include "Scenes/Views/WizardViewControllerPhone.h"
 #include "Scenes/WizardViewModel.h"
@@ -223,14 +223,14 @@ void listButton(FixtureArrangerViewController& canvas, Presenter& presenter, QWi
     embed(container, button);
 }
 
-LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas,
-                                   const CanvasSharedModels& models, bool phone) {
+LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas,
+                                           const CanvasSharedModels& models, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
     EffectEngine& engine = models.engine;
     ProjectManager& pm = models.store;
     FixtureViewModel& vm = engine.fixtureViewModel;
     const Lazy<EffectEditorModels> editorModels = models.editors;
-    const LayerSelectorScreen::Links links{
+    const LayerSelectorViewController::Links links{
         .model = models.layers.get(),
         .manager = pm,
         .resizeLayerContainer =
@@ -284,8 +284,9 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas,
         .redrawCanvas = [&engine] { engine.fixturePainter.updateFixturesImage(false); },
         .canvas = &canvas,
     };
-    LayerSelectorScreen* list =
-        phone ? new LayerSelectorScreenPhone(links) : new LayerSelectorScreen(links, nullptr, true);
+    LayerSelectorViewController* list = phone
+                                            ? new LayerSelectorViewControllerPhone(links)
+                                            : new LayerSelectorViewController(links, nullptr, true);
     list->numberOfVisibleRows =
         CanvasPanels::visibleSelectorRows(canvas.height(), vm.selectorCellHeight);
     return list;

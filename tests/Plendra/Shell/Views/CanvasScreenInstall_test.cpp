@@ -40,7 +40,7 @@
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/AreaSelectorViewController.h"
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/WizardViewController.h"
@@ -123,7 +123,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
 
     // The lists, the timeline and the wizard sit in their containers.
     EXPECT_TRUE(screen->areaContainerView->findChild<AreaSelectorViewController*>());
-    EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorScreen*>());
+    EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorViewController*>());
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineViewController*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardViewController*>());
     auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupBar*>();
@@ -220,7 +220,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
 
     // Opening a layer from the list hands the editor that layer's values.
     engine.currentLayer = nullptr;
-    auto* layers = screen->layerContainerView->findChild<LayerSelectorScreen*>();
+    auto* layers = screen->layerContainerView->findChild<LayerSelectorViewController*>();
     layers->openLayer(1);
     ASSERT_TRUE(engine.currentLayer);
     EXPECT_EQ(engine.currentLayer->type, pm.currentLayers[1]->type());
@@ -390,7 +390,7 @@ TEST(CanvasScreenInstall, AMovedLayerTakesItsRunningEffectAndASavedEditIsSchedul
     ASSERT_EQ(order(manager.runningLayers()), current());
     const TessaroLayer* top = pm.currentLayers[0];
 
-    auto* layers = screen->layerContainerView->findChild<LayerSelectorScreen*>();
+    auto* layers = screen->layerContainerView->findChild<LayerSelectorViewController*>();
     ASSERT_TRUE(layers);
     layers->dragCellFrom(0, 2);
     layers->endDragCellTo(std::nullopt);

@@ -36,7 +36,7 @@
 #include "Ground/EffectType.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Presentation/Views/PopoverWidget.h"
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 #include "Scenes/Views/WizardCells.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -477,7 +477,8 @@ OWN_PROCESS_TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
     addColourFixture(s);
     s.canvas->selectAllFixtures();
     s.menu(2);
-    EXPECT_FALSE(shownChild<LayerSelectorScreen>(s.canvas)) << "a layer list lies over the canvas";
+    EXPECT_FALSE(shownChild<LayerSelectorViewController>(s.canvas))
+        << "a layer list lies over the canvas";
     auto* open = s.canvas->findChild<QAbstractButton*>("layerListButton");
     ASSERT_TRUE(open && open->isVisible());
     EXPECT_TRUE(globalRect(s.window()).contains(globalRect(open)));
@@ -500,7 +501,7 @@ OWN_PROCESS_TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
     EXPECT_EQ(s.stored(kSceneLayers), 1);
     ASSERT_TRUE(open->isVisible());
     s.click(open);
-    auto* list = shownChild<LayerSelectorScreen>(topPopover());
+    auto* list = shownChild<LayerSelectorViewController>(topPopover());
     ASSERT_TRUE(list);
     expectFits(topPopover(), s.window(), "layer list");
     EXPECT_EQ(globalRect(topPopover()).topRight(), globalRect(open).bottomRight() + QPoint(0, 5))

@@ -2,16 +2,16 @@
 
 #include <QLabel>
 
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 
 namespace Plendra {
 
 // The layer list as the phone's popover: a tap closes it first, the edit button
 // offers an action sheet, and an empty scene shows a placeholder.
-class LayerSelectorScreenPhone : public LayerSelectorScreen {
+class LayerSelectorViewControllerPhone : public LayerSelectorViewController {
     Q_OBJECT
 public:
-    explicit LayerSelectorScreenPhone(Links links, QWidget* parent = nullptr);
+    explicit LayerSelectorViewControllerPhone(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
     void selectRow(int row) override;

@@ -24,7 +24,7 @@ namespace Plendra {
 // a tap opens the layer's effect, the edit button renames or deletes it, and a
 // long press dragged up or down changes the layers' order. One column of a table,
 // so the drag-to-reorder library can drive it.
-class LayerSelectorScreen : public QWidget, private LayerSelectorViewModel::Table {
+class LayerSelectorViewController : public QWidget, private LayerSelectorViewModel::Table {
     Q_OBJECT
 public:
     // What the canvas and the effects engine give; each may be left unset.
@@ -47,8 +47,9 @@ public:
         Required<std::function<void()>> redrawCanvas;
         Required<QWidget*> canvas;
     };
-    explicit LayerSelectorScreen(Links links, QWidget* parent = nullptr, bool tablet = true);
-    ~LayerSelectorScreen() override;
+    explicit LayerSelectorViewController(Links links, QWidget* parent = nullptr,
+                                         bool tablet = true);
+    ~LayerSelectorViewController() override;
 
     double preferredHeight = 48;
     double numberOfVisibleRows = 10;

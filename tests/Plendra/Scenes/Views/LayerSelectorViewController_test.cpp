@@ -1,4 +1,4 @@
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Reorderkit/Reorderkit.h"
 #include "SceneViewsApp.h"
-#include "Scenes/Views/LayerSelectorScreenPhone.h"
+#include "Scenes/Views/LayerSelectorViewControllerPhone.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
@@ -47,7 +47,7 @@ protected:
             model->renameLayer(std::string("L").append(std::to_string(i)), i);
         model->currentlySelectedLayerRow = 0;
     }
-    LayerSelectorScreen::Links links() {
+    LayerSelectorViewController::Links links() {
         return {
             .model = *model,
             .manager = pm,
@@ -88,7 +88,7 @@ TEST_F(LayerScreens, ContainerHeightImagesAndGradients) {
         mixes[i]->setRed(i + 1 == mixes.size() ? 200 : 0);
         mixes[i]->setGreen(0), mixes[i]->setBlue(0);
     }
-    LayerSelectorScreen list(links());
+    LayerSelectorViewController list(links());
     EXPECT_EQ(heights.back(), 192);
     EXPECT_EQ(list.cell(0)->imageName(), "matrix");
     EXPECT_EQ(list.cell(1)->imageName(), "chaser");
@@ -105,7 +105,7 @@ TEST_F(LayerScreens, ContainerHeightImagesAndGradients) {
 // turn of the event loop are one, and an edit button opens its row wherever it moved.
 TEST_F(LayerScreens, ReloadsUpdateOnlyTheRowsThatChange) {
     layers(3);
-    LayerSelectorScreen list(links());
+    LayerSelectorViewController list(links());
     list.resize(300, 400);
     const std::vector<LayerSelectorCell*> before{list.cell(0), list.cell(1), list.cell(2)};
     const size_t heightsBefore = heights.size();
@@ -137,7 +137,7 @@ TEST_F(LayerScreens, ReloadsUpdateOnlyTheRowsThatChange) {
 
 TEST_F(LayerScreens, UnsavedChangesAskBeforeAnotherRowOpens) {
     layers(3);
-    LayerSelectorScreen list(links());
+    LayerSelectorViewController list(links());
     editing = true;
     touch();
     list.selectRow(0);  // the highlighted row: nothing
@@ -174,7 +174,7 @@ TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
     for (const auto& c : cases) {
         pm.createProject(std::string("P").append(std::to_string(c.deleted)));
         layers(4);
-        LayerSelectorScreen list(links());
+        LayerSelectorViewController list(links());
         model->currentlySelectedLayerRow = c.selected;
         removedEffects.clear();
         TessaroLayer* doomed = pm.currentLayers[size_t(c.deleted)];
@@ -188,7 +188,7 @@ TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
         EXPECT_EQ(model->currentlySelectedLayerRow, c.after);
         EXPECT_EQ(removedEffects, std::vector<TessaroLayer*>{doomed});
     }
-    LayerSelectorScreen list(links());
+    LayerSelectorViewController list(links());
     list.currentEditLayerIndex = 0;
     list.showDeleteLayerAlert();
     press(list.alert(), "Keep");
@@ -197,7 +197,7 @@ TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
 
 TEST_F(LayerScreens, RenameRefusesOnlyTheEmptyName) {
     layers(2);
-    LayerSelectorScreen list(links());
+    LayerSelectorViewController list(links());
     list.editLayer(1);
     list.editPopover()->editNameButton()->click();
     ASSERT_TRUE(list.nameAlert());
@@ -215,7 +215,7 @@ TEST_F(LayerScreens, RenameRefusesOnlyTheEmptyName) {
 
 TEST_F(LayerScreens, DragsMoveTheHighlight) {
     layers(4);
-    LayerSelectorScreen list(links());
+    LayerSelectorViewController list(links());
     model->currentlySelectedLayerRow = 1;
     EXPECT_TRUE(list.canDragCellFrom(3));
     EXPECT_EQ(list.cell(3)->layerSelectorView()->x(), 5);
@@ -238,7 +238,7 @@ TEST_F(LayerScreens, DragsMoveTheHighlight) {
 
 TEST_F(LayerScreens, AMouseLongPressDragsTheBottomLayerToTheTop) {
     layers(4);
-    LayerSelectorScreen list(links());
+    LayerSelectorViewController list(links());
     model->currentlySelectedLayerRow = 3;
     list.resize(300, 400);
     list.show();
@@ -276,13 +276,13 @@ TEST_F(LayerScreens, PhoneSizesAndActionSheet) {
     for (const auto& c : cases) {
         pm.createProject(std::string("P").append(std::to_string(c.layers)));
         layers(c.layers);
-        LayerSelectorScreenPhone phone(links());
+        LayerSelectorViewControllerPhone phone(links());
         phone.show();
         EXPECT_EQ(phone.sizeHint().height(), c.height) << c.layers;
         EXPECT_EQ(phone.noEffectsLabel()->isHidden(), c.layers != 0);
     }
     // Each choice closes the list's popover: shown on its own here, the list itself.
-    LayerSelectorScreenPhone phone(links());
+    LayerSelectorViewControllerPhone phone(links());
     model->renameLayer("Fire", 2);
     phone.show();
     phone.selectRow(0);  // highlighted: closes, nothing else

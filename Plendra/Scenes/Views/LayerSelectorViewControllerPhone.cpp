@@ -1,4 +1,4 @@
-#include "Scenes/Views/LayerSelectorScreenPhone.h"
+#include "Scenes/Views/LayerSelectorViewControllerPhone.h"
 
 #include "Controls/Views/PopoverPresentation.h"
 #include "Ground/LocalizedTexts.h"
@@ -13,11 +13,11 @@ namespace {
 constexpr int kListWidth = 320;
 }  // namespace
 
-LayerSelectorScreenPhone::LayerSelectorScreenPhone(Links links, QWidget* parent)
-    : LayerSelectorScreen(links, parent, false),
+LayerSelectorViewControllerPhone::LayerSelectorViewControllerPhone(Links links, QWidget* parent)
+    : LayerSelectorViewController(links, parent, false),
       m_noEffects(new QLabel(qs(localizedText("No effects in this scene")), this)) {
-    setObjectName("LayerSelectorScreenPhone");
-    setStyleSheet("LayerSelectorScreenPhone { background: white; }");
+    setObjectName("LayerSelectorViewControllerPhone");
+    setStyleSheet("LayerSelectorViewControllerPhone { background: white; }");
     m_noEffects->setObjectName("noEffectsLabel");
     m_noEffects->setAlignment(Qt::AlignCenter);
     m_noEffects->setGeometry(0, 30, kListWidth, 40);
@@ -30,9 +30,11 @@ LayerSelectorScreenPhone::LayerSelectorScreenPhone(Links links, QWidget* parent)
     refreshSize();
 }
 
-LayerSelectorCell* LayerSelectorScreenPhone::makeCell() { return new LayerSelectorCell(false); }
+LayerSelectorCell* LayerSelectorViewControllerPhone::makeCell() {
+    return new LayerSelectorCell(false);
+}
 
-QSize LayerSelectorScreenPhone::sizeHint() const {
+QSize LayerSelectorViewControllerPhone::sizeHint() const {
     const double h = double(m_links.model.layerCellViewModels.size()) * preferredHeight;
     const int w = width() > 0 ? width() : kListWidth;
     // An empty list and one past the visible rows both take 100 points; the table scrolls.
@@ -40,24 +42,24 @@ QSize LayerSelectorScreenPhone::sizeHint() const {
     return QSize(w, 100);
 }
 
-void LayerSelectorScreenPhone::refreshSize() {
+void LayerSelectorViewControllerPhone::refreshSize() {
     rowsRebuilt();
     resize(sizeHint());
 }
 
-void LayerSelectorScreenPhone::rowsRebuilt() {
+void LayerSelectorViewControllerPhone::rowsRebuilt() {
     m_noEffects->setHidden(!m_links.model.layerCellViewModels.empty());
     m_noEffects->raise();
 }
 
-void LayerSelectorScreenPhone::showEvent(QShowEvent* event) {
-    LayerSelectorScreen::showEvent(event);
+void LayerSelectorViewControllerPhone::showEvent(QShowEvent* event) {
+    LayerSelectorViewController::showEvent(event);
     refreshSize();
 }
 
-void LayerSelectorScreenPhone::dismiss() { dismissPopover(this); }
+void LayerSelectorViewControllerPhone::dismiss() { dismissPopover(this); }
 
-void LayerSelectorScreenPhone::selectRow(int row) {
+void LayerSelectorViewControllerPhone::selectRow(int row) {
     dismiss();
     if (row == m_links.model.currentlySelectedLayerRow) return;
     for (int r = 0; r < m_table->rowCount(); ++r)
@@ -70,14 +72,14 @@ void LayerSelectorScreenPhone::selectRow(int row) {
         openLayer(row);
 }
 
-void LayerSelectorScreenPhone::editLayer(int row) {
+void LayerSelectorViewControllerPhone::editLayer(int row) {
     dismiss();
     currentEditLayerIndex = row;
     showEditLayerActionSheet();
     refreshSize();
 }
 
-void LayerSelectorScreenPhone::showEditLayerActionSheet() {
+void LayerSelectorViewControllerPhone::showEditLayerActionSheet() {
     if (!m_links.canvas) return;
     const auto names = m_links.model.layerNames();
     const auto index = size_t(currentEditLayerIndex);
@@ -86,7 +88,7 @@ void LayerSelectorScreenPhone::showEditLayerActionSheet() {
     sheet->setTitle(qs(localizedText("Edit") + " " + (index < names.size() ? names[index] : "")));
     sheet->addSection(sheet->title());
     sheet->addAction(qs(localizedText("Cancel")));
-    QPointer<LayerSelectorScreenPhone> self(this);
+    QPointer<LayerSelectorViewControllerPhone> self(this);
     sheet->addAction(qs(localizedText("Edit Name")), [self] {
         if (self) self->showEditLayerNameAlert();
     });

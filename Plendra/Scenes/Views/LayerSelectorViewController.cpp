@@ -1,4 +1,4 @@
-#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -18,13 +18,13 @@ namespace Plendra {
 
 using namespace SceneViews;
 
-LayerSelectorScreen::LayerSelectorScreen(Links links, QWidget* parent, bool tablet)
+LayerSelectorViewController::LayerSelectorViewController(Links links, QWidget* parent, bool tablet)
     : QWidget(parent),
       m_links(links),
       m_table(new QTableWidget(0, 1, this)),
       m_tablet(tablet),
       m_modelLink(links.model.attach(*this)) {
-    setObjectName("LayerSelectorScreen");
+    setObjectName("LayerSelectorViewController");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -42,27 +42,29 @@ LayerSelectorScreen::LayerSelectorScreen(Links links, QWidget* parent, bool tabl
     updateLayerContainerHeight();
 }
 
-LayerSelectorScreen::~LayerSelectorScreen() {
+LayerSelectorViewController::~LayerSelectorViewController() {
     if (m_popover) m_popover->window()->close();
 }
 
-LayerSelectorCell* LayerSelectorScreen::makeCell() { return new LayerSelectorCell(m_tablet); }
-QWidget* LayerSelectorScreen::alertParent() {
+LayerSelectorCell* LayerSelectorViewController::makeCell() {
+    return new LayerSelectorCell(m_tablet);
+}
+QWidget* LayerSelectorViewController::alertParent() {
     QWidget* canvas = m_links.canvas;
     return canvas ? canvas : window();
 }
 
-LayerSelectorCell* LayerSelectorScreen::cell(int row) const {
+LayerSelectorCell* LayerSelectorViewController::cell(int row) const {
     return qobject_cast<LayerSelectorCell*>(m_table->cellWidget(row, 0));
 }
 
-void LayerSelectorScreen::rebuildRows() {
+void LayerSelectorViewController::rebuildRows() {
     m_table->setRowCount(0);
     m_rows.clear();
     updateRows();
 }
 
-LayerSelectorScreen::Look LayerSelectorScreen::lookOf(size_t row) const {
+LayerSelectorViewController::Look LayerSelectorViewController::lookOf(size_t row) const {
     const auto& model = m_links.model;
     const auto& layers = m_links.manager.currentLayers;
     Look look{model.layerCellViewModels[row].layerName,
@@ -80,7 +82,7 @@ LayerSelectorScreen::Look LayerSelectorScreen::lookOf(size_t row) const {
     return look;
 }
 
-void LayerSelectorScreen::showLook(LayerSelectorCell& cell, const Look& look) {
+void LayerSelectorViewController::showLook(LayerSelectorCell& cell, const Look& look) {
     cell.applyUnselectedStyle();
     cell.layerSelectorName()->setHidden(look.nameHidden);
     cell.layerSelectorName()->setText(qs(look.name));
@@ -89,7 +91,7 @@ void LayerSelectorScreen::showLook(LayerSelectorCell& cell, const Look& look) {
     cell.layerGradientView()->setGradientColors(look.colours);
 }
 
-LayerSelectorCell* LayerSelectorScreen::insertCell(int row) {
+LayerSelectorCell* LayerSelectorViewController::insertCell(int row) {
     m_table->insertRow(row);
     auto* c = makeCell();
     m_table->setCellWidget(row, 0, c);
@@ -102,14 +104,14 @@ LayerSelectorCell* LayerSelectorScreen::insertCell(int row) {
     return c;
 }
 
-void LayerSelectorScreen::removeCell(int row) {
+void LayerSelectorViewController::removeCell(int row) {
     m_rows.erase(cell(row));
     m_table->removeRow(row);
 }
 
 // Rows keep their cells: a new layer's row is inserted, a gone layer's removed, and only the
 // cells whose look changed are shown again.
-void LayerSelectorScreen::updateRows() {
+void LayerSelectorViewController::updateRows() {
     const auto& layers = m_links.manager.currentLayers;
     const size_t count = m_links.model.layerCellViewModels.size();
     m_table->verticalHeader()->setDefaultSectionSize(int(preferredHeight));
@@ -141,25 +143,25 @@ void LayerSelectorScreen::updateRows() {
     rowsRebuilt();
 }
 
-void LayerSelectorScreen::reloadLayerTable() {
+void LayerSelectorViewController::reloadLayerTable() {
     // Every reload asked for before the next turn of the event loop is one.
     if (m_reloadAsked) return;
     m_reloadAsked = true;
-    later(this, [](LayerSelectorScreen* self) {
+    later(this, [](LayerSelectorViewController* self) {
         self->m_reloadAsked = false;
         self->updateRows();
         self->updateLayerContainerHeight();
     });
 }
 
-void LayerSelectorScreen::updateLayerContainerHeight() {
+void LayerSelectorViewController::updateLayerContainerHeight() {
     if (!m_links.resizeLayerContainer) return;
     const double rows = double(m_links.model.layerCellViewModels.size());
     m_links.resizeLayerContainer(
         std::min(numberOfVisibleRows * preferredHeight, preferredHeight * (rows + 1)));
 }
 
-void LayerSelectorScreen::selectRow(int row) {
+void LayerSelectorViewController::selectRow(int row) {
     if (row == m_links.model.currentlySelectedLayerRow) return;
     auto& context = m_links.manager.context();
     const bool editing = m_links.editMode && m_links.editMode();
@@ -171,7 +173,7 @@ void LayerSelectorScreen::selectRow(int row) {
     openLayer(row);
 }
 
-void LayerSelectorScreen::openLayer(int64_t row) {
+void LayerSelectorViewController::openLayer(int64_t row) {
     if (m_links.prepareOpenLayer) m_links.prepareOpenLayer();
     m_links.model.currentlySelectedLayerRow = row;
     if (m_links.stopEffects) m_links.stopEffects();
@@ -183,7 +185,7 @@ void LayerSelectorScreen::openLayer(int64_t row) {
     if (m_links.showLayerEditor) m_links.showLayerEditor(row);
 }
 
-void LayerSelectorScreen::showUnsavedChangesAlert(int64_t row) {
+void LayerSelectorViewController::showUnsavedChangesAlert(int64_t row) {
     auto* box = new QMessageBox(alertParent());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(qs(localizedText("Unsaved Changes")));
@@ -192,7 +194,7 @@ void LayerSelectorScreen::showUnsavedChangesAlert(int64_t row) {
     auto* save = box->addButton(qs(localizedText("Save")), QMessageBox::AcceptRole);
     auto* discard = box->addButton(qs(localizedText("Don't Save")), QMessageBox::DestructiveRole);
     box->addButton(qs(localizedText("Cancel")), QMessageBox::RejectRole);
-    QPointer<LayerSelectorScreen> self(this);
+    QPointer<LayerSelectorViewController> self(this);
     connect(box, &QMessageBox::buttonClicked, box, [self, save, discard, row](QAbstractButton* b) {
         if (!self || (b != save && b != discard)) return;
         if (b == save)
@@ -205,7 +207,7 @@ void LayerSelectorScreen::showUnsavedChangesAlert(int64_t row) {
     box->open();
 }
 
-void LayerSelectorScreen::editLayer(int row) {
+void LayerSelectorViewController::editLayer(int row) {
     currentEditLayerIndex = row;
     QPointer self(this);
     m_popover = new RowEditPopover(
@@ -219,7 +221,7 @@ void LayerSelectorScreen::editLayer(int row) {
     SceneViews::showRowPopover(m_table, row, 50, m_popover, this);
 }
 
-void LayerSelectorScreen::showEditLayerNameAlert() {
+void LayerSelectorViewController::showEditLayerNameAlert() {
     m_nameAlert =
         SceneAlerts::askName(alertParent(), "Edit Name", "Enter the custom name of the layer",
                              m_links.model.layerNames(), currentEditLayerIndex,
@@ -228,7 +230,7 @@ void LayerSelectorScreen::showEditLayerNameAlert() {
                              });
 }
 
-void LayerSelectorScreen::showDeleteLayerAlert() {
+void LayerSelectorViewController::showDeleteLayerAlert() {
     m_alert = SceneAlerts::confirm(alertParent(), "Delete Layer",
                                    "Are you sure you want to delete this effect?", "Delete", "Keep",
                                    [self = QPointer(this)] {
@@ -236,12 +238,12 @@ void LayerSelectorScreen::showDeleteLayerAlert() {
                                    });
 }
 
-void LayerSelectorScreen::applyEditedLayerName(const std::string& name) {
+void LayerSelectorViewController::applyEditedLayerName(const std::string& name) {
     if (!SceneAlerts::nameAccepted(name, alertParent())) return;
     m_links.model.renameLayer(name, currentEditLayerIndex);
 }
 
-void LayerSelectorScreen::deleteEditedLayer() {
+void LayerSelectorViewController::deleteEditedLayer() {
     const auto d = currentEditLayerIndex;
     const auto& layers = m_links.manager.currentLayers;
     TessaroLayer* removed = d >= 0 && size_t(d) < layers.size() ? layers[size_t(d)] : nullptr;
@@ -258,7 +260,7 @@ void LayerSelectorScreen::deleteEditedLayer() {
     if (m_links.redrawCanvas) m_links.redrawCanvas();
 }
 
-bool LayerSelectorScreen::canDragCellFrom(int row) {
+bool LayerSelectorViewController::canDragCellFrom(int row) {
     if (auto* c = cell(row)) {
         c->applyDraggingStyle();
         m_rows[c].look.reset();
@@ -266,16 +268,16 @@ bool LayerSelectorScreen::canDragCellFrom(int row) {
     return true;
 }
 
-bool LayerSelectorScreen::canDragCellTo(int) const { return true; }
+bool LayerSelectorViewController::canDragCellTo(int) const { return true; }
 
-void LayerSelectorScreen::dragCellFrom(int from, int to) {
+void LayerSelectorViewController::dragCellFrom(int from, int to) {
     if (storeFrom) draggingFrom = from;
     lastToIndex = to;
     storeFrom = false;
     m_dragStepped = true;
 }
 
-void LayerSelectorScreen::endDragCellTo(std::optional<int>) {
+void LayerSelectorViewController::endDragCellTo(std::optional<int>) {
     // Only a drag that moved reorders; a plain long press leaves the order.
     if (m_dragStepped) {
         m_links.manager.moveLayer(size_t(draggingFrom), size_t(lastToIndex));
@@ -286,7 +288,7 @@ void LayerSelectorScreen::endDragCellTo(std::optional<int>) {
     if (!(m_links.editMode && m_links.editMode()) && m_links.stopPlayback) m_links.stopPlayback();
 }
 
-void LayerSelectorScreen::adjustSelectedRowAfterMove(int64_t f, int64_t t) {
+void LayerSelectorViewController::adjustSelectedRowAfterMove(int64_t f, int64_t t) {
     auto& s = m_links.model.currentlySelectedLayerRow;
     const auto before = s;
     if (s == f)
