@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The README's speed table from one run of the benchmarks.
+"""The speed table (docs/speed.md) from one run of the benchmarks.
 
 Runs each benchmark program the table names once (its report in JSON), in a network
 namespace of its own when run as root (the device benchmarks talk to emulators on loopback),
-and writes the table between the README's bench-table markers with the host's load during the
+and writes the table between the bench-table markers of docs/speed.md with the host's load during the
 run, said once. A program not built is left out of the run and its rows say "not run"; one that
 gives no figure is run again once.
 
@@ -273,13 +273,13 @@ def table(runs, loads, started):
 
 
 def writeReadme(text):
-    path = os.path.join(ROOT, "README.md")
+    path = os.path.join(ROOT, "docs", "speed.md")
     with open(path, encoding="utf-8") as f:
         readme = f.read()
     first = readme.find(BEGIN)
     last = readme.find(END)
     if first < 0 or last < first:
-        sys.exit("README.md has no bench-table markers")
+        sys.exit("docs/speed.md has no bench-table markers")
     with open(path, "w", encoding="utf-8") as f:
         f.write(readme[:first] + text + readme[last + len(END):])
 
