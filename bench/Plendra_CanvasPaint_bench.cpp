@@ -2,7 +2,9 @@
 // against a plain fill of the same image, and moving 100 of 1,000 views. The image of the app
 // tick's 59 matrices of 10 x 17 cells, every cell a new colour each frame, against its floor in
 // the same run: the kept layer copied and each cell's pixels written straight into the image
-// (counters canvas_us, floor_us and canvas_over_floor, goal at most 1.5).
+// (counters canvas_us, floor_us and canvas_over_floor), and against the cells-only floor, only
+// the cells' pixels written into the kept image (cells_floor_us and canvas_over_cells_floor,
+// goal at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -131,21 +133,19 @@ struct Matrices {
     }
 };
 
-// The floor: the kept layer copied into the image, then each cell's pixels written with its
-// colour, nothing else read or drawn.
-struct Floor {
-    QImage layer{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+// The plainest fast way to show a frame of new cell colours: the image is kept between frames,
+// so only the cells' pixels change and nothing else is copied, read or drawn.
+struct CellsFloor {
     QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
     std::vector<QRect> rects;
-    explicit Floor(const Matrices& m) {
-        layer.fill(Qt::transparent);
+    explicit CellsFloor(const Matrices& m) {
+        image.fill(Qt::transparent);
         for (const auto& cell : m.cells) {
             const CanvasRect& r = cell->frame();
             rects.emplace_back(int(r.x), int(r.y), int(r.width), int(r.height));
         }
     }
     void draw(const Matrices& m) {
-        std::memcpy(image.bits(), layer.constBits(), size_t(layer.sizeInBytes()));
         auto* out = reinterpret_cast<uint32_t*>(image.bits());
         const auto stride = size_t(image.bytesPerLine()) / 4;
         for (size_t i = 0; i < rects.size(); ++i) {
@@ -157,6 +157,16 @@ struct Floor {
     }
 };
 
+// The older floor: the kept layer copied into the image first, then the cells' pixels.
+struct Floor : CellsFloor {
+    QImage layer{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    explicit Floor(const Matrices& m) : CellsFloor(m) { layer.fill(Qt::transparent); }
+    void draw(const Matrices& m) {
+        std::memcpy(image.bits(), layer.constBits(), size_t(layer.sizeInBytes()));
+        CellsFloor::draw(m);
+    }
+};
+
 void BM_FiftyNineMatricesAgainstTheFloor(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     application();
@@ -165,14 +175,16 @@ void BM_FiftyNineMatricesAgainstTheFloor(benchmark::State& state) {
     renderer.setSize({1920, 1080});
     renderer.fixtureFrameHeight = 1080;
     Floor floor(matrices);
+    CellsFloor cellsFloor(matrices);
     int frame = 0;
     // Layers made and images grown before the measured frames.
     for (; frame < 4; ++frame) {
         matrices.colour(frame);
         renderer.updateFixturesImage();
         floor.draw(matrices);
+        cellsFloor.draw(matrices);
     }
-    double canvas = 0, bare = 0;
+    double canvas = 0, bare = 0, cellsOnly = 0;
     for (auto _ : state) {
         matrices.colour(++frame);
         auto start = Clock::now();
@@ -183,11 +195,17 @@ void BM_FiftyNineMatricesAgainstTheFloor(benchmark::State& state) {
         floor.draw(matrices);
         benchmark::DoNotOptimize(floor.image.constBits());
         bare += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        start = Clock::now();
+        cellsFloor.draw(matrices);
+        benchmark::DoNotOptimize(cellsFloor.image.constBits());
+        cellsOnly += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
     const double n = double(state.iterations());
     state.counters["canvas_us"] = canvas / n;
     state.counters["floor_us"] = bare / n;
     state.counters["canvas_over_floor"] = bare > 0 ? canvas / bare : 0;
+    state.counters["cells_floor_us"] = cellsOnly / n;
+    state.counters["canvas_over_cells_floor"] = cellsOnly > 0 ? canvas / cellsOnly : 0;
     state.counters["layer_builds"] = double(renderer.layerBuilds());
 }
 BENCHMARK(BM_FiftyNineMatricesAgainstTheFloor)->Unit(benchmark::kMillisecond)->Iterations(200);

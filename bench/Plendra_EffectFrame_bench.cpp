@@ -1,8 +1,12 @@
 // One steady effects frame of 59 matrix fixtures of 10 × 17 RGB cells (10,030 cells,
 // a universe each) under four stacked layers, the redraw counted not rendered,
-// beside a plain loop writing the same bytes into the same buffers.
+// beside a plain loop writing the same bytes into the same buffers, and the frame against the
+// floor of its writes in the same run: each universe's lock taken once and its bytes written
+// under it (counters frame_ms, one_lock_floor_ms and effects_over_one_lock_floor).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -96,5 +100,51 @@ void BM_PlainBufferLoop(benchmark::State& state) {
                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainBufferLoop)->Arg(10)->Arg(10030)->Unit(benchmark::kMillisecond);
+
+// The floor the frame is held against: the frame's bytes written with one lock a universe, the
+// universe's buffer asked for once and its run of channels written under one hold of its lock.
+// Fewer locks than that would leave the link reading a universe half written, so no frame that
+// writes the same bytes can be cheaper.
+struct OneLockFloor {
+    std::vector<int16_t> run;
+    void write(Plendra::DmxBufferList& buffers, int cells, uint8_t level) {
+        run.resize(size_t(kCellsPerFixture) * 3);
+        for (int first = 0; first < cells; first += kCellsPerFixture) {
+            const int count = std::min(kCellsPerFixture, cells - first);
+            for (int k = 0; k < count; ++k)
+                for (int j = 0; j < 3; ++j) run[size_t(k * 3 + j)] = uint8_t(level + first + k);
+            auto buffer = buffers.buffer(size_t(first / kCellsPerFixture));
+            if (buffer) buffer->setValues(0, run.data(), size_t(count) * 3);
+        }
+    }
+};
+
+void BM_EffectFrameAgainstOneLockFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int cells = static_cast<int>(state.range(0));
+    Scene scene(cells);
+    for (int i = 0; i < 30; ++i) {
+        scene.now += 40;
+        scene.engine.runFrame();
+    }
+    OneLockFloor floor;
+    uint8_t level = 0;
+    double frame = 0, bare = 0;
+    for (auto _ : state) {
+        scene.now += 40;
+        auto start = Clock::now();
+        scene.engine.runFrame();
+        frame += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        start = Clock::now();
+        floor.write(scene.engine.dmxBuffers, cells, ++level);
+        benchmark::ClobberMemory();
+        bare += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["frame_ms"] = frame / n;
+    state.counters["one_lock_floor_ms"] = bare / n;
+    state.counters["effects_over_one_lock_floor"] = bare > 0 ? frame / bare : 0;
+}
+BENCHMARK(BM_EffectFrameAgainstOneLockFloor)->Arg(10030)->Unit(benchmark::kMillisecond);
 
 }  // namespace
