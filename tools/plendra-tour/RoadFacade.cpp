@@ -357,7 +357,11 @@ std::string FacadeRoad::matricesInOneColumn() {
     std::string seen, listed;
     for (size_t i = 0; i < matrices.size(); ++i) {
         const QRect& m = matrices[i];
-        listed += " " + std::to_string(m.center().x()) + "," + std::to_string(m.center().y());
+        // Appended piece by piece: gcc 12 at -O3 warns falsely on " " + a temporary.
+        listed += ' ';
+        listed += std::to_string(m.center().x());
+        listed += ',';
+        listed += std::to_string(m.center().y());
         if (std::abs(m.center().x() - matrices[0].center().x()) > matrices[0].width())
             seen += "matrix " + std::to_string(i + 1) + " lies beside the first; ";
         if (i > 0 && m.center().y() <= matrices[i - 1].center().y())
