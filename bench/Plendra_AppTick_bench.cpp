@@ -1,5 +1,6 @@
 // A whole tick of the app as a user runs it, without a window: the assembled program's models
-// play 59 matrices of 10 x 17 RGB cells (one universe each) under four stacked layers, and
+// play 59 matrices of 10 x 17 RGB cells (one universe each) under four stacked layers, all
+// four showing (the top three at half weight; `layers_computed`), and
 // every 40 ms the hardware link's tick sends the universe bytes the previous tick computed,
 // one batch per device, to four device emulators on loopback, then computes the effects' next
 // frame; the canvas image (1920 x 1080) the tick asks for is drawn on a main thread of its own,
@@ -8,11 +9,18 @@
 // Counters: CPU per tick of the clock's thread, the link's send workers and the draw
 // (`tick_cpu_us`, goal `tick_cpu_goal_us`; the sends', the effects' and the canvas's apart),
 // the lateness of the sends after the tick's mark (p50 to p99) and after the tick's actual
-// start (what the machine's load leaves out). The baseline, in the same run: the bare sends
-// of 236 datagrams like the tick's with sendmmsg to the same emulators, at a mark of their own
-// halfway between ticks: their CPU (`tick_over_bare_sends`) and their lateness after that mark
-// (`send_late_over_bare_p99`, goal `send_late_over_bare_goal`). A second run without devices
-// shows what the effects and the canvas cost alone.
+// start (what the machine's load leaves out). The baselines, in the same run, each at a mark of
+// its own between ticks: the bare sends of 236 datagrams like the tick's with sendmmsg from the
+// benchmark's one thread to the same emulators, their CPU (`tick_over_bare_sends`) and their
+// lateness after that mark (`send_late_over_bare_p99`, goal `send_late_over_bare_goal`); and
+// the sends' floor, the same datagrams cut by the kernel (UDP_SEGMENT, as the program sends
+// them) on as many threads as the program sends on (`gso_threads`), their lateness
+// (`gso_send_late_us_p99`) beside the sends' (`send_p99_over_gso`, goal 1.3): the plainest
+// fast way to hand the kernel the same datagrams, as the program may use every thread it
+// sends on. The tick's CPU over the sum of its floors (`tick_over_floors`, goal 2): the GSO
+// sends' CPU on all their threads, the frame's bytes written with one lock a universe and only
+// the cells' pixels written into a kept image, each floor's time beside it. A second run
+// without devices shows what the effects and the canvas cost alone.
 #include <benchmark/benchmark.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -37,8 +45,10 @@
 #include "Plendra/Shell/FakeMenuViews.h"
 #include "Plendra/Shell/FakeShellLibrary.h"
 #include "Plendra/Shell/NoWindow.h"
+#include "Plendra_BenchOneLockFloor.h"
 #include "Plendra_EffectBenchScene.h"
 #include "Qor_BenchFloor.h"
+#include "Qor_BenchGsoFloor.h"
 #include "Qor_BenchOrbNetRack.h"
 #include "Qor_BenchTicks.h"
 #include "Shell/AppAssembly.h"
@@ -51,6 +61,7 @@
 
 #include "Canvas/Views/FixtureImageRenderer.h"
 #include "Effects/Views/QtMatrixPainterFactory.h"
+#include "Plendra_BenchCellsFloor.h"
 
 namespace {
 
@@ -156,7 +167,8 @@ struct App final : PaintedCanvas {
               // A cloud that sends nothing.
               TessaroWayfernProjectManager::makeShared(TessaroWayfernProjectManager::noRequests(),
                                                        "", "")),
-          scene(&assembly.engine(), Cells, false),
+          scene(&assembly.engine(), Cells, false, MatrixPainterFactory::blank(),
+                PlendraBench::Layers::AllShowing),
           renderer(assembly.engine().fixtureModel, nullptr, nullptr,
                    [this](const QImage& image) { images += !image.isNull(); }) {
         EffectEngine& engine = assembly.engine();
@@ -247,9 +259,10 @@ double percentile(std::vector<double> values, int p) {
     return values[(values.size() * size_t(p)) / 100];
 }
 
-// The bare loop: datagrams like the tick's (576 bytes of enciphered DMX, one per universe and
-// device, to each device's port) handed to the kernel with sendmmsg, to the same emulators,
-// which decipher each as they do the tick's (its check fails: these carry no key's work).
+// The one-thread sendmmsg floor: datagrams like the tick's (576 bytes of enciphered DMX, one per
+// universe and device, to each device's port) handed to the kernel with sendmmsg, to the same
+// emulators, which decipher each as they do the tick's (its check fails: these carry no key's
+// work).
 struct BareSends {
     explicit BareSends(const BenchOrbNetRack& rack) {
         for (size_t d = 0; d < rack.devices.size(); ++d)
@@ -345,8 +358,29 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
         app.scene.now += 40;
         app.tick();
     }
-    double bareCpu = 0;
-    std::vector<double> bareWall, bareLate;
+    // The program sends on the clock's thread and its send workers, started by now.
+    size_t sendThreads = 1;
+    {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            std::string comm;
+            std::getline(std::ifstream(task.path() / "comm"), comm);
+            if (comm == "plendra-send") ++sendThreads;
+        }
+    }
+    BenchGsoFloor gso(std::min(sendThreads, size_t(Devices)));
+    for (size_t d = 0; d < bare.floor.size(); ++d)
+        if (!gso.add(rack.addresses[d / size_t(Matrices)],
+                     rack.devices[d / size_t(Matrices)]->getUdpPort(), bare.floor.datagrams()[d]))
+            return state.SkipWithError("no datagram for the GSO floor");
+    // The effects' and the canvas's floors, in buffers and an image of their own.
+    DmxBufferList floorBuffers;
+    floorBuffers.resize(size_t(Matrices));
+    PlendraBench::OneLockFloor effectsFloor{PlendraBench::kCellsPerFixture};
+    PlendraBench::CellsFloor canvasFloor(app.scene.views);
+    double bareCpu = 0, effectsFloorCpu = 0, canvasFloorCpu = 0;
+    uint8_t level = 0;
+    std::vector<double> bareWall, bareLate, gsoLate, gsoWall;
     // The bare sends of as many datagrams halfway to the next tick, at a mark of their own as
     // the tick's sends are, once the draw is done as it is at the tick's mark: both lateness
     // figures see the same cores, emulators and wake-up.
@@ -363,7 +397,25 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
         bareLate.push_back(std::chrono::duration<double, std::micro>(sent - mark).count());
         const double spent = benchThreadCpuMicroseconds() - start;
         bareCpu += spent;
-        return ok ? spent : -1.0;
+        const auto gsoMark = due + std::chrono::milliseconds(30);
+        std::this_thread::sleep_until(gsoMark);
+        const auto gsoStarted = Clock::now();
+        const bool gsoOk = gso.send();
+        gsoWall.push_back(
+            std::chrono::duration<double, std::micro>(Clock::now() - gsoStarted).count());
+        gsoLate.push_back(
+            std::chrono::duration<double, std::micro>(Clock::now() - gsoMark).count());
+        double floorStart = benchThreadCpuMicroseconds();
+        effectsFloor.write(floorBuffers, Cells, ++level);
+        benchmark::ClobberMemory();
+        const double effectsSpent = benchThreadCpuMicroseconds() - floorStart;
+        floorStart = benchThreadCpuMicroseconds();
+        canvasFloor.draw(app.scene.views);
+        benchmark::DoNotOptimize(canvasFloor.image.constBits());
+        const double canvasSpent = benchThreadCpuMicroseconds() - floorStart;
+        effectsFloorCpu += effectsSpent;
+        canvasFloorCpu += canvasSpent;
+        return ok && gsoOk ? spent + effectsSpent + canvasSpent : -1.0;
     });
     const auto ticks = double(state.iterations());
     const double tick = state.counters["tick_cpu_us"];
@@ -377,6 +429,23 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     state.counters["send_late_over_bare_p99"] =
         bareLateP99 > 0 ? state.counters["send_late_us_p99"] / bareLateP99 : 0;
     state.counters["send_late_over_bare_goal"] = 1.3;
+    const double gsoLateP99 = percentile(gsoLate, 99);
+    state.counters["gso_threads"] = double(gso.threads());
+    state.counters["gso_send_late_us_p99"] = gsoLateP99;
+    state.counters["gso_sends_wall_us_p99"] = percentile(gsoWall, 99);
+    state.counters["send_p99_over_gso"] =
+        gsoLateP99 > 0 ? state.counters["send_late_us_p99"] / gsoLateP99 : 0;
+    state.counters["send_p99_over_gso_goal"] = 1.3;
+    // The tick's floors: the GSO sends' CPU on all their threads, the frame's bytes with one
+    // lock a universe, and the cells' pixels only.
+    state.counters["gso_sends_cpu_us"] = gso.cpuMicroseconds() / ticks;
+    state.counters["effects_floor_cpu_us"] = effectsFloorCpu / ticks;
+    state.counters["canvas_floor_cpu_us"] = canvasFloorCpu / ticks;
+    const double floors = (gso.cpuMicroseconds() + effectsFloorCpu + canvasFloorCpu) / ticks;
+    state.counters["floors_cpu_us"] = floors;
+    state.counters["tick_over_floors"] = floors > 0 ? tick / floors : 0;
+    state.counters["tick_over_floors_goal"] = 2;
+    state.counters["layers_computed"] = double(app.scene.layersShowing());
     state.counters["universes_sent"] = double(Devices * Matrices);
 }
 // 500 ticks (20 s): the p99 is the fifth latest, steadier on a shared host than the third.

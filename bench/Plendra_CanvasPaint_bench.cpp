@@ -14,10 +14,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Canvas/CanvasTouchController.h"
 #include "Canvas/Views/FixtureImageRenderer.h"
+#include "Plendra_BenchCellsFloor.h"
 
 namespace {
 
@@ -68,6 +70,111 @@ void BM_UpdateFixturesImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdateFixturesImage)->Unit(benchmark::kMillisecond);
+
+// The plan of BM_UpdateFixturesImage dragged: a hundred of its fixtures (every tenth) moved a
+// point an image, right then back, against the floor of that drag: pre-rendered images of
+// the moved fixtures copied over their new rectangles and of the plan without them over their
+// old ones, nothing drawn (counters drag_image_ms and drag_floor_ms, the medians of the images,
+// and plan_drag_over_floor, goal 1.5). The last image is held against a full repaint of the
+// same plan (`equal_to_full_repaint`, 1 when it is pixel for pixel).
+struct DragFloor {
+    QImage image;
+    QImage without;
+    std::vector<QImage> sprites;
+    std::vector<QPoint> places;
+    // A moved fixture's rectangle at its place: its turned, selected outline and its label.
+    static QRect box(QPoint at) { return QRect(at.x() - 25, at.y() - 13, 80, 78); }
+    static void copy(QImage& to, const QImage& from, QRect fromRect, QPoint at) {
+        const QRect target = QRect(at, fromRect.size()).intersected(to.rect());
+        if (target.isEmpty()) return;
+        const QPoint shift = fromRect.topLeft() - at;
+        for (int y = target.top(); y <= target.bottom(); ++y)
+            std::memcpy(to.scanLine(y) + target.left() * 4,
+                        from.constScanLine(y + shift.y()) + (target.left() + shift.x()) * 4,
+                        size_t(target.width()) * 4);
+    }
+    void move(int dx) {
+        for (size_t k = 0; k < places.size(); ++k) {
+            const QRect old = box(places[k]);
+            copy(image, without, old.intersected(without.rect()),
+                 old.intersected(without.rect()).topLeft());
+            places[k].rx() += dx;
+            const QRect spriteRect(QPoint(0, 0), sprites[k].size());
+            copy(image, sprites[k], spriteRect, box(places[k]).topLeft());
+        }
+    }
+};
+
+void BM_PlanDragAgainstFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    application();
+    Scene scene;
+    const auto labelOf = [](const FixtureModel::Entry&) {
+        return FixtureImageRenderer::Label{true, 41, "Fixture"};
+    };
+    auto makeRenderer = [&] {
+        auto r = std::make_unique<FixtureImageRenderer>(scene.model, &scene.grid, labelOf, nullptr);
+        r->setSize({1920, 1080});
+        r->showSnapGrid = true;
+        r->fixtureFrameHeight = 1080;
+        return r;
+    };
+    auto renderer = makeRenderer();
+    std::vector<TessaroTouchMoveView::Ref> moved;
+    for (int i = 0; i < 100; ++i)
+        moved.push_back(scene.model.fixturesDictionary[size_t(i * 10)].view);
+    // The floor's images: the plan, and the plan without the moved fixtures.
+    DragFloor floor;
+    renderer->updateFixturesImage();
+    floor.image = renderer->image().copy();
+    for (const auto& v : moved) {
+        const QPoint at(int(v->frame().x), int(v->frame().y));
+        floor.places.push_back(at);
+        floor.sprites.push_back(floor.image.copy(DragFloor::box(at)));
+    }
+    {
+        auto all = scene.model.fixturesDictionary;
+        auto& kept = scene.model.fixturesDictionary;
+        kept.clear();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (i % 10 != 0) kept.push_back(all[i]);
+        auto bare = makeRenderer();
+        bare->updateFixturesImage();
+        floor.without = bare->image().copy();
+        kept = std::move(all);
+    }
+    renderer->updateFixturesImage();
+    std::vector<double> images, floors;
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ / 100) % 2 ? -1 : 1;
+        for (const auto& v : moved) {
+            const CanvasRect f = v->frame();
+            v->setFrame({f.x + dx, f.y, f.width, f.height});
+        }
+        auto start = Clock::now();
+        renderer->updateFixturesImage();
+        benchmark::DoNotOptimize(renderer->image().constBits());
+        images.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        start = Clock::now();
+        floor.move(dx);
+        benchmark::DoNotOptimize(floor.image.constBits());
+        floors.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const double image = median(images), bare = median(floors);
+    state.counters["drag_image_ms"] = image;
+    state.counters["drag_floor_ms"] = bare;
+    state.counters["plan_drag_over_floor"] = bare > 0 ? image / bare : 0;
+    auto fresh = makeRenderer();
+    fresh->updateFixturesImage();
+    state.counters["equal_to_full_repaint"] = renderer->image() == fresh->image() ? 1 : 0;
+}
+// Right a hundred points and back.
+BENCHMARK(BM_PlanDragAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_PlainFill(benchmark::State& state) {
     application();
@@ -133,37 +240,13 @@ struct Matrices {
     }
 };
 
-// The plainest fast way to show a frame of new cell colours: the image is kept between frames,
-// so only the cells' pixels change and nothing else is copied, read or drawn.
-struct CellsFloor {
-    QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
-    std::vector<QRect> rects;
-    explicit CellsFloor(const Matrices& m) {
-        image.fill(Qt::transparent);
-        for (const auto& cell : m.cells) {
-            const CanvasRect& r = cell->frame();
-            rects.emplace_back(int(r.x), int(r.y), int(r.width), int(r.height));
-        }
-    }
-    void draw(const Matrices& m) {
-        auto* out = reinterpret_cast<uint32_t*>(image.bits());
-        const auto stride = size_t(image.bytesPerLine()) / 4;
-        for (size_t i = 0; i < rects.size(); ++i) {
-            const uint32_t fill = FixtureCellLayer::opaquePixelOf(m.cells[i]->fixtureFillColor);
-            const QRect& r = rects[i];
-            uint32_t* row = out + size_t(r.y()) * stride + size_t(r.x());
-            for (int y = 0; y < r.height(); ++y, row += stride) std::fill_n(row, r.width(), fill);
-        }
-    }
-};
-
 // The older floor: the kept layer copied into the image first, then the cells' pixels.
-struct Floor : CellsFloor {
+struct Floor : PlendraBench::CellsFloor {
     QImage layer{1920, 1080, QImage::Format_ARGB32_Premultiplied};
-    explicit Floor(const Matrices& m) : CellsFloor(m) { layer.fill(Qt::transparent); }
+    explicit Floor(const Matrices& m) : CellsFloor(m.cells) { layer.fill(Qt::transparent); }
     void draw(const Matrices& m) {
         std::memcpy(image.bits(), layer.constBits(), size_t(layer.sizeInBytes()));
-        CellsFloor::draw(m);
+        CellsFloor::draw(m.cells);
     }
 };
 
@@ -175,14 +258,14 @@ void BM_FiftyNineMatricesAgainstTheFloor(benchmark::State& state) {
     renderer.setSize({1920, 1080});
     renderer.fixtureFrameHeight = 1080;
     Floor floor(matrices);
-    CellsFloor cellsFloor(matrices);
+    PlendraBench::CellsFloor cellsFloor(matrices.cells);
     int frame = 0;
     // Layers made and images grown before the measured frames.
     for (; frame < 4; ++frame) {
         matrices.colour(frame);
         renderer.updateFixturesImage();
         floor.draw(matrices);
-        cellsFloor.draw(matrices);
+        cellsFloor.draw(matrices.cells);
     }
     double canvas = 0, bare = 0, cellsOnly = 0;
     for (auto _ : state) {
@@ -196,7 +279,7 @@ void BM_FiftyNineMatricesAgainstTheFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(floor.image.constBits());
         bare += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         start = Clock::now();
-        cellsFloor.draw(matrices);
+        cellsFloor.draw(matrices.cells);
         benchmark::DoNotOptimize(cellsFloor.image.constBits());
         cellsOnly += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }

@@ -13,6 +13,7 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/ViewBlendPlan.h"
 #include "Store/ProjectManager.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/FYXLibrary.h"
@@ -39,6 +40,16 @@ Tarnwick::FYXLibraryRef rgbLibrary() {
     return lib;
 }
 
+// How the four layers stack: the top one at full weight, hiding the three below it but for
+// a colour record a cell, or the top three at half weight, so that all four show (a layer at
+// full weight hides all below it).
+enum class Layers { TopHidesBelow, AllShowing };
+
+// The fade-in of a layer held at half weight: the longest a layer takes, the layer started
+// half of it before the scene (on either clock), so that the weight moves by 0.0125 in 100
+// frames.
+constexpr int16_t kSlowFadeIn = 32000;
+
 // The canvas and four playing layers over the given number of cells, in an engine of the
 // scene's own on the scene's clock (now), or in the one given (the assembled program's, on the
 // program's clock).
@@ -48,8 +59,11 @@ struct Scene {
     explicit Scene(int cells, bool generation = false,
                    const MatrixPainterFactory& painters = MatrixPainterFactory::blank())
         : Scene(nullptr, cells, generation, painters) {}
+    Scene(int cells, Layers layers)
+        : Scene(nullptr, cells, false, MatrixPainterFactory::blank(), layers) {}
     Scene(EffectEngine* shared, int cells, bool generation = false,
-          const MatrixPainterFactory& painters = MatrixPainterFactory::blank())
+          const MatrixPainterFactory& painters = MatrixPainterFactory::blank(),
+          Layers layers = Layers::TopHidesBelow)
         : owned(shared ? nullptr
                        : std::make_unique<EffectEngine>(store, painters, [this] { return now; })),
           engine(shared ? *shared : *owned) {
@@ -81,7 +95,7 @@ struct Scene {
             layer->position = int16_t(n + 1);
             layer->duration = 60000;
             layer->endTime = 6000;
-            layer->fadeIn = 100;
+            layer->fadeIn = layers == Layers::AllShowing && n > 0 ? kSlowFadeIn : 100;
             layer->speedPercent = 60;
             layer->phasing = 80;
             layer->size = 20;
@@ -98,7 +112,18 @@ struct Scene {
             effect->refreshFixtureLayout();
             effect->start();
             effect->setPaused(false);
+            if (layer->fadeIn == kSlowFadeIn)
+                engine.effectLock.syncOrInline(
+                    [&] { effect->startingTime -= double(kSlowFadeIn) * 10 / 2; });
         }
+    }
+    // How many layers' colours make a cell's: all four unless a layer at full weight hides
+    // those below it.
+    size_t layersShowing() const {
+        ViewBlendPlan plan;
+        EffectManager::planBlend(engine.manager().effectsOnView(views.front().get()), 1 << 30,
+                                 plan);
+        return plan.parts.size();
     }
     ~Scene() {
         engine.manager().stopEffects();

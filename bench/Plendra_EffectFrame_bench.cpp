@@ -2,7 +2,13 @@
 // a universe each) under four stacked layers, the redraw counted not rendered,
 // beside a plain loop writing the same bytes into the same buffers, and the frame against the
 // floor of its writes in the same run: each universe's lock taken once and its bytes written
-// under it (counters frame_ms, one_lock_floor_ms and effects_over_one_lock_floor).
+// under it, the plainest fast way to write them that leaves no universe half written to the
+// link (counters frame_ms, one_lock_floor_ms and effects_over_one_lock_floor, goal 20), with
+// the top layer hiding the three below it and with all four showing (the top three at half
+// weight; `layers_computed`), at 10,030 and 40,120 cells. The growth of the frame with four
+// showing layers from 10,030 to 40,120 cells (`effects_growth_4x`, goal 1.25), and the first
+// frame of a tapped scene timed from the tap, its building included, over one 40 ms tick
+// (`first_frame_over_tick`, goal 1).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Plendra_BenchOneLockFloor.h"
 #include "Plendra_EffectBenchScene.h"
 
 namespace {
@@ -101,50 +108,104 @@ void BM_PlainBufferLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBufferLoop)->Arg(10)->Arg(10030)->Unit(benchmark::kMillisecond);
 
-// The floor the frame is held against: the frame's bytes written with one lock a universe, the
-// universe's buffer asked for once and its run of channels written under one hold of its lock.
-// Fewer locks than that would leave the link reading a universe half written, so no frame that
-// writes the same bytes can be cheaper.
-struct OneLockFloor {
-    std::vector<int16_t> run;
-    void write(Plendra::DmxBufferList& buffers, int cells, uint8_t level) {
-        run.resize(size_t(kCellsPerFixture) * 3);
-        for (int first = 0; first < cells; first += kCellsPerFixture) {
-            const int count = std::min(kCellsPerFixture, cells - first);
-            for (int k = 0; k < count; ++k)
-                for (int j = 0; j < 3; ++j) run[size_t(k * 3 + j)] = uint8_t(level + first + k);
-            auto buffer = buffers.buffer(size_t(first / kCellsPerFixture));
-            if (buffer) buffer->setValues(0, run.data(), size_t(count) * 3);
-        }
-    }
-};
+using Clock = std::chrono::steady_clock;
 
+double since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Arguments: the cells, and whether all four layers show (1) or the top one hides the rest.
 void BM_EffectFrameAgainstOneLockFloor(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const int cells = static_cast<int>(state.range(0));
-    Scene scene(cells);
+    Scene scene(cells, state.range(1) ? PlendraBench::Layers::AllShowing
+                                      : PlendraBench::Layers::TopHidesBelow);
     for (int i = 0; i < 30; ++i) {
         scene.now += 40;
         scene.engine.runFrame();
     }
-    OneLockFloor floor;
+    PlendraBench::OneLockFloor floor{kCellsPerFixture};
     uint8_t level = 0;
     double frame = 0, bare = 0;
     for (auto _ : state) {
         scene.now += 40;
         auto start = Clock::now();
         scene.engine.runFrame();
-        frame += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        frame += since(start);
         start = Clock::now();
         floor.write(scene.engine.dmxBuffers, cells, ++level);
         benchmark::ClobberMemory();
-        bare += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        bare += since(start);
     }
     const double n = double(state.iterations());
     state.counters["frame_ms"] = frame / n;
     state.counters["one_lock_floor_ms"] = bare / n;
     state.counters["effects_over_one_lock_floor"] = bare > 0 ? frame / bare : 0;
+    state.counters["layers_computed"] = double(scene.layersShowing());
 }
-BENCHMARK(BM_EffectFrameAgainstOneLockFloor)->Arg(10030)->Unit(benchmark::kMillisecond);
+// 200 frames: 8 s of the scene's clock, over which a half-weighted layer's weight moves 0.025.
+BENCHMARK(BM_EffectFrameAgainstOneLockFloor)
+    ->Args({10030, 0})
+    ->Args({10030, 1})
+    ->Args({40120, 1})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// The steady frame of four showing layers at 10,030 and at 4 × 10,030 cells, one scene after
+// the other in the same run: the larger frame over four of the smaller (medians of 200
+// frames each), 1 when the frame grows linearly with its cells. Three rounds, their median:
+// a loaded host's slow second falls on one of them.
+void BM_EffectGrowth4x(benchmark::State& state) {
+    std::vector<double> small, large, growth;
+    size_t layers = 0;
+    for (auto _ : state) {
+        for (const int cells : {10030, 40120}) {
+            Scene scene(cells, PlendraBench::Layers::AllShowing);
+            for (int i = 0; i < 30; ++i) {
+                scene.now += 40;
+                scene.engine.runFrame();
+            }
+            std::vector<double> frames;
+            for (int i = 0; i < 200; ++i) {
+                scene.now += 40;
+                const auto start = Clock::now();
+                scene.engine.runFrame();
+                frames.push_back(since(start));
+            }
+            (cells == 10030 ? small : large).push_back(median(frames));
+            layers = scene.layersShowing();
+        }
+        growth.push_back(small.back() > 0 ? large.back() / (4 * small.back()) : 0);
+    }
+    state.counters["frame_10030_ms"] = median(small);
+    state.counters["frame_40120_ms"] = median(large);
+    state.counters["effects_growth_4x"] = median(growth);
+    state.counters["layers_computed"] = double(layers);
+}
+BENCHMARK(BM_EffectGrowth4x)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A scene tapped: its engine, patch, views and four showing layers built, then its first frame,
+// timed together from the tap, against one 40 ms tick.
+void BM_FirstFrameFromTap(benchmark::State& state) {
+    std::vector<double> firsts;
+    for (auto _ : state) {
+        const auto tapped = Clock::now();
+        auto scene = std::make_unique<Scene>(10030, PlendraBench::Layers::AllShowing);
+        scene->now += 40;
+        scene->engine.runFrame();
+        firsts.push_back(since(tapped));
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["first_frame_ms"] = median(firsts);
+    state.counters["first_frame_over_tick"] = median(firsts) / 40;
+}
+BENCHMARK(BM_FirstFrameFromTap)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,8 +7,11 @@ and writes the table between the bench-table markers of docs/speed.md with the h
 run, said once. A program not built is left out of the run and its rows say "not run"; one that
 gives no figure is run again once.
 
-  scripts/bench-table.py [--build build/release] [--debug-build build/test]
+  scripts/bench-table.py [--make] [--build build/release] [--debug-build build/test]
                          [--netns bench-table] [--json-dir DIR] [--dry-run] [--only NAME...]
+
+--make first configures the Release tree when it has none and builds the programs the table
+names in both trees (nice, 5 jobs), so that one command makes the table from the source.
 
 --netns names the namespace the device benchmarks run in; the benchmarks that make namespaces
 of their own start their names with it too.
@@ -49,6 +52,8 @@ class Run:
                 continue
             self.byName.setdefault(b["name"], b)
             self.byName.setdefault(b["name"].split("/")[0], b)
+            # Without the run's settings ("iterations:200"): its arguments alone.
+            self.byName.setdefault("/".join(p for p in b["name"].split("/") if ":" not in p), b)
 
     def __call__(self, name, counter):
         b = self.byName.get(name)
@@ -72,15 +77,54 @@ def appTickCpu(r):
 
 
 def appTickLate(r):
-    return (f"{ms(r('BM_AppTickToFourDevices', 'send_late_us_p99'))}, "
-            f"{times(r('BM_AppTickToFourDevices', 'send_late_over_bare_p99'))} the bare "
-            f"sends' {ms(r('BM_AppTickToFourDevices', 'bare_send_late_us_p99'))}")
+    name = "BM_AppTickToFourDevices"
+    return (f"{ms(r(name, 'send_late_us_p99'))}, "
+            f"{times(r(name, 'send_late_over_bare_p99'))} the one-thread sendmmsg floor's "
+            f"{ms(r(name, 'bare_send_late_us_p99'))}")
 
 
-def effectFrame(r):
-    frame = timeMs(r.byName["BM_EffectFrame/10030"])
-    plain = timeMs(r.byName["BM_PlainBufferLoop/10030"])
-    return f"{frame:.2f} ms, {times(frame / plain)} the plain loop ({plain:.2f} ms)"
+def appTickGso(r):
+    name = "BM_AppTickToFourDevices"
+    return (f"{ms(r(name, 'send_late_us_p99'))}, {times(r(name, 'send_p99_over_gso'))} the "
+            f"GSO floor's {ms(r(name, 'gso_send_late_us_p99'))} on "
+            f"{r(name, 'gso_threads'):.0f} threads")
+
+
+def effectFrame(cells):
+    def read(r):
+        name = f"BM_EffectFrameAgainstOneLockFloor/{cells}/1"
+        return (f"{r(name, 'frame_ms'):.2f} ms, "
+                f"{times(r(name, 'effects_over_one_lock_floor'))} the one-lock floor "
+                f"({r(name, 'one_lock_floor_ms'):.3f} ms), "
+                f"{r(name, 'layers_computed'):.0f} layers computed")
+    return read
+
+
+def effectGrowth(r):
+    name = "BM_EffectGrowth4x"
+    return (f"{times(r(name, 'effects_growth_4x'))} ({r(name, 'frame_40120_ms'):.2f} ms against "
+            f"4 × {r(name, 'frame_10030_ms'):.2f} ms)")
+
+
+def firstFrame(r):
+    name = "BM_FirstFrameFromTap"
+    return (f"{r(name, 'first_frame_ms'):.1f} ms, {times(r(name, 'first_frame_over_tick'))} "
+            f"the tick")
+
+
+def tickOverFloors(r):
+    name = "BM_AppTickToFourDevices"
+    return (f"{times(r(name, 'tick_over_floors'))} the floors' "
+            f"{ms(r(name, 'floors_cpu_us'))} (GSO sends {ms(r(name, 'gso_sends_cpu_us'))}, "
+            f"one-lock bytes {ms(r(name, 'effects_floor_cpu_us'))}, cells' pixels "
+            f"{ms(r(name, 'canvas_floor_cpu_us'))}), {r(name, 'layers_computed'):.0f} layers")
+
+
+def planDrag(r):
+    name = "BM_PlanDragAgainstFloor"
+    equal = "" if r(name, "equal_to_full_repaint") == 1 else ", NOT equal to a full repaint"
+    return (f"{r(name, 'drag_image_ms'):.2f} ms, {times(r(name, 'plan_drag_over_floor'))} the "
+            f"floor ({r(name, 'drag_floor_ms'):.3f} ms){equal}")
 
 
 def firstSave(r):
@@ -105,8 +149,8 @@ def writeAll(r):
 
 def canvasPaint(r):
     name = "BM_FiftyNineMatricesAgainstTheFloor"
-    return (f"{ms(r(name, 'canvas_us'))}, {times(r(name, 'canvas_over_floor'))} the floor "
-            f"({ms(r(name, 'floor_us'))})")
+    return (f"{ms(r(name, 'canvas_us'))}, {times(r(name, 'canvas_over_cells_floor'))} the "
+            f"cells-only floor ({ms(r(name, 'cells_floor_us'))})")
 
 
 def startWindow(r):
@@ -168,12 +212,33 @@ ROWS = [
      "5 ms", appTickCpu),
     ("Plendra_AppTick_bench", "0-2", "release", "the tick's sends after the mark, p99, 3 cores",
      "1.3× the bare sends", appTickLate),
+    ("Plendra_AppTick_bench", "0-2", "release",
+     "the tick's sends after the mark, p99, against the GSO floor on the program's send threads, 3 cores",
+     "1.3×", appTickGso),
+    ("Plendra_AppTick_bench", "0-2", "release",
+     "CPU a tick with four showing layers, against its floors, 3 cores", "2×", tickOverFloors),
     ("Plendra_AppTick_bench", "0-7", "release", "the tick's sends after the mark, p99, 8 cores",
      "1.3× the bare sends", appTickLate),
-    ("Plendra_EffectFrame_bench", None, "release", "10,030 cells, steady frame",
-     "4 ms, 6× the plain loop", effectFrame),
-    ("Plendra_CanvasPaint_bench", None, "release", "the 59-matrix canvas image, against the layer copied and the cells written",
-     "1.5× the floor", canvasPaint),
+    ("Plendra_AppTick_bench", "0-7", "release",
+     "the tick's sends after the mark, p99, against the GSO floor on the program's send threads, 8 cores",
+     "1.3×", appTickGso),
+    ("Plendra_EffectFrame_bench", None, "release",
+     "10,030 cells, four showing layers, steady frame, against its bytes written with one lock a universe",
+     "20×", effectFrame(10030)),
+    ("Plendra_EffectFrame_bench", None, "release",
+     "40,120 cells, four showing layers, steady frame, against its bytes written with one lock a universe",
+     "20×", effectFrame(40120)),
+    ("Plendra_EffectFrame_bench", None, "release",
+     "four showing layers, the frame at 40,120 cells over 4 × the frame at 10,030", "1.25×",
+     effectGrowth),
+    ("Plendra_EffectFrame_bench", None, "release",
+     "a tapped 10,030-cell scene's first frame from the tap, its engine built, over a 40 ms tick",
+     "1×", firstFrame),
+    ("Plendra_CanvasPaint_bench", None, "release", "the 59-matrix canvas image, against only the cells' pixels written into the kept image",
+     "1.5×", canvasPaint),
+    ("Plendra_CanvasPaint_bench", None, "release",
+     "the 1,000-fixture plan at 1920 × 1080, 100 fixtures dragged a point an image (median), against copying pre-rendered images of them",
+     "1.5×", planDrag),
     ("Plendra_StartWindow_bench", None, "release",
      "the first window with a network, against without one", "1.3×", startWindow),
     ("Plendra_Memory_bench", None, "release",
@@ -284,6 +349,20 @@ def writeReadme(text):
         f.write(readme[:first] + text + readme[last + len(END):])
 
 
+def makePrograms(options):
+    release = os.path.join(ROOT, options.build)
+    if not os.path.exists(os.path.join(release, "CMakeCache.txt")):
+        subprocess.run(["cmake", "-S", ROOT, "-B", release, "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release", "-DQOR_BENCH=ON", "-DQOR_TESTS=ON"],
+                       check=True)
+    for build, folder in (("release", options.build), ("debug", options.debug_build)):
+        targets = sorted({program for program, _, b, *_ in ROWS if b == build and
+                          (not options.only or program in options.only)})
+        if targets and os.path.exists(os.path.join(ROOT, folder, "CMakeCache.txt")):
+            subprocess.run(["nice", "cmake", "--build", os.path.join(ROOT, folder), "-j", "5",
+                            "--target"] + targets, check=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build/release")
@@ -291,8 +370,12 @@ def main():
     parser.add_argument("--netns", default="bench-table")
     parser.add_argument("--json-dir")
     parser.add_argument("--dry-run", action="store_true", help="print the table only")
+    parser.add_argument("--make", action="store_true",
+                        help="build the programs the table names first")
     parser.add_argument("--only", nargs="*", help="run only these programs")
     options = parser.parse_args()
+    if options.make:
+        makePrograms(options)
 
     started = datetime.datetime.now(datetime.timezone.utc)
     loads = [loadAverage()]

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "CanvasViewsApp.h"
 #include "Stage/TessaroMatrixView.h"
@@ -352,6 +353,41 @@ TEST_F(LayerTest, TheLastCellMovedOrTheLastViewGoneIsANewLayer) {
     EXPECT_LE(differenceFromPainter(), 1);
     EXPECT_EQ(renderer.layerBuilds(), builds + 2);
     EXPECT_EQ(at(310, 110).alpha(), 0);
+}
+
+// A plan dragged: every tenth of its round, square and turned fixtures, labelled over the snap
+// grid, moved a point an image; each image is the one a renderer new to the plan paints.
+TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
+    labels = [](const FixtureModel::Entry&) {
+        return FixtureImageRenderer::Label{true, 41, "Fixture"};
+    };
+    grid.updateUnits();
+    grid.updateLineCounts();
+    renderer.showSnapGrid = true;
+    renderer.setSize({640, 400});
+    std::vector<TessaroTouchMoveView::Ref> dragged;
+    for (int i = 0; i < 120; ++i) {
+        auto v = add(i % 2 ? TessaroTouchMoveShape::Circle : TessaroTouchMoveShape::Square,
+                     {double(i % 14) * 47, double(i / 14) * 43, 30, 30});
+        v->fixtureFillColor = {double(i % 7) / 7, 0.5, 1, 1};
+        v->setRotationAngle(i % 4 ? 0 : 30);
+        if (i % 3 == 0) v->tessaroSelectedMode = TessaroSelectedMode::Selected;
+        if (i % 10 == 0) dragged.push_back(v);
+    }
+    renderer.updateFixturesImage();
+    for (int image = 1; image <= 4; ++image) {
+        SCOPED_TRACE(image);
+        for (const auto& v : dragged) {
+            const CanvasRect f = v->frame();
+            v->setFrame({f.x + 1, f.y + (image % 2), f.width, f.height});
+        }
+        renderer.updateFixturesImage();
+        FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
+        fresh.setSize({640, 400});
+        fresh.showSnapGrid = true;
+        fresh.updateFixturesImage();
+        EXPECT_TRUE(renderer.image() == fresh.image());
+    }
 }
 
 TEST_F(RendererTest, BadViewsPaintWithoutHarm) {

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/udp.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The plainest fast way to send what the program sends: each destination's datagrams of one
+// size side by side in one buffer, handed to the kernel as one message it cuts into datagrams
+// (UDP_SEGMENT), the destinations shared out over as many threads as the program sends on.
+// The threads other than the caller are kept between sends and sleep between them.
+class BenchGsoFloor {
+public:
+    explicit BenchGsoFloor(size_t threads) : _threadCount(threads ? threads : 1) {}
+    ~BenchGsoFloor() {
+        {
+            std::lock_guard<std::mutex> hold(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        for (auto& thread : _threads) thread.join();
+        for (const int s : _sockets)
+            if (s >= 0) close(s);
+    }
+    BenchGsoFloor(const BenchGsoFloor&) = delete;
+    BenchGsoFloor& operator=(const BenchGsoFloor&) = delete;
+
+    // The datagrams of a destination must all be as long as its first.
+    bool add(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) {
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(port);
+        if (inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1 || bytes.empty())
+            return false;
+        size_t g = 0;
+        while (g < _groups.size() && (_groups[g].target.sin_port != target.sin_port ||
+                                      _groups[g].target.sin_addr.s_addr != target.sin_addr.s_addr))
+            ++g;
+        if (g == _groups.size()) _groups.push_back({target, bytes.size(), {}});
+        if (_groups[g].size != bytes.size()) return false;
+        _groups[g].bytes.insert(_groups[g].bytes.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    size_t threads() const { return _threadCount; }
+    // The CPU time of every thread's sends so far.
+    double cpuMicroseconds() {
+        std::lock_guard<std::mutex> hold(_mutex);
+        return _cpu;
+    }
+
+    bool send() {
+        if (_groups.empty()) return false;
+        if (_sockets.empty()) pStart();
+        {
+            std::lock_guard<std::mutex> hold(_mutex);
+            ++_round;
+            _pending = _threads.size();
+            _failed = false;
+        }
+        _wake.notify_all();
+        const double start = pThreadCpu();
+        bool ok = pSendShare(0);
+        const double spent = pThreadCpu() - start;
+        std::unique_lock<std::mutex> hold(_mutex);
+        _cpu += spent;
+        _done.wait(hold, [this] { return _pending == 0; });
+        return ok && !_failed;
+    }
+
+private:
+    struct Group {
+        sockaddr_in target;
+        size_t size;
+        std::vector<uint8_t> bytes;
+    };
+
+    static double pThreadCpu() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    }
+
+    void pStart() {
+        for (size_t t = 0; t < _threadCount; ++t)
+            _sockets.push_back(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        for (size_t t = 1; t < _threadCount; ++t)
+            _threads.emplace_back([this, t] {
+                uint64_t seen = 0;
+                for (;;) {
+                    {
+                        std::unique_lock<std::mutex> hold(_mutex);
+                        _wake.wait(hold, [&] { return _stopping || _round != seen; });
+                        if (_stopping) return;
+                        seen = _round;
+                    }
+                    const double start = pThreadCpu();
+                    const bool ok = pSendShare(t);
+                    const double spent = pThreadCpu() - start;
+                    std::lock_guard<std::mutex> hold(_mutex);
+                    _cpu += spent;
+                    if (!ok) _failed = true;
+                    if (--_pending == 0) _done.notify_one();
+                }
+            });
+    }
+
+    bool pSendShare(size_t thread) {
+        bool ok = _sockets[thread] >= 0;
+        for (size_t g = thread; ok && g < _groups.size(); g += _threadCount) {
+            Group& group = _groups[g];
+            iovec part{group.bytes.data(), group.bytes.size()};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint16_t))] = {};
+            msghdr header{};
+            header.msg_name = &group.target;
+            header.msg_namelen = sizeof(sockaddr_in);
+            header.msg_iov = &part;
+            header.msg_iovlen = 1;
+            header.msg_control = control;
+            header.msg_controllen = sizeof(control);
+            cmsghdr* segment = CMSG_FIRSTHDR(&header);
+            segment->cmsg_level = SOL_UDP;
+            segment->cmsg_type = UDP_SEGMENT;
+            segment->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+            const auto size = static_cast<uint16_t>(group.size);
+            std::memcpy(CMSG_DATA(segment), &size, sizeof(size));
+            ok = sendmsg(_sockets[thread], &header, 0) == ssize_t(group.bytes.size());
+        }
+        return ok;
+    }
+
+    const size_t _threadCount;
+    std::vector<Group> _groups;
+    std::vector<int> _sockets;
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake, _done;
+    uint64_t _round = 0;
+    size_t _pending = 0;
+    bool _failed = false, _stopping = false;
+    double _cpu = 0;
+};
