@@ -1,8 +1,6 @@
-# The hardware library: every source under source/ and Qorvane/ is part of it.
-# Sources are globbed so that new components need no edit here.
-file(GLOB_RECURSE QORVANE_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/source/*.cpp
-  ${PROJECT_SOURCE_DIR}/Qorvane/*.cpp)
+# The hardware library: every source under source/ and Qorvane/ is part of it, gathered by
+# source/CMakeLists.txt component by component in their layer order.
+add_subdirectory(${PROJECT_SOURCE_DIR}/source)
 
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # nettle's public-key half: the P-256 signature checks.

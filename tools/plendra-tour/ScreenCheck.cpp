@@ -101,17 +101,23 @@ QRect ScreenCheck::visiblePart(const QWidget* w) const {
     return r;
 }
 
-bool ScreenCheck::coveredAt(const QWidget* w, QPoint point) const {
+bool ScreenCheck::partlyUnderWindowAbove(const QWidget* w, QRect area) const {
     const QWidget* own = w->window();
-    // A popover or dialog standing over this one.
     bool above = false;
     for (QWidget* top : roots()) {
         if (top == own) {
             above = true;
             continue;
         }
-        if (above && inPicture(top).contains(point)) return true;
+        if (above && inPicture(top).intersects(area)) return true;
     }
+    return false;
+}
+
+bool ScreenCheck::coveredAt(const QWidget* w, QPoint point) const {
+    const QWidget* own = w->window();
+    // A popover or dialog standing over this one.
+    if (partlyUnderWindowAbove(w, QRect(point, QSize(1, 1)))) return true;
     QWidget* at =
         const_cast<QWidget*>(own)->childAt(own->mapFromGlobal(m_window->mapToGlobal(point)));
     return at && at != w && !w->isAncestorOf(at) && !at->isAncestorOf(w);
@@ -203,7 +209,10 @@ void ScreenCheck::contrast(const QImage& picture, std::vector<std::string>& out)
         for (const Shown& t : texts(root)) {
             if (!t.owner->isEnabled() || kMarks.contains(t.owner->objectName())) continue;
             const QRect area = t.area & visiblePart(t.owner);
-            if (area.isEmpty() || coveredAt(t.owner, area.center())) continue;
+            // Text a popover partly hides would be measured against the popover's pixels.
+            if (area.isEmpty() || coveredAt(t.owner, area.center()) ||
+                partlyUnderWindowAbove(t.owner, area))
+                continue;
             const double ratio =
                 TextContrast::against(picture, area, t.text, t.font, t.flags, t.colour);
             const double wanted = TextContrast::wanted(t.font);

@@ -46,6 +46,8 @@ private:
     QRect visiblePart(const QWidget* w) const;
     // Whether something other than the widget, its parents or children lies over `point`.
     bool coveredAt(const QWidget* w, QPoint point) const;
+    // Whether a popover or dialog standing over the widget's window lies over part of `area`.
+    bool partlyUnderWindowAbove(const QWidget* w, QRect area) const;
 
     QWidget* m_window;
     bool m_phone;

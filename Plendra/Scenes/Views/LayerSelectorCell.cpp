@@ -1,5 +1,7 @@
 #include "Scenes/Views/LayerSelectorCell.h"
 
+#include <algorithm>
+
 #include "Controls/Views/AppPictures.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -19,11 +21,21 @@ LayerSelectorCell::LayerSelectorCell(bool tablet, QWidget* parent)
     m_edit->setAutoRaise(true);
     resize(260, 48);
     m_panel->setGeometry(20, 4, 240, 40);
-    m_icon->setGeometry(4, 4, 60, 32);
-    m_name->setGeometry(68, 0, 100, 24);
-    m_gradient->setGeometry(68, 26, 100, 8);
+    m_icon->setGeometry(4, 4, 40, 32);
+    m_name->setGeometry(48, 0, 120, 24);
+    m_gradient->setGeometry(48, 26, 120, 8);
     m_edit->setGeometry(143, 10, 28, 28);
     m_edit->raise();
+    fitBesideEdit();
+}
+
+void LayerSelectorCell::fitBesideEdit() {
+    // The name and the colours end where the edit button begins, so its "…" never lies over
+    // them, wherever a look has moved the panel or the button.
+    const int room = m_edit->x() - m_panel->x() - m_name->x() - 4;
+    const int wide = std::clamp(room, 0, 120);
+    m_name->resize(wide, m_name->height());
+    m_gradient->resize(wide, m_gradient->height());
 }
 
 void LayerSelectorCell::setImageName(const std::string& name) {
@@ -48,6 +60,7 @@ void LayerSelectorCell::applyUnselectedStyle() {
     if (!m_tablet) return;
     m_edit->move(int(0.55 * width()), m_edit->y());
     m_panel->move(int(layerSelectorViewXPosition), m_panel->y());
+    fitBesideEdit();
 }
 
 void LayerSelectorCell::applySelectedStyle() {
@@ -55,11 +68,13 @@ void LayerSelectorCell::applySelectedStyle() {
     if (!m_tablet) return;
     m_panel->move(m_panel->x() - 10, m_panel->y());
     m_edit->move(m_edit->x() + 10, m_edit->y());
+    fitBesideEdit();
 }
 
 void LayerSelectorCell::applyDraggingStyle() {
     m_panel->move(5, m_panel->y());
     m_edit->move(int(0.8 * width()), m_edit->y());
+    fitBesideEdit();
 }
 
 }  // namespace Plendra

@@ -34,6 +34,8 @@ public:
     double layerSelectorViewXPosition = 20;
 
 private:
+    void fitBesideEdit();
+
     bool m_tablet;
     SceneFillView* m_panel;
     QLabel *m_icon, *m_name;

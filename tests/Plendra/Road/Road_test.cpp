@@ -89,9 +89,7 @@ const std::vector<std::pair<std::string, std::string>> kScreenFaults = {
      "crosses the name and the gradient"},
     {"EffectCellPhone: effectImage and ",
      "the phone's favourite cells: the picture crosses the name and the gradient"},
-    {"cut: effectName \"", "the phone's effect cells cut a name by a pixel"},
-    {"write-progress: contrast: PlayWriteSceneCell/writeButton",
-     "while a write runs, the scene row's write button's glyph hardly stands out"}};
+    {"cut: effectName \"", "the phone's effect cells cut a name by a pixel"}};
 
 // The screen check's findings the tour printed ("road: screen PICTURE: finding"), less the
 // known faults.

@@ -213,6 +213,30 @@ TEST_F(LayerScreens, RenameRefusesOnlyTheEmptyName) {
     EXPECT_EQ(refused->text(), "Name cannot be empty");
 }
 
+// The edit button's "…" lies beside the layer's name and colours in every look, on both idioms.
+TEST_F(LayerScreens, EditButtonLeavesNameAndColoursClear) {
+    for (const bool tablet : {true, false}) {
+        LayerSelectorCell cell(tablet);
+        cell.resize(tablet ? 300 : 260, 48);
+        auto clear = [&](const char* look) {
+            const QRect edit = cell.editLayerButton()->geometry();
+            for (QWidget* w : {static_cast<QWidget*>(cell.layerSelectorName()),
+                               static_cast<QWidget*>(cell.layerGradientView())}) {
+                const QRect at = w->geometry().translated(cell.layerSelectorView()->pos());
+                EXPECT_FALSE(at.intersects(edit))
+                    << look << (tablet ? " tablet " : " phone ") << w->metaObject()->className();
+                EXPECT_GE(at.width(), 60) << look;
+            }
+        };
+        cell.applyUnselectedStyle();
+        clear("unselected");
+        cell.applySelectedStyle();
+        clear("selected");
+        cell.applyDraggingStyle();
+        clear("dragging");
+    }
+}
+
 TEST_F(LayerScreens, DragsMoveTheHighlight) {
     layers(4);
     LayerSelectorViewController list(links());
