@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "Interfaces/Qor_Interface.h"
@@ -21,6 +22,7 @@ public:
 
     struct Row {
         Qor_InterfaceType type;
+        // Null: the base gives the interface, the row says only when it is supported.
         Getter get;
         Supported supported = &whenOpen;
         // Under getSupported, the row answers even while unsupported (a refusal, say).
@@ -57,35 +59,50 @@ public:
                 when};
     }
 
+    // Supported as the row says, the interface being the base's (or refused, when never).
+    static constexpr Row fromBase(Qor_InterfaceType type, Supported when = &whenOpen) {
+        return {type, nullptr, when};
+    }
+
     // Never supported, and nothing for its interface.
     static constexpr Row none(Qor_InterfaceType type) {
         return {type, [](Model&) -> Qor_Interface* { return nullptr; }, &never, true};
     }
 
+    // Rows shared by several models first, then the model's own (std::to_array of its rows).
+    template <std::size_t N, std::size_t M>
+    static constexpr std::array<Row, N + M> join(const std::array<Row, N>& first,
+                                                 const std::array<Row, M>& then) {
+        std::array<Row, N + M> rows{};
+        for (std::size_t i = 0; i < N; ++i) rows[i] = first[i];
+        for (std::size_t i = 0; i < M; ++i) rows[N + i] = then[i];
+        return rows;
+    }
+
     // nullptr for a type no row holds.
-    template <std::size_t N>
-    static const Row* find(const Row (&rows)[N], Qor_InterfaceType type) {
+    template <typename Rows>
+    static const Row* find(const Rows& rows, Qor_InterfaceType type) {
         for (const Row& row : rows)
             if (row.type == type) return &row;
         return nullptr;
     }
 
     // The row's answer, or the base Base's for a type no row holds.
-    template <typename Base, std::size_t N>
-    static bool isSupported(const Row (&rows)[N], const Model& model, Qor_InterfaceType type) {
+    template <typename Base, typename Rows>
+    static bool isSupported(const Rows& rows, const Model& model, Qor_InterfaceType type) {
         const Row* row = find(rows, type);
         return row ? row->supported(model) : model.Base::isInterfaceSupported(type);
     }
-    template <typename Base, std::size_t N>
-    static Qor_Interface* get(const Row (&rows)[N], Model& model, Qor_InterfaceType type) {
+    template <typename Base, typename Rows>
+    static Qor_Interface* get(const Rows& rows, Model& model, Qor_InterfaceType type) {
         const Row* row = find(rows, type);
-        return row ? row->get(model) : model.Base::getInterface(type);
+        return row && row->get ? row->get(model) : model.Base::getInterface(type);
     }
     // As get, but a row the model does not support now leaves the type to the base.
-    template <typename Base, std::size_t N>
-    static Qor_Interface* getSupported(const Row (&rows)[N], Model& model, Qor_InterfaceType type) {
+    template <typename Base, typename Rows>
+    static Qor_Interface* getSupported(const Rows& rows, Model& model, Qor_InterfaceType type) {
         const Row* row = find(rows, type);
-        return row && (row->answersUnsupported || row->supported(model))
+        return row && row->get && (row->answersUnsupported || row->supported(model))
                    ? row->get(model)
                    : model.Base::getInterface(type);
     }

@@ -43,17 +43,22 @@ Qor_Device* Qor_Belvo1A::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
     return new (std::nothrow) Qor_Belvo1A(std::move(transfer), bus);
 }
 
-bool Qor_Belvo1A::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone || type == Qor_InterfaceType_Nsa)
-        return Qor_Device::isOpen() && getMaxChannelCount() != 0;
-    return Qor_Belvo1ABase::isInterfaceSupported(type);
-}
+const Qor_Belvo1A::Table::Row Qor_Belvo1A::Interfaces[] = {
+    {Qor_InterfaceType_DmxComputedStandAlone,
+     [](Qor_Belvo1A& d) -> Qor_Interface* {
+         return static_cast<Qor_DmxComputedStandAloneInterface*>(&d);
+     },
+     [](const Qor_Belvo1A& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }},
+    {Qor_InterfaceType_Nsa,
+     [](Qor_Belvo1A& d) -> Qor_Interface* { return static_cast<Qor_NsaInterface*>(&d._nsa); },
+     [](const Qor_Belvo1A& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }},
+};
 
+bool Qor_Belvo1A::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_Belvo1ABase>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Belvo1A::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone)
-        return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-    if (type == Qor_InterfaceType_Nsa) return static_cast<Qor_NsaInterface*>(&_nsa);
-    return Qor_Belvo1ABase::getInterface(type);
+    return Table::get<Qor_Belvo1ABase>(Interfaces, *this, type);
 }
 
 bool Qor_Belvo1A::initialize(bool full) {

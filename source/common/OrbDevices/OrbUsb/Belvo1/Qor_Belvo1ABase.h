@@ -12,6 +12,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_StaticTest.h"
@@ -59,15 +60,23 @@ public:
 
     using B::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort)
-            return Qor_Device::isOpen();
-        return B::isInterfaceSupported(type);
+        return Table::template isSupported<B>(interfaceRows(), *this, type);
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
-        return B::getInterface(type);
+        return Table::template get<B>(interfaceRows(), *this, type);
     }
 
+private:
+    using Table = Qor_InterfaceTable<Qor_Belvo1ABase>;
+    static const auto& interfaceRows() {
+        static constexpr typename Table::Row rows[] = {
+            Table::fromBase(Qor_InterfaceType_DmxIo),
+            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        };
+        return rows;
+    }
+
+public:
     bool isConfigUpToDate(bool) override {
         Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
         if (this->_configUpToDate) return true;

@@ -52,18 +52,22 @@ Qor_Device* Qor_Belvo1ATransition::create(std::shared_ptr<Qor_UsbTransfert> tran
     return new (std::nothrow) Qor_Belvo1ATransition(std::move(transfer), bus);
 }
 
-bool Qor_Belvo1ATransition::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone)
-        return Qor_Device::isOpen() && getMaxChannelCount() != 0 &&
-               getDeviceFirmwareVersion() >= FirstShowFirmware;
-    if (type == Qor_InterfaceType_Nsa) return false;
-    return Qor_Belvo1ABase::isInterfaceSupported(type);
-}
+const Qor_Belvo1ATransition::Table::Row Qor_Belvo1ATransition::Interfaces[] = {
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone,
+                                                  [](const Qor_Belvo1ATransition& d) {
+                                                      return d.isOpen() &&
+                                                             d.getMaxChannelCount() != 0 &&
+                                                             d.getDeviceFirmwareVersion() >=
+                                                                 FirstShowFirmware;
+                                                  }),
+    Table::fromBase(Qor_InterfaceType_Nsa, &Table::never),
+};
 
+bool Qor_Belvo1ATransition::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_Belvo1ABase>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Belvo1ATransition::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone)
-        return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-    return Qor_Belvo1ABase::getInterface(type);
+    return Table::get<Qor_Belvo1ABase>(Interfaces, *this, type);
 }
 
 bool Qor_Belvo1ATransition::writeRawConfig(const uint8_t* data, uint32_t size) {

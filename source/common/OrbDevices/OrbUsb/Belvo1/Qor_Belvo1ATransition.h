@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ABase.h"
 #include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 
 // A Belvo1A still on its transition firmware (release below 0x90, or a transfer that cannot
@@ -34,6 +35,12 @@ public:
     using Qor_Belvo1ABase::performStaticTest;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Belvo1ATransition>;
+    static const Table::Row Interfaces[];
+
+public:
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -10,22 +10,18 @@ Qor_OrbDaliMaster1A::Qor_OrbDaliMaster1A(std::shared_ptr<Qor_UsbTransfert> trans
 
 Qor_OrbDaliMaster1A::~Qor_OrbDaliMaster1A() = default;
 
-bool Qor_OrbDaliMaster1A::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_FirmwareManagement:
-        case Qor_InterfaceType_OrbSettings:
-            return false;
-        case Qor_InterfaceType_Dali:
-            return isOpen();
-        default:
-            return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
-    }
-}
+const Qor_OrbDaliMaster1A::Table::Row Qor_OrbDaliMaster1A::Interfaces[] = {
+    Table::fromBase(Qor_InterfaceType_DmxIo, &Table::never),
+    Table::fromBase(Qor_InterfaceType_FirmwareManagement, &Table::never),
+    Table::fromBase(Qor_InterfaceType_OrbSettings, &Table::never),
+    Table::as<Qor_Dali>(Qor_InterfaceType_Dali),
+};
 
+bool Qor_OrbDaliMaster1A::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_OrbDaliMaster1A::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_Dali) return static_cast<Qor_Dali*>(this);
-    return Qor_OrbHsUsbZuvDevice::getInterface(type);
+    return Table::get<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
 }
 
 Qor_DaliOut* Qor_OrbDaliMaster1A::getDalioutUniverse(uint32_t index) {

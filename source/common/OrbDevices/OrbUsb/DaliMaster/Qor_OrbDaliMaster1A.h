@@ -5,6 +5,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDali.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 
 class Qor_DaliOut;
 
@@ -22,6 +23,12 @@ public:
     using Qor_OrbHsUsbZuvDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_OrbDaliMaster1A>;
+    static const Table::Row Interfaces[];
+
+public:
     // Error 23 and null for a line it does not have.
     Qor_DaliOut* getDalioutUniverse(uint32_t index) override;
     uint8_t getDalioutCount() override { return 0; }

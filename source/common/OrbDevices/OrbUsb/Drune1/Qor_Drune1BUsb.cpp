@@ -76,14 +76,15 @@ Qor_Device* Qor_Drune1BUsb::create(std::shared_ptr<Qor_UsbTransfert> transfer, Q
     return new (std::nothrow) Qor_Drune1BUsb(std::move(transfer), bus);
 }
 
-bool Qor_Drune1BUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_Nsa) return Qor_Device::isOpen();
-    return Qor_Drune1Usb::isInterfaceSupported(type);
-}
+const Qor_Drune1BUsb::Table::Row Qor_Drune1BUsb::Interfaces[] = {
+    Table::nsa(),
+};
 
+bool Qor_Drune1BUsb::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_Drune1Usb>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Drune1BUsb::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_Nsa) return getNsaInterface();
-    return Qor_Drune1Usb::getInterface(type);
+    return Table::get<Qor_Drune1Usb>(Interfaces, *this, type);
 }
 
 bool Qor_Drune1BUsb::writeRawConfig(const uint8_t* data, uint32_t length) {

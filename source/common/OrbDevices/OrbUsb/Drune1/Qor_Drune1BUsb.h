@@ -11,6 +11,7 @@
 #include "OrbDevices/Drune1/Qor_Drune1B_Firmware.h"
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1Usb.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 
 // A Drune 1B on USB (product 0x471, device type 33): its 104-byte record read whole and
 // written as one 256-byte block, two lines whose 64-byte blocks go under the model's fixed
@@ -42,6 +43,12 @@ public:
 
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Drune1BUsb>;
+    static const Table::Row Interfaces[];
+
+public:
     uint16_t getPid() const override { return Pid; }
     uint16_t getBootLoaderPid() const override { return BootPid; }
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Drune1B; }

@@ -1,5 +1,6 @@
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1Usb.h"
 
+#include <array>
 #include <new>
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
@@ -31,17 +32,20 @@ Qor_Drune1Usb::~Qor_Drune1Usb() {
     _files.reset();
 }
 
-bool Qor_Drune1Usb::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_Ethernet || Qor_UsbSampledShowInterfaces::answers(type))
-        return Qor_Device::isOpen();
-    return Qor_OrbPendleNxpDevice::isInterfaceSupported(type);
+const auto& Qor_Drune1Usb::interfaceRows() {
+    static constexpr auto rows =
+        Table::join(Qor_UsbSampledShowInterfaces<Qor_Drune1Usb>::Rows,
+                    std::to_array<Table::Row>({
+                        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+                    }));
+    return rows;
 }
 
+bool Qor_Drune1Usb::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
+}
 Qor_Interface* Qor_Drune1Usb::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_Ethernet) return static_cast<Qor_EthernetInterface*>(this);
-    if (Qor_UsbSampledShowInterfaces::answers(type))
-        return Qor_UsbSampledShowInterfaces::of(*this, type);
-    return Qor_OrbPendleNxpDevice::getInterface(type);
+    return Table::get<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
 }
 
 bool Qor_Drune1Usb::initialize(bool full) {

@@ -11,6 +11,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
@@ -33,6 +34,12 @@ public:
     using Qor_OrbPendleNxpDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Drune1Usb>;
+    static const auto& interfaceRows();
+
+public:
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Drune1A; }
     std::string getSVG() const override;
     bool isModuleVersionSupported(uint8_t) const override { return false; }

@@ -96,30 +96,31 @@ public:
 
     using Base::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        switch (type) {
-            case Qor_InterfaceType_DmxIo:
-            case Qor_InterfaceType_IoPort:
-            case Qor_InterfaceType_DmxComputedStandAlone:
-            case Qor_InterfaceType_Nsa:
-                return Qor_Device::isOpen();
-            case Qor_InterfaceType_OrbSettings:
-                return this->getDeviceFirmwareVersion() >= M::SettingsFirmware &&
-                       Base::isInterfaceSupported(type);
-            default:
-                return Base::isInterfaceSupported(type);
-        }
+        return Table::template isSupported<Base>(interfaceRows(), *this, type);
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        using Table = Qor_InterfaceTable<Qor_Drune2Model>;
+        return Table::template get<Base>(interfaceRows(), *this, type);
+    }
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Drune2Model>;
+    static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
+            Table::fromBase(Qor_InterfaceType_DmxIo),
             Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
             Table::template as<Qor_DmxComputedStandAloneInterface>(
                 Qor_InterfaceType_DmxComputedStandAlone),
             Table::nsa(),
+            Table::fromBase(Qor_InterfaceType_OrbSettings,
+                            [](const Qor_Drune2Model& d) {
+                                return d.getDeviceFirmwareVersion() >= M::SettingsFirmware &&
+                                       d.Base::isInterfaceSupported(Qor_InterfaceType_OrbSettings);
+                            }),
         };
-        const typename Table::Row* row = Table::find(rows, type);
-        return row ? row->get(*this) : Base::getInterface(type);
+        return rows;
     }
+
+public:
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
     // Polls request 0x26 until the panel answers 0, with no pause; bounded (17).

@@ -1,5 +1,6 @@
 #include "OrbDevices/OrbUsb/Drune3/Qor_Drune3AUsb.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -96,41 +97,35 @@ void Qor_Drune3AUsb::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
     Qor_OrbMarrowNxpDevice::pClose(finalState, error);
 }
 
-bool Qor_Drune3AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (Qor_UsbSampledShowInterfaces::answers(type)) return isOpen();
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-        case Qor_InterfaceType_MultiDrive:
-        case Qor_InterfaceType_Nsa:
-            return isOpen();
-        case Qor_InterfaceType_Internet:
-        case Qor_InterfaceType_IoDisk:
-        case Qor_InterfaceType_OrbFatFsFileManager:
-            return isOpen() && pFirmware() >= FirmwareFat;
-        default:
-            return Qor_OrbMarrowNxpDevice::isInterfaceSupported(type);
-    }
+const auto& Qor_Drune3AUsb::interfaceRows() {
+    static constexpr auto rows = Table::join(
+        Qor_UsbSampledShowInterfaces<Qor_Drune3AUsb>::Rows,
+        std::to_array<Table::Row>({
+            Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+            Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+            Table::nsa(),
+            {Qor_InterfaceType_Internet,
+             [](Qor_Drune3AUsb& d) -> Qor_Interface* {
+                 return static_cast<Qor_InternetInterface*>(static_cast<Qor_OrbUsbCloud*>(&d));
+             },
+             [](const Qor_Drune3AUsb& d) { return d.isOpen() && d.pFirmware() >= FirmwareFat; }},
+            Table::fromBase(
+                Qor_InterfaceType_IoDisk,
+                [](const Qor_Drune3AUsb& d) { return d.isOpen() && d.pFirmware() >= FirmwareFat; }),
+            {Qor_InterfaceType_OrbFatFsFileManager,
+             [](Qor_Drune3AUsb& d) -> Qor_Interface* {
+                 return d.pFirmware() >= FirmwareFat ? d.fileManagerDefaultInterface() : nullptr;
+             },
+             [](const Qor_Drune3AUsb& d) { return d.isOpen() && d.pFirmware() >= FirmwareFat; }},
+        }));
+    return rows;
 }
 
+bool Qor_Drune3AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbMarrowNxpDevice>(interfaceRows(), *this, type);
+}
 Qor_Interface* Qor_Drune3AUsb::getInterface(Qor_InterfaceType type) {
-    if (Qor_UsbSampledShowInterfaces::answers(type))
-        return Qor_UsbSampledShowInterfaces::of(*this, type);
-    using Table = Qor_InterfaceTable<Qor_Drune3AUsb>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
-        {Qor_InterfaceType_Internet,
-         [](Qor_Drune3AUsb& d) -> Qor_Interface* {
-             return static_cast<Qor_InternetInterface*>(static_cast<Qor_OrbUsbCloud*>(&d));
-         }},
-        {Qor_InterfaceType_OrbFatFsFileManager,
-         [](Qor_Drune3AUsb& d) -> Qor_Interface* {
-             return d.pFirmware() >= FirmwareFat ? d.fileManagerDefaultInterface() : nullptr;
-         }},
-        Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
-        Table::nsa(),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Qor_OrbMarrowNxpDevice::getInterface(type);
+    return Table::get<Qor_OrbMarrowNxpDevice>(interfaceRows(), *this, type);
 }
 
 bool Qor_Drune3AUsb::pSetMode(Mode mode) {

@@ -20,6 +20,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
@@ -105,6 +106,12 @@ public:
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Drune3AUsb>;
+    static const auto& interfaceRows();
+
+public:
     bool enterBootloaderMode(bool emitHotPlug, uint8_t index) override;
 
     // The record, read to the firmware's generation; the rest stays zero.

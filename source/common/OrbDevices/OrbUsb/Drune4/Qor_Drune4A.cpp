@@ -60,27 +60,18 @@ std::string Qor_Drune4A::getSVG() const {
     return picture;
 }
 
-bool Qor_Drune4A::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Nsa:
-            return Qor_Device::isOpen();
-        default:
-            return Device::isInterfaceSupported(type);
-    }
-}
+const Qor_Drune4A::Table::Row Qor_Drune4A::Interfaces[] = {
+    Table::fromBase(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::nsa(),
+};
 
+bool Qor_Drune4A::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Device>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Drune4A::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Drune4A>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::nsa(),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Device::getInterface(type);
+    return Table::get<Device>(Interfaces, *this, type);
 }
 
 bool Qor_Drune4A::initialize(bool full) {

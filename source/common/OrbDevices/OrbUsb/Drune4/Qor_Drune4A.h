@@ -19,6 +19,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
@@ -93,6 +94,12 @@ public:
     using Device::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Drune4A>;
+    static const Table::Row Interfaces[];
+
+public:
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
     // Null with the secret's error while the point is not provisioned.
     const uint8_t* getEccQf() override { return _eccQf.get(); }

@@ -92,44 +92,38 @@ std::string Qor_Drune5AUsb::getSVG() const {
     return picture;
 }
 
-bool Qor_Drune5AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    const bool open = Qor_Device::isOpen();
-    auto* self = const_cast<Qor_Drune5AUsb*>(this);
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-        case Qor_InterfaceType_Wifi:
-            return open && self->canRunAt();
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Nsa:
-            return open;
-        case Qor_InterfaceType_Rtc:
-            return Qor_Device::isCommunicationOpen();
-        case Qor_InterfaceType_Internet:
-            return open && pAtLeast(InternetFirmware);
-        case Qor_InterfaceType_At:
-            return Qor_Device::isCommunicationOpen() && self->canRunAt();
-        default:
-            return Qor_OrbMarrowNxpDevice::isInterfaceSupported(type);
-    }
-}
+const Qor_Drune5AUsb::Table::Row Qor_Drune5AUsb::Interfaces[] = {
+    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet,
+                                     [](const Qor_Drune5AUsb& d) {
+                                         return d.isOpen() &&
+                                                const_cast<Qor_Drune5AUsb&>(d).canRunAt();
+                                     }),
+    Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi,
+                                     [](const Qor_Drune5AUsb& d) {
+                                         return d.isOpen() &&
+                                                const_cast<Qor_Drune5AUsb&>(d).canRunAt();
+                                     }),
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::nsa(),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc,
+                                [](const Qor_Drune5AUsb& d) { return d.isCommunicationOpen(); }),
+    Table::as<Qor_InternetInterface>(
+        Qor_InterfaceType_Internet,
+        [](const Qor_Drune5AUsb& d) { return d.isOpen() && d.pAtLeast(InternetFirmware); }),
+    Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
+                               [](const Qor_Drune5AUsb& d) {
+                                   return d.isCommunicationOpen() &&
+                                          const_cast<Qor_Drune5AUsb&>(d).canRunAt();
+                               }),
+};
 
+bool Qor_Drune5AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Drune5AUsb::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Drune5AUsb>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
-        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::nsa(),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Qor_OrbMarrowNxpDevice::getInterface(type);
+    return Table::get<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Drune5AUsb::initialize(bool full) {

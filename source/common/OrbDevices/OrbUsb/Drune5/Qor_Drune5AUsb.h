@@ -18,6 +18,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
@@ -78,6 +79,12 @@ public:
     using Qor_OrbMarrowNxpDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Drune5AUsb>;
+    static const Table::Row Interfaces[];
+
+public:
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

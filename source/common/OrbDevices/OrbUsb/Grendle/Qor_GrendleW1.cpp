@@ -87,18 +87,17 @@ std::string Qor_GrendleW1::getSVG() const {
     return picture;
 }
 
-bool Qor_GrendleW1::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort ||
-        type == Qor_InterfaceType_Screen)
-        return isOpen();
-    return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
-}
+const Qor_GrendleW1::Table::Row Qor_GrendleW1::Interfaces[] = {
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+    Table::as<Qor_ScreenInterface>(Qor_InterfaceType_Screen),
+};
 
+bool Qor_GrendleW1::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_GrendleW1::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_DmxIo) return static_cast<Qor_DmxIoInterface*>(this);
-    if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
-    if (type == Qor_InterfaceType_Screen) return static_cast<Qor_ScreenInterface*>(this);
-    return Qor_OrbHsUsbZuvDevice::getInterface(type);
+    return Table::get<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
 }
 
 namespace {

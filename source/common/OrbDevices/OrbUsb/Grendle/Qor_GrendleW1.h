@@ -15,6 +15,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbScreenInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 
 class Qor_DmxTuning;
@@ -94,6 +95,11 @@ public:
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
 
+private:
+    using Table = Qor_InterfaceTable<Qor_GrendleW1>;
+    static const Table::Row Interfaces[];
+
+public:
     bool isConfigUpToDate(bool reload) override;
     using Qor_OrbDevice::isConfigUpToDate;
     // Fewer than 176 bytes: false, nothing changes. Another console's record is refused (31)

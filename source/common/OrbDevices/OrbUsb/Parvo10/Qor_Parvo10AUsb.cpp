@@ -61,50 +61,48 @@ std::string Qor_Parvo10AUsb::getSVG() const {
     return picture;
 }
 
-bool Qor_Parvo10AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    const bool open = Qor_Device::isOpen();
-    auto* self = const_cast<Qor_Parvo10AUsb*>(this);
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-        case Qor_InterfaceType_Wifi:
-            return open && self->canRunAt();
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-            return open;
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Nsa:
-            return open && getMaxChannelCount() != 0;
-        case Qor_InterfaceType_Rtc:
-            return pFirmwareAtLeast(WifiFirmware) && open;
-        case Qor_InterfaceType_Internet:
-            return open && pFirmwareAtLeast(InternetFirmware);
-        case Qor_InterfaceType_At:
-            return Qor_Device::isCommunicationOpen() && self->canRunAt();
-        default:
-            return Qor_OrbUsbZuvDevice::isInterfaceSupported(type);
-    }
-}
+const Qor_Parvo10AUsb::Table::Row Qor_Parvo10AUsb::Interfaces[] = {
+    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet,
+                                     [](const Qor_Parvo10AUsb& d) {
+                                         return d.isOpen() &&
+                                                const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
+                                     }),
+    Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi,
+                                     [](const Qor_Parvo10AUsb& d) {
+                                         return d.isOpen() &&
+                                                const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
+                                     }),
+    Table::fromBase(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+    Table::as<Qor_DmxComputedStandAloneInterface>(
+        Qor_InterfaceType_DmxComputedStandAlone,
+        [](const Qor_Parvo10AUsb& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
+    Table::nsa(Qor_InterfaceType_Nsa,
+               [](const Qor_Parvo10AUsb& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
+    // Only the firmware is asked here, as the device answers it closed too.
+    {Qor_InterfaceType_Rtc,
+     [](Qor_Parvo10AUsb& d) -> Qor_Interface* {
+         if (!d.pFirmwareAtLeast(WifiFirmware))
+             return d.Qor_OrbUsbZuvDevice::getInterface(Qor_InterfaceType_Rtc);
+         return static_cast<Qor_RtcInterface*>(&d);
+     },
+     [](const Qor_Parvo10AUsb& d) { return d.pFirmwareAtLeast(WifiFirmware) && d.isOpen(); }},
+    Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet,
+                                     [](const Qor_Parvo10AUsb& d) {
+                                         return d.isOpen() && d.pFirmwareAtLeast(InternetFirmware);
+                                     }),
+    Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
+                               [](const Qor_Parvo10AUsb& d) {
+                                   return d.isCommunicationOpen() &&
+                                          const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
+                               }),
+};
 
+bool Qor_Parvo10AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbUsbZuvDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo10AUsb::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Parvo10AUsb>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
-        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
-        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::nsa(),
-        // Only the firmware is asked here, as the device answers it closed too.
-        {Qor_InterfaceType_Rtc,
-         [](Qor_Parvo10AUsb& d) -> Qor_Interface* {
-             if (!d.pFirmwareAtLeast(WifiFirmware))
-                 return d.Qor_OrbUsbZuvDevice::getInterface(Qor_InterfaceType_Rtc);
-             return static_cast<Qor_RtcInterface*>(&d);
-         }},
-        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Qor_OrbUsbZuvDevice::getInterface(type);
+    return Table::get<Qor_OrbUsbZuvDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo10AUsb::initialize(bool full) {

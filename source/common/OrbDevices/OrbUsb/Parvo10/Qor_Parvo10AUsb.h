@@ -17,6 +17,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/Parvo10/Qor_Parvo10A.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "Runtime/Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
@@ -79,6 +80,12 @@ public:
     using Qor_OrbUsbZuvDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo10AUsb>;
+    static const Table::Row Interfaces[];
+
+public:
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -57,42 +57,25 @@ Qor_Parvo11Usb::~Qor_Parvo11Usb() {
     _card.reset();
 }
 
-bool Qor_Parvo11Usb::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_FileManager:
-        case Qor_InterfaceType_Internet:
-        case Qor_InterfaceType_OrbFatFsFileManager:
-        case Qor_InterfaceType_MultiDrive:
-        case Qor_InterfaceType_Nsa:
-            return isOpen();
-        case Qor_InterfaceType_RemoteControl:
-            return false;
-        default:
-            return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
-    }
-}
+const Qor_Parvo11Usb::Table::Row Qor_Parvo11Usb::Interfaces[] = {
+    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+    {Qor_InterfaceType_IoPort, [](Qor_Parvo11Usb& d) -> Qor_Interface* { return d.pIoPort(); }},
+    Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+    Table::fileManager(),
+    Table::fileManager(Qor_InterfaceType_OrbFatFsFileManager),
+    Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+    Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+    Table::fromBase(Qor_InterfaceType_RemoteControl, &Table::never),
+};
 
+bool Qor_Parvo11Usb::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo11Usb::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Parvo11Usb>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
-        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-        {Qor_InterfaceType_IoPort, [](Qor_Parvo11Usb& d) -> Qor_Interface* { return d.pIoPort(); }},
-        Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-        Table::fileManager(),
-        Table::fileManager(Qor_InterfaceType_OrbFatFsFileManager),
-        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-        Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Qor_OrbHsUsbZuvDevice::getInterface(type);
+    return Table::get<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo11Usb::isConfigUpToDate(bool) {

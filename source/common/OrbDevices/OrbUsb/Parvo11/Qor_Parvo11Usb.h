@@ -13,6 +13,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrInternetInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 class Qor_DmxTuning;
@@ -62,6 +63,12 @@ public:
     using Qor_OrbHsUsbZuvDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo11Usb>;
+    static const Table::Row Interfaces[];
+
+public:
     bool isConfigUpToDate(bool reload) override;
     using Qor_OrbDevice::isConfigUpToDate;
     bool initMemberFromConfiguration(const Qor_Parvo11::Configuration_100& record) override;

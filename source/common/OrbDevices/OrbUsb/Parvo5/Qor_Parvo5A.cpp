@@ -30,15 +30,15 @@ Qor_Device* Qor_Parvo5A::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
     return new (std::nothrow) Qor_Parvo5A(std::move(transfer), bus);
 }
 
-bool Qor_Parvo5A::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone) return Qor_Device::isOpen();
-    return Qor_Parvo5Model::isInterfaceSupported(type);
-}
+const Qor_Parvo5A::Table::Row Qor_Parvo5A::Interfaces[] = {
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+};
 
+bool Qor_Parvo5A::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_Parvo5Model>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo5A::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone)
-        return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-    return Qor_Parvo5Model::getInterface(type);
+    return Table::get<Qor_Parvo5Model>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo5A::storeSettings(bool) {

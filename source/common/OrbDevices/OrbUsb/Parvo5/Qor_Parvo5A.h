@@ -8,6 +8,7 @@
 #include "Interfaces/Qor_FileManagerInterface.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5Model.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 
 struct Qor_Parvo5ATraits {
@@ -48,6 +49,12 @@ public:
     using Qor_Parvo5Model<Qor_Parvo5ATraits>::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo5A>;
+    static const Table::Row Interfaces[];
+
+public:
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Ressources/Qor_Ressources.h"
 
 // A Parvo 5 variant with one DMX output and one DMX input universe, no settings, files or
@@ -75,23 +76,28 @@ public:
     }
 
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        switch (type) {
-            case Qor_InterfaceType_DmxIo:
-                return Qor_Device::isOpen();
-            case Qor_InterfaceType_IoPort:
-                return T::PortInterface && Qor_Device::isOpen();
-            case Qor_InterfaceType_OrbSettings:
-                return false;
-            default:
-                return Qor_OrbUsbDevice::isInterfaceSupported(type);
-        }
+        return Table::template isSupported<Qor_OrbUsbDevice>(interfaceRows(), *this, type);
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        if (type == Qor_InterfaceType_IoPort)
-            return T::PortInterface ? static_cast<Qor_IoPortInterface*>(this) : nullptr;
-        return Qor_OrbUsbDevice::getInterface(type);
+        return Table::template get<Qor_OrbUsbDevice>(interfaceRows(), *this, type);
     }
 
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo5Model>;
+    static const auto& interfaceRows() {
+        static constexpr typename Table::Row rows[] = {
+            Table::fromBase(Qor_InterfaceType_DmxIo),
+            {Qor_InterfaceType_IoPort,
+             [](Qor_Parvo5Model& d) -> Qor_Interface* {
+                 return T::PortInterface ? static_cast<Qor_IoPortInterface*>(&d) : nullptr;
+             },
+             [](const Qor_Parvo5Model& d) { return T::PortInterface && d.isOpen(); }},
+            Table::fromBase(Qor_InterfaceType_OrbSettings, &Table::never),
+        };
+        return rows;
+    }
+
+public:
     unsigned int getButtonCount() const override {
         return static_cast<unsigned int>(T::buttonNames().size());
     }

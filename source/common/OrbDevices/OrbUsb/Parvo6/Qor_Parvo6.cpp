@@ -18,14 +18,16 @@ Qor_Parvo6::Qor_Parvo6(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus
 
 Qor_Parvo6::~Qor_Parvo6() = default;
 
-bool Qor_Parvo6::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxIo) return Qor_Device::isOpen();
-    if (type == Qor_InterfaceType_OrbSettings) return false;
-    return Qor_OrbUsbDevice::isInterfaceSupported(type);
-}
+const Qor_Parvo6::Table::Row Qor_Parvo6::Interfaces[] = {
+    Table::fromBase(Qor_InterfaceType_DmxIo),
+    Table::fromBase(Qor_InterfaceType_OrbSettings, &Table::never),
+};
 
+bool Qor_Parvo6::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbUsbDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo6::getInterface(Qor_InterfaceType type) {
-    return Qor_OrbUsbDevice::getInterface(type);
+    return Table::get<Qor_OrbUsbDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo6::ReadFlash(uint32_t address, uint32_t length, uint8_t* buffer) {

@@ -8,6 +8,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbPacedDmxUniverse.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 
 // The sixth-generation USB DMX interfaces: one output universe on a female connector, an
 // identity block (product code, serial) in flash, nothing else to configure.
@@ -30,6 +31,12 @@ public:
     using Qor_OrbUsbDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo6>;
+    static const Table::Row Interfaces[];
+
+public:
     // The device lock before the universe table's: a universe is built while the record
     // loads under the device lock.
     Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;

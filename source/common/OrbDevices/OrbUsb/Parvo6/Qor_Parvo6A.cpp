@@ -35,15 +35,15 @@ Qor_Device* Qor_Parvo6A::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
     return new (std::nothrow) Qor_Parvo6A(std::move(transfer), bus);
 }
 
-bool Qor_Parvo6A::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone) return Qor_Device::isOpen();
-    return Qor_Parvo6::isInterfaceSupported(type);
-}
+const Qor_Parvo6A::Table::Row Qor_Parvo6A::Interfaces[] = {
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+};
 
+bool Qor_Parvo6A::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_Parvo6>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo6A::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_DmxComputedStandAlone)
-        return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-    return Qor_Parvo6::getInterface(type);
+    return Table::get<Qor_Parvo6>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo6A::writeFlashShow(uint32_t size, const uint8_t* bytes) {

@@ -7,6 +7,7 @@
 
 #include "OrbDevices/OrbUsb/Parvo6/Qor_Parvo6.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 
 // The Parvo 6A: one 128-channel DMX output and a computed show of up to 3072 bytes in
@@ -45,6 +46,12 @@ public:
     using Qor_Parvo6::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo6A>;
+    static const Table::Row Interfaces[];
+
+public:
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -44,19 +44,16 @@ Qor_Device* Qor_Parvo7BUsb::create(std::shared_ptr<Qor_UsbTransfert> transfer, Q
     return new (std::nothrow) Qor_Parvo7BUsb(std::move(transfer), bus);
 }
 
-bool Qor_Parvo7BUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_Ethernet || type == Qor_InterfaceType_Nsa)
-        return Qor_Device::isOpen();
-    return Qor_Parvo7UsbModel::isInterfaceSupported(type);
-}
+const Qor_Parvo7BUsb::Table::Row Qor_Parvo7BUsb::Interfaces[] = {
+    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+    Table::nsa(),
+};
 
+bool Qor_Parvo7BUsb::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_Parvo7UsbModel>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo7BUsb::getInterface(Qor_InterfaceType type) {
-    if ((type == Qor_InterfaceType_Ethernet || type == Qor_InterfaceType_Nsa) &&
-        isInterfaceSupported(type)) {
-        if (type == Qor_InterfaceType_Nsa) return getNsaInterface();
-        return static_cast<Qor_EthernetInterface*>(this);
-    }
-    return Qor_Parvo7UsbModel::getInterface(type);
+    return Table::getSupported<Qor_Parvo7UsbModel>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo7BUsb::initialize(bool full) {

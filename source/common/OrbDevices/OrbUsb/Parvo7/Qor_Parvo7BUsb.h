@@ -9,6 +9,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7B.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 
 // A Parvo 7B reached over USB (product id 0x531, device type 14): the model layer's record,
 // settings file and NSA adapter with the USB side that reads and writes them, three buttons,
@@ -43,6 +44,11 @@ public:
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
 
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo7BUsb>;
+    static const Table::Row Interfaces[];
+
+public:
     bool initialize(bool full) override;
     bool isConfigUpToDate(bool reload) override;
     using Qor_OrbDevice::isConfigUpToDate;

@@ -1,5 +1,6 @@
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbModel.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -22,19 +23,21 @@ Qor_Parvo7UsbModel::~Qor_Parvo7UsbModel() {
     _files.reset();
 }
 
-bool Qor_Parvo7UsbModel::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (Qor_UsbSampledShowInterfaces::answers(type)) return Qor_Device::isOpen();
-    if (type == Qor_InterfaceType_FirmwareManagement) return true;
-    return Qor_OrbPendleNxpDevice::isInterfaceSupported(type);
+const auto& Qor_Parvo7UsbModel::interfaceRows() {
+    static constexpr auto rows =
+        Table::join(Qor_UsbSampledShowInterfaces<Qor_Parvo7UsbModel>::Rows,
+                    std::to_array<Table::Row>({
+                        Table::as<Qor_FirmwareManagementInterface>(
+                            Qor_InterfaceType_FirmwareManagement, &Table::always),
+                    }));
+    return rows;
 }
 
+bool Qor_Parvo7UsbModel::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
+}
 Qor_Interface* Qor_Parvo7UsbModel::getInterface(Qor_InterfaceType type) {
-    if (!isInterfaceSupported(type)) return Qor_OrbPendleNxpDevice::getInterface(type);
-    if (Qor_UsbSampledShowInterfaces::answers(type))
-        return Qor_UsbSampledShowInterfaces::of(*this, type);
-    if (type == Qor_InterfaceType_FirmwareManagement)
-        return static_cast<Qor_FirmwareManagementInterface*>(this);
-    return Qor_OrbPendleNxpDevice::getInterface(type);
+    return Table::getSupported<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
 }
 
 std::string Qor_Parvo7UsbModel::getSVG() const {

@@ -12,6 +12,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7Settings.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -39,6 +40,12 @@ public:
     // DMX, ports, shows, clock and files while open; the rest as the USB base answers.
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo7UsbModel>;
+    static const auto& interfaceRows();
+
+public:
     std::string getSVG() const override;
     bool isGetHardwareUIDSupported() override { return false; }
     bool isModuleVersionSupported(uint8_t) const override { return false; }

@@ -33,15 +33,16 @@ Qor_Parvo8::Qor_Parvo8(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus
 
 Qor_Parvo8::~Qor_Parvo8() = default;
 
-bool Qor_Parvo8::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort)
-        return Qor_Device::isOpen();
-    return Qor_OrbMarrowNxpDevice::isInterfaceSupported(type);
-}
+const Qor_Parvo8::Table::Row Qor_Parvo8::Interfaces[] = {
+    Table::fromBase(Qor_InterfaceType_DmxIo),
+    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+};
 
+bool Qor_Parvo8::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo8::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
-    return Qor_OrbMarrowNxpDevice::getInterface(type);
+    return Table::get<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
 }
 
 Qor_DmxUniverse* Qor_Parvo8::buildDmxUniverse(uint32_t index) {

@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 
 class Qor_SettingItemChanger;
@@ -55,6 +56,12 @@ public:
     using Qor_OrbMarrowNxpDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo8>;
+    static const Table::Row Interfaces[];
+
+public:
     // The device lock before the universe table's: a universe is built while the record
     // loads under the device lock.
     Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;

@@ -49,26 +49,17 @@ std::string Qor_Parvo8A::getSVG() const {
     return picture;
 }
 
-bool Qor_Parvo8A::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_Nsa:
-            return Qor_Device::isOpen();
-        default:
-            return Qor_Parvo8::isInterfaceSupported(type);
-    }
-}
+const Qor_Parvo8A::Table::Row Qor_Parvo8A::Interfaces[] = {
+    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+    Table::nsa(),
+};
 
+bool Qor_Parvo8A::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_Parvo8>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo8A::getInterface(Qor_InterfaceType type) {
-    using Table = Qor_InterfaceTable<Qor_Parvo8A>;
-    static constexpr Table::Row rows[] = {
-        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-        Table::nsa(),
-    };
-    const Table::Row* row = Table::find(rows, type);
-    return row ? row->get(*this) : Qor_Parvo8::getInterface(type);
+    return Table::get<Qor_Parvo8>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo8A::initialize(bool full) {

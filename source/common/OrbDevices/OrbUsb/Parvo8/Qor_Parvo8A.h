@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
@@ -64,6 +65,12 @@ public:
     using Qor_Parvo8::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo8A>;
+    static const Table::Row Interfaces[];
+
+public:
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
     void declareSettings() override;

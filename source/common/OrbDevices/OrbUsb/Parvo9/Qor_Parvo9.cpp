@@ -7,13 +7,15 @@ Qor_Parvo9::Qor_Parvo9(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus
 
 Qor_Parvo9::~Qor_Parvo9() = default;
 
-bool Qor_Parvo9::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxIo) return Qor_Device::isOpen();
-    return Qor_OrbMarrowNxpDevice::isInterfaceSupported(type);
-}
+const Qor_Parvo9::Table::Row Qor_Parvo9::Interfaces[] = {
+    Table::fromBase(Qor_InterfaceType_DmxIo),
+};
 
+bool Qor_Parvo9::isInterfaceSupported(Qor_InterfaceType type) const {
+    return Table::isSupported<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
+}
 Qor_Interface* Qor_Parvo9::getInterface(Qor_InterfaceType type) {
-    return Qor_OrbMarrowNxpDevice::getInterface(type);
+    return Table::get<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
 }
 
 bool Qor_Parvo9::initialize(bool full) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 
 // The ninth-generation USB DMX interfaces: one universe on the newer-NXP base; each model
 // adds its cipher, record and universe class.
@@ -20,6 +21,12 @@ public:
     using Qor_OrbMarrowNxpDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo9>;
+    static const Table::Row Interfaces[];
+
+public:
     // The device lock before the universe table's: a universe is built while the record
     // loads under the device lock.
     Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;

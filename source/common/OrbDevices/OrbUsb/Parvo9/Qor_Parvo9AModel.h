@@ -82,29 +82,31 @@ public:
 
     using Device::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        switch (type) {
-            case Qor_InterfaceType_IoPort:
-            case Qor_InterfaceType_DmxComputedStandAlone:
-            case Qor_InterfaceType_Nsa:
-                return Qor_Device::isOpen();
-            case Qor_InterfaceType_OrbSettings:
-                return this->getDeviceFirmwareVersion() >= M::SettingsFirmware &&
-                       Device::isInterfaceSupported(type);
-            default:
-                return Device::isInterfaceSupported(type);
-        }
+        return Table::template isSupported<Device>(interfaceRows(), *this, type);
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        using Table = Qor_InterfaceTable<Qor_Parvo9AModel>;
+        return Table::template get<Device>(interfaceRows(), *this, type);
+    }
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo9AModel>;
+    static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
             Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
             Table::template as<Qor_DmxComputedStandAloneInterface>(
                 Qor_InterfaceType_DmxComputedStandAlone),
             Table::nsa(),
+            Table::fromBase(Qor_InterfaceType_OrbSettings,
+                            [](const Qor_Parvo9AModel& d) {
+                                return d.getDeviceFirmwareVersion() >= M::SettingsFirmware &&
+                                       d.Device::isInterfaceSupported(
+                                           Qor_InterfaceType_OrbSettings);
+                            }),
         };
-        const typename Table::Row* row = Table::find(rows, type);
-        return row ? row->get(*this) : Device::getInterface(type);
+        return rows;
     }
+
+public:
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
     // Null with the secret's error when the modulus is not provisioned.

@@ -105,28 +105,29 @@ public:
 
     using Device::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        switch (type) {
-            case Qor_InterfaceType_DmxIo:
-            case Qor_InterfaceType_IoPort:
-                return Qor_Device::isOpen();
-            case Qor_InterfaceType_DmxComputedStandAlone:
-            case Qor_InterfaceType_Nsa:
-                return Qor_Device::isOpen() && this->getMaxChannelCount() != 0;
-            default:
-                return Device::isInterfaceSupported(type);
-        }
+        return Table::template isSupported<Device>(interfaceRows(), *this, type);
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        using Table = Qor_InterfaceTable<Qor_Parvo9MBase>;
+        return Table::template get<Device>(interfaceRows(), *this, type);
+    }
+
+private:
+    using Table = Qor_InterfaceTable<Qor_Parvo9MBase>;
+    static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
+            Table::fromBase(Qor_InterfaceType_DmxIo),
             Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
             Table::template as<Qor_DmxComputedStandAloneInterface>(
-                Qor_InterfaceType_DmxComputedStandAlone),
-            Table::nsa(),
+                Qor_InterfaceType_DmxComputedStandAlone,
+                [](const Qor_Parvo9MBase& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
+            Table::nsa(
+                Qor_InterfaceType_Nsa,
+                [](const Qor_Parvo9MBase& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
         };
-        const typename Table::Row* row = Table::find(rows, type);
-        return row ? row->get(*this) : Device::getInterface(type);
+        return rows;
     }
+
+public:
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
     // Null with the secret's error when the point is not provisioned.

@@ -133,31 +133,15 @@ public:
     bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
 
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        switch (type) {
-            case Qor_InterfaceType_Ethernet:
-            case Qor_InterfaceType_DmxIo:
-            case Qor_InterfaceType_IoPort:
-            case Qor_InterfaceType_DmxComputedStandAlone:
-            case Qor_InterfaceType_Rtc:
-            case Qor_InterfaceType_FileManager:
-            case Qor_InterfaceType_Internet:
-            case Qor_InterfaceType_OrbFatFsFileManager:
-            case Qor_InterfaceType_MultiDrive:
-            case Qor_InterfaceType_Nsa:
-                return isOpen();
-            case Qor_InterfaceType_Dali:
-                if (M::DaliLineCount > 0) return isOpen();
-                return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
-            case Qor_InterfaceType_FirmwareManagement:
-                return true;
-            case Qor_InterfaceType_RemoteControl:
-                return false;
-            default:
-                return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
-        }
+        return Table::template isSupported<Qor_OrbHsUsbZuvDevice>(interfaceRows(), *this, type);
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        using Table = Qor_InterfaceTable<Qor_VarnUsb>;
+        return Table::template get<Qor_OrbHsUsbZuvDevice>(interfaceRows(), *this, type);
+    }
+
+private:
+    using Table = Qor_InterfaceTable<Qor_VarnUsb>;
+    static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
             Table::template as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
             Table::template as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
@@ -170,18 +154,23 @@ public:
             Table::template as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
             Table::template as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
             Table::template as<Qor_FirmwareManagementInterface>(
-                Qor_InterfaceType_FirmwareManagement),
+                Qor_InterfaceType_FirmwareManagement, &Table::always),
+            Table::fromBase(Qor_InterfaceType_RemoteControl, &Table::never),
             // Without its DALI bus the model answers as its base does.
             {Qor_InterfaceType_Dali,
              [](Qor_VarnUsb& d) -> Qor_Interface* {
                  if (Qor_Interface* dali = d.pDali()) return dali;
                  return d.Qor_OrbHsUsbZuvDevice::getInterface(Qor_InterfaceType_Dali);
+             },
+             [](const Qor_VarnUsb& d) {
+                 if (M::DaliLineCount > 0) return d.isOpen();
+                 return d.Qor_OrbHsUsbZuvDevice::isInterfaceSupported(Qor_InterfaceType_Dali);
              }},
         };
-        const typename Table::Row* row = Table::find(rows, type);
-        return row ? row->get(*this) : Qor_OrbHsUsbZuvDevice::getInterface(type);
+        return rows;
     }
 
+public:
     // Reads the record from memory area 2 whenever it is not loaded (the flag is not used).
     bool isConfigUpToDate(bool) override {
         Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
