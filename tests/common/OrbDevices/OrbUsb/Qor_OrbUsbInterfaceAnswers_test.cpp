@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Device.h"
+#include "OrbDevices/OrbUsb/Parvo11/Qor_Parvo11AUsb.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestOrbUsbBus.h"
+#include "support/Usb/TestUsbModel.h"
 
 namespace {
 
@@ -59,14 +61,18 @@ TEST(OrbUsbInterfaceAnswers, EveryTypeAnswersAsBefore) {
                                       Qor_DeviceState_NeedFirmwareUpgrade};
     std::vector<std::string> seen;
     for (unsigned pid = 0; pid < 0x1000; ++pid) {
-        if (!Qor_OrbUsbDeviceFactory::isTablePid(pid)) continue;
+        // The bus tests lend the Parvo 11A's ids to a test model: its bootloader is left out
+        // and the model built by itself.
+        if (!Qor_OrbUsbDeviceFactory::isTablePid(pid) || pid == TestUsbModel::BootPid) continue;
         for (const uint16_t release : {uint16_t(0x0080), uint16_t(0x0100)}) {
             ScriptedUsbIdentity identity;
             identity.pid = pid;
             identity.bcd = release;
             identity.serial = "00001A2B";
             auto transfer = std::make_shared<ScriptedUsbTransfert>(identity);
-            std::unique_ptr<Qor_Device> device(Qor_OrbUsbDeviceFactory::create(transfer, &bus));
+            std::unique_ptr<Qor_Device> device(
+                pid == TestUsbModel::Pid ? Qor_Parvo11AUsb::create(transfer, &bus)
+                                         : Qor_OrbUsbDeviceFactory::create(transfer, &bus));
             if (!device) continue;
             // A bootloader has no firmware of its own to gate on.
             auto* orb = dynamic_cast<Qor_OrbDevice*>(device.get());
