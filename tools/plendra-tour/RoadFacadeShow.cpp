@@ -107,8 +107,9 @@ std::string FacadeRoad::replayEachScene() {
         QWidget* button = control({"areaButton"});
         if (!button || !m_ui.click(button)) return false;
         QTableWidget* list = nullptr;
-        m_ui.waitFor([&] { return (list = m_ui.find<QTableWidget>("PlayWriteSelectAreaPopover")); },
-                     2000);
+        m_ui.waitFor(
+            [&] { return (list = m_ui.find<QTableWidget>("PlayWriteSelectAreaViewController")); },
+            2000);
         if (!list || area >= list->rowCount()) return false;
         m_ui.clickRow(list, area);
         m_ui.pause(600);

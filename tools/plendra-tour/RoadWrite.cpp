@@ -23,8 +23,8 @@ RoadWrite::Seen RoadWrite::watch(RoadUi& ui, QWidget* button, int endMs) {
         return !seen.said.isEmpty();
     };
     // A short write may end before the progress is looked at: its end message counts as seen.
-    seen.progress =
-        RoadUi::waitFor([&] { return ui.find("WritingProgressionPopover") || ended(); }, 5000);
+    seen.progress = RoadUi::waitFor(
+        [&] { return ui.find("WritingProgressionPopoverViewController") || ended(); }, 5000);
     if (seen.progress && seen.said.isEmpty()) {
         RoadUi::pause(400);
         ui.save("13-write-progress");

@@ -14,7 +14,7 @@
 #include "Canvas/Views/CanvasNeighbourViews.h"
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
-#include "Controls/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "Ground/LocalizedTexts.h"
 #include "Playback/TimeViewModel.h"
@@ -1247,7 +1247,7 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
             picker->viewDidLoad();
         }
     } else if (id == QLatin1String("MultipleChannelTypePopUpSegue")) {
-        if (auto* popUp = qobject_cast<MultipleChannelTypePopUp*>(destination))
+        if (auto* popUp = qobject_cast<MultipleChannelTypePopUpViewController*>(destination))
             popUp->isDeleteButtonHidden = true;
     } else if (id == QLatin1String("SingleChannelSliderSegue")) {
         if (auto* slider = dynamic_cast<EditParameterEffectPopoverViewController*>(destination)) {

@@ -10,7 +10,7 @@
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/CalendarViewController.h"
-#include "HardwareLink/Views/WritingProgressionPopover.h"
+#include "HardwareLink/Views/WritingProgressionPopoverViewController.h"
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"

@@ -19,7 +19,7 @@ class QVBoxLayout;
 namespace Plendra {
 
 class Presenter;
-class WritingProgressionPopover;
+class WritingProgressionPopoverViewController;
 
 // What the tablet and the phone screens share: the write buttons, the model's screen (attached
 // for the screen's life, the newest screen answering), the alerts and the progress popover.
@@ -45,7 +45,7 @@ public:
     const PlayWriteScreenContext& context() const { return m_context; }
     // The alert shown last, while it is open.
     QMessageBox* lastAlert() const { return m_lastAlert; }
-    QPointer<WritingProgressionPopover> progressPopover;
+    QPointer<WritingProgressionPopoverViewController> progressPopover;
 
     void updateWriteButtons() override;
     void presentExceedCapacityAlert(const std::string& what);

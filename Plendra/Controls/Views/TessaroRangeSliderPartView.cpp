@@ -1,9 +1,12 @@
 #include "Controls/Views/TessaroRangeSliderPartView.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+
+#include "Controls/Views/TessaroRangerSlider.h"
 
 namespace Plendra {
 
@@ -55,23 +58,45 @@ void TessaroRangeSliderPartView::paintEvent(QPaintEvent*) {
 void TessaroRangeSliderPartView::pan(TessaroRangerSliderGestureDelegate::Pan::State state,
                                      QPointF at) {
     if (!gestureDelegate) return;
-    gestureDelegate->handlePan({state, {m_sliceLeft + at.x(), std::floor(m_frame.y) + at.y()}});
+    gestureDelegate->handlePan({state, inSlider(at)});
 }
 
+CanvasPoint TessaroRangeSliderPartView::inSlider(QPointF at) const {
+    return {m_sliceLeft + at.x(), std::floor(m_frame.y) + at.y()};
+}
+
+// A press tells the slider at once; it becomes a drag only once the pointer has moved past
+// the drag distance, and a release before that is a tap, which only selects.
 void TessaroRangeSliderPartView::mousePressEvent(QMouseEvent* e) {
     if (!gestureDelegate) return QWidget::mousePressEvent(e);
     m_pressed = true;
-    pan(TessaroRangerSliderGestureDelegate::Pan::State::Began, e->position());
+    m_panning = false;
+    m_pressAt = e->position();
+    if (rangeSlider) emit rangeSlider->touchDown();
 }
 
 void TessaroRangeSliderPartView::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_pressed) return QWidget::mouseMoveEvent(e);
+    if (!m_pressed || !gestureDelegate) return QWidget::mouseMoveEvent(e);
+    if (!m_panning) {
+        if ((e->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_panning = true;
+        QPointer<TessaroRangeSliderPartView> self(this);
+        pan(TessaroRangerSliderGestureDelegate::Pan::State::Began, m_pressAt);
+        if (!self) return;
+    }
     pan(TessaroRangerSliderGestureDelegate::Pan::State::Changed, e->position());
 }
 
 void TessaroRangeSliderPartView::mouseReleaseEvent(QMouseEvent* e) {
     if (!m_pressed) return QWidget::mouseReleaseEvent(e);
     m_pressed = false;
+    if (!gestureDelegate) return;
+    if (!m_panning) {
+        gestureDelegate->handleTouch(inSlider(m_pressAt));
+        return;
+    }
+    m_panning = false;
     QPointer<TessaroRangeSliderPartView> self(this);
     pan(TessaroRangerSliderGestureDelegate::Pan::State::Changed, e->position());
     if (self) pan(TessaroRangerSliderGestureDelegate::Pan::State::Ended, e->position());

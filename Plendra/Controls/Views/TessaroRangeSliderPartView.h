@@ -42,12 +42,15 @@ protected:
 
 private:
     void pan(TessaroRangerSliderGestureDelegate::Pan::State state, QPointF at);
+    CanvasPoint inSlider(QPointF at) const;
 
     CanvasRect m_frame;
     double m_sliceLeft = 0;
     QColor m_fill;
     double m_radius = 0;
     bool m_pressed = false;
+    bool m_panning = false;
+    QPointF m_pressAt;
 };
 
 }  // namespace Plendra

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
-#include "Controls/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/EffectColorViewModel.h"
@@ -236,7 +236,7 @@ QWidget* EffectColorViewController::performSegue(const char* id) {
         presentPopover(popover, anchorPopover, at, closesSelection());
         presentedPopover = popover;
     } else if (std::strcmp(id, multipleChannelTypePopUpSegue) == 0) {
-        auto* popover = new MultipleChannelTypePopUp(m_models.notifications, this);
+        auto* popover = new MultipleChannelTypePopUpViewController(m_models.notifications, this);
         prepareMultipleChannelTypePopUp(*popover);
         presentPopover(popover, anchorPopover, at, closesSelection());
         presentedPopover = popover;
@@ -269,7 +269,7 @@ void EffectColorViewController::prepareSingleChannelSlider(
 }
 
 void EffectColorViewController::prepareMultipleChannelTypePopUp(
-    MultipleChannelTypePopUp& destination) {
+    MultipleChannelTypePopUpViewController& destination) {
     anchorPopover->setStyleSheet(QStringLiteral("background: red;"));
     const size_t step = selectedColorCellIndex.value_or(0);
     if (const ColorMix* mix = stepMix(step)) m_models.mixing.currentColorMix = *mix;

@@ -19,7 +19,7 @@ namespace Plendra {
 class EditParameterEffectPopoverViewController;
 class EffectColorCell;
 class EffectEngine;
-class MultipleChannelTypePopUp;
+class MultipleChannelTypePopUpViewController;
 class Presenter;
 class SelectColorViewController;
 
@@ -69,7 +69,7 @@ public:
     QWidget* performSegue(const char* id);
     void prepareSelectColor(SelectColorViewController& destination);
     void prepareSingleChannelSlider(EditParameterEffectPopoverViewController& destination);
-    void prepareMultipleChannelTypePopUp(MultipleChannelTypePopUp& destination);
+    void prepareMultipleChannelTypePopUp(MultipleChannelTypePopUpViewController& destination);
 
     void deleteSelectedColor() override;
     void selectedColorChanged(const ColorMix& color) override;

@@ -7,7 +7,7 @@
 #include "Canvas/FixtureArrangerCommands.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/NotificationHelper.h"
-#include "Controls/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/AddFixtureViewModel.h"
@@ -297,7 +297,8 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
         presenter.addSegue(
             QStringLiteral("MultipleChannelTypePopUpSegue"), Presenter::Style::Popover,
             [notifications = models.notifications](QWidget* sender) -> QWidget* {
-                auto* popup = new MultipleChannelTypePopUp(notifications.get(), nullptr);
+                auto* popup =
+                    new MultipleChannelTypePopUpViewController(notifications.get(), nullptr);
                 // The canvas has no colour being edited to delete.
                 popup->isDeleteButtonHidden =
                     dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMetaObject>
 
 #include "Ground/LocalizedTexts.h"
@@ -26,6 +27,13 @@ void QtShell::useAppFonts(const QString& resources) {
     const QString file = resources + QStringLiteral("/fonts.conf");
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFile::exists(file))
         qputenv("FONTCONFIG_FILE", file.toLocal8Bit());
+}
+
+void QtShell::useOnScreenKeyboard(bool phone) {
+    if (!phone || !qEnvironmentVariableIsEmpty("QT_IM_MODULE")) return;
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/platforminputcontexts/libqtvirtualkeyboardplugin.so");
+    if (QFile::exists(plugin)) qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
 }
 
 }  // namespace Plendra

@@ -14,6 +14,9 @@ public:
     // Points fontconfig at the app's file (HelveticaNeue served by DejaVu Sans)
     // unless the user set one; call before the application object exists.
     static void useAppFonts(const QString& resources);
+    // On the phone layout Qt's on-screen keyboard is the input method, as on a phone, unless
+    // the user chose one or it is not installed; call before the application object exists.
+    static void useOnScreenKeyboard(bool phone);
 };
 
 }  // namespace Plendra

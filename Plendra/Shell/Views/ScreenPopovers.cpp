@@ -1,9 +1,9 @@
 #include "Shell/Views/ScreenPopovers.h"
 
-#include "Canvas/Views/PlayWriteSelectAreaPopover.h"
+#include "Canvas/Views/PlayWriteSelectAreaViewController.h"
 #include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "HardwareLink/PlayWriteViewModel.h"
-#include "HardwareLink/Views/WritingProgressionPopover.h"
+#include "HardwareLink/Views/WritingProgressionPopoverViewController.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
 #include "Patch/Views/PatchSelectionPopover.h"
 #include "Patch/Views/PatchViewController.h"
@@ -49,7 +49,7 @@ void installPlayWriteScreenPopovers(Presenter& presenter) {
         auto* screen = qobject_cast<PlayWriteViewControllerBase*>(sender);
         if (!screen) return nullptr;
         const PlayWriteScreenContext& context = screen->context();
-        auto* popover = new WritingProgressionPopover;
+        auto* popover = new WritingProgressionPopoverViewController;
         popover->colorAreaArray =
             WritingProgressionViewModel::writtenAreaColors(context.model.areaCellViewModels);
         popover->load(context.store, context.writer);
@@ -59,7 +59,7 @@ void installPlayWriteScreenPopovers(Presenter& presenter) {
     addOnce(presenter, "PlayWriteSelectAreaSegue", [](QWidget* sender) -> QWidget* {
         auto* screen = qobject_cast<PlayWriteViewControllerPhone*>(sender);
         if (!screen) return nullptr;
-        return new PlayWriteSelectAreaPopover(screen->context().model, screen->controller);
+        return new PlayWriteSelectAreaViewController(screen->context().model, screen->controller);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <cstdio>
 
+#include "Ground/ShellSettings.h"
 #include "Shell/CrashHandler.h"
 #include "Shell/ResourcesFolder.h"
 #include "Shell/Views/QtShell.h"
@@ -18,6 +19,7 @@ int runPlendra(int argc, char** argv, const ProgramInfo& info) {
     const QString resources =
         QString::fromStdString(resourcesFolderFromEnvironment(program, info.resources));
     QtShell::useAppFonts(resources);
+    QtShell::useOnScreenKeyboard(ShellSettings::fromEnvironment().idiom == Idiom::Phone);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plendra"));
     // The desktop entry it is started from (its name and icon).

@@ -1,13 +1,11 @@
 #include "Timeline/Views/TimelineViewController.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QTouchEvent>
@@ -30,11 +28,9 @@
 namespace Plendra {
 
 namespace {
-constexpr int axisHeight = 36;
+constexpr int axisHeight = TessaroTimelineAxis::axisHeight;
 constexpr int buttonsWidth = 160;
 constexpr int playHeadWidth = 18;  // the handle's side; the line runs down its middle
-
-QString twoDigits(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
 QString iconName(int64_t type) {
     static const std::array<const char*, 5> names{"basic", "rainbow", "chaser", "curve",
@@ -43,81 +39,6 @@ QString iconName(int64_t type) {
                                  : QStringLiteral("matrix");
 }
 }  // namespace
-
-TimelineAxisView::TimelineAxisView(TimelineAxisScale& scale, QWidget* parent)
-    : QWidget(parent), m_scale(scale) {
-    setFixedHeight(axisHeight);
-}
-
-void TimelineAxisView::resizeEvent(QResizeEvent*) { m_scale.updateScale(width()); }
-
-void TimelineAxisView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(51, 51, 51));
-    for (const auto& d : m_scale.divisions()) {
-        QColor c = Qt::white;
-        if (!d.fully) c.setAlphaF(float(std::clamp(m_scale.partialAlpha, 0.0, 1.0)));
-        p.setPen(c);
-        p.drawLine(QPointF(d.x, height() - 8), QPointF(d.x, height()));
-        if (d.labelled)
-            p.drawText(QPointF(d.x + 2, height() - 12),
-                       QString::fromStdString(formatDuration(d.time)));
-    }
-}
-
-TimelineEditorTimeView::TimelineEditorTimeView(TimelineEditorTimeViewModel& model,
-                                               TimeViewModel& clock, QWidget* parent)
-    : QWidget(parent), m_model(model), m_clock(clock), m_modelLink(model.attach(*this)) {
-    auto* grid = new QGridLayout(this);
-    for (size_t row = 0; row < 4; ++row) {
-        m_titles[row] = new QLabel(QString::fromStdString(model.titleProperty[row]), this);
-        grid->addWidget(m_titles[row], 0, int(row) * 4, 1, 4, Qt::AlignCenter);
-        for (size_t f = 0; f < 4; ++f) {
-            auto* b = new QToolButton(this);
-            b->setObjectName(QStringLiteral("time%1_%2").arg(row).arg(f));
-            grid->addWidget(b, 1, int(row * 4 + f));
-            m_fields[row][f] = b;
-            connect(b, &QToolButton::clicked, this,
-                    [this, row, f] { timeFieldTapped(row, TimeProperty(f)); });
-        }
-    }
-    setVisible(false);
-    reload();
-}
-
-void TimelineEditorTimeView::updateCollectionView() { setVisible(m_model.showCollectionView); }
-
-void TimelineEditorTimeView::reload() {
-    for (size_t row = 0; row < 4; ++row)
-        for (size_t f = 0; f < 4; ++f) {
-            auto* b = m_fields[row][f];
-            b->setText(twoDigits(m_model.timePropertyValues[row][f]));
-            // A field whose maximum is 0 cannot be edited; hundredths always can.
-            b->setEnabled(f == 3 || m_model.maxSliderValue[row][f] != 0);
-        }
-}
-
-void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
-    m_model.timeProperty = field;
-    m_model.selectedCellIndex = row;
-    if (m_popover) m_popover->close();
-    m_popover = new PopoverWidget(this, [this] {
-        m_clock.playMode = m_clock.previousPlayMode;
-        m_clock.applyPlayMode();
-        return true;
-    });
-    m_popover->setAttribute(Qt::WA_DeleteOnClose);
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setObjectName(QStringLiteral("editTimeSlider"));
-    slider->setMinimumWidth(240);
-    slider->setRange(0, int(m_model.selectedPropertyMaxValue()));
-    slider->setValue(int(m_model.selectedPropertyValue()));
-    connect(slider, &QSlider::valueChanged, this,
-            [this](int v) { m_model.setSelectedPropertyValue(v); });
-    m_popover->setContent(slider);
-    auto* b = fieldButton(row, field);
-    m_popover->showAt(b->mapToGlobal(QPoint(b->width(), b->height() / 2)));
-}
 
 TimelineViewController::TimelineViewController(TimelineViewModel& timeline, TimeViewModel& clock,
                                                TessaroTimeWindow& window, QWidget* parent)
@@ -147,7 +68,7 @@ TimelineViewController::TimelineViewController(TimelineViewModel& timeline, Time
     magnetButton->setCheckable(true);
     magnetButton->setGeometry(48, 0, 48, axisHeight);
     top->addWidget(buttonsContainerView);
-    timelineAxis = new TimelineAxisView(axisScale, this);
+    timelineAxis = new TessaroTimelineAxis(axisScale, this);
     timelineAxis->installEventFilter(this);
     top->addWidget(timelineAxis, 1);
     layout->addLayout(top);
@@ -167,7 +88,7 @@ TimelineViewController::TimelineViewController(TimelineViewModel& timeline, Time
     timelineTableView->viewport()->installEventFilter(this);
     setAttribute(Qt::WA_AcceptTouchEvents);
     layout->addWidget(timelineTableView, 1);
-    editorView = new TimelineEditorTimeView(editorModel, clock, this);
+    editorView = new TimelineEditorTimeViewController(editorModel, clock, this);
     layout->addWidget(editorView);
 
     indicatorValueView = new QLabel(this);

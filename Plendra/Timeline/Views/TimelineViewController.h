@@ -13,6 +13,8 @@
 #include "Playback/TimelineViewModel.h"
 #include "Timeline/TimelineAxisScale.h"
 #include "Timeline/TimelineNavigation.h"
+#include "Timeline/Views/TessaroTimelineAxis.h"
+#include "Timeline/Views/TimelineEditorTimeViewController.h"
 #include "Timeline/Views/TimelineEffectCell.h"
 
 class QLabel;
@@ -23,47 +25,6 @@ namespace Plendra {
 
 class PopoverWidget;
 class TessaroTintButton;
-
-// The painted time ruler above the rows.
-class TimelineAxisView : public QWidget {
-    Q_OBJECT
-public:
-    explicit TimelineAxisView(TimelineAxisScale& scale, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-
-private:
-    TimelineAxisScale& m_scale;
-};
-
-// The selected layer's four times, each field a button that opens a slider.
-class TimelineEditorTimeView : public QWidget, private TimelineEditorTimeViewModel::View {
-    Q_OBJECT
-public:
-    TimelineEditorTimeView(TimelineEditorTimeViewModel& model, TimeViewModel& clock,
-                           QWidget* parent = nullptr);
-    void reload();
-    // A tap on a field: it becomes the edited one and its slider opens.
-    void timeFieldTapped(size_t row, TimeProperty field);
-    QToolButton* fieldButton(size_t row, TimeProperty field) const {
-        return m_fields[row][size_t(field)];
-    }
-    PopoverWidget* popover() const { return m_popover; }
-
-private:
-    void reloadCollectionView() override { reload(); }
-    void updateCollectionView() override;
-
-    TimelineEditorTimeViewModel& m_model;
-    // Closing the slider hands the clock its previous mode back.
-    TimeViewModel& m_clock;
-    std::array<std::array<QToolButton*, 4>, 4> m_fields{};
-    std::array<QLabel*, 4> m_titles{};
-    QPointer<PopoverWidget> m_popover;
-    ListenerSlot<TimelineEditorTimeViewModel::View>::Registration m_modelLink;
-};
 
 // The layers of the current scene as rows on one time axis: select a layer,
 // drag its bar's ends or the bar, reorder rows by their names, snap to the
@@ -79,14 +40,14 @@ public:
     ~TimelineViewController() override;
 
     QTableView* timelineTableView;
-    TimelineAxisView* timelineAxis;
+    TessaroTimelineAxis* timelineAxis;
     QToolButton* magnetButton;
     QToolButton* zoomButton;
     // The head's line and, its second child, the round handle it is dragged by.
     QWidget* playHeadView;
     QWidget* buttonsContainerView;
     QLabel* indicatorValueView;
-    TimelineEditorTimeView* editorView;
+    TimelineEditorTimeViewController* editorView;
     TimelineEditorTimeViewModel editorModel;
     TimelineNavigation navigation;
     TimelineAxisScale axisScale;

@@ -120,6 +120,9 @@ struct RangeFixture : SliderViews {
     StoreTest::TempStore store;
     TimeViewModel clock{effects, store.manager};
     TessaroRangerSlider slider{clock};
+    QSignalSpy down{&slider, &TessaroRangerSlider::touchDown};
+    QSignalSpy changed{&slider, &TessaroRangerSlider::valueChanged};
+    QSignalSpy up{&slider, &TessaroRangerSlider::touchUpInside};
     void SetUp() override {
         slider.resize(300, 40);
         slider.show();
@@ -153,23 +156,22 @@ TEST_F(RangeFixture, TheTrackTheBarAndTheThumbsAreViewsOfTheirOwn) {
 }
 
 TEST_F(RangeFixture, DragSendsTheControlEventsAndRestoresTheClock) {
-    QSignalSpy down(&slider, &TessaroRangerSlider::touchDown);
-    QSignalSpy changed(&slider, &TessaroRangerSlider::valueChanged);
-    QSignalSpy up(&slider, &TessaroRangerSlider::touchUpInside);
     clock.playMode = PlayMode::MOVING;
     clock.previousPlayMode = PlayMode::PAUSED;
     slider.setFadeValues(5, 0);
     QtTest::Drag drag(&slider, QPoint(42, 20));
     EXPECT_EQ(drag.target(), slider.lowerThumbView());
+    EXPECT_EQ(down.count(), 1) << "at once";
+    EXPECT_FALSE(slider.lowerThumbView()->isSelected()) << "no drag before the pointer moves";
+    drag.moveTo(QPoint(86, 20));
     EXPECT_TRUE(slider.lowerThumbView()->isSelected());
     EXPECT_TRUE(slider.selectedTrackView()->isFadeBarHidden());
     EXPECT_TRUE(slider.selectedTrackView()->fadeLayer.isHidden) << "hidden while a thumb moves";
-    drag.moveTo(QPoint(86, 20));
     EXPECT_EQ(slider.lowerValue(), 30);
     EXPECT_EQ(slider.lowerThumbView()->geometry().right() + 1, 106) << "the thumb follows";
     slider.valueIndicator()->show();
     drag.release(QPoint(86, 20));
-    EXPECT_EQ(down.count(), 1);
+    EXPECT_EQ(down.count(), 2) << "the press, then the drag's start";
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(up.count(), 1);
     EXPECT_EQ(clock.playMode.load(), PlayMode::PAUSED);
@@ -181,16 +183,42 @@ TEST_F(RangeFixture, DragSendsTheControlEventsAndRestoresTheClock) {
     // The bar moves the whole range; a touch beside the parts only sends touch-down.
     QtTest::Drag bar(&slider, QPoint(120, 20));
     EXPECT_EQ(bar.target(), slider.selectedTrackView());
-    EXPECT_TRUE(slider.selectedTrackView()->isSelected());
     bar.moveTo(QPoint(142, 20));
+    EXPECT_TRUE(slider.selectedTrackView()->isSelected());
     bar.release(QPoint(142, 20));
     EXPECT_EQ(slider.lowerValue(), 40);
     EXPECT_EQ(slider.upperValue(), 60);
     QtTest::Drag beside(&slider, QPoint(290, 20));
     EXPECT_EQ(beside.target(), &slider);
-    EXPECT_EQ(down.count(), 3);
+    EXPECT_EQ(down.count(), 5);
     beside.release(QPoint(290, 20));
     EXPECT_EQ(up.count(), 2);
+}
+
+// A tap only selects: no value moves, the clock keeps its mode and no touch-up-inside is sent;
+// the selection stays until the next drag ends.
+TEST_F(RangeFixture, TapSelectsWithoutStartingADrag) {
+    clock.playMode = PlayMode::MOVING;
+    clock.previousPlayMode = PlayMode::PAUSED;
+    QtTest::Drag tap(&slider, QPoint(170, 20));
+    EXPECT_EQ(tap.target(), slider.upperThumbView());
+    tap.moveTo(QPoint(172, 21));  // a hand's tremble, under the drag distance
+    tap.release(QPoint(172, 21));
+    EXPECT_EQ(down.count(), 2) << "the press and the tap";
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(up.count(), 0);
+    EXPECT_EQ(clock.playMode.load(), PlayMode::MOVING);
+    EXPECT_EQ(slider.upperValue(), 50);
+    EXPECT_TRUE(slider.upperThumbView()->isSelected());
+    EXPECT_TRUE(slider.selectedTrackView()->isHighlight());
+    EXPECT_FALSE(slider.selectedTrackView()->isFadeBarHidden());
+
+    QtTest::Drag drag(&slider, QPoint(170, 20));
+    drag.moveTo(QPoint(192, 20));
+    drag.release(QPoint(192, 20));
+    EXPECT_EQ(slider.upperValue(), 60);
+    EXPECT_FALSE(slider.upperThumbView()->isSelected()) << "cleared when the drag ends";
+    EXPECT_EQ(up.count(), 1);
 }
 
 // The fade bar: a gradient whose stops are the fades' share of the range, and the two
@@ -239,9 +267,9 @@ TEST_F(RangeFixture, LogicalWidthBeyondWidgetLimits) {
     slider.setVisibleOffset(pl - 100);
     EXPECT_LE(slider.selectedTrackView()->width(), 300 + 2 * 50) << "only the shown slice";
     QtTest::Drag drag(&slider, QPoint(90, 20));
+    drag.moveTo(QPoint(190, 20));
     EXPECT_TRUE(slider.lowerThumbView()->isSelected())
         << "the visible slice maps to logical points";
-    drag.moveTo(QPoint(190, 20));
     drag.release(QPoint(190, 20));
     EXPECT_EQ(slider.lowerValue(), 40'000'010);
 }

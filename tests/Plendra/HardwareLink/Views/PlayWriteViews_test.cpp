@@ -21,19 +21,19 @@
 #include "../NsaCardDecoding.h"
 #include "../PlayWriteFixture.h"
 #include "../ProgressTap.h"
-#include "Canvas/Views/PlayWriteSelectAreaPopover.h"
+#include "Canvas/Views/PlayWriteSelectAreaViewController.h"
 #include "Canvas/Views/PlayWriteViewController.h"
 #include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "Effects/EffectEngine.h"
 #include "Ground/SceneSettingType.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
-#include "HardwareLink/Views/CircularProgressBar.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
-#include "HardwareLink/Views/WritingProgressionPopover.h"
+#include "HardwareLink/Views/TessaroCircularProgressBar.h"
+#include "HardwareLink/Views/WritingProgressionPopoverViewController.h"
 #include "HardwareLinkViewsApp.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
@@ -103,7 +103,7 @@ protected:
 
 TEST(WriteProgressViews, TheRingDrawsNothingUntilToldThenAQuarterArcFromTheTop) {
     HardwareLinkViewsTest::application();
-    CircularProgressBar bar;
+    TessaroCircularProgressBar bar;
     bar.resize(200, 200);
     bar.value = 25;
     // Radius 75, stroke 40: the ring passes through these points.
@@ -128,7 +128,7 @@ TEST_F(Views, TheProgressPopoverShowsTheWrittenAreasAndClosesAt99Only) {
     model.setSceneWrite(1, 0, false);
     model.isWriting = true;
     screen.presentProgressPopover();
-    QPointer<WritingProgressionPopover> popover = screen.progressPopover;
+    QPointer<WritingProgressionPopoverViewController> popover = screen.progressPopover;
     ASSERT_TRUE(popover);
     EXPECT_EQ(popover->titleLabel->text(), "Hall");
     const QWidget* dots = popover->projectCirclesStackView;
@@ -619,7 +619,7 @@ TEST_F(Views, PhoneShowsOneAreaChangedBySwipeKeysAndTheAreaList) {
     QTest::mouseClick(phone.areaButton, Qt::LeftButton);
     QPointer<PopoverWidget> frame = presentedPopover(phone);
     ASSERT_TRUE(frame);
-    auto* list = qobject_cast<PlayWriteSelectAreaPopover*>(frame->content());
+    auto* list = qobject_cast<PlayWriteSelectAreaViewController*>(frame->content());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), QSize(180, 132));
     list->choose(0);

@@ -16,7 +16,7 @@
 #include "Controls/NotificationHelper.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
-#include "Controls/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
@@ -187,7 +187,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EffectEngine::shared().fixtureViewModel.editMode = true;
     presenter.unwind();
     EXPECT_FALSE(EffectEngine::shared().fixtureViewModel.editMode);
-    auto* channels = qobject_cast<MultipleChannelTypePopUp*>(
+    auto* channels = qobject_cast<MultipleChannelTypePopUpViewController*>(
         presenter.perform(QStringLiteral("MultipleChannelTypePopUpSegue"), screen));
     ASSERT_TRUE(channels);
     EXPECT_TRUE(channels->isDeleteButtonHidden);

@@ -17,6 +17,7 @@
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "Controls/Views/TessaroRangeSliderSelectedTrackView.h"
+#include "Controls/Views/TessaroRangeSliderThumbView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
@@ -154,13 +155,23 @@ OWN_PROCESS_TEST_P(EditorControls, ATimelineBarsFadeIsStoredAndDrawn) {
     auto* bar = slider->selectedTrackView();
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(bar->fadeLayer.isHidden) << "no fade yet";
-    // A tap on the bar selects the row and shows its editor.
+    // A tap on the bar, or on a thumb, selects the row and shows its editor, and moves no time.
+    const std::string times =
+        "SELECT startTime || ',' || endTime FROM TessaroLayer WHERE scene "
+        "IS NOT NULL";
+    const std::string before = s.stored(times);
+    const QPoint onThumb = slider->upperThumbView()->geometry().center();
+    QtTest::Drag thumbTap(slider, onThumb);
+    EXPECT_EQ(thumbTap.target(), slider->upperThumbView());
+    thumbTap.release(onThumb + QPoint(2, 0));
+    s.settle();
     const QPoint onBar = bar->mapTo(slider, bar->rect().center());
     QtTest::Drag tap(slider, onBar);
     EXPECT_EQ(tap.target(), bar);
     tap.release(onBar);
     s.settle();
     ASSERT_TRUE(timeline->editorView->isVisible());
+    EXPECT_EQ(s.stored(times), before);
     s.click(timeline->editorView->fieldButton(2, TimeProperty::HUNDRETHS));
     auto* field = App::popover() ? App::popover()->findChild<QSlider*>("editTimeSlider") : nullptr;
     ASSERT_TRUE(field);

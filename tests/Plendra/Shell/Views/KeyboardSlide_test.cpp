@@ -5,29 +5,38 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "../OwnProcess.h"
 #include "CanvasJob.h"
+#include "Controls/Views/NameCell.h"
+#include "Ground/ShellSettings.h"
+#include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
+#include "Shell/Views/QtShell.h"
 
 using namespace Plendra;
 using namespace CanvasJobTest;
 
 namespace {
 
-// Qt's on-screen keyboard shows on an X server: the test runs again under xvfb-run with it as
-// the input method. Its QML engine keeps what it made to the end, so leaks are not looked for
-// in that run.
-bool rerunUnderXvfb(const char* filter) {
+// Qt's on-screen keyboard shows on an X server: the test runs again under xvfb-run with the
+// environment that makes it the input method. Qt's QML engine, which draws the keyboard, keeps
+// what it made to the end of the process, so leaks are not looked for in that run: Debian's Qt
+// libraries keep no frame pointers, which cuts the stacks the fast unwinder records at the first
+// Qt frame, so suppressions scoped to Qt's QML libraries match none of them, and the slow
+// unwinder that gives whole stacks makes the run take minutes.
+bool rerunUnderXvfb(const char* filter, const std::string& environment) {
     const std::string log = ::testing::TempDir() + "keyboard-slide.log";
     const std::string command =
-        "timeout 240 env -u DISPLAY QT_QPA_PLATFORM=xcb QT_IM_MODULE=qtvirtualkeyboard "
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x800x24' "
-        "/proc/" +
-        std::to_string(getpid()) + "/exe --gtest_filter=" + filter + " > " + log + " 2>&1";
+        "timeout 240 env -u DISPLAY -u QT_IM_MODULE -u PLENDRA_IDIOM QT_QPA_PLATFORM=xcb " +
+        environment +
+        " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x900x24' " +
+        "/proc/" + std::to_string(getpid()) + "/exe --gtest_filter=" + filter + " > " + log +
+        " 2>&1";
     const int status = std::system(command.c_str());
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ok) {
@@ -38,15 +47,29 @@ bool rerunUnderXvfb(const char* filter) {
     return ok;
 }
 
-// With an on-screen keyboard the canvas lifts by a little more than half its height while the
-// properties' name field is edited, and comes back when the name is entered, which the store
-// keeps.
-OWN_PROCESS_TEST(KeyboardSlide, TheCanvasMakesRoomForTheKeyboardWhileTheNameIsEdited) {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-        rerunUnderXvfb("KeyboardSlide.*");
-        return;
+bool underXvfb(const char* filter, const std::string& environment) {
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb")) return true;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        std::printf("no xvfb-run: %s not run\n", filter);
+        return false;
     }
+    rerunUnderXvfb(filter, environment);
+    return false;
+}
+
+// Types a new name over the old one and enters it.
+void enterName(Job& job, QLineEdit* name) {
+    name->selectAll();
+    QTest::keyClicks(name, "Porch");
+    QTest::keyClick(name, Qt::Key_Return);
+    job.settle();
+}
+
+// With an on-screen keyboard (Qt's, chosen by the user on the tablet layout) the canvas lifts by
+// a little more than half its height while the properties' name field is edited, and comes back
+// when the name is entered, which the store keeps.
+OWN_PROCESS_TEST(KeyboardSlide, TheCanvasMakesRoomForTheKeyboardWhileTheNameIsEdited) {
+    if (!underXvfb("KeyboardSlide.TheCanvasMakesRoom*", "QT_IM_MODULE=qtvirtualkeyboard")) return;
     Job job(kSizes[0]);
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     job.click(job.canvas->fixtureOptionButton);
@@ -56,15 +79,31 @@ OWN_PROCESS_TEST(KeyboardSlide, TheCanvasMakesRoomForTheKeyboardWhileTheNameIsEd
     QLineEdit* name = properties->nameTextField;
     job.click(name);
     job.settle();
-    if (!QGuiApplication::inputMethod()->isVisible())
-        GTEST_SKIP() << "no on-screen keyboard shows (is Qt's virtual keyboard installed?)";
+    ASSERT_TRUE(QGuiApplication::inputMethod()->isVisible()) << "Qt's virtual keyboard shows";
     EXPECT_EQ(job.canvas->y(), int(job.canvas->height() / -1.9));
-    name->selectAll();
-    QTest::keyClicks(name, "Porch");
-    QTest::keyClick(name, Qt::Key_Return);
-    job.settle();
+    enterName(job, name);
     EXPECT_FALSE(QGuiApplication::inputMethod()->isVisible()) << "the keyboard stays";
     EXPECT_EQ(job.canvas->y(), 0);
+    EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture WHERE name='Porch'"), "4\n");
+}
+
+// The phone layout takes Qt's on-screen keyboard as its input method by itself; its Edit button
+// opens the edit screen, whose name field the keyboard serves.
+OWN_PROCESS_TEST(KeyboardSlide, ThePhoneTypesOnItsOnScreenKeyboard) {
+    if (!underXvfb("KeyboardSlide.ThePhone*", "PLENDRA_IDIOM=phone")) return;
+    QtShell::useOnScreenKeyboard(ShellSettings::fromEnvironment().idiom == Idiom::Phone);
+    EXPECT_EQ(qEnvironmentVariable("QT_IM_MODULE"), QStringLiteral("qtvirtualkeyboard"));
+    Job job(kSizes[1]);
+    job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
+    job.click(job.canvas->fixtureOptionButton);
+    QWidget* shown = job.presenter().presented();
+    auto* screen = shown ? shown->findChild<FixtureEditScreen*>() : nullptr;
+    ASSERT_TRUE(screen);
+    QLineEdit* name = screen->nameCell->nameTextField;
+    job.click(name);
+    job.settle();
+    ASSERT_TRUE(QGuiApplication::inputMethod()->isVisible()) << "Qt's virtual keyboard shows";
+    enterName(job, name);
     EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture WHERE name='Porch'"), "4\n");
 }
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "Controls/NotificationHelper.h"
-#include "Controls/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
@@ -88,14 +88,15 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
               nullptr);
     presenter.unwind();
     // From anywhere but the canvas the colour being edited can be deleted.
-    auto* colours = qobject_cast<MultipleChannelTypePopUp*>(
+    auto* colours = qobject_cast<MultipleChannelTypePopUpViewController*>(
         presenter.perform(QStringLiteral("MultipleChannelTypePopUpSegue"), &window));
     ASSERT_NE(colours, nullptr);
     EXPECT_FALSE(colours->isDeleteButtonHidden);
     // Its advanced request reaches the app's notification centre.
     int advanced = 0;
     const auto watching = NotificationHelper::shared().observe(
-        MultipleChannelTypePopUp::advancedColorSegueNotification, [&] { ++advanced; });
+        MultipleChannelTypePopUpViewController::advancedColorSegueNotification,
+        [&] { ++advanced; });
     colours->advancedColorSegue();
     EXPECT_EQ(advanced, 1);
     presenter.unwind();

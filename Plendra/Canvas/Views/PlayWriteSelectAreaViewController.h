@@ -9,11 +9,12 @@ class PlayWriteViewModel;
 
 // The phone's area list: a row per area with its dot and name; a choice shows
 // that area and closes the popover.
-class PlayWriteSelectAreaPopover : public QTableWidget {
+class PlayWriteSelectAreaViewController : public QTableWidget {
     Q_OBJECT
 public:
-    PlayWriteSelectAreaPopover(PlayWriteViewModel& model, PlayWriteScreenController& controller,
-                               QWidget* parent = nullptr);
+    PlayWriteSelectAreaViewController(PlayWriteViewModel& model,
+                                      PlayWriteScreenController& controller,
+                                      QWidget* parent = nullptr);
     QSize sizeHint() const override;
     void choose(int row);
 

@@ -1,4 +1,4 @@
-#include "Canvas/Views/PlayWriteSelectAreaPopover.h"
+#include "Canvas/Views/PlayWriteSelectAreaViewController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,11 +11,10 @@
 
 namespace Plendra {
 
-PlayWriteSelectAreaPopover::PlayWriteSelectAreaPopover(PlayWriteViewModel& model,
-                                                       PlayWriteScreenController& controller,
-                                                       QWidget* parent)
+PlayWriteSelectAreaViewController::PlayWriteSelectAreaViewController(
+    PlayWriteViewModel& model, PlayWriteScreenController& controller, QWidget* parent)
     : QTableWidget(parent), m_model(model), m_controller(controller) {
-    setObjectName(QStringLiteral("PlayWriteSelectAreaPopover"));
+    setObjectName(QStringLiteral("PlayWriteSelectAreaViewController"));
     PlainRowList::apply(this);
     const auto& areas = m_model.areaCellViewModels;
     setRowCount(int(areas.size()));
@@ -40,13 +39,13 @@ PlayWriteSelectAreaPopover::PlayWriteSelectAreaPopover(PlayWriteViewModel& model
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int) { choose(row); });
 }
 
-QSize PlayWriteSelectAreaPopover::sizeHint() const {
+QSize PlayWriteSelectAreaViewController::sizeHint() const {
     const auto [w, h] =
         PlayWriteScreenController::selectAreaSize(int64_t(m_model.areaCellViewModels.size()));
     return {w, h};
 }
 
-void PlayWriteSelectAreaPopover::choose(int row) {
+void PlayWriteSelectAreaViewController::choose(int row) {
     m_controller.chooseArea(row);
     if (auto* popover = qobject_cast<PopoverWidget*>(parentWidget()))
         popover->close();

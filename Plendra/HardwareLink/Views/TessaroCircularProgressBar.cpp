@@ -1,34 +1,34 @@
-#include "HardwareLink/Views/CircularProgressBar.h"
+#include "HardwareLink/Views/TessaroCircularProgressBar.h"
 
 #include <QPainter>
 #include <cmath>
 
 namespace Plendra {
 
-CircularProgressBar::CircularProgressBar(QWidget* parent) : QWidget(parent) {
+TessaroCircularProgressBar::TessaroCircularProgressBar(QWidget* parent) : QWidget(parent) {
     setMinimumSize(120, 120);
 }
 
-CircularProgressGeometry CircularProgressBar::geometryNow() const {
+CircularProgressGeometry TessaroCircularProgressBar::geometryNow() const {
     return CircularProgressGeometry::of(width(), height(), lineWidth, value, maxValue);
 }
 
-void CircularProgressBar::removeLayers() {
+void TessaroCircularProgressBar::removeLayers() {
     m_background = m_progress = false;
     update();
 }
 
-void CircularProgressBar::drawBackgroundBar() {
+void TessaroCircularProgressBar::drawBackgroundBar() {
     m_background = true;
     update();
 }
 
-void CircularProgressBar::drawProgressBar() {
+void TessaroCircularProgressBar::drawProgressBar() {
     m_progress = true;
     update();
 }
 
-void CircularProgressBar::paintEvent(QPaintEvent*) {
+void TessaroCircularProgressBar::paintEvent(QPaintEvent*) {
     if (!m_background && !m_progress) return;
     const auto g = geometryNow();
     QPainter p(this);

@@ -1,4 +1,4 @@
-#include "Controls/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 
 #include <QVBoxLayout>
 
@@ -10,10 +10,10 @@
 
 namespace Plendra {
 
-MultipleChannelTypePopUp::MultipleChannelTypePopUp(NotificationHelper& notifications,
-                                                   SelectColorDelegate* delegate, QWidget* parent)
+MultipleChannelTypePopUpViewController::MultipleChannelTypePopUpViewController(
+    NotificationHelper& notifications, SelectColorDelegate* delegate, QWidget* parent)
     : QWidget(parent), selectColorDelegate(delegate), m_notifications(notifications) {
-    setObjectName(QStringLiteral("MultipleChannelTypePopUp"));
+    setObjectName(QStringLiteral("MultipleChannelTypePopUpViewController"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -30,24 +30,24 @@ MultipleChannelTypePopUp::MultipleChannelTypePopUp(NotificationHelper& notificat
     column->addWidget(deleteColorButton);
     setMinimumWidth(200);
     connect(advancedColorButton, &QPushButton::clicked, this,
-            &MultipleChannelTypePopUp::advancedColorSegue);
+            &MultipleChannelTypePopUpViewController::advancedColorSegue);
     connect(deleteColorButton, &QPushButton::clicked, this,
-            &MultipleChannelTypePopUp::deleteColorAction);
+            &MultipleChannelTypePopUpViewController::deleteColorAction);
 }
 
-void MultipleChannelTypePopUp::showEvent(QShowEvent* event) {
+void MultipleChannelTypePopUpViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     deleteColorButton->setVisible(!isDeleteButtonHidden);
 }
 
-void MultipleChannelTypePopUp::close() { closeEnclosingPopover(this); }
+void MultipleChannelTypePopUpViewController::close() { closeEnclosingPopover(this); }
 
-void MultipleChannelTypePopUp::deleteColorAction() {
+void MultipleChannelTypePopUpViewController::deleteColorAction() {
     if (selectColorDelegate) selectColorDelegate->deleteSelectedColor();
     close();
 }
 
-void MultipleChannelTypePopUp::advancedColorSegue() {
+void MultipleChannelTypePopUpViewController::advancedColorSegue() {
     NotificationHelper& notifications = m_notifications;
     close();
     notifications.post(advancedColorSegueNotification);

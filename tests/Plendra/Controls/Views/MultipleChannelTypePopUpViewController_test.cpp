@@ -1,4 +1,4 @@
-#include "Controls/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(MultipleChannelTypePopUpViews, DeleteIsThePresentersChoiceAndAdvancedPostsI
     NotificationHelper notifications;
     {
         PopoverWidget shown;
-        auto* popup = new MultipleChannelTypePopUp(notifications, nullptr);
+        auto* popup = new MultipleChannelTypePopUpViewController(notifications, nullptr);
         popup->isDeleteButtonHidden = true;  // as the canvas opens it
         std::vector<std::string> posted;
         const auto watching = notifications.observe("AdvancedColorSegueNotification", [&] {
@@ -45,7 +45,8 @@ TEST(MultipleChannelTypePopUpViews, DeleteIsThePresentersChoiceAndAdvancedPostsI
     }
     PopoverWidget shown;
     ColorDelegate editor;
-    auto* popup = new MultipleChannelTypePopUp(notifications, &editor);  // an effect of two colours
+    auto* popup = new MultipleChannelTypePopUpViewController(notifications,
+                                                             &editor);  // an effect of two colours
     shown.setContent(popup);
     shown.showAt(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));

@@ -9,10 +9,10 @@ namespace Plendra {
 
 // The write progress ring: a grey ring and, over it, the arc of value /
 // maxValue from the top, clockwise. It draws nothing until told to.
-class CircularProgressBar : public QWidget {
+class TessaroCircularProgressBar : public QWidget {
     Q_OBJECT
 public:
-    explicit CircularProgressBar(QWidget* parent = nullptr);
+    explicit TessaroCircularProgressBar(QWidget* parent = nullptr);
 
     double value = 0;
     double maxValue = 100;

@@ -15,14 +15,15 @@ class TessaroButton;
 // Colour options for a selection of fixtures of different types: the advanced colour
 // editing of the effect colour editor, and, when the presenter shows it, deleting the
 // colour being edited. The presenter sets the fields before the popover shows.
-class MultipleChannelTypePopUp : public QWidget {
+class MultipleChannelTypePopUpViewController : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* advancedColorSegueNotification = "AdvancedColorSegueNotification";
     // The advanced colour request is posted on `notifications`; delete goes to
     // `selectColorDelegate` (nullptr: it only closes).
-    MultipleChannelTypePopUp(NotificationHelper& notifications,
-                             SelectColorDelegate* selectColorDelegate, QWidget* parent = nullptr);
+    MultipleChannelTypePopUpViewController(NotificationHelper& notifications,
+                                           SelectColorDelegate* selectColorDelegate,
+                                           QWidget* parent = nullptr);
 
     TessaroButton* deleteColorButton;
     QPushButton* advancedColorButton;

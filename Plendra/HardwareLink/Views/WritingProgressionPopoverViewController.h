@@ -10,22 +10,22 @@
 
 namespace Plendra {
 
-class CircularProgressBar;
+class TessaroCircularProgressBar;
 class ProjectManager;
 class QorStandAloneManager;
 
 // The popover of a running write: the project's name, one dot per area being
 // written and the progress ring; it closes itself at 99 percent.
-class WritingProgressionPopover : public QWidget {
+class WritingProgressionPopoverViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit WritingProgressionPopover(QWidget* parent = nullptr);
+    explicit WritingProgressionPopoverViewController(QWidget* parent = nullptr);
 
     // Filled before load().
     std::vector<RgbaColor> colorAreaArray;
     QLabel* titleLabel;
     QWidget* projectCirclesStackView;
-    CircularProgressBar* circularProgressBar;
+    TessaroCircularProgressBar* circularProgressBar;
 
     // The dots, the title and the writer's progress receiver for this showing.
     void load(const ProjectManager& store, QorStandAloneManager& writer);

@@ -1,11 +1,11 @@
-#include "HardwareLink/Views/WritingProgressionPopover.h"
+#include "HardwareLink/Views/WritingProgressionPopoverViewController.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "HardwareLink/CircularProgressGeometry.h"
 #include "HardwareLink/Views/AreaColorDot.h"
-#include "HardwareLink/Views/CircularProgressBar.h"
+#include "HardwareLink/Views/TessaroCircularProgressBar.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/PopoverWidget.h"
 
@@ -15,8 +15,9 @@ namespace {
 constexpr int kDotHeight = 20;
 }
 
-WritingProgressionPopover::WritingProgressionPopover(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("WritingProgressionPopover"));
+WritingProgressionPopoverViewController::WritingProgressionPopoverViewController(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("WritingProgressionPopoverViewController"));
     setFixedSize(260, 260);
     auto* layout = new QVBoxLayout(this);
     titleLabel = new QLabel(this);
@@ -31,12 +32,13 @@ WritingProgressionPopover::WritingProgressionPopover(QWidget* parent) : QWidget(
     auto* dots = new QHBoxLayout(projectCirclesStackView);
     dots->setContentsMargins(0, 0, 0, 0);
     dots->setSpacing(4);
-    circularProgressBar = new CircularProgressBar(this);
+    circularProgressBar = new TessaroCircularProgressBar(this);
     circularProgressBar->lineWidth = 24;
     layout->addWidget(circularProgressBar, 1);
 }
 
-void WritingProgressionPopover::load(const ProjectManager& store, QorStandAloneManager& writer) {
+void WritingProgressionPopoverViewController::load(const ProjectManager& store,
+                                                   QorStandAloneManager& writer) {
     if (!colorAreaArray.empty()) {
         const int h = projectCirclesStackView->height();
         const int w = int(CircularProgressGeometry::dotsWidth(int64_t(colorAreaArray.size()), h));
@@ -56,14 +58,14 @@ void WritingProgressionPopover::load(const ProjectManager& store, QorStandAloneM
                                              .dismiss = [this] { dismiss(); }});
 }
 
-void WritingProgressionPopover::showValue(int64_t percent) {
+void WritingProgressionPopoverViewController::showValue(int64_t percent) {
     circularProgressBar->value = double(percent);
     circularProgressBar->removeLayers();
     circularProgressBar->drawBackgroundBar();
     circularProgressBar->drawProgressBar();
 }
 
-void WritingProgressionPopover::dismiss() {
+void WritingProgressionPopoverViewController::dismiss() {
     // Reports queued behind this one find nothing.
     m_receiver.reset();
     if (auto* popover = qobject_cast<PopoverWidget*>(parentWidget())) {
