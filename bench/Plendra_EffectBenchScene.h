@@ -8,6 +8,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Effects/ColorEffect.h"
@@ -50,6 +51,27 @@ enum class Layers { TopHidesBelow, AllShowing };
 // frames.
 constexpr int16_t kSlowFadeIn = 32000;
 
+// The project's side of a scene: RGB cells patched 170 to a universe, each with a canvas
+// view, as they are before a scene is tapped.
+struct Patch {
+    explicit Patch(int cells) {
+        Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
+        if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
+        auto lib = rgbLibrary();
+        for (int c = 0; c < cells; ++c) {
+            fixtures.push_back(Tarnwick::Fixture::createFixture("RGB", lib, 0, c / kCellsPerFixture,
+                                                                (c % kCellsPerFixture) * 3, true));
+            // Fixtures of 10 rows × 17 columns, side by side, so the sweep sees a grid.
+            const int f = c / kCellsPerFixture, k = c % kCellsPerFixture;
+            views.push_back(TessaroTouchMoveView::make(
+                TessaroTouchMoveShape::MatrixSub,
+                {double(f * 17 + k % 17) * 10, double(k / 17) * 10, 8, 8}));
+        }
+    }
+    std::vector<Tarnwick::Fixture::Ref> fixtures;
+    std::vector<TessaroTouchMoveView::Ref> views;
+};
+
 // The canvas and four playing layers over the given number of cells, in an engine of the
 // scene's own on the scene's clock (now), or in the one given (the assembled program's, on the
 // program's clock).
@@ -58,35 +80,31 @@ struct Scene {
     // own (which outlive the scene), the shared engine's own in that one.
     explicit Scene(int cells, bool generation = false,
                    const MatrixPainterFactory& painters = MatrixPainterFactory::blank())
-        : Scene(nullptr, cells, generation, painters) {}
+        : Scene(nullptr, Patch(cells), generation, painters, Layers::TopHidesBelow) {}
     Scene(int cells, Layers layers)
-        : Scene(nullptr, cells, false, MatrixPainterFactory::blank(), layers) {}
+        : Scene(nullptr, Patch(cells), false, MatrixPainterFactory::blank(), layers) {}
+    // A scene tapped: the patch made beforehand.
+    Scene(Patch patch, Layers layers)
+        : Scene(nullptr, std::move(patch), false, MatrixPainterFactory::blank(), layers) {}
     Scene(EffectEngine* shared, int cells, bool generation = false,
           const MatrixPainterFactory& painters = MatrixPainterFactory::blank(),
           Layers layers = Layers::TopHidesBelow)
+        : Scene(shared, Patch(cells), generation, painters, layers) {}
+    Scene(EffectEngine* shared, Patch patch, bool generation, const MatrixPainterFactory& painters,
+          Layers layers)
         : owned(shared ? nullptr
                        : std::make_unique<EffectEngine>(store, painters, [this] { return now; })),
-          engine(shared ? *shared : *owned) {
-        Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
-        if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
+          engine(shared ? *shared : *owned),
+          fixtures(std::move(patch.fixtures)),
+          views(std::move(patch.views)) {
         engine.random.seed(1);
         engine.timeViewModel.playMode = PlayMode::PLAYING;
         engine.showData.generatingNSAData = generation;
+        const int cells = int(fixtures.size());
         const int universes = (cells + kCellsPerFixture - 1) / kCellsPerFixture;
         engine.dmxBuffers.resize(size_t(universes));
-        auto lib = rgbLibrary();
-        for (int c = 0; c < cells; ++c) {
-            auto fixture = Tarnwick::Fixture::createFixture("RGB", lib, 0, c / kCellsPerFixture,
-                                                            (c % kCellsPerFixture) * 3, true);
-            // Fixtures of 10 rows × 17 columns, side by side, so the sweep sees a grid.
-            const int f = c / kCellsPerFixture, k = c % kCellsPerFixture;
-            auto view = TessaroTouchMoveView::make(
-                TessaroTouchMoveShape::MatrixSub,
-                {double(f * 17 + k % 17) * 10, double(k / 17) * 10, 8, 8});
-            engine.manager().setSdkFixture(view, fixture);
-            fixtures.push_back(fixture);
-            views.push_back(view);
-        }
+        for (size_t c = 0; c < fixtures.size(); ++c)
+            engine.manager().setSdkFixture(views[c], fixtures[c]);
         // Rainbow, chaser, curve and sweep.
         const int types[] = {1, 2, 3, 5};
         for (int n = 0; n < 4; ++n) {

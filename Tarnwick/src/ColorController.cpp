@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "Tarnwick/Color.h"
 #include "Tarnwick/ColorManager.h"
@@ -73,7 +76,7 @@ void ColorController::applyDimmer(int64_t level, bool needToUpdate, bool lock) {
     double value = static_cast<double>(level) / 65025.0 * hsv[2];
     auto out = hsvToRgb(hsv[0], hsv[1], value);
     int64_t r = byteOf(out[0]), g = byteOf(out[1]), b = byteOf(out[2]);
-    const std::pair<FYXChannelType::Ref, int64_t> writes[] = {
+    const std::pair<LibraryType, int64_t> writes[] = {
         {FYXChannelType::FYX_CH_RED(), r},
         {FYXChannelType::FYX_CH_GREEN(), g},
         {FYXChannelType::FYX_CH_BLUE(), b},
@@ -82,16 +85,19 @@ void ColorController::applyDimmer(int64_t level, bool needToUpdate, bool lock) {
         {FYXChannelType::FYX_CH_YELLOW(), 255 - b},
         {FYXChannelType::FYX_CH_WHITE(), byteOf(std::min({out[0], out[1], out[2]}))},
     };
-    for (const auto& [type, byte] : writes)
-        for (const auto& channel : getChannel(type)) channel->setValue(byte, false, lock);
+    // Taken under one hold of the lock, written after it: the writes may take others.
+    std::vector<std::pair<Channel::Ref, int64_t>> channels;
+    channels.reserve(std::size(writes));
+    gatherChannels(writes, std::size(writes), channels);
+    for (const auto& [channel, byte] : channels) channel->setValue(byte, false, lock);
     if (needToUpdate) updateFixture();
 }
 
 bool ColorController::hasColorMixing() {
-    for (const auto& channel : getChannels())
-        if (!channel->getFYXChannel()->getColorMax().empty()) return true;
-    auto map = getChannelMap();
-    auto has = [&](const FYXChannelType::Ref& type) { return map.contains(type); };
+    if (refreshChannelsAndFindAny(
+            [](const Channel& channel) { return !channel.getFYXChannel()->getColorMax().empty(); }))
+        return true;
+    auto has = [&](const FYXChannelType::Ref& type) { return hasChannelsOf(type); };
     if (has(FYXChannelType::FYX_CH_RED()) && has(FYXChannelType::FYX_CH_GREEN()) &&
         has(FYXChannelType::FYX_CH_BLUE()))
         return true;

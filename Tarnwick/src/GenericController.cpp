@@ -127,6 +127,19 @@ std::vector<Channel::Ref> GenericController::getChannel(const LibraryType& type)
     return list ? *list : std::vector<Channel::Ref>{};
 }
 
+bool GenericController::hasChannelsOf(const LibraryType& type) const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    return m_listChannel.contains(type);
+}
+
+void GenericController::gatherChannels(const std::pair<LibraryType, int64_t>* types, size_t count,
+                                       std::vector<std::pair<Channel::Ref, int64_t>>& out) const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    for (size_t t = 0; t < count; ++t)
+        if (const auto* list = m_listChannel.find(types[t].first))
+            for (const auto& channel : *list) out.emplace_back(channel, types[t].second);
+}
+
 std::vector<Channel::Ref> GenericController::getChannels() {
     std::lock_guard<std::mutex> lock(m_listChannelsLock);
     std::vector<Channel::Ref> all;

@@ -99,6 +99,17 @@ void clearPixels(QPainter& p, const QRect& pixels, qreal ratio) {
     p.restore();
 }
 
+// A value of a look as one word: a number's bits, or a pointer's address.
+template <typename T>
+uint64_t lookWord(T value) {
+    if constexpr (std::is_floating_point_v<T>)
+        return std::bit_cast<uint64_t>(double(value));
+    else if constexpr (std::is_pointer_v<T>)
+        return uint64_t(reinterpret_cast<uintptr_t>(value));
+    else
+        return uint64_t(value);
+}
+
 // Notes a look over the one kept: while each note equals the kept one nothing is written, and
 // from the first that differs on the kept look is the new one. A steady frame thus reads the
 // kept look once instead of writing it anew and comparing the two.
@@ -107,13 +118,7 @@ public:
     explicit LookNotes(std::vector<uint64_t>& kept) : m_kept(kept) {}
     template <typename T>
     void operator()(T value) {
-        uint64_t v;
-        if constexpr (std::is_floating_point_v<T>)
-            v = std::bit_cast<uint64_t>(double(value));
-        else if constexpr (std::is_pointer_v<T>)
-            v = uint64_t(reinterpret_cast<uintptr_t>(value));
-        else
-            v = uint64_t(value);
+        const uint64_t v = lookWord(value);
         if (m_same) {
             if (m_at < m_kept.size() && m_kept[m_at] == v) {
                 ++m_at;
@@ -165,6 +170,7 @@ void FixtureImageRenderer::updateFixturesImage() {
     if (image.size() != m_size * m_ratio || !image.isDetached()) {
         image = QImage(m_size * m_ratio, QImage::Format_ARGB32_Premultiplied);
         held.layer = 0;
+        held.marks.clear();
     }
     image.setDevicePixelRatio(m_ratio);
     takeLook();
@@ -175,18 +181,139 @@ void FixtureImageRenderer::updateFixturesImage() {
     if (useCellLayer && m_layerUsable && m_layer.takeColours()) {
         m_layer.compose(image, held.layer == m_layer.generation(), held.colours);
         held.layer = m_layer.generation();
+        held.marks.clear();
         if (m_anyPainted) {
             paint(image, Pass::PaintedViews);
             held.layer = 0;
         }
+    } else if (useCellLayer) {
+        paintWhole(image, held);
     } else {
         image.fill(Qt::transparent);
         paint(image, Pass::Whole);
         held.layer = 0;
+        held.marks.clear();
     }
     m_spare = std::exchange(m_image, std::move(image));
     m_spareHeld = std::exchange(m_imageHeld, std::move(held));
     if (imageReady) imageReady(m_image);
+}
+
+namespace {
+
+// A running hash of a look, word by word.
+struct LookHash {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    template <typename T>
+    void operator()(T value) {
+        const uint64_t v = lookWord(value);
+        h = (h ^ v) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    void rect(const CanvasRect& r) {
+        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
+    }
+    void colour(const RgbaColor& c) {
+        for (double v : {c.red, c.green, c.blue, c.alpha}) (*this)(v);
+    }
+};
+
+}  // namespace
+
+template <class Note>
+void FixtureImageRenderer::noteFrameLook(Note& note) const {
+    for (int v : {m_size.width(), m_size.height()}) note(v);
+    for (double v : {m_ratio, currentZoom, fixtureFrameHeight}) note(v);
+    for (bool v : {showSnapGrid, showMiniView, m_labelsShown}) note(v);
+    note(grid);
+    if (grid) {
+        const FixtureSnapGridView& g = *grid;
+        for (double v :
+             {g.unit, g.partyallyVisibleUnit, g.minX, g.minY, g.alpha, g.viewWidth, g.viewHeight})
+            note(v);
+        for (long v : {g.firstLine, g.firstColumn, g.numberLine, g.numberColumn}) note(v);
+    }
+    note(m_model.fixturesDictionary.size());
+}
+
+void FixtureImageRenderer::markViews(const QImage& image) {
+    const auto& entries = m_model.fixturesDictionary;
+    LookHash whole;
+    noteFrameLook(whole);
+    m_wholeLook = whole.h;
+    m_marks.assign(entries.size(), ViewMark{});
+    const QFont font = labelFont(image);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TessaroTouchMoveView* v = entries[i].view.get();
+        LookHash look;
+        look(v);
+        if (!v) {
+            m_marks[i].look = look.h;
+            continue;
+        }
+        look(int(v->shape));
+        look.rect(v->frame());
+        look(v->rotationAngle);
+        look.colour(v->selectedColor);
+        look.colour(v->fixtureFillColor);
+        look(int(v->tessaroSelectedMode));
+        look(v->isEnabled);
+        look(v->cells().size());
+        for (const auto& cell : v->cells()) {
+            look(cell.get());
+            if (!cell) continue;
+            look.rect(cell->frame());
+            look.colour(cell->fixtureFillColor);
+        }
+        const FrameLabel& label = m_labels[i];
+        look(label.shown);
+        look(qHash(label.first));
+        look(qHash(label.name));
+        m_marks[i].look = look.h;
+        QRectF box = drawnBox(*v);
+        if (label.shown) {
+            const auto [at, sprite] = placedLabel(font, i);
+            box = box.united(QRectF(at, QSizeF(sprite->size()) / m_ratio));
+        }
+        if (!std::isfinite(box.x() + box.y() + box.width() + box.height()) ||
+            std::abs(box.x()) > 1e6 || std::abs(box.y()) > 1e6 || box.width() > 1e6 ||
+            box.height() > 1e6) {
+            m_marks[i].bounded = false;
+            continue;
+        }
+        // A pixel past each side: the smoothing of edges off whole pixels.
+        if (!box.isEmpty()) m_marks[i].box = box.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+}
+
+void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
+    markViews(image);
+    const QRect all = image.rect();
+    bool partial = m_ratio == 1.0 && held.layer == 0 && held.wholeLook == m_wholeLook &&
+                   held.marks.size() == m_marks.size();
+    QRegion changed;
+    for (size_t i = 0; partial && i < m_marks.size(); ++i) {
+        const ViewMark& now = m_marks[i];
+        const ViewMark& before = held.marks[i];
+        // A view of no known box may paint anywhere.
+        if (!now.bounded) partial = false;
+        if (now.look == before.look && now.box == before.box) continue;
+        changed += before.box.intersected(all);
+        changed += now.box.intersected(all);
+    }
+    // Beyond half the image, painting it whole is as cheap.
+    int64_t area = 0;
+    for (const QRect& r : changed) area += int64_t(r.width()) * r.height();
+    if (area * 2 > int64_t(all.width()) * all.height()) partial = false;
+    if (partial) {
+        if (!changed.isEmpty()) paint(image, Pass::Whole, &changed);
+    } else {
+        image.fill(Qt::transparent);
+        paint(image, Pass::Whole);
+    }
+    held.layer = 0;
+    held.wholeLook = m_wholeLook;
+    held.marks = m_marks;
 }
 
 void FixtureImageRenderer::takeLook() {
@@ -213,18 +340,7 @@ void FixtureImageRenderer::takeLook() {
     m_lookChanged = false;
     if (!useCellLayer) return;
     LookNotes note(m_layerLook);
-    for (int v : {m_size.width(), m_size.height()}) note(v);
-    for (double v : {m_ratio, currentZoom, fixtureFrameHeight}) note(v);
-    for (bool v : {showSnapGrid, showMiniView, m_labelsShown}) note(v);
-    note(grid);
-    if (grid) {
-        const FixtureSnapGridView& g = *grid;
-        for (double v :
-             {g.unit, g.partyallyVisibleUnit, g.minX, g.minY, g.alpha, g.viewWidth, g.viewHeight})
-            note(v);
-        for (long v : {g.firstLine, g.firstColumn, g.numberLine, g.numberColumn}) note(v);
-    }
-    note(entries.size());
+    noteFrameLook(note);
     // Everything the painter reads of a view but the cells' and round views' fill colours.
     for (const auto& e : entries) {
         const TessaroTouchMoveView* v = e.view.get();
@@ -360,8 +476,14 @@ QFont FixtureImageRenderer::labelFont(const QImage& image) const {
     return font;
 }
 
-void FixtureImageRenderer::paint(QImage& image, Pass pass) const {
+void FixtureImageRenderer::paint(QImage& image, Pass pass, const QRegion* clip) const {
     QPainter p(&image);
+    if (clip) {
+        p.setClipRegion(*clip);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : *clip) p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     p.setRenderHint(QPainter::Antialiasing);
     if (pass != Pass::PaintedViews && showSnapGrid && !showMiniView && grid) drawSnapGrid(p);
     if (m_labelsShown) p.setFont(labelFont(image));
@@ -371,6 +493,7 @@ void FixtureImageRenderer::paint(QImage& image, Pass pass) const {
         if (!e.view) continue;
         if (pass != Pass::Whole && (m_plan[i] == Plan::Painted) != (pass == Pass::PaintedViews))
             continue;
+        if (clip && (i >= m_marks.size() || !clip->intersects(m_marks[i].box))) continue;
         drawFixture(p, *e.view, pass == Pass::Layer && m_plan[i] == Plan::CellsFilled);
         if (m_labels[i].shown) drawLabel(p, i);
     }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -82,7 +84,12 @@ private:
 
     void takeLook();
     bool buildLayer();
-    void paint(QImage& image, Pass pass) const;
+    // Clipped: only the views whose marks meet the clip are drawn, over the clip cleared.
+    void paint(QImage& image, Pass pass, const QRegion* clip = nullptr) const;
+    void markViews(const QImage& image);
+    // What every view's look shares: the size, zoom, labels and grid.
+    template <class Note>
+    void noteFrameLook(Note& note) const;
     QFont labelFont(const QImage& image) const;
     void drawSnapGrid(QPainter& p) const;
     void drawFixture(QPainter& p, const TessaroTouchMoveView& v, bool clearCells) const;
@@ -115,11 +122,26 @@ private:
     FixtureCellLayer m_layer;
     bool m_layerUsable = false;
     bool m_anyPainted = false;
-    // What each image holds: the layer's generation (0 for none) and the cells' colours.
+    // What a view painted into a whole frame: its look, and its box on the image with its
+    // label's, in pixels (null: not known, so the frame is painted whole).
+    struct ViewMark {
+        uint64_t look = 0;
+        QRect box;
+        bool bounded = true;
+    };
+    // What each image holds: the layer's generation (0 for none) and the cells' colours; or
+    // a whole frame, its look and its views' marks (none: not a whole frame).
     struct Held {
         uint64_t layer = 0;
         std::vector<uint32_t> colours;
+        uint64_t wholeLook = 0;
+        std::vector<ViewMark> marks;
     };
+    // A frame painted whole: only where a view's look or place differs from what the image
+    // holds, when it holds a whole frame of the same look and the changes are small.
+    void paintWhole(QImage& image, Held& held);
+    uint64_t m_wholeLook = 0;
+    std::vector<ViewMark> m_marks;
     Held m_imageHeld, m_spareHeld;
     mutable std::unordered_map<QString, LabelSprite> m_sprites;
     mutable std::tuple<double, double, double, float, QString> m_spriteLook;

@@ -107,6 +107,24 @@ protected:
     // preset start; 0 without a channel.
     int64_t rotationValue(const PresetRef& binding, int64_t value) const;
 
+    // What getChannels() does to the kept flat list, without handing a copy out, then whether
+    // any channel passes `test` (run under the lock: it must not take it).
+    template <class Test>
+    bool refreshChannelsAndFindAny(Test test) {
+        std::lock_guard<std::mutex> lock(m_listChannelsLock);
+        m_listChannels.clear();
+        for (const auto& entry : m_listChannel)
+            m_listChannels.insert(m_listChannels.end(), entry.second.begin(), entry.second.end());
+        for (const auto& channel : m_listChannels)
+            if (test(*channel)) return true;
+        return false;
+    }
+    bool hasChannelsOf(const LibraryType& type) const;
+    // The channels of each type in turn, in their lists' order, each with the value its type
+    // is given, gathered under one hold of the lock.
+    void gatherChannels(const std::pair<LibraryType, int64_t>* types, size_t count,
+                        std::vector<std::pair<Channel::Ref, int64_t>>& out) const;
+
     // "com.hemburyworks.listChannels-lock": guards the maps and the lists.
     mutable std::mutex m_listChannelsLock;
 

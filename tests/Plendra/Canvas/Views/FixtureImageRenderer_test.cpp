@@ -356,7 +356,8 @@ TEST_F(LayerTest, TheLastCellMovedOrTheLastViewGoneIsANewLayer) {
 }
 
 // A plan dragged: every tenth of its round, square and turned fixtures, labelled over the snap
-// grid, moved a point an image; each image is the one a renderer new to the plan paints.
+// grid, moved a point an image; each image is the one a renderer new to the plan paints, the
+// ones painted only where views moved and one painted into a new image alike.
 TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
     labels = [](const FixtureModel::Entry&) {
         return FixtureImageRenderer::Label{true, 41, "Fixture"};
@@ -375,13 +376,16 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
         if (i % 10 == 0) dragged.push_back(v);
     }
     renderer.updateFixturesImage();
-    for (int image = 1; image <= 4; ++image) {
+    // The first dragged image stays on screen: the third is then painted into a new one.
+    QImage onScreen;
+    for (int image = 1; image <= 5; ++image) {
         SCOPED_TRACE(image);
         for (const auto& v : dragged) {
             const CanvasRect f = v->frame();
             v->setFrame({f.x + 1, f.y + (image % 2), f.width, f.height});
         }
         renderer.updateFixturesImage();
+        if (image == 1) onScreen = renderer.image();
         FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
         fresh.setSize({640, 400});
         fresh.showSnapGrid = true;
