@@ -381,6 +381,25 @@ void Fixture::setDatas(const std::vector<DMXTripletRef>& datas) {
     DMXTimer::updateDatas(m_DMXDatas);
 }
 
+void Fixture::setChannelValues(const std::vector<std::pair<int64_t, int64_t>>& values) {
+    if (DMXTimer::isNotifying()) {
+        std::vector<DMXTripletRef> datas;
+        for (const auto& [channel, value] : values)
+            datas.push_back(std::make_shared<DMXTriplet>(0, channel, value));
+        setDatas(datas);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [i, value] : values) {
+        if (i < 0 || i >= static_cast<int64_t>(m_DMXDatas.size())) continue;
+        auto& record = *m_DMXDatas[static_cast<size_t>(i)];
+        record.setValue1(m_universe);
+        record.setValue2(m_address + i);
+        record.setValue3(value);
+    }
+    DMXTimer::updateDatas(m_DMXDatas);
+}
+
 void Fixture::notifyDataSetChanged() { setDatas({}); }
 
 std::vector<DMXTriplet> Fixture::getDMXDatas() const {

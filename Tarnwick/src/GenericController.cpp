@@ -87,16 +87,15 @@ int64_t GenericController::rotationValue(const PresetRef& binding, int64_t value
 }
 
 void GenericController::updateFixture() {
-    std::vector<DMXTripletRef> datas;
+    std::vector<std::pair<int64_t, int64_t>> values;
     {
         std::lock_guard<std::mutex> lock(m_listChannelsLock);
         for (const auto& [type, channels] : m_listChannel) {
             for (const auto& channel : channels)
-                datas.push_back(
-                    std::make_shared<DMXTriplet>(0, channel->getAddress(), channel->getValue()));
+                values.emplace_back(channel->getAddress(), channel->getValue());
         }
     }
-    if (auto fixture = getFixture()) fixture->setDatas(datas);
+    if (auto fixture = getFixture()) fixture->setChannelValues(values);
 }
 
 void GenericController::setChannelList(const ChannelMap& channels) {

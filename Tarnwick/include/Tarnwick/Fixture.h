@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tarnwick/Channel.h"
@@ -104,6 +105,8 @@ public:
     // Each triplet's value2 names a channel address inside the mode (others
     // are skipped) and value3 its value; then every record goes to the clock.
     void setDatas(const std::vector<DMXTripletRef>& datas);
+    // The same from (channel, value) pairs, without a record made for each.
+    void setChannelValues(const std::vector<std::pair<int64_t, int64_t>>& values);
     void notifyDataSetChanged();
     // A copy of the records: (universe, slot, value), slot −1 until set.
     std::vector<DMXTriplet> getDMXDatas() const;
