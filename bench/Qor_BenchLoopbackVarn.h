@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "Firmware/Qor_FirmwareRegistry.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderClasses.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "support/Firmware/TestFirmwareImages.h"

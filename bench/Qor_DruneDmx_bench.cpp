@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1Net.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchTicks.h"
 #include "support/Cryptography/TestSecretsFile.h"

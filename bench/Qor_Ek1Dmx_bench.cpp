@@ -14,9 +14,9 @@
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "ObjectModel/Qor_Qorstack.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbDevices/TestOrbNetModel.h"

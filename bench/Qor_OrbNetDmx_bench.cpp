@@ -15,9 +15,9 @@
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetCryptDmxUniverse.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"

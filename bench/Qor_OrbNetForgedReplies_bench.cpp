@@ -21,7 +21,7 @@
 
 #include "Network/Qor_NetworksManager.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "Qor_BenchLoopbackVarn.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Cryptography/TestSecretsFile.h"

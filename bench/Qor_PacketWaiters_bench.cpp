@@ -17,10 +17,10 @@
 
 #include "Network/Qor_HostAddress.h"
 #include "Network/Qor_TcpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetWaiterDevice.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetPacketSizes.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiters.h"
 
 namespace {
 

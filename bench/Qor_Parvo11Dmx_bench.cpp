@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchLoopbackVarn.h"
 #include "Qor_BenchTicks.h"

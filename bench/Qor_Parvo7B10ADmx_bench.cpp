@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchTicks.h"
 #include "support/Cryptography/TestSecretsFile.h"

@@ -31,8 +31,8 @@
 #include "Cryptography/Qor_Sha256.h"
 #include "ObjectModel/Qor_ProductionSoftwareProfile.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionSession.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
+#include "Production/Server/Qor_ProductionSession.h"
 #include "Runtime/Qor_System.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "FatFs/Qor_IoDiskInterface.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_ToolRunner.h"

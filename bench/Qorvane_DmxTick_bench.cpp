@@ -17,7 +17,7 @@
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Dmx/Qor_DmxUniverse.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
 #include "Qor_BenchOrbNetRack.h"
 #include "Qorvane/Interfaces/Qor_DmxFrameBatch.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Firmware/Qor_FirmwareRegistry.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderClasses.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 
 // The bytes as a firmware file, then as a ciphered bootloader's replies: each reply takes

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Production/Qor_ProductionReply.h"
+#include "Production/Server/Qor_ProductionReply.h"
 
 // Production server reply bodies: error replies, login replies, the production
 // information and the demo-show list.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 
 // Firmware token texts as the production server may send them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

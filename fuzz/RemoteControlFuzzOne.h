@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetRemoteControlUnsized.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetShowMap.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetRemoteControlUnsized.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetShowMap.h"
 
 // Entries of the remote-control fuzz targets, shared with the test program that runs them
 // over generated inputs. A broken rule aborts.

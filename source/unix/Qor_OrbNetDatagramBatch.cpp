@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
 
 #include <netinet/in.h>
 #include <netinet/udp.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "Network/Qor_UdpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "Qor_SocketPlateform.h"
 #include "Runtime/Qor_Object.h"
 

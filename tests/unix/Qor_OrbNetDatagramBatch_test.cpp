@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Network/Qor_UdpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "Qor_SocketPlateform.h"
 #include "Runtime/Qor_Object.h"
 

@@ -7,7 +7,7 @@
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Dmx/Qor_DmxUniverse.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "Wrapper/C/Qor_C_wrapperSendPin.h"
 

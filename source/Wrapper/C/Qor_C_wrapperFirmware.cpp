@@ -2,7 +2,7 @@
 
 #include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "Interfaces/Qor_RtcInterface.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

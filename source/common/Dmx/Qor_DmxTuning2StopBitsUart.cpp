@@ -1,6 +1,6 @@
 #include "Dmx/Qor_DmxTuning2StopBitsUart.h"
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 Qor_DmxTuning2StopBitsUart::Qor_DmxTuning2StopBitsUart(Qor_OrbUsbDevice* device,

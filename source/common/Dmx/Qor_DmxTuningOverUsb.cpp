@@ -1,6 +1,6 @@
 #include "Dmx/Qor_DmxTuningOverUsb.h"
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 namespace {

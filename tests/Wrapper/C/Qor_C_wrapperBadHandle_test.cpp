@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ObjectModel/Qor_ApiObject.h"
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderClasses.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/Usb/ScriptedUsbTransfert.h"

@@ -1,6 +1,6 @@
 // The ECC-AES link over OrbNet against a scripted device on a loopback
 // connection; ciphertexts are checked by decrypting them with openssl.
-#include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetEccAesCryptography.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiters.h"
 #include "support/Cryptography/OrbNetCryptoPeer.h"
 #include "support/Cryptography/TestOrbNetLinkDevice.h"
 #include "support/Cryptography/TestSecretsFile.h"

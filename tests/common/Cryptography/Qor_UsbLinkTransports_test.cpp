@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
-#include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
-#include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbEccAesCryptography.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbOrbEccCryptography.h"
 #include "support/Cryptography/DhRsaDevice.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/TestSecretsFile.h"

@@ -17,8 +17,8 @@
 
 #include "ObjectModel/Qor_Qorstack.h"
 #include "ObjectModel/Qor_StandardSoftwareProfile.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Network/NamespaceProcess.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 #include "Runtime/Qor_Object.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/ProductionServer/ProductionProcess.h"

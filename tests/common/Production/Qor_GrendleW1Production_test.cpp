@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Production/Qor_GrendleW1Producer.h"
+#include "Production/Producers/Qor_GrendleW1Producer.h"
 #include "ProductionServerFixture.h"
 #include "support/ProductionServer/TestBootloaderDevice.h"
 #include "support/ProductionServer/TestProducer.h"

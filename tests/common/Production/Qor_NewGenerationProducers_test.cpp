@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "Production/Qor_GrendleW1Producer.h"
-#include "Production/Qor_Parvo11DProducer.h"
-#include "Production/Qor_Varn1AProducer.h"
+#include "Production/Producers/Qor_GrendleW1Producer.h"
+#include "Production/Producers/Qor_Parvo11DProducer.h"
+#include "Production/Producers/Qor_Varn1AProducer.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestProducer.h"
 #include "support/TestDevice.h"

@@ -1,13 +1,13 @@
 // The older USB models' production: the library's image through the bootloader, then the
 // identity written into the restarted application.
-#include "Production/Qor_OldDeviceProducer.h"
+#include "Production/Producers/Qor_OldDeviceProducer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "Production/Qor_Drune1AProducer.h"
-#include "Production/Qor_Parvo7AProducer.h"
+#include "Production/Producers/Qor_Drune1AProducer.h"
+#include "Production/Producers/Qor_Parvo7AProducer.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestBootloaderDevice.h"
 #include "support/ProductionServer/TestProducer.h"

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Production/Qor_Drune3AProducer.h"
-#include "Production/Qor_Drune5AProducer.h"
-#include "Production/Qor_Parvo10AProducer.h"
-#include "Production/Qor_Parvo8CProducer.h"
+#include "Production/Producers/Qor_Drune3AProducer.h"
+#include "Production/Producers/Qor_Drune5AProducer.h"
+#include "Production/Producers/Qor_Parvo10AProducer.h"
+#include "Production/Producers/Qor_Parvo8CProducer.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestDmxUniverse.h"

@@ -7,8 +7,8 @@
 
 #include "Interfaces/Qor_IoPortInterface.h"
 #include "Interfaces/Qor_MultiDriveInterface.h"
-#include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionClock.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
+#include "Production/TestSteps/Qor_ProductionClock.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"

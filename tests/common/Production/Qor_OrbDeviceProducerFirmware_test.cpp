@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 #include "ProductionServerFixture.h"
 #include "Runtime/Qor_System.h"
 #include "support/ProductionServer/TestBootloaderDevice.h"

@@ -5,8 +5,8 @@
 
 #include "Interfaces/Qor_EthernetInterface.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionClock.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
+#include "Production/TestSteps/Qor_ProductionClock.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"

@@ -1,5 +1,5 @@
 // The new-generation producer's phases, log and abort over steps on test devices.
-#include "Production/Qor_OrbDeviceProducerNewGeneration.h"
+#include "Production/Producers/Qor_OrbDeviceProducerNewGeneration.h"
 
 #include <gtest/gtest.h>
 

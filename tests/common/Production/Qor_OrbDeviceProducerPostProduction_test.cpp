@@ -5,8 +5,8 @@
 
 #include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "Interfaces/Qor_RtcInterface.h"
-#include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionClock.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
+#include "Production/TestSteps/Qor_ProductionClock.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestClockDevice.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"

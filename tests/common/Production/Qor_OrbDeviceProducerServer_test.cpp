@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "Cryptography/Qor_Sha256.h"
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 #include "ProductionServerFixture.h"
 #include "common/Http/HttpTestSupport.h"
 #include "support/ProductionServer/TestProducer.h"

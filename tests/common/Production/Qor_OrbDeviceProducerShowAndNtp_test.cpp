@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectModel/Qor_SettingItem.h"
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 #include "ProductionServerFixture.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StepFixture.h"

@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "Cryptography/Qor_Sha256.h"
-#include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionClock.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
+#include "Production/TestSteps/Qor_ProductionClock.h"
 #include "ProductionServerFixture.h"
 #include "Runtime/Qor_System.h"
 

@@ -2,7 +2,7 @@
 // device's access point (the driver against the scripted module).
 #include <gtest/gtest.h>
 
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/TestDevice.h"

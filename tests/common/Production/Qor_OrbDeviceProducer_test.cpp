@@ -1,4 +1,4 @@
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Production ciphers against what a device does with its private key, played by
 // openssl, and a keystream generator of the tests' own (python3).
-#include "Production/Qor_OrbProductionCryptography.h"
+#include "Production/Server/Qor_OrbProductionCryptography.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "Production/Qor_OrbProductionEccCipher.h"
-#include "Production/Qor_OrbProductionRsaCipher.h"
+#include "Production/Server/Qor_OrbProductionEccCipher.h"
+#include "Production/Server/Qor_OrbProductionRsaCipher.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/Qor_ToolRunner.h"

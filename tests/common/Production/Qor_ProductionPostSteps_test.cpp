@@ -7,8 +7,8 @@
 
 #include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "Interfaces/Qor_MultiDriveInterface.h"
-#include "Production/Qor_ProductionStep.h"
-#include "Production/Qor_ProductionStepPostCheckDrive.h"
+#include "Production/PostSteps/Qor_ProductionStepPostCheckDrive.h"
+#include "Production/Procedure/Qor_ProductionStep.h"
 #include "StepFixture.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestFirmwareInterface.h"

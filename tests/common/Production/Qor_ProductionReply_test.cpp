@@ -1,12 +1,12 @@
 // The readers of server bodies and tokens over malformed and mutated input: a clear
 // error, never a crash.
-#include "Production/Qor_ProductionReply.h"
+#include "Production/Server/Qor_ProductionReply.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 
 namespace {
 

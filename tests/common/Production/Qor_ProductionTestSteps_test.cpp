@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Production/Qor_ProductionStep.h"
+#include "Production/Procedure/Qor_ProductionStep.h"
 #include "StepFixture.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/ProductionServer/ProductionProcess.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Production/Qor_ProductionStep.h"
+#include "Production/Procedure/Qor_ProductionStep.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestProducer.h"
 #include "support/ProductionServer/TestStepsProducer.h"

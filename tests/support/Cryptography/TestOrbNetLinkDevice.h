@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetLinkDevice.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetLinkDevice.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiters.h"
 
 // The host-side device a link transport talks through: a socket subscribed to a
 // dispatcher, a command channel that can be made busy, and a record of what the

@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetAt.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetCloud.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetEsp82xx.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetAt.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetCloud.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetEsp82xx.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetInternet.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 // A network model for tests of the cloud requests and of the Wi-Fi module behind the

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
 namespace {
 std::atomic<bool> registeredWithCipher{false};

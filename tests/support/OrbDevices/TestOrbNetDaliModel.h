@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Dali/Qor_DaliOut.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDali.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDali.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 // A network model with DALI outputs for tests of the network DALI transport: the plain test

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 
 Qor_OrbNetDevice* TestOrbNetDiskModel::createDiscovered(NetDeviceType type,

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetSsaDevice.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 class Qor_FileManagerInterface;

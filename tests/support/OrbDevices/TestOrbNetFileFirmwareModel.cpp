@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
 namespace {
 std::atomic<bool> nextBootloaderMode{false};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetFileFirmware.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetFileFirmware.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 

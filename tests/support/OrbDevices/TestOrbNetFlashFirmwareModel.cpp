@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
 namespace {
 const uint8_t* dataOrNull(const std::vector<uint8_t>& bytes) {

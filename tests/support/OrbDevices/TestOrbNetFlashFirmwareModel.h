@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetCsaDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetFlashFirmware.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetCsaDevice.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetFlashFirmware.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "support/OrbDevices/TestOrbNetModel.h"

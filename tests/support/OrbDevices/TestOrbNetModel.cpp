@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetCryptDmxUniverse.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
 #include "Cryptography/Qor_SecretValue.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetEccAesCryptography.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetZuvDevice.h"
 
 class Qor_FileManagerInterface;
 

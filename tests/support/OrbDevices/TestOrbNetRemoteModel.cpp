@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
 template <typename Remote>
 TestOrbNetRemoteModel<Remote>::TestOrbNetRemoteModel(NetDeviceType type,

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetCsaRemoteControl.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetNsaRemoteControl.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetSsaRemoteControl.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetCsaRemoteControl.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetNsaRemoteControl.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetSsaRemoteControl.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 // A network stand-alone model for tests of remote control: the family's generic model

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetInternet.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetRtc.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 // A network model for tests of the device services: the plain test model of a family with

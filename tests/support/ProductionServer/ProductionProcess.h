@@ -2,7 +2,7 @@
 
 #include "ObjectModel/Qor_ProductionSoftwareProfile.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "Production/Qor_ProductionClock.h"
+#include "Production/TestSteps/Qor_ProductionClock.h"
 #include "support/Singleton/QorstackFixture.h"
 
 // The software profile of a test production tool.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Procedure/Qor_OrbDeviceProducer.h"
 
 // A producer of GrendleW1 consoles whose tests and post-production the test scripts.
 class TestProducer : public Qor_OrbDeviceProducer {

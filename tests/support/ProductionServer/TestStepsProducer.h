@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "Production/Qor_OrbDeviceProducerNewGeneration.h"
-#include "Production/Qor_ProductionClock.h"
+#include "Production/Producers/Qor_OrbDeviceProducerNewGeneration.h"
+#include "Production/TestSteps/Qor_ProductionClock.h"
 
 // A new-generation producer whose steps and constants the test sets.
 class TestStepsProducer : public Qor_OrbDeviceProducerNewGeneration {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
 SharedRecordDevice::SharedRecordDevice(NetDeviceType type, const Qor_HostAddress& address,
                                        const Qor_HostAddress& mask, uint16_t port,

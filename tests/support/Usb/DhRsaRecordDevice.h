@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/DhRsaDevice.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Cryptography/UsbCryptoPeer.h"

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_UsbTransfert.h"
 
 // Who the scripted connection says it is.
 struct ScriptedUsbIdentity {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Interfaces/Qor_MultiDriveInterface.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDali.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbScreenInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbDali.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbScreenInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "support/Usb/TestHsUsbModel.h"
 

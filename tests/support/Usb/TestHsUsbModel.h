@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Cryptography/Qor_OrbCryptography.h"
-#include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbHsUsbZuvDevice.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbMarrowNxpDevice.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestHsUsbModel.h"

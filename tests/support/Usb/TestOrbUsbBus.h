@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbBus.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 
 // The OrbUsb bus over platform slots the test fills: plugging a scripted connection

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "OrbDevices/OrbUsb/Qor_OrbPendleNxpDevice.h"
-#include "OrbDevices/OrbUsb/Qor_PendleFixedKeyCryptography.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbPendleNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_PendleFixedKeyCryptography.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestUsbModelFacts.h"
 

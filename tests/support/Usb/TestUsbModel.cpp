@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 TestUsbModel::TestUsbModel(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 

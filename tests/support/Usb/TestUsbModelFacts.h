@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Interfaces/Qor_OrbRtc.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 

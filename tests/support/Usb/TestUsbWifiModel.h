@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbAt.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbEsp82xx.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbAt.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbEsp82xx.h"
 #include "support/Usb/TestUsbModel.h"
 
 // A USB model with a Wi-Fi module: the AT channel on endpoints 0x03 and 0x83 and the

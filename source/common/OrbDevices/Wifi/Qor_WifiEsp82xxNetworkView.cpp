@@ -3,7 +3,7 @@
 #include "Interfaces/Qor_OrbSettingsInterface.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "ObjectModel/Qor_Variant.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"

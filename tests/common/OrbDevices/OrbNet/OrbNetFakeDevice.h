@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetWaiterDevice.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetPacketSizes.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiters.h"
 
 // The device as the waiters see it: a Parvo11A on one TCP socket, with the
 // static reply sizes. Counts the frames handed to it and the channel releases.

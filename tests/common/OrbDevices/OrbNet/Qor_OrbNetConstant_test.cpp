@@ -1,11 +1,11 @@
-#include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetConstant.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetStampGenerator.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampGenerator.h"
 #include "Runtime/Qor_Object.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 #include "support/Cryptography/TestSecretsFile.h"

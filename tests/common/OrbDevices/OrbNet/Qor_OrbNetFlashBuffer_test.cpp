@@ -2,7 +2,7 @@
 // progress into firmware progress.
 #include <gtest/gtest.h>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetFlashFirmware.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetFlashFirmware.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
 

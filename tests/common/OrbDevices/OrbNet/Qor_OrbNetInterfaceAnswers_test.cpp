@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1ANet.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1BNet.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1Net.h"
@@ -15,7 +16,6 @@
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11BNet.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11DNet.h"
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn2ANet.h"
 

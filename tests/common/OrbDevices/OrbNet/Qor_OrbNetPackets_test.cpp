@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Network/Qor_HostAddress.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetConstant.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 
 namespace {

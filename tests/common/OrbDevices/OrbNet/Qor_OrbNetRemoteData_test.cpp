@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetRemoteControlUnsized.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetShowMap.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetRemoteControlUnsized.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetShowMap.h"
 #include "fuzz/RemoteControlFuzzOne.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"

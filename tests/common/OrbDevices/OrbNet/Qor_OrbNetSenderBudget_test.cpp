@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbNet/Qor_OrbNetSenderBudget.h"
+#include "OrbDevices/OrbNet/Discovery/Qor_OrbNetSenderBudget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The frame splitter on its own: bytes in, frames out to waiters, with a
 // clock of the test's own.
-#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetStreamBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include "Network/Qor_TcpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetAckPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetHeaderWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 #include "common/OrbDevices/OrbNet/OrbNetFakeDevice.h"
 

@@ -1,6 +1,6 @@
 // The dispatcher and its waiters over a real loopback TCP connection; the
 // test plays the device side with raw bytes.
-#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiters.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -14,16 +14,16 @@
 
 #include "Network/Qor_HostAddress.h"
 #include "Network/Qor_TcpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetRawPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetWaiterDevice.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetAckPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetAckPacketWaiterBugOpCode.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetDeviceInfoWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetHeaderWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetPacketSizes.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetRawPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiterRemover.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 #include "common/OrbDevices/OrbNet/OrbNetFakeDevice.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbHsUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Packets/Qor_OrbUsbConstantes.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestHsUsbModel.h"
 

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbMarrowNxpDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_OrbPendleNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbPendleNxpDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_OrbUsbAt.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbAt.h"
 
 #include <gtest/gtest.h>
 

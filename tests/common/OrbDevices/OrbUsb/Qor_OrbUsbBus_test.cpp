@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbBus.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestOrbUsbBus.h"
 #include "support/Usb/TestUsbModel.h"

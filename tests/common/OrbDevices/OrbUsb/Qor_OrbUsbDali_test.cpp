@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDali.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbDali.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <mutex>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderDevice.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbModelBootloader.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderDevice.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbModelBootloader.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "Runtime/Qor_WString.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestOrbUsbBus.h"

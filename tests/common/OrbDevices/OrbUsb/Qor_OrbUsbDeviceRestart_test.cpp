@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestOrbUsbBus.h"
 #include "support/Usb/TestUsbModel.h"

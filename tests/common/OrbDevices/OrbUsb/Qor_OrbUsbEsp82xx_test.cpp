@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_OrbUsbEsp82xx.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbEsp82xx.h"
 
 #include <gtest/gtest.h>
 

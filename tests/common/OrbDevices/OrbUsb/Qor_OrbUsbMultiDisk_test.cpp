@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbMultiDiskInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbMultiDiskInterface.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_ToolRunner.h"

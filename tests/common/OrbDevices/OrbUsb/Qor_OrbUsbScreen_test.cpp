@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbScreenInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbScreenInterface.h"
 #include "support/Usb/TestHsFeatureModel.h"
 
 namespace {

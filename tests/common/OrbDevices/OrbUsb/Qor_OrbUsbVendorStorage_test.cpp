@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbIoDiskInterface.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbIoDiskInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_ToolRunner.h"

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbCsaDevice.h"
 
 #include <gtest/gtest.h>
 

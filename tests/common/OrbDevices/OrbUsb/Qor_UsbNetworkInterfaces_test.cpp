@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbCloud.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrInternetInterface.h"
-#include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
-#include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbCloud.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrInternetInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbRtc.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestUsbModel.h"
 

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_UsbTransfert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbXsaFileManagedDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "InterCom/Qor_InterCom.h"
 #include "Network/Qor_NetworksManager.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "Runtime/Qor_Thread.h"
 #include "support/Singleton/SharedRecordDevice.h"
 

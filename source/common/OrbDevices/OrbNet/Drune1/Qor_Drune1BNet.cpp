@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1BNet.h"
 
-#include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetLinkPackets.h"
 
 Qor_Drune1BNet::Qor_Drune1BNet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
                                Qor_OrbNetBus* bus, const DeviceInfo4& info)

@@ -3,11 +3,11 @@
 #include <new>
 
 #include "OrbDevices/Drune1/Qor_Drune1.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1ANet.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1BNet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Ressources/Qor_Ressources.h"
 #include "Runtime/Qor_Debug.h"

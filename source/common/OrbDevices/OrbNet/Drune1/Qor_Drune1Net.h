@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"

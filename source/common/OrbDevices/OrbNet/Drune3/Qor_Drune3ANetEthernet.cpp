@@ -3,10 +3,10 @@
 #include "Network/Qor_TcpSocket.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetAbstractPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetServicePackets.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetAbstractPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetServicePackets.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiterRemover.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetSsaRemoteControl.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetSsaRemoteControl.h"
 
 // The Drune3A screen seen from a remote: its buttons and slider as events (opcode 101, 14
 // bytes), its capability values, and a start that needs firmware 0.94. Its own class so that

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDeviceTemplates.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
 #include "Ressources/Qor_Ressources.h"

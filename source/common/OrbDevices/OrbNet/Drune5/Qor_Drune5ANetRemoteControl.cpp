@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Network/Qor_TcpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetRemoteEvent.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetRemoteEvent.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 const char* const Qor_Drune5ANetRemoteControl::RcEvents[EventCount] = {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetCsaRemoteControl.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetCsaRemoteControl.h"
 
 // The Drune5A panel seen from a remote: its keys and colour wheel as events (opcode 101, 14
 // bytes), its capability values, and the 17-byte status (scene LEDs, RGB LED, whether the

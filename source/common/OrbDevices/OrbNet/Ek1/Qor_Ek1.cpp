@@ -6,9 +6,9 @@
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "ObjectModel/Qor_SettingItem.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"

@@ -9,8 +9,8 @@
 
 #include "Interfaces/Qor_RtcInterface.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"

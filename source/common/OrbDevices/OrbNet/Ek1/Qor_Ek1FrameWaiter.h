@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetAckPacketWaiter.h"
 
 // Takes the Ek1's next 1022-byte TCP frame of its family, whatever its command: a frame
 // whose first `compareLength` bytes differ from the expected ones fails the wait with 34

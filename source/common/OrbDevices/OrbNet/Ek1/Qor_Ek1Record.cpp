@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "Network/Qor_TcpSocket.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1FrameWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
 

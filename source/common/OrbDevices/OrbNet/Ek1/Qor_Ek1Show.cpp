@@ -5,7 +5,7 @@
 #include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1FrameWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetStoragePackets.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"
 

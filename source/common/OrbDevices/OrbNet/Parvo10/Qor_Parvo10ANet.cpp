@@ -4,8 +4,8 @@
 #include <new>
 
 #include "Cryptography/Qor_Secrets.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDeviceTemplates.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Ressources/Qor_Ressources.h"
 #include "Runtime/Qor_MutexLocker.h"

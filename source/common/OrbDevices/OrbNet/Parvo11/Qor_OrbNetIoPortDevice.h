@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Interfaces/Qor_IoPortStateDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetVersionedExchange.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetVersionedExchange.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 // The port interface of a network model whose device pushes its N state bytes on its

@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "Interfaces/Qor_IoPortInterface.h"
 #include "Network/Qor_TcpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDeviceTemplates.h"
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Packets/Qor_PacketWaiterRemover.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Runtime/Qor_MutexLocker.h"

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "Interfaces/Qor_INTERFACE.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Ressources/Qor_Ressources.h"

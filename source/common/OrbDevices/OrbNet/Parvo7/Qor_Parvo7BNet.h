@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7B.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"

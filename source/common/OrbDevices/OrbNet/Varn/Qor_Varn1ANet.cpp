@@ -5,7 +5,7 @@
 
 #include "Cryptography/Qor_Sha256.h"
 #include "Network/Qor_TcpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
 namespace {
 

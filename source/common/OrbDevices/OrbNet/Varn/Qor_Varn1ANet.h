@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Dali/Qor_DaliOut.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDali.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDali.h"
 #include "OrbDevices/OrbNet/Varn/Qor_VarnNet.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Varn/Qor_Varn1A.h"

@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbNet/Varn/Qor_Varn2ANet.h"
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/Varn/Qor_VarnRotarySwitch.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "Cryptography/Qor_SecretValue.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ABase.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbZuvDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbCsaDevice.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDali.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbHsUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbDali.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 
 class Qor_DaliOut;

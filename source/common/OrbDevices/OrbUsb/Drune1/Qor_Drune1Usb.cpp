@@ -6,8 +6,8 @@
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
 #include "Interfaces/Qor_INTERFACE.h"
 #include "OrbDevices/Drune1/Qor_Drune1.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
-#include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbSampledShowInterfaces.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "Ressources/Qor_Ressources.h"
 
 Qor_Drune1Usb::Qor_Drune1DmxUniverse::Qor_Drune1DmxUniverse(int index, Qor_Drune1Usb* device,

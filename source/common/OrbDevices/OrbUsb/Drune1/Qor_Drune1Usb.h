@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbPendleNxpDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
-#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbPendleNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbXsaFileManagedDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"

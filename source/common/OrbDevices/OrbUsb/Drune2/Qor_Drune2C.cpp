@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2DefaultRecord.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2StaticTest.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbOrbDhRsaCryptography.h"
 
 // The enciphered panels' DH-RSA link over 512-bit numbers, keyed at every full open from the
 // modulus provisioned under the model's secret name; without it the link does not start.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"

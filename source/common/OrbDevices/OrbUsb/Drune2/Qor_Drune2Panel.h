@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "ObjectModel/Qor_SettingItemChanger.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2UiStateMachine.h"
-#include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
 
 // The settings side every second-generation panel shares: the device bases, the settings
 // kept in the record the same way on every panel (name, start scenes, dimmer range, colour

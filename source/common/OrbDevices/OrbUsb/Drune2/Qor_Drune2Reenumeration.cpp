@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbBus.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
 

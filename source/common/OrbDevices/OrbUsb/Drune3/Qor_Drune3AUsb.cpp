@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
-#include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbSampledShowInterfaces.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Ressources/Qor_Ressources.h"

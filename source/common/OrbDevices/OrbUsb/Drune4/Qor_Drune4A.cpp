@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2StaticTest.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Ressources/Qor_Ressources.h"
 #include "Runtime/Qor_HighResolutionTimer.h"

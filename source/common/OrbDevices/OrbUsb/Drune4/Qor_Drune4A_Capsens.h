@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrbDevices/OrbUsb/Qor_CapsensImage.h"
+#include "OrbDevices/OrbUsb/Services/Qor_CapsensImage.h"
 
 // The Drune4A's touch-controller image, "Qor_Drune4A_Capsens.bin" of the firmware folder.
 class Qor_Drune4A_Capsens : public Qor_CapsensImage<Qor_Drune4A_Capsens> {

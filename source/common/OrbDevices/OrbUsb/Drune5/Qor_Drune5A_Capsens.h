@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrbDevices/OrbUsb/Qor_CapsensImage.h"
+#include "OrbDevices/OrbUsb/Services/Qor_CapsensImage.h"
 
 // The touch-key controller's image of the Drune5A, "Qor_Drune5A_Capsens.bin" of the firmware
 // folder.

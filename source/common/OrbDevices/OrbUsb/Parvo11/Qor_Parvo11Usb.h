@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Interfaces/Qor_MultiDriveInterface.h"
-#include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbCloud.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrInternetInterface.h"
-#include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbHsUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbEccAesCryptography.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbCloud.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrInternetInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo11/Qor_Parvo11Usb.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbRtc.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11Panel.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationTemplateForZuv.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbPacedDmxUniverse.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbPacedDmxUniverse.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_Thread.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 namespace {

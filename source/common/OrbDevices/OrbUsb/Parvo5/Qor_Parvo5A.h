@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Interfaces/Qor_FileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5Model.h"
-#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 

@@ -1,6 +1,6 @@
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5C.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5D.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbPacedDmxUniverse.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbPacedDmxUniverse.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 
 // The sixth-generation USB DMX interfaces: one output universe on a female connector, an

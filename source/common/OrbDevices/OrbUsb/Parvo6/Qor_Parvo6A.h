@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/OrbUsb/Device/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Parvo6/Qor_Parvo6.h"
-#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 

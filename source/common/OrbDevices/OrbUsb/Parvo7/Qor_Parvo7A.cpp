@@ -5,7 +5,7 @@
 
 #include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Runtime/Qor_MutexLocker.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Interfaces/Qor_INTERFACE.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Runtime/Qor_Debug.h"

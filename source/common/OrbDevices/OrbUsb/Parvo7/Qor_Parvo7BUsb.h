@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbModel.h"
-#include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7B.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"

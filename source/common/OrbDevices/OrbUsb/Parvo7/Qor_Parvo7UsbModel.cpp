@@ -5,8 +5,8 @@
 #include <new>
 
 #include "Interfaces/Qor_INTERFACE.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
-#include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbSampledShowInterfaces.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "Ressources/Qor_Ressources.h"
 #include "Runtime/Qor_MutexLocker.h"
 

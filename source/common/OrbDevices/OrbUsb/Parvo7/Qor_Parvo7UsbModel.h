@@ -7,10 +7,10 @@
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
 #include "Dmx/Qor_DmxTuningPendle.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbPendleNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbXsaFileManagedDevice.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbUniverse.h"
-#include "OrbDevices/OrbUsb/Qor_OrbPendleNxpDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7Settings.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "Dmx/Qor_DmxTuning.h"
-#include "OrbDevices/OrbUsb/Qor_OrbPendleNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbPendleNxpDevice.h"
 
 // A universe of a Parvo 7 on USB: one female XLR, its line timing tuned by an object the
 // model makes on the first request (under the device mutex) and the universe keeps.

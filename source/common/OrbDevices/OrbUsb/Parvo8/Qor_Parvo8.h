@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 

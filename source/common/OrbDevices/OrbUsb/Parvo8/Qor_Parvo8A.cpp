@@ -4,7 +4,7 @@
 #include <new>
 
 #include "ObjectModel/Qor_SettingItem.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Ressources/Qor_Ressources.h"

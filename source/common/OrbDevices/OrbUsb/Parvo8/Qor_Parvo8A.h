@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ObjectModel/Qor_SettingItemChanger.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8A_Firmware.h"
-#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
-#include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbRtc.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_StaticTest.h"

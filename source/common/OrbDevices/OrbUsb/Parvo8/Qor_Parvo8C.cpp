@@ -3,7 +3,7 @@
 #include <new>
 
 #include "ObjectModel/Qor_SettingItem.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Ressources/Qor_Ressources.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/OrbUsb/Device/Qor_OrbMarrowNxpDevice.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 
 // The ninth-generation USB DMX interfaces: one universe on the newer-NXP base; each model

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/OrbUsb/Device/Qor_UsbRecordModel.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9C_Firmware.h"
-#include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
-#include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "Runtime/Qor_StaticTest.h"
 

@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbUsb/Varn/Qor_Varn1AUsb.h"
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 
 namespace {
 

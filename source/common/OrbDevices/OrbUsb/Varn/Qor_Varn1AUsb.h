@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Dali/Qor_DaliOut.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDali.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbDali.h"
 #include "OrbDevices/OrbUsb/Varn/Qor_VarnUsb.h"
 #include "OrbDevices/Varn/Qor_Varn1A.h"
 

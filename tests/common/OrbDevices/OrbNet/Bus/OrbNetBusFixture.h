@@ -17,7 +17,7 @@
 #include "Network/Qor_Network.h"
 #include "Network/Qor_NetworksManager.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_MutexLocker.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetInternet.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetRtc.h"
 #include "OrbNetBusFixture.h"
 #include "support/OrbDevices/TestOrbNetServicesModel.h"
 #include "support/Qor_ToolRunner.h"

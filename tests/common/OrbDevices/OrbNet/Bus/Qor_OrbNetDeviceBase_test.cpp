@@ -3,9 +3,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
-#include "OrbDevices/OrbNet/Qor_UsbTranfertOverOrbNet.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Services/Qor_UsbTranfertOverOrbNet.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 

@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "OrbNetBusFixture.h"
 #include "Runtime/Qor_Thread.h"
 #include "support/Qor_ToolRunner.h"

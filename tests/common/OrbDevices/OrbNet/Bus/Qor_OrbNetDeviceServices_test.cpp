@@ -7,10 +7,10 @@
 #include <cstring>
 #include <thread>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetCsaDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
-#include "OrbDevices/OrbNet/Qor_UsbTranfertOverOrbNet.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetCsaDevice.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Services/Qor_UsbTranfertOverOrbNet.h"
 #include "OrbNetBusFixture.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_Thread.h"

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 
 #include <atomic>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "Cryptography/Qor_OrbCryptography.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbNetBusFixture.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "OrbNetBusFixture.h"
 #include "Rdm/Qor_RdmFixture.h"
 #include "support/OrbDevices/TestOrbNetModel.h"

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetTestInterface.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
 #include "OrbNetBusFixture.h"
 #include "support/Usb/TestUsbModel.h"
 

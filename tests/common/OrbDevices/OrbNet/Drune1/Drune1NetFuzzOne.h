@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Variant.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1ANet.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1BNet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 // One input for what a Drune 1 on the network takes from outside, on a 1A and on a 1B that are
 // never connected (the first byte picks): a record from another library instance with every

@@ -7,7 +7,7 @@
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune1NetFixture.h"
 #include "ObjectModel/Qor_Variant.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Variant.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 // One input for what a Drune3A on the network takes from outside, on a device that is never
 // connected: a datagram from the device's address (under the family's id and as it came), a

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Network/Qor_TcpSocket.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 // A loopback TCP link: the library's end reads what the test's end (peer) writes.
 struct Drune3AStatusLink {

@@ -2,8 +2,8 @@
 
 #include <list>
 
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 namespace {
 

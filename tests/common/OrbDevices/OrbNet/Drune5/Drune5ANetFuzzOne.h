@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Variant.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune5/Qor_Drune5ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "common/OrbDevices/OrbNet/Drune3/Drune3AStatusLink.h"
 
 // A Drune5A on the network that is never connected, at a firmware in decimal (100 is 1.00).

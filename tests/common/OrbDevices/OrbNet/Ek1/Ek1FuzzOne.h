@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 // One input for what an Ek1 reads from outside: the bytes as a configuration answer and a
 // show block answer (as they came, and padded to the 1022-byte frame behind the family id),

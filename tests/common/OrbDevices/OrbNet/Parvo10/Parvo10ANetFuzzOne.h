@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Variant.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 // One input for what a Parvo 10A on the network takes from outside: a configuration record
 // from another library instance with the record getters over it, a datagram from the

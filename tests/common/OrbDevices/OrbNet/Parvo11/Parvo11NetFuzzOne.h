@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 // One input for what a Parvo 11 network leaf reads from its device without being asked: a
 // pushed port-state frame, a datagram from the device's address, and a discovery record,

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/OrbNet/Packets/Qor_OrbNetConstant.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_OrbNetIoPortDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 
 namespace {
 

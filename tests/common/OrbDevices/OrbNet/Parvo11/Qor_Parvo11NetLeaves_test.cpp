@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11BNet.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11DNet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 namespace {
 

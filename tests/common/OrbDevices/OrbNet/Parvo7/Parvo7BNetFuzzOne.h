@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Variant.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 
 // One input for what a Parvo 7B on the network takes from outside: a configuration record
 // from another library instance with every getter over it, the settings file's bytes with

@@ -7,7 +7,7 @@
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "ObjectModel/Qor_DeviceTypeNames.h"
 #include "ObjectModel/Qor_Qorstack.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
 #include "Parvo7BNetFixture.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_MemoryWriter.h"

@@ -3,7 +3,7 @@
 
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "FatFs/Qor_IoDiskInterface.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetMultiDiskInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetMultiDiskInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbNetStorageFixture.h"
 

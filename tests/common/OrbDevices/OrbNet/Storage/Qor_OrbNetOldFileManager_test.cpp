@@ -1,7 +1,7 @@
 #include <chrono>
 #include <sstream>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbNetStorageFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetMultiDiskInterface.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetMultiDiskInterface.h"
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
 
 namespace {
 

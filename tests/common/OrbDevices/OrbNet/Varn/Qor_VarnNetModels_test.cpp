@@ -13,7 +13,7 @@
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "Interfaces/Qor_IoPortInterface.h"
 #include "Network/Qor_TcpSocket.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn2ANet.h"
 #include "VarnRemoteNotes.h"

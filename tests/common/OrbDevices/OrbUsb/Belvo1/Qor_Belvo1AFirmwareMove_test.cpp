@@ -8,8 +8,8 @@
 
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1A.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ATransition.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderClasses.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"

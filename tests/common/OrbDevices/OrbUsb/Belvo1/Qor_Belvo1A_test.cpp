@@ -15,7 +15,7 @@
 #include "ObjectModel/Qor_NamedVariant.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ATransition.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"

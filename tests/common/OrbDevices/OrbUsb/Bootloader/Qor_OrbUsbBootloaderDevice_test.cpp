@@ -1,4 +1,4 @@
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderDevice.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "Firmware/Qor_FirmwareRegistry.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderClasses.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_WString.h"
 #include "support/Firmware/TestFirmwareImages.h"

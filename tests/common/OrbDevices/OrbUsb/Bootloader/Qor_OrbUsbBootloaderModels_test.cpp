@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bootloader/Qor_OrbUsbBootloaderClasses.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/DhRsaDevice.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Cryptography/UsbCryptoPeer.h"

@@ -10,7 +10,7 @@
 #include "Cryptography/Qor_Issac.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune3AUsbDevice.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "support/Usb/DhRsaRecordDevice.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Drune4/Qor_Drune4A.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"

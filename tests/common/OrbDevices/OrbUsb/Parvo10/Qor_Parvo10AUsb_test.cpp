@@ -12,7 +12,7 @@
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Dmx/Qor_DmxTuning.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/IsaacStreamClear.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo11/Qor_Parvo11AUsb.h"
 #include "OrbDevices/OrbUsb/Parvo11/Qor_Parvo11BUsb.h"
 #include "OrbDevices/OrbUsb/Parvo11/Qor_Parvo11DUsb.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/UsbModelIdentity.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5C.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5D.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/UsbModelIdentity.h"

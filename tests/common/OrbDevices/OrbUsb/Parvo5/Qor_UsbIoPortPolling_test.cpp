@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "Runtime/Qor_ThreadPool.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ObjectModel/Qor_Qorstack.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7A.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7BUsb.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"

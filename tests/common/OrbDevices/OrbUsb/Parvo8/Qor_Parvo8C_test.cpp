@@ -11,7 +11,7 @@
 
 #include "Cryptography/Qor_Issac.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Usb/DhRsaRecordDevice.h"
 #include "support/Usb/ScriptedUsbLog.h"

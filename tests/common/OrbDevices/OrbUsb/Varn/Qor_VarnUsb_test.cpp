@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Firmware/Qor_FirmwareRegistry.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Varn/Qor_Varn1AUsb.h"
 #include "OrbDevices/OrbUsb/Varn/Qor_Varn2AUsb.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"

@@ -1,0 +1,242 @@
+#include <new>
+
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_TcpServer.h"
+#include "Network/Qor_TcpSocket.h"
+#include "Network/Qor_UdpSocket.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_WString.h"
+
+namespace {
+
+std::wstring pWidePassword(const std::string& utf8) {
+    Qor_WString wide;
+    if (!wide.fromUtf8String(utf8)) wide.fromString(utf8);
+    return static_cast<const std::wstring&>(wide);
+}
+
+}  // namespace
+
+bool Qor_OrbNetBus::getNewTcpPort(int& port) {
+    Qor_MutexLocker locker(_tcpMutex);
+    if (_tcpPort == 0)
+        _tcpPort = 2430;
+    else if (_tcpPort == 2430)
+        _tcpPort = 24300;
+    else if (_tcpPort >= 24300 && _tcpPort < 24399)
+        ++_tcpPort;
+    else
+        return false;
+    port = _tcpPort;
+    return true;
+}
+
+Qor_TcpServer* Qor_OrbNetBus::getTcpServer() {
+    Qor_MutexLocker locker(_tcpMutex);
+    if (_tcpServer) return _tcpServer;
+    Qor_TcpServer* server = new (std::nothrow) Qor_TcpServer();
+    if (!server) {
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+        return nullptr;
+    }
+    int port = 0;
+    bool listening = false;
+    while (getNewTcpPort(port)) {
+        if (server->listen(static_cast<uint16_t>(port), 5)) {
+            listening = true;
+            break;
+        }
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        if (error != Qor_Error_System_Network_AddressInUse &&
+            error != Qor_Error_System_InvalidHandle)
+            break;
+    }
+    if (!listening) {
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        QOR_ERROR_LINE(this, " fail start listen");
+        delete server;
+        Qor_Object::setErrorD(error, std::string());
+        return nullptr;
+    }
+    server->setTimeOut(1000);
+    _tcpServer = server;
+    return _tcpServer;
+}
+
+uint16_t Qor_OrbNetBus::getUsedTcpPort() {
+    getTcpServer();
+    Qor_MutexLocker locker(_tcpMutex);
+    return _tcpPort;
+}
+
+Qor_TcpSocket* Qor_OrbNetBus::createReverseCommunication(NetDeviceType type,
+                                                         const Qor_HostAddress& device) {
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    Qor_NetworksManager* manager = library ? library->getNetworksManager() : nullptr;
+    Qor_HostAddress local;
+    if (manager) {
+        for (const Qor_Network* network : manager->getUsedNetworks())
+            if (network->isReachable(device)) local = network->getAddress();
+    }
+    if (!local.isValid()) {
+        QOR_ERROR_LINE(this, " " << device.toString() << " is not reachable");
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, std::string());
+        return nullptr;
+    }
+    return createReverseCommunication(type, device, BusPort, local, getUsedTcpPort());
+}
+
+Qor_TcpSocket* Qor_OrbNetBus::createReverseCommunication(NetDeviceType type,
+                                                         const Qor_HostAddress& device,
+                                                         uint16_t devicePort,
+                                                         const Qor_HostAddress& local,
+                                                         uint16_t localPort) {
+    Qor_TcpServer* server = getTcpServer();
+    if (!server) return nullptr;
+    if (!local.isValid()) {
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+        return nullptr;
+    }
+    const TcpConnect request(type, local, localPort);
+    Qor_TcpSocket* socket = new (std::nothrow) Qor_TcpSocket();
+    if (!socket) {
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+        return nullptr;
+    }
+    Qor_UdpSocket* udp = getUdpSocket();
+    bool connected = false;
+    {
+        Qor_MutexLocker serverLock(_tcpMutex);
+        server->setNonBlocking();
+    }
+    for (int attempt = 1; attempt <= 4 && !connected; ++attempt) {
+        if (!udp || !udp->sendTo(&request, sizeof(request), device, devicePort)) {
+            const Qor_ErrorCode error = udp ? Qor_Object::getLastError() : Qor_Error_NotSet;
+            if (error == Qor_Error_System_Network_TimeOut ||
+                error == Qor_Error_System_Network_HostDown) {
+                Qor_Thread::msleep(300);
+                continue;
+            }
+            break;
+        }
+        connected = pAcceptFrom(device, 1000u * static_cast<unsigned>(attempt + 1), socket);
+        if (!connected) Qor_Thread::msleep(300u * static_cast<unsigned>(attempt + 1));
+    }
+    {
+        Qor_MutexLocker serverLock(_tcpMutex);
+        server->setBlocking();
+        server->setTimeOut(1000);
+    }
+    if (!connected) {
+        delete socket;
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, std::string());
+        return nullptr;
+    }
+    socket->setBlocking();
+    socket->setTimeOut(1000);
+    socket->setNoSigPipe();
+    socket->enableNoDelay();
+    socket->flushReceive();
+    return socket;
+}
+
+bool Qor_OrbNetBus::pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs,
+                                Qor_TcpSocket*& socket) {
+    const uint32_t wanted = device.toIPv4Address();
+    const Qor_HighResolutionTimer timer;
+    // A bus being torn down waits for no device.
+    while (timer.getElapsedMilliSeconds() < waitMs && !isAboutToBeDestroyed()) {
+        {
+            Qor_MutexLocker locker(_tcpMutex);
+            for (auto it = _parkedConnections.begin(); it != _parkedConnections.end(); ++it) {
+                if (it->first != wanted) continue;
+                delete socket;
+                socket = it->second;
+                _parkedConnections.erase(it);
+                return true;
+            }
+        }
+        if (!_tcpServer || !_tcpServer->poll(100, true, true)) continue;
+        Qor_MutexLocker locker(_tcpMutex);
+        Qor_TcpSocket* accepted = new (std::nothrow) Qor_TcpSocket();
+        Qor_HostAddress peer;
+        if (!accepted || !_tcpServer->accept(accepted, &peer)) {
+            // Another reverse connection took it first.
+            delete accepted;
+            continue;
+        }
+        if (peer.toIPv4Address() == wanted) {
+            delete socket;
+            socket = accepted;
+            return true;
+        }
+        // Another device's connection: kept for the connection that waits for it.
+        _parkedConnections.emplace_back(peer.toIPv4Address(), accepted);
+        while (_parkedConnections.size() > MaxParkedConnections) {
+            delete _parkedConnections.front().second;
+            _parkedConnections.erase(_parkedConnections.begin());
+        }
+    }
+    return false;
+}
+
+Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceReference& reference,
+                                                        Qor_PacketWaiters* waiters,
+                                                        NetDeviceType* type, float* loginTimeMs) {
+    Qor_TcpSocket* socket = new (std::nothrow) Qor_TcpSocket();
+    if (!socket) {
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+        return nullptr;
+    }
+    // Registered until it is logged in: the bus's teardown cuts it short.
+    if (!pBeginConnect(socket)) {
+        delete socket;
+        return nullptr;
+    }
+    if (!socket->connectToHost(reference.address, reference.port, 5000)) {
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        QOR_ERROR_LINE(
+            this, " Cannot connect to " << reference.address.toString() << ":" << reference.port);
+        pEndConnect(socket);
+        delete socket;
+        Qor_Object::setErrorD(error, std::string());
+        return nullptr;
+    }
+    socket->setBlocking();
+    socket->setTimeOut(20000);
+    socket->setNoSigPipe();
+    socket->enableNoDelay();
+    socket->flushReceive();
+    if (!waiters) {
+        pEndConnect(socket);
+        delete socket;
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "please set a PacketWaiters first!");
+        return nullptr;
+    }
+    waiters->subscribeTcpSocket(socket);
+    if (!Qor_OrbNetDevice::authenticate(*socket, waiters, reference.login,
+                                        pWidePassword(reference.password), type, loginTimeMs)) {
+        // The message too: a secrets failure says which file or name to mend.
+        Qor_Error* table = Qor_MasterObject::masterObjectValid
+                               ? Qor_MasterObject::instance().errorTable()
+                               : nullptr;
+        const Qor_Error::ErrorWithMsg kept =
+            table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
+        waiters->unsubscribeTcpSocket(socket, Qor_Error_Qor_Network_ConnectionAborted);
+        socket->close();
+        pEndConnect(socket);
+        delete socket;
+        if (table) table->restoreEntry(kept);
+        return nullptr;
+    }
+    pEndConnect(socket);
+    return socket;
+}

@@ -1,7 +1,0 @@
-#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-
-#include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
-
-Qor_PacketWaiterRemover::~Qor_PacketWaiterRemover() {
-    if (_device && _waiter) _device->removePacketWaiter(_waiter);
-}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
+
+class Qor_OrbCryptography;
+
+// The DMX port of the newer network models: each output frame leaves as a 576-byte
+// datagram whose last 544 bytes are enciphered with the device's link cipher, never in
+// clear (a frame the cipher cannot encipher is dropped and the send fails); an input mode
+// first subscribes the host's UDP port on the device; the statistics are measured against
+// the device's counters, taken as a baseline at every reset. Input, self test and RDM are
+// the plain universe's.
+class Qor_OrbNetCryptDmxUniverse : public Qor_OrbNetDmxUniverse {
+public:
+    static constexpr uint8_t CryptFixedByte = 100;
+    static constexpr uint64_t SubscribeTimeOutMs = 5000;
+
+    Qor_OrbNetCryptDmxUniverse(uint32_t universe, Qor_OrbNetDevice* device,
+                               Qor_OrbCryptography* cipher, const DongleInfo& info);
+    Qor_OrbNetCryptDmxUniverse(uint32_t universe, Qor_OrbNetDevice* device,
+                               Qor_OrbCryptography* cipher, const DongleInfo* info);
+    ~Qor_OrbNetCryptDmxUniverse() override;
+
+    bool sendDmx(const Qor_DmxSecuredBuffer& buffer) override;
+    // Zeroes the counters and takes the device's counters as the new baselines.
+    bool pResetFramesStatistics() override;
+    bool resetFramesStatistics() override;
+    bool getFramesStatistics(uint64_t& sent, uint64_t& dropped, float& ratio) override;
+    float computeDroppedFramesRate(uint64_t frames, uint64_t dropped) const;
+
+    const DatagramSendCryptDmx& getLastCryptDatagram() const { return _lastCryptDatagram; }
+    uint8_t getFrameCounter() const { return _frameCounter; }
+    uint32_t getDroppedBaseline() const { return _droppedBaseline; }
+    uint64_t getFramesBaseline() const { return _framesBaseline; }
+
+protected:
+    // An input mode first subscribes the host's UDP port on the device.
+    bool pBeforeIoModeRequest(Qor_IoMode mode) override;
+
+private:
+    // Random words of the datagrams, drawn from the system in batches.
+    uint64_t pNextRandom();
+
+    Qor_OrbCryptography* _cipher;
+    uint8_t _frameCounter = 0;
+    DatagramSendCryptDmx _lastCryptDatagram;
+    uint32_t _droppedBaseline = 0;
+    uint64_t _framesBaseline = 0;
+    uint64_t _randoms[64] = {};
+    size_t _randomsLeft = 0;
+};

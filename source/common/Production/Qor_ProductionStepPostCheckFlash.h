@@ -1,9 +1,0 @@
-#pragma once
-
-#include "Production/Qor_ProductionStepPostCheckDrive.h"
-
-class Qor_ProductionStepPostCheckFlash : public Qor_ProductionStepPostCheckDrive {
-public:
-    Qor_ProductionStepPostCheckFlash();
-    bool performStep(Qor_Device* device, Producer* producer) override;
-};

@@ -1,8 +1,0 @@
-#include "Production/Qor_ProductionStepPostCheckSdCard.h"
-
-Qor_ProductionStepPostCheckSdCard::Qor_ProductionStepPostCheckSdCard()
-    : Qor_ProductionStepPostCheckDrive(L"Post Production Check SD Card") {}
-
-bool Qor_ProductionStepPostCheckSdCard::performStep(Qor_Device* device, Producer* producer) {
-    return pRun(device, producer, producer->getSdDriveIndex(), "Please insert SD Card", false);
-}
