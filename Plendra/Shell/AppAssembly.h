@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Canvas/PlayWriteScreenContext.h"
-#include "Shell/AppLifecycle.h"
+#include "Shell/AppDelegate.h"
 #include "Shell/AppMenuServices.h"
 #include "Shell/CanvasSharedModels.h"
 #include "Shell/MenuViewModel.h"
@@ -47,7 +47,7 @@ public:
     const std::shared_ptr<TessaroFileManager>& files() const { return m_files; }
     MenuViewModel& menu() { return *m_menu; }
     MenuServices& menuServices() { return m_menuServices; }
-    AppLifecycle& lifecycle() { return m_lifecycle; }
+    AppDelegate& lifecycle() { return m_lifecycle; }
     // What the play and write screens work with: the process's models.
     PlayWriteScreenContext playWriteScreenContext();
     // What the canvas screen works with: the process's models.
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<MenuViewModel> m_menu;
     OutputNoticeSlot::Registration m_outputNotices;
     ProgramLifecycleSteps m_lifecycleSteps;
-    AppLifecycle m_lifecycle;
+    AppDelegate m_lifecycle;
 };
 
 }  // namespace Plendra

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Shell/AppLifecycle.h"
+#include "Shell/AppDelegate.h"
 #include "Shell/LifecycleWindow.h"
 
 namespace Plendra {
@@ -13,7 +13,7 @@ class TessaroFileManager;
 
 // The lifecycle's steps as the program runs them. The store, the engine and the window
 // outlive the steps.
-class ProgramLifecycleSteps final : public AppLifecycle::Steps {
+class ProgramLifecycleSteps final : public AppDelegate::Steps {
 public:
     struct Program {
         std::shared_ptr<ShellLibrary> library;

@@ -280,7 +280,7 @@ QWidget* FacadeRoad::openFixtureEdit() {
     QWidget* shown = nullptr;
     m_ui.waitFor(
         [&] {
-            shown = m_ui.find("FixturePropertiesPopover");
+            shown = m_ui.find("FixturePropertiesViewController");
             if (!shown) shown = m_ui.find("EditFixtureViewController");
             return shown != nullptr;
         },

@@ -21,7 +21,7 @@
 #include "Playback/TimelineEditorTimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
 #include "Presentation/TipsViewModel.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PassThroughView.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
@@ -285,7 +285,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     warpBoxView->setAttribute(Qt::WA_TransparentForMouseEvents);
     gridLineView = new GridLineView(canvas);
 
-    selectFixtureToastView = AlertPresenter::makeMessageLabel(text("Select some fixtures"), {});
+    selectFixtureToastView = AlertHelper::makeMessageLabel(text("Select some fixtures"), {});
     selectFixtureToastView->setParent(this);
     selectFixtureToastView->setObjectName(QStringLiteral("selectFixtureToastView"));
     selectFixtureToastView->hide();
@@ -672,7 +672,7 @@ void FixtureArrangerViewController::setMiniViewShown(bool shown) {
 void FixtureArrangerViewController::playPauseScene() {
     ProjectManager& pm = projects();
     if (pm.currentLayers.empty()) {
-        AlertPresenter::showAlert("Empty Scene", "Add an effect to play the scene", this);
+        AlertHelper::showAlert("Empty Scene", "Add an effect to play the scene", this);
         return;
     }
     if (m_links.playPause) m_links.playPause();
@@ -1182,7 +1182,7 @@ void FixtureArrangerViewController::updateSceneName(int64_t index) {
 }
 
 void FixtureArrangerViewController::showAddedToFavoritesToast() {
-    auto* toast = AlertPresenter::makeMessageLabel(text("Added to Favorites"), {});
+    auto* toast = AlertHelper::makeMessageLabel(text("Added to Favorites"), {});
     toast->setParent(this);
     toast->setGeometry(width() / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
     toast->show();

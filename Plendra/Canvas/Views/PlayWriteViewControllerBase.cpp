@@ -11,7 +11,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/CalendarViewController.h"
 #include "HardwareLink/Views/WritingProgressionPopoverViewController.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 
@@ -25,7 +25,7 @@ PlayWriteViewControllerBase::PlayWriteViewControllerBase(PlayWriteScreenContext 
                  {.anyDeviceOpen = context.anyDeviceOpen.value(),
                   .showAlert =
                       [this](const char* title, const char* message) {
-                          m_lastAlert = AlertPresenter::showAlert(title, message, this);
+                          m_lastAlert = AlertHelper::showAlert(title, message, this);
                       }}),
       m_context(std::move(context)),
       m_idiom(idiom),
@@ -77,7 +77,7 @@ void PlayWriteViewControllerBase::showMessageAlert(const std::string& title,
         qApp,
         [this, alive, title, message] {
             if (alive.lock())
-                m_lastAlert = AlertPresenter::showAlert(title.c_str(), message.c_str(), this);
+                m_lastAlert = AlertHelper::showAlert(title.c_str(), message.c_str(), this);
         },
         Qt::QueuedConnection);
 }

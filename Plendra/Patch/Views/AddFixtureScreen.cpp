@@ -6,7 +6,7 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Patch/Views/AddFixtureRowsModel.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/Presenter.h"
 
@@ -85,9 +85,9 @@ void AddFixtureScreen::updateWarning(const std::string& text) {
 
 void AddFixtureScreen::showAlert(const std::string& message) {
     // Over the app's window: the popover of this screen has gone, and the screen goes with it.
-    AlertPresenter::show(
-        PopoverWidget::appWindowOf(this), QString::fromStdString(localizedText("Warning")),
-        QString::fromStdString(message), QString::fromStdString(localizedText("Ok")));
+    AlertHelper::show(PopoverWidget::appWindowOf(this),
+                      QString::fromStdString(localizedText("Warning")),
+                      QString::fromStdString(message), QString::fromStdString(localizedText("Ok")));
 }
 
 void AddFixtureScreen::showEvent(QShowEvent* event) {
@@ -131,7 +131,7 @@ void AddFixtureScreen::addFixturesPressed() {
     if (m_canvas.prepareAdd) m_canvas.prepareAdd();
     if (m_model.currentFixtureType.empty()) {
         auto hold = holdPopoverOpen(this);
-        auto* alert = AlertPresenter::show(
+        auto* alert = AlertHelper::show(
             this, QString::fromStdString(localizedText("No channels")),
             QString::fromStdString(localizedText("A fixture must have channels to be created! "
                                                  "Please choose a type or create a custom "

@@ -11,7 +11,7 @@
 #include "Ground/LocalizedTexts.h"
 #include "Patch/SizeType.h"
 #include "Patch/Views/DeleteFixturesAlert.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Patch/Views/FixturePropertyValuesList.h"
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/MatrixArrangementRowsModel.h"
@@ -146,8 +146,9 @@ void FixtureEditScreen::reloadRows() {
     cell.categoryLabel->setVisible(kind.has_value());
     if (kind == AddFixtureType::STRIP) {
         cell.rotationSliderView->show();
-        cell.rotationSliderView->setValue(double(FixturePropertiesPopover::sliderValueOfRotation(
-            m_canvas.commonRotation ? m_canvas.commonRotation() : "")));
+        cell.rotationSliderView->setValue(
+            double(FixturePropertiesViewController::sliderValueOfRotation(
+                m_canvas.commonRotation ? m_canvas.commonRotation() : "")));
         cell.categoryLabel->setText(text("Rotation"));
     } else if (kind == AddFixtureType::MATRIX) {
         cell.matrixArrangement->setTessaroTitle(matrixArrangementImage);
@@ -192,7 +193,7 @@ void FixtureEditScreen::tapSection(int section) {
 }
 
 void FixtureEditScreen::sliderMoved(double value) {
-    m_model.changeRotation(FixturePropertiesPopover::degreesOfSliderValue(value));
+    m_model.changeRotation(FixturePropertiesViewController::degreesOfSliderValue(value));
 }
 
 void FixtureEditScreen::showDeleteFixturesPopUp() {

@@ -8,7 +8,7 @@
 #include "Controls/Views/TessaroGroupButton.h"
 #include "Ground/LocalizedTexts.h"
 #include "Patch/Views/EditFixtureGroupPopover.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
@@ -136,9 +136,9 @@ void FixtureGroupBar::addGroupPressed() {
 }
 
 void FixtureGroupBar::showCreateGroupAlert() {
-    m_alert = AlertPresenter::show(this, text("Create group"),
-                                   text("Please select more than one fixture to create a group"),
-                                   text("Ok"));
+    m_alert = AlertHelper::show(this, text("Create group"),
+                                text("Please select more than one fixture to create a group"),
+                                text("Ok"));
 }
 
 void FixtureGroupBar::groupButtonPressed(int tag) { model.selectGroup(tag); }
@@ -177,16 +177,16 @@ void FixtureGroupBar::showRenameGroupAlert() {
     connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& value) {
         switch (model.renameCurrentGroup(value.toStdString())) {
             case FixtureGroupBarModel::Rename::NameExists: {
-                m_alert = AlertPresenter::show(alertParent(), text("Group Name"),
-                                               text("Group name already exists!"), text("Ok"));
+                m_alert = AlertHelper::show(alertParent(), text("Group Name"),
+                                            text("Group name already exists!"), text("Ok"));
                 connect(m_alert, &QMessageBox::finished, this, [self = QPointer(this)] {
                     if (self) self->showRenameGroupAlert();
                 });
                 break;
             }
             case FixtureGroupBarModel::Rename::Empty:
-                m_alert = AlertPresenter::showAlert("Name cannot be empty",
-                                                    "Please enter a valid name", alertParent());
+                m_alert = AlertHelper::showAlert("Name cannot be empty",
+                                                 "Please enter a valid name", alertParent());
                 break;
             case FixtureGroupBarModel::Rename::Renamed:
                 rebuildGroupButtons();

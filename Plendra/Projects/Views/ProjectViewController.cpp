@@ -16,7 +16,7 @@
 
 #include "Controls/Views/AppPictures.h"
 #include "HardwareLink/LightUpFixtureModel.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/DeleteProjectViewController.h"
@@ -213,7 +213,7 @@ ProjectListViewModel::Links ProjectViewController::listLinks(
                     },
                 .timerRunning = [this] { return refreshTimer && refreshTimer->isActive(); },
                 .showLocalNetworkAlert =
-                    [this] { AlertPresenter::showLocalNetworkAlert(alertParent()); },
+                    [this] { AlertHelper::showLocalNetworkAlert(alertParent()); },
             },
         .librariesLoading = [] { return fyxLoadingInProgress.load(); },
         .prepareCanvas =

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "Ground/LocalizedTexts.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 
 namespace Plendra {
 
@@ -50,7 +50,7 @@ QInputDialog* SceneAlerts::askName(QWidget* parent, const char* title, const cha
 
 bool SceneAlerts::nameAccepted(const std::string& name, QWidget* parent) {
     if (!name.empty()) return true;
-    AlertPresenter::showAlert("Name cannot be empty", "Please enter a valid name", parent);
+    AlertHelper::showAlert("Name cannot be empty", "Please enter a valid name", parent);
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "Shell/Views/CanvasNeighbours.h"
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorViewController.h"
@@ -53,7 +53,7 @@ void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QStr
         if (auto* list = qobject_cast<LayerSelectorViewController*>(destination))
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
     } else if (id == QLatin1String("FixturePropertyViewSegue")) {
-        if (auto* popover = qobject_cast<FixturePropertiesPopover*>(destination)) {
+        if (auto* popover = qobject_cast<FixturePropertiesViewController*>(destination)) {
             properties = popover;
             updateFixtureProperties();
         }
@@ -67,7 +67,7 @@ void CanvasNeighbours::updateFixtureProperties() {
     auto& shared = sharedFixtureProperties();
     if (auto* screen = shared.listener())
         screen->updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
-    FixturePropertiesPopover* popover = properties.data();
+    FixturePropertiesViewController* popover = properties.data();
     if (!popover) return shared.updateShapeSection();
     // The model applies what the popover changes to this selection.
     const auto size = FixtureValuesHelper::selectedFixturesShareSize(model)
@@ -75,7 +75,7 @@ void CanvasNeighbours::updateFixtureProperties() {
                           : TessaroTouchMoveSize::Various;
     shared.selectedFixturesSize = size;
     shared.selectedFixtureName = SelectedFixtureTexts::selectedFixturesName(model);
-    FixturePropertiesPopover::Selection shown;
+    FixturePropertiesViewController::Selection shown;
     shown.sizeIndex = int64_t(size);
     shown.areaName = SelectedFixtureTexts::selectedFixturesAreaName(model);
     if (SelectedFixtureTexts::selectedFixturesShareShape(model))

@@ -10,7 +10,7 @@
 namespace Plendra {
 
 class FixtureModel;
-class FixturePropertiesPopover;
+class FixturePropertiesViewController;
 
 // The patch's and the scenes' views as the canvas keeps them up to date. Owned by the canvas
 // screen it serves (its parent).
@@ -33,7 +33,7 @@ public:
     GroupEditors& groupEditors() { return m_groupEditors; }
     // The last fixture properties popover prepared: refilled while open as the selection
     // changes, masked while the warp box shows.
-    QPointer<FixturePropertiesPopover> properties;
+    QPointer<FixturePropertiesViewController> properties;
 
 private:
     // The open properties popover shows the selection; nothing without a selection.

@@ -7,7 +7,7 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Ground/ShellSettings.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 
 namespace Plendra {
 
@@ -64,9 +64,9 @@ void FirmwarePrompt::openCompanionPage(const QString& page,
 
 void FirmwarePrompt::showNetworkAlert() {
     // Title and message as written; only the button is looked up.
-    AlertPresenter::show(nullptr, QStringLiteral("Network Connection"),
-                         QStringLiteral("Please connect to the internet to download Fettleworks"),
-                         QString::fromStdString(lookUpText("OK")));
+    AlertHelper::show(nullptr, QStringLiteral("Network Connection"),
+                      QStringLiteral("Please connect to the internet to download Fettleworks"),
+                      QString::fromStdString(lookUpText("OK")));
 }
 
 }  // namespace Plendra

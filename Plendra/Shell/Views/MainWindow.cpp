@@ -4,11 +4,11 @@
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Ground/LocalizedTexts.h"
-#include "HardwareLink/Views/InfoDevicePopover.h"
+#include "HardwareLink/Views/InfoDevicePopoverViewcontroller.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/CanvasScreenInstall.h"
-#include "Shell/Views/MenuView.h"
-#include "Shell/Views/SideMenuContainer.h"
+#include "Shell/Views/MenuViewController.h"
+#include "Shell/Views/SlideContainerController.h"
 
 namespace Plendra {
 
@@ -36,7 +36,7 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
                        CanvasSharedModels canvasModels, QWidget* parent)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Plendra"));
-    m_container = new SideMenuContainer(this);
+    m_container = new SlideContainerController(this);
     setCentralWidget(m_container);
 
     auto* main = new QWidget;
@@ -53,8 +53,8 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_container->setMainContent(main);
 
     const int menuWidth = settings.idiom == Idiom::Phone ? 280 : 320;
-    m_menuView = new MenuView(menu, *m_presenter, settings.idiom,
-                              QString::fromStdString(settings.companionPage));
+    m_menuView = new MenuViewController(menu, *m_presenter, settings.idiom,
+                                        QString::fromStdString(settings.companionPage));
     m_menuView->qorVersion->setText(
         QString::fromStdString(MenuViewModel::libraryVersionText(versions.libraryName)));
     m_menuView->tessaroVersion->setText(
@@ -66,10 +66,11 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
         *m_presenter, [this] { m_container->toggleMenu(); }, std::move(playWrite),
         std::move(canvasModels));
     // The information popover shows the device the info button belongs to.
-    m_presenter->addSegue(
-        QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover, [this, &menu](QWidget*) {
-            return new InfoDevicePopover(infoOf(menu.devices(), m_menuView->indexDeviceInfo));
-        });
+    m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
+                          [this, &menu](QWidget*) {
+                              return new InfoDevicePopoverViewcontroller(
+                                  infoOf(menu.devices(), m_menuView->indexDeviceInfo));
+                          });
     resize(1280, 800);
 }
 

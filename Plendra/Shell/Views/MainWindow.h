@@ -9,10 +9,10 @@
 
 namespace Plendra {
 
-class MenuView;
+class MenuViewController;
 class NavigationStack;
 class Presenter;
-class SideMenuContainer;
+class SlideContainerController;
 
 // The first screen: the side-menu container with the navigation stack (the
 // project list at its bottom) as main content and the menu on the left.
@@ -31,8 +31,8 @@ public:
                const ProjectListFactory& projects, PlayWriteScreenContext playWrite,
                CanvasSharedModels canvasModels, QWidget* parent = nullptr);
 
-    SideMenuContainer* container() const { return m_container; }
-    MenuView* menuView() const { return m_menuView; }
+    SlideContainerController* container() const { return m_container; }
+    MenuViewController* menuView() const { return m_menuView; }
     NavigationStack* navigation() const { return m_stack; }
     Presenter* presenter() const { return m_presenter; }
     QWidget* projectList() const { return m_projects; }
@@ -40,9 +40,9 @@ public:
     FixtureArrangerViewController* canvasScreen() const;
 
 private:
-    SideMenuContainer* m_container;
+    SlideContainerController* m_container;
     NavigationStack* m_stack;
-    MenuView* m_menuView;
+    MenuViewController* m_menuView;
     Presenter* m_presenter;
     QWidget* m_projects;
     CanvasScreenSlot m_canvas;

@@ -15,7 +15,7 @@
 #include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/Presenter.h"
@@ -243,7 +243,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
             [&presenter, showSelectFixtureMode, props = models.properties, &pm,
              &engine](QWidget* sender) -> QWidget* {
                 FixturePropertyViewModel& properties = props.get();
-                const FixturePropertiesPopover::Canvas links{
+                const FixturePropertiesViewController::Canvas links{
                     .areaColor =
                         [&properties] {
                             if (!properties.selectedFixturesArea) return QColor(Qt::gray);
@@ -283,7 +283,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                                               anchor);
                         },
                 };
-                auto* popover = new FixturePropertiesPopover(properties, links);
+                auto* popover = new FixturePropertiesViewController(properties, links);
                 fillFromSelection(properties, engine.fixtureModel);
                 return popover;
             });

@@ -14,14 +14,14 @@
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "Platform/DispatchQueue.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/CloudProjectsLink.h"
 #include "Projects/Views/ProjectViewController.h"
 #include "Shell/MenuLibraryListeners.h"
 #include "Shell/Views/PlayWriteNavigation.h"
 #include "Shell/Views/QtShell.h"
-#include "Shell/Views/SideMenuContainer.h"
+#include "Shell/Views/SlideContainerController.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
@@ -90,7 +90,7 @@ void ShellApp::BrowserOpener::openURL(const std::string& url) {
 
 void ShellApp::saveFailed(const std::string&) {
     if (m_saveAlert || !m_window) return;
-    m_saveAlert = AlertPresenter::show(
+    m_saveAlert = AlertHelper::show(
         m_window.get(), QString::fromStdString(localizedText("Warning")),
         QStringLiteral("The project could not be saved. Your changes are kept and saved "
                        "again with the next change."),
@@ -103,10 +103,10 @@ void ShellApp::hideLoadingOverlay() {
     const auto unreadable = m_assembly->files()->unreadableLibraries();
     if (m_unreadableTold || unreadable.empty() || !m_window) return;
     m_unreadableTold = true;
-    auto* alert = AlertPresenter::show(
-        m_window.get(), QStringLiteral("Fixture library not read"),
-        QString::fromStdString(UnreadableLibraryTexts::startNotice(unreadable)),
-        QString::fromStdString(localizedText("OK")));
+    auto* alert =
+        AlertHelper::show(m_window.get(), QStringLiteral("Fixture library not read"),
+                          QString::fromStdString(UnreadableLibraryTexts::startNotice(unreadable)),
+                          QString::fromStdString(localizedText("OK")));
     alert->setObjectName(QStringLiteral("UnreadableLibraryAlert"));
 }
 

@@ -6,9 +6,9 @@
 #include "Projects/Views/ProjectViewController.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/MainWindow.h"
-#include "Shell/Views/MenuView.h"
+#include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/PlayWriteNavigation.h"
-#include "Shell/Views/SideMenuContainer.h"
+#include "Shell/Views/SlideContainerController.h"
 
 namespace Plendra {
 
@@ -34,26 +34,28 @@ FixtureArrangerViewController* ShellWindowLinks::canvasOnTopScreen() const {
                     : nullptr;
 }
 
-MenuView* ShellWindowLinks::menuView() const { return m_window ? m_window->menuView() : nullptr; }
+MenuViewController* ShellWindowLinks::menuView() const {
+    return m_window ? m_window->menuView() : nullptr;
+}
 
 void ShellWindowLinks::reloadTable() {
-    if (MenuView* view = menuView()) view->reload();
+    if (MenuViewController* view = menuView()) view->reload();
 }
 
 void ShellWindowLinks::presentErrorAlert(const std::string& title, const std::string& message) {
-    if (MenuView* view = menuView()) view->presentErrorAlert(title, message);
+    if (MenuViewController* view = menuView()) view->presentErrorAlert(title, message);
 }
 
 void ShellWindowLinks::askDevicePassword(std::shared_ptr<ShellDevice> device) {
-    if (MenuView* view = menuView()) view->askDevicePassword(std::move(device));
+    if (MenuViewController* view = menuView()) view->askDevicePassword(std::move(device));
 }
 
 void ShellWindowLinks::showFirmwareTooOld() {
-    if (MenuView* view = menuView()) view->showFirmwareTooOld();
+    if (MenuViewController* view = menuView()) view->showFirmwareTooOld();
 }
 
 void ShellWindowLinks::showLocalNetworkAlert() {
-    if (MenuView* view = menuView()) view->showLocalNetworkAlert();
+    if (MenuViewController* view = menuView()) view->showLocalNetworkAlert();
 }
 
 void ShellWindowLinks::diagnostic(const std::string& line) { qWarning("%s", line.c_str()); }

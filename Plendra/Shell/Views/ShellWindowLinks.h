@@ -12,7 +12,7 @@ class EffectEngine;
 class FixtureArrangerViewController;
 class FixtureViewModel;
 class MainWindow;
-class MenuView;
+class MenuViewController;
 class MenuViewModel;
 class PlayWriteNavigation;
 
@@ -58,7 +58,7 @@ public:
 
 private:
     FixtureArrangerViewController* canvasOnTopScreen() const;
-    MenuView* menuView() const;
+    MenuViewController* menuView() const;
     // The menu's screen flags carried to the canvas's shared model, which the canvas reads.
     FixtureViewModel* screens() const;
 

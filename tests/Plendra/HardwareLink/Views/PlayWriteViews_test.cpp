@@ -28,7 +28,7 @@
 #include "Ground/SceneSettingType.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
-#include "HardwareLink/Views/InfoDevicePopover.h"
+#include "HardwareLink/Views/InfoDevicePopoverViewcontroller.h"
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
@@ -44,7 +44,7 @@
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
-#include "Shell/Views/MenuView.h"
+#include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/PlayWriteNavigation.h"
 #include "Shell/Views/ScreenPopovers.h"
 #include "Stage/FixtureViewModel.h"
@@ -687,12 +687,12 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
 
 TEST(DeviceInfoViews, FiveRowsReadAnewAtEachReload) {
     HardwareLinkViewsTest::application();
-    InfoDevicePopover none(nullptr);
+    InfoDevicePopoverViewcontroller none(nullptr);
     EXPECT_EQ(none.infoDeviceTableView->rowCount(), 5);
     EXPECT_EQ(none.cell(0)->infoType->text(), "Device Type");
     EXPECT_EQ(none.cell(4)->infoValue->text(), "") << "no device: empty";
     std::string name = "Stage";
-    InfoDevicePopover popover(std::make_shared<const InfoDeviceViewModel::Device>(
+    InfoDevicePopoverViewcontroller popover(std::make_shared<const InfoDeviceViewModel::Device>(
         InfoDeviceViewModel::Device{.uid = [] { return std::string("ORB:PARVO11:100234"); },
                                     .name = [&] { return name; },
                                     .serial = {},
@@ -722,7 +722,7 @@ TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     window.menuView()->showDeviceInfo(1);
     auto* frame = qobject_cast<PopoverWidget*>(window.presenter()->presented());
     ASSERT_TRUE(frame);
-    auto* info = qobject_cast<InfoDevicePopover*>(frame->content());
+    auto* info = qobject_cast<InfoDevicePopoverViewcontroller*>(frame->content());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->cell(1)->infoValue->text(), "Foyer");
     EXPECT_EQ(info->cell(0)->infoValue->text(), "") << "no library device behind it";

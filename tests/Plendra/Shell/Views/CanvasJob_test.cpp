@@ -22,13 +22,13 @@
 #include "Effects/EffectManager.h"
 #include "Patch/Views/AddFixtureScreen.h"
 #include "Patch/Views/CustomFixtureViewController.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/ProjectPreview.h"
 #include "RoadUi.h"
-#include "Shell/AppLifecycle.h"
+#include "Shell/AppDelegate.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/TessaroMatrixView.h"
 #include "Store/TessaroProject.h"
@@ -191,8 +191,8 @@ OWN_PROCESS_TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTh
     ASSERT_EQ(job.selectedCount(), 2u);
     job.click(job.canvas->fixtureOptionButton);
     QWidget* shown = job.presenter().presented();
-    QPointer<FixturePropertiesPopover> properties =
-        shown ? shown->findChild<FixturePropertiesPopover*>() : nullptr;
+    QPointer<FixturePropertiesViewController> properties =
+        shown ? shown->findChild<FixturePropertiesViewController*>() : nullptr;
     ASSERT_TRUE(properties);
     EXPECT_EQ(properties->numberOfFixturesLabel->text(), QStringLiteral("2"));
     job.menu(2);
@@ -258,7 +258,7 @@ OWN_PROCESS_TEST(CanvasJob, AMatrixArrangementRewiresTheLiveCells) {
     ASSERT_EQ(job.selectedCount(), 1u);
     job.click(job.canvas->fixtureOptionButton);
     QWidget* shown = job.presenter().presented();
-    auto* properties = shown ? shown->findChild<FixturePropertiesPopover*>() : nullptr;
+    auto* properties = shown ? shown->findChild<FixturePropertiesViewController*>() : nullptr;
     ASSERT_TRUE(properties);
     job.click(properties->matrixPopUpButton);
     auto* list = job.ui.find<MatrixArrangementList>("MatrixArrangementList");

@@ -7,7 +7,7 @@
 #include "../../Canvas/Views/CanvasScreenModels.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Shell/SharedFixtureProperties.h"
 #include "ViewsApp.h"
 
@@ -47,15 +47,16 @@ TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenProper
     view(0)->tessaroViewSize = TessaroTouchMoveSize::S;
     view(1)->tessaroViewSize = TessaroTouchMoveSize::L;
     auto& properties = sharedFixtureProperties();
-    auto* popover = new FixturePropertiesPopover(properties, {
-                                                                 .areaColor = nullptr,
-                                                                 .shapeTypeChanged = nullptr,
-                                                                 .deleteSelectedFixtures = nullptr,
-                                                                 .commonRotation = nullptr,
-                                                                 .slideViewDown = nullptr,
-                                                                 .slideViewUp = nullptr,
-                                                                 .openMatrixArrangements = nullptr,
-                                                             });
+    auto* popover =
+        new FixturePropertiesViewController(properties, {
+                                                            .areaColor = nullptr,
+                                                            .shapeTypeChanged = nullptr,
+                                                            .deleteSelectedFixtures = nullptr,
+                                                            .commonRotation = nullptr,
+                                                            .slideViewDown = nullptr,
+                                                            .slideViewUp = nullptr,
+                                                            .openMatrixArrangements = nullptr,
+                                                        });
     screen->prepareForSegue(QStringLiteral("FixturePropertyViewSegue"), popover);
     EXPECT_EQ(neighbours.properties.data(), popover);
 

@@ -31,7 +31,7 @@
 #include "Patch/Views/AddFixtureScreen.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Platform/DispatchQueue.h"
 #include "Plendra/HardwareLink/PickedDevice.h"
 #include "Presentation/TipsViewModel.h"
@@ -345,7 +345,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     if (presenter.presented()) presenter.unwind();
     // So does the properties popover's delete.
     screen->selectWarpButton->setEnabled(true);
-    auto* properties = qobject_cast<FixturePropertiesPopover*>(
+    auto* properties = qobject_cast<FixturePropertiesViewController*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), screen));
     ASSERT_TRUE(properties);
     // A name typed into the popover brings the canvas back from the keyboard's way.

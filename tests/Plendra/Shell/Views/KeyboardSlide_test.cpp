@@ -15,7 +15,7 @@
 #include "Controls/Views/NameCell.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/Views/FixtureEditScreen.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Shell/Views/QtShell.h"
 
 using namespace Plendra;
@@ -74,7 +74,7 @@ OWN_PROCESS_TEST(KeyboardSlide, TheCanvasMakesRoomForTheKeyboardWhileTheNameIsEd
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     job.click(job.canvas->fixtureOptionButton);
     QWidget* shown = job.presenter().presented();
-    auto* properties = shown ? shown->findChild<FixturePropertiesPopover*>() : nullptr;
+    auto* properties = shown ? shown->findChild<FixturePropertiesViewController*>() : nullptr;
     ASSERT_TRUE(properties);
     QLineEdit* name = properties->nameTextField;
     job.click(name);

@@ -16,7 +16,7 @@
 #include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Plendra/Store/StoreTestSupport.h"
@@ -77,7 +77,7 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     }
     EXPECT_EQ(selectionTools, std::vector<QWidget*>{&window});
     presenter.unwind();
-    auto* properties = qobject_cast<FixturePropertiesPopover*>(
+    auto* properties = qobject_cast<FixturePropertiesViewController*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
     ASSERT_NE(properties, nullptr);
     QApplication::processEvents();

@@ -13,7 +13,7 @@
 #include "CanvasApp.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
-#include "Shell/Views/MenuView.h"
+#include "Shell/Views/MenuViewController.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
 

@@ -18,9 +18,9 @@
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuNavigationCell.h"
-#include "Shell/Views/MenuView.h"
+#include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/QtShell.h"
-#include "Shell/Views/SideMenuContainer.h"
+#include "Shell/Views/SlideContainerController.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;
@@ -35,7 +35,7 @@ struct Views : ::testing::Test {
 }  // namespace
 
 TEST_F(Views, SideMenuSlidesOverTheContentWithoutShrinkingIt) {
-    SideMenuContainer container;
+    SlideContainerController container;
     container.resize(1024, 700);
     auto* content = new QWidget;
     auto* menu = new QWidget;
@@ -44,12 +44,12 @@ TEST_F(Views, SideMenuSlidesOverTheContentWithoutShrinkingIt) {
     container.show();
     EXPECT_LE(menu->x(), -320 + 1);
     container.openMenu();
-    QTest::qWait(SideMenuContainer::kAnimationMs + 150);
+    QTest::qWait(SlideContainerController::kAnimationMs + 150);
     EXPECT_EQ(menu->x(), 0);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(content->geometry(), QRect(0, 0, 1024, 700));
     container.closeMenu();
-    QTest::qWait(SideMenuContainer::kAnimationMs + 150);
+    QTest::qWait(SlideContainerController::kAnimationMs + 150);
     EXPECT_FALSE(menu->isVisible());
 }
 
@@ -63,7 +63,7 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
     Presenter presenter(nullptr, nullptr);
-    MenuView view(model, presenter, Idiom::Tablet, {});
+    MenuViewController view(model, presenter, Idiom::Tablet, {});
     view.resize(320, 700);
     view.show();
     ASSERT_EQ(view.menuTableView->rowCount(), 8);
@@ -86,7 +86,7 @@ TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
     Presenter presenter(nullptr, nullptr);
-    MenuView view(model, presenter, Idiom::Tablet, {});
+    MenuViewController view(model, presenter, Idiom::Tablet, {});
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(view.cell(0, row)->titleIcon->pixmap().isNull()) << row;
     EXPECT_FALSE(view.cell(1, 1)->titleIcon->pixmap().isNull());  // Refresh
@@ -225,7 +225,7 @@ TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
     Presenter presenter(nullptr, nullptr);
-    MenuView view(model, presenter, Idiom::Tablet, {});
+    MenuViewController view(model, presenter, Idiom::Tablet, {});
     view.resize(320, 500);
     view.show();
     QTest::qWait(20);

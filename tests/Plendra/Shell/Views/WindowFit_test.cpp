@@ -34,7 +34,7 @@
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "EffectEditors/Views/EffectTimeFields.h"
 #include "Ground/EffectType.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Scenes/Views/LayerSelectorViewController.h"
 #include "Scenes/Views/WizardCells.h"

@@ -1,4 +1,4 @@
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -28,13 +28,13 @@ QString text(const char* key, const char* comment = "") {
 
 }  // namespace
 
-FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& model, Canvas canvas,
-                                                   QWidget* parent)
+FixturePropertiesViewController::FixturePropertiesViewController(FixturePropertyViewModel& model,
+                                                                 Canvas canvas, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_canvas(std::move(canvas)),
       m_modelLink(model.attach(*this)) {
-    setObjectName(QStringLiteral("FixturePropertiesPopover"));
+    setObjectName(QStringLiteral("FixturePropertiesViewController"));
     auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
@@ -100,18 +100,18 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
         if (m_canvas.shapeTypeChanged) m_canvas.shapeTypeChanged(false);
     });
     connect(deleteButton, &QPushButton::clicked, this,
-            &FixturePropertiesPopover::showDeleteFixturesPopUp);
+            &FixturePropertiesViewController::showDeleteFixturesPopUp);
     for (QLabel* row : {areaLabel, sizeTypeLabel, numberOfFixturesLabel}) {
         row->installEventFilter(this);
         row->setCursor(Qt::PointingHandCursor);
     }
     connect(rotationPopUpButton, &QPushButton::clicked, this,
-            &FixturePropertiesPopover::openRotationSlider);
+            &FixturePropertiesViewController::openRotationSlider);
     connect(matrixPopUpButton, &QPushButton::clicked, this, [this] {
         if (m_canvas.openMatrixArrangements) m_canvas.openMatrixArrangements(matrixPopUpButton);
     });
     connect(nameTextField, &QLineEdit::editingFinished, this,
-            &FixturePropertiesPopover::nameEdited);
+            &FixturePropertiesViewController::nameEdited);
     nameTextField->installEventFilter(this);
     // The keyboard may come up after the field took the focus.
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [this] {
@@ -119,7 +119,7 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     });
 }
 
-void FixturePropertiesPopover::nameEditingBegins() {
+void FixturePropertiesViewController::nameEditingBegins() {
     // Without a keyboard on the screen (a desktop's own) the canvas has nothing to make room
     // for.
     if (m_slidDown || !QGuiApplication::inputMethod()->isVisible()) return;
@@ -127,17 +127,17 @@ void FixturePropertiesPopover::nameEditingBegins() {
     if (m_canvas.slideViewDown) m_canvas.slideViewDown();
 }
 
-void FixturePropertiesPopover::updateRotationLabel(int64_t degrees) {
+void FixturePropertiesViewController::updateRotationLabel(int64_t degrees) {
     rotationValueLabel->setText(QString::number(degrees) + QChar(0x00B0));
 }
 
-void FixturePropertiesPopover::updateSizeLabel(int64_t index) {
+void FixturePropertiesViewController::updateSizeLabel(int64_t index) {
     const auto& names = SizeTypes::shortNames();
     if (index >= 0 && size_t(index) < names.size())
         sizeTypeLabel->setText(QString::fromStdString(names[size_t(index)]));
 }
 
-void FixturePropertiesPopover::showShapeArea(AddFixtureType kind) {
+void FixturePropertiesViewController::showShapeArea(AddFixtureType kind) {
     shapeLabel->setText(
         kind == AddFixtureType::MATRIX  ? text("Arrangement", "Changing order of matrices")
         : kind == AddFixtureType::STRIP ? text("Rotation", "Changing rotation of matrices")
@@ -151,7 +151,7 @@ void FixturePropertiesPopover::showShapeArea(AddFixtureType kind) {
     shapeLabel->setVisible(true);
 }
 
-void FixturePropertiesPopover::hideShapeArea() {
+void FixturePropertiesViewController::hideShapeArea() {
     roundButton->hide();
     squareButton->hide();
     matrixArrangement->hide();
@@ -160,7 +160,7 @@ void FixturePropertiesPopover::hideShapeArea() {
     rotationPopUpButton->setEnabled(false);
 }
 
-void FixturePropertiesPopover::updateMatrixImage(int64_t code) {
+void FixturePropertiesViewController::updateMatrixImage(int64_t code) {
     const bool various = code == -1;
     matrixImageName = various ? QString() : QStringLiteral("matrix%1").arg(code);
     matrixArrangement->setIcon(various ? QIcon()
@@ -170,7 +170,7 @@ void FixturePropertiesPopover::updateMatrixImage(int64_t code) {
     matrixArrangement->setVisible(!various);
 }
 
-void FixturePropertiesPopover::updateAreaLabel(const std::string& name) {
+void FixturePropertiesViewController::updateAreaLabel(const std::string& name) {
     const QString shown = QString::fromStdString(name);
     // A long name is shown behind six spaces, clear of the colour dot.
     areaLabel->setText(shown.size() > 7 ? QStringLiteral("      ") + shown : shown);
@@ -179,7 +179,7 @@ void FixturePropertiesPopover::updateAreaLabel(const std::string& name) {
         QStringLiteral("background: %1; border-radius: 8px").arg(colour.name()));
 }
 
-void FixturePropertiesPopover::fillFromSelection(const Selection& selection) {
+void FixturePropertiesViewController::fillFromSelection(const Selection& selection) {
     const auto& names = SizeTypes::shortNames();
     if (selection.sizeIndex >= 0 && size_t(selection.sizeIndex) < names.size())
         sizeTypeLabel->setText(QString::fromStdString(names[size_t(selection.sizeIndex)]));
@@ -195,17 +195,17 @@ void FixturePropertiesPopover::fillFromSelection(const Selection& selection) {
     m_model.updateShapeSection();
 }
 
-void FixturePropertiesPopover::resizeEvent(QResizeEvent* event) {
+void FixturePropertiesViewController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     warpMaskView->setGeometry(rect());
 }
 
-FixturePropertiesPopover::~FixturePropertiesPopover() {
+FixturePropertiesViewController::~FixturePropertiesViewController() {
     // The rotation slider's closure checks this screen's life.
     m_alive.reset();
 }
 
-int64_t FixturePropertiesPopover::sliderValueOfRotation(const std::string& degreesText) {
+int64_t FixturePropertiesViewController::sliderValueOfRotation(const std::string& degreesText) {
     double degrees = 0;
     const char* end = degreesText.data() + degreesText.size();
     const auto [ptr, ec] = std::from_chars(degreesText.data(), end, degrees);
@@ -213,21 +213,21 @@ int64_t FixturePropertiesPopover::sliderValueOfRotation(const std::string& degre
     return int64_t(std::lround(std::clamp(degrees, -1e6, 1e6) / 360.0 * 100.0));
 }
 
-int64_t FixturePropertiesPopover::degreesOfSliderValue(double value) {
+int64_t FixturePropertiesViewController::degreesOfSliderValue(double value) {
     if (!std::isfinite(value)) return 0;
     return int64_t(std::lround(std::clamp(value, -1e6, 1e6) / 100.0 * 360.0));
 }
 
-int64_t FixturePropertiesPopover::rotationSliderStart() const {
+int64_t FixturePropertiesViewController::rotationSliderStart() const {
     m_model.setChangingProperty(AddFixtureSelectionType::ROTATION);
     return sliderValueOfRotation(m_canvas.commonRotation ? m_canvas.commonRotation() : "");
 }
 
-void FixturePropertiesPopover::rotationSliderMoved(double value) {
+void FixturePropertiesViewController::rotationSliderMoved(double value) {
     m_model.changeRotation(degreesOfSliderValue(value));
 }
 
-bool FixturePropertiesPopover::eventFilter(QObject* watched, QEvent* event) {
+bool FixturePropertiesViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == nameTextField && event->type() == QEvent::FocusIn) nameEditingBegins();
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == areaLabel) openPropertyList(AddFixtureSelectionType::AREA);
@@ -238,14 +238,14 @@ bool FixturePropertiesPopover::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FixturePropertiesPopover::showOver(QWidget* anchor, QWidget* content) {
+void FixturePropertiesViewController::showOver(QWidget* anchor, QWidget* content) {
     auto* popover = new PopoverWidget(this);
     popover->setContent(content);
     popover->showAt(anchor->mapToGlobal(anchor->rect().center()));
     m_valueList = content;
 }
 
-void FixturePropertiesPopover::openPropertyList(AddFixtureSelectionType property) {
+void FixturePropertiesViewController::openPropertyList(AddFixtureSelectionType property) {
     using S = AddFixtureSelectionType;
     std::vector<std::string> labels;
     QWidget* anchor = areaLabel;
@@ -270,7 +270,7 @@ void FixturePropertiesPopover::openPropertyList(AddFixtureSelectionType property
     showOver(anchor, list);
 }
 
-void FixturePropertiesPopover::openRotationSlider() {
+void FixturePropertiesViewController::openRotationSlider() {
     std::weak_ptr<int> alive = m_alive;
     auto* slider =
         new EditParameterEffectPopoverViewController(nullptr, nullptr,  // no colour to edit
@@ -283,7 +283,7 @@ void FixturePropertiesPopover::openRotationSlider() {
     showOver(rotationPopUpButton, slider);
 }
 
-void FixturePropertiesPopover::nameEdited() {
+void FixturePropertiesViewController::nameEdited() {
     // The name is entered: the keyboard goes, and the canvas comes back.
     m_slidDown = false;
     nameTextField->clearFocus();
@@ -292,7 +292,7 @@ void FixturePropertiesPopover::nameEdited() {
     m_model.changeName(nameTextField->text().toStdString());
 }
 
-void FixturePropertiesPopover::showDeleteFixturesPopUp() {
+void FixturePropertiesViewController::showDeleteFixturesPopUp() {
     // The alert belongs to the app's window: the popup shuts as the alert takes the input, and
     // an alert inside it would go with it. Its answer needs nothing of this popover.
     PopoverWidget* popup = enclosingPopover(this);

@@ -1,13 +1,13 @@
-#include "Shell/Views/SideMenuContainer.h"
+#include "Shell/Views/SlideContainerController.h"
 
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 
 namespace Plendra {
 
-SideMenuContainer::SideMenuContainer(QWidget* parent) : QWidget(parent) {}
+SlideContainerController::SlideContainerController(QWidget* parent) : QWidget(parent) {}
 
-void SideMenuContainer::setMainContent(QWidget* content) {
+void SlideContainerController::setMainContent(QWidget* content) {
     m_main = content;
     content->setParent(this);
     content->setGeometry(rect());
@@ -15,7 +15,7 @@ void SideMenuContainer::setMainContent(QWidget* content) {
     content->show();
 }
 
-void SideMenuContainer::setLeftMenu(QWidget* menu, int width) {
+void SlideContainerController::setLeftMenu(QWidget* menu, int width) {
     m_menu = menu;
     m_menuWidth = width;
     menu->setParent(this);
@@ -29,7 +29,7 @@ void SideMenuContainer::setLeftMenu(QWidget* menu, int width) {
     });
 }
 
-void SideMenuContainer::slide(bool open) {
+void SlideContainerController::slide(bool open) {
     m_open = open;
     if (!m_menu) return;
     m_animation->stop();
@@ -40,11 +40,11 @@ void SideMenuContainer::slide(bool open) {
     m_animation->start();
 }
 
-void SideMenuContainer::openMenu() { slide(true); }
-void SideMenuContainer::closeMenu() { slide(false); }
-void SideMenuContainer::toggleMenu() { slide(!m_open); }
+void SlideContainerController::openMenu() { slide(true); }
+void SlideContainerController::closeMenu() { slide(false); }
+void SlideContainerController::toggleMenu() { slide(!m_open); }
 
-void SideMenuContainer::resizeEvent(QResizeEvent* event) {
+void SlideContainerController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_main) m_main->setGeometry(rect());
     if (m_menu)

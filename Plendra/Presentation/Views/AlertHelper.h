@@ -10,7 +10,7 @@
 namespace Plendra {
 
 // The app's alerts, on QMessageBox; none blocks the event loop.
-class AlertPresenter {
+class AlertHelper {
 public:
     // Title and message as given, one button titled `button`.
     static QMessageBox* show(QWidget* parent, const QString& title, const QString& message,

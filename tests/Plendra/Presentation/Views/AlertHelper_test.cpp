@@ -1,4 +1,4 @@
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 using namespace Plendra;
 
-TEST(AlertPresenter, LocalNetworkAlertShutsAnOpenPopupAndMessageLabelsAreRoundedGrey) {
+TEST(AlertHelper, LocalNetworkAlertShutsAnOpenPopupAndMessageLabelsAreRoundedGrey) {
     PresentationViewsTest::application();
     QWidget window;
     window.show();
@@ -19,11 +19,11 @@ TEST(AlertPresenter, LocalNetworkAlertShutsAnOpenPopupAndMessageLabelsAreRounded
     popover->setContent(new QLabel("info"));
     popover->showAt(window.mapToGlobal(QPoint(5, 5)));
     QPointer<PopoverWidget> watched(popover);
-    QMessageBox* box = AlertPresenter::showLocalNetworkAlert(&window);
+    QMessageBox* box = AlertHelper::showLocalNetworkAlert(&window);
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
     EXPECT_EQ(box->text(), "Local Network");
     box->close();
-    std::unique_ptr<QLabel> label(AlertPresenter::makeMessageLabel("", QRect(0, 0, 120, 40)));
+    std::unique_ptr<QLabel> label(AlertHelper::makeMessageLabel("", QRect(0, 0, 120, 40)));
     EXPECT_EQ(label->geometry(), QRect(0, 0, 120, 40));
     EXPECT_EQ(QColor(label->grab().toImage().pixel(60, 20)), QColor(51, 51, 51));
 }

@@ -14,7 +14,7 @@ namespace Plendra {
 // engine and the window. Crash reports are set up at the program's entry, before the
 // application object exists, so a crash during launch is reported too; the desktop window
 // keeps the system's title bar.
-class AppLifecycle {
+class AppDelegate {
 public:
     class Steps {
     public:
@@ -45,9 +45,9 @@ public:
     using Background = std::function<void(std::function<void()>)>;
 
     // The steps outlive the lifecycle.
-    AppLifecycle(std::shared_ptr<ShellLibrary> library, Steps& steps, Background background);
-    AppLifecycle(const AppLifecycle&) = delete;
-    AppLifecycle& operator=(const AppLifecycle&) = delete;
+    AppDelegate(std::shared_ptr<ShellLibrary> library, Steps& steps, Background background);
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
 
     // "<resources>/QorResources/", always with one final slash.
     static std::string qorResourcesPath(const std::string& resources);

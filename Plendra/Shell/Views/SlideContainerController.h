@@ -9,12 +9,12 @@ namespace Plendra {
 
 // The main content fills the container; the left menu is a panel that slides
 // in over it (the content is not shrunk) in 0.2 s and out again.
-class SideMenuContainer : public QWidget {
+class SlideContainerController : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 200;
 
-    explicit SideMenuContainer(QWidget* parent = nullptr);
+    explicit SlideContainerController(QWidget* parent = nullptr);
     void setMainContent(QWidget* content);
     void setLeftMenu(QWidget* menu, int width = 320);
     QWidget* mainContent() const { return m_main; }

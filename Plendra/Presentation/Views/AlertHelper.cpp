@@ -1,4 +1,4 @@
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -9,8 +9,8 @@
 
 namespace Plendra {
 
-QMessageBox* AlertPresenter::show(QWidget* parent, const QString& title, const QString& message,
-                                  const QString& button) {
+QMessageBox* AlertHelper::show(QWidget* parent, const QString& title, const QString& message,
+                               const QString& button) {
     auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(title);
@@ -21,14 +21,13 @@ QMessageBox* AlertPresenter::show(QWidget* parent, const QString& title, const Q
     return box;
 }
 
-QMessageBox* AlertPresenter::showAlert(const char* titleKey, const char* messageKey,
-                                       QWidget* parent) {
+QMessageBox* AlertHelper::showAlert(const char* titleKey, const char* messageKey, QWidget* parent) {
     return show(parent, QString::fromStdString(lookUpText(titleKey)),
                 QString::fromStdString(lookUpText(messageKey)),
                 QString::fromStdString(localizedText("Ok")));
 }
 
-QMessageBox* AlertPresenter::showLocalNetworkAlert(QWidget* parent) {
+QMessageBox* AlertHelper::showLocalNetworkAlert(QWidget* parent) {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     return show(parent, QString::fromStdString(lookUpText("Local Network", "Local Network Access")),
                 QStringLiteral("Please allow 'Local Network' access in the app settings to see "
@@ -36,8 +35,8 @@ QMessageBox* AlertPresenter::showLocalNetworkAlert(QWidget* parent) {
                 QString::fromStdString(localizedText("OK")));
 }
 
-void AlertPresenter::askDevicePassword(QWidget* parent, std::function<void(std::string)> entered,
-                                       std::function<void()> cancelled) {
+void AlertHelper::askDevicePassword(QWidget* parent, std::function<void(std::string)> entered,
+                                    std::function<void()> cancelled) {
     auto* dialog = new QInputDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QString::fromStdString(localizedText("Enter device password")));
@@ -60,7 +59,7 @@ void AlertPresenter::askDevicePassword(QWidget* parent, std::function<void(std::
     dialog->open();
 }
 
-QLabel* AlertPresenter::makeMessageLabel(const QString& text, const QRect& frame) {
+QLabel* AlertHelper::makeMessageLabel(const QString& text, const QRect& frame) {
     auto* label = new QLabel(text);
     label->setGeometry(frame);
     label->setAlignment(Qt::AlignCenter);

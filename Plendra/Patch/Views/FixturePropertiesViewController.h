@@ -19,7 +19,7 @@ namespace Plendra {
 // The properties of the fixtures selected on the canvas: area, size, number, name,
 // the shape row of the selection's kind, and delete. Every change goes to the shared
 // fixture property model.
-class FixturePropertiesPopover : public QWidget, private FixturePropertyViewModel::Listener {
+class FixturePropertiesViewController : public QWidget, private FixturePropertyViewModel::Listener {
     Q_OBJECT
 public:
     // What the canvas answers and does, every member given (nullptr: a grey area, no
@@ -36,9 +36,9 @@ public:
         // The matrix button opens the arrangement list over `anchor`.
         Required<std::function<void(QWidget* anchor)>> openMatrixArrangements;
     };
-    FixturePropertiesPopover(FixturePropertyViewModel& model, Canvas canvas,
-                             QWidget* parent = nullptr);
-    ~FixturePropertiesPopover() override;
+    FixturePropertiesViewController(FixturePropertyViewModel& model, Canvas canvas,
+                                    QWidget* parent = nullptr);
+    ~FixturePropertiesViewController() override;
 
     QLabel* areaLabel;
     QLabel* areaColorIndicator;

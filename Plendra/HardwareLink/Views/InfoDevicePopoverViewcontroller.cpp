@@ -1,6 +1,5 @@
-#include "HardwareLink/Views/InfoDevicePopover.h"
+#include "HardwareLink/Views/InfoDevicePopoverViewcontroller.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "Ground/LocalizedTexts.h"
@@ -8,21 +7,10 @@
 
 namespace Plendra {
 
-InfoDeviceCell::InfoDeviceCell(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 0, 12, 0);
-    infoType = new QLabel(this);
-    infoValue = new QLabel(this);
-    infoValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    infoValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(infoType);
-    layout->addWidget(infoValue, 1);
-}
-
-InfoDevicePopover::InfoDevicePopover(std::shared_ptr<const InfoDeviceViewModel::Device> device,
-                                     QWidget* parent)
+InfoDevicePopoverViewcontroller::InfoDevicePopoverViewcontroller(
+    std::shared_ptr<const InfoDeviceViewModel::Device> device, QWidget* parent)
     : QWidget(parent), model(std::move(device)) {
-    setObjectName(QStringLiteral("InfoDevicePopover"));
+    setObjectName(QStringLiteral("InfoDevicePopoverViewcontroller"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -36,7 +24,7 @@ InfoDevicePopover::InfoDevicePopover(std::shared_ptr<const InfoDeviceViewModel::
     reload();
 }
 
-void InfoDevicePopover::reload() {
+void InfoDevicePopoverViewcontroller::reload() {
     infoDeviceTableView->setRowCount(InfoDeviceViewModel::numberRow);
     for (int r = 0; r < InfoDeviceViewModel::numberRow; ++r) {
         auto* c = cell(r);
@@ -52,7 +40,7 @@ void InfoDevicePopover::reload() {
     }
 }
 
-InfoDeviceCell* InfoDevicePopover::cell(int row) const {
+InfoDeviceCell* InfoDevicePopoverViewcontroller::cell(int row) const {
     return qobject_cast<InfoDeviceCell*>(infoDeviceTableView->cellWidget(row, 0));
 }
 

@@ -1,4 +1,4 @@
-#include "Shell/AppLifecycle.h"
+#include "Shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace Plendra;
 namespace {
 
 // Steps that note each call by name.
-struct NotedSteps final : AppLifecycle::Steps {
+struct NotedSteps final : AppDelegate::Steps {
     std::vector<std::string> order;
     bool holds = false;
 
@@ -33,31 +33,31 @@ struct NotedSteps final : AppLifecycle::Steps {
 
 }  // namespace
 
-TEST(AppLifecycle, LaunchRunsItsStepsInOrderWithTheResourceFolderEndingInASlash) {
+TEST(AppDelegate, LaunchRunsItsStepsInOrderWithTheResourceFolderEndingInASlash) {
     NotedSteps steps;
-    AppLifecycle app(nullptr, steps, nullptr);
+    AppDelegate app(nullptr, steps, nullptr);
     EXPECT_TRUE(app.didFinishLaunching("/opt/plendra/share/"));
     EXPECT_EQ(steps.order,
               (std::vector<std::string>{"software", "resources /opt/plendra/share/QorResources/",
                                         "enumerate", "library folder", "default libraries",
                                         "overlay", "user libraries", "paint"}));
-    EXPECT_EQ(AppLifecycle::qorResourcesPath("res"), "res/QorResources/");
+    EXPECT_EQ(AppDelegate::qorResourcesPath("res"), "res/QorResources/");
 }
 
-TEST(AppLifecycle, SceneGeometryInsetsTheVisibleCanvas) {
+TEST(AppDelegate, SceneGeometryInsetsTheVisibleCanvas) {
     NotedSteps steps;
-    AppLifecycle app(nullptr, steps, nullptr);
+    AppDelegate app(nullptr, steps, nullptr);
     app.updateSceneGeometry({0, 0, 1280, 800});
     EXPECT_EQ(steps.order, std::vector<std::string>{"paint"});
-    EXPECT_EQ(AppLifecycle::visibleCanvasRect({0, 0, 1280, 800}), (SceneRect{40, 75, 1140, 570}));
+    EXPECT_EQ(AppDelegate::visibleCanvasRect({0, 0, 1280, 800}), (SceneRect{40, 75, 1140, 570}));
 }
 
-TEST(AppLifecycle, TerminationFitsAndStoresOnlyWithFixturesThenStoresAndSaves) {
+TEST(AppDelegate, TerminationFitsAndStoresOnlyWithFixturesThenStoresAndSaves) {
     for (const bool holds : {true, false}) {
         SCOPED_TRACE(holds);
         NotedSteps steps;
         steps.holds = holds;
-        AppLifecycle app(nullptr, steps, nullptr);
+        AppDelegate app(nullptr, steps, nullptr);
         app.willTerminate();
         const std::vector<std::string> expected =
             holds ? std::vector<std::string>{"reset", "fit", "store", "store", "save"}
@@ -66,18 +66,18 @@ TEST(AppLifecycle, TerminationFitsAndStoresOnlyWithFixturesThenStoresAndSaves) {
     }
 }
 
-TEST(AppLifecycle, ForegroundTakesTheLinkOffEveryDeviceAndRefreshesNetworks) {
+TEST(AppDelegate, ForegroundTakesTheLinkOffEveryDeviceAndRefreshesNetworks) {
     NotedSteps steps;
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     library->found = {std::make_shared<ShellTest::FakeDevice>("A"),
                       std::make_shared<ShellTest::FakeDevice>("B")};
-    AppLifecycle inPlace(library, steps, nullptr);
+    AppDelegate inPlace(library, steps, nullptr);
     inPlace.willEnterForeground();
     EXPECT_EQ(library->unregistrations, 2);
     EXPECT_EQ(library->refreshes, 1);
     // The program's: on its worker, the main thread not waiting.
     ShellTest::ManualQueue worker;
-    AppLifecycle app(library, steps, worker.queue());
+    AppDelegate app(library, steps, worker.queue());
     app.willEnterForeground();
     EXPECT_EQ(library->refreshes, 1);
     ASSERT_TRUE(worker.runOne());

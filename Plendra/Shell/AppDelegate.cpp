@@ -1,22 +1,21 @@
-#include "Shell/AppLifecycle.h"
+#include "Shell/AppDelegate.h"
 
 namespace Plendra {
 
-std::string AppLifecycle::qorResourcesPath(const std::string& resources) {
+std::string AppDelegate::qorResourcesPath(const std::string& resources) {
     std::string path = resources;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path + "/QorResources/";
 }
 
-SceneRect AppLifecycle::visibleCanvasRect(const SceneRect& b) {
+SceneRect AppDelegate::visibleCanvasRect(const SceneRect& b) {
     return {b.x + 40, b.y + 75, b.width - 140, b.height - 230};
 }
 
-AppLifecycle::AppLifecycle(std::shared_ptr<ShellLibrary> library, Steps& steps,
-                           Background background)
+AppDelegate::AppDelegate(std::shared_ptr<ShellLibrary> library, Steps& steps, Background background)
     : m_library(std::move(library)), m_steps(steps), m_background(std::move(background)) {}
 
-bool AppLifecycle::didFinishLaunching(const std::string& resources) {
+bool AppDelegate::didFinishLaunching(const std::string& resources) {
     m_steps.setSoftware();
     m_steps.setResourcesPath(qorResourcesPath(resources));
     m_steps.startEnumeration();
@@ -28,9 +27,9 @@ bool AppLifecycle::didFinishLaunching(const std::string& resources) {
     return true;
 }
 
-void AppLifecycle::updateSceneGeometry(const SceneRect&) { m_steps.updateFixturesImage(); }
+void AppDelegate::updateSceneGeometry(const SceneRect&) { m_steps.updateFixturesImage(); }
 
-void AppLifecycle::willEnterForeground() {
+void AppDelegate::willEnterForeground() {
     if (!m_library) return;
     auto work = [library = m_library] {
         const int64_t n = library->deviceCount();
@@ -44,7 +43,7 @@ void AppLifecycle::willEnterForeground() {
         work();
 }
 
-void AppLifecycle::willTerminate() {
+void AppDelegate::willTerminate() {
     if (m_steps.canvasHoldsFixtures()) {
         m_steps.resetZoom();
         m_steps.fitFixturesInView();

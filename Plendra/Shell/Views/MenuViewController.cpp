@@ -1,4 +1,4 @@
-#include "Shell/Views/MenuView.h"
+#include "Shell/Views/MenuViewController.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -7,15 +7,15 @@
 
 #include "Controls/Views/AppPictures.h"
 #include "Ground/LocalizedTexts.h"
-#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MenuNavigationCell.h"
 
 namespace Plendra {
 
-MenuView::MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QString companionPage,
-                   QWidget* parent)
+MenuViewController::MenuViewController(MenuViewModel& model, Presenter& presenter, Idiom idiom,
+                                       QString companionPage, QWidget* parent)
     : QWidget(parent),
       companionPage(std::move(companionPage)),
       m_model(model),
@@ -60,33 +60,33 @@ MenuView::MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QStr
     reload();
 }
 
-void MenuView::presentErrorAlert(const std::string& title, const std::string& message) {
-    AlertPresenter::show(this, QString::fromStdString(title), QString::fromStdString(message),
-                         QString::fromStdString(localizedText("OK")));
+void MenuViewController::presentErrorAlert(const std::string& title, const std::string& message) {
+    AlertHelper::show(this, QString::fromStdString(title), QString::fromStdString(message),
+                      QString::fromStdString(localizedText("OK")));
 }
 
-void MenuView::showLocalNetworkAlert() { AlertPresenter::showLocalNetworkAlert(this); }
+void MenuViewController::showLocalNetworkAlert() { AlertHelper::showLocalNetworkAlert(this); }
 
-void MenuView::askDevicePassword(std::shared_ptr<ShellDevice> device) {
-    AlertPresenter::askDevicePassword(
+void MenuViewController::askDevicePassword(std::shared_ptr<ShellDevice> device) {
+    AlertHelper::askDevicePassword(
         this, [this, device](std::string password) { m_model.passwordEntered(device, password); },
         [this] { m_model.passwordCancelled(); });
 }
 
-void MenuView::showFirmwareTooOld() {
+void MenuViewController::showFirmwareTooOld() {
     FirmwarePrompt::showFirmwareTooOldAlert(window(), companionPage,
                                             [this] { m_model.closeCurrentDevice(); });
 }
 
-int MenuView::tableRow(int section, int row) const {
+int MenuViewController::tableRow(int section, int row) const {
     return section == 0 ? row : m_model.rowCount(0) + row;
 }
 
-MenuNavigationCell* MenuView::cell(int section, int row) const {
+MenuNavigationCell* MenuViewController::cell(int section, int row) const {
     return qobject_cast<MenuNavigationCell*>(menuTableView->cellWidget(tableRow(section, row), 0));
 }
 
-void MenuView::reload() {
+void MenuViewController::reload() {
     const int first = m_model.rowCount(0);
     const int total = first + m_model.rowCount(1);
     menuTableView->setRowCount(total);
@@ -114,7 +114,7 @@ void MenuView::reload() {
     }
 }
 
-void MenuView::selectTableRow(int t) {
+void MenuViewController::selectTableRow(int t) {
     const int first = m_model.rowCount(0);
     const int section = t < first ? 0 : 1;
     const int row = section == 0 ? t : t - first;
@@ -126,7 +126,7 @@ void MenuView::selectTableRow(int t) {
     }
 }
 
-void MenuView::showDeviceInfo(int deviceIndex) {
+void MenuViewController::showDeviceInfo(int deviceIndex) {
     indexDeviceInfo = deviceIndex;
     MenuNavigationCell* c = cell(1, deviceIndex + 2);
     if (!c) return;
@@ -144,12 +144,12 @@ void MenuView::showDeviceInfo(int deviceIndex) {
                         QPoint(int(anchor.x), int(anchor.y)));
 }
 
-void MenuView::keyPressEvent(QKeyEvent* event) {
+void MenuViewController::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat() || !m_model.spacePresses({event->text().toStdString()}, true))
         QWidget::keyPressEvent(event);
 }
 
-void MenuView::keyReleaseEvent(QKeyEvent* event) {
+void MenuViewController::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat() || !m_model.spacePresses({event->text().toStdString()}, false))
         QWidget::keyReleaseEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 using namespace Plendra;
 using Shape = TessaroTouchMoveShape;
-using P = FixturePropertiesPopover;
+using P = FixturePropertiesViewController;
 
 namespace {
 

@@ -17,13 +17,13 @@ class MenuNavigationCell;
 class Presenter;
 
 // The side menu: navigation rows, the device list, the versions and the tips switch.
-class MenuView : public QWidget, public MenuNavigationCellDelegate {
+class MenuViewController : public QWidget, public MenuNavigationCellDelegate {
     Q_OBJECT
 public:
     // The device information popover opens through the presenter; `companionPage` is the page
     // the firmware prompt's "Yes" opens ("" gives the advice and "OK").
-    MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QString companionPage,
-             QWidget* parent = nullptr);
+    MenuViewController(MenuViewModel& model, Presenter& presenter, Idiom idiom,
+                       QString companionPage, QWidget* parent = nullptr);
 
     QTableWidget* menuTableView;
     QPushButton* showTipsButton;

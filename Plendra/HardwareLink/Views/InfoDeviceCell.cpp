@@ -1,0 +1,18 @@
+#include "HardwareLink/Views/InfoDeviceCell.h"
+
+#include <QHBoxLayout>
+
+namespace Plendra {
+
+InfoDeviceCell::InfoDeviceCell(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 12, 0);
+    infoType = new QLabel(this);
+    infoValue = new QLabel(this);
+    infoValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    infoValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(infoType);
+    layout->addWidget(infoValue, 1);
+}
+
+}  // namespace Plendra
