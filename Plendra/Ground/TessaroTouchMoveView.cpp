@@ -29,14 +29,6 @@ TessaroTouchMoveView::Ref TessaroTouchMoveView::make(TessaroTouchMoveShape shape
     return view;
 }
 
-TessaroTouchMoveView::Ref TessaroTouchMoveView::makeRound(CanvasRect frame, double screenWidth,
-                                                          TessaroTouchMoveShape shape) {
-    auto view = make(shape, frame);
-    view->screenWidth = screenWidth;
-    view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
-    return view;
-}
-
 std::vector<TessaroTouchMoveView::Ref> TessaroTouchMoveView::effectViews() const {
     if (!m_cells.empty()) return m_cells;
     if (auto self = m_self.lock()) return {self};
@@ -195,14 +187,6 @@ void TessaroTouchMoveView::applyEffectColor() {
 void TessaroTouchMoveView::notifySelectionChanged() {
     if (tessaroFillMode == TessaroFillMode::Scene && !editMode) return;
     if (canUpdateEffect && updateEffectFixtureSelection) updateEffectFixtureSelection(*this);
-}
-
-void TessaroTouchMoveView::applySize() {
-    if (shape != TessaroTouchMoveShape::Circle && shape != TessaroTouchMoveShape::Square) return;
-    const CanvasPoint c = center();
-    const double side = screenWidth / tessaroSizeDivisor(tessaroViewSize) * currentZoom;
-    viewFrame.width = viewFrame.height = side;
-    setCenter(c);
 }
 
 }  // namespace Plendra

@@ -20,9 +20,6 @@ public:
 
     static Ref make(TessaroTouchMoveShape shape = TessaroTouchMoveShape::Circle,
                     CanvasRect frame = {});
-    // A round or square view sized from a reference length.
-    static Ref makeRound(CanvasRect frame, double screenWidth,
-                         TessaroTouchMoveShape shape = TessaroTouchMoveShape::Circle);
     virtual ~TessaroTouchMoveView() = default;
 
     // The views that carry the fixture's effect colours: this view, or its cells.
@@ -47,7 +44,8 @@ public:
     void applyEffectColor();
     // Runs the selection callback after tessaroSelectedMode changed.
     void notifySelectionChanged();
-    virtual void applySize();
+    // Resizes to the size class; round and matrix views do, the base does nothing.
+    virtual void applySize() {}
 
     // Corners of the frame turned by this view's own angle, worked out per
     // call: the views share no cosine and sine. A matrix turns its cells too.

@@ -54,7 +54,7 @@ std::string AreaSelectorViewModel::nextAreaName() const {
 }
 
 void AreaSelectorViewModel::addNewArea(const std::string& name) {
-    const auto selected = SelectedFixtureTexts::selectedFixtures(m_fixtures);
+    const auto selected = SelectedFixtureTexts::selectedFixturesInSelectionOrder(m_fixtures);
     if (m_manager.selectedFixturesUsedInLayers(selected)) {
         TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas[0];
         for (auto* f : selected) {

@@ -8,7 +8,7 @@
 
 namespace Plendra::SelectedFixtureTexts {
 
-std::vector<TessaroFixture*> selectedFixtures(const FixtureModel& model) {
+std::vector<TessaroFixture*> selectedFixturesInSelectionOrder(const FixtureModel& model) {
     std::vector<TessaroFixture*> out;
     for (const auto& v : FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model))
         if (const auto* e = model.entryOf(v.get()))
@@ -37,7 +37,7 @@ int64_t shapeOf(TessaroFixture* f) { return f ? int64_t(f->shape()) : 0; }
 }  // namespace
 
 CHANNEL_TYPE channelTypeOfFirstSelectedFixture(const FixtureModel& model) {
-    const auto fixtures = selectedFixtures(model);
+    const auto fixtures = selectedFixturesInSelectionOrder(model);
     const auto type =
         fixtures.empty() || !fixtures.front() ? std::nullopt : fixtures.front()->type();
     if (!type) return CHANNEL_TYPE::RED;
@@ -47,65 +47,65 @@ CHANNEL_TYPE channelTypeOfFirstSelectedFixture(const FixtureModel& model) {
 }
 
 std::string selectedFixtureAddressText(const FixtureModel& model) {
-    const auto fixtures = selectedFixtures(model);
+    const auto fixtures = selectedFixturesInSelectionOrder(model);
     if (fixtures.size() != 1) return "Various";
     return FixtureValuesHelper::addressText(fixtures.front() ? int(fixtures.front()->address())
                                                              : 0);
 }
 
 bool selectedFixturesShareArea(const FixtureModel& model) {
-    return allShare(selectedFixtures(model), areaOf);
+    return allShare(selectedFixturesInSelectionOrder(model), areaOf);
 }
 bool selectedFixturesShareName(const FixtureModel& model) {
-    return allShare(selectedFixtures(model), nameOf);
+    return allShare(selectedFixturesInSelectionOrder(model), nameOf);
 }
 bool selectedFixturesShareRotation(const FixtureModel& model) {
-    return allShare(selectedFixtures(model), rotationOf);
+    return allShare(selectedFixturesInSelectionOrder(model), rotationOf);
 }
 bool selectedFixturesShareArrangement(const FixtureModel& model) {
-    return allShare(selectedFixtures(model), arrangementOf);
+    return allShare(selectedFixturesInSelectionOrder(model), arrangementOf);
 }
 
 bool selectedFixturesShareShape(const FixtureModel& model) {
-    const auto fixtures = selectedFixtures(model);
+    const auto fixtures = selectedFixturesInSelectionOrder(model);
     return fixtures.empty() || allShare(fixtures, shapeOf);
 }
 
 bool selectedFixturesHaveShape(const FixtureModel& model, AddFixtureType kind) {
-    for (auto* f : selectedFixtures(model))
+    for (auto* f : selectedFixturesInSelectionOrder(model))
         if (!f || shapeOf(f) != int64_t(kind)) return false;
     return true;
 }
 
 std::string selectedFixturesAreaName(const FixtureModel& model) {
     if (!selectedFixturesShareArea(model)) return "Various";
-    TessaroArea* area = areaOf(selectedFixtures(model).front());
+    TessaroArea* area = areaOf(selectedFixturesInSelectionOrder(model).front());
     return area ? area->name().value_or("") : "";
 }
 
 std::string commonRotationOfSelectedFixtures(const FixtureModel& model) {
     if (!selectedFixturesShareRotation(model)) return "Various";
-    return std::to_string(rotationOf(selectedFixtures(model).front()));
+    return std::to_string(rotationOf(selectedFixturesInSelectionOrder(model).front()));
 }
 
 int16_t selectedFixturesArrangement(const FixtureModel& model) {
     if (!selectedFixturesShareArrangement(model)) return -1;
-    return int16_t(arrangementOf(selectedFixtures(model).front()));
+    return int16_t(arrangementOf(selectedFixturesInSelectionOrder(model).front()));
 }
 
 int selectedFixturesShape(const FixtureModel& model) {
-    const auto fixtures = selectedFixtures(model);
+    const auto fixtures = selectedFixturesInSelectionOrder(model);
     if (fixtures.empty() || !selectedFixturesShareShape(model)) return 0;
     return shapeOf(fixtures.front()) == 1 ? 0 : 1;
 }
 
 std::string selectedFixturesName(const FixtureModel& model) {
     if (!selectedFixturesShareName(model)) return "Various";
-    return nameOf(selectedFixtures(model).front()).value_or("");
+    return nameOf(selectedFixturesInSelectionOrder(model).front()).value_or("");
 }
 
 bool selectedFixturesAreColorFixtures(const FixtureModel& model) {
-    for (auto* f : selectedFixtures(model)) {
+    for (auto* f : selectedFixturesInSelectionOrder(model)) {
         const auto type = f ? f->type() : std::nullopt;
         if (!type || type->find_first_of("RGB") == std::string::npos) return false;
     }
@@ -113,7 +113,7 @@ bool selectedFixturesAreColorFixtures(const FixtureModel& model) {
 }
 
 int selectedFixturesChannelKind(const FixtureModel& model) {
-    const auto fixtures = selectedFixtures(model);
+    const auto fixtures = selectedFixturesInSelectionOrder(model);
     if (!fixtures.empty() && fixtures.front()) {
         auto typeOf = [](TessaroFixture* f) { return f ? f->type() : std::nullopt; };
         bool shared = true;

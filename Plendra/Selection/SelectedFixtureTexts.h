@@ -14,7 +14,7 @@ class FixtureModel;
 // a long press opens.
 namespace SelectedFixtureTexts {
 // The selected views' stored fixtures, earliest selected first.
-std::vector<TessaroFixture*> selectedFixtures(const FixtureModel& model);
+std::vector<TessaroFixture*> selectedFixturesInSelectionOrder(const FixtureModel& model);
 // The shared name, the empty text for a fixture without one, "Various" when they differ.
 std::string selectedFixturesName(const FixtureModel& model);
 // Every selected fixture's type holds an upper-case R, G or B (true when none is selected).

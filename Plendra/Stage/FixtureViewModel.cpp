@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Ground/MatrixArrangementType.h"
+#include "Ground/TessaroCircleFixtureView.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixturePainter.h"
 #include "Stage/FixtureValuesHelper.h"
@@ -68,7 +69,7 @@ TessaroTouchMoveView::Ref FixtureViewModel::makeCircleFixtureView(int count, int
     const double e = step - size;
     const double x = rowMiddleX() - e - double(half - index) * step;
     const double y = addingFixtureLargestYValue - size / 2;
-    auto view = TessaroTouchMoveView::makeRound({x, y, size, size}, H);
+    auto view = TessaroCircleFixtureView::make({x, y, size, size}, H);
     view->selectedColor = color;
     return view;
 }
@@ -128,7 +129,7 @@ bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, in
                                          : makeCircleFixtureView(count, index, color);
     if (shape == 5) {
         view->shape = TessaroTouchMoveShape::Square;
-        view->fixtureFillColor = RgbaColor::white();
+        if (auto* round = dynamic_cast<TessaroCircleFixtureView*>(view.get())) round->select();
     }
     // Every view is drawn at the one zoom of the canvas, a new one as those already there.
     const ZoomViewModel* zoom = m_zoom.get();

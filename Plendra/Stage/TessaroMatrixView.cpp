@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Stage/TessaroMatrixSubView.h"
+
 namespace Plendra {
 
 namespace {
@@ -28,9 +30,7 @@ TessaroMatrixView::MatrixRef TessaroMatrixView::make(CanvasRect frame, double ro
     const int n = int(view->rows * view->columns);
     view->m_subViews.reserve(size_t(n));
     for (int k = 1; k <= n; ++k) {
-        auto cell = TessaroTouchMoveView::make(TessaroTouchMoveShape::MatrixSub);
-        cell->tag = k;
-        view->m_subViews.push_back(std::move(cell));
+        view->m_subViews.push_back(TessaroMatrixSubView::make(k));
     }
     view->setCells(view->m_subViews);
     view->layoutFrame();
@@ -54,13 +54,8 @@ void TessaroMatrixView::frameChanged() { layoutCells(); }
 void TessaroMatrixView::layoutCells() {
     if (m_subViews.empty() || m_laying) return;
     m_laying = true;
-    const auto cols = size_t(columns);
-    const double side = viewFrame.width / columns;
-    for (size_t i = 0; i < m_subViews.size(); ++i) {
-        const double row = double(i / cols), column = double(i % cols);
-        m_subViews[i]->setFrame(
-            {viewFrame.x + column * side, viewFrame.y + row * side, side, side});
-    }
+    for (size_t i = 0; i < m_subViews.size(); ++i)
+        static_cast<TessaroMatrixSubView&>(*m_subViews[i]).layoutCell(viewFrame, columns, i);
     m_laying = false;
     setArrangement(m_arrangement);
 }

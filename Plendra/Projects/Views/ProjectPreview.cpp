@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ground/TessaroCircleFixtureView.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -49,14 +50,14 @@ TessaroTouchMoveView::Ref ProjectPreview::makePreviewFixtureView(const TessaroFi
             break;
         }
         case 5:
-            view = TessaroTouchMoveView::makeRound({0, 0, cell, cell}, reference,
-                                                   TessaroTouchMoveShape::Square);
+            view = TessaroCircleFixtureView::make({0, 0, cell, cell}, reference,
+                                                  TessaroTouchMoveShape::Square);
             view->selectedColor = colour;
             view->fixtureFillColor = RgbaColor::white();
             break;
         case 1:
         case 2:
-            view = TessaroTouchMoveView::makeRound({0, 0, cell, cell}, reference);
+            view = TessaroCircleFixtureView::make({0, 0, cell, cell}, reference);
             view->selectedColor = view->fixtureFillColor = colour;
             break;
         default:

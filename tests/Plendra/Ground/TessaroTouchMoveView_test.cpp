@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Ground/TessaroCircleFixtureView.h"
+
 namespace Plendra {
 namespace {
 
@@ -93,7 +95,7 @@ TEST(TessaroTouchMoveViewGeometry, OutlineBoundsSizeAndTopLeft) {
     EXPECT_EQ(b.halfWidth, 5);
     EXPECT_EQ(b.halfHeight, 10);
 
-    auto round = TessaroTouchMoveView::makeRound({90, 90, 20, 20}, 700);
+    auto round = TessaroCircleFixtureView::make({90, 90, 20, 20}, 700);
     round->tessaroViewSize = TessaroTouchMoveSize::L;
     round->currentZoom = 0.5;
     round->applySize();
@@ -120,7 +122,7 @@ TEST(TessaroTouchMoveViewGeometry, BadFramesStayFiniteAndBounded) {
 }
 
 TEST(TessaroTouchMoveViewTouches, TapSelectsSecondTapDeselectsDragKeeps) {
-    auto v = TessaroTouchMoveView::makeRound({0, 0, 10, 10}, 700);
+    auto v = TessaroCircleFixtureView::make({0, 0, 10, 10}, 700);
     int calls = 0;
     v->updateEffectFixtureSelection = [&](TessaroTouchMoveView&) { ++calls; };
     v->tag = 7;

@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/TessaroCircleFixtureView.h"
 #include "Plendra/Stage/CanvasStandIn.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
@@ -63,7 +64,7 @@ TEST_F(WizardTest, PicksSurviveAnAreaChangeButPreviewsDoNot) {
 // canvas was left in.
 TEST_F(WizardTest, ChoosingAnAreaPutsTheCanvasInEditMode) {
     FixtureViewModel& canvas = engine.fixtureViewModel;
-    auto view = TessaroTouchMoveView::makeRound({0, 0, 10, 10}, 100);
+    auto view = TessaroCircleFixtureView::make({0, 0, 10, 10}, 100);
     engine.fixtureModel.fixturesDictionary.push_back({view, {}});
     canvas.editMode = false;
     canvas.propagateEditMode();
