@@ -51,39 +51,53 @@ void DeleteProjectViewController::close() {
 
 void DeleteProjectViewController::showDeleteAlert(const Target& target) {
     if (!target.parent) return;
-    StoreAlerts::show(target.parent, StoreAlerts::text("Delete Project"),
-                      StoreAlerts::text("Are you sure you want to delete this project?"),
-                      {{"Delete", QMessageBox::AcceptRole,
-                        [target] { target.list->deleteProject(target.project); }},
-                       {"Keep", QMessageBox::RejectRole, {}}});
+    StoreAlerts::show(
+        target.parent, StoreAlerts::text("Delete Project"),
+        StoreAlerts::text("Are you sure you want to delete this project?"),
+        {{"Delete", QMessageBox::AcceptRole, [target] { deleteSelectedProject(target); }},
+         {"Keep", QMessageBox::RejectRole, {}}});
 }
 
 void DeleteProjectViewController::showDuplicateAlert(const Target& target) {
     if (!target.parent) return;
-    StoreAlerts::show(target.parent, StoreAlerts::text("Duplicate Project"),
-                      StoreAlerts::text("Are you sure you want to duplicate this project?"),
-                      {{"Duplicate", QMessageBox::AcceptRole,
-                        [target] { target.list->duplicateProject(target.project); }},
-                       {"Cancel", QMessageBox::RejectRole, {}}});
+    StoreAlerts::show(
+        target.parent, StoreAlerts::text("Duplicate Project"),
+        StoreAlerts::text("Are you sure you want to duplicate this project?"),
+        {{"Duplicate", QMessageBox::AcceptRole, [target] { duplicateSelectedProject(target); }},
+         {"Cancel", QMessageBox::RejectRole, {}}});
 }
 
 void DeleteProjectViewController::showEditNameAlert(const Target& target) {
     if (!target.parent) return;
     const QString current = QString::fromStdString(target.list->currentName(target.project));
-    StoreAlerts::askText(
-        target.parent, "Edit Name", "Enter the custom name of the project", current, "Edit",
-        [target](const QString& text) {
-            if (!target.parent) return;
-            const auto check = target.list->renameProject(target.project, text.toStdString());
-            auto again = [target] { showEditNameAlert(target); };
-            if (check == ProjectListViewModel::NameCheck::Empty)
-                StoreAlerts::show(target.parent, StoreAlerts::text("Please enter a project name!"),
-                                  {}, {{"Ok", QMessageBox::AcceptRole, again}});
-            else if (check == ProjectListViewModel::NameCheck::Exists)
-                StoreAlerts::show(target.parent, StoreAlerts::text("Project Name"),
-                                  StoreAlerts::text("Project name already exists!"),
-                                  {{"Ok", QMessageBox::AcceptRole, again}});
-        });
+    StoreAlerts::askText(target.parent, "Edit Name", "Enter the custom name of the project",
+                         current, "Edit",
+                         [target](const QString& text) { renameSelectedProject(target, text); });
+}
+
+void DeleteProjectViewController::deleteSelectedProject(const Target& target) {
+    target.list->deleteProject(target.project);
+}
+
+void DeleteProjectViewController::duplicateSelectedProject(const Target& target) {
+    target.list->duplicateProject(target.project);
+}
+
+void DeleteProjectViewController::renameSelectedProject(const Target& target, const QString& name) {
+    if (!target.parent) return;
+    const auto check = target.list->renameProject(target.project, name.toStdString());
+    if (check == ProjectListViewModel::NameCheck::Empty)
+        showEditNameError(target, StoreAlerts::text("Please enter a project name!"), {});
+    else if (check == ProjectListViewModel::NameCheck::Exists)
+        showEditNameError(target, StoreAlerts::text("Project Name"),
+                          StoreAlerts::text("Project name already exists!"));
+}
+
+void DeleteProjectViewController::showEditNameError(const Target& target, const QString& title,
+                                                    const QString& message) {
+    if (!target.parent) return;
+    StoreAlerts::show(target.parent, title, message,
+                      {{"Ok", QMessageBox::AcceptRole, [target] { showEditNameAlert(target); }}});
 }
 
 }  // namespace Plendra

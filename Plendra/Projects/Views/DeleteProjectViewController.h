@@ -35,6 +35,13 @@ public:
     static void showDeleteAlert(const Target& target);
     static void showDuplicateAlert(const Target& target);
     static void showEditNameAlert(const Target& target);
+    // What the alerts' confirmations do.
+    static void deleteSelectedProject(const Target& target);
+    static void duplicateSelectedProject(const Target& target);
+    // A refused name is told and the rename dialogue opens again.
+    static void renameSelectedProject(const Target& target, const QString& name);
+    static void showEditNameError(const Target& target, const QString& title,
+                                  const QString& message);
 
 private:
     void close();
