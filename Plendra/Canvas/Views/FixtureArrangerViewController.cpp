@@ -274,10 +274,10 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     for (QLabel* l : {areaTitleLabel, wizardTitleLabel, timeLabel, effectTitleLabel})
         l->setStyleSheet(QStringLiteral("color: white"));
     bar->insertWidget(3, effectTitleLabel);
-    miniView = panel(this, "miniView");
-    miniFixturesView = new QLabel(miniView);
-    miniFixturesView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    miniFixturesView->setObjectName(QStringLiteral("miniFixturesView"));
+    miniView = new MiniViewController(this);
+    connect(miniView, &MiniViewController::swiped, this,
+            [this](double dx, bool ended) { swipeMiniView(dx, ended); });
+    connect(miniView, &MiniViewController::tapped, this, [this] { tapMiniView(); });
 
     boxView = new QWidget(canvas);
     boxView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -547,28 +547,7 @@ FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {
 
 void FixtureArrangerViewController::refreshPaintedImage(const QImage& image) {
     if (!m_paintMiniView || !miniView->isVisible()) return;
-    // The minimap shows the canvas scaled to its width less a margin, a wider one on the phone.
-    const CanvasRect visible = canvas->zoom.screenVisibleRect;
-    double scale =
-        visible.width > 0 ? (miniView->width() - (m_phone ? 100 : 50)) / visible.width : 1;
-    if (scale <= 0) return;
-    // The picture is placed with the fixtures in the panel's middle; fixtures the scale would
-    // leave outside the panel make it smaller, so every light shows.
-    const CanvasRect shown = fixturesBox().value_or(visible);
-    constexpr double kInset = 8;
-    const double roomX = miniView->width() - 2 * kInset, roomY = miniView->height() - 2 * kInset;
-    if (shown.width * scale > roomX && shown.width > 0) scale = roomX / shown.width;
-    if (shown.height * scale > roomY && shown.height > 0) scale = roomY / shown.height;
-    const qreal ratio = image.devicePixelRatio();
-    QImage scaled = image.scaled((QSizeF(image.size()) * scale).toSize(), Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(ratio);
-    const CanvasPoint middle = shown.center();
-    miniFixturesView->setPixmap(QPixmap::fromImage(scaled));
-    miniFixturesView->setGeometry(int(std::lround(miniView->width() / 2.0 - middle.x * scale)),
-                                  int(std::lround(miniView->height() / 2.0 - middle.y * scale)),
-                                  int(std::ceil(scaled.width() / ratio)),
-                                  int(std::ceil(scaled.height() / ratio)));
+    miniView->updateMiniPaintedFixturesView(image, canvas->zoom.screenVisibleRect, fixturesBox());
 }
 
 std::optional<CanvasRect> FixtureArrangerViewController::fixturesBox() const {
@@ -1071,21 +1050,34 @@ void FixtureArrangerViewController::moveMiniView(double offset) {
 
 void FixtureArrangerViewController::swipeMiniView(double dx, bool ended) {
     const double V = width(), w = miniView->width();
-    double cx = CanvasPanels::dragMiniView(V, w, miniView->geometry().center().x(), dx);
-    if (ended)
-        cx = CanvasPanels::miniViewIsOpen(V, w, cx) ? CanvasPanels::miniViewOpenCenterX(V, w)
-                                                    : CanvasPanels::miniViewCollapsedCenterX(V, w);
+    const double cx = CanvasPanels::dragMiniView(V, w, miniView->geometry().center().x(), dx);
     miniView->move(int(cx - w / 2), miniView->y());
+    if (!ended) return;
+    if (CanvasPanels::miniViewIsOpen(V, w, cx))
+        openMiniView();
+    else
+        collapseMiniView();
 }
 
 void FixtureArrangerViewController::tapMiniView() {
-    const double V = width(), w = miniView->width();
-    const double cx = CanvasPanels::miniViewIsOpen(V, w, miniView->geometry().center().x())
-                          ? CanvasPanels::miniViewCollapsedCenterX(V, w)
-                          : CanvasPanels::miniViewOpenCenterX(V, w);
+    if (CanvasPanels::miniViewIsOpen(width(), miniView->width(), miniView->geometry().center().x()))
+        collapseMiniView();
+    else
+        openMiniView();
+}
+
+void FixtureArrangerViewController::openMiniView() {
+    slideMiniView(CanvasPanels::miniViewOpenCenterX(width(), miniView->width()));
+}
+
+void FixtureArrangerViewController::collapseMiniView() {
+    slideMiniView(CanvasPanels::miniViewCollapsedCenterX(width(), miniView->width()));
+}
+
+void FixtureArrangerViewController::slideMiniView(double centerX) {
     auto* move = new QPropertyAnimation(miniView, "pos", miniView);
     move->setDuration(100);
-    move->setEndValue(QPoint(int(cx - w / 2), miniView->y()));
+    move->setEndValue(QPoint(int(centerX - miniView->width() / 2.0), miniView->y()));
     move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -1096,8 +1088,8 @@ void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, 
     // right edge under the bars and the open minimap.
     if (m_phone) {
         int top = 0;
-        for (QWidget* bar :
-             {titleBar, fixtureArrangerToolbar, sceneSelectionContainerView, miniView})
+        for (QWidget* bar : {titleBar, fixtureArrangerToolbar, sceneSelectionContainerView,
+                             static_cast<QWidget*>(miniView)})
             if (bar->isVisibleTo(this)) top = std::max(top, bar->geometry().bottom() + 1);
         const QSize button = container->sizeHint();
         container->setGeometry(width() - button.width() - 8, top + 8, button.width(),
@@ -1294,6 +1286,7 @@ void FixtureArrangerViewController::hideEvent(QHideEvent* event) {
 void FixtureArrangerViewController::setPhoneIdiom(bool phone) {
     if (phone == m_phone) return;
     m_phone = phone;
+    miniView->phone = phone;
     // A phone's width holds the menu, the playback controls and the time in the first row;
     // the scene's buttons go to a second one, where the tablet's tool bar would be.
     QBoxLayout* to = phone ? m_sceneRow : m_titleBar;

@@ -16,6 +16,7 @@ class QHBoxLayout;
 #include "Canvas/FixtureArrangerCommands.h"
 #include "Canvas/Views/FixtureArrangerCanvas.h"
 #include "Canvas/Views/GridLineView.h"
+#include "Canvas/Views/MiniViewController.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Ground/Required.h"
 #include "Playback/ClockDisplay.h"
@@ -208,6 +209,9 @@ public:
     // Minimap panel.
     void swipeMiniView(double dx, bool ended);
     void tapMiniView();
+    // The panel's two rest positions, reached in 0.1 s.
+    void openMiniView();
+    void collapseMiniView();
 
     FixtureArrangerCanvas* canvas = nullptr;
     std::unique_ptr<FixtureArrangerCommands> commands;
@@ -234,8 +238,7 @@ public:
     TipsViewController* tips;
     QLabel *effectTitleLabel, *matrixEffectView;
     QToolButton *addEffectButton, *settingDesignViewButton, *sceneSelector;
-    QWidget* miniView;
-    QLabel* miniFixturesView;
+    MiniViewController* miniView;
     QWidget *boxView, *warpBoxView;
     GridLineView* gridLineView;
 
@@ -292,6 +295,7 @@ private:
     FixtureArrangerCanvas::Links canvasLinks();
     // The minimap gets each painted image too.
     void refreshPaintedImage(const QImage& image);
+    void slideMiniView(double centerX);
     // The box round every fixture view, in canvas points; none without fixtures.
     std::optional<CanvasRect> fixturesBox() const;
     FixtureFrames framesOf(const CanvasTouchController::Frames& frames) const;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <optional>
 #include <type_traits>
@@ -97,6 +99,47 @@ TEST_F(CanvasScreenTest, AddFixtureKindsAndTheirTitles) {
     QTest::mouseClick(screen->addMatrixButton, Qt::LeftButton);
     EXPECT_EQ(screen->addFixtureTitle, "Add Matrix");
     EXPECT_EQ(segues, (std::vector<QString>(3, QStringLiteral("AddFixtureSegue"))));
+}
+
+// A finger on the minimap panel at a window x, through the panel's own events.
+void touchMiniView(QWidget* panel, QEvent::Type type, int globalX) {
+    const QPointF global(globalX, panel->mapToGlobal(QPoint(0, 20)).y());
+    const QPointF local = panel->mapFromGlobal(global);
+    const bool up = type == QEvent::MouseButtonRelease;
+    QMouseEvent event(type, local, local, global, Qt::LeftButton,
+                      up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &event);
+}
+
+TEST_F(CanvasScreenTest, MiniViewTapsAndDragsBetweenItsRestPositions) {
+    screen->resize(1280, 800);
+    screen->toogleTimeLineDesignView(1);
+    QWidget* panel = screen->miniView;
+    ASSERT_TRUE(panel->isVisible());
+    const int V = screen->width(), w = panel->width();
+    const int open = int(CanvasPanels::miniViewOpenCenterX(V, w));
+    const int collapsed = int(CanvasPanels::miniViewCollapsedCenterX(V, w));
+    auto centre = [&] { return panel->geometry().center().x() + 1; };
+    ASSERT_NEAR(centre(), open, 1);
+
+    // A tap on the open panel collapses it, a second one opens it again, each in 0.1 s.
+    const int x = panel->mapToGlobal(QPoint(w / 2, 0)).x();
+    touchMiniView(panel, QEvent::MouseButtonPress, x);
+    touchMiniView(panel, QEvent::MouseButtonRelease, x);
+    QTRY_COMPARE_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
+    const int x2 = panel->mapToGlobal(QPoint(10, 0)).x();
+    touchMiniView(panel, QEvent::MouseButtonPress, x2);
+    touchMiniView(panel, QEvent::MouseButtonRelease, x2);
+    QTRY_COMPARE_WITH_TIMEOUT(std::abs(centre() - open) <= 1, true, 1000);
+
+    // Dragged right and let go with its three-quarter point past the edge, it collapses.
+    const int from = panel->mapToGlobal(QPoint(w / 2, 0)).x();
+    touchMiniView(panel, QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 10; ++step)
+        touchMiniView(panel, QEvent::MouseMove, from + step * w / 10);
+    EXPECT_GT(centre(), open);
+    touchMiniView(panel, QEvent::MouseButtonRelease, from + w);
+    QTRY_COMPARE_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
 }
 
 TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
