@@ -71,12 +71,7 @@ void CanvasTouchController::moveAll(CanvasPoint d) {
 
 void CanvasTouchController::touchesMoved(CanvasPoint p) {
     m_painter.isDraggingOrSwiping = true;
-    if (dragAll) {
-        moveAll({p.x - m_lastTouchPoint.x, p.y - m_lastTouchPoint.y});
-        m_lastTouchPoint = p;
-        m_painter.updateFixturesImage(false);
-        return;
-    }
+    if (moveAllFixtures(p)) return;
     if (p.x != m_lastTouchPoint.x || p.y != m_lastTouchPoint.y) m_touchedCanvas = false;
     const auto mode = m_model.currentFixtureModeType;
     if (mode == FixtureModeType::SELECT_SINGLE && !m_movingFixtures) {
@@ -97,7 +92,7 @@ void CanvasTouchController::touchesMoved(CanvasPoint p) {
         if ((mode == FixtureModeType::SELECT_BOX || mode == FixtureModeType::DESELECT_BOX) &&
             !m_movingFixtures && simultaneousTouches == 1) {
             box.boxFrame = {m_boxStart.x, m_boxStart.y, p.x - m_boxStart.x, p.y - m_boxStart.y};
-            for (const auto& v : m_model.views()) box.updateSelection(*v);
+            applyBoxSelection();
             if (box.updateBox) box.updateBox(box.boxFrame);
         }
     }
@@ -105,9 +100,30 @@ void CanvasTouchController::touchesMoved(CanvasPoint p) {
     m_painter.updateFixturesImage(false);
 }
 
-void CanvasTouchController::deselectAll() {
+bool CanvasTouchController::moveAllFixtures(CanvasPoint p) {
+    if (!dragAll) return false;
+    moveAll({p.x - m_lastTouchPoint.x, p.y - m_lastTouchPoint.y});
+    m_lastTouchPoint = p;
+    m_painter.updateFixturesImage(false);
+    return true;
+}
+
+void CanvasTouchController::applyBoxSelection() {
+    for (const auto& v : m_model.views()) box.updateSelection(*v);
+}
+
+void CanvasTouchController::deselectFixtureViews() {
     for (const auto& v : m_model.views())
         v->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+}
+
+void CanvasTouchController::deselectAllOnCanvasTap() {
+    if (editMode || !m_touchedCanvas) return;
+    deselectFixtureViews();
+}
+
+void CanvasTouchController::clearSelectionChangedFlags() {
+    for (const auto& v : m_model.views()) v->selectChanged = false;
 }
 
 void CanvasTouchController::touchesEnded(int touches) {
@@ -115,9 +131,9 @@ void CanvasTouchController::touchesEnded(int touches) {
     m_painter.endDragOrSwipe();
     if (hideBox) hideBox();
     const auto mode = m_model.currentFixtureModeType;
-    if (simultaneousTouches == 1 && mode != FixtureModeType::WARP && !m_touchingFixture &&
-        m_touchedCanvas && !editMode)
-        deselectAll();
+    // A drag of the whole canvas is no tap on it: the selection stays.
+    if (!dragAll && simultaneousTouches == 1 && mode != FixtureModeType::WARP && !m_touchingFixture)
+        deselectAllOnCanvasTap();
     if (mode == FixtureModeType::WARP && m_touchedCanvas) {
         if (leaveWarp)
             leaveWarp();
@@ -125,7 +141,7 @@ void CanvasTouchController::touchesEnded(int touches) {
             m_model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
     }
     simultaneousTouches = std::max(0, simultaneousTouches - touches);
-    for (const auto& v : m_model.views()) v->selectChanged = false;
+    clearSelectionChangedFlags();
     if (m_touched) {
         m_touched->touchEnded();
         if (registerUndo) registerUndo(m_originalFrames, fixtureViewFrames());

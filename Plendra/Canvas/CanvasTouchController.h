@@ -69,7 +69,9 @@ public:
     // The front-most view under the point, the touch area grown when zoomed out.
     TessaroTouchMoveView::Ref hitTest(CanvasPoint p) const;
     Frames fixtureViewFrames() const;
-    void deselectAll();
+    void deselectFixtureViews();
+    // After a tap on empty canvas, unless an effect is being edited.
+    void deselectAllOnCanvasTap();
 
     // Moves every view and the grid by the same distance (the canvas pan).
     void moveAll(CanvasPoint delta);
@@ -88,6 +90,11 @@ public:
 
 private:
     void moveSelected(CanvasPoint p);
+    // With space held every view and the grid follow the touch; false otherwise.
+    bool moveAllFixtures(CanvasPoint p);
+    // The box's mode on the views it crosses, undone on those it has left.
+    void applyBoxSelection();
+    void clearSelectionChangedFlags();
 
     FixtureModel& m_model;
     ZoomViewModel& m_zoom;

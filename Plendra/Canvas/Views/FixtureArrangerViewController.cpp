@@ -416,7 +416,7 @@ void FixtureArrangerViewController::setUpCanvas() {
     if (m_links.rebuildAreaList) m_links.rebuildAreaList();
     if (!vm.touchedCanvas || vm.editMode) {
     } else {
-        canvas->touch.deselectAll();
+        canvas->touch.deselectFixtureViews();
     }
     auto& grid = vm.gridSnapView;
     grid.gridUnit = FixtureSnapGridView::baseGridUnit;
@@ -811,7 +811,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
         showTip(&TipsViewModel::showFixtureTip);
     }
     vm.touchedCanvas = true;
-    if (!vm.editMode) canvas->touch.deselectAll();
+    if (!vm.editMode) canvas->touch.deselectFixtureViews();
     if (!d) {
         setCanUpdateLighting(true);
         if (m_links.screens.reloadLayerTable) m_links.screens.reloadLayerTable();
@@ -859,7 +859,7 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
         showTip(&TipsViewModel::showPlayWriteTip);
     } else {
         vm.touchedCanvas = true;
-        canvas->touch.deselectAll();
+        canvas->touch.deselectFixtureViews();
         pm.ensureCurrentArea();
         if (m_links.screens.leavePlayWrite) m_links.screens.leavePlayWrite();
         if (calendarButton->isChecked()) calendarButtonAction();  // closes the calendar
@@ -949,7 +949,7 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     }
     if (m_links.screens.deselectLayer) m_links.screens.deselectLayer();
     if (m_links.screens.reloadLayerEffects) m_links.screens.reloadLayerEffects();
-    canvas->touch.deselectAll();
+    canvas->touch.deselectFixtureViews();
     painter().updateFixturesImage(false);
     // The phone's bar names the new area, then the scene it brought.
     if (m_phone && m_shared.neighbours) {

@@ -76,6 +76,19 @@ TEST_F(CanvasTouchTest, TapsDragsAndOneUndoStepPerTouch) {
     touch.touchesEnded(1);
     EXPECT_FALSE(selected(a) || selected(b));
     EXPECT_EQ(undoSteps.size(), 2u);
+
+    // Space held, a drag from empty canvas moves everything and is no tap: a stays selected.
+    touch.touchesBegan({20, 15}, 1);
+    touch.touchesEnded(1);
+    ASSERT_TRUE(selected(a));
+    touch.dragAll = true;
+    touch.touchesBegan({500, 500}, 1);
+    touch.touchesMoved({520, 500});
+    touch.touchesEnded(1);
+    touch.dragAll = false;
+    EXPECT_TRUE(selected(a));
+    EXPECT_EQ(a->frame(), (CanvasRect{30, 5, 20, 20}));
+    EXPECT_EQ(b->frame(), (CanvasRect{130, 5, 20, 20}));
 }
 
 TEST_F(CanvasTouchTest, HitTestFrontMostAndGrownWhenZoomedOut) {
