@@ -1133,6 +1133,15 @@ void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& grou
 }
 
 void FixtureArrangerViewController::selectAllFixtures() {
+    selectAllFixturesOfCurrentArea();
+    if (canvas->touch.selectionChanged)
+        canvas->touch.selectionChanged(
+            !FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty());
+    canvas->warp.refitWarpBox();
+    painter().updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::selectAllFixturesOfCurrentArea() {
     ProjectManager& pm = projects();
     TessaroArea* current = pm.currentArea;
     const bool global = current && current->name().value_or("") == "Global";
@@ -1155,11 +1164,6 @@ void FixtureArrangerViewController::selectAllFixtures() {
             e->view->timeSelected = last;
         }
     }
-    if (canvas->touch.selectionChanged)
-        canvas->touch.selectionChanged(
-            !FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty());
-    canvas->warp.refitWarpBox();
-    painter().updateFixturesImage(false);
 }
 
 void FixtureArrangerViewController::updateSceneName(int64_t index) {

@@ -172,6 +172,8 @@ public:
     void selectGroupFixtures(const TessaroGroup& group);
     // Every view of the current area (of all areas in one named "Global"), in address order.
     void selectAllFixtures();
+    // In address order; the area "Global" holds every fixture.
+    void selectAllFixturesOfCurrentArea();
     // The scene selector names the current area's scene at this index.
     void updateSceneName(int64_t index);
     void showAddedToFavoritesToast();
