@@ -393,8 +393,7 @@ void ProjectViewController::showAddProjectAlert() {
 void ProjectViewController::confirmAddProject(const QString& name) {
     switch (m_list.addProject(name.toStdString())) {
         case ProjectListViewModel::NameCheck::Empty:
-            StoreAlerts::show(alertParent(), StoreAlerts::text("Please enter a project name!"), {},
-                              {{"Ok", QMessageBox::AcceptRole, [this] { showAddProjectAlert(); }}});
+            showAddProjectError(StoreAlerts::text("Please enter a project name!"));
             break;
         case ProjectListViewModel::NameCheck::Exists:
             StoreAlerts::show(alertParent(), StoreAlerts::text("Project Name"),
@@ -405,6 +404,11 @@ void ProjectViewController::confirmAddProject(const QString& name) {
             reloadData();
             break;
     }
+}
+
+void ProjectViewController::showAddProjectError(const QString& title) {
+    StoreAlerts::show(alertParent(), title, {},
+                      {{"Ok", QMessageBox::AcceptRole, [this] { showAddProjectAlert(); }}});
 }
 
 void ProjectViewController::deleteProjectPopUp(QToolButton* sender) {

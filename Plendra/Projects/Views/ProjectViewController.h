@@ -96,6 +96,8 @@ public:
     // when the list is empty or the tap is refused.
     bool openLastProject();
     void showAddProjectAlert();
+    // A refused name is told and the dialogue opens again.
+    void showAddProjectError(const QString& title);
     void deleteProjectPopUp(QToolButton* sender);
     void refreshNimrbelProjects() { m_list.refreshNimrbelProjects(); }
     void nimbrelButtonAction();
