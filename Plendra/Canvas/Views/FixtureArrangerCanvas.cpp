@@ -86,18 +86,19 @@ void FixtureArrangerCanvas::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor(51, 51, 51));
     if (!renderer.image().isNull()) p.drawImage(QPointF(0, 0), renderer.image());
     if (m_pencil.empty()) return;
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 7, Qt::SolidLine, Qt::RoundCap));
-    for (const auto& s : m_pencil) p.drawLine(s.line);
+    PointLayer::preparePainter(p);
+    for (const auto& layer : m_pencil) layer.draw(p);
 }
 
 void FixtureArrangerCanvas::addPencilSegment(QPointF from, QPointF to) {
     const int id = m_nextPencil++;
-    m_pencil.push_back({QLineF(from, to), id});
-    QTimer::singleShot(kPencilLifeMs, this, [this, id] {
-        std::erase_if(m_pencil, [id](const PencilSegment& s) { return s.id == id; });
-        update();
-    });
+    m_pencil.emplace_back(QLineF(from, to), id);
+    QTimer::singleShot(PointLayer::kLifeMs, this, [this, id] { removeLayer(id); });
+    update();
+}
+
+void FixtureArrangerCanvas::removeLayer(int id) {
+    std::erase_if(m_pencil, [id](const PointLayer& layer) { return layer.id == id; });
     update();
 }
 

@@ -10,6 +10,7 @@
 #include "Canvas/CanvasTouchController.h"
 #include "Canvas/ScrollWheelZoom.h"
 #include "Canvas/Views/FixtureImageRenderer.h"
+#include "Canvas/Views/PointLayer.h"
 #include "Ground/Required.h"
 
 namespace Plendra {
@@ -61,7 +62,7 @@ public:
     // A pencil segment: a black stroke 7 points wide that goes after 0.4 s.
     void addPencilSegment(QPointF from, QPointF to);
     size_t pencilSegmentCount() const { return m_pencil.size(); }
-    static constexpr int kPencilLifeMs = 400;
+    static constexpr int kPencilLifeMs = PointLayer::kLifeMs;
     // Off while the mini canvas shows: the wheel and pinches then zoom nothing.
     bool zoomGesturesEnabled = true;
     static constexpr int kWheelIdleMs = 150;
@@ -100,11 +101,8 @@ private:
     double m_nativeScale = 1.0;
     double m_touchStartDistance = 0;
     QPointF m_touchLastCentre;
-    struct PencilSegment {
-        QLineF line;
-        int id;
-    };
-    std::vector<PencilSegment> m_pencil;
+    void removeLayer(int id);
+    std::vector<PointLayer> m_pencil;
     int m_nextPencil = 0;
     // Last: the painter stops drawing this canvas before anything else goes.
     ListenerSlot<PaintedCanvas>::Registration m_paintLink;
