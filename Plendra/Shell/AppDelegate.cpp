@@ -23,9 +23,14 @@ bool AppDelegate::didFinishLaunching(const std::string& resources) {
     m_steps.loadDefaultLibraries();
     m_steps.showLoadingOverlay();
     m_steps.loadUserLibraries();
-    updateSceneGeometry(m_steps.windowBounds());
+    configureWindowScenes();
     return true;
 }
+
+// The desktop has one window, the app's one scene.
+void AppDelegate::configureWindowScenes() { configureScene(m_steps.windowBounds()); }
+
+void AppDelegate::configureScene(const SceneRect& bounds) { updateSceneGeometry(bounds); }
 
 void AppDelegate::updateSceneGeometry(const SceneRect&) { m_steps.updateFixturesImage(); }
 

@@ -56,6 +56,8 @@ public:
     static SceneRect visibleCanvasRect(const SceneRect& bounds);
 
     bool didFinishLaunching(const std::string& resources);
+    void configureWindowScenes();
+    void configureScene(const SceneRect& bounds);
     void updateSceneGeometry(const SceneRect& bounds);
     void willEnterForeground();
     void willTerminate();
