@@ -32,8 +32,8 @@ TipPoint TipGeometry::collapsedArrowCenter(TipArrowDirection d, double w, double
     return {w / 2, h / 4};
 }
 
-TipGeometry::Expanded TipGeometry::expandedFrames(TipArrowDirection d, const TipRect& r,
-                                                  TipSize bubble, double p) {
+TipGeometry::Expanded TipGeometry::computeExpandedFrames(TipArrowDirection d, const TipRect& r,
+                                                         TipSize bubble, double p) {
     const double w = r.width, h = r.height, W = bubble.width, H = bubble.height;
     // The arrow is w wide and h/2 high, turned on its side for Left and Right.
     const bool sideways = d == TipArrowDirection::Left || d == TipArrowDirection::Right;

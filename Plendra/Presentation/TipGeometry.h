@@ -50,8 +50,8 @@ public:
     // The arrow's centre on the collapsed marker of size w x h, in the marker's coordinates.
     static TipPoint collapsedArrowCenter(TipArrowDirection direction, double w, double h);
     // R the marker's frame, W x H the bubble.
-    static Expanded expandedFrames(TipArrowDirection direction, const TipRect& marker,
-                                   TipSize bubble, double padding);
+    static Expanded computeExpandedFrames(TipArrowDirection direction, const TipRect& marker,
+                                          TipSize bubble, double padding);
     static void keepOnScreen(Expanded& expanded, const TipRect& screen);
 };
 

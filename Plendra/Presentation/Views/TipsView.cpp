@@ -163,13 +163,8 @@ void TipsView::layoutContent() {
     }
     m_scroll->resize(int(l.bubble.width), int(l.bubble.height));
     m_scroll->widget()->resize(int(l.bubble.width), int(l.scrollHeight));
-    // The arrow lies on its side for Left and Right.
-    const double w = frameReduce.width, h = frameReduce.height;
-    const bool sideways =
-        arrowDirection == TipArrowDirection::Left || arrowDirection == TipArrowDirection::Right;
-    m_arrow->resize(int(sideways ? h / 2 : w), int(sideways ? w : h / 2));
-    placeArrow(TipGeometry::collapsedArrowCenter(arrowDirection, w, h));
-    auto e = TipGeometry::expandedFrames(arrowDirection, frameReduce, l.bubble, padding);
+    buildArrow();
+    auto e = TipGeometry::computeExpandedFrames(arrowDirection, frameReduce, l.bubble, padding);
     // On screen, in the coordinates of the overlay the tip sits in.
     const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(QPoint()) : QPoint();
     TipGeometry::keepOnScreen(e, {double(bounds.x() - origin.x()), double(bounds.y() - origin.y()),
@@ -177,6 +172,15 @@ void TipsView::layoutContent() {
     frameExpanded = e.frameExpanded;
     frameView = e.frameView;
     centerArrowExtended = e.centerArrowExtended;
+}
+
+void TipsView::buildArrow() {
+    // The arrow lies on its side for Left and Right.
+    const double w = frameReduce.width, h = frameReduce.height;
+    const bool sideways =
+        arrowDirection == TipArrowDirection::Left || arrowDirection == TipArrowDirection::Right;
+    m_arrow->resize(int(sideways ? h / 2 : w), int(sideways ? w : h / 2));
+    placeArrow(TipGeometry::collapsedArrowCenter(arrowDirection, w, h));
 }
 
 void TipsView::placeArrow(TipPoint c) {

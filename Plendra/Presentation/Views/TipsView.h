@@ -58,6 +58,8 @@ protected:
 private:
     void firstDisplay();
     void layoutContent();
+    // Sized for its direction and put on the collapsed tip.
+    void buildArrow();
     void placeArrow(TipPoint center);
 
     TipsViewModel& m_manager;

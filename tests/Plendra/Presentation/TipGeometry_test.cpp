@@ -21,7 +21,7 @@ TEST(TipGeometry, BubbleLiesOppositeItsArrow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));
-        const auto e = TipGeometry::expandedFrames(c.direction, marker, bubble, 27);
+        const auto e = TipGeometry::computeExpandedFrames(c.direction, marker, bubble, 27);
         EXPECT_EQ(e.frameExpanded, c.expanded);
         EXPECT_EQ(e.frameView, c.view);
         EXPECT_EQ(e.centerArrowExtended, c.arrow);
@@ -31,13 +31,13 @@ TEST(TipGeometry, BubbleLiesOppositeItsArrow) {
 
 TEST(TipGeometry, KeptOnScreenWithTheArrowStillOnTheMarker) {
     const TipRect screen{0, 0, 1024, 768};
-    auto e = TipGeometry::expandedFrames(D::Left, {900, 300, 40, 40}, {300, 150}, 27);
+    auto e = TipGeometry::computeExpandedFrames(D::Left, {900, 300, 40, 40}, {300, 150}, 27);
     ASSERT_EQ(e.frameExpanded.maxX(), 1220);
     TipGeometry::keepOnScreen(e, screen);
     EXPECT_EQ(e.frameExpanded.maxX(), 1024);
     EXPECT_EQ(e.frameExpanded.x, 704);
     EXPECT_EQ(e.centerArrowExtended.x, 10 + 196);
-    auto top = TipGeometry::expandedFrames(D::Right, {10, 5, 40, 40}, {300, 150}, 27);
+    auto top = TipGeometry::computeExpandedFrames(D::Right, {10, 5, 40, 40}, {300, 150}, 27);
     TipGeometry::keepOnScreen(top, screen);
     EXPECT_EQ(top.frameExpanded.x, 0);
     EXPECT_EQ(top.frameExpanded.y, 0);
