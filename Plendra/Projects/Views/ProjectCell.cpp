@@ -98,7 +98,7 @@ size_t ProjectCell::drawnCircleCount(size_t colours, double width) {
     return i;
 }
 
-QImage ProjectCell::areaCirclesImage(const std::vector<QColor>& colours, QSize size) {
+QImage ProjectCell::drawAreaCircles(const std::vector<QColor>& colours, QSize size) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -115,7 +115,7 @@ QImage ProjectCell::areaCirclesImage(const std::vector<QColor>& colours, QSize s
 
 void ProjectCell::updateAreaCircles() {
     circlesImageView->setPixmap(
-        QPixmap::fromImage(areaCirclesImage(colorAreaArray, circlesImageView->size())));
+        QPixmap::fromImage(drawAreaCircles(colorAreaArray, circlesImageView->size())));
 }
 
 }  // namespace Plendra

@@ -36,7 +36,7 @@ public:
     virtual void updateAreaCircles();
     // The circles whose right edge stays within the width, from the first.
     static size_t drawnCircleCount(size_t colours, double width);
-    static QImage areaCirclesImage(const std::vector<QColor>& colours, QSize size);
+    static QImage drawAreaCircles(const std::vector<QColor>& colours, QSize size);
     // The cloud image in the tint.
     static QPixmap cloudImage(const QColor& tint, QSize size);
 

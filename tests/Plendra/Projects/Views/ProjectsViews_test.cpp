@@ -183,10 +183,10 @@ TEST_F(StoreScreens, AreaCirclesStopWhereTheyNoLongerFit) {
     for (auto [width, drawn] : {std::pair{5.0, 0u}, {6.0, 1u}, {13.0, 1u}, {14.0, 2u}, {150.0, 3u}})
         EXPECT_EQ(ProjectCell::drawnCircleCount(3, width), drawn) << width;
     const std::vector<QColor> colours(4, QColor(255, 0, 0));
-    const QImage image = ProjectCell::areaCirclesImage(colours, QSize(22, 8));
+    const QImage image = ProjectCell::drawAreaCircles(colours, QSize(22, 8));
     // Circles 0, 1 and 2 (right edge 22) are drawn; 3 (right edge 30) is not.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(image.pixelColor(8 * i + 3, 4), QColor(255, 0, 0)) << i;
-    EXPECT_EQ(ProjectCell::areaCirclesImage({}, QSize(22, 8)).pixelColor(3, 4).alpha(), 0);
+    EXPECT_EQ(ProjectCell::drawAreaCircles({}, QSize(22, 8)).pixelColor(3, 4).alpha(), 0);
 
     ProjectCell cell;
     EXPECT_EQ(cell.synchronizedImage->property("imageName"), "nimbrel-off");
