@@ -152,7 +152,7 @@ void TessaroFileManager::requestCurrent() {
     uint64_t request = ++m_request;
     auto weak = weak_from_this();
     auto timer = std::make_unique<Platform::DispatchTimer>(m_queue, [weak, request] {
-        if (auto self = weak.lock()) self->retry(request);
+        if (auto self = weak.lock()) self->tryLoadingFYXFileAgain(request);
     });
     timer->scheduleOnce(retryDelay);
     m_timers.push_back(std::move(timer));
@@ -174,7 +174,7 @@ void TessaroFileManager::nextStep() {
     requestCurrent();
 }
 
-void TessaroFileManager::retry(uint64_t request) {
+void TessaroFileManager::tryLoadingFYXFileAgain(uint64_t request) {
     // Only the timer of the newest request counts; older ones found it answered.
     if (!m_fyxLoadStillWaiting || request != m_request) return;
     m_lastFailure =

@@ -109,7 +109,8 @@ private:
 
     void nextStep();        // on the loading queue
     void requestCurrent();  // on the loading queue
-    void retry(uint64_t request);
+    // The 5 s timer of a load: a load still awaited is tried again.
+    void tryLoadingFYXFileAgain(uint64_t request);
     void endChain();
     void tellMain(void (LibraryLoadListener::*notice)());
     void markUnreadable(const std::string& name, const std::string& failure);
