@@ -113,6 +113,8 @@ TEST_F(CanvasWidgetTest, GesturesCancelTheTouchSecondaryClickAndSpaceDrag) {
     QApplication::sendEvent(canvas.get(), &menu);
     EXPECT_EQ(clicked, QPoint(5, 6));
 
+    // The whole canvas dragged with space held keeps the selection: the drag is no tap.
+    view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
     const CanvasPoint before = view->center();
     QTest::keyPress(canvas.get(), Qt::Key_Space);
     QTest::keyPress(canvas.get(), Qt::Key_Space, {}, -1);
@@ -122,6 +124,7 @@ TEST_F(CanvasWidgetTest, GesturesCancelTheTouchSecondaryClickAndSpaceDrag) {
     QTest::keyRelease(canvas.get(), Qt::Key_Space);
     EXPECT_NEAR(view->center().x, before.x + 30, 1e-9);
     EXPECT_NEAR(view->center().y, before.y + 10, 1e-9);
+    EXPECT_EQ(view->tessaroSelectedMode, TessaroSelectedMode::Selected);
     EXPECT_FALSE(canvas->touch.dragAll);
 }
 
