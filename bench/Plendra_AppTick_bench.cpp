@@ -163,10 +163,8 @@ struct App final : PaintedCanvas {
     App()
         : assembly(
               prepared(data.path()), [] { return std::make_shared<ShellTest::FakeLibrary>(); },
-              views, window, QtMatrixPainterFactory::shared(),
               // A cloud that sends nothing.
-              TessaroWayfernProjectManager::makeShared(TessaroWayfernProjectManager::noRequests(),
-                                                       "", "")),
+              views, window, AppModels::Given{.painters = QtMatrixPainterFactory::shared()}),
           scene(&assembly.engine(), Cells, false, MatrixPainterFactory::blank(),
                 PlendraBench::Layers::AllShowing),
           renderer(assembly.engine().fixtureModel, nullptr, nullptr,

@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include "Ground/ProcessWide.h"
+
 namespace Plendra {
 
 NotificationHelper& NotificationHelper::shared() {
-    static NotificationHelper centre;
-    return centre;
+    return ProcessWide<NotificationHelper>::get("NotificationHelper");
 }
 
 NotificationHelper::Observation& NotificationHelper::Observation::operator=(

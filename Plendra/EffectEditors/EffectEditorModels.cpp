@@ -1,6 +1,7 @@
 #include "EffectEditors/EffectEditorModels.h"
 
 #include "Effects/EffectEngine.h"
+#include "Ground/ProcessWide.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/ProjectManager.h"
@@ -27,11 +28,7 @@ void EffectEditorModels::openOnColorPage(int64_t row) {
 }
 
 EffectEditorModels& EffectEditorModels::shared() {
-    // Never destroyed: the engine and the screens keep pointing at it until exit.
-    static auto* models =
-        new EffectEditorModels(EffectEngine::shared(), ProjectManager::shared(),
-                               LayerSelectorViewModel::shared(), PlayWriteViewModel::shared());
-    return *models;
+    return ProcessWide<EffectEditorModels>::get("EffectEditorModels");
 }
 
 }  // namespace Plendra

@@ -11,6 +11,7 @@
 #include "Effects/EffectManager.h"
 #include "Effects/ScheduledColorEffect.h"
 #include "Effects/StoredLayerValues.h"
+#include "Ground/ProcessWide.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -33,42 +34,7 @@ EffectEngine::EffectEngine(ProjectManager& projectManager, const MatrixPainterFa
 
 EffectEngine::~EffectEngine() = default;
 
-namespace {
-
-std::atomic<EffectEngine*> sharedEngine{nullptr};
-
-}  // namespace
-
-EffectEngine& EffectEngine::shared() {
-    if (EffectEngine* engine = sharedEngine.load(std::memory_order_acquire)) return *engine;
-    return makeShared(nullptr, nullptr);
-}
-
-EffectEngine& EffectEngine::makeShared(ProjectManager& projectManager,
-                                       const MatrixPainterFactory& painters) {
-    return makeShared(&projectManager, &painters);
-}
-
-// Null store or painters: whichever the engine has, the shared store and blank painters when
-// it is made now.
-EffectEngine& EffectEngine::makeShared(ProjectManager* projectManager,
-                                       const MatrixPainterFactory* painters) {
-    static std::mutex making;
-    std::lock_guard<std::mutex> lock(making);
-    EffectEngine* engine = sharedEngine.load(std::memory_order_acquire);
-    if (!engine) {
-        // Lives for the process.
-        engine = new EffectEngine(projectManager ? *projectManager : ProjectManager::shared(),
-                                  painters ? *painters : MatrixPainterFactory::blank());
-        sharedEngine.store(engine, std::memory_order_release);
-    } else if (painters && &engine->m_painters != painters) {
-        throw std::logic_error(
-            "The shared effect engine was made before its matrix painters were given");
-    } else if (projectManager && &engine->projectManager != projectManager) {
-        throw std::logic_error("The shared effect engine was made over another store");
-    }
-    return *engine;
-}
+EffectEngine& EffectEngine::shared() { return ProcessWide<EffectEngine>::get("EffectEngine"); }
 
 void EffectEngine::run() {
     if (m_followsGenerationClock) return;

@@ -37,7 +37,7 @@ class ProjectManager;
 
 // What all effects share: the registered effects, the frame clock, the
 // engine's three locks, and the models the effects read and write. The
-// process has one (shared(), over the shared store), made by the assembly with the views'
+// process has one (shared()), made by the assembly over the process's store with the views'
 // matrix painters; tests make their own with a store, a clock and a seed. It is the store's
 // running effects while it exists.
 class EffectEngine : public ClockEffects, private RunningEffects, private FixtureViewMaker {
@@ -53,14 +53,8 @@ public:
     EffectEngine(const EffectEngine&) = delete;
     EffectEngine& operator=(const EffectEngine&) = delete;
 
-    // The process's engine, made at the first call over the shared store with painters that
-    // draw nothing unless makeShared made it before.
+    // The process's engine, the one the assembly made.
     static EffectEngine& shared();
-    // Makes the process's engine over this store with these painters, or returns it when it
-    // was made with them; throws std::logic_error when it was already made with others (a use
-    // before the assembly would otherwise leave the program's matrices dark).
-    static EffectEngine& makeShared(ProjectManager& projectManager,
-                                    const MatrixPainterFactory& painters);
 
     // One tick: computes a frame unless playback is paused without a
     // preview, and once more after the last running effect paused. Nothing while the
@@ -173,8 +167,6 @@ public:
     RotationHelper rotationHelper;
 
 private:
-    static EffectEngine& makeShared(ProjectManager* projectManager,
-                                    const MatrixPainterFactory* painters);
     void updateAll(double t);
 
     // The clock's and the timeline's side, on the effect manager.

@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Ground/CalendarDates.h"
+#include "Ground/ProcessWide.h"
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
@@ -25,10 +26,7 @@ CalendarViewModel::CalendarViewModel(ProjectManager& store, PlayWriteViewModel& 
       m_device(device) {}
 
 CalendarViewModel& CalendarViewModel::shared() {
-    static auto* model =
-        new CalendarViewModel(ProjectManager::shared(), PlayWriteViewModel::shared(),
-                              EffectEngine::shared().timeViewModel, QorManager::sharedChoice());
-    return *model;
+    return ProcessWide<CalendarViewModel>::get("CalendarViewModel");
 }
 
 void CalendarViewModel::sendTriggersToView() {

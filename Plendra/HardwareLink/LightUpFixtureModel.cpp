@@ -6,6 +6,7 @@
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ProcessWide.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/ProjectManager.h"
@@ -37,9 +38,7 @@ LightUpFixtureModel::LightUpFixtureModel(EffectEngine& engine)
     : LightUpFixtureModel(engine, engine.fixtureModel, engine.projectManager) {}
 
 LightUpFixtureModel& LightUpFixtureModel::shared() {
-    static LightUpFixtureModel* model =
-        new LightUpFixtureModel(EffectEngine::shared());  // lives for the process
-    return *model;
+    return ProcessWide<LightUpFixtureModel>::get("LightUpFixtureModel");
 }
 
 bool LightUpFixtureModel::passesAreaGate(const TessaroTouchMoveView& view) const {

@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ProcessWide.h"
 #include "HardwareLink/LinkLog.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Platform/DispatchQueue.h"
@@ -51,10 +52,7 @@ NSADataCreator::~NSADataCreator() {
 }
 
 NSADataCreator& NSADataCreator::shared() {
-    // Never destroyed: the writer tells it the end of every write until the process is gone.
-    static auto* creator = new NSADataCreator(
-        EffectEngine::shared(), QorStandAloneManager::shared(), Platform::DispatchQueue::main());
-    return *creator;
+    return ProcessWide<NSADataCreator>::get("NSADataCreator");
 }
 
 void NSADataCreator::log(const std::string& line) const { linkLog(logSink, line); }

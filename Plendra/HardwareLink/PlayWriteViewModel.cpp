@@ -8,6 +8,7 @@
 #include "Effects/EffectManager.h"
 #include "Effects/StoredLayerFixtures.h"
 #include "Effects/StoredLayerValues.h"
+#include "Ground/ProcessWide.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/QorManager.h"
@@ -47,14 +48,7 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
 PlayWriteViewModel::~PlayWriteViewModel() = default;
 
 PlayWriteViewModel& PlayWriteViewModel::shared() {
-    static PlayWriteViewModel& model = []() -> PlayWriteViewModel& {
-        static const ChosenDevice device(QorManager::sharedChoice());
-        static PlayWriteViewModel instance(ProjectManager::shared(), EffectEngine::shared(),
-                                           NSADataCreator::shared(), QorStandAloneManager::shared(),
-                                           device);
-        return instance;
-    }();
-    return model;
+    return ProcessWide<PlayWriteViewModel>::get("PlayWriteViewModel");
 }
 
 std::optional<PlayWriteViewModel::Capacity> PlayWriteViewModel::capacityOf(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Effects/EffectEngine.h"
+#include "Ground/ProcessWide.h"
 #include "HardwareLink/LinkLog.h"
 #include "HardwareLink/QorLinkedDevice.h"
 #include "Platform/DispatchQueue.h"
@@ -100,17 +101,7 @@ QorManager::~QorManager() {
     m_enumerateQueue->sync([] {});
 }
 
-QorManager& QorManager::shared() {
-    // Never destroyed: the DMX clock and the library call it from their threads until the
-    // process is gone, static destructors included.
-    static QorManager& link = []() -> QorManager& {
-        auto* instance = new QorManager(EffectEngine::shared(), sharedNotices());
-        Qorvane::Qor::libQRV().addCallBackEnumerate(instance->enumerateListener());
-        Tarnwick::DMXTimer::addDelegate(instance->clockListener());
-        return *instance;
-    }();
-    return link;
-}
+QorManager& QorManager::shared() { return ProcessWide<QorManager>::get("QorManager"); }
 
 OutputNoticeSlot& QorManager::sharedNotices() {
     // Never destroyed, as the link that tells it.
@@ -241,6 +232,11 @@ void QorManager::onTimerTick() {
 }
 
 void QorManager::computeFrame() { m_engine.run(); }
+
+void QorManager::stopSends() {
+    std::lock_guard<std::mutex> tick(m_tickMutex);
+    m_sends.stop();
+}
 
 void QorManager::sendFrames() {
     std::lock_guard<std::mutex> tick(m_tickMutex);

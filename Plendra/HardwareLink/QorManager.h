@@ -97,6 +97,8 @@ public:
     void sendFrames();
     // The effects' next frame into the universe buffers.
     void computeFrame();
+    // Ends the send workers (a tick under way finishes first); the next send starts them again.
+    void stopSends();
 
     std::shared_ptr<Qorvane::CallBackEnumerate> enumerateListener() const { return m_enumerate; }
     std::shared_ptr<Qorvane::DeviceStateChange> deviceStateListener() const { return m_state; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Ground/LocalizedTexts.h"
+#include "Ground/ProcessWide.h"
 #include "HardwareLink/LinkLog.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/QorManager.h"
@@ -54,8 +55,7 @@ QorStandAloneManager::QorStandAloneManager(Lazy<const DeviceChoice> target,
 QorStandAloneManager::~QorStandAloneManager() { waitForWrite(); }
 
 QorStandAloneManager& QorStandAloneManager::shared() {
-    static QorStandAloneManager writer(QorManager::sharedChoice(), &QorManager::sharedNotices());
-    return writer;
+    return ProcessWide<QorStandAloneManager>::get("QorStandAloneManager");
 }
 
 void QorStandAloneManager::buildSettingChannelArray(const std::vector<TessaroFixture*>& fixtures) {

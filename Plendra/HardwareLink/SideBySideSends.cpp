@@ -26,12 +26,15 @@ inline void pause() {
 SideBySideSends::SideBySideSends(size_t maxWorkers, std::chrono::milliseconds coresRefresh)
     : m_maxWorkers(std::min<size_t>(maxWorkers, kInside)), m_coresRefresh(coresRefresh) {}
 
-SideBySideSends::~SideBySideSends() {
+SideBySideSends::~SideBySideSends() { stop(); }
+
+void SideBySideSends::stop() {
     for (auto& w : m_workers) {
         w->call.store(kStop, std::memory_order_release);
         w->call.notify_one();
     }
     for (auto& w : m_workers) w->thread.join();
+    m_workers.clear();
 }
 
 void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) {

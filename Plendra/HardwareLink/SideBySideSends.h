@@ -33,6 +33,9 @@ public:
     // have returned. One run at a time (the tick's lock).
     void run(size_t count, const std::function<void(size_t)>& job);
     size_t workerCount() const { return m_workers.size(); }
+    // Ends the workers, each once its job is done; a later run starts them again as it needs.
+    // Not during a run (the tick's lock).
+    void stop();
 
 private:
     struct Worker {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Ground/LocalizedTexts.h"
+#include "Ground/ProcessWide.h"
 #include "Patch/PatchAddressing.h"
 #include "Platform/DispatchQueue.h"
 #include "Store/Channel.h"
@@ -47,10 +48,7 @@ AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
 }
 
 AddFixtureViewModel& AddFixtureViewModel::shared() {
-    // The canvas makes its fixtures from this same manager's libraries.
-    static auto* model =
-        new AddFixtureViewModel(ProjectManager::shared(), libraryOf(TessaroFileManager::shared()));
-    return *model;
+    return ProcessWide<AddFixtureViewModel>::get("AddFixtureViewModel");
 }
 
 int64_t AddFixtureViewModel::count(const std::string& text, int64_t otherwise) {

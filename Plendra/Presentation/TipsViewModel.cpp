@@ -1,5 +1,7 @@
 #include "Presentation/TipsViewModel.h"
 
+#include "Ground/ProcessWide.h"
+
 namespace Plendra {
 
 std::optional<TipArrowDirection> tipArrowDirectionFromRaw(int raw) {
@@ -7,10 +9,7 @@ std::optional<TipArrowDirection> tipArrowDirectionFromRaw(int raw) {
     return static_cast<TipArrowDirection>(raw);
 }
 
-TipsViewModel& TipsViewModel::shared() {
-    static TipsViewModel model;
-    return model;
-}
+TipsViewModel& TipsViewModel::shared() { return ProcessWide<TipsViewModel>::get("TipsViewModel"); }
 
 void TipsViewModel::showDesignTip() const {
     if (auto* overlay = m_listeners.get()) overlay->showDesignTip();

@@ -1,10 +1,11 @@
 #include "Scenes/SceneOptionsViewModelPhone.h"
 
+#include "Ground/ProcessWide.h"
+
 namespace Plendra {
 
 SceneOptionsViewModelPhone& SceneOptionsViewModelPhone::shared() {
-    static SceneOptionsViewModelPhone model;
-    return model;
+    return ProcessWide<SceneOptionsViewModelPhone>::get("SceneOptionsViewModelPhone");
 }
 
 void SceneOptionsViewModelPhone::setSceneName(const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ProcessWide.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/SortedQueries.h"
@@ -27,8 +28,7 @@ WizardLayerCellVM cellOf(const ProjectManager& manager, const TessaroLayer& laye
 }  // namespace
 
 WizardViewModel& WizardViewModel::shared() {
-    static auto* model = new WizardViewModel(ProjectManager::shared(), EffectEngine::shared());
-    return *model;
+    return ProcessWide<WizardViewModel>::get("WizardViewModel");
 }
 
 void WizardViewModel::setLayerSelectedNumbers(int64_t n) {

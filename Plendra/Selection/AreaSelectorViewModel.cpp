@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Ground/LocalizedTexts.h"
+#include "Ground/ProcessWide.h"
 #include "Ground/SlideStep.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SelectedFixtureTexts.h"
@@ -20,10 +21,7 @@ AreaSelectorViewModel::AreaSelectorViewModel(ProjectManager& manager,
     : m_manager(manager), m_scenes(scenes), m_fixtures(fixtures) {}
 
 AreaSelectorViewModel& AreaSelectorViewModel::shared() {
-    static auto* model =
-        new AreaSelectorViewModel(ProjectManager::shared(), SceneSelectionViewModel::shared(),
-                                  EffectEngine::shared().fixtureModel);
-    return *model;
+    return ProcessWide<AreaSelectorViewModel>::get("AreaSelectorViewModel");
 }
 
 RgbaColor AreaSelectorViewModel::areaColor(int64_t colorIndex) {

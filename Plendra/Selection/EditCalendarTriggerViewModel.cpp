@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "Ground/ProcessWide.h"
 #include "Ground/TriggerDayType.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
@@ -18,8 +19,7 @@ EditCalendarTriggerViewModel::EditCalendarTriggerViewModel()
       }) {}
 
 EditCalendarTriggerViewModel& EditCalendarTriggerViewModel::shared() {
-    static auto* model = new EditCalendarTriggerViewModel;
-    return *model;
+    return ProcessWide<EditCalendarTriggerViewModel>::get("EditCalendarTriggerViewModel");
 }
 
 void EditCalendarTriggerViewModel::report() {

@@ -5,6 +5,7 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ProcessWide.h"
 #include "Ground/SlideStep.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Playback/PlayedScenes.h"
@@ -28,9 +29,7 @@ std::shared_ptr<LayerSelectorViewModel> LayerSelectorViewModel::make(
 }
 
 LayerSelectorViewModel& LayerSelectorViewModel::shared() {
-    static auto model =
-        make(ProjectManager::shared(), EffectEngine::shared(), PlayWriteViewModel::shared());
-    return *model;
+    return ProcessWide<LayerSelectorViewModel>::get("LayerSelectorViewModel");
 }
 
 void LayerSelectorViewModel::reload() const { reloadLayerTableViewClosure(); }

@@ -3,6 +3,7 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ProcessWide.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Tarnwick/Fixture.h"
 
@@ -20,9 +21,7 @@ SceneSelectionViewModel::SceneSelectionViewModel(ProjectManager& manager,
 SceneSelectionViewModel::~SceneSelectionViewModel() = default;
 
 SceneSelectionViewModel& SceneSelectionViewModel::shared() {
-    static auto* model = new SceneSelectionViewModel(
-        ProjectManager::shared(), LayerSelectorViewModel::shared(), EffectEngine::shared());
-    return *model;
+    return ProcessWide<SceneSelectionViewModel>::get("SceneSelectionViewModel");
 }
 
 void SceneSelectionViewModel::showSceneName(int64_t index) const {

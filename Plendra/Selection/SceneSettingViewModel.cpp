@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Ground/LocalizedTexts.h"
+#include "Ground/ProcessWide.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroScene.h"
@@ -10,9 +11,7 @@
 namespace Plendra {
 
 SceneSettingViewModel& SceneSettingViewModel::shared() {
-    static auto* model = new SceneSettingViewModel(
-        ProjectManager::shared(), SceneSelectionViewModel::shared(), CalendarViewModel::shared());
-    return *model;
+    return ProcessWide<SceneSettingViewModel>::get("SceneSettingViewModel");
 }
 
 std::vector<TessaroScene*> SceneSettingViewModel::areaScenes() const {

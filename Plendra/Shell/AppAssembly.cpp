@@ -1,6 +1,5 @@
 #include "Shell/AppAssembly.h"
 
-#include "EffectEditors/EffectEditorModels.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -10,8 +9,8 @@
 #include "Platform/Folders.h"
 #include "Presentation/TipsViewModel.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
-#include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
+#include "Shell/LinkThreads.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
@@ -31,44 +30,51 @@ std::string withFixtureResources(std::string resources) {
 }  // namespace
 
 AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
-                         LifecycleWindow& window, const MatrixPainterFactory& painters,
-                         TessaroWayfernProjectManager& cloud)
+                         LifecycleWindow& window, const AppModels::Given& models,
+                         std::unique_ptr<ModelThreads> threads)
     : m_resources(withFixtureResources(std::move(resources))),
+      m_models(AppModels::ofProcess(models)),
       m_library(library()),
-      m_store(ProjectManager::shared()),
-      m_files(TessaroFileManager::shared()),
+      m_store(m_models.store),
+      m_files(m_models.files),
       m_documents(m_store, m_files),
-      m_cloud(cloud),
-      m_engine(EffectEngine::makeShared(m_store, painters)),
-      m_menuServices(m_store, m_engine, TipsViewModel::shared(), m_cloud,
-                     Lazy<CalendarViewModel>(&CalendarViewModel::shared)),
+      m_cloud(m_models.cloud),
+      m_engine(m_models.engine),
+      m_menuServices(m_store, m_engine, m_models.tips, m_cloud, m_models.calendar),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
       // Told on the output's thread, which may outlive the menu: through its lifeline.
       m_outputNotices(m_library->outputNotices(), *m_menu->lifeline()),
       m_lifecycleSteps({m_library, m_files, m_store, m_engine, window}),
-      m_lifecycle(m_library, m_lifecycleSteps, [](std::function<void()> work) {
-          Platform::DispatchQueue::globalBackground()->async(std::move(work));
-      }) {
-    makeSharedModels();
+      m_lifecycle(m_library, m_lifecycleSteps,
+                  [](std::function<void()> work) {
+                      Platform::DispatchQueue::globalBackground()->async(std::move(work));
+                  }),
+      m_threads(threads ? std::move(threads) : std::make_unique<LinkThreads>(m_models.link)) {
+    // The send workers start with the link's first sends; then the library, then the clock.
+    m_threads->listenToLibrary();
+    m_threads->listenToClock();
 }
 
-void AppAssembly::makeSharedModels() {
-    // Made now: the layer list's handlers in the store and the speed and time page in the
-    // engine are in place before a project opens.
-    LayerSelectorViewModel::shared();
-    EffectEditorModels::shared();
+AppAssembly::~AppAssembly() { stopThreads(); }
+
+void AppAssembly::stopThreads() {
+    if (m_threadsStopped) return;
+    m_threadsStopped = true;
+    m_threads->stopClock();
+    m_threads->stopLibraryListeners();
+    m_threads->stopSends();
 }
 
 PlayWriteScreenContext AppAssembly::playWriteScreenContext() {
-    return {.model = PlayWriteViewModel::shared(),
+    return {.model = m_models.playWrite,
             .store = m_store,
-            .writer = QorStandAloneManager::shared(),
-            .sceneSettings = &SceneSettingViewModel::shared(),
+            .writer = m_models.writer,
+            .sceneSettings = &m_models.sceneSettings,
             .screens = &m_engine.fixtureViewModel,
-            .calendar = &CalendarViewModel::shared(),
-            .editCalendar = &EditCalendarTriggerViewModel::shared(),
-            .anyDeviceOpen = [] {
-                for (const auto& d : QorManager::shared().devices())
+            .calendar = &m_models.calendar,
+            .editCalendar = &m_models.editCalendar,
+            .anyDeviceOpen = [&link = m_models.link] {
+                for (const auto& d : link.devices())
                     if (d && d->isOpen()) return true;
                 return false;
             }};

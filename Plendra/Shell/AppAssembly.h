@@ -7,8 +7,10 @@
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppMenuServices.h"
+#include "Shell/AppModels.h"
 #include "Shell/CanvasSharedModels.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/ModelThreads.h"
 #include "Shell/ProgramLifecycleSteps.h"
 #include "Shell/ShellLibrary.h"
 #include "Writers/ProjectXMLDocuments.h"
@@ -21,25 +23,26 @@ class ProjectManager;
 class TessaroFileManager;
 class TessaroWayfernProjectManager;
 
-// The program put together: the one place that makes each shared model once and
-// hands every model the collaborators it works with, in start-up order (fixture
-// resources first, so the shared file manager sees them). The shared engine is made here,
-// with the matrix painters the views give.
+// The program put together, read top to bottom: the fixture resources (the file manager reads
+// them when it is made), the process's models in their order (AppModels), the library link,
+// the menu and the lifecycle; then the threads that reach the models are let in. When it goes
+// it stops those threads in the reverse order; the models stay for the process.
 class AppAssembly {
 public:
     using LibraryFactory = std::function<std::shared_ptr<ShellLibrary>()>;
 
     // `resources` holds QorResources/, FYXLibrary/ and fonts.conf; the library link
     // is made once the resources are set. The menu's views, the window and the painter
-    // factory outlive the assembly.
-    // The cloud manager is the process's, over the shared store.
+    // factory outlive the assembly. The threads are the program's unless given.
     AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
-                LifecycleWindow& window, const MatrixPainterFactory& painters,
-                TessaroWayfernProjectManager& cloud);
+                LifecycleWindow& window, const AppModels::Given& models,
+                std::unique_ptr<ModelThreads> threads = nullptr);
+    ~AppAssembly();
     AppAssembly(const AppAssembly&) = delete;
     AppAssembly& operator=(const AppAssembly&) = delete;
 
     const std::string& resources() const { return m_resources; }
+    AppModels& models() { return m_models; }
     const std::shared_ptr<ShellLibrary>& library() const { return m_library; }
     ProjectManager& store() { return m_store; }
     TessaroWayfernProjectManager& cloud() { return m_cloud; }
@@ -55,11 +58,13 @@ public:
 
     // The launch steps.
     bool launch();
+    // The DMX clock, the library's listeners and the send workers stopped, in this order;
+    // once (the destructor does it if nobody did).
+    void stopThreads();
 
 private:
-    void makeSharedModels();
-
     std::string m_resources;
+    AppModels& m_models;
     std::shared_ptr<ShellLibrary> m_library;
     ProjectManager& m_store;
     std::shared_ptr<TessaroFileManager> m_files;
@@ -72,6 +77,9 @@ private:
     OutputNoticeSlot::Registration m_outputNotices;
     ProgramLifecycleSteps m_lifecycleSteps;
     AppDelegate m_lifecycle;
+    // Last: let in once everything above exists.
+    std::unique_ptr<ModelThreads> m_threads;
+    bool m_threadsStopped = false;
 };
 
 }  // namespace Plendra

@@ -3,6 +3,7 @@
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ProcessWide.h"
 #include "Ground/ShellSettings.h"
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "Selection/AreaSelectorViewModel.h"
@@ -56,13 +57,7 @@ FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& eng
 }
 
 FixturePropertyViewModel& sharedFixtureProperties() {
-    // The canvas takes the idiom of the settings as it opens.
-    static auto* model = new FixturePropertyViewModel(
-        ProjectManager::shared(),
-        fixturePropertyNeighbours(EffectEngine::shared(), AreaSelectorViewModel::shared(),
-                                  LightUpFixtureModel::shared(),
-                                  ShellSettings::fromEnvironment().idiom));
-    return *model;
+    return ProcessWide<FixturePropertyViewModel>::get("FixturePropertyViewModel");
 }
 
 }  // namespace Plendra

@@ -15,8 +15,7 @@ FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& eng
                                                                AreaSelectorViewModel& areas,
                                                                LightUpFixtureModel& lightUp,
                                                                Idiom idiom);
-// The program's one fixture property model, made on first use over the shared store
-// and engine.
+// The program's one fixture property model, the one the assembly made.
 FixturePropertyViewModel& sharedFixtureProperties();
 
 }  // namespace Plendra

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Ground/ColorMixChannel.h"
+#include "Ground/ProcessWide.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
 
 ColorMixingViewModel& ColorMixingViewModel::shared() {
-    static ColorMixingViewModel model(ProjectManager::shared());
-    return model;
+    return ProcessWide<ColorMixingViewModel>::get("ColorMixingViewModel");
 }
 
 ColorMix ColorMixingViewModel::mixingBlank() {

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <utility>
 
+#include "Ground/ProcessWide.h"
 #include "Platform/Folders.h"
 #include "Store/SortedQueries.h"
 
@@ -21,8 +22,7 @@ std::string ProjectManager::defaultStorePath() {
 ProjectManager::ProjectManager(std::string storePath) : m_storePath(std::move(storePath)) {}
 
 ProjectManager& ProjectManager::shared() {
-    static auto* manager = new ProjectManager();
-    return *manager;
+    return ProcessWide<ProjectManager>::get("ProjectManager");
 }
 
 std::string ProjectManager::StoreRefusal::message() const {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "Ground/ProcessWide.h"
 #include "Platform/Folders.h"
 #include "Store/TessaroFixture.h"
 #include "Tarnwick/File.h"
@@ -36,9 +37,7 @@ struct TessaroFileManager::RetryReceiver : Tarnwick::FYXLibraryProtocol {
 };
 
 std::shared_ptr<TessaroFileManager> TessaroFileManager::shared() {
-    static auto* manager =
-        new std::shared_ptr<TessaroFileManager>(std::make_shared<TessaroFileManager>());
-    return *manager;
+    return ProcessWide<std::shared_ptr<TessaroFileManager>>::get("TessaroFileManager");
 }
 
 bool TessaroFileManager::frameworkLoader(const Tarnwick::FilePtr& file,

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Ground/ProcessWide.h"
 #include "Store/ProjectDateFormat.h"
 #include "Store/SortedQueries.h"
 
@@ -65,37 +66,8 @@ TessaroWayfernProjectManager::Cloud TessaroWayfernProjectManager::noRequests() {
             .getInfoFile = nullptr};
 }
 
-namespace {
-
-std::mutex sharedMaking;
-TessaroWayfernProjectManager* sharedManager = nullptr;
-bool sharedHasRequests = false;
-
-}  // namespace
-
-TessaroWayfernProjectManager& TessaroWayfernProjectManager::makeShared(Cloud cloud,
-                                                                       std::string cloudOrigin,
-                                                                       std::string linksFile) {
-    std::lock_guard<std::mutex> lock(sharedMaking);
-    if (sharedManager && !sharedHasRequests)
-        throw std::logic_error(
-            "The shared cloud project manager was used before its requests were given");
-    if (!sharedManager) {
-        // Lives for the process: cloud completions may come until its end.
-        sharedManager =
-            new TessaroWayfernProjectManager(ProjectManager::shared(), std::move(cloud),
-                                             std::move(cloudOrigin), std::move(linksFile));
-        sharedHasRequests = true;
-    }
-    return *sharedManager;
-}
-
 TessaroWayfernProjectManager& TessaroWayfernProjectManager::shared() {
-    std::lock_guard<std::mutex> lock(sharedMaking);
-    if (!sharedManager)
-        sharedManager =
-            new TessaroWayfernProjectManager(ProjectManager::shared(), noRequests(), {}, {});
-    return *sharedManager;
+    return ProcessWide<TessaroWayfernProjectManager>::get("TessaroWayfernProjectManager");
 }
 
 std::optional<std::string> TessaroWayfernProjectManager::projectText(

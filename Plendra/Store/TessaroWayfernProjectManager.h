@@ -61,11 +61,7 @@ public:
     // (empty: in memory).
     TessaroWayfernProjectManager(ProjectManager& projects, Cloud cloud, std::string cloudOrigin,
                                  std::string linksFile);
-    // The process's manager over the shared store, made once by the app with its requests;
-    // later calls give that one.
-    static TessaroWayfernProjectManager& makeShared(Cloud cloud, std::string cloudOrigin,
-                                                    std::string linksFile);
-    // The one made, or one that asks nothing when none was.
+    // The process's manager, the one the assembly made with the app's requests.
     static TessaroWayfernProjectManager& shared();
 
     // The project list's screen while one is shown: the cloud's reports.

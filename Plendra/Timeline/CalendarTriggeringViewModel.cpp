@@ -1,6 +1,7 @@
 #include "Timeline/CalendarTriggeringViewModel.h"
 
 #include "Ground/CalendarDates.h"
+#include "Ground/ProcessWide.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Store/ObjectContext.h"
@@ -14,10 +15,7 @@ namespace Plendra {
 CalendarTriggeringViewModel::CalendarTriggeringViewModel(Links links) : m_links(std::move(links)) {}
 
 CalendarTriggeringViewModel& CalendarTriggeringViewModel::shared() {
-    static auto* model = new CalendarTriggeringViewModel(
-        {SceneSettingViewModel::shared(), EditCalendarTriggerViewModel::shared(),
-         [&store = ProjectManager::shared()] { return &store.context(); }, &localHourNow});
-    return *model;
+    return ProcessWide<CalendarTriggeringViewModel>::get("CalendarTriggeringViewModel");
 }
 
 TessaroScene* CalendarTriggeringViewModel::scene() const { return m_links.sceneSettings.scene; }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "Ground/ProcessWide.h"
+
 namespace Plendra {
 
 TessaroTimeWindow& TessaroTimeWindow::shared() {
-    static TessaroTimeWindow window;
-    return window;
+    return ProcessWide<TessaroTimeWindow>::get("TessaroTimeWindow");
 }
 
 void TessaroTimeWindow::addDelegate(const std::shared_ptr<TessaroTimeWindowDelegate>& delegate) {

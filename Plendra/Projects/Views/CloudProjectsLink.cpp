@@ -1,6 +1,7 @@
 #include "Projects/Views/CloudProjectsLink.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Wayfernlink/Endpoints.h"
@@ -60,10 +61,10 @@ TessaroWayfernProjectManager cloudProjects(ProjectManager& projects) {
             linksFileBeside(projects)};
 }
 
-TessaroWayfernProjectManager& sharedCloudProjects() {
-    return TessaroWayfernProjectManager::makeShared(wayfernCloud(),
-                                                    Wayfernlink::Endpoints::shared().apiServer(),
-                                                    linksFileBeside(ProjectManager::shared()));
+std::unique_ptr<TessaroWayfernProjectManager> makeCloudProjects(ProjectManager& projects) {
+    return std::make_unique<TessaroWayfernProjectManager>(
+        projects, wayfernCloud(), Wayfernlink::Endpoints::shared().apiServer(),
+        linksFileBeside(projects));
 }
 
 }  // namespace Plendra

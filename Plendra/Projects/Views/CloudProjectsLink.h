@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "Store/ProjectManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
 
@@ -12,7 +14,7 @@ TessaroWayfernProjectManager::Cloud wayfernCloud();
 // origin and the account links beside the store file; project files go through the store's
 // project documents.
 TessaroWayfernProjectManager cloudProjects(ProjectManager& projects);
-// The same for the process's shared store, made once.
-TessaroWayfernProjectManager& sharedCloudProjects();
+// The same, made to be kept for the process (its completions may come until the end).
+std::unique_ptr<TessaroWayfernProjectManager> makeCloudProjects(ProjectManager& projects);
 
 }  // namespace Plendra

@@ -12,7 +12,6 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainterFactory.h"
 #include "Ground/LocalizedTexts.h"
-#include "HardwareLink/LightUpFixtureModel.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/Presenter.h"
@@ -26,7 +25,6 @@
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
 #include "Store/UnreadableLibraryTexts.h"
-#include "Tarnwick/DMXTimer.h"
 #include "Wayfernlink/WayfernManager.h"
 
 namespace Plendra {
@@ -40,13 +38,6 @@ QString preparedQt(QString resources) {
     return resources;
 }
 
-// The DMX clock's ticks reach the shared models and the window's painters: stopped (a tick
-// under way finished), also when it only ticks after a write, before any of them goes.
-void stopDMXClock() {
-    Tarnwick::DMXTimer::stopTickTimer();
-    if (Tarnwick::DMXTimer::isStart()) Tarnwick::DMXTimer::stopThread();
-}
-
 }  // namespace
 
 ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
@@ -57,7 +48,9 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
           m_resources.toStdString(),
           library ? library : AppAssembly::LibraryFactory(&makeQorShellLibrary), m_links,
           // Matrix layers draw through Qt; without it their fixtures would stay dark.
-          m_links, QtMatrixPainterFactory::shared(), sharedCloudProjects())),
+          m_links,
+          AppModels::Given{.painters = QtMatrixPainterFactory::shared(),
+                           .cloud = &makeCloudProjects})),
       m_saveFailuresLink(m_assembly->store().attach(static_cast<SaveFailures&>(*this))),
       m_libraryLoadsLink(m_assembly->files()->attach(static_cast<LibraryLoadListener&>(*this))) {
     versions.libraryName = m_assembly->library()->versionName();
@@ -70,7 +63,7 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
                                                    std::function<void()> openLeftMenu) {
             return new ProjectViewController(
                 m_assembly->store(), m_assembly->cloud(), m_assembly->engine().fixtureViewModel,
-                LightUpFixtureModel::shared(), nullptr,
+                m_assembly->models().lightUp, nullptr,
                 {.presenter = &presenter,
                  .openLeftMenu = std::move(openLeftMenu),
                  .localNetworkAvailable =
@@ -82,7 +75,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
     linkWindow();
 }
 
-ShellApp::~ShellApp() { stopDMXClock(); }
+// The DMX clock's ticks reach the window's painters too: the threads stop before it goes.
+ShellApp::~ShellApp() { m_assembly->stopThreads(); }
 
 void ShellApp::BrowserOpener::openURL(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
@@ -178,7 +172,7 @@ bool ShellApp::refuseStore() {
 
 void ShellApp::terminate() {
     m_assembly->lifecycle().willTerminate();
-    stopDMXClock();
+    m_assembly->stopThreads();
 }
 
 }  // namespace Plendra

@@ -64,6 +64,21 @@ TEST(SideBySideSends, RunsEachJobOnceAndStartsWorkersOnlyForMoreThanOne) {
     EXPECT_EQ(where, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }
 
+// Stopped at exit, the workers end; a later run starts them again and still runs every job.
+TEST(SideBySideSends, StoppedWorkersEndAndALaterRunStartsThemAgain) {
+    SideBySideSends sends(2);
+    const size_t expected = std::min<size_t>(2, coresOfThisThread() - 1);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::atomic<int>> runs(5);
+        sends.run(runs.size(), [&](size_t i) { ++runs[i]; });
+        for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], 1) << round << " " << i;
+        EXPECT_EQ(sends.workerCount(), expected) << round;
+        sends.stop();
+        EXPECT_EQ(sends.workerCount(), 0u) << round;
+    }
+    sends.stop();
+}
+
 // No more workers than cores beside the caller's: on two cores one worker, on one core the
 // caller runs every job itself; each job still runs once.
 TEST(SideBySideSends, WorkersAreBoundByTheCallersCores) {

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 #include "../Store/StoreTestSupport.h"
+#include "EffectEditors/EffectEditorModels.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/MatrixPainterFactory.h"
@@ -17,6 +19,7 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/QorManager.h"
 #include "NoWindow.h"
 #include "OwnProcess.h"
 #include "Platform/DispatchQueue.h"
@@ -24,6 +27,7 @@
 #include "Qorvane/Qor.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
@@ -31,6 +35,7 @@
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "support/TestAppModels.h"
 
 using namespace Plendra;
 namespace fs = std::filesystem;
@@ -63,18 +68,25 @@ struct Assembled {
     std::string accessToken;
     std::unique_ptr<AppAssembly> app;
 
-    // With `engineUsedFirst`, something asks for the shared engine before the assembly.
-    explicit Assembled(bool engineUsedFirst = false) {
+    // With `modelsMadeFirst`, a test's models are made before the assembly, with blank painters.
+    explicit Assembled(bool modelsMadeFirst = false,
+                       std::unique_ptr<ModelThreads> threads = nullptr) {
         setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
         fs::create_directories(resources + "/FYXLibrary/Generic");
         for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
-        if (engineUsedFirst) EffectEngine::shared();
-        auto requests = TessaroWayfernProjectManager::noRequests();
-        requests.accessToken = [this] { return accessToken; };
-        auto& cloud = TessaroWayfernProjectManager::makeShared(std::move(requests), "", "");
+        if (modelsMadeFirst) PlendraTest::appModels();
         app = std::make_unique<AppAssembly>(
-            resources, [this] { return library; }, views, window, CountedPainters::shared(), cloud);
+            resources, [this] { return library; }, views, window,
+            AppModels::Given{.painters = CountedPainters::shared(),
+                             .cloud =
+                                 [this](ProjectManager& store) {
+                                     auto requests = TessaroWayfernProjectManager::noRequests();
+                                     requests.accessToken = [this] { return accessToken; };
+                                     return std::make_unique<TessaroWayfernProjectManager>(
+                                         store, std::move(requests), "", "");
+                                 }},
+            std::move(threads));
     }
     // The project "Hall" made and open, as the project list leaves it.
     ProjectManager& openHall() {
@@ -92,18 +104,80 @@ OWN_PROCESS_TEST(AppAssembly, TheSharedEngineIsTheAssemblysAndPaintsWithThePaint
     EXPECT_EQ(&a.app->engine().painters(), &CountedPainters::shared());
     a.app->engine().makeMatrixPainter(4, 4);
     EXPECT_EQ(CountedPainters::shared().made, 1);
-    // Made again over the same store with the same painters it is the same engine; with others
-    // it fails.
-    EXPECT_EQ(&EffectEngine::makeShared(ProjectManager::shared(), CountedPainters::shared()),
-              &a.app->engine());
-    EXPECT_THROW(EffectEngine::makeShared(ProjectManager::shared(), MatrixPainterFactory::blank()),
+    // Asked for again with the same painters they are the same models; with others it fails.
+    EXPECT_EQ(&AppModels::ofProcess({.painters = CountedPainters::shared()}), &a.app->models());
+    EXPECT_THROW(AppModels::ofProcess({.painters = MatrixPainterFactory::blank()}),
                  std::logic_error);
 }
 
-// Used before the assembly, the engine was made with blank painters: the assembly fails
-// rather than leave the program's matrices dark.
-OWN_PROCESS_TEST(AppAssembly, AnEngineMadeBeforeTheAssemblyFailsIt) {
+// Made before the assembly with blank painters, the models fail it rather than leave the
+// program's matrices dark.
+OWN_PROCESS_TEST(AppAssembly, ModelsMadeWithOtherPaintersFailIt) {
     EXPECT_THROW(Assembled(true), std::logic_error);
+}
+
+// Each model is made after what it is handed, and every shared() gives the assembly's.
+OWN_PROCESS_TEST(AppAssembly, TheModelsAreMadeOnceEachAfterTheirCollaborators) {
+    Assembled a;
+    const auto& order = a.app->models().madeInOrder;
+    const auto at = [&](const std::string& name) {
+        const auto found = std::find(order.begin(), order.end(), name);
+        EXPECT_NE(found, order.end()) << name;
+        return found - order.begin();
+    };
+    EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), order.size());
+    EXPECT_EQ(order.front(), "ProjectManager");
+    const std::vector<std::pair<std::string, std::string>> madeBefore = {
+        {"TessaroFileManager", "AddFixtureViewModel"},
+        {"EffectEngine", "QorManager"},
+        {"QorManager", "QorStandAloneManager"},
+        {"QorStandAloneManager", "NSADataCreator"},
+        {"NSADataCreator", "PlayWriteViewModel"},
+        {"PlayWriteViewModel", "CalendarViewModel"},
+        {"PlayWriteViewModel", "LayerSelectorViewModel"},
+        {"LayerSelectorViewModel", "SceneSelectionViewModel"},
+        {"SceneSelectionViewModel", "AreaSelectorViewModel"},
+        {"CalendarViewModel", "SceneSettingViewModel"},
+        {"SceneSettingViewModel", "CalendarTriggeringViewModel"},
+        {"AreaSelectorViewModel", "FixturePropertyViewModel"},
+        {"LightUpFixtureModel", "FixturePropertyViewModel"},
+        {"LayerSelectorViewModel", "EffectEditorModels"}};
+    for (const auto& [first, then] : madeBefore) EXPECT_LT(at(first), at(then)) << first;
+    AppModels& m = a.app->models();
+    EXPECT_EQ(&ProjectManager::shared(), &m.store);
+    EXPECT_EQ(TessaroFileManager::shared(), m.files);
+    EXPECT_EQ(&QorManager::shared(), &m.link);
+    EXPECT_EQ(&PlayWriteViewModel::shared(), &m.playWrite);
+    EXPECT_EQ(&EffectEditorModels::shared(), &m.editors);
+    EXPECT_EQ(&sharedFixtureProperties(), &m.fixtureProperties);
+}
+
+// Asked for before the assembly made it, a model is a fault of the program, not made quietly.
+TEST(AppAssemblyDeathTest, AModelAskedForBeforeTheAssemblyEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ProjectManager::shared(), "ProjectManager was asked for before the assembly");
+    EXPECT_DEATH(LayerSelectorViewModel::shared(), "LayerSelectorViewModel was asked for");
+}
+
+// The threads that reach the models are let in once the assembly is made and stopped in the
+// reverse order, once, when it goes (the program also stops them at its termination).
+OWN_PROCESS_TEST(AppAssembly, ItLetsTheThreadsInLastAndStopsThemInReverseOnce) {
+    struct Threads : ModelThreads {
+        explicit Threads(std::vector<std::string>& log) : log(log) {}
+        void listenToLibrary() override { log.push_back("library"); }
+        void listenToClock() override { log.push_back("clock"); }
+        void stopClock() override { log.push_back("stop clock"); }
+        void stopLibraryListeners() override { log.push_back("stop library"); }
+        void stopSends() override { log.push_back("stop sends"); }
+        std::vector<std::string>& log;
+    };
+    std::vector<std::string> log;
+    Assembled a(false, std::make_unique<Threads>(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"library", "clock"}));
+    a.app->stopThreads();
+    a.app.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"library", "clock", "stop clock", "stop library",
+                                             "stop sends"}));
 }
 
 OWN_PROCESS_TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {

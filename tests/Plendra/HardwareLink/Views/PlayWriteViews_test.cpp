@@ -49,6 +49,7 @@
 #include "Shell/Views/ScreenPopovers.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "support/TestAppModels.h"
 
 using namespace Plendra;
 
@@ -713,10 +714,13 @@ TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
     MenuViewModel menu(library, services, views, inline_, inline_);
+    TessaroWayfernProjectManager cloud(pm, TessaroWayfernProjectManager::noRequests(), "", "");
+    // The canvas's calendar segues reach the process's models.
+    PlendraTest::appModels();
     MainWindow window(
         menu, ShellSettings{}, {},
         [](Presenter&, std::function<void()>) { return new QLabel("projects"); }, context(),
-        processCanvasModels(engine, pm, nullptr, TessaroWayfernProjectManager::shared()));
+        processCanvasModels(engine, pm, nullptr, cloud));
     window.show();
     window.menuView()->reload();
     window.menuView()->showDeviceInfo(1);

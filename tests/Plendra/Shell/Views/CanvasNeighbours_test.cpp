@@ -7,9 +7,10 @@
 #include "../../Canvas/Views/CanvasScreenModels.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
-#include "Shell/SharedFixtureProperties.h"
 #include "ViewsApp.h"
+#include "support/TestAppModels.h"
 
 namespace Plendra {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenProper
     stored(1)->setName(std::string("Right"));
     view(0)->tessaroViewSize = TessaroTouchMoveSize::S;
     view(1)->tessaroViewSize = TessaroTouchMoveSize::L;
-    auto& properties = sharedFixtureProperties();
+    auto& properties = PlendraTest::appModels().fixtureProperties;
     auto* popover =
         new FixturePropertiesViewController(properties, {
                                                             .areaColor = nullptr,

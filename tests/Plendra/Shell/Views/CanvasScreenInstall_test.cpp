@@ -63,6 +63,7 @@
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/TimelineViewController.h"
 #include "ViewsApp.h"
+#include "support/TestAppModels.h"
 
 namespace Plendra {
 namespace {
@@ -84,7 +85,7 @@ struct InstalledCanvas {
 
     InstalledCanvas()
         : pm((setenv("XDG_DATA_HOME", dir.path.c_str(), 1), ShellViewsTest::application(),
-              ProjectManager::shared())),
+              PlendraTest::appModels().store)),
           stack(new NavigationStack(&window)),
           presenter(stack, &window) {
         pm.createProject("Hall");

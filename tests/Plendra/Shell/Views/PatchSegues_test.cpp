@@ -23,6 +23,7 @@
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
 #include "ViewsApp.h"
+#include "support/TestAppModels.h"
 
 using namespace Plendra;
 
@@ -32,7 +33,7 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     QtShell::installMainExecutor();
     StoreTest::TempFolder dir;
     setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
-    ProjectManager::shared().createProject("Hall");
+    PlendraTest::appModels().store.createProject("Hall");
     QWidget window;
     NavigationStack stack(&window);
     Presenter presenter(&stack, &window);

@@ -14,6 +14,7 @@
 #include "Shell/Views/QtShell.h"
 #include "Store/TessaroScene.h"
 #include "ViewsApp.h"
+#include "support/TestAppModels.h"
 
 using namespace Plendra;
 
@@ -26,7 +27,7 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
     ShellViewsTest::application();
     QtShell::installMainExecutor();
-    ProjectManager& pm = ProjectManager::shared();
+    ProjectManager& pm = PlendraTest::appModels().store;
     pm.createProject("Hall");
     pm.currentScene->setName("A");
     pm.addScene("B");

@@ -31,6 +31,7 @@
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
 #include "support/QtTestApplication.h"
+#include "support/TestAppModels.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
     QtTestApplication::shared();
     StoreTest::TempFolder dir;
     setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
-    auto& pm = ProjectManager::shared();
+    auto& pm = PlendraTest::appModels().store;
     pm.createProject("Hall");
     SceneSettingViewModel::shared().scene = pm.context().insert<TessaroScene>();
     QWidget window;

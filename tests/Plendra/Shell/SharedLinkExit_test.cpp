@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "FakeLinkedDevice.h"
 #include "HardwareLink/QorManager.h"
+#include "Plendra/HardwareLink/FakeLinkedDevice.h"
 #include "support/ChildTest.h"
+#include "support/TestAppModels.h"
 
 using namespace Plendra;
 
@@ -16,6 +17,7 @@ namespace {
 // as the DMX clock's thread does until the process is gone.
 TEST(SharedLinkExit, ChildTicksTheLinkAfterTheStaticsAreGone) {
     if (!std::getenv("PLENDRA_LINK_EXIT_CHILD")) GTEST_SKIP() << "run by the exit test";
+    PlendraTest::appModels();
     std::atexit([] { QorManager::shared().onTimerTick(); });
     QorManager::shared().addDevice(std::make_shared<FakeLinkedDevice>(2));
     std::exit(0);

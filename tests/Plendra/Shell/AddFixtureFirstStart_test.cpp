@@ -11,6 +11,7 @@
 #include "Platform/Folders.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroFileManager.h"
+#include "support/TestAppModels.h"
 
 using namespace Plendra;
 
@@ -29,6 +30,7 @@ TEST(AddFixtureFirstStart, TheSharedModelLoadsANewTypeIntoTheSharedFileManager) 
     Platform::Folders::setResources(dir.file("Resources"));
     Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
     std::filesystem::create_directories(dir.file("Documents"));
+    PlendraTest::appModels();
     auto files = TessaroFileManager::shared();
     files->createDirectoryIfNeeded(files->fyxLibraryPath);
     ASSERT_TRUE(files->libraryFileNames().empty());
