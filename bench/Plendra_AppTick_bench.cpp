@@ -157,6 +157,15 @@ private:
     std::thread m_thread;
 };
 
+// Nothing reaches the process's link from other threads.
+struct NoThreads final : ModelThreads {
+    void listenToLibrary() override {}
+    void listenToClock() override {}
+    void stopClock() override {}
+    void stopLibraryListeners() override {}
+    void stopSends() override {}
+};
+
 // The program's models as the start assembles them, over a data folder of this run, with the
 // scene loaded into the shared engine and the canvas drawn by the views' renderer.
 struct App final : PaintedCanvas {
@@ -164,7 +173,9 @@ struct App final : PaintedCanvas {
         : assembly(
               prepared(data.path()), [] { return std::make_shared<ShellTest::FakeLibrary>(); },
               // A cloud that sends nothing.
-              views, window, AppModels::Given{.painters = QtMatrixPainterFactory::shared()}),
+              views, window, AppModels::Given{.painters = QtMatrixPainterFactory::shared()},
+              // The process's link stays out of it: the benchmark ticks a link of its own.
+              std::make_unique<NoThreads>()),
           scene(&assembly.engine(), Cells, false, MatrixPainterFactory::blank(),
                 PlendraBench::Layers::AllShowing),
           renderer(assembly.engine().fixtureModel, nullptr, nullptr,
