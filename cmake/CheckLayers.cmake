@@ -1,8 +1,13 @@
 # Fails when a source of the app includes an area above its own. LAYERS lists the levels from
-# the bottom up (comma-separated); a level of several areas joins them with "+".
+# the bottom up (comma-separated); a level of several areas joins them with "+". WHOSE names
+# the tree in the messages ("app" unless given; the hardware library's components pass
+# "library", each component a level of its own).
 # A model or view of one area includes only its own area and the levels before its own, never
 # another area of its level (the screens reach each other through the presenter, whose segues
 # the shell installs); a model never includes a view, a view includes views and models alike.
+if(NOT DEFINED WHOSE)
+  set(WHOSE app)
+endif()
 string(REPLACE "," ";" levels "${LAYERS}")
 set(areas "")
 set(ranks "")
@@ -66,7 +71,7 @@ foreach(f ${files})
       list(JOIN below ", " below)
       string(REPLACE "+" ", " below "${below}")
       if(below STREQUAL "")
-        set(below "nothing of the app")
+        set(below "nothing of the ${WHOSE}")
       endif()
       string(APPEND bad "\n  ${rel}: #include \"${target}\": ${area} is below ${other}; "
                         "it includes only its own folder and ${below}")
@@ -74,5 +79,5 @@ foreach(f ${files})
   endforeach()
 endforeach()
 if(bad)
-  message(FATAL_ERROR "Includes against the app's layer order (${LAYERS}):${bad}")
+  message(FATAL_ERROR "Includes against the ${WHOSE}'s layer order (${LAYERS}):${bad}")
 endif()

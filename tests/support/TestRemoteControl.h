@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Interfaces/Qor_RemoteControlInterface.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 
 // A remote control whose every capability is plain: the base's commands as they reach a
 // device class are recorded, the rest answers nothing.

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ObjectModel/Qor_HandleManager.h"
-#include "ObjectModel/Qor_Listener.h"
+#include "Runtime/Qor_Listener.h"
 
 class Qor_Device;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "Wrapper/C/Qor_CBind_Bridge.h"
 #include "Wrapper/C/Qor_C_wrapper.h"

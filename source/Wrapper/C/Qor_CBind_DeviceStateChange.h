@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_Device.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Wrapper/C/Qor_CBind_Bridge.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 

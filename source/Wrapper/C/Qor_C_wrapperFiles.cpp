@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "Interfaces/Qor_FileManagerInterface.h"
-#include "Interfaces/Qor_RemoteControlInterface.h"
 #include "Runtime/Qor_Error.h"
 #include "Runtime/Qor_MasterObject.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

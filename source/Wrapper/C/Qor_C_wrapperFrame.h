@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Interfaces/Qor_InterfaceType.h"
 #include "ObjectModel/Qor_HandleManager.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 #include "Runtime/Qor_ErrorCode.h"
 #include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapperDeviceLock.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 class Qor_NsaShow;
 class Qor_NsaScene;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ArtNet/Qor_ArtNetTypesAndConstants.h"
-#include "Interfaces/Qor_Interface.h"
-#include "ObjectModel/Qor_Listener.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "Runtime/Qor_Listener.h"
 
 class Qor_Device;
 class Qor_DmxSecuredBuffer;

@@ -12,7 +12,7 @@
 #include "Interfaces/Qor_EthernetInterface.h"
 #include "Network/Qor_HostAddress.h"
 #include "ObjectModel/Qor_Device.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_ThreadPool.h"
 
 class Qor_ArtNetBus;

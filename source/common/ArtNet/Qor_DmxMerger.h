@@ -7,7 +7,7 @@
 #include "ArtNet/Qor_MergerMode.h"
 #include "Dmx/Qor_DmxInEvent.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 class Qor_Device;
 template <typename Key>

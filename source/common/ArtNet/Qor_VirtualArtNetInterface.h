@@ -6,7 +6,7 @@
 #include "ArtNet/Qor_ArtNetInterface.h"
 #include "ArtNet/Qor_DmxMerger.h"
 #include "Network/Qor_HostAddress.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "Runtime/Qor_ListenerManager.h"
 
 class Qor_Device;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_DaliIndividualGroupBroadcast.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // One control gear found on a line, with what the line read about it, its own
 // configuration commands and every query.

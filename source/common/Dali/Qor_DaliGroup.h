@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_DaliIndividualGroupBroadcast.h"
+#include "Runtime/Qor_ApiObject.h"
 
 class Qor_DaliFixture;
 

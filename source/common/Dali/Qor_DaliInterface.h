@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 #include "Qor_DaliTypeAndConstant.h"
 
 class Qor_DaliOut;

@@ -4,9 +4,9 @@
 
 #include "Dmx/Qor_DmxIn.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
 #include "Runtime/Qor_ErrorCode.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_ReadWriteLock.h"
 
 class Qor_Device;

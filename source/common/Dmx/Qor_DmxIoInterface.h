@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxUniverse.h"
-#include "Interfaces/Qor_Interface.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_Mutex.h"
 
 class Qor_Device;

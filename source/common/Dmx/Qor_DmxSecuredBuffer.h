@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Dmx/Qor_SecuredUint8_t.h"
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // The channel values of one DMX frame. Bytes are stored XOR-ed with the library's one mask
 // (Qor_SecuredUint8_t::Mask) so a frame never sits in memory in the clear; every access

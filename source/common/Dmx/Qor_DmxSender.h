@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_ReadWriteLock.h"
 #include "Runtime/Qor_ThreadPool.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_WString.h"
 
 // Line timing of one DMX output: mark before break, break, mark after break, mark between

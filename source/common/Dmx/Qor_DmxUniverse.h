@@ -7,8 +7,8 @@
 
 #include "Dmx/Qor_DmxInEvent.h"
 #include "Dmx/Qor_DmxOut.h"
-#include "ObjectModel/Qor_ApiObject.h"
 #include "Rdm/Qor_Rdm.h"
+#include "Runtime/Qor_ApiObject.h"
 
 class Qor_Device;
 class Qor_DmxTuning;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 #include "Runtime/Qor_ErrorCode.h"
 
 // One raw disk of a device, as the FAT module sees it: sector reads and writes through

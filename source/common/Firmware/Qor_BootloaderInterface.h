@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Firmware/Qor_FirmwareManagementInterface.h"
-#include "Interfaces/Qor_Interface.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_WString.h"
 
 class Qor_Device;

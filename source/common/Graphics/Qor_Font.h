@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_WString.h"
 
 struct Qor_PFont;

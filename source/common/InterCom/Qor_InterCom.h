@@ -9,10 +9,10 @@
 #include "InterCom/Qor_InterComDatagrams.h"
 #include "InterCom/Qor_InterComRequestReply.h"
 #include "Network/Qor_HostAddress.h"
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_DeviceState.h"
-#include "ObjectModel/Qor_ListenerManager.h"
 #include "ObjectModel/Qor_SoftwareCode.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_ReadWriteLock.h"
 #include "Runtime/Qor_Thread.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
-#include "Interfaces/Qor_InterfaceType.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 #include "Runtime/Qor_Mutex.h"
 
 // Modem commands to a device's Wi-Fi module (interface 23): the transport sends a command

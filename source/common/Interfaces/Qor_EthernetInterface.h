@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
 #include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_Interface.h"
 
 // Ethernet settings of a device. Optional operations default to "not supported"
 // (error 19, empty message, false); device models override what their hardware does.

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
-#include "ObjectModel/Qor_ApiObject.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_WString.h"
 
 class Qor_Device;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 
 // Marks a device with laser (ILDA) output (interface 9); no operation of its own.
 class Qor_IldaInterface : public Qor_Interface {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
 #include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_Interface.h"
 
 class Qor_WString;
 

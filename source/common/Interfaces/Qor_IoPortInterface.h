@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
 #include "Interfaces/Qor_IoEventType.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
 #include "ObjectModel/Qor_Variant.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 
 // A device's own controls and outputs (interface type 4): a port word, buttons, sliders
 // and encoders in, named outputs (LEDs, colour keys, relays) out. The device classes read

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "Interfaces/Qor_Interface.h"
-#include "ObjectModel/Qor_ApiObject.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_WString.h"
 
 class Qor_Device;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
 #include "ObjectModel/Qor_DeviceTypeId.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "ObjectModel/Qor_XmlTools.h"
 #include "Runtime/Qor_Mutex.h"
-#include "StandAlone/Qor_XmlTools.h"
 
 class Qor_SettingItem;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 #include "ObjectModel/Qor_NamedVariant.h"
 
 // A device's real-time clock and the parameters it keeps for it (interface type 8): time

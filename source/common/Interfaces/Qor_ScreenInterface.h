@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
 #include "Interfaces/Qor_IoEventType.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 
 class Qor_Bitmap;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 
 // Marks a device with a self-test function (interface 12). No device of this system
 // carries it yet, so the test's own operations are the device class's to define.

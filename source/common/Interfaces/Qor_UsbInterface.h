@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 
 // USB identity of a device; the USB device classes answer every query.
 class Qor_UsbInterface : public Qor_Interface {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 class Qor_HostAddressPlateform;
 class Qor_WString;

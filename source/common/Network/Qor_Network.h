@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Network/Qor_HostAddress.h"
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // One local network: an adapter's name, IPv4 address, mask and hardware address.
 // Two networks are equal when address and mask are; name and MAC do not count.

@@ -7,7 +7,7 @@
 #include "Network/Qor_HostAddress.h"
 #include "Network/Qor_Network.h"
 #include "Network/Qor_Socket.h"
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_ReadWriteLock.h"
 
 class Qor_WString;

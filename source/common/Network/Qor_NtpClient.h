@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Network/Qor_HostAddress.h"
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 class Qor_UdpSocket;
 

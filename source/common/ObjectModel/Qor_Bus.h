@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_InterfaceType.h"
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_BusType.h"
 #include "ObjectModel/Qor_EnumerationLock.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 #include "ObjectModel/Qor_SupportState.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_ReadWriteLock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // Common base of the per-bus configuration objects a bus hands out.
 class Qor_BusConfiguration : public Qor_ApiObject {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_CodedXml.h"
-#include "StandAlone/Qor_XmlTools.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // A calendar day as show files carry it: code = month * 100 + day. The code is
 // stored as is; which days a device accepts is the device's decision.

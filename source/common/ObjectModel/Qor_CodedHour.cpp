@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ObjectModel/Qor_CodedXml.h"
-#include "StandAlone/Qor_XmlHelper.h"
+#include "ObjectModel/Qor_XmlHelper.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_CodedXml.h"
-#include "StandAlone/Qor_XmlTools.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // A time of day as show files carry it. Bits 0-10 hold minutes since midnight,
 // or, with bit 11 (sunrise) or bit 12 (sunset) set, 720 + a signed offset in

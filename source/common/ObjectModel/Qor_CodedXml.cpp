@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "ObjectModel/Qor_XmlHelper.h"
 #include "Runtime/Qor_Object.h"
-#include "StandAlone/Qor_XmlHelper.h"
 
 xmlNode* Qor_CodedXml::newCodedNode(const char* name, unsigned short code) {
     xmlNode* node = xmlNewNode(nullptr, Qor_XmlHelper::XML2CAST(name));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "StandAlone/Qor_XmlShowSpecification.h"
+#include "ObjectModel/Qor_XmlShowSpecification.h"
 
 struct _xmlNode;
 typedef struct _xmlNode xmlNode;

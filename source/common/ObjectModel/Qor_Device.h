@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_INTERFACE.h"
-#include "Interfaces/Qor_Interface.h"
-#include "Interfaces/Qor_InterfaceType.h"
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_BusType.h"
 #include "ObjectModel/Qor_DeviceState.h"
 #include "ObjectModel/Qor_DeviceTypeId.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_INTERFACE.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "ObjectModel/Qor_InterfaceType.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_WString.h"
 #include "Runtime/Qor_WaitCondition.h"

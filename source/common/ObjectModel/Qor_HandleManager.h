@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_ReadWriteLock.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <map>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_DeviceTypeId.h"
 #include "ObjectModel/Qor_ProductCode.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // Translates the product word a device stores into the library's product code: older
 // devices carry a bit mask whose meaning depends on the model, newer ones the code itself

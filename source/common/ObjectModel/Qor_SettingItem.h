@@ -4,11 +4,11 @@
 #include <list>
 #include <string>
 
-#include "ObjectModel/Qor_ApiObject.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "ObjectModel/Qor_Variant.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 
 // One named, typed setting of a device. The item only describes the setting;
 // its value lives in the device and every read and write goes to the changer.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Network/Qor_HostAddress.h"
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_Types.h"
 #include "Runtime/Qor_WString.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "Interfaces/Qor_Interface.h"
-#include "Interfaces/Qor_InterfaceType.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 
 // A device model's interfaces as a table of rows, each a type, how the model answers it and
 // when the model supports it (while open unless the row says otherwise); a type the table does

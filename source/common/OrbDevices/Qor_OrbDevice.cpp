@@ -10,6 +10,7 @@
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_String.h"
 #include "Runtime/Qor_ThreadPool.h"
+#include "StandAlone/Interfaces/Qor_OwnerProductCode.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ void Qor_OrbDevice::setPassword(const std::string& password) {
 Qor_ProductCode Qor_OrbDevice::getProductCode() const {
     return Qor_OldProductCodeConverter::convertToProductCode(
         getDeviceTypeId(), static_cast<int32_t>(getHwProductCode()));
+}
+
+Qor_ProductCode Qor_OwnerProductCode(const Qor_OrbDevice& device) {
+    return device.getProductCode();
 }
 
 uint32_t Qor_OrbDevice::getHwProductCode() {

@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
 #include "Rdm/Qor_RdmConstant.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_Object.h"
 #include "Runtime/Qor_WString.h"

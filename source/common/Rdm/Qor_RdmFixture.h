@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_Variant.h"
 #include "Rdm/Qor_RdmConstant.h"
+#include "Runtime/Qor_ApiObject.h"
 
 class Qor_Rdm;
 

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_ReadWriteLock.h"
 #include "Runtime/Qor_ThreadPool.h"
 

@@ -6,8 +6,6 @@
 #include <ctime>
 #include <mutex>
 
-#include "Cryptography/Qor_Sha1.h"
-#include "Cryptography/Qor_Sha256.h"
 #include "Qor_SystemPlateformSpecific.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_RandomGenerator.h"
@@ -27,70 +25,6 @@ std::mutex& bundleMutex() {
 Qor_String& bundleOverride() {
     static Qor_String folder;
     return folder;
-}
-
-// Feeds the file to `absorb` in blocks of 1,024 bytes; false with the system
-// error when it cannot be opened or a read fails.
-template <typename Absorb>
-bool readFileBlocks(const Qor_WString& path, Absorb absorb) {
-    FILE* file = std::fopen(path.toUtf8String().c_str(), "rb");
-    if (!file) {
-        QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
-        return false;
-    }
-    unsigned char block[1024];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) absorb(block, got);
-    // A read error (a folder, an I/O fault) must not pass for the end of the file.
-    const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    std::fclose(file);
-    if (readError) {
-        QOR_LOAD_SYSTEM_ERROR(uint32_t(readError));
-        return false;
-    }
-    return true;
-}
-
-// Hashes the file with a context's absorb and finish steps into `digest`.
-template <typename Context, typename Absorb, typename Finish>
-bool hashFile(const Qor_WString& path, unsigned char* digest, Context& ctx, Absorb absorb,
-              Finish finish) {
-    if (!digest) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, "");
-        return false;
-    }
-    if (!readFileBlocks(
-            path, [&](const unsigned char* data, size_t length) { absorb(&ctx, data, length); }))
-        return false;
-    finish(&ctx, digest);
-    return true;
-}
-
-bool sha1OfFile(const Qor_WString& path, unsigned char* digest) {
-    Qor_Sha1Context ctx;
-    sha1_init(&ctx);
-    return hashFile(
-        path, digest, ctx,
-        [](Qor_Sha1Context* c, const unsigned char* data, size_t length) {
-            sha1_update(c, uint32_t(length), data);
-        },
-        [](Qor_Sha1Context* c, unsigned char* out) { sha1_digest(c, Qor_Sha1DigestSize, out); });
-}
-
-bool sha256OfFile(const Qor_WString& path, unsigned char* digest) {
-    sha256_context ctx;
-    sha256_init(&ctx);
-    return hashFile(path, digest, ctx, sha256_update, sha256_final);
-}
-
-// Writes into a copy so that a failure leaves the caller's bytes as they were.
-template <size_t N, typename Hash>
-bool hashIntoVector(const Qor_WString& path, std::vector<unsigned char>& digest, Hash hash) {
-    digest.resize(N);
-    unsigned char result[N];
-    if (!hash(path, result)) return false;
-    std::copy(result, result + N, digest.begin());
-    return true;
 }
 
 template <typename Text, typename Match>
@@ -139,18 +73,6 @@ Qor_WString Qor_System::osToWString(OperatingSystem os) {
     Qor_WString text;
     text.fromString(osToString(os));
     return text;
-}
-
-std::vector<unsigned char> Qor_System::getSha1MachineUid() {
-    const Qor_String uid = getMachineUID();
-    if (uid.empty()) return {};
-    Qor_Sha1Context ctx;
-    sha1_init(&ctx);
-    sha1_update(&ctx, uint32_t(uid.size()), reinterpret_cast<const uint8_t*>(uid.data()));
-    sha1_update(&ctx, sizeof salt_machineUID, salt_machineUID);
-    std::vector<unsigned char> digest(Qor_Sha1DigestSize);
-    sha1_digest(&ctx, Qor_Sha1DigestSize, digest.data());
-    return digest;
 }
 
 Qor_String Qor_System::getHashedMachineUid() {
@@ -204,25 +126,6 @@ Qor_System::UuidRfc4122 Qor_System::unStringifyUuidRfc4122(const Qor_String& tex
     uuid.nodeHigh = fields[4];
     uuid.nodeLow = uint16_t(fields[5]);
     return uuid;
-}
-
-bool Qor_System::computeSha1OfFile(const Qor_WString& path, unsigned char* digest20) {
-    return sha1OfFile(path, digest20);
-}
-bool Qor_System::computeSha1OfFile(const Qor_WString& path, std::vector<unsigned char>& digest) {
-    return hashIntoVector<Qor_Sha1DigestSize>(path, digest, sha1OfFile);
-}
-bool Qor_System::computeSha256OfFile(const Qor_WString& path, unsigned char* digest32) {
-    return sha256OfFile(path, digest32);
-}
-bool Qor_System::computeSha256OfFile(const Qor_WString& path, std::vector<unsigned char>& digest) {
-    return hashIntoVector<Qor_Sha256DigestSize>(path, digest, sha256OfFile);
-}
-bool Qor_System::computeHashOfFile(const Qor_WString& path, unsigned char* digest32) {
-    return computeSha256OfFile(path, digest32);
-}
-bool Qor_System::computeHashOfFile(const Qor_WString& path, std::vector<unsigned char>& digest) {
-    return computeSha256OfFile(path, digest);
 }
 
 Qor_String Qor_System::baseName(const Qor_String& path) {

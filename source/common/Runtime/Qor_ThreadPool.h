@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
-#include "ObjectModel/Qor_Listener.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Listener.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_WaitCondition.h"
 

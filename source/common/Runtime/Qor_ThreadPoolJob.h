@@ -3,7 +3,7 @@
 #include <atomic>
 #include <set>
 
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_ThreadPool.h"
 
 class Qor_ExecutionQueue;

@@ -21,4 +21,7 @@ public:
     // first model that fails ends the run with false after its "TEST(" line. The core checks
     // run afterwards for their lines only.
     static bool runStaticTests(std::span<const ModelCheck> models, std::span<const Check> core);
+    // The rows performStaticTest runs, given once as the library loads by the layer above that
+    // knows every model (the runner itself includes none of them).
+    static void setStaticTests(std::span<const ModelCheck> models, std::span<const Check> core);
 };

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <set>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_XmlShowSpecification.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_WString.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
-#include "StandAlone/Qor_XmlTools.h"
 #include "StandAlone/fyxChannelType.h"
 
 // What one show channel is: its fixture-channel kind, flags, fixture, beams and colour range.

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_XmlShowSpecification.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_Types.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
-#include "StandAlone/Qor_XmlTools.h"
 #include "StandAlone/fyxChannelType.h"
 
 class Qor_Show;

@@ -1,10 +1,10 @@
 #include "Qor_SaZone.h"
 
+#include "ObjectModel/Qor_XmlShowSpecification.h"
 #include "Runtime/Qor_ByteHelpers.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_Writer.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
 
 Qor_SaZone::Qor_SaZone(const Qor_Show* show, bool all)
     : _show(show), _mask(show ? show->getChannelsCount() : 0, all) {}

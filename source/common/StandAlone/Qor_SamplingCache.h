@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // Where a scene found its previous sample, so that the next one at a later time continues
 // from there. Owned by the caller of the sampling; each scene kind derives its own.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_XmlShowSpecification.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_WString.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
-#include "StandAlone/Qor_XmlTools.h"
 
 class Qor_Show;
 class Qor_TimeTrigger;

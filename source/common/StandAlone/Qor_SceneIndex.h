@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 // How a device numbers the n-th scene of a show (its counter) and names it.
 class Qor_SceneIndex : public Qor_ApiObject {

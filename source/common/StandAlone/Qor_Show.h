@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_XmlShowSpecification.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_System.h"
 #include "Runtime/Qor_WString.h"
 #include "StandAlone/Qor_ChannelSetting.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 #include "StandAlone/Qor_TimeTrigger.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
-#include "StandAlone/Qor_XmlTools.h"
 
 class Qor_Scene;
 class Qor_SceneIndex;

@@ -2,13 +2,13 @@
 
 #include <istream>
 
+#include "ObjectModel/Qor_XmlShowSpecification.h"
 #include "Runtime/Qor_Object.h"
 #include "Runtime/Qor_StreamBuffer.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
 #include "StandAlone/Qor_Writer.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
 
 namespace {
 using S = Qor_XmlShowSpecification;

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "StandAlone/Qor_XmlHelper.h"
+#include "ObjectModel/Qor_XmlHelper.h"
 
 namespace {
 const xmlChar* X(const char* text) { return Qor_XmlHelper::XML2CAST(text); }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_CodedDay.h"
 #include "ObjectModel/Qor_CodedHour.h"
+#include "ObjectModel/Qor_XmlShowSpecification.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
-#include "StandAlone/Qor_XmlTools.h"
 
 class Qor_SceneIndex;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "Qorvane/StandAlone/Qor_NsaShow.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "Production/Procedure/Qor_OrbDeviceProducer.h"
 #include "Qor_C_wrapperTestSupport.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
 namespace {

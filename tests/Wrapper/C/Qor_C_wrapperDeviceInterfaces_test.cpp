@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Firmware/Qor_FirmwareManagementInterface.h"
-#include "Interfaces/Qor_RemoteControlInterface.h"
 #include "Interfaces/Qor_RtcInterface.h"
 #include "ObjectModel/Qor_BusConfiguration.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_C_wrapperTestSupport.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Qor_FatImage.h"

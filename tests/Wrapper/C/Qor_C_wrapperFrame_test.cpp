@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_C_wrapperTestSupport.h"
+#include "Runtime/Qor_ApiObject.h"
 
 namespace {
 

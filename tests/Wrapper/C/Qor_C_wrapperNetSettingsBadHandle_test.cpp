@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Network/Qor_HostAddress.h"
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Qor_C_wrapperTestSupport.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/Esp82xx/PlainWifiInterface.h"
 #include "support/OrbDevices/TestOrbDevice.h"

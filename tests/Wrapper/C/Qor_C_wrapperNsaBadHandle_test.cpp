@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_C_wrapperTestSupport.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"

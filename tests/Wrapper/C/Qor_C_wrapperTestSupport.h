@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 #include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "support/TestDevice.h"

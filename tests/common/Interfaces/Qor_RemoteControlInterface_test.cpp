@@ -1,4 +1,4 @@
-#include "Interfaces/Qor_RemoteControlInterface.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 
 #include <gtest/gtest.h>
 

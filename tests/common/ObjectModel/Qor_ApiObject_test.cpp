@@ -1,4 +1,4 @@
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ObjectModel/Qor_CodedHour.h"
+#include "ObjectModel/Qor_XmlHelper.h"
 #include "Runtime/Qor_ByteHelpers.h"
-#include "StandAlone/Qor_XmlHelper.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "ObjectModel/Qor_XmlHelper.h"
 #include "Runtime/Qor_ByteHelpers.h"
-#include "StandAlone/Qor_XmlHelper.h"
 
 namespace {
 

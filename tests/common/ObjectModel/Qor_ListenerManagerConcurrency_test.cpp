@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "ObjectModel/Qor_ListenerManager.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_ListenerManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "Runtime/Qor_ListenerManager.h"
 
 #include <gtest/gtest.h>
 

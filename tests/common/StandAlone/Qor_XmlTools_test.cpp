@@ -1,4 +1,4 @@
-#include "common/StandAlone/Qor_XmlTools.h"
+#include "common/ObjectModel/Qor_XmlTools.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Runtime/Qor_Object.h"
-#include "common/StandAlone/Qor_XmlHelper.h"
+#include "common/ObjectModel/Qor_XmlHelper.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Dmx/Qor_DmxTuning.h"
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbDmxUniverse.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 
 // A 284-byte record laid out as the Parvo 11 record the groups' field tables name.
 #pragma pack(push, 1)

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 

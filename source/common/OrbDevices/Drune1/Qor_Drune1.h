@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "OrbDevices/Qor_PendleSettings.h"
 #include "Runtime/Qor_MutexLocker.h"
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 namespace {

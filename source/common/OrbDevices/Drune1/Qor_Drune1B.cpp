@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"

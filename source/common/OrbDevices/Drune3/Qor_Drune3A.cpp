@@ -6,9 +6,9 @@
 #include <iomanip>
 
 #include "Interfaces/Qor_FileManagerInterface.h"
-#include "Interfaces/Qor_INTERFACE.h"
 #include "Network/Qor_DottedIpv4.h"
 #include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Interfaces/Qor_MultiDriveInterface.h"
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Drune3/Qor_Drune3A_Firmware.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForSsaDevices.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecificationTemplate.h"

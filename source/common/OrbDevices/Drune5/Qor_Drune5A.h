@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Drune5/Qor_Drune5A_Firmware.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Parvo10/Qor_Parvo10A_Firmware.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"

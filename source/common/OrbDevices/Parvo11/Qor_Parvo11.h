@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 
 // The NTP host of the family's default record; a build setting, empty unless the build

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <utility>
 
-#include "Interfaces/Qor_INTERFACE.h"
-#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"

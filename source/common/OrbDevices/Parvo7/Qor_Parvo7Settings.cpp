@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "Interfaces/Qor_FileManagerInterface.h"
-#include "Interfaces/Qor_INTERFACE.h"
-#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 
 namespace {
 

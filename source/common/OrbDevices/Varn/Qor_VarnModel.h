@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "Interfaces/Qor_OrbRtc.h"
 #include "Network/Qor_HostAddress.h"
 #include "ObjectModel/Qor_NamedVariant.h"
 #include "ObjectModel/Qor_SettingItem.h"
@@ -17,6 +16,7 @@
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "OrbDevices/Varn/Qor_VarnRecords.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Interfaces/Qor_EthernetInterface.h"
-#include "Interfaces/Qor_InterfaceType.h"
 #include "Network/Qor_HostAddress.h"
-#include "ObjectModel/Qor_Listener.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 #include "OrbDevices/Wifi/Qor_WifiInterfaceRoot.h"
+#include "Runtime/Qor_Listener.h"
 
 class Qor_Device;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Interfaces/Qor_Interface.h"
-#include "Interfaces/Qor_InterfaceType.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 
 // The Wi-Fi face's own interface root (type 22, "Wifi"). It stands beside the Ethernet
 // root the Wi-Fi interface shares with its device, so that naming the Wi-Fi face does not

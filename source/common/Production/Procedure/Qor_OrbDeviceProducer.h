@@ -6,10 +6,10 @@
 
 #include "Firmware/Qor_BootloaderInterface.h"
 #include "Firmware/Qor_FirmwareManagementInterface.h"
-#include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_DeviceTypeId.h"
-#include "ObjectModel/Qor_ListenerManager.h"
 #include "ObjectModel/Qor_ProductCode.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_String.h"
 #include "Runtime/Qor_WString.h"
 

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "ObjectModel/Qor_ProductCode.h"
-#include "OrbDevices/Qor_OrbDevice.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
+#include "StandAlone/Interfaces/Qor_OwnerProductCode.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
 #include "StandAlone/Qor_SimplestSceneIndex.h"
 
@@ -88,7 +88,8 @@ public:
     explicit Qor_CsaSpecificationTemplateDevice(Qor_OrbDevice* device) : _device(device) {}
     uint32_t getMaxChannelCount() const override {
         if (!_device) return 0;
-        return Qor_CsaSpecificationTemplate<M>::getMaxChannelCountFromPc(_device->getProductCode());
+        return Qor_CsaSpecificationTemplate<M>::getMaxChannelCountFromPc(
+            Qor_OwnerProductCode(*_device));
     }
 
 private:

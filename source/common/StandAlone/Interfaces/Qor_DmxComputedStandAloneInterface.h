@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
-#include "ObjectModel/Qor_ApiObject.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
 #include "ObjectModel/Qor_Variant.h"
+#include "Runtime/Qor_ApiObject.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_WString.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <ostream>
 
+#include "ObjectModel/Qor_XmlShowSpecification.h"
 #include "Runtime/Qor_Object.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ObjectModel/Qor_ProductCode.h"
-#include "OrbDevices/Qor_OrbDevice.h"
+#include "StandAlone/Interfaces/Qor_OwnerProductCode.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Qor_PageSceneIndex.h"
 
@@ -59,7 +59,7 @@ public:
     uint32_t getMaxTimeTriggerCount() const override { return _limits._timetriggerCount; }
     // The model's count for product codes 0 to 56 (the kept code before the device's), else 0.
     uint32_t getMaxChannelCount() const override {
-        int32_t code = _device ? int32_t(_device->getProductCode()) : -1;
+        int32_t code = _device ? int32_t(Qor_OwnerProductCode(*_device)) : -1;
         if (_productCode != -1) code = _productCode;
         return code < 0 || code > 56 ? 0 : _limits._standAloneChannelCount;
     }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 

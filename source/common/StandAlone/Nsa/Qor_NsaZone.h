@@ -4,9 +4,9 @@
 #include <list>
 #include <vector>
 
+#include "ObjectModel/Qor_XmlShowSpecification.h"
 #include "StandAlone/Qor_SaZone.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
 
 class Qor_NsaShow;
 class Qor_NsaScene;

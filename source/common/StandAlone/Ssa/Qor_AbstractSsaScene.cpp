@@ -3,9 +3,9 @@
 #include <istream>
 #include <ostream>
 
+#include "ObjectModel/Qor_XmlShowSpecification.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_Writer.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Ssa/Qor_BufferStreamAbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"

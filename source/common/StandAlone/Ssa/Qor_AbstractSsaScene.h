@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ObjectModel/Qor_XmlTools.h"
 #include "StandAlone/Qor_Scene.h"
-#include "StandAlone/Qor_XmlTools.h"
 
 class Qor_SsaShow;
 class Qor_SsaPage;

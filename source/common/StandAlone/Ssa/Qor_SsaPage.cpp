@@ -2,9 +2,9 @@
 
 #include <ostream>
 
+#include "ObjectModel/Qor_XmlShowSpecification.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_Writer.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_XmlHelper.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_WString.h"
-#include "StandAlone/Qor_XmlHelper.h"
 
 class Qor_SsaShow;
 class Qor_SsaZone;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "OrbDevices/Drune1/Qor_Drune1A.h"
 #include "OrbDevices/Drune1/Qor_Drune1B.h"
 #include "OrbDevices/Qor_FirmwareChannelTable.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "common/OrbDevices/Drune3/Drune3ATestLeaf.h"
 #include "common/OrbDevices/OrbRecordTestLeaf.h"

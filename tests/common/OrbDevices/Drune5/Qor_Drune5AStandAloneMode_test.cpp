@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 #include "common/OrbDevices/Drune5/Drune5ATestLeaf.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
-#include "Dmx/Qor_DmxTuning3StopBitsUart.h"
-#include "Dmx/Qor_DmxTuningPendle.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning2StopBitsUart.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning3StopBitsUart.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningPendle.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestMarrowModel.h"
 

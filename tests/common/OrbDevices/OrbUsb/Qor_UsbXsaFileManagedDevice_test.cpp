@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecificationTemplate.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestUsbModel.h"
 

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include "OrbDevices/Qor_NsaForFileManagerDevices.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationTemplateForZuv.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecificationTemplate.h"
 #include "support/TestDevice.h"
 

@@ -9,10 +9,10 @@
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetAckPacketWaiterBugOpCode.h"
 #include "OrbDevices/OrbNet/Packets/Qor_PacketWaiterRemover.h"
+#include "OrbDevices/Qor_FileManagedShowStore.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
-#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
 
 Qor_FileManagerInterface* Qor_OrbNetSsaDevice::pFileManager() const {
     if (!_device || !_device->isInterfaceSupported(Qor_InterfaceType(16))) return nullptr;

@@ -11,8 +11,8 @@
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // What the Drune 1A and 1B share on the network (OrbNet type 2, family "Drune_U1"): the older
 // dialect (1460-byte requests, alive and mode without reply, the erase unacknowledged, files

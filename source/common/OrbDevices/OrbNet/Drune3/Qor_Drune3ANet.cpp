@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "Interfaces/Qor_INTERFACE.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetTestInterface.h"

@@ -19,8 +19,8 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetRtc.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // A Drune3A wall controller on the network (OrbNet family 3, device type 41). Almost every
 // behaviour follows the firmware (binary-coded decimal, 0x0210 is 2.10): acknowledged requests

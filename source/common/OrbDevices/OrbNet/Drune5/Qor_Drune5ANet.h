@@ -23,7 +23,7 @@
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // A Drune5A wall controller on the network (OrbNet family 5, device type 55), reached only
 // through its Wi-Fi module: direct connection on the discovery record's port with the login

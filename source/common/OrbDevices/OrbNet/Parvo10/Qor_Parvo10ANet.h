@@ -22,7 +22,7 @@
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // A Parvo 10A on the network (OrbNet type 6, device type 57): reached by direct connection on
 // the discovery record's port with the login "software", its 200-byte record read over the

@@ -18,7 +18,7 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetRtc.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_NsaForFileManagerDevices.h"
 
 class Qor_IoPortInterface;
 

@@ -12,8 +12,8 @@
 #include "OrbDevices/Parvo7/Qor_Parvo7B.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // A Parvo 7B on the network (OrbNet type 4, device type 14): three universes of DMX
 // enciphered under the model's fixed AES-256 key, the sampled show kept as files by the

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_RemoteControlInterface.h"
 #include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_XmlHelper.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetConstant.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_Object.h"
 #include "Runtime/Qor_Thread.h"
 #include "Runtime/Qor_ThreadPool.h"
 #include "Runtime/Qor_WaitCondition.h"
-#include "StandAlone/Qor_XmlHelper.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 
 class Qor_OrbNetDevice;
 class Qor_TcpSocket;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "Interfaces/Qor_RemoteControlInterface.h"
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 
 std::vector<uint8_t> Qor_OrbNetRemoteEvent::request(const char* kemId, uint8_t id, uint8_t type,
                                                     unsigned short value) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetConstant.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 
 class Qor_OrbNetDevice;
 

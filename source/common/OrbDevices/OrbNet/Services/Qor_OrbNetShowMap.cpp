@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "ObjectModel/Qor_XmlHelper.h"
 #include "Runtime/Qor_Object.h"
 #include "Runtime/Qor_String.h"
-#include "StandAlone/Qor_XmlHelper.h"
 
 namespace {
 

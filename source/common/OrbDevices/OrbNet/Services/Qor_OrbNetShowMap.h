@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_RemoteControlInterface.h"
 #include "Runtime/Qor_System.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 
 // The show map a stand-alone device keeps in "Show1/show_map.xml": scenes, pages (sampled
 // shows only) and zones, each an "item" with an "index" and one element of its kind.

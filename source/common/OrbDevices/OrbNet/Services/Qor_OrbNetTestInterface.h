@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Interfaces/Qor_Interface.h"
-#include "Interfaces/Qor_InterfaceType.h"
+#include "ObjectModel/Qor_Interface.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 #include "Runtime/Qor_ErrorCode.h"
 
 class Qor_OrbNetDevice;

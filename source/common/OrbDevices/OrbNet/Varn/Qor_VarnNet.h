@@ -26,13 +26,13 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetNsaRemoteControl.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetRtc.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
+#include "OrbDevices/Qor_NsaForFileManagerDevices.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbDevices/Varn/Qor_VarnDrives.h"
 #include "OrbDevices/Varn/Qor_VarnModel.h"
 #include "Ressources/Qor_Ressources.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_StaticTest.h"
-#include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 // The network transport of a Varn controller, model M, identity T (Name, NetType, KemId,
 // FirmwareFile, PortBytes): reached by direct connection on the discovery record's port with

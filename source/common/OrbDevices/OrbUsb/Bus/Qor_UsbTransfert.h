@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
 #include "OrbDevices/OrbUsb/Bus/Qor_DeviceDescriptor.h"
 #include "Runtime/Qor_ErrorCode.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_Object.h"
 #include "Runtime/Qor_WaitCondition.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Packets/Qor_OrbUsbConstantes.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
 class Qor_OrbUsbDevice;
 

@@ -4,9 +4,9 @@
 
 #include "Dmx/Qor_DmxIoInterface.h"
 #include "Interfaces/Qor_FileManagerInterface.h"
-#include "Interfaces/Qor_InterfaceType.h"
 #include "Interfaces/Qor_IoPortInterface.h"
 #include "Interfaces/Qor_RtcInterface.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
-#include "Dmx/Qor_DmxTuningPendle.h"
 #include "OrbDevices/Drune1/Qor_Drune1B.h"
 #include "OrbDevices/Drune1/Qor_Drune1B_Firmware.h"
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1Usb.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningPendle.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
-#include "Interfaces/Qor_INTERFACE.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "OrbDevices/Drune1/Qor_Drune1.h"
 #include "OrbDevices/OrbUsb/Device/Qor_UsbSampledShowInterfaces.h"
 #include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"

@@ -12,9 +12,9 @@
 #include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
 // What every Drune 1 on USB shares over the older-NXP base: sampled shows as files through the
 // vendor-request file store, two polled port bytes and no button, the Ethernet port asked over

@@ -21,9 +21,9 @@
 #include "OrbDevices/OrbUsb/Services/Qor_UsbRtc.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // A Drune3A wall controller on USB (product 0x0481, its bootloader 0x0480; device type 41).
 // The firmware (binary-coded decimal, 0x0210 is 2.10) decides: ten buttons and the colour

@@ -21,7 +21,7 @@
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // A Drune5A wall controller on USB (product 0x0581, its bootloader 0x0580; device type 55):
 // the model base's record, settings and NSA adapter over the NXP USB base; two output

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning2StopBitsUart.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Ressources/Qor_Ressources.h"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "Cryptography/Qor_Secrets.h"
-#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
 #include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning2StopBitsUart.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Ressources/Qor_Ressources.h"

@@ -19,8 +19,8 @@
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 #include "Runtime/Qor_StaticTest.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
 class Qor_DmxTuning;
 

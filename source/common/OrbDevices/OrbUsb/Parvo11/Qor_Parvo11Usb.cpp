@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
 #include "Interfaces/Qor_IoPortInterface.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning2StopBitsUart.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Runtime/Qor_MutexLocker.h"

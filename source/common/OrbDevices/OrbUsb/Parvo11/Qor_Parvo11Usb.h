@@ -14,7 +14,7 @@
 #include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_NsaForFileManagerDevices.h"
 
 class Qor_DmxTuning;
 class Qor_IoPortInterface;

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "Interfaces/Qor_OrbRtc.h"
 #include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 namespace {

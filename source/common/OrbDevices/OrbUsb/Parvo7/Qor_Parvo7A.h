@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "Dmx/Qor_DmxTuningPendle.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7A_Firmware.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbModel.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningPendle.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7Record.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecificationTemplate.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "Interfaces/Qor_INTERFACE.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "Interfaces/Qor_INTERFACE.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "OrbDevices/OrbUsb/Device/Qor_UsbSampledShowInterfaces.h"
 #include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrFileManagerInterface.h"
 #include "Ressources/Qor_Ressources.h"

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
-#include "Dmx/Qor_DmxTuningPendle.h"
 #include "OrbDevices/OrbUsb/Device/Qor_OrbPendleNxpDevice.h"
 #include "OrbDevices/OrbUsb/Device/Qor_UsbXsaFileManagedDevice.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbUniverse.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningPendle.h"
 #include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7Settings.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
-#include "StandAlone/Interfaces/Qor_XsaDevice.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_XsaDevice.h"
 
 // What the Parvo 7A and the USB Parvo 7B share on the older-NXP base: three universes of
 // AES-256 DMX under a fixed key, the three buttons "Next", "Previous" and "Zone" (port byte 1,

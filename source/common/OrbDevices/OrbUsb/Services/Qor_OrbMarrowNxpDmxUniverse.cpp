@@ -3,8 +3,8 @@
 #include <new>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
-#include "Dmx/Qor_DmxTuning3StopBitsUart.h"
 #include "OrbDevices/OrbUsb/Device/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning3StopBitsUart.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"
 

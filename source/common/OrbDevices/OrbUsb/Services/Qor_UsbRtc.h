@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Interfaces/Qor_OrbRtc.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 
 class Qor_OrbUsbDevice;
 

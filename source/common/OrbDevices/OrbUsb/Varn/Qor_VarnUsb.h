@@ -10,23 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "Interfaces/Qor_MultiDriveInterface.h"
 #include "OrbDevices/OrbUsb/Device/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbEccAesCryptography.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning2StopBitsUart.h"
 #include "OrbDevices/OrbUsb/Services/Qor_OrbUsbCloud.h"
 #include "OrbDevices/OrbUsb/Services/Qor_OrbUsbVrInternetInterface.h"
 #include "OrbDevices/OrbUsb/Services/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/OrbUsb/Services/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Services/Qor_UsbRtc.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
+#include "OrbDevices/Qor_NsaForFileManagerDevices.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbDevices/Varn/Qor_VarnDrives.h"
 #include "OrbDevices/Varn/Qor_VarnModel.h"
 #include "Ressources/Qor_Ressources.h"
 #include "Runtime/Qor_MutexLocker.h"
-#include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 // The USB transport of a Varn controller, model M, identity T (Name, UniverseName, Pid,
 // BootPid, PortBytes, BootloaderHolder, BootloaderDate, ModuleFirmware, PinCodeFirmware,

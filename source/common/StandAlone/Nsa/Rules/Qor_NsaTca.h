@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_XmlShowSpecification.h"
+#include "ObjectModel/Qor_XmlTools.h"
+#include "Runtime/Qor_ApiObject.h"
 #include "Runtime/Qor_Uint24_t.h"
-#include "StandAlone/Qor_XmlShowSpecification.h"
-#include "StandAlone/Qor_XmlTools.h"
 
 class Qor_NsaShow;
 class Qor_NsaTcaSpecification;

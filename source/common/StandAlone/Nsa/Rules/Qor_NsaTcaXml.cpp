@@ -2,8 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include "ObjectModel/Qor_XmlHelper.h"
 #include "Runtime/Qor_Object.h"
-#include "StandAlone/Qor_XmlHelper.h"
 
 xmlNode* Qor_NsaTcaXml::newElement(const char* name) {
     return xmlNewNode(nullptr, Qor_XmlHelper::XML2CAST(name));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Interfaces/Qor_RemoteControlInterface.h"
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 
 namespace {
 

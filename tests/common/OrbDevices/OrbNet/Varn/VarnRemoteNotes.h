@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_RemoteControlInterface.h"
+#include "StandAlone/Interfaces/Qor_RemoteControlInterface.h"
 
 // What a remote control tells its listeners, as "name=value" lines in order ("zone" for a
 // zone status); kept for the test's thread.

@@ -1,4 +1,4 @@
-#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Interface.h"
 
 #include "Runtime/Qor_Object.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Qor_Interface.h"
 #include "Interfaces/Qor_IoEventType.h"
-#include "ObjectModel/Qor_Listener.h"
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Interface.h"
 #include "ObjectModel/Qor_Variant.h"
 #include "Runtime/Qor_ErrorCode.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_System.h"
 #include "Runtime/Qor_WString.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"

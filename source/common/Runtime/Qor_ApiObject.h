@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "ObjectModel/Qor_Listener.h"
+#include "Runtime/Qor_Listener.h"
 #include "Runtime/Qor_Object.h"
 
 template <typename T>

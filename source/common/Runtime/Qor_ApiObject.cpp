@@ -1,6 +1,6 @@
-#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_ApiObject.h"
 
-#include "ObjectModel/Qor_ListenerManager.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 namespace {

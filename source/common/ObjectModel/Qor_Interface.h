@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Interfaces/Qor_InterfaceType.h"
+#include "ObjectModel/Qor_InterfaceType.h"
 
 // Root of every device interface class. A device inherits one interface class per
 // function it offers and hands itself out as the interface asked for.

@@ -1,4 +1,4 @@
-#include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
+#include "OrbDevices/Qor_SsaForFileManagerDevices.h"
 
 #include <memory>
 #include <new>

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "ObjectModel/Qor_Listener.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Listener.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Object.h"

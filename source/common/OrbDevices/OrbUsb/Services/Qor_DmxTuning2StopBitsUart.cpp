@@ -1,4 +1,4 @@
-#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuning2StopBitsUart.h"
 
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dmx/Qor_DmxTuningOverUsb.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningOverUsb.h"
 
 // A USB port on a UART with two stop bits: every index is 10 µs; the channel count
 // travels too.

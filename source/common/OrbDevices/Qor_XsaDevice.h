@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Dmx/Qor_DmxIoInterface.h"
-#include "Interfaces/Qor_INTERFACE.h"
+#include "ObjectModel/Qor_INTERFACE.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 

@@ -1,4 +1,4 @@
-#include "Dmx/Qor_DmxTuningOverUsb.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningOverUsb.h"
 
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dmx/Qor_DmxTuningOverUsb.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningOverUsb.h"
 
 // An older-NXP USB port: MBB in milliseconds, the rest in ticks of the UART timer. Writes
 // carry a one-byte data stage and are recorded without a stack check.

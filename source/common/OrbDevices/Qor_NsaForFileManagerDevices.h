@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Interfaces/Qor_FileManagerInterface.h"
-#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
+#include "OrbDevices/Qor_FileManagedShowStore.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Qor_Writer.h"
 

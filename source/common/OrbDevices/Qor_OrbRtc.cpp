@@ -1,4 +1,4 @@
-#include "Interfaces/Qor_OrbRtc.h"
+#include "OrbDevices/Qor_OrbRtc.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dmx/Qor_DmxTuningOverUsb.h"
+#include "OrbDevices/OrbUsb/Services/Qor_DmxTuningOverUsb.h"
 
 // A USB port on a UART with three stop bits: 10 µs steps, and an odd MBS index adds 4 µs.
 // The channel count never changes (a true flag only makes the first count read go through

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/Qor_FileManagedShowStore.h"
+#include "OrbDevices/Qor_NsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
-#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
-#include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 class Qor_Device;
 

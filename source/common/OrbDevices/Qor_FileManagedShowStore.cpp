@@ -1,4 +1,4 @@
-#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
+#include "OrbDevices/Qor_FileManagedShowStore.h"
 
 #include <ostream>
 
