@@ -18,6 +18,7 @@ class QHBoxLayout;
 #include "Canvas/Views/GridLineView.h"
 #include "Canvas/Views/MiniViewController.h"
 #include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Ground/Required.h"
 #include "Playback/ClockDisplay.h"
 #include "Presentation/TipsOverlay.h"
@@ -44,6 +45,7 @@ class UndoModel;
 // callbacks (prepareForSegue).
 class FixtureArrangerViewController : public QWidget,
                                       public SelectColorDelegate,
+                                      public EditParameterEffectPopoverDelegate,
                                       private CurrentCanvas,
                                       private ToolModeListener,
                                       private ProjectCanvas,
@@ -181,6 +183,8 @@ public:
     void sceneSettingButtonAction();
     // The slider popover's percentage as the first selected fixture's channel value.
     void parameterValueChanged(int value);
+    // The single-channel slider popover's values.
+    void popoverValueChanged(int value) override { parameterValueChanged(value); }
     // The fixture properties editor lifts the screen over the keyboard and back.
     void slideViewDown();
     void slideViewUp();

@@ -61,11 +61,7 @@ ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model
     for (int k = 0; k < 9; ++k) {
         auto* cell = new ColorMixChannelCell(k, this);
         cell->setFixedHeight(m_sizes.channelRowHeight);
-        connect(cell->channelSlider, &TessaroSliderView::sliderViewDidChangeValue, this,
-                [this](TessaroSliderView* slider) {
-                    m_screen.sliderMoved(size_t(slider->tag()), slider->value());
-                    reloadRow(size_t(slider->tag()));
-                });
+        cell->channelSlider->delegate = this;
         layout->addWidget(cell);
         m_cells.push_back(cell);
     }
@@ -176,6 +172,11 @@ void ColorMixingViewController::addSegue(Presenter& presenter, ColorMixingViewMo
                                return new ColorMixingViewControllerPhone(model, links);
                            return new ColorMixingViewController(model, links, idiom);
                        });
+}
+
+void ColorMixingViewController::sliderViewDidChangeValue(TessaroSliderView* slider) {
+    m_screen.sliderMoved(size_t(slider->tag()), slider->value());
+    reloadRow(size_t(slider->tag()));
 }
 
 }  // namespace Plendra

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Controls/ColorMixingScreenModel.h"
+#include "Controls/Views/TessaroSliderDelegate.h"
 #include "Ground/Required.h"
 #include "Store/ColorMixingViewModel.h"
 
@@ -22,7 +23,9 @@ class Presenter;
 // The advanced colour editor: a slider per channel, the current colour's dot
 // and the user palette. Every change goes through the shared colour-mixing
 // model at once; Save writes the colour into the selected colour step.
-class ColorMixingViewController : public QWidget, private ColorMixingViewModel::MixingScreen {
+class ColorMixingViewController : public QWidget,
+                                  private ColorMixingViewModel::MixingScreen,
+                                  private TessaroSliderDelegate {
     Q_OBJECT
 public:
     // What the effects side does, both given (nullptr: nothing).
@@ -72,6 +75,8 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    // A channel slider, told apart by its tag.
+    void sliderViewDidChangeValue(TessaroSliderView* slider) override;
     void reloadRow(size_t row);
     void reloadTable();
     void reloadPalette();

@@ -13,11 +13,13 @@ namespace Plendra {
 
 EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewController(
     NotificationHelper* notifications, SelectColorDelegate* delegate,
-    std::function<void(int)> valueChanged, QWidget* parent)
+    EditParameterEffectPopoverDelegate* valueDelegate, QWidget* parent)
     : QWidget(parent),
-      popoverValueChanged(std::move(valueChanged)),
       selectColorDelegate(delegate),
-      m_notifications(notifications) {
+      m_notifications(notifications),
+      m_delegate(valueDelegate),
+      m_delegateIsObject(dynamic_cast<QObject*>(valueDelegate) != nullptr),
+      m_delegateObject(dynamic_cast<QObject*>(valueDelegate)) {
     setObjectName(QStringLiteral("EditParameterEffectPopover"));
     setStyleSheet(QStringLiteral("#EditParameterEffectPopover { background: rgb(51, 51, 51); }"));
     setAttribute(Qt::WA_StyledBackground);
@@ -37,12 +39,16 @@ EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewControll
             &EditParameterEffectPopoverViewController::deleteColorAction);
     connect(advancedColorButton, &QPushButton::clicked, this,
             &EditParameterEffectPopoverViewController::advancedColorSegue);
-    connect(sliderView, &TessaroSliderView::sliderViewDidChangeValue, this,
-            [this](TessaroSliderView* s) {
-                // The fraction is dropped; the slider's own bounds hold the value.
-                value = int(std::trunc(s->value()));
-                if (popoverValueChanged) popoverValueChanged(value);
-            });
+    sliderView->delegate = this;
+}
+
+void EditParameterEffectPopoverViewController::sliderViewDidChangeValue(TessaroSliderView* view) {
+    value = int(std::trunc(view->value()));
+    if (auto* d = delegate()) d->popoverValueChanged(value);
+}
+
+EditParameterEffectPopoverDelegate* EditParameterEffectPopoverViewController::delegate() const {
+    return !m_delegateIsObject || m_delegateObject ? m_delegate : nullptr;
 }
 
 void EditParameterEffectPopoverViewController::load() {

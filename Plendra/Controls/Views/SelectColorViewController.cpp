@@ -57,10 +57,11 @@ SelectColorViewController::SelectColorViewController(QWidget* anchorView, QPoint
     m_arrow->setMask(QRegion(triangle.toFillPolygon().toPolygon()));
     connect(m_delete, &QPushButton::clicked, this, &SelectColorViewController::deleteColorAction);
     connect(m_mix, &QPushButton::clicked, this, &SelectColorViewController::advancedColorSegue);
-    connect(m_slider, &TessaroCrossColorSlider::crossColorSliderDidChange, this,
-            [this](const ColorMix& mix) {
-                if (selectColorDelegate) selectColorDelegate->selectedColorChanged(mix);
-            });
+    m_slider->delegate = this;
+}
+
+void SelectColorViewController::crossColorSliderDidChange(const ColorMix& mix) {
+    if (selectColorDelegate) selectColorDelegate->selectedColorChanged(mix);
 }
 
 ColorMix SelectColorViewController::initialColorMix() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Controls/Views/ColorCrossSliderDelegate.h"
 #include "Ground/ColorMix.h"
 #include "Store/ColorMixingViewModel.h"
 
@@ -19,7 +20,9 @@ class TessaroCrossColorSlider;
 // anchor. It covers its presenter; a click on the clear area closes it. Put
 // into the shell's popover it is the box alone, and a click outside the
 // popover closes it the same way.
-class SelectColorViewController : public QWidget, private ColorMixingViewModel::SliderColor {
+class SelectColorViewController : public QWidget,
+                                  private ColorMixingViewModel::SliderColor,
+                                  private ColorCrossSliderDelegate {
     Q_OBJECT
 public:
     // The advanced colour request is posted on `notifications`; colours, delete and closing
@@ -58,6 +61,8 @@ protected:
     bool event(QEvent*) override;
 
 private:
+    // The cross slider's colour goes on to the colour delegate.
+    void crossColorSliderDidChange(const ColorMix& mix) override;
     void becomePopoverContent();
     void popoverDismissAgreed();
     void closeSelection();

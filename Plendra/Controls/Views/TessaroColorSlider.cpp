@@ -51,7 +51,7 @@ double TessaroColorSlider::valueAt(QPointF p) const {
 void TessaroColorSlider::colorForValue() {
     m_color = AreaColorDot::toQColor(ColorSliderScale::colorForValue(m_value));
     update();
-    emit colorSliderDidChangeColor(m_color);
+    if (delegate) delegate->colorSliderDidChangeColor(m_color);
 }
 
 void TessaroColorSlider::mousePressEvent(QMouseEvent* e) {

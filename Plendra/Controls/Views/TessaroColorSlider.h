@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "Controls/Views/ColorSliderDelegate.h"
+
 namespace Plendra {
 
 // A hue slider over 30..390: orange through the hues to red, then red fading
@@ -29,8 +31,8 @@ public:
     double value() const { return m_value; }
     void setValue(double v);
 
-signals:
-    void colorSliderDidChangeColor(const QColor& color);
+    // Not owned; told each new colour the user picks.
+    ColorSliderDelegate* delegate = nullptr;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -17,7 +17,7 @@ CanvasPoint at(QMouseEvent* e) { return {e->position().x(), e->position().y()}; 
 TessaroCrossColorSlider::TessaroCrossColorSlider(ColorMixingViewModel& model, QWidget* parent)
     : QWidget(parent), m_model(model, [this](const ColorMix& mix) {
           update();
-          emit crossColorSliderDidChange(mix);
+          if (delegate) delegate->crossColorSliderDidChange(mix);
       }) {
     m_model.layout(width(), height());
 }

@@ -3,11 +3,12 @@
 #include <QWidget>
 
 #include "Controls/CrossColorSliderModel.h"
+#include "Controls/Views/ColorCrossSliderDelegate.h"
 
 namespace Plendra {
 
 // The hue bar and the shade bar crossing it at the thumb; the colour lands in
-// the shared colour-mixing model and is told through crossColorSliderDidChange.
+// the shared colour-mixing model and its delegate is told.
 // A double click on the thumb goes back to the pure hue.
 class TessaroCrossColorSlider : public QWidget {
     Q_OBJECT
@@ -24,8 +25,8 @@ public:
     void setColorMix(const ColorMix& mix);
     QRect thumbGeometry() const;
 
-signals:
-    void crossColorSliderDidChange(const Plendra::ColorMix& mix);
+    // Not owned; told each colour mix the user makes.
+    ColorCrossSliderDelegate* delegate = nullptr;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -133,7 +133,7 @@ void TessaroSliderView::handleSliderValueChange() {
     const double v = m_slider->value();
     m_bubble->valueLabel()->setText(QString::fromStdString(SliderGeometry::bubbleText(v)));
     m_value = v;
-    emit sliderViewDidChangeValue(this);
+    if (delegate) delegate->sliderViewDidChangeValue(this);
     const CanvasPoint c = SliderGeometry::bubbleCentre(m_sliderFrame, v);
     m_bubble->move(onScreen(c) - QPoint(m_bubble->width() / 2, m_bubble->height() / 2));
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include "Controls/Views/TessaroSliderDelegate.h"
 #include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
@@ -12,7 +13,7 @@ class SliderValueView;
 
 // The app's slider view: the slider, a capsule bar behind its track and a
 // value bubble over the thumb while touched. Look properties reach the inner
-// slider only once set. Tells sliderViewDidChangeValue after every user move.
+// slider only once set. Tells its delegate after every user move.
 class TessaroSliderView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool showValueLabel READ showValueLabel WRITE setShowValueLabel)
@@ -69,8 +70,8 @@ public:
     CanvasRect sliderFrame() const { return m_sliderFrame; }
     CanvasRect barFrame() const { return m_barFrame; }
 
-signals:
-    void sliderViewDidChangeValue(Plendra::TessaroSliderView* view);
+    // Not owned; told after every value change the user makes.
+    TessaroSliderDelegate* delegate = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent*) override;

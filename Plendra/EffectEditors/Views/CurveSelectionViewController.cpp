@@ -9,10 +9,8 @@
 
 namespace Plendra {
 
-CurveSelectionViewController::CurveSelectionViewController(EffectEngine& engine,
-                                                           std::function<void(int)> selected,
-                                                           QWidget* parent)
-    : QListWidget(parent), curveSelected(std::move(selected)), m_engine(engine) {
+CurveSelectionViewController::CurveSelectionViewController(EffectEngine& engine, QWidget* parent)
+    : QListWidget(parent), m_engine(engine) {
     setStyleSheet(QStringLiteral("background: white;"));
     EffectParameterEditorViewModel texts(engine);
     m_basic = texts.currentIsBasic();
@@ -36,7 +34,13 @@ void CurveSelectionViewController::selectRow(int r) {
     if (auto& effect = m_engine.manager().currentEffect)
         effect->setParameter(m_basic ? EffectParameterName::Pattern : EffectParameterName::Curve,
                              r);
-    if (curveSelected) curveSelected(r);
+    if (m_delegate && (!m_delegateIsObject || m_delegateObject)) m_delegate->curveSelected(r);
+}
+
+void CurveSelectionViewController::setCurveSelectionDelegate(CurveSelectionDelegate* delegate) {
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 }  // namespace Plendra

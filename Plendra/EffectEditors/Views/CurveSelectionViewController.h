@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QListWidget>
-#include <functional>
+#include <QPointer>
+
+#include "EffectEditors/Views/CurveSelectionDelegate.h"
 
 namespace Plendra {
 
@@ -14,15 +16,19 @@ public:
     static constexpr int curveCellHeight = 44, curveCellWidth = 180,
                          maximumNumberOfCellsVisible = 15;
 
-    // Each choice goes to `curveSelected` once written into the current effect.
-    CurveSelectionViewController(EffectEngine& engine, std::function<void(int)> curveSelected,
-                                 QWidget* parent = nullptr);
+    explicit CurveSelectionViewController(EffectEngine& engine, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     void selectRow(int row);
 
-    const std::function<void(int)> curveSelected;
+    // Each choice goes to the delegate once written into the current effect; a delegate that is
+    // an object (a screen) is told only while it exists, as the list may outlive it.
+    void setCurveSelectionDelegate(CurveSelectionDelegate* delegate);
+    CurveSelectionDelegate* curveSelectionDelegate() const { return m_delegate; }
 
 private:
+    CurveSelectionDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
     EffectEngine& m_engine;
     bool m_basic;
 };

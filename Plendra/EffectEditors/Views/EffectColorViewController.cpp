@@ -226,11 +226,8 @@ QWidget* EffectColorViewController::performSegue(const char* id) {
         popover->viewDidLoad();
         presentedPopover = popover;
     } else if (std::strcmp(id, singleChannelSliderSegue) == 0) {
-        QPointer<EffectColorViewController> self(this);
-        auto* popover = new EditParameterEffectPopoverViewController(
-            &m_models.notifications, this, [self](int value) {
-                if (self) self->popoverValueChanged(value);
-            });
+        auto* popover =
+            new EditParameterEffectPopoverViewController(&m_models.notifications, this, this);
         prepareSingleChannelSlider(*popover);
         popover->load();
         presentPopover(popover, anchorPopover, at, closesSelection());

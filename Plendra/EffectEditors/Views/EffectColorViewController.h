@@ -7,6 +7,7 @@
 
 #include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "EffectEditors/EffectColorViewModel.h"
 #include "Ground/ColorMix.h"
 #include "Ground/ShellSettings.h"
@@ -30,6 +31,7 @@ class SelectColorViewController;
 // screen, goes into the selected step at once.
 class EffectColorViewController : public QWidget,
                                   public SelectColorDelegate,
+                                  public EditParameterEffectPopoverDelegate,
                                   private EffectColorViewModel::Listener,
                                   private ColorMixingViewModel::EffectColorPage {
 public:
@@ -74,7 +76,7 @@ public:
     void deleteSelectedColor() override;
     void selectedColorChanged(const ColorMix& color) override;
     void colorSelectionClosed() override;
-    void popoverValueChanged(int percentage);
+    void popoverValueChanged(int percentage) override;
     void advancedColorSegue();
 
 protected:

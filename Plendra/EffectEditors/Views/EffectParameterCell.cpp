@@ -57,10 +57,7 @@ EffectParameterCell::EffectParameterCell(ParameterStyle s, bool onPhone,
                 sliderView->setObjectName(QStringLiteral("sliderView"));
                 sliderView->setIsVertical(false);
                 layout->addWidget(sliderView, 1);
-                connect(sliderView, &TessaroSliderView::sliderViewDidChangeValue, this,
-                        [this](TessaroSliderView* v) {
-                            delegate.parameterCellChanged(this, int(std::trunc(v->value())));
-                        });
+                sliderView->delegate = this;
             }
             break;
         case ParameterStyle::toggle:
@@ -105,6 +102,10 @@ void EffectParameterCell::mouseReleaseEvent(QMouseEvent* e) {
 
 void EffectParameterCell::resizeEvent(QResizeEvent*) {
     if (lineView) lineView->setGeometry(width() - 1, 8, 1, std::max(0, height() - 16));
+}
+
+void EffectParameterCell::sliderViewDidChangeValue(TessaroSliderView* view) {
+    delegate.parameterCellChanged(this, int(std::trunc(view->value())));
 }
 
 }  // namespace Plendra

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "Controls/Views/TessaroSliderDelegate.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 
 class QCheckBox;
@@ -17,7 +18,7 @@ class TessaroSliderView;
 // One parameter of the parameter page, shown by its style: a percentage (on
 // the phone with its slider), a choice's text, a switch or the direction
 // segments. The tablet's columns have a separator line, the phone's rows none.
-class EffectParameterCell : public QWidget {
+class EffectParameterCell : public QWidget, private TessaroSliderDelegate {
 public:
     // `selected` hears a click on the cell outside its controls.
     EffectParameterCell(ParameterStyle style, bool phone, EffectParameterCellDelegate& delegate,
@@ -45,6 +46,10 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+
+private:
+    // The phone percentage row's slider: its value, the fraction dropped.
+    void sliderViewDidChangeValue(TessaroSliderView* view) override;
 };
 
 }  // namespace Plendra

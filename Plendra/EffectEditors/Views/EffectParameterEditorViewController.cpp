@@ -150,10 +150,7 @@ void EffectParameterEditorViewController::didSelectItem(size_t position) {
         percentPopOver->setGeometry(x, y, 1, 1);
         if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
         QPointer<EffectParameterEditorViewController> self(this);
-        auto* popover =
-            new EditParameterEffectPopoverViewController(nullptr, nullptr, [self](int value) {
-                if (self) self->popoverValueChanged(value);
-            });
+        auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr, this);
         prepareEditParameterEffectSegue(*popover);
         popover->load();
         presentPopover(popover, percentPopOver, {0, 0},
@@ -167,10 +164,7 @@ void EffectParameterEditorViewController::didSelectItem(size_t position) {
 
 void EffectParameterEditorViewController::openCurveSelection(QWidget* anchor) {
     if (curveSelectionController) dismissPopover(curveSelectionController);
-    QPointer<EffectParameterEditorViewController> self(this);
-    auto* list = new CurveSelectionViewController(m_engine, [self](int position) {
-        if (self) self->curveSelected(position);
-    });
+    auto* list = new CurveSelectionViewController(m_engine);
     prepareCurveSelectorSegue(*list);
     presentPopover(list, anchor, {0, 0});
 }
@@ -184,6 +178,7 @@ void EffectParameterEditorViewController::prepareEditParameterEffectSegue(
 void EffectParameterEditorViewController::prepareCurveSelectorSegue(
     CurveSelectionViewController& destination) {
     curveSelectionController = &destination;
+    destination.setCurveSelectionDelegate(this);
 }
 
 void EffectParameterEditorViewController::switchCellChanged(EffectParameterCell* cell, int value) {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "EffectEditors/Views/CurveSelectionDelegate.h"
 #include "EffectEditors/Views/CurveSelectionViewController.h"
 #include "EffectEditors/Views/EffectParameterCellDelegate.h"
 
@@ -21,6 +23,8 @@ class EffectParameterCell;
 // tapped column; switches and segments act in their column.
 class EffectParameterEditorViewController : public QWidget,
                                             public EffectParameterCellDelegate,
+                                            public EditParameterEffectPopoverDelegate,
+                                            public CurveSelectionDelegate,
                                             private EffectParameterEditorViewModel::Listener {
 public:
     static constexpr const char* editParameterEffectSegue = "EditParameterEffectSegue";
@@ -43,8 +47,8 @@ public:
     void switchCellChanged(EffectParameterCell* cell, int value) override;
     void directionCellChanged(EffectParameterCell* cell, int segment) override;
     void parameterCellChanged(EffectParameterCell* cell, int value) override;
-    void popoverValueChanged(int value);
-    void curveSelected(int position);
+    void popoverValueChanged(int value) override;
+    void curveSelected(int position) override;
     void prepareEditParameterEffectSegue(EditParameterEffectPopoverViewController& destination);
     void prepareCurveSelectorSegue(CurveSelectionViewController& destination);
     // A click outside the percentage popover: the screen shuts it and forgets it.

@@ -96,8 +96,7 @@ void EffectSpeedTimeEditorViewController::reloadCollectionView() {
                                  : static_cast<EffectSpeedCell*>(m_cells[size_t(s)].data());
             if (rebuild) {
                 m_cells.emplace_back(cell);
-                connect(cell->speedSlider, &TessaroSliderView::sliderViewDidChangeValue, this,
-                        &EffectSpeedTimeEditorViewController::sliderViewDidChangeValue);
+                cell->speedSlider->delegate = this;
             }
             cell->divider->setVisible(!last);
             cell->speedSlider->setValue(double(layerSpeedPercent()));
@@ -137,10 +136,7 @@ EditParameterEffectPopoverViewController*
 EffectSpeedTimeEditorViewController::performEditEffectTimeSegue() {
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
     QPointer<EffectSpeedTimeEditorViewController> self(this);
-    auto* popover =
-        new EditParameterEffectPopoverViewController(nullptr, nullptr, [self](int value) {
-            if (self) self->popoverValueChanged(value);
-        });
+    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr, this);
     prepareEditEffectTimeSegue(*popover);
     popover->load();
     presentPopover(

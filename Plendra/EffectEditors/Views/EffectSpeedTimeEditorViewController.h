@@ -4,7 +4,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/TessaroSliderDelegate.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectTimeCellDelegate.h"
 #include "Ground/EffectParameterName.h"
@@ -21,6 +23,8 @@ class TessaroSliderView;
 // made last answers the model while it exists.
 class EffectSpeedTimeEditorViewController : public QWidget,
                                             public EffectTimeCellDelegate,
+                                            public TessaroSliderDelegate,
+                                            public EditParameterEffectPopoverDelegate,
                                             private EffectSpeedTimeViewModel::Listener {
 public:
     static constexpr const char* editEffectTimeSegue = "EditEffectTimeSegue";
@@ -42,8 +46,8 @@ public:
     // Opens the percentage popover at the anchor, prepared for the tapped field.
     EditParameterEffectPopoverViewController* performEditEffectTimeSegue();
     void prepareEditEffectTimeSegue(EditParameterEffectPopoverViewController& destination);
-    void popoverValueChanged(int value);
-    void sliderViewDidChangeValue(TessaroSliderView* slider);
+    void popoverValueChanged(int value) override;
+    void sliderViewDidChangeValue(TessaroSliderView* slider) override;
     // A click outside the popover: the page shuts it and forgets it.
     bool popoverShouldDismiss();
 

@@ -43,8 +43,7 @@ void EffectSpeedTimeEditorViewControllerPhone::reloadCollectionView() {
             auto* cell = static_cast<EffectSpeedCell*>(shown);
             if (!cell) {
                 cell = new EffectSpeedCell(true, speedTimeTableView);
-                connect(cell->speedSlider, &TessaroSliderView::sliderViewDidChangeValue, this,
-                        &EffectSpeedTimeEditorViewController::sliderViewDidChangeValue);
+                cell->speedSlider->delegate = this;
                 // Shown at the layer's speed, as on the tablet.
                 cell->speedSlider->setValue(double(layerSpeedPercent()));
             }

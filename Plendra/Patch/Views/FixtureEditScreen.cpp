@@ -106,8 +106,7 @@ FixtureEditScreen::FixtureEditScreen(FixturePropertyViewModel& model, Canvas can
         if (m_canvas.shapeTypeChanged)
             m_canvas.shapeTypeChanged(segmentCell->segmentControl->selectedSegmentIndex(), 2);
     });
-    connect(segmentCell->rotationSliderView, &TessaroSliderView::sliderViewDidChangeValue, this,
-            [this](TessaroSliderView* v) { sliderMoved(v->value()); });
+    segmentCell->rotationSliderView->delegate = this;
     connect(segmentCell->matrixArrangement, &QPushButton::clicked, this, [this] { tapSection(2); });
     connect(completeButton, &QPushButton::clicked, this,
             &FixtureEditScreen::showDeleteFixturesPopUp);
@@ -223,6 +222,10 @@ NavigationStack* FixtureEditScreen::inNavigationStack(FixtureEditScreen* screen)
     stack->setMinimumSize(360, 5 * rowHeight + 20);
     stack->push(screen);
     return stack;
+}
+
+void FixtureEditScreen::sliderViewDidChangeValue(TessaroSliderView* view) {
+    sliderMoved(view->value());
 }
 
 }  // namespace Plendra

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "Controls/Views/TessaroSliderDelegate.h"
 #include "Ground/Required.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/FixturePropertyViewModel.h"
@@ -25,7 +26,9 @@ class TessaroButton;
 // row of the selection's kind (shape, rotation or matrix arrangement), size, and the
 // last row with delete. Every change goes through the shared fixture property model;
 // value lists are pushed inside the screen's own navigation stack.
-class FixtureEditScreen : public QWidget, private FixturePropertyViewModel::Listener {
+class FixtureEditScreen : public QWidget,
+                          private FixturePropertyViewModel::Listener,
+                          private TessaroSliderDelegate {
     Q_OBJECT
 public:
     // What the canvas answers and does, every member given (nullptr: "Various", no
@@ -70,6 +73,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The rotation slider.
+    void sliderViewDidChangeValue(TessaroSliderView* view) override;
     void push(QWidget* screen);
     void close();
     void reloadEditTableView() override { reloadRows(); }

@@ -200,10 +200,7 @@ void FixturePropertiesViewController::resizeEvent(QResizeEvent* event) {
     warpMaskView->setGeometry(rect());
 }
 
-FixturePropertiesViewController::~FixturePropertiesViewController() {
-    // The rotation slider's closure checks this screen's life.
-    m_alive.reset();
-}
+FixturePropertiesViewController::~FixturePropertiesViewController() = default;
 
 int64_t FixturePropertiesViewController::sliderValueOfRotation(const std::string& degreesText) {
     double degrees = 0;
@@ -271,13 +268,8 @@ void FixturePropertiesViewController::openPropertyList(AddFixtureSelectionType p
 }
 
 void FixturePropertiesViewController::openRotationSlider() {
-    std::weak_ptr<int> alive = m_alive;
-    auto* slider =
-        new EditParameterEffectPopoverViewController(nullptr, nullptr,  // no colour to edit
-                                                     [this, alive](int value) {
-                                                         if (alive.lock())
-                                                             rotationSliderMoved(value);
-                                                     });
+    // No colour to edit.
+    auto* slider = new EditParameterEffectPopoverViewController(nullptr, nullptr, this);
     slider->value = int(rotationSliderStart());
     slider->load();
     showOver(rotationPopUpButton, slider);

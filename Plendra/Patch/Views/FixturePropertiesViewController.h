@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Ground/Required.h"
 #include "Patch/FixturePropertyViewModel.h"
 
@@ -19,7 +20,9 @@ namespace Plendra {
 // The properties of the fixtures selected on the canvas: area, size, number, name,
 // the shape row of the selection's kind, and delete. Every change goes to the shared
 // fixture property model.
-class FixturePropertiesViewController : public QWidget, private FixturePropertyViewModel::Listener {
+class FixturePropertiesViewController : public QWidget,
+                                        public EditParameterEffectPopoverDelegate,
+                                        private FixturePropertyViewModel::Listener {
     Q_OBJECT
 public:
     // What the canvas answers and does, every member given (nullptr: a grey area, no
@@ -84,6 +87,8 @@ public:
     // Where the rotation slider opens for the current selection.
     int64_t rotationSliderStart() const;
     void rotationSliderMoved(double value);
+    // The rotation slider's values.
+    void popoverValueChanged(int value) override { rotationSliderMoved(value); }
     void showDeleteFixturesPopUp();
 
 protected:
@@ -108,7 +113,6 @@ private:
     FixturePropertyViewModel& m_model;
     Canvas m_canvas;
     QPointer<QMessageBox> m_lastAlert;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     ListenerSlot<FixturePropertyViewModel::Listener>::Registration m_modelLink;
 };
 

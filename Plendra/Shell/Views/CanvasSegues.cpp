@@ -95,11 +95,8 @@ void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models,
             [notifications](QWidget* sender) -> QWidget* {
                 // The canvas hears the slider's colour deleted and its values.
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-                return new EditParameterEffectPopoverViewController(
-                    &notifications.get(), canvas,
-                    [self = QPointer<FixtureArrangerViewController>(canvas)](int value) {
-                        if (self) self->parameterValueChanged(value);
-                    });
+                return new EditParameterEffectPopoverViewController(&notifications.get(), canvas,
+                                                                    canvas);
             });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
             [phone, editors, &pm](QWidget* sender) -> QWidget* {

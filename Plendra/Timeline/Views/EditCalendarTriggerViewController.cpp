@@ -304,9 +304,7 @@ void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProp
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
     QPointer<EditCalendarTriggerViewController> self(this);
     // The popover may outlive the screen: then its values go nowhere.
-    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr, [self](int v) {
-        if (self) self->popoverValueChanged(v);
-    });
+    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr, this);
     editParameterPopoverController = popover;
     popover->maxValue = maximum;
     popover->value = int(std::clamp<int64_t>(value, 0, maximum));

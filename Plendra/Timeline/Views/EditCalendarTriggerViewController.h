@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Ground/TimeProperty.h"
 #include "Ground/TriggerTimeType.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
@@ -29,6 +30,7 @@ class EditCalendarTriggerViewController : public QWidget,
                                           public EditCalendarTimeCellDelegate,
                                           public EditCalendarRepeatingTimeCellDelegate,
                                           public EditCalendarDataRangeCellDelegate,
+                                          public EditParameterEffectPopoverDelegate,
                                           private EditCalendarTriggerViewModel::Editor {
     Q_OBJECT
 public:
@@ -56,7 +58,7 @@ public:
     void dismissKeyboard();
     void dataRangeSwitchAction(bool on);
     void repeatingTimeSwitchAction(bool on);
-    void popoverValueChanged(int value);
+    void popoverValueChanged(int value) override;
     int64_t remembered(TriggerTimeType type) const;
 
     void timeTypeDidChange(int index) override;

@@ -25,8 +25,12 @@ struct Deletes : SelectColorDelegate {
 TEST(EditParameterPopover, StartsAtItsValueAndReportsWholeNumbersWhileDragging) {
     ControlsViewsTest::application();
     std::vector<int> told;
-    EditParameterEffectPopoverViewController popover{nullptr, nullptr,
-                                                     [&](int v) { told.push_back(v); }};
+    struct : EditParameterEffectPopoverDelegate {
+        std::vector<int>* told;
+        void popoverValueChanged(int v) override { told->push_back(v); }
+    } delegate;
+    delegate.told = &told;
+    EditParameterEffectPopoverViewController popover{nullptr, nullptr, &delegate};
     popover.value = 35;
     popover.load();
     EXPECT_EQ(popover.sliderView->value(), 35);
@@ -53,14 +57,14 @@ TEST(EditParameterPopover, ButtonsAndTheirActions) {
     };
     for (const Case& c : {Case{true, true, false, false}, Case{false, true, true, false},
                           Case{false, false, true, true}, Case{true, false, false, true}}) {
-        EditParameterEffectPopoverViewController popover{nullptr, nullptr, {}};
+        EditParameterEffectPopoverViewController popover{nullptr, nullptr, nullptr};
         popover.hideButtons = c.hideButtons;
         popover.isDeleteButtonHidden = c.deleteHidden;
         popover.load();
         EXPECT_EQ(!popover.advancedColorButton->isHidden(), c.advancedShown);
         EXPECT_EQ(!popover.deleteColorButton->isHidden(), c.deleteShown);
     }
-    EditParameterEffectPopoverViewController popover{nullptr, nullptr, {}};
+    EditParameterEffectPopoverViewController popover{nullptr, nullptr, nullptr};
     popover.maxValue = 59;
     popover.value = 80;
     popover.load();
@@ -72,7 +76,7 @@ TEST(EditParameterPopover, ButtonsAndTheirActions) {
     const auto watching =
         notifications.observe("AdvancedColorSegueNotification", [&] { ++posted; });
     Deletes d;
-    EditParameterEffectPopoverViewController colours{&notifications, &d, {}};
+    EditParameterEffectPopoverViewController colours{&notifications, &d, nullptr};
     colours.deleteColorAction();
     EXPECT_EQ(d.deleted, 1);
     colours.advancedColorSegue();

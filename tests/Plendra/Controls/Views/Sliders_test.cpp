@@ -79,15 +79,19 @@ TEST_F(SliderViewFixture, ThumbOverhangsTheTrackEnds) {
 }
 
 TEST_F(SliderViewFixture, DragTellsAndMovesTheBubble) {
-    QSignalSpy told(&view, &TessaroSliderView::sliderViewDidChangeValue);
+    struct : TessaroSliderDelegate {
+        int count = 0;
+        void sliderViewDidChangeValue(TessaroSliderView*) override { ++count; }
+    } told;
+    view.delegate = &told;
     view.setValue(50);
-    EXPECT_EQ(told.count(), 0) << "a value set in code tells nobody";
+    EXPECT_EQ(told.count, 0) << "a value set in code tells nobody";
     EXPECT_EQ(view.sliderValueView()->valueLabel()->text(), "0");
     const QPoint from = thumbCentre();
     QTest::mousePress(view.slider(), Qt::LeftButton, {}, from);
     EXPECT_FALSE(view.sliderValueView()->isVisible()) << "no bubble unless asked";
     QTest::mouseMove(view.slider(), from + QPoint(30, 0));
-    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(told.count, 1);
     EXPECT_GT(view.value(), 50);
     const QString expected = QString::fromStdString(std::to_string(
                                  int(std::floor(float(view.value()) / 100.0f * 360.0f)))) +
@@ -290,13 +294,18 @@ TEST_F(SliderViews, ColourSliderRecoloursItsThumb) {
     hue.resize(40, 380);
     hue.setIsVertical(true);
     hue.show();
-    QSignalSpy told(&hue, &TessaroColorSlider::colorSliderDidChangeColor);
+    struct : ColorSliderDelegate {
+        QList<QColor> colours;
+        void colorSliderDidChangeColor(const QColor& c) override { colours.push_back(c); }
+    } told;
+    hue.delegate = &told;
     hue.setColor(Qt::blue);
-    EXPECT_EQ(told.count(), 0);
+    EXPECT_TRUE(told.colours.empty());
     QTest::mousePress(&hue, Qt::LeftButton, {}, QPoint(20, 370));
-    ASSERT_EQ(told.count(), 1);
+    ASSERT_EQ(told.colours.size(), 1u);
     EXPECT_EQ(hue.value(), 30);
     EXPECT_EQ(hue.color(), QColor::fromRgbF(1, 0.5, 0)) << "orange at the bottom";
+    EXPECT_EQ(told.colours.back(), hue.color());
     QTest::mousePress(&hue, Qt::LeftButton, {}, QPoint(20, 0));
     EXPECT_EQ(hue.color(), QColor(Qt::white));
 }

@@ -90,7 +90,7 @@ TEST_F(ColourPage, CrossSliderAndColourMixingChangesGoIntoTheSelectedStep) {
     layer->setIsFavorite(true);
     page->didSelectItem(2);
     ASSERT_NE(selection(), nullptr);
-    emit selection()->colorSliderView()->crossColorSliderDidChange(ColorMix::rgb(10, 20, 30));
+    selection()->colorSliderView()->delegate->crossColorSliderDidChange(ColorMix::rgb(10, 20, 30));
     EXPECT_EQ(stored(2), ColorMix::rgb(10, 20, 30));
     EXPECT_FALSE(layer->isFavorite());
     // The colour-mixing screen's changes arrive through the shared model.
@@ -123,10 +123,10 @@ TEST_F(ColourPage, TheSingleValuePopoverEditsThePercentageOfTheFixturesChannel) 
     EXPECT_TRUE(single->deleteColorButton->isHidden());  // one step
     EXPECT_FALSE(single->advancedColorButton->isHidden());
     EXPECT_EQ(mixing.currentColorMix, step);
-    single->popoverValueChanged(50);
+    single->delegate()->popoverValueChanged(50);
     EXPECT_EQ(stored(0).red, 127);
     EXPECT_EQ(mixing.currentColorMix.red, 127);
-    single->popoverValueChanged(100);
+    single->delegate()->popoverValueChanged(100);
     EXPECT_EQ(stored(0).red, 255);
 
     open(EffectType::CURVE, {step, step});

@@ -103,19 +103,25 @@ TEST_F(SelectionLists, FavouriteListHeightFollowsTheStore) {
 
 TEST_F(SelectionLists, CurveListWritesTheChoiceThenTellsTheEditor) {
     manager().currentEffect = std::make_shared<CurveEffect>(*engine);
-    int told = -1;
-    CurveSelectionViewController shapes(*engine, [&](int r) {
-        told = r;
-        EXPECT_EQ(manager().currentEffectParameterValue(EffectParameterName::Curve), 3);
-    });
+    struct Told : CurveSelectionDelegate {
+        EffectManager* manager;
+        int position = -1;
+        void curveSelected(int r) override {
+            position = r;
+            EXPECT_EQ(manager->currentEffectParameterValue(EffectParameterName::Curve), 3);
+        }
+    } told;
+    told.manager = &manager();
+    CurveSelectionViewController shapes(*engine);
+    shapes.setCurveSelectionDelegate(&told);
     EXPECT_EQ(shapes.count(), 7);
     EXPECT_EQ(shapes.sizeHint(), QSize(180, 308));
     EXPECT_EQ(shapes.item(0)->text(), "Sine");
     shapes.selectRow(3);
-    EXPECT_EQ(told, 3);
+    EXPECT_EQ(told.position, 3);
 
     manager().currentEffect = makeEffect(*engine, 0);
-    CurveSelectionViewController patterns(*engine, {});
+    CurveSelectionViewController patterns(*engine);
     EXPECT_EQ(patterns.count(), 5);
     EXPECT_EQ(patterns.sizeHint(), QSize(180, 220));
     EXPECT_EQ(patterns.item(0)->text(), "Alternate");

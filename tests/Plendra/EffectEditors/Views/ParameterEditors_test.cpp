@@ -46,7 +46,7 @@ TEST_F(ParameterPages, TabletColumnsFillTheWidthAndOpenPopoversForPercentAndChoi
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->value, 35);
     EXPECT_EQ(page.percentPopOver->geometry(), QRect(101 + 50, 0, 1, 1));
-    popover->popoverValueChanged(60);
+    popover->delegate()->popoverValueChanged(60);
     EXPECT_EQ(manager().currentEffectParameterValue(N::Feather), 60);
     EXPECT_EQ(page.cellAt(1)->parameterValue->text(), "60%");
     popoverOf(popover)->close();  // a click outside
@@ -76,7 +76,7 @@ TEST_F(ParameterPages, PhoneRowsSitOnTheBottomAndSlidersEditAsTheyMove) {
     // Each movement edits the effect and the row's text, the row staying in place.
     for (int v : {10, 25, 40}) {
         size->sliderView->setValue(v);
-        emit size->sliderView->sliderViewDidChangeValue(size->sliderView);
+        size->sliderView->delegate->sliderViewDidChangeValue(size->sliderView);
         EXPECT_EQ(page.cellAt(0), size);
         EXPECT_EQ(manager().currentEffectParameterValue(N::Size), v);
         EXPECT_EQ(size->parameterValue->text(), QString::number(v) + "%");

@@ -85,7 +85,7 @@ TEST_F(SpeedTimePages, FieldsOpenAndReturnThroughThePercentagePopover) {
         ASSERT_NE(popover, nullptr);
         EXPECT_EQ(popover->value, c.opensAt) << int(c.field);
         EXPECT_EQ(popover->sliderView->value(), c.opensAt);
-        popover->popoverValueChanged(c.movedTo);
+        popover->delegate()->popoverValueChanged(c.movedTo);
         EXPECT_EQ(models->speedTime.timePropertyValues[0][size_t(c.field)], c.becomes);
         start[size_t(c.field)] = c.becomes;
         EXPECT_EQ(layer->endTime(), joinTime(start));

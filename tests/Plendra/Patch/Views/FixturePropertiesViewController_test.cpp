@@ -140,8 +140,8 @@ TEST_F(FixturePropertiesViews, RowsOpenTheirValueListsAndTheRotationSlider) {
         dynamic_cast<EditParameterEffectPopoverViewController*>(popover->valueList().data());
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->value, 25);
-    ASSERT_TRUE(slider->popoverValueChanged);
-    slider->popoverValueChanged(50);
+    ASSERT_TRUE(slider->delegate());
+    slider->delegate()->popoverValueChanged(50);
     EXPECT_EQ(strip->rotationDegrees(), 180);
 }
 

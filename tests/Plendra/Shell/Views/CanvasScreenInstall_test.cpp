@@ -182,7 +182,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     auto* slider = dynamic_cast<EditParameterEffectPopoverViewController*>(
         presenter.perform(QStringLiteral("SingleChannelSliderSegue"), screen));
     ASSERT_TRUE(slider);
-    EXPECT_TRUE(slider->popoverValueChanged);
+    EXPECT_TRUE(slider->delegate());
     EXPECT_FALSE(slider->isDeleteButtonHidden);
     EXPECT_EQ(screen->presentedPopover.data(), presenter.presented());
     EffectEngine::shared().fixtureViewModel.editMode = true;

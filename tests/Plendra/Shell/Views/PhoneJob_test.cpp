@@ -205,7 +205,7 @@ OWN_PROCESS_TEST(PhoneJob, ATimeFieldsPopoverOpensNextToIt) {
     // The slider's far end: the minutes' greatest value.
     TessaroSliderView* slider = page->editParameterPopoverController->sliderView;
     slider->setValue(100);
-    emit slider->sliderViewDidChangeValue(slider);
+    slider->delegate->sliderViewDidChangeValue(slider);
     job.settle();
     const QString minutes = time->minutesValue->text();
     EXPECT_NE(minutes, "00");

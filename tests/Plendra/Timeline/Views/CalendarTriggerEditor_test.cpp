@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/TessaroSliderView.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Store/StoreEntities.h"
@@ -70,7 +71,7 @@ TEST_F(TriggerScreenTest, SunOffsetsKeepTheirSignAndEachRuleItsLastTime) {
     ASSERT_TRUE(screen->editParameterPopoverController);
     EXPECT_EQ(screen->editParameterPopoverController->maxValue, 23);
     EXPECT_EQ(screen->editParameterPopoverController->value, 0);
-    screen->editParameterPopoverController->popoverValueChanged(1);
+    screen->editParameterPopoverController->delegate()->popoverValueChanged(1);
     EXPECT_EQ(trigger->triggerTime(), -5'400'000);
     EXPECT_EQ(shownTime(), "-01:30");
 
@@ -90,7 +91,11 @@ TEST_F(TriggerScreenTest, SunOffsetsKeepTheirSignAndEachRuleItsLastTime) {
         screen->editParameterPopoverController;
     ASSERT_TRUE(left);
     screen.reset();
-    if (left) left->popoverValueChanged(7);
+    if (left) {
+        EXPECT_FALSE(left->delegate()) << "the screen is gone";
+        left->sliderView->setValue(7);
+        left->sliderView->delegate->sliderViewDidChangeValue(left->sliderView);
+    }
     EXPECT_EQ(trigger->triggerTime(), 50'400'000);
 }
 
