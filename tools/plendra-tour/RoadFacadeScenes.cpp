@@ -449,7 +449,8 @@ std::string FacadeRoad::addScene() {
     if (!selector) return "no scene button";
     m_ui.click(selector);
     QListWidget* picker = nullptr;
-    m_ui.waitFor([&] { return (picker = m_ui.find<QListWidget>("ScenePicker")); }, 2000);
+    m_ui.waitFor([&] { return (picker = m_ui.find<QListWidget>("SceneTableViewController")); },
+                 2000);
     if (!picker || picker->count() == 0) return "the scene button lists no scenes";
     m_ui.clickRow(picker, picker->count() - 1);
     m_ui.pause(600);

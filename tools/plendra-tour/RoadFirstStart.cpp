@@ -415,7 +415,7 @@ std::string Road::openTriggerList() {
     if (!settings) return failure("the scene has no settings button");
     m_ui.click(settings);
     // Play & Write asks first what to do with the scene.
-    if (m_ui.waitFor([this] { return m_ui.find("EditScenePopover"); }, 1500))
+    if (m_ui.waitFor([this] { return m_ui.find("EditScenePopoverViewController"); }, 1500))
         if (QWidget* edit = m_ui.button(QStringLiteral("Edit Scene"))) m_ui.click(edit);
     QWidget* screen = nullptr;
     m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsViewController")); }, 3000);

@@ -13,8 +13,8 @@
 #include "Ground/LocalizedTexts.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/SizeType.h"
+#include "Patch/Views/ChangeFixturePropertiesTableViewController.h"
 #include "Patch/Views/DeleteFixturesAlert.h"
-#include "Patch/Views/FixturePropertyValuesList.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
 
@@ -261,7 +261,7 @@ void FixturePropertiesViewController::openPropertyList(AddFixtureSelectionType p
     } else {
         return;
     }
-    auto* list = new FixturePropertyValuesList(m_model, FixturePropertyValuesList::Kind::Popover);
+    auto* list = new ChangeFixturePropertiesTableViewController(m_model);
     list->setFixturePropertiesData(labels);
     list->setFixedSize(200, list->preferredHeight(600));
     showOver(anchor, list);

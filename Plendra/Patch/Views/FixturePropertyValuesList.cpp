@@ -11,8 +11,6 @@ namespace Plendra {
 FixturePropertyValuesList::FixturePropertyValuesList(FixturePropertyViewModel& model, Kind kind,
                                                      QWidget* parent)
     : QWidget(parent), m_list(model), m_kind(kind) {
-    setObjectName(kind == Kind::Popover ? QStringLiteral("ChangeFixturePropertiesList")
-                                        : QStringLiteral("ChangeFixturePropertyList"));
     rows = new QStringListModel(this);
     tableView = new QListView(this);
     tableView->setObjectName(QStringLiteral("tableView"));

@@ -12,16 +12,11 @@ namespace Plendra {
 
 class FixturePropertyViewModel;
 
-// One value of a fixture property for the selected fixtures: as a popover over the
-// opener's labels, or pushed in the edit screen's navigation over the model's values.
-// The picked row goes to the model, then the list goes away.
+// What the two lists of one fixture property value share: the picked row goes to the
+// model, then the list goes away.
 class FixturePropertyValuesList : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { Popover, Pushed };
-    FixturePropertyValuesList(FixturePropertyViewModel& model, Kind kind,
-                              QWidget* parent = nullptr);
-
     QListView* tableView;
     QStringListModel* rows;
     // The popover's labels; the opener sets them, then the height follows.
@@ -29,6 +24,10 @@ public:
     // 50 points a row, never taller than `viewHeight`.
     int preferredHeight(int viewHeight) const;
     void pick(int row);
+
+protected:
+    enum class Kind { Popover, Pushed };
+    FixturePropertyValuesList(FixturePropertyViewModel& model, Kind kind, QWidget* parent);
 
 private:
     FixturePropertyValueList m_list;

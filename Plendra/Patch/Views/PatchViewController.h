@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "Patch/PatchSelectionDelegate.h"
 #include "Patch/PatchViewModel.h"
+#include "Patch/UniverseSelectionDelegate.h"
 
 namespace Plendra {
 
@@ -17,7 +19,9 @@ class ProjectManager;
 
 // The patch screen, tablet layout: the grid of one universe's 512 channels, the patch
 // type and universe choices, clearing, and leaving with or without storing.
-class PatchViewController : public QWidget {
+class PatchViewController : public QWidget,
+                            public PatchSelectionDelegate,
+                            public UniverseSelectionDelegate {
     Q_OBJECT
 public:
     // Told where the screen goes back to as it leaves ("" when the phone's Save only shuts
@@ -42,6 +46,9 @@ public:
     QPushButton* saveButton;
     QMessageBox* lastAlert() const { return m_lastAlert; }
 
+    // The popovers' choices, for the model.
+    void patchTypeSelected(PatchType type) override { m_model.patchTypeSelected(type); }
+    void universeSelected(int64_t universe) override { m_model.universeSelected(universe); }
     void openPatchSelection();
     void openUniverseSelection();
     void clearPatchPressed();

@@ -39,7 +39,9 @@ AreaSelectorViewController::AreaSelectorViewController(Links links, QWidget* par
 }
 
 AreaSelectorViewController::~AreaSelectorViewController() {
-    if (m_popover) m_popover->window()->close();
+    if (!m_popover) return;
+    m_popover->editAreaDelegate = nullptr;
+    m_popover->window()->close();
 }
 
 QWidget* AreaSelectorViewController::alertParent() {
@@ -125,15 +127,7 @@ void AreaSelectorViewController::selectAreaRow(int row) {
 
 void AreaSelectorViewController::editArea(int row) {
     currentEditAreaIndex = row;
-    QPointer self(this);
-    m_popover = new RowEditPopover(
-        "Delete Area", currentEditAreaIndex != 0, Qt::white,
-        [self] {
-            if (self) self->showRenameAreaAlert();
-        },
-        [self] {
-            if (self) self->showDeleteAreaAlert();
-        });
+    m_popover = new EditAreaViewController(currentEditAreaIndex == 0, this);
     SceneViews::showRowPopover(m_table, row, 60, m_popover, this);
 }
 

@@ -10,8 +10,9 @@
 #include <functional>
 
 #include "Ground/Required.h"
+#include "Scenes/EditAreaDelegate.h"
 #include "Scenes/Views/AreaSelectorCell.h"
-#include "Scenes/Views/RowEditPopover.h"
+#include "Scenes/Views/EditAreaViewController.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 
@@ -19,7 +20,9 @@ namespace Plendra {
 
 // The area list beside the canvas: a row per area, the current one drawn
 // selected; add, rename and delete go through the shared area list model.
-class AreaSelectorViewController : public QWidget, private AreaSelectorViewModel::Table {
+class AreaSelectorViewController : public QWidget,
+                                   public EditAreaDelegate,
+                                   private AreaSelectorViewModel::Table {
     Q_OBJECT
 public:
     // What the canvas gives; an unset `layoutSelectorViews` means no area delegate.
@@ -45,7 +48,7 @@ public:
     QListWidget* areaTableView() const { return m_table; }
     QPushButton* newAreaButton() const { return m_add; }
     AreaSelectorCell* cell(int row) const;
-    RowEditPopover* editPopover() const { return m_popover; }
+    EditAreaViewController* editPopover() const { return m_popover; }
     QMessageBox* deleteAlert() const { return m_deleteAlert; }
     QInputDialog* renameAlert() const { return m_renameAlert; }
 
@@ -57,8 +60,8 @@ public:
     virtual void selectAreaRow(int row);
     virtual void editArea(int row);
     virtual void addArea();
-    void showRenameAreaAlert();
-    void showDeleteAreaAlert();
+    void showRenameAreaAlert() override;
+    void showDeleteAreaAlert() override;
     void renameEditedArea(const std::string& name);
     void deleteEditedArea();
 
@@ -71,7 +74,7 @@ protected:
     Links m_links;
     QListWidget* m_table;
     QPushButton* m_add;
-    QPointer<RowEditPopover> m_popover;
+    QPointer<EditAreaViewController> m_popover;
     QPointer<QMessageBox> m_deleteAlert;
     QPointer<QInputDialog> m_renameAlert;
 

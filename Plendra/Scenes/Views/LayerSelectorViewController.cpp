@@ -43,7 +43,9 @@ LayerSelectorViewController::LayerSelectorViewController(Links links, QWidget* p
 }
 
 LayerSelectorViewController::~LayerSelectorViewController() {
-    if (m_popover) m_popover->window()->close();
+    if (!m_popover) return;
+    m_popover->editLayerDelegate = nullptr;
+    m_popover->window()->close();
 }
 
 LayerSelectorCell* LayerSelectorViewController::makeCell() {
@@ -209,15 +211,7 @@ void LayerSelectorViewController::showUnsavedChangesAlert(int64_t row) {
 
 void LayerSelectorViewController::editLayer(int row) {
     currentEditLayerIndex = row;
-    QPointer self(this);
-    m_popover = new RowEditPopover(
-        "Delete", true, SceneViews::darkGrey(),
-        [self] {
-            if (self) self->showEditLayerNameAlert();
-        },
-        [self] {
-            if (self) self->showDeleteLayerAlert();
-        });
+    m_popover = new EditLayerViewController(this);
     SceneViews::showRowPopover(m_table, row, 50, m_popover, this);
 }
 

@@ -14,8 +14,9 @@
 
 #include "Ground/Required.h"
 #include "Ground/RgbaColor.h"
+#include "Scenes/EditLayerDelegate.h"
+#include "Scenes/Views/EditLayerViewController.h"
 #include "Scenes/Views/LayerSelectorCell.h"
-#include "Scenes/Views/RowEditPopover.h"
 #include "Selection/LayerSelectorViewModel.h"
 
 namespace Plendra {
@@ -24,7 +25,9 @@ namespace Plendra {
 // a tap opens the layer's effect, the edit button renames or deletes it, and a
 // long press dragged up or down changes the layers' order. One column of a table,
 // so the drag-to-reorder library can drive it.
-class LayerSelectorViewController : public QWidget, private LayerSelectorViewModel::Table {
+class LayerSelectorViewController : public QWidget,
+                                    public EditLayerDelegate,
+                                    private LayerSelectorViewModel::Table {
     Q_OBJECT
 public:
     // What the canvas and the effects engine give; each may be left unset.
@@ -60,7 +63,7 @@ public:
 
     QTableWidget* layerTableView() const { return m_table; }
     LayerSelectorCell* cell(int row) const;
-    RowEditPopover* editPopover() const { return m_popover; }
+    EditLayerViewController* editPopover() const { return m_popover; }
     QMessageBox* alert() const { return m_alert; }
     QWidget* nameAlert() const { return m_nameAlert; }
 
@@ -74,8 +77,8 @@ public:
     virtual void editLayer(int row);
     void openLayer(int64_t row);
     void showUnsavedChangesAlert(int64_t row);
-    void showEditLayerNameAlert();
-    void showDeleteLayerAlert();
+    void showEditLayerNameAlert() override;
+    void showDeleteLayerAlert() override;
     void applyEditedLayerName(const std::string& name);
     void deleteEditedLayer();
 
@@ -93,7 +96,7 @@ protected:
     QWidget* alertParent();
     Links m_links;
     QTableWidget* m_table;
-    QPointer<RowEditPopover> m_popover;
+    QPointer<EditLayerViewController> m_popover;
     QPointer<QMessageBox> m_alert;
     QPointer<QWidget> m_nameAlert;
 

@@ -2,6 +2,7 @@
 
 #include "Controls/Views/PopoverPresentation.h"
 #include "Ground/LocalizedTexts.h"
+#include "Scenes/Views/LayerSelectorCellPhone.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
 namespace Plendra {
@@ -31,7 +32,7 @@ LayerSelectorViewControllerPhone::LayerSelectorViewControllerPhone(Links links, 
 }
 
 LayerSelectorCell* LayerSelectorViewControllerPhone::makeCell() {
-    return new LayerSelectorCell(false);
+    return new LayerSelectorCellPhone;
 }
 
 QSize LayerSelectorViewControllerPhone::sizeHint() const {

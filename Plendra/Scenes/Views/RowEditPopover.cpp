@@ -7,7 +7,6 @@
 namespace Plendra {
 
 RowEditPopover::RowEditPopover(const char* deleteTitle, bool withDelete, const QColor& background,
-                               std::function<void()> rename, std::function<void()> erase,
                                QWidget* parent)
     : QWidget(parent),
       m_name(new QPushButton(QString::fromStdString(localizedText("Edit Name")), this)),
@@ -24,18 +23,12 @@ RowEditPopover::RowEditPopover(const char* deleteTitle, bool withDelete, const Q
     }
     m_delete->setVisible(withDelete);
     resize(sizeHint());
-    connect(m_name, &QPushButton::clicked, this, [this, rename] {
-        window()->close();
-        if (rename) rename();
-    });
-    connect(m_delete, &QPushButton::clicked, this, [this, erase] {
-        window()->close();
-        if (erase) erase();
-    });
 }
 
 QSize RowEditPopover::sizeHint() const {
     return m_delete->isHidden() ? QSize(160, 50) : QSize(160, 100);
 }
+
+void RowEditPopover::dismiss() { window()->close(); }
 
 }  // namespace Plendra

@@ -19,7 +19,8 @@ SceneSettingsViewController::SceneSettingsViewController(Links links, QWidget* p
       m_links(links),
       m_stack(new QStackedWidget(this)),
       m_table(new QListWidget(m_stack)),
-      m_values(new QListWidget(m_stack)),
+      m_values(new SceneSettingSelectValueTableViewController(
+          links.model, [this] { m_stack->setCurrentWidget(m_table); }, m_stack)),
       m_nameTitle(new QLabel),
       m_name(new QLineEdit),
       m_cancel(new QPushButton(qs(localizedText("Cancel")))),
@@ -49,8 +50,6 @@ SceneSettingsViewController::SceneSettingsViewController(Links links, QWidget* p
     connect(m_table, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item->flags() & Qt::ItemIsEnabled) rowSelected(m_table->row(item) + 1);
     });
-    connect(m_values, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { valueSelected(m_values->row(item)); });
     // Editing is always granted; return or leaving the field hands the name over.
     connect(m_name, &QLineEdit::editingFinished, this, &SceneSettingsViewController::nameEdited);
     connect(m_name, &QLineEdit::returnPressed, m_name, [this] { m_name->clearFocus(); });
@@ -112,25 +111,8 @@ void SceneSettingsViewController::rowSelected(int row) {
         if (m_links.openCalendarTriggers) m_links.openCalendarTriggers();
         return;
     }
-    int64_t count = 0;
-    if (type == SceneSettingType::Loop) count = SceneSettingTypes::kLoopValues;
-    if (type == SceneSettingType::PortTrigger) count = SceneSettingTypes::kPortValues;
-    if (type == SceneSettingType::JumpToScene) count = int64_t(m_links.model.sceneNameList.size());
-    if (count == 0) return;
-    m_values->clear();
-    for (int64_t v = 0; v < count; ++v) {
-        std::string text = type == SceneSettingType::Loop ? loopLabel(v)
-                           : type == SceneSettingType::PortTrigger
-                               ? portTriggerLabel(v)
-                               : m_links.model.sceneNameList[size_t(v)];
-        m_values->addItem(qs(text));
-    }
+    if (m_values->reloadValues() == 0) return;
     m_stack->setCurrentWidget(m_values);
-}
-
-void SceneSettingsViewController::valueSelected(int value) {
-    m_links.model.selectSettingValue(value);
-    m_stack->setCurrentWidget(m_table);
 }
 
 void SceneSettingsViewController::nameEdited() {

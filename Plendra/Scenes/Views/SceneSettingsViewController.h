@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Ground/Required.h"
+#include "Scenes/Views/SceneSettingSelectValueTableViewController.h"
 #include "Selection/SceneSettingViewModel.h"
 
 namespace Plendra {
@@ -35,7 +36,7 @@ public:
     SceneSettingsViewController(Links links, QWidget* parent = nullptr);
 
     QListWidget* settingsTable() const { return m_table; }
-    QListWidget* valueList() const { return m_values; }
+    SceneSettingSelectValueTableViewController* valueList() const { return m_values; }
     QLineEdit* nameField() const { return m_name; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* saveButton() const { return m_save; }
@@ -54,14 +55,13 @@ private:
     static int tableRow(SceneSettingType type) { return int(type) - 1; }
     void reloadRows();
     void rowSelected(int row);
-    void valueSelected(int value);
     void nameEdited();
     void leave();
 
     Links m_links;
     QStackedWidget* m_stack;
     QListWidget* m_table;
-    QListWidget* m_values;
+    SceneSettingSelectValueTableViewController* m_values;
     QLabel* m_nameTitle;
     QLineEdit* m_name;
     QPushButton *m_cancel, *m_save, *m_delete;

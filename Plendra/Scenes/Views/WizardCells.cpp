@@ -102,13 +102,4 @@ void WizardLayerCell::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint())) emit tapped();
 }
 
-WizardHeaderView::WizardHeaderView(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
-    auto* line = new QHBoxLayout(this);
-    const char* text = kind == Kind::ChooseArea      ? "Choose an area"
-                       : kind == Kind::PreProgrammed ? "Pre-programmed effects"
-                                                     : "Starred effects";
-    if (kind == Kind::Starred) line->addWidget(new QLabel(QStringLiteral("★")));
-    line->addWidget(new QLabel(qs(localizedText(text))), 1);
-}
-
 }  // namespace Plendra

@@ -63,16 +63,4 @@ private:
     std::string m_image;
 };
 
-// A section title of the layer tiles; `section` counts from the first tile section.
-class WizardHeaderView : public QWidget {
-    Q_OBJECT
-public:
-    enum class Kind { ChooseArea, PreProgrammed, Starred };
-    explicit WizardHeaderView(Kind kind, QWidget* parent = nullptr);
-    Kind kind() const { return m_kind; }
-
-private:
-    Kind m_kind;
-};
-
 }  // namespace Plendra

@@ -19,9 +19,9 @@ void WizardTileGrid::clear() {
     m_row = m_column = 0;
 }
 
-void WizardTileGrid::addHeader(WizardHeaderView::Kind kind) {
+void WizardTileGrid::addHeader(QWidget* header) {
     if (m_column != 0) ++m_row;
-    auto* header = new WizardHeaderView(kind, this);
+    header->setParent(this);
     m_grid->addWidget(header, m_row++, 0, 1, m_columns);
     m_headers.push_back(header);
     m_column = 0;

@@ -16,7 +16,8 @@ class WizardTileGrid : public QWidget {
 public:
     WizardTileGrid(WizardViewModel& model, int columns, QWidget* parent = nullptr);
     void clear();
-    void addHeader(WizardHeaderView::Kind kind);
+    // The screen makes the header of its layout for the section that follows.
+    void addHeader(QWidget* header);
     void addWidget(QWidget* tile);
     // Adds one section of layer tiles; `tapped(row, starred)` follows a tap.
     void addLayerSection(bool starred, std::function<void(int, bool)> tapped);
@@ -30,7 +31,7 @@ public:
     bool toggle(int row, bool starred);
     const std::vector<WizardLayerCell*>& preProgrammedTiles() const { return m_pre; }
     const std::vector<WizardLayerCell*>& starredTiles() const { return m_starred; }
-    std::vector<WizardHeaderView*> headers() const { return m_headers; }
+    std::vector<QWidget*> headers() const { return m_headers; }
 
 private:
     WizardViewModel& m_model;
@@ -38,7 +39,7 @@ private:
     QGridLayout* m_grid;
     int m_row = 0, m_column = 0;
     std::vector<WizardLayerCell*> m_pre, m_starred;
-    std::vector<WizardHeaderView*> m_headers;
+    std::vector<QWidget*> m_headers;
 };
 
 }  // namespace Plendra

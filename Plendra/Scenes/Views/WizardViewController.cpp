@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Scenes/Views/SceneViewsStyle.h"
+#include "Scenes/Views/WizardHeaderEffectCollectionViewController.h"
 
 namespace Plendra {
 
@@ -68,9 +69,9 @@ void WizardViewController::reloadAll() {
     reloadAreas();
     m_tiles->clear();
     const auto tapped = [this](int row, bool starred) { layerTapped(row, starred); };
-    m_tiles->addHeader(WizardHeaderView::Kind::PreProgrammed);
+    m_tiles->addHeader(new WizardHeaderEffectCollectionViewController(0));
     m_tiles->addLayerSection(false, tapped);
-    m_tiles->addHeader(WizardHeaderView::Kind::Starred);
+    m_tiles->addHeader(new WizardHeaderEffectCollectionViewController(1));
     m_tiles->addLayerSection(true, tapped);
 }
 

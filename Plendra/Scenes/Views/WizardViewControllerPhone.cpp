@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Scenes/Views/SceneViewsStyle.h"
+#include "Scenes/Views/WizardHeaderViewPhone.h"
 
 namespace Plendra {
 
@@ -46,7 +47,7 @@ WizardAreaCell* WizardViewControllerPhone::areaCell(int row) const {
 void WizardViewControllerPhone::reloadAll() {
     m_tiles->clear();
     m_areas.clear();
-    m_tiles->addHeader(WizardHeaderView::Kind::ChooseArea);
+    m_tiles->addHeader(new WizardHeaderViewPhone(0));
     for (size_t r = 0; r < m_model.areasCellsViewModels.size(); ++r) {
         auto* cell = new WizardAreaCell(m_tiles);
         cell->fill(m_model.areasCellsViewModels[r], int64_t(r) == m_model.areaSelected);
@@ -55,9 +56,9 @@ void WizardViewControllerPhone::reloadAll() {
         m_tiles->addWidget(cell);
     }
     const auto tapped = [this](int row, bool starred) { layerTapped(row, starred); };
-    m_tiles->addHeader(WizardHeaderView::Kind::PreProgrammed);
+    m_tiles->addHeader(new WizardHeaderViewPhone(1));
     m_tiles->addLayerSection(false, tapped);
-    m_tiles->addHeader(WizardHeaderView::Kind::Starred);
+    m_tiles->addHeader(new WizardHeaderViewPhone(2));
     m_tiles->addLayerSection(true, tapped);
 }
 

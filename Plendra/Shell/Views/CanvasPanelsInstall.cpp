@@ -28,7 +28,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/FixturePropertyViewModel.h"
-#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/FixtureGroupViewController.h"
 #include "Platform/DispatchQueue.h"
 #include "Playback/TimelineEditorTimeViewModel.h"
 #include "Presentation/Views/PopoverWidget.h"

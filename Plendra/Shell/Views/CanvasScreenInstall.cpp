@@ -19,7 +19,7 @@
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
-#include "Scenes/Views/SceneOptionsBarPhone.h"
+#include "Scenes/Views/SceneOptionsViewControllerPhone.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -95,8 +95,9 @@ void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& present
                 presenter.perform(segue, button, QPoint(button->width() / 2, button->height()));
         };
     };
-    auto* bar = new SceneOptionsBarPhone(options, {.openScenePicker = open("SceneSelectionSegue"),
-                                                   .openAreaPicker = open("SceneAreaSegue")});
+    auto* bar = new SceneOptionsViewControllerPhone(options,
+                                                    {.openScenePicker = open("SceneSelectionPhone"),
+                                                     .openAreaPicker = open("AreaSelectionPhone")});
     auto* layout = new QVBoxLayout(canvas.sceneSelectionContainerView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);

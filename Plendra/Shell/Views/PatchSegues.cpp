@@ -11,13 +11,13 @@
 #include "Effects/EffectEngine.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/AddFixtureViewModel.h"
-#include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/AddFixtureTableViewController.h"
 #include "Patch/Views/CustomFixtureViewController.h"
-#include "Patch/Views/FixtureEditScreen.h"
-#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/EditFixtureViewController.h"
+#include "Patch/Views/FixtureGroupViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
-#include "Patch/Views/MatrixArrangementList.h"
-#include "Patch/Views/SelectFixtureModePopover.h"
+#include "Patch/Views/MatrixArrangementTableViewController.h"
+#include "Patch/Views/SelectFixtureModeViewController.h"
 #include "Presentation/Views/Presenter.h"
 #include "Selection/SelectedFixtureTexts.h"
 #include "Shell/SharedFixtureProperties.h"
@@ -86,7 +86,8 @@ namespace {
 // The bar's attachment to the canvas's group editors, let go of with the bar.
 class GroupEditorLink : public QObject {
 public:
-    GroupEditorLink(ListenerSlot<FixtureGroupEditingDelegate>& editors, FixtureGroupBar& bar)
+    GroupEditorLink(ListenerSlot<FixtureGroupEditingDelegate>& editors,
+                    FixtureGroupViewController& bar)
         : QObject(&bar), m_registration(editors, bar) {}
 
 private:
@@ -95,10 +96,10 @@ private:
 
 }  // namespace
 
-FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas,
-                                      ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,
-                                      ProjectManager& projects, EffectEngine& engine) {
-    auto* bar = new FixtureGroupBar(
+FixtureGroupViewController* embedFixtureGroupBar(
+    QWidget* container, QWidget* canvas, ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,
+    ProjectManager& projects, EffectEngine& engine) {
+    auto* bar = new FixtureGroupViewController(
         projects,
         {
             .selectedFixtures =
@@ -149,7 +150,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                 }
                 // A custom type is made anew by the editor this add opens.
                 model.customFixture = false;
-                const FixtureOptionList::Library library{
+                const SelectFixturePropertiesTableViewController::Library library{
                     .deleteFile =
                         [files](const std::string& type) { return files->deleteLibraryFile(type); },
                     .isUsed = [&pm](const std::string& type) { return pm.isFixtureTypeUsed(type); },
@@ -158,7 +159,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                 auto self = std::make_shared<QPointer<QWidget>>();
                 // One undo step takes the added fixtures away again.
                 auto before = std::make_shared<std::vector<TessaroTouchMoveView*>>();
-                const AddFixtureScreen::Canvas links{
+                const AddFixtureTableViewController::Canvas links{
                     .prepareAdd =
                         [before, &engine] {
                             before->clear();
@@ -188,11 +189,11 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                             if (*self) CustomFixtureViewController::pushOnto(*self, model, pm);
                         },
                 };
-                auto* screen = new AddFixtureScreen(
+                auto* screen = new AddFixtureTableViewController(
                     model, links, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
                 if (canvas) screen->setTitle(QString::fromStdString(canvas->addFixtureTitle));
                 *self = screen;
-                return AddFixtureScreen::inNavigationStack(screen);
+                return AddFixtureTableViewController::inNavigationStack(screen);
             });
     if (!presenter.hasSegue(QStringLiteral("SelectFixtureModeSegue")))
         presenter.addSegue(QStringLiteral("SelectFixtureModeSegue"), Presenter::Style::Popover,
@@ -200,7 +201,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                                // Select all goes to the canvas that opened the popover.
                                QPointer<FixtureArrangerViewController> canvas(
                                    dynamic_cast<FixtureArrangerViewController*>(sender));
-                               return new SelectFixtureModePopover(
+                               return new SelectFixtureModeViewController(
                                    engine.fixtureModel,
                                    engine.fixtureViewModel.showDesignScreen.load(), [canvas] {
                                        if (canvas) canvas->selectAllFixtures();
@@ -214,7 +215,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                 FixturePropertyViewModel& properties = props.get();
                 FixtureModel& canvas = engine.fixtureModel;
                 fillFromSelection(properties, canvas);
-                const FixtureEditScreen::Canvas links{
+                const EditFixtureViewController::Canvas links{
                     .areaName =
                         [&canvas] {
                             return SelectedFixtureTexts::selectedFixturesAreaName(canvas);
@@ -234,8 +235,8 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
                     .showSelectFixtureMode = showSelectFixtureModeOf(showSelectFixtureMode, sender),
                     .ensureCurrentArea = [&pm] { pm.ensureCurrentArea(); },
                 };
-                auto* screen = new FixtureEditScreen(properties, links, idiom);
-                return FixtureEditScreen::inNavigationStack(screen);
+                auto* screen = new EditFixtureViewController(properties, links, idiom);
+                return EditFixtureViewController::inNavigationStack(screen);
             });
     if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
         presenter.addSegue(
@@ -291,7 +292,7 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
         presenter.addSegue(QStringLiteral("MatrixArrangementPropertySegue"),
                            Presenter::Style::Popover,
                            [props = models.properties, idiom](QWidget*) -> QWidget* {
-                               return new MatrixArrangementList(props.get(), idiom);
+                               return new MatrixArrangementTableViewController(props.get(), idiom);
                            });
     if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
         presenter.addSegue(

@@ -14,7 +14,7 @@ namespace Plendra {
 
 class AddFixtureViewModel;
 class EffectEngine;
-class FixtureGroupBar;
+class FixtureGroupViewController;
 class FixturePropertyViewModel;
 class NotificationHelper;
 class Presenter;
@@ -48,8 +48,8 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
 // The group bar the canvas embeds in `container`, over the store and the selection of the
 // engine's canvas; the rename alerts show on `canvas`. The bar attaches to `groupEditors` (the
 // canvas's) for its life, to be told the canvas's selection changes.
-FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas,
-                                      ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,
-                                      ProjectManager& projects, EffectEngine& engine);
+FixtureGroupViewController* embedFixtureGroupBar(
+    QWidget* container, QWidget* canvas, ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,
+    ProjectManager& projects, EffectEngine& engine);
 
 }  // namespace Plendra

@@ -7,10 +7,11 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Presentation/Views/Presenter.h"
-#include "Scenes/Views/AreaPicker.h"
-#include "Scenes/Views/EditScenePopover.h"
-#include "Scenes/Views/ScenePicker.h"
+#include "Scenes/Views/EditScenePopoverViewController.h"
+#include "Scenes/Views/SceneAreaTableViewController.h"
 #include "Scenes/Views/SceneSettingsViewController.h"
+#include "Scenes/Views/SceneTableViewController.h"
+#include "Scenes/Views/SceneTableViewControllerPhone.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -64,30 +65,41 @@ void installSceneSegues(Presenter& presenter) {
             });
     // The canvas's scene button: the current area's scenes; a chosen one loads.
     using Dismissed = std::function<void(QWidget*)>;
-    addPicker(presenter, "SceneSelectionSegue", [](EffectEngine& engine, Dismissed dismissed) {
-        return new ScenePicker({SceneSelectionViewModel::shared(), ProjectManager::shared(),
-                                [&engine] { engine.timelineViewModel.reloadTimeline(); },
-                                [&engine] { engine.fixturePainter.updateFixturesImage(false); },
-                                std::move(dismissed)});
-    });
-    addPicker(presenter, "SceneAreaSegue", [](EffectEngine& engine, Dismissed dismissed) {
-        return new AreaPicker({SceneSelectionViewModel::shared(), ProjectManager::shared(),
-                               [&engine] { engine.timelineViewModel.reloadTimeline(); },
-                               std::move(dismissed)});
-    });
+    // The phone's scene bar opens its own two segues.
+    auto scenes = [](EffectEngine& engine, Dismissed dismissed) {
+        return SceneTableViewController::Links{
+            SceneSelectionViewModel::shared(), ProjectManager::shared(),
+            [&engine] { engine.timelineViewModel.reloadTimeline(); },
+            [&engine] { engine.fixturePainter.updateFixturesImage(false); }, std::move(dismissed)};
+    };
+    addPicker(presenter, "SceneSelectionSegue",
+              [scenes](EffectEngine& engine, Dismissed dismissed) {
+                  return new SceneTableViewController(scenes(engine, std::move(dismissed)));
+              });
+    addPicker(presenter, "SceneSelectionPhone",
+              [scenes](EffectEngine& engine, Dismissed dismissed) {
+                  return new SceneTableViewControllerPhone(scenes(engine, std::move(dismissed)));
+              });
+    auto areas = [](EffectEngine& engine, Dismissed dismissed) {
+        return new SceneAreaTableViewController(
+            {SceneSelectionViewModel::shared(), ProjectManager::shared(),
+             [&engine] { engine.timelineViewModel.reloadTimeline(); }, std::move(dismissed)});
+    };
+    addPicker(presenter, "SceneAreaSegue", areas);
+    addPicker(presenter, "AreaSelectionPhone", areas);
     if (!presenter.hasSegue(QStringLiteral("EditScenePopoverSegue")))
-        presenter.addSegue(QStringLiteral("EditScenePopoverSegue"), Presenter::Style::Popover,
-                           [&presenter](QWidget*) -> QWidget* {
-                               auto& model = PlayWriteViewModel::shared();
-                               int64_t scenes = 0;
-                               if (model.editScene) {
-                                   const auto area = size_t(model.editScene->second);
-                                   if (area < model.areaCellViewModels.size())
-                                       scenes =
-                                           int64_t(model.areaCellViewModels[area].scenes.size());
-                               }
-                               return new EditScenePopover(model, scenes, unwindIfShown(presenter));
-                           });
+        presenter.addSegue(
+            QStringLiteral("EditScenePopoverSegue"), Presenter::Style::Popover,
+            [&presenter](QWidget*) -> QWidget* {
+                auto& model = PlayWriteViewModel::shared();
+                int64_t scenes = 0;
+                if (model.editScene) {
+                    const auto area = size_t(model.editScene->second);
+                    if (area < model.areaCellViewModels.size())
+                        scenes = int64_t(model.areaCellViewModels[area].scenes.size());
+                }
+                return new EditScenePopoverViewController(model, scenes, unwindIfShown(presenter));
+            });
 }
 
 }  // namespace Plendra

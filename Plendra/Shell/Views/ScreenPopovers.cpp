@@ -5,9 +5,9 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/WritingProgressionPopoverViewController.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
-#include "Patch/Views/PatchSelectionPopover.h"
+#include "Patch/Views/PatchSelectionViewController.h"
 #include "Patch/Views/PatchViewController.h"
-#include "Patch/Views/UniverseSelectionPopover.h"
+#include "Patch/Views/UniverseSelectionViewController.h"
 #include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
@@ -33,14 +33,12 @@ void installPatchScreenPopovers(Presenter& presenter) {
     addOnce(presenter, "PatchSelectionSegue", [](QWidget* sender) -> QWidget* {
         auto* screen = patchScreenOf(sender);
         if (!screen) return nullptr;
-        return new PatchSelectionPopover(
-            [screen](PatchType type) { screen->model().patchTypeSelected(type); });
+        return new PatchSelectionViewController(screen);
     });
     addOnce(presenter, "UniverseSelectionSegue", [](QWidget* sender) -> QWidget* {
         auto* screen = patchScreenOf(sender);
         if (!screen) return nullptr;
-        return new UniverseSelectionPopover(
-            [screen](int64_t n) { screen->model().universeSelected(n); });
+        return new UniverseSelectionViewController(screen);
     });
 }
 

@@ -7,7 +7,7 @@
 
 #include "Controls/Views/TessaroImageButton.h"
 #include "Patch/Views/AddFixtureRowsModel.h"
-#include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/AddFixtureTableViewController.h"
 #include "Patch/Views/CustomFixtureChannelCell.h"
 #include "Patch/Views/CustomFixtureRowsModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
@@ -35,14 +35,14 @@ protected:
     QPointer<PopoverWidget> popover;
     bool shown() const { return popover && popover->isVisible(); }
     NavigationStack* stack = nullptr;
-    AddFixtureScreen* root = nullptr;
+    AddFixtureTableViewController* root = nullptr;
     CustomFixtureViewController* editor = nullptr;
 
     void TearDown() override { delete popover.data(); }
     void SetUp() override {
         pm.createProject("Hall");
         model.addFixtureType = AddFixtureType::CUSTOM;
-        root = new AddFixtureScreen(
+        root = new AddFixtureTableViewController(
             model,
             {
                 .prepareAdd = nullptr,
@@ -51,7 +51,7 @@ protected:
                     [this] { editor = CustomFixtureViewController::pushOnto(root, model, pm); },
             },
             {.deleteFile = nullptr, .isUsed = nullptr}, 3);
-        stack = AddFixtureScreen::inNavigationStack(root);
+        stack = AddFixtureTableViewController::inNavigationStack(root);
         popover = new PopoverWidget;
         popover->setContent(stack);
         popover->showAt(QPoint(50, 50));

@@ -6,7 +6,7 @@
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/TessaroSliderView.h"
-#include "Patch/Views/FixturePropertyValuesList.h"
+#include "Patch/Views/ChangeFixturePropertiesTableViewController.h"
 #include "PropertyViewsFixture.h"
 
 using namespace Plendra;
@@ -115,7 +115,7 @@ TEST_F(FixturePropertiesViews, RowsOpenTheirValueListsAndTheRotationSlider) {
     auto* strip = add(4, Shape::Bar);
     strip->setSize(0);
     QTest::mouseClick(popover->sizeTypeLabel, Qt::LeftButton);
-    auto* list = qobject_cast<FixturePropertyValuesList*>(popover->valueList());
+    auto* list = qobject_cast<ChangeFixturePropertiesTableViewController*>(popover->valueList());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rows->stringList(), (QStringList{"XS", "S", "M", "L", "XL"}));
     list->pick(3);
@@ -123,11 +123,11 @@ TEST_F(FixturePropertiesViews, RowsOpenTheirValueListsAndTheRotationSlider) {
     EXPECT_EQ(popover->sizeTypeLabel->text(), "L");
     // The area list names the project's areas; the number list changes no fixture.
     QTest::mouseClick(popover->areaLabel, Qt::LeftButton);
-    list = qobject_cast<FixturePropertyValuesList*>(popover->valueList());
+    list = qobject_cast<ChangeFixturePropertiesTableViewController*>(popover->valueList());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rows->stringList(), QStringList{"Global"});
     QTest::mouseClick(popover->numberOfFixturesLabel, Qt::LeftButton);
-    list = qobject_cast<FixturePropertyValuesList*>(popover->valueList());
+    list = qobject_cast<ChangeFixturePropertiesTableViewController*>(popover->valueList());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rows->rowCount(), 50);
     list->pick(9);

@@ -1,16 +1,15 @@
-#include "Patch/Views/FixturePropertyValuesList.h"
-
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/ChangeFixturePropertiesTableViewController.h"
+#include "Patch/Views/ChangeFixturePropertyTableViewController.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "PropertyViewsFixture.h"
 
 using namespace Plendra;
-using Kind = FixturePropertyValuesList::Kind;
 
 namespace {
 
@@ -31,7 +30,7 @@ protected:
 TEST_F(FixturePropertyValuesViews, PopoverSizePickAndClose) {
     model.setChangingProperty(AddFixtureSelectionType::SIZE);
     PopoverWidget shell;
-    auto* list = new FixturePropertyValuesList(model, Kind::Popover);
+    auto* list = new ChangeFixturePropertiesTableViewController(model);
     list->setFixturePropertiesData({"XS", "S", "M", "L", "XL"});
     EXPECT_EQ(list->preferredHeight(600), 250);
     EXPECT_EQ(list->preferredHeight(200), 200);
@@ -50,7 +49,7 @@ TEST_F(FixturePropertyValuesViews, PushedListHasFillersThatDoNothing) {
     QWidget window;
     NavigationStack stack(&window);
     stack.push(new QWidget);
-    auto* list = new FixturePropertyValuesList(model, Kind::Pushed);
+    auto* list = new ChangeFixturePropertyTableViewController(model);
     stack.push(list);
     window.resize(400, 700);
     window.show();

@@ -8,9 +8,9 @@
 
 #include "../PatchScreenFixture.h"
 #include "Patch/Views/PatchGridModel.h"
-#include "Patch/Views/PatchSelectionPopover.h"
+#include "Patch/Views/PatchSelectionViewController.h"
 #include "Patch/Views/PatchViewControllerPhone.h"
-#include "Patch/Views/UniverseSelectionPopover.h"
+#include "Patch/Views/UniverseSelectionViewController.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/ScreenPopovers.h"
@@ -115,7 +115,7 @@ TEST_F(PatchScreenViews, UniversePopoverReportsOnceAndCloses) {
     auto* f = select(3, 10);
     open(false);
     QTest::mouseClick(screen->universeButton, Qt::LeftButton);
-    auto* choice = popover<UniverseSelectionPopover>();
+    auto* choice = popover<UniverseSelectionViewController>();
     ASSERT_NE(choice, nullptr);
     QPointer<QWidget> shell = presenter->presented();
     QTest::mouseClick(choice->universe2Button, Qt::LeftButton);
@@ -127,15 +127,18 @@ TEST_F(PatchScreenViews, UniversePopoverReportsOnceAndCloses) {
     EXPECT_EQ(f->universe(), 2);
 
     // A button reports its universe once; a sender that is neither button only closes.
-    std::vector<int64_t> reports;
-    UniverseSelectionPopover alone([&](int64_t n) { reports.push_back(n); });
+    struct Reports : UniverseSelectionDelegate {
+        std::vector<int64_t> universes;
+        void universeSelected(int64_t n) override { universes.push_back(n); }
+    } reports;
+    UniverseSelectionViewController alone(&reports);
     alone.show();
     QTest::mouseClick(alone.universe1Button, Qt::LeftButton);
-    EXPECT_EQ(reports, std::vector<int64_t>{1});
+    EXPECT_EQ(reports.universes, std::vector<int64_t>{1});
     EXPECT_FALSE(alone.isVisible());
     alone.show();
-    alone.universeSelectedBy(&window);
-    EXPECT_EQ(reports, std::vector<int64_t>{1});
+    alone.universeSelected(&window);
+    EXPECT_EQ(reports.universes, std::vector<int64_t>{1});
     EXPECT_FALSE(alone.isVisible());
 }
 
@@ -143,12 +146,12 @@ TEST_F(PatchScreenViews, DontPatchThenUniverseShowsNothingBlack) {
     select(3, 10);
     open(false);
     QTest::mouseClick(screen->patchTypeButton, Qt::LeftButton);
-    auto* choice = popover<PatchSelectionPopover>();
+    auto* choice = popover<PatchSelectionViewController>();
     ASSERT_NE(choice, nullptr);
     QTest::mouseClick(choice->dontPatchButton, Qt::LeftButton);
     EXPECT_EQ(screen->patchTypeButton->text(), "Don't Patch");
     QTest::mouseClick(screen->universeButton, Qt::LeftButton);
-    auto* universes = popover<UniverseSelectionPopover>();
+    auto* universes = popover<UniverseSelectionViewController>();
     ASSERT_NE(universes, nullptr);
     QTest::mouseClick(universes->universe1Button, Qt::LeftButton);
     for (int r = 0; r < 512; ++r) ASSERT_NE(state(r), State::Selected) << r;

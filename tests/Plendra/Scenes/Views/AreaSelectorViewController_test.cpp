@@ -103,7 +103,7 @@ TEST_F(AreaScreens, RenameRefusesOnlyTheEmptyName) {
     list.editArea(0);
     ASSERT_TRUE(list.editPopover());
     EXPECT_EQ(list.editPopover()->sizeHint(), QSize(160, 50));
-    EXPECT_TRUE(list.editPopover()->deleteButton()->isHidden());
+    EXPECT_TRUE(list.editPopover()->deleteAreaButton()->isHidden());
     list.editPopover()->editNameButton()->click();
     ASSERT_TRUE(list.renameAlert());
     EXPECT_EQ(list.renameAlert()->textValue(), "Global");
@@ -143,7 +143,7 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
         AreaSelectorViewController list(links(c.delegate));
         model.currentlySelectedCellRow = c.selected;
         list.editArea(int(c.deleted));
-        list.editPopover()->deleteButton()->click();
+        list.editPopover()->deleteAreaButton()->click();
         ASSERT_TRUE(list.deleteAlert());
         EXPECT_EQ(list.deleteAlert()->text(), "Delete Area");
         press(list.deleteAlert(), "Delete");

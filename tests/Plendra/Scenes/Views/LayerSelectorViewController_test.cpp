@@ -180,7 +180,7 @@ TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
         TessaroLayer* doomed = pm.currentLayers[size_t(c.deleted)];
         list.editLayer(int(c.deleted));
         ASSERT_TRUE(list.editPopover());
-        list.editPopover()->deleteButton()->click();
+        list.editPopover()->deleteAreaButton()->click();
         ASSERT_TRUE(list.alert());
         EXPECT_EQ(list.alert()->text(), "Delete Layer");
         press(list.alert(), "Delete");

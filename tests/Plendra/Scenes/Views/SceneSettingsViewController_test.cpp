@@ -11,9 +11,9 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
-#include "Scenes/Views/AreaPicker.h"
-#include "Scenes/Views/SceneOptionsBarPhone.h"
-#include "Scenes/Views/ScenePicker.h"
+#include "Scenes/Views/SceneAreaTableViewController.h"
+#include "Scenes/Views/SceneOptionsViewControllerPhone.h"
+#include "Scenes/Views/SceneTableViewController.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroScene.h"
@@ -160,7 +160,7 @@ TEST_F(SceneScreens, DeleteAsksFirstAndTheLastSceneStays) {
 
 TEST_F(SceneScreens, ScenePickerSizesAndAddsAScene) {
     int timeline = 0;
-    ScenePicker picker({selection, pm, [&] { ++timeline; }, nullptr, nullptr});
+    SceneTableViewController picker({selection, pm, [&] { ++timeline; }, nullptr, nullptr});
     EXPECT_EQ(picker.count(), 4);
     EXPECT_EQ(picker.sizeHint(), QSize(180, 176));
     picker.chooseRow(3);
@@ -169,18 +169,19 @@ TEST_F(SceneScreens, ScenePickerSizesAndAddsAScene) {
     EXPECT_EQ(pm.currentScene, pm.scenesOfCurrentArea()[3]);
     EXPECT_EQ(timeline, 1);
     for (int i = 0; i < 16; ++i) pm.addScene("S");
-    ScenePicker tall({selection, pm, nullptr, nullptr, nullptr});
+    SceneTableViewController tall({selection, pm, nullptr, nullptr, nullptr});
     EXPECT_EQ(tall.sizeHint().height(), 660);
 }
 
 TEST_F(SceneScreens, AreaPickerWidthColoursAndChoice) {
-    AreaPicker narrow({selection, pm, nullptr, nullptr});
+    SceneAreaTableViewController narrow({selection, pm, nullptr, nullptr});
     EXPECT_EQ(narrow.sizeHint(), QSize(180, 44));
     pm.addArea("TenLetters", 1);
     pm.currentAreas.back()->setColor(13 + 2);  // wraps round the table
-    AreaPicker wide({selection, pm, nullptr, nullptr});
+    SceneAreaTableViewController wide({selection, pm, nullptr, nullptr});
     EXPECT_EQ(wide.sizeHint(), QSize(236, 88));
-    EXPECT_EQ(AreaPicker::areaColour(15), AreaPicker::areaColour(2));
+    EXPECT_EQ(SceneAreaTableViewController::areaColour(15),
+              SceneAreaTableViewController::areaColour(2));
     wide.chooseRow(0);
     EXPECT_EQ(pm.currentArea, pm.currentAreas[0]);
     EXPECT_EQ(pm.currentScene, pm.scenesOfCurrentArea()[0]);
@@ -194,7 +195,7 @@ TEST(SceneOptionsPhone, ButtonsChangeAtTheNextCallbackOnly) {
     model.sceneName = "Early";
     std::vector<QPushButton*> opened;
     auto open = [&](QPushButton* button) { opened.push_back(button); };
-    SceneOptionsBarPhone bar(model, {.openScenePicker = open, .openAreaPicker = open});
+    SceneOptionsViewControllerPhone bar(model, {.openScenePicker = open, .openAreaPicker = open});
     const QString before = bar.sceneSelector()->text();
     EXPECT_NE(before, "Early");
     model.setAreaName("Stage");

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <array>
 
 #include "../WizardFixture.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/SceneViewsStyle.h"
+#include "Scenes/Views/WizardHeaderEffectCollectionViewController.h"
+#include "Scenes/Views/WizardHeaderViewPhone.h"
 #include "Scenes/Views/WizardViewControllerPhone.h"
 
 using namespace Plendra;
@@ -84,12 +87,31 @@ TEST_F(WizardScreens, TilesShowTheirLayer) {
     area.fill({"", {}, {}, 12}, false);
     EXPECT_EQ(area.numberLayerSelectedLabel()->text(), "(12)");
     EXPECT_EQ(area.nameLabel()->text(), "");
-    EXPECT_EQ(screen->tiles()->headers().size(), 2u);
+    ASSERT_EQ(screen->tiles()->headers().size(), 2u);
+    // Section 0 titles the pre-programmed layers, section 1 the starred ones with the star.
+    for (int section : {0, 1}) {
+        auto* header = qobject_cast<WizardHeaderEffectCollectionViewController*>(
+            screen->tiles()->headers()[size_t(section)]);
+        ASSERT_TRUE(header) << section;
+        EXPECT_EQ(header->preProgrammedEffectLabel->isHidden(), section == 1);
+        EXPECT_EQ(header->starredImage->isHidden(), section == 0);
+        EXPECT_EQ(header->starredEffectLabel->isHidden(), section == 0);
+    }
 }
 
 TEST_F(WizardScreens, PhoneEnablesAndCleansUp) {
     auto screen = open<WizardViewControllerPhone>();
-    EXPECT_EQ(screen->tiles()->headers().size(), 3u);
+    ASSERT_EQ(screen->tiles()->headers().size(), 3u);
+    // Each section's header shows its own view only, at 50, 70 and 35 points.
+    for (int section : {0, 1, 2}) {
+        auto* header =
+            qobject_cast<WizardHeaderViewPhone*>(screen->tiles()->headers()[size_t(section)]);
+        ASSERT_TRUE(header) << section;
+        EXPECT_EQ(header->height(), (std::array{50, 70, 35}[size_t(section)]));
+        EXPECT_EQ(header->chooseAreaView->isHidden(), section != 0);
+        EXPECT_EQ(header->chooseEffectView->isHidden(), section != 1);
+        EXPECT_EQ(header->starredEffectView->isHidden(), section != 2);
+    }
     EXPECT_FALSE(screen->generateButton()->isEnabled());
     EXPECT_EQ(textOf(screen->writeButton()), SceneViews::lightGrey());
     const QString title = screen->generateButton()->text();

@@ -20,11 +20,11 @@
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/AddFixtureTableViewController.h"
 #include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
-#include "Patch/Views/MatrixArrangementList.h"
-#include "Patch/Views/SelectFixtureModePopover.h"
+#include "Patch/Views/MatrixArrangementTableViewController.h"
+#include "Patch/Views/SelectFixtureModeViewController.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/ProjectPreview.h"
 #include "RoadUi.h"
@@ -128,11 +128,11 @@ void selectionAndWarpFollowTheFinger(const Size& size) {
     auto popover = [&] {
         job.click(job.canvas->selectionModeButton);
         QWidget* shown = job.presenter().presented();
-        auto* modes = shown ? shown->findChild<SelectFixtureModePopover*>() : nullptr;
+        auto* modes = shown ? shown->findChild<SelectFixtureModeViewController*>() : nullptr;
         EXPECT_TRUE(modes) << "the mode button opens no popover";
         return modes;
     };
-    SelectFixtureModePopover* modes = popover();
+    SelectFixtureModeViewController* modes = popover();
     ASSERT_TRUE(modes);
     job.click(modes->selectAllButton);
     EXPECT_FALSE(job.presenter().presented());
@@ -261,7 +261,8 @@ OWN_PROCESS_TEST(CanvasJob, AMatrixArrangementRewiresTheLiveCells) {
     auto* properties = shown ? shown->findChild<FixturePropertiesViewController*>() : nullptr;
     ASSERT_TRUE(properties);
     job.click(properties->matrixPopUpButton);
-    auto* list = job.ui.find<MatrixArrangementList>("MatrixArrangementList");
+    auto* list =
+        job.ui.find<MatrixArrangementTableViewController>("MatrixArrangementTableViewController");
     ASSERT_TRUE(list);
     ASSERT_TRUE(job.ui.clickRow(list->tableView, 1));  // the second picture: left, then down
     job.settle();
@@ -294,7 +295,7 @@ void addScreensAreTitledAndACustomFixtureIsStoredAsOne(const Size& size) {
     for (const auto& [kind, title] : kinds) {
         SCOPED_TRACE(kind);
         job.ui.click(job.ui.find(QString::fromLatin1(kind)));
-        auto* screen = job.ui.find<AddFixtureScreen>("AddFixtureScreen");
+        auto* screen = job.ui.find<AddFixtureTableViewController>("AddFixtureTableViewController");
         ASSERT_TRUE(screen);
         EXPECT_TRUE(screen->titleLabel->isVisible());
         EXPECT_EQ(screen->titleLabel->text(), QString::fromLatin1(title));
@@ -317,7 +318,7 @@ void addScreensAreTitledAndACustomFixtureIsStoredAsOne(const Size& size) {
     EXPECT_EQ(editor->titleLabel->text() + editor->channelTotalLabel->text(),
               QStringLiteral("RGBWA (5 ch.)"));
     job.ui.click(editor->acceptButton);
-    auto* screen = job.ui.find<AddFixtureScreen>("AddFixtureScreen");
+    auto* screen = job.ui.find<AddFixtureTableViewController>("AddFixtureTableViewController");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->titleLabel->text(), QStringLiteral("Add Custom"));
     job.ui.click(screen->addButton);

@@ -28,9 +28,9 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/AddFixtureViewModel.h"
-#include "Patch/Views/AddFixtureScreen.h"
-#include "Patch/Views/FixtureEditScreen.h"
-#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/AddFixtureTableViewController.h"
+#include "Patch/Views/EditFixtureViewController.h"
+#include "Patch/Views/FixtureGroupViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Platform/DispatchQueue.h"
 #include "Plendra/HardwareLink/PickedDevice.h"
@@ -38,11 +38,12 @@
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
-#include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/AreaSelectorViewController.h"
 #include "Scenes/Views/LayerSelectorViewController.h"
-#include "Scenes/Views/SceneOptionsBarPhone.h"
-#include "Scenes/Views/ScenePicker.h"
+#include "Scenes/Views/SceneAreaTableViewController.h"
+#include "Scenes/Views/SceneOptionsViewControllerPhone.h"
+#include "Scenes/Views/SceneTableViewController.h"
+#include "Scenes/Views/SceneTableViewControllerPhone.h"
 #include "Scenes/Views/WizardViewController.h"
 #include "Scenes/WizardViewModel.h"
 #include "Selection/AreaSelectorViewModel.h"
@@ -127,7 +128,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorViewController*>());
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineViewController*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardViewController*>());
-    auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupBar*>();
+    auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupViewController*>();
     ASSERT_TRUE(groupBar);
     // The bar is told the canvas's selection changes.
     auto* neighbours = dynamic_cast<CanvasNeighbours*>(screen->neighbours());
@@ -303,7 +304,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
         const auto link = AddFixtureViewModel::shared().attach(zoom);
         ASSERT_TRUE(presenter.perform(QStringLiteral("AddFixtureSegue"), screen));
         ASSERT_TRUE(presenter.presented());
-        auto* adding = presenter.presented()->findChild<AddFixtureScreen*>();
+        auto* adding = presenter.presented()->findChild<AddFixtureTableViewController*>();
         ASSERT_TRUE(adding);
         adding->finishedAddingFixtures()();
         EXPECT_EQ(zoom.resets, 1);
@@ -335,7 +336,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     auto* edit = qobject_cast<NavigationStack*>(
         presenter.perform(QStringLiteral("EditFixtureSegue"), screen));
     ASSERT_TRUE(edit);
-    auto* editScreen = qobject_cast<FixtureEditScreen*>(edit->top());
+    auto* editScreen = qobject_cast<EditFixtureViewController*>(edit->top());
     ASSERT_TRUE(editScreen);
     editScreen->showDeleteFixturesPopUp();
     ASSERT_TRUE(editScreen->lastAlert());
@@ -465,18 +466,18 @@ TEST(CanvasScreenInstall, OnThePhoneTheSceneBarOpensTheSceneAndAreaPickers) {
     ASSERT_TRUE(screen);
     screens.showDesignScreen = true;
     screens.toggleDesignScreen();
-    auto* bar = screen->sceneSelectionContainerView->findChild<SceneOptionsBarPhone*>();
+    auto* bar = screen->sceneSelectionContainerView->findChild<SceneOptionsViewControllerPhone*>();
     ASSERT_TRUE(bar);
     ASSERT_FALSE(pm.scenesOfCurrentArea().empty());
     EXPECT_EQ(bar->sceneSelector()->text().toStdString(),
               pm.scenesOfCurrentArea().front()->name().value_or(""));
     bar->sceneSelector()->click();
     ASSERT_TRUE(presenter.presented());
-    EXPECT_TRUE(presenter.presented()->findChild<ScenePicker*>());
+    EXPECT_TRUE(presenter.presented()->findChild<SceneTableViewControllerPhone*>());
     presenter.unwind();
     bar->areaSelector()->click();
     ASSERT_TRUE(presenter.presented());
-    EXPECT_TRUE(presenter.presented()->findChild<AreaPicker*>());
+    EXPECT_TRUE(presenter.presented()->findChild<SceneAreaTableViewController*>());
     presenter.unwind();
     unsetenv("PLENDRA_IDIOM");
     Tarnwick::DMXTimer::stopThread();

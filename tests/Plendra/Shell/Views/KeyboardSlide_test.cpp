@@ -14,7 +14,7 @@
 #include "CanvasJob.h"
 #include "Controls/Views/NameCell.h"
 #include "Ground/ShellSettings.h"
-#include "Patch/Views/FixtureEditScreen.h"
+#include "Patch/Views/EditFixtureViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Shell/Views/QtShell.h"
 
@@ -97,7 +97,7 @@ OWN_PROCESS_TEST(KeyboardSlide, ThePhoneTypesOnItsOnScreenKeyboard) {
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     job.click(job.canvas->fixtureOptionButton);
     QWidget* shown = job.presenter().presented();
-    auto* screen = shown ? shown->findChild<FixtureEditScreen*>() : nullptr;
+    auto* screen = shown ? shown->findChild<EditFixtureViewController*>() : nullptr;
     ASSERT_TRUE(screen);
     QLineEdit* name = screen->nameCell->nameTextField;
     job.click(name);

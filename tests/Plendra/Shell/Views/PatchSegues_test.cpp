@@ -12,13 +12,13 @@
 #include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
-#include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/AddFixtureTableViewController.h"
 #include "Patch/Views/CustomFixtureViewController.h"
-#include "Patch/Views/FixtureEditScreen.h"
-#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/EditFixtureViewController.h"
+#include "Patch/Views/FixtureGroupViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
-#include "Patch/Views/MatrixArrangementList.h"
-#include "Patch/Views/SelectFixtureModePopover.h"
+#include "Patch/Views/MatrixArrangementTableViewController.h"
+#include "Patch/Views/SelectFixtureModeViewController.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
@@ -44,10 +44,10 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     auto* add = presenter.perform(QStringLiteral("AddFixtureSegue"), &window);
     auto* navigation = qobject_cast<NavigationStack*>(add);
     ASSERT_NE(navigation, nullptr);
-    EXPECT_NE(qobject_cast<AddFixtureScreen*>(navigation->top()), nullptr);
+    EXPECT_NE(qobject_cast<AddFixtureTableViewController*>(navigation->top()), nullptr);
     presenter.unwind();
     EffectEngine::shared().fixtureModel.currentFixtureModeType = FixtureModeType::WARP;
-    auto* mode = qobject_cast<SelectFixtureModePopover*>(
+    auto* mode = qobject_cast<SelectFixtureModeViewController*>(
         presenter.perform(QStringLiteral("SelectFixtureModeSegue"), &window));
     ASSERT_NE(mode, nullptr);
     EXPECT_TRUE(mode->warpButton->property("highlighted").toBool());
@@ -65,7 +65,7 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     auto* edit = qobject_cast<NavigationStack*>(
         presenter.perform(QStringLiteral("EditFixtureSegue"), &window));
     ASSERT_NE(edit, nullptr);
-    auto* editScreen = qobject_cast<FixtureEditScreen*>(edit->top());
+    auto* editScreen = qobject_cast<EditFixtureViewController*>(edit->top());
     ASSERT_NE(editScreen, nullptr);
     // Deleting the selection sends the canvas that opened the screen back to its selection
     // tools; cancelling does not.
@@ -84,8 +84,9 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     QApplication::processEvents();
     properties->matrixPopUpButton->setEnabled(true);
     properties->matrixPopUpButton->click();
-    EXPECT_NE(qobject_cast<MatrixArrangementList*>(presenter.presented()->findChild<QWidget*>(
-                  QStringLiteral("MatrixArrangementList"))),
+    EXPECT_NE(qobject_cast<MatrixArrangementTableViewController*>(
+                  presenter.presented()->findChild<QWidget*>(
+                      QStringLiteral("MatrixArrangementTableViewController"))),
               nullptr);
     presenter.unwind();
     // From anywhere but the canvas the colour being edited can be deleted.

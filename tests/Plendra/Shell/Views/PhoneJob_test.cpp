@@ -15,7 +15,7 @@
 #include "EffectEditors/Views/EffectTimeFields.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
 #include "Presentation/Views/PopoverWidget.h"
-#include "Scenes/Views/SceneOptionsBarPhone.h"
+#include "Scenes/Views/SceneOptionsViewControllerPhone.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroScene.h"
 
@@ -87,7 +87,8 @@ struct AreaList {
 void expectBarNamesTheStoredArea(Job& job, const std::string& step) {
     SCOPED_TRACE(step);
     job.menu(2);
-    auto* bar = job.canvas->sceneSelectionContainerView->findChild<SceneOptionsBarPhone*>();
+    auto* bar =
+        job.canvas->sceneSelectionContainerView->findChild<SceneOptionsViewControllerPhone*>();
     ASSERT_TRUE(bar && bar->isVisible());
     ProjectManager& pm = job.store();
     ASSERT_TRUE(pm.currentArea);

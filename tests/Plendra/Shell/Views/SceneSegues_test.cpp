@@ -8,7 +8,7 @@
 #include "Plendra/HardwareLink/QuietPlayWriteScreen.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
-#include "Scenes/Views/EditScenePopover.h"
+#include "Scenes/Views/EditScenePopoverViewController.h"
 #include "Scenes/Views/SceneSettingsViewController.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/Views/QtShell.h"
@@ -72,7 +72,7 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
         Presenter& presenter;
     } shown{settings, scenes[0], presenter};
     const auto attached = play.attach(shown);
-    auto* popover = qobject_cast<EditScenePopover*>(
+    auto* popover = qobject_cast<EditScenePopoverViewController*>(
         presenter.perform(QStringLiteral("EditScenePopoverSegue"), nullptr));
     ASSERT_TRUE(popover);
     EXPECT_TRUE(popover->deleteSceneButton()->isHidden());

@@ -23,7 +23,7 @@
 #include "Patch/Views/PatchViewController.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/ProjectCell.h"
-#include "Scenes/Views/ScenePicker.h"
+#include "Scenes/Views/SceneTableViewController.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroFileManager.h"
@@ -253,7 +253,7 @@ OWN_PROCESS_TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatch
     ASSERT_TRUE(canvas->sceneSelector->isVisibleTo(canvas));
     canvas->sceneSelector->click();
     ASSERT_TRUE(presenter->presented());
-    auto* scenes = presenter->presented()->findChild<ScenePicker*>();
+    auto* scenes = presenter->presented()->findChild<SceneTableViewController*>();
     ASSERT_TRUE(scenes);
     ASSERT_GE(scenes->count(), 1);
     scenes->chooseRow(0);

@@ -10,7 +10,7 @@
 #include "../OwnProcess.h"
 #include "CanvasApp.h"
 #include "Effects/EffectEngine.h"
-#include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/AddFixtureTableViewController.h"
 #include "RoadUi.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"

@@ -1,0 +1,29 @@
+#include "Scenes/Views/SceneOptionsViewControllerPhone.h"
+
+#include <QHBoxLayout>
+
+#include "Ground/LocalizedTexts.h"
+
+namespace Plendra {
+
+SceneOptionsViewControllerPhone::SceneOptionsViewControllerPhone(SceneOptionsViewModelPhone& model,
+                                                                 Links links, QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_links(std::move(links)),
+      m_scene(new QPushButton(QString::fromStdString(localizedText("Scene")), this)),
+      m_area(new QPushButton(QString::fromStdString(localizedText("Area")), this)),
+      m_modelLink(model.attach(*this)) {
+    setObjectName("SceneOptionsViewControllerPhone");
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_scene);
+    layout->addWidget(m_area);
+    connect(m_scene, &QPushButton::clicked, this, [this] {
+        if (m_links.openScenePicker) m_links.openScenePicker(m_scene);
+    });
+    connect(m_area, &QPushButton::clicked, this, [this] {
+        if (m_links.openAreaPicker) m_links.openAreaPicker(m_area);
+    });
+}
+
+}  // namespace Plendra

@@ -1,0 +1,10 @@
+#include "Scenes/Views/SceneTableViewControllerPhone.h"
+
+namespace Plendra {
+
+SceneTableViewControllerPhone::SceneTableViewControllerPhone(Links links, QWidget* parent)
+    : SceneTableViewController(std::move(links), parent) {
+    setObjectName(QStringLiteral("SceneTableViewControllerPhone"));
+}
+
+}  // namespace Plendra

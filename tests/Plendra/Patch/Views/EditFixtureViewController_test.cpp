@@ -1,0 +1,186 @@
+#include "Patch/Views/EditFixtureViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+#include <set>
+
+#include "Controls/Views/NameCell.h"
+#include "Controls/Views/SegmentCell.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroSegmentedControl.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "Patch/Views/ChangeFixturePropertyTableViewController.h"
+#include "Patch/Views/MatrixArrangementRowsModel.h"
+#include "Patch/Views/MatrixArrangementTableViewController.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
+#include "PropertyViewsFixture.h"
+
+using namespace Plendra;
+using Shape = TessaroTouchMoveShape;
+
+namespace {
+
+class FixtureEditViews : public PatchViewsTest::PropertyViews {
+protected:
+    std::string rotation = "90", areaName = "Global";
+    std::optional<int> sharedShape;
+    int deletes = 0, selectModes = 0, ensured = 0;
+    std::vector<std::pair<int, int>> shapes;
+    QPointer<PopoverWidget> popover;
+    bool shown() const { return popover && popover->isVisible(); }
+    void TearDown() override { delete popover.data(); }
+    NavigationStack* stack = nullptr;
+    EditFixtureViewController* screen = nullptr;
+
+    void open(Idiom idiom = Idiom::Tablet) {
+        screen =
+            new EditFixtureViewController(model,
+                                          {
+                                              .areaName = [this] { return areaName; },
+                                              .commonRotation = [this] { return rotation; },
+                                              .sharedShapeSegment = [this] { return sharedShape; },
+                                              .shapeTypeChanged =
+                                                  [this](int s, int n) {
+                                                      shapes.push_back({s, n});
+                                                  },
+                                              .deleteSelectedFixtures = [this] { ++deletes; },
+                                              .showSelectFixtureMode = [this] { ++selectModes; },
+                                              .ensureCurrentArea = [this] { ++ensured; },
+                                          },
+                                          idiom);
+        stack = EditFixtureViewController::inNavigationStack(screen);
+        popover = new PopoverWidget;
+        popover->setContent(stack);
+        popover->showAt(QPoint(40, 40));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    }
+    SegmentCell& cell() { return *screen->segmentCell; }
+};
+
+TEST_F(FixtureEditViews, TheKindRowFollowsTheSelection) {
+    add(4, Shape::Bar);
+    model.fixturesAreAllTheSame = AddFixtureType::STRIP;
+    open();
+    EXPECT_TRUE(cell().rotationSliderView->isVisible());
+    EXPECT_EQ(cell().rotationSliderView->value(), 25);  // 90 degrees
+    EXPECT_EQ(cell().categoryLabel->text(), "Rotation");
+    EXPECT_FALSE(cell().segmentControl->isVisible());
+    screen->sliderMoved(50);
+    EXPECT_EQ(selection[0].fixture->rotationDegrees(), 180);
+    screen->sliderMoved(12);  // 43.2 degrees: rounded
+    EXPECT_EQ(selection[0].fixture->rotationDegrees(), 43);
+    // Mixed kinds: no shape, arrangement or category.
+    model.fixturesAreAllTheSame.reset();
+    screen->reloadRows();
+    EXPECT_FALSE(cell().segmentControl->isVisible());
+    EXPECT_FALSE(cell().matrixArrangement->isVisible());
+    EXPECT_FALSE(cell().categoryLabel->isVisible());
+    // Singles of different shapes: the control with no segment chosen, then a shared one.
+    model.fixturesAreAllTheSame = AddFixtureType::MONO;
+    screen->reloadRows();
+    EXPECT_TRUE(cell().segmentControl->isVisible());
+    EXPECT_EQ(cell().segmentControl->selectedSegmentIndex(), -1);
+    sharedShape = 1;
+    screen->reloadRows();
+    EXPECT_EQ(cell().segmentControl->selectedSegmentIndex(), 1);
+    QTest::mouseClick(cell().segmentControl, Qt::LeftButton, {},
+                      QPoint(cell().segmentControl->width() / 4, 5));
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_EQ(shapes.back(), (std::pair<int, int>{0, 2}));
+}
+
+TEST_F(FixtureEditViews, AreaSizeAndNameRows) {
+    add(1, Shape::Circle);
+    add(1, Shape::Square);
+    areaName = "Various";
+    model.selectedFixturesSize = TessaroTouchMoveSize::Various;
+    model.selectedFixtureName = "Spot";
+    open();
+    EXPECT_EQ(screen->areaSelectionLabel->text(), "Various");
+    EXPECT_EQ(screen->sizeSelectionLabel->text(), "Various");
+    EXPECT_EQ(screen->nameCell->nameTextField->text(), "Spot");
+    // The size list offers the five stored sizes only, pushed in the screen's navigation.
+    screen->tapSection(3);
+    auto* list = qobject_cast<ChangeFixturePropertyTableViewController*>(stack->top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rows->stringList().mid(0, 6), (QStringList{"XS", "S", "M", "L", "XL", ""}));
+    list->pick(4);
+    QApplication::processEvents();
+    EXPECT_EQ(stack->top(), screen);
+    screen->tapSection(1);  // the name row itself does nothing
+    screen->tapSection(2);  // no matrices: nothing
+    EXPECT_EQ(stack->top(), screen);
+    // An empty name is every fixture's name.
+    screen->nameCell->nameTextField->clear();
+    emit screen->nameCell->nameTextField->editingFinished();
+    for (auto& s : selection) EXPECT_EQ(s.fixture->name(), "");
+}
+
+TEST_F(FixtureEditViews, DeleteAsksFirstAndCloseMakesSureOfAnArea) {
+    add(1, Shape::Circle);
+    open();
+    QTest::mouseClick(screen->completeButton, Qt::LeftButton);
+    ASSERT_TRUE(screen->lastAlert());
+    screen->lastAlert()->buttons().back()->click();  // Cancel
+    EXPECT_EQ(deletes, 0);
+    EXPECT_TRUE(shown());
+    screen->showDeleteFixturesPopUp();
+    screen->lastAlert()->buttons().front()->click();  // Ok
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(selectModes, 1);
+    EXPECT_FALSE(shown());
+    open();
+    screen->dismissFixtureEdit();
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(ensured, 1);
+}
+
+TEST_F(FixtureEditViews, TheArrangementListStoresThePickedCodeAndGoes) {
+    auto* f = add(3, Shape::Matrix);
+    model.fixturesAreAllTheSame = AddFixtureType::MATRIX;
+    for (Idiom idiom : {Idiom::Phone, Idiom::Tablet}) {
+        open(idiom);
+        screen->tapSection(2);
+        auto* list = qobject_cast<MatrixArrangementTableViewController*>(stack->top());
+        ASSERT_TRUE(list);
+        QAbstractItemModelTester tester(list->rows,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ASSERT_EQ(list->rows->rowCount(), 16);
+        EXPECT_EQ(list->rows->index(15, 0).data(Qt::UserRole).toString(), "matrix16");
+        EXPECT_EQ(list->rows->index(15, 0).data().toString(), "Up, left, zigzag");
+        EXPECT_FALSE(list->rows->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
+        const int row = idiom == Idiom::Phone ? 15 : 4;
+        list->tableView->scrollTo(list->rows->index(row, 0));
+        QTest::mouseClick(list->tableView->viewport(), Qt::LeftButton, {},
+                          list->tableView->visualRect(list->rows->index(row, 0)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(f->arrangement(), row + 1);
+        // The phone pops back to the edit screen, the tablet closes the popover.
+        EXPECT_EQ(shown(), idiom == Idiom::Phone);
+        if (idiom == Idiom::Phone) {
+            EXPECT_EQ(stack->top(), screen);
+            EXPECT_EQ(screen->matrixArrangementImage, QStringLiteral("matrix%1").arg(row + 1));
+        }
+        if (popover) popover->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST(MatrixArrangementPictures, EachWalkIsItsOwnPicture) {
+    QtTestApplication::shared();
+    // The pictures' pixels, compared whole: two walks drawn alike would be one entry.
+    std::set<QByteArray> seen;
+    for (int r = 0; r < MatrixArrangements::kCount; ++r) {
+        const QImage image =
+            MatrixArrangementRowsModel::picture(*MatrixArrangements::fromRow(r)).toImage();
+        ASSERT_FALSE(image.isNull());
+        seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                               qsizetype(image.sizeInBytes())));
+    }
+    EXPECT_EQ(seen.size(), 16u);
+}
+
+}  // namespace

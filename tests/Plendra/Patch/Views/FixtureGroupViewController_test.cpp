@@ -1,0 +1,132 @@
+#include "Patch/Views/FixtureGroupViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroGroupButton.h"
+#include "Patch/Views/EditFixtureGroupViewController.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroGroup.h"
+#include "support/QtTestApplication.h"
+
+using namespace Plendra;
+
+namespace {
+
+class GroupBarViews : public ::testing::Test {
+protected:
+    QApplication& app = QtTestApplication::shared();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    QWidget canvas;
+    FixtureGroupViewController* bar = nullptr;
+    std::vector<TessaroFixture*> fixtures, selected;
+    std::vector<const TessaroGroup*> selectedGroups;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        for (int i = 0; i < 3; ++i) {
+            auto* f = pm.context().insert<TessaroFixture>();
+            pm.currentArea->addFixturesObject(f);
+            fixtures.push_back(f);
+        }
+        canvas.resize(800, 120);
+        bar = new FixtureGroupViewController(
+            pm,
+            {
+                .selectedFixtures = [this] { return selected; },
+                .selectGroupFixtures =
+                    [this](const TessaroGroup& g) { selectedGroups.push_back(&g); },
+            },
+            &canvas, &canvas);
+        bar->setGeometry(0, 40, 800, 40);
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (auto* b : bar->groupButtons()) out << b->text();
+        return out;
+    }
+    EditFixtureGroupViewController* openPopover(int index) {
+        auto* b = bar->groupButtons().at(size_t(index));
+        if (!bar->editGroupAtLocation(b->geometry().center())) return nullptr;
+        return bar->groupPopover ? bar->groupPopover->findChild<EditFixtureGroupViewController*>()
+                                 : nullptr;
+    }
+};
+
+TEST_F(GroupBarViews, AddButtonShrinksToItsIconAfterTheFirstGroup) {
+    EXPECT_EQ(bar->addGroupButton->width(), 81);
+    EXPECT_EQ(bar->addGroupButton->tessaroTitle(), "Group");
+    EXPECT_NEAR(bar->addGroupButton->geometry().center().x(), 400, 1);
+    QTest::mouseClick(bar->addGroupButton, Qt::LeftButton);
+    ASSERT_TRUE(bar->lastAlert());  // nothing selected
+    EXPECT_EQ(bar->lastAlert()->informativeText(),
+              "Please select more than one fixture to create a group");
+    bar->lastAlert()->close();
+    selected = {fixtures[2], fixtures[0]};
+    QTest::mouseClick(bar->addGroupButton, Qt::LeftButton);
+    EXPECT_EQ(titles(), QStringList{"Group 1"});
+    EXPECT_EQ(bar->addGroupButton->tessaroTitle(), "");
+    EXPECT_EQ(bar->addGroupButton->x(), bar->groupButtonScrollView->geometry().right() + 1 + 5);
+    QTest::mouseClick(bar->groupButtons()[0], Qt::LeftButton);
+    ASSERT_EQ(selectedGroups.size(), 1u);
+    EXPECT_EQ(selectedGroups[0], pm.groupsOfCurrentArea()[0]);
+    // Many groups: the strip keeps to four fifths of the bar.
+    for (int i = 0; i < 14; ++i) bar->addGroupPressed();
+    EXPECT_EQ(bar->groupButtons().size(), 15u);
+    EXPECT_LE(bar->groupButtonScrollView->width(), 640);
+    EXPECT_EQ(titles().back(), "Group 15");
+}
+
+TEST_F(GroupBarViews, ThePopoverRenamesUpdatesAndDeletes) {
+    selected = {fixtures[0]};
+    bar->addGroupPressed();
+    bar->addGroupPressed();
+    EXPECT_FALSE(bar->editGroupAtLocation(QPoint(-50, 5)));  // beside every button
+    EXPECT_FALSE(bar->groupPopover);
+    // Rename: another group's name is refused and asked again, its own is kept.
+    auto* popover = openPopover(1);
+    ASSERT_TRUE(popover);
+    QTest::mouseClick(popover->editNameButton, Qt::LeftButton);
+    ASSERT_TRUE(bar->renameAlert());
+    EXPECT_EQ(bar->renameAlert()->textValue(), "Group 2");
+    bar->renameAlert()->setTextValue("Group 1");
+    bar->renameAlert()->accept();
+    ASSERT_TRUE(bar->lastAlert());
+    EXPECT_EQ(bar->lastAlert()->informativeText(), "Group name already exists!");
+    bar->lastAlert()->accept();
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->renameAlert());
+    EXPECT_EQ(bar->renameAlert()->textValue(), "Group 2");
+    bar->renameAlert()->accept();  // its own name
+    bar->showRenameGroupAlert();
+    bar->renameAlert()->setTextValue("Front");
+    bar->renameAlert()->accept();
+    EXPECT_EQ(titles(), (QStringList{"Group 1", "Front"}));
+    // Update from an empty selection keeps the group where it was.
+    selected.clear();
+    popover = openPopover(0);
+    ASSERT_TRUE(popover);
+    QTest::mouseClick(popover->updateGroupButton, Qt::LeftButton);
+    EXPECT_EQ(titles(), (QStringList{"Group 1", "Front"}));
+    EXPECT_EQ(bar->lastAlert()->text() + bar->lastAlert()->informativeText(),
+              "Create groupPlease select more than one fixture to create a group");
+    bar->lastAlert()->close();
+    selected = {fixtures[1]};
+    popover = openPopover(0);
+    QTest::mouseClick(popover->updateGroupButton, Qt::LeftButton);
+    EXPECT_EQ(titles(), (QStringList{"Front", "Group 1"}));
+    popover = openPopover(1);
+    QTest::mouseClick(popover->deleteGroupButton, Qt::LeftButton);
+    EXPECT_EQ(titles(), QStringList{"Front"});
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroGroup"), "1\n");
+}
+
+}  // namespace
