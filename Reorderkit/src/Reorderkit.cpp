@@ -69,16 +69,28 @@ std::optional<Step> stepOf(QTableView* table, DragableHelper* helper) {
 
 bool dragable(const QTableView* table) { return table->property(kDragableKey).toBool(); }
 
-void setDragable(QTableView* table, bool on) {
+namespace {
+
+void dropHelper(QTableView* table) {
     if (DragableHelper* old = DragableHelper::of(table)) {
         old->detach();
         delete old;
     }
-    if (on) {
-        table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        new DragableHelper(table);
-    }
+}
+
+}  // namespace
+
+void setDragable(QTableView* table, bool on) {
+    dropHelper(table);
+    if (on) setupDragable(table);
     table->setProperty(kDragableKey, on);
+}
+
+void setupDragable(QTableView* table) {
+    // One helper per table, whoever installs it.
+    dropHelper(table);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    new DragableHelper(table);
 }
 
 DragableTableDelegate* dragableDelegate(const QTableView* table) {

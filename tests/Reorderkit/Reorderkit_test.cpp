@@ -154,6 +154,10 @@ TEST_F(ReorderkitTest, ValuesKeptWithTheTable) {
     EXPECT_EQ(dragableDelegate(&other), &recorder);
     setDragable(&other, true);
     EXPECT_EQ(other.findChildren<DragableHelper*>().size(), 1);
+    // Installing again replaces the helper and leaves the flag alone.
+    setupDragable(&other);
+    EXPECT_EQ(other.findChildren<DragableHelper*>().size(), 1);
+    EXPECT_TRUE(dragable(&other));
     setDragable(&other, false);
     EXPECT_FALSE(dragable(&other));
     EXPECT_TRUE(other.findChildren<DragableHelper*>().isEmpty());

@@ -16,6 +16,9 @@ namespace Reorderkit {
 bool dragable(const QTableView* table);
 // On: installs the table's one helper (a second call replaces it). Off: removes it.
 void setDragable(QTableView* table, bool on);
+// Installs a new helper (long-press recogniser, auto-scroll clock, empty snapshot) in
+// place of any the table had; the dragable flag stays as it was.
+void setupDragable(QTableView* table);
 
 // The delegate must be a QObject that derives from DragableTableDelegate; it is
 // not kept alive, and reads as none once gone or when it does not conform.
