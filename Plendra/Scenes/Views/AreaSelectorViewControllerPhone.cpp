@@ -31,6 +31,7 @@ QSize AreaSelectorViewControllerPhone::sizeHint() const {
 
 void AreaSelectorViewControllerPhone::showEvent(QShowEvent* event) {
     AreaSelectorViewController::showEvent(event);
+    updatePreferredContentSize();
     const auto row = m_links.model.currentlySelectedCellRow;
     if (row >= 0 && row < m_table->count())
         m_table->scrollToItem(m_table->item(int(row)), QAbstractItemView::PositionAtCenter);
@@ -50,13 +51,16 @@ void AreaSelectorViewControllerPhone::editArea(int row) {
     dismiss();
     currentEditAreaIndex = row;
     showEditAreaActions();
-    resize(width(), sizeHint().height());
+    updatePreferredContentSize();
 }
 
 void AreaSelectorViewControllerPhone::addArea() {
     m_links.model.addNewArea(m_links.model.nextAreaName());
+    updatePreferredContentSize();
+}
+
+void AreaSelectorViewControllerPhone::updatePreferredContentSize() {
     resize(width(), sizeHint().height());
-    // The popover grows with its rows, up to the rows it shows.
     updateGeometry();
     if (PopoverWidget* popover = popoverOf(this)) popover->adjustSize();
 }

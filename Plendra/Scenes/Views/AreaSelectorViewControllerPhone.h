@@ -16,6 +16,9 @@ public:
     void editArea(int row) override;
     void addArea() override;
     void showEditAreaActions();
+    // The list, and the popover it sits in, take the height of its rows, up to the rows
+    // it shows.
+    void updatePreferredContentSize();
     QMenu* editActions() const { return m_sheet; }
 
 protected:

@@ -45,8 +45,10 @@ QSize LayerSelectorViewControllerPhone::sizeHint() const {
 
 void LayerSelectorViewControllerPhone::refreshSize() {
     rowsRebuilt();
-    resize(sizeHint());
+    updatePreferredContentSize();
 }
+
+void LayerSelectorViewControllerPhone::updatePreferredContentSize() { resize(sizeHint()); }
 
 void LayerSelectorViewControllerPhone::rowsRebuilt() {
     m_noEffects->setHidden(!m_links.model.layerCellViewModels.empty());

@@ -17,6 +17,8 @@ public:
     void selectRow(int row) override;
     void editLayer(int row) override;
     void showEditLayerActionSheet();
+    // The list takes the height of its rows while they fit, 100 points otherwise.
+    void updatePreferredContentSize();
     QLabel* noEffectsLabel() const { return m_noEffects; }
     QMenu* editActions() const { return m_sheet; }
 
