@@ -581,12 +581,7 @@ void EffectManager::editLayerEffect(int typeIndex, int priority) {
         m_engine.log("editLayerEffect: unknown effect type, a plain colour effect plays");
     createEffect(typeIndex, priority);
     if (m_engine.currentLayer) {
-        const auto views = currentLayerFixtureViews();
-        std::vector<ViewRef> effectViews;
-        for (const auto& view : views)
-            for (auto& cell : view->effectViews()) effectViews.push_back(cell);
-        currentEffect->setFixtureViews(std::move(effectViews));
-        currentEffect->refreshFixtureLayout();
+        assignFixtureViewsToCurrentEffect(currentLayerFixtureViews());
     }
     // Selecting the layer's views re-linked them in the store; that and every other
     // unsaved edit go, before the speed page shows the layer's length.
@@ -597,24 +592,43 @@ void EffectManager::editLayerEffect(int typeIndex, int priority) {
     scheduleCurrentEffect();
 }
 
+void EffectManager::assignFixtureViewsToCurrentEffect(const std::vector<ViewRef>& views) {
+    std::vector<ViewRef> effectViews;
+    for (const auto& view : views)
+        for (auto& cell : view->effectViews()) effectViews.push_back(cell);
+    currentEffect->setFixtureViews(std::move(effectViews));
+    currentEffect->refreshFixtureLayout();
+}
+
 std::vector<EffectManager::ViewRef> EffectManager::currentLayerFixtureViews() {
-    std::vector<ViewRef> views;
     auto layer = m_engine.currentLayer;
-    if (!layer) return views;
-    if (!m_engine.showData.generatingNSAData) m_engine.showData.fixtureLoadedCount = 0;
+    if (!layer) return {};
     // The store's positions when it holds the layer, else the layer's own list.
     std::vector<std::shared_ptr<void>> stored;
     if (storedLayerFixtures(stored)) layer->fixtures = stored;
-    std::vector<std::shared_ptr<void>> seen;
-    for (const auto& stored : layer->fixtures) {
-        if (std::find(seen.begin(), seen.end(), stored) != seen.end()) continue;
-        seen.push_back(stored);
+    std::vector<std::shared_ptr<void>> fixtures;
+    for (const auto& fixture : layer->fixtures)
+        if (std::find(fixtures.begin(), fixtures.end(), fixture) == fixtures.end())
+            fixtures.push_back(fixture);
+    return fixtureViewsForFixtures(fixtures);
+}
+
+std::vector<EffectManager::ViewRef> EffectManager::fixtureViewsForFixtures(
+    const std::vector<std::shared_ptr<void>>& fixtures) {
+    if (!m_engine.showData.generatingNSAData) m_engine.showData.fixtureLoadedCount = 0;
+    std::vector<ViewRef> views;
+    for (const auto& stored : fixtures)
         for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
             if (entry.storedFixture == stored && entry.view) {
                 views.push_back(entry.view);
                 break;
             }
-    }
+    selectFixtureViews(views);
+    unselectOtherFixtureViews(views);
+    return views;
+}
+
+void EffectManager::selectFixtureViews(const std::vector<ViewRef>& views) {
     const double nowSeconds = m_engine.now() / 1000;
     for (const auto& view : views) {
         view->tessaroSelectedMode = TessaroSelectedMode::Selected;
@@ -625,17 +639,19 @@ std::vector<EffectManager::ViewRef> EffectManager::currentLayerFixtureViews() {
         view->notifySelectionChanged();
         view->canUpdateEffect = true;
     }
-    if (m_engine.fixtureViewModel.editMode)
-        for (const auto& entry : m_engine.fixtureModel.fixturesDictionary) {
-            const auto& view = entry.view;
-            if (!view || std::find(views.begin(), views.end(), view) != views.end()) continue;
-            view->canUpdateEffect = false;
-            view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
-            view->tag = 0;
-            view->notifySelectionChanged();
-            view->canUpdateEffect = true;
-        }
-    return views;
+}
+
+void EffectManager::unselectOtherFixtureViews(const std::vector<ViewRef>& views) {
+    if (!m_engine.fixtureViewModel.editMode) return;
+    for (const auto& entry : m_engine.fixtureModel.fixturesDictionary) {
+        const auto& view = entry.view;
+        if (!view || std::find(views.begin(), views.end(), view) != views.end()) continue;
+        view->canUpdateEffect = false;
+        view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+        view->tag = 0;
+        view->notifySelectionChanged();
+        view->canUpdateEffect = true;
+    }
 }
 
 void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {

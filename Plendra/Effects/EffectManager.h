@@ -92,6 +92,14 @@ public:
     // Layer editing.
     void editLayerEffect(int typeIndex, int priority);
     std::vector<ViewRef> currentLayerFixtureViews();
+    // The canvas views of stored fixtures, in their order, selected and the others not.
+    std::vector<ViewRef> fixtureViewsForFixtures(
+        const std::vector<std::shared_ptr<void>>& fixtures);
+    void selectFixtureViews(const std::vector<ViewRef>& views);
+    // Only in edit mode: the views not given show as unselected, reporting nothing.
+    void unselectOtherFixtureViews(const std::vector<ViewRef>& views);
+    // The current effect takes the effect views of `views`, in their order.
+    void assignFixtureViewsToCurrentEffect(const std::vector<ViewRef>& views);
     void addFixtureToCurrentLayer(TessaroTouchMoveView& view);
     void removeFixtureFromCurrentLayer(TessaroTouchMoveView& view);
     void removeViewFromCurrentEffect(const ViewRef& view);
