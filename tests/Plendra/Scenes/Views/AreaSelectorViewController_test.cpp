@@ -193,6 +193,11 @@ TEST_F(AreaScreens, PhoneOfTwoAreas) {
     areas(2);
     AreaSelectorViewControllerPhone two(links());
     EXPECT_EQ(two.sizeHint().height(), 132);
+    // An area added while the list is away is in its height when it shows again.
+    model.addNewArea(model.nextAreaName());
+    EXPECT_EQ(two.height(), 132);
+    two.show();
+    EXPECT_EQ(two.height(), 176);
 }
 
 }  // namespace
