@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroGradientView.h"
@@ -21,6 +22,8 @@ namespace {
 // Four cells a row fit the phone's 390-point width with the popover's margins.
 constexpr int cellSide = 84;
 constexpr int columns = 4;
+// The picture, the gradient and a name of two lines stack inside a cell without crossing.
+constexpr int imageSide = 44, pictureSide = 30, cellMargin = 1;
 
 QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
 
@@ -30,13 +33,35 @@ QLabel* effectImage(QWidget* parent, const std::string& image, const QColor& bac
     label->setObjectName(QStringLiteral("effectImage"));
     label->setProperty("imageName", QString::fromStdString(image));
     label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(AppPictures::picture(image, {36, 36}).pixmap(QSize(36, 36), 2.0));
-    label->setFixedSize(56, 56);
+    label->setPixmap(AppPictures::picture(image, {pictureSide, pictureSide})
+                         .pixmap(QSize(pictureSide, pictureSide), 2.0));
+    label->setFixedSize(imageSide, imageSide);
     label->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgb(51, 51, 51); "
-                                        "border-radius: 28px; font-size: 9px;")
-                             .arg(background.name()));
+                                        "border-radius: %2px; font-size: 9px;")
+                             .arg(background.name())
+                             .arg(imageSide / 2));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// A name whose longest word is wider than the cell is drawn smaller, down to three quarters,
+// rather than cut.
+void fitName(QLabel* name) {
+    const int room = cellSide - 2 * cellMargin;
+    int wide = 0;
+    for (const QString& word : name->text().split(QLatin1Char(' ')))
+        wide = std::max(wide, name->fontMetrics().horizontalAdvance(word));
+    if (wide <= room) return;
+    QFont smaller = name->font();
+    smaller.setPointSizeF(smaller.pointSizeF() * std::max(0.75, double(room) / wide));
+    name->setFont(smaller);
+}
+
+QVBoxLayout* cellColumn(QWidget* cell) {
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(cellMargin, cellMargin, cellMargin, cellMargin);
+    column->setSpacing(cellMargin);
+    return column;
 }
 
 }  // namespace
@@ -104,7 +129,7 @@ QWidget* EffectSelectionViewControllerPhone::makeEffectCell(int s, EffectType ty
     auto* cell = new QWidget(collectionView);
     cell->setObjectName(QStringLiteral("EffectCell"));
     cell->setFixedSize(cellSide, cellSide);
-    auto* column = new QVBoxLayout(cell);
+    auto* column = cellColumn(cell);
     static const QColor backgrounds[] = {QColor(221, 221, 221), QColor(255, 169, 147),
                                          QColor(222, 184, 255)};
     const std::string image =
@@ -117,6 +142,7 @@ QWidget* EffectSelectionViewControllerPhone::makeEffectCell(int s, EffectType ty
     // A two-word name ("Random Fill") takes two lines rather than being cut.
     name->setWordWrap(true);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fitName(name);
     column->addWidget(name);
     return cell;
 }
@@ -126,7 +152,7 @@ QWidget* EffectSelectionViewControllerPhone::makeFavoriteCell(size_t row) {
     auto* cell = new QWidget(collectionView);
     cell->setObjectName(QStringLiteral("FavoriteEffectCellPhone"));
     cell->setFixedSize(cellSide, cellSide);
-    auto* column = new QVBoxLayout(cell);
+    auto* column = cellColumn(cell);
     const std::string image = record.typeIndex >= 0 && record.typeIndex < 5
                                   ? EffectTypes::imageName(record.typeIndex) + "_L"
                                   : std::string("matrix_L");
@@ -142,6 +168,7 @@ QWidget* EffectSelectionViewControllerPhone::makeFavoriteCell(size_t row) {
     name->setObjectName(QStringLiteral("effectName"));
     name->setText(QString::fromStdString(record.name));
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fitName(name);
     column->addWidget(name);
     return cell;
 }

@@ -163,6 +163,41 @@ TEST_F(SelectionLists, PhoneSectionsImagesAndTaps) {
     EXPECT_EQ(segues, (std::vector<std::string>{"EffectCreatedSegue", "EffectCreatedSegue"}));
 }
 
+// At a phone's width every cell stacks its picture, its gradient and its name without their
+// crossing, and each word of a name is seen whole ("Knightrider" among them).
+TEST_F(SelectionLists, PhoneCellsStackPictureGradientAndNameWithoutCrossing) {
+    favourites(1);
+    pm.favoriteLayers().front()->setName("Rainbow");
+    pm.saveContext();
+    EffectSelectionViewControllerPhone chooser(*model, pm, [](const char*, QWidget*) {});
+    chooser.resize(380, 760);
+    chooser.show();
+    QTest::qWait(10);
+    int cells = 0;
+    for (int s = 0; s < 4; ++s)
+        for (int r = 0; r < chooser.numberOfItems(s); ++r, ++cells) {
+            QWidget* cell = chooser.cellAt(s, r);
+            ASSERT_NE(cell, nullptr);
+            std::vector<QWidget*> parts;
+            for (const char* name : {"effectImage", "gradientView", "effectName"})
+                if (auto* w = cell->findChild<QWidget*>(QString::fromLatin1(name)))
+                    parts.push_back(w);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                EXPECT_TRUE(cell->rect().contains(parts[i]->geometry()));
+                for (size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                        << s << "/" << r << ": " << parts[i]->objectName().toStdString() << " and "
+                        << parts[j]->objectName().toStdString();
+            }
+            auto* name = cell->findChild<QLabel*>(QStringLiteral("effectName"));
+            ASSERT_NE(name, nullptr);
+            for (const QString& word : name->text().split(QLatin1Char(' ')))
+                EXPECT_LE(name->fontMetrics().horizontalAdvance(word), name->contentsRect().width())
+                    << word.toStdString();
+        }
+    EXPECT_EQ(cells, 14);
+}
+
 TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
     favourites(3);
     int taps = 0;
