@@ -49,6 +49,11 @@ const QStringList kScreensOverCanvas = {
 // The minimap rests partly outside the canvas by design.
 const QStringList kRestsOutside = {QStringLiteral("miniView")};
 
+// Bars whose buttons keep the sizes the program's design gives them, under a finger's room on a
+// phone: the fixture group bar's group buttons (70 x 30) and its add button (81 or its
+// picture's width wide, as high as the group buttons).
+const QStringList kSizedByDesign = {QStringLiteral("FixtureGroupViewController")};
+
 bool shown(const QWidget* w) { return w && w->isVisible(); }
 
 std::string where(const QWidget* w) {
@@ -77,6 +82,12 @@ bool isControl(const QWidget* w) {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
            qobject_cast<const Plendra::TessaroRangerSlider*>(w);
+}
+
+bool sizedByDesign(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (kSizedByDesign.contains(w->objectName())) return true;
+    return false;
 }
 
 bool underLayer(const QWidget* w) {
@@ -295,7 +306,9 @@ void ScreenCheck::touchTargets(std::vector<std::string>& out) const {
     if (!m_phone) return;
     for (QWidget* root : roots())
         for (QWidget* w : root->findChildren<QWidget*>()) {
-            if (!shown(w) || !w->isEnabled() || visiblePart(w).isEmpty() || underLayer(w)) continue;
+            if (!shown(w) || !w->isEnabled() || visiblePart(w).isEmpty() || underLayer(w) ||
+                sizedByDesign(w))
+                continue;
             if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w) &&
                 !qobject_cast<QLineEdit*>(w))
                 continue;

@@ -192,6 +192,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     std::tie(m_toolRow, m_secondToolRow) =
         twoRowBar(this, "fixtureArrangerToolbar", fixtureArrangerToolbar, 2);
     QHBoxLayout* tools = m_toolRow;
+    m_thirdToolRow = new QHBoxLayout;
+    m_thirdToolRow->setContentsMargins(6, 2, 6, 2);
+    static_cast<QBoxLayout*>(fixtureArrangerToolbar->layout())->addLayout(m_thirdToolRow);
     selectSingleButton = button(fixtureArrangerToolbar, "selectSingleButton", text("Pencil"));
     selectBoxButton = button(fixtureArrangerToolbar, "selectBoxButton", text("Select"));
     deselectBoxButton = button(fixtureArrangerToolbar, "deselectBoxButton", text("Deselect"));
@@ -619,8 +622,12 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
     setHidden({timelineButton, menuButton, addEffectButton}, segment == 1);
     setMiniViewShown(segment == 1);
     placeTitleBar();
-    // On the phone the minimap opens under the scene bar, wherever the bars end.
-    if (m_phone && segment == 1) miniView->move(miniView->x(), m_below + 52);
+    // On the phone the minimap opens under the scene bar, wherever the bars end, and the
+    // layer list's button stands under it.
+    if (m_phone && segment == 1) {
+        miniView->move(miniView->x(), m_below + 52);
+        placeSideLists();
+    }
     painter().updateFixturesImage(false);
 }
 
@@ -1180,7 +1187,7 @@ void FixtureArrangerViewController::updateSceneName(int64_t index) {
 void FixtureArrangerViewController::showAddedToFavoritesToast() {
     auto* toast = AlertHelper::makeMessageLabel(text("Added to Favorites"), {});
     toast->setParent(this);
-    toast->setGeometry(width() / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
+    toast->setGeometry(width() / 2 - 150, addFixtureGroupView->y() - kNoticeAboveBars, 300, 30);
     toast->show();
     toast->raise();
     QTimer::singleShot(2500, toast, &QObject::deleteLater);
@@ -1301,22 +1308,43 @@ void FixtureArrangerViewController::setPhoneIdiom(bool phone) {
         to->addWidget(w);
     }
     if (phone) m_sceneRow->addStretch(1);
-    // The tool bar's seventeen buttons take two rows on a phone, the toggles without their
-    // texts (which stay their tool tips and accessible names); so do the kinds to add.
+    // The tool bar's seventeen buttons take three rows of a finger's room on a phone: choosing
+    // and viewing, arranging, the selected fixtures' edit and patch; the toggles show without
+    // their texts (which stay their tool tips and accessible names); so do the kinds to add.
+    const std::vector<QToolButton*> arranging{selectWarpButton,
+                                              arrangeFixturesXButton,
+                                              arrangeFixturesYButton,
+                                              arrangeFixturesHorizontalButton,
+                                              arrangeFixturesVerticalButton,
+                                              arrangeFixturesCircleButton,
+                                              snapFixtureButton};
+    for (QHBoxLayout* row : {m_toolRow, m_secondToolRow, m_thirdToolRow})
+        while (QLayoutItem* item = row->takeAt(0)) delete item;
     for (QToolButton* b :
-         {arrangeFixturesXButton, arrangeFixturesYButton, arrangeFixturesHorizontalButton,
-          arrangeFixturesVerticalButton, arrangeFixturesCircleButton, snapFixtureButton,
-          fixtureOptionButton, patchButton}) {
-        (phone ? m_toolRow : m_secondToolRow)->removeWidget(b);
-        (phone ? m_secondToolRow : m_toolRow)->insertWidget(phone ? -1 : m_toolRow->count() - 1, b);
+         {selectSingleButton, selectBoxButton, deselectBoxButton, selectWarpButton,
+          selectionModeButton, arrangeFixturesXButton, arrangeFixturesYButton,
+          arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
+          arrangeFixturesCircleButton, resetZoomButton, undoButton, redoButton, fixtureLabelButton,
+          snapFixtureButton, fixtureOptionButton, patchButton}) {
+        QHBoxLayout* row = m_toolRow;
+        if (phone && std::find(arranging.begin(), arranging.end(), b) != arranging.end())
+            row = m_secondToolRow;
+        else if (phone && (b == fixtureOptionButton || b == patchButton))
+            row = m_thirdToolRow;
+        row->addWidget(b);
     }
-    if (phone) m_secondToolRow->addStretch(1);
+    for (QHBoxLayout* row : {m_toolRow, m_secondToolRow, m_thirdToolRow}) {
+        row->addStretch(1);
+        row->setSpacing(phone ? 2 : -1);
+        // A phone's row takes its bar's height: an empty row takes none.
+        row->setContentsMargins(6, phone ? 0 : 2, 6, phone ? 0 : 2);
+    }
+    for (QBoxLayout* row : {m_titleBar, m_sceneRow})
+        row->setContentsMargins(6, phone ? 0 : 4, 6, phone ? 0 : 4);
     for (QToolButton* b : {fixtureLabelButton, snapFixtureButton, addMonoButton, addColourButton,
                            addMatrixButton, addStripButton, addCustomButton})
         if (!b->icon().isNull())
             b->setToolButtonStyle(phone ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    m_toolRow->setSpacing(phone ? 2 : -1);
-    m_secondToolRow->setSpacing(phone ? 2 : -1);
     placeTitleBar();
 }
 
@@ -1339,20 +1367,26 @@ void FixtureArrangerViewController::placeTitleBar() {
     const int W = width();
     // The second row shows only on the phone's design screen, above its tool bar.
     const bool second = showsAny(m_sceneRow);
-    const int title = second ? kTitleBarHeight * 2 - 4 : kTitleBarHeight;
+    const int title = !second   ? kTitleBarHeight
+                      : m_phone ? kTitleBarHeight * 2
+                                : kTitleBarHeight * 2 - 4;
     titleBar->setGeometry(0, 0, W, title);
     // On the tablet the scene bar has nothing to hold, whichever screen asked to show it.
     if (!sceneSelectionContainerView->layout()) sceneSelectionContainerView->hide();
     // The tool bar's second row holds the phone's arrangement buttons while they show.
-    const bool twoRows = showsAny(m_secondToolRow);
-    const int tools = twoRows ? 2 * kToolRowHeight - 4 : kToolRowHeight;
+    const int rows = 1 + showsAny(m_secondToolRow) + showsAny(m_thirdToolRow);
+    const int tools = m_phone    ? rows * kPhoneRowHeight
+                      : rows > 1 ? 2 * kToolRowHeight - 4
+                                 : kToolRowHeight;
     fixtureArrangerToolbar->setGeometry(0, title, W, tools);
     // The panels start below the bars that show.
     m_below = m_phone ? title + (fixtureArrangerToolbar->isHidden() ? 0 : tools)
                       : kTitleBarHeight + kToolRowHeight;
     const int below = m_below;
     const int barsTop = height() - 56, side = m_phone ? W : W / 3;
-    sceneEditContainerView->setGeometry(0, below, side, barsTop - 8 - below);
+    // The phone's editor takes the width, so it ends above the notices shown over the bars.
+    const int editEnd = m_phone ? barsTop - kNoticeAboveBars : barsTop;
+    sceneEditContainerView->setGeometry(0, below, side, editEnd - 8 - below);
     sceneSelectionContainerView->setGeometry(0, below, W, 44);
     wizardContainer->setGeometry(0, below, side, (m_phone ? miniTop(100) : barsTop - 8) - below);
     updateVisibleCanvasRect();
@@ -1363,7 +1397,8 @@ CanvasRect FixtureArrangerViewController::visibleCanvasRect() const {
     for (QWidget* bar : {titleBar, fixtureArrangerToolbar, sceneSelectionContainerView})
         if (bar->isVisibleTo(this)) top = std::max(top, bar->geometry().bottom() + 1);
     for (QWidget* bar : {createFixtureView, addFixtureGroupView})
-        if (bar->isVisibleTo(this)) bottom = std::min(bottom, bar->geometry().top());
+        if (bar->isVisibleTo(this))
+            bottom = std::min(bottom, bar->geometry().top() - kNoticeAboveBars);
     // The tablet keeps the inset of a wider screen's canvas at the sides; the phone's width
     // leaves room for a small margin.
     const int left = m_phone ? 12 : 40, right = m_phone ? 12 : 100, margin = 16;
@@ -1425,7 +1460,8 @@ void FixtureArrangerViewController::layOut() {
     miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175),
                           m_phone ? phoneMiniViewY() : below, 350, kMiniViewHeight);
     placeSideLists();
-    selectFixtureToastView->setGeometry(W / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
+    selectFixtureToastView->setGeometry(W / 2 - 150, addFixtureGroupView->y() - kNoticeAboveBars,
+                                        300, 30);
     m_shared.viewModel.fixtureFrame = {0, 0, double(W), double(H)};
     auto& grid = m_shared.viewModel.gridSnapView;
     grid.viewWidth = W;

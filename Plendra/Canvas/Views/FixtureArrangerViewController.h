@@ -322,10 +322,16 @@ private:
     bool m_paintMiniView = false;
     bool m_phone = false;
     static constexpr int kTitleBarHeight = 48, kToolRowHeight = 44;
+    // The favourites notice stands this far above the bottom bars: the fitted fixtures and the
+    // phone's effect editor end above it.
+    static constexpr int kNoticeAboveBars = 40;
+    // A phone's bar row: a finger's room and a point above and below.
+    static constexpr int kPhoneRowHeight = 46;
     QHBoxLayout* m_titleBar = nullptr;
     QHBoxLayout* m_sceneRow = nullptr;
     QHBoxLayout* m_toolRow = nullptr;
     QHBoxLayout* m_secondToolRow = nullptr;
+    QHBoxLayout* m_thirdToolRow = nullptr;
     int m_below = kTitleBarHeight + kToolRowHeight;
     // Places the title bar and the tool bar as their shown items need, and the panels
     // that start below them.

@@ -11,6 +11,7 @@
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
+#include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
@@ -34,10 +35,10 @@ PlayWriteViewControllerPhone::PlayWriteViewControllerPhone(PlayWriteScreenContex
     areaButton = new QPushButton(QStringLiteral("▾"), this);
     areaButton->setObjectName(QStringLiteral("areaButton"));
     areaButton->setFlat(true);
-    areaButton->setFixedSize(32, 32);
+    areaButton->setFixedSize(PhoneTouchStyle::kTouchSide, PhoneTouchStyle::kTouchSide);
     writeAreaButton = new QPushButton(QStringLiteral("✎"), this);
     writeAreaButton->setObjectName(QStringLiteral("writeAreaButton"));
-    writeAreaButton->setFixedSize(32, 32);
+    writeAreaButton->setFixedSize(PhoneTouchStyle::kTouchSide, PhoneTouchStyle::kTouchSide);
     header->addWidget(areaColorDotView);
     header->addWidget(areaNameLabel, 1);
     header->addWidget(areaButton);

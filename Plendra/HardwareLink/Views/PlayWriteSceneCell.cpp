@@ -5,10 +5,17 @@
 
 #include "Ground/DurationFormat.h"
 #include "HardwareLink/PlayWriteCellLooks.h"
+#include "Presentation/Views/PhoneTouchStyle.h"
+#include "Presentation/Views/TouchAreaButton.h"
 
 namespace Plendra {
 
 namespace {
+
+// The round buttons are drawn 28 wide; on a phone a finger's room around them takes the tap.
+constexpr int kGlyphSide = 28;
+
+QSize touchRoom() { return PhoneTouchStyle::room({kGlyphSide, kGlyphSide}); }
 
 QString grey(int level) { return QStringLiteral("rgb(%1,%1,%1)").arg(level); }
 
@@ -25,8 +32,9 @@ QLabel* mark(const QString& name, const QString& glyph, QWidget* parent) {
 QString buttonStyle(const PlayWriteLook& look) {
     return QStringLiteral(
                "QPushButton { background: %1; color: %2; border: 1px solid %3;"
-               " border-radius: 14px; }")
-        .arg(grey(look.background), grey(look.foreground), grey(PlayWriteCellLooks::kBorderGrey));
+               " border-radius: 14px; margin: %4px; }")
+        .arg(grey(look.background), grey(look.foreground), grey(PlayWriteCellLooks::kBorderGrey))
+        .arg((touchRoom().width() - kGlyphSide) / 2);
 }
 
 }  // namespace
@@ -67,13 +75,13 @@ PlayWriteSceneCell::PlayWriteSceneCell(Links links, QWidget* parent)
                        static_cast<QWidget*>(triggerCalendarImage), loopView})
         marks->addWidget(w);
     layout->addWidget(imageStackView);
-    writeButton = new QPushButton(QStringLiteral("✎"), this);
+    writeButton = new TouchAreaButton(QStringLiteral("✎"), this);
     writeButton->setObjectName(QStringLiteral("writeButton"));
     writeButton->setCheckable(true);
-    writeButton->setFixedSize(28, 28);
+    writeButton->setFixedSize(touchRoom());
     settingsButton = new QPushButton(QStringLiteral("⚙"), this);
     settingsButton->setObjectName(QStringLiteral("settingsButton"));
-    settingsButton->setFixedSize(28, 28);
+    settingsButton->setFixedSize(touchRoom());
     settingsButton->setFlat(true);
     layout->addWidget(writeButton);
     layout->addWidget(settingsButton);

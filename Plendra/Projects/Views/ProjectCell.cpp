@@ -1,16 +1,17 @@
 #include "Projects/Views/ProjectCell.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace Plendra {
 
 ProjectCell::ProjectCell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ProjectCell"));
-    setFixedSize(200, 210);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(4);
@@ -47,6 +48,11 @@ ProjectCell::ProjectCell(QWidget* parent) : QWidget(parent) {
     row->addWidget(projectCreationDate, 1, 0);
     row->addWidget(projectOptionsButton, 1, 1);
     layout->addLayout(row);
+    // A date and a time beside the options button, which a phone's style makes a finger's room:
+    // the card grows past its 200 x 210 by what they need.
+    const int date = QFontMetrics(small).horizontalAdvance(QStringLiteral("30 Dec 2026 - 00:00"));
+    const int button = projectOptionsButton->sizeHint().width();
+    setFixedSize(std::max(200, 16 + date + 6 + button), std::max(210, layout->sizeHint().height()));
     updateSyncImage();
 }
 

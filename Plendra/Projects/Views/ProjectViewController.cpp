@@ -17,6 +17,7 @@
 #include "Controls/Views/AppPictures.h"
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "Presentation/Views/AlertHelper.h"
+#include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/DeleteProjectViewController.h"
@@ -96,7 +97,7 @@ ProjectViewController::ProjectViewController(
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     nimbrelButton = new QToolButton(titleBar);
     nimbrelButton->setObjectName(QStringLiteral("nimbrelButton"));
-    nimbrelButton->setFixedSize(40, 32);
+    nimbrelButton->setFixedSize(PhoneTouchStyle::room({40, 32}));
     nimbrelButton->setAutoFillBackground(true);
     addProjectButton = new QPushButton(StoreAlerts::text("Add Project"), titleBar);
     addProjectButton->setObjectName(QStringLiteral("addProjectButton"));
@@ -339,7 +340,9 @@ bool ProjectViewController::openLastProject() {
 
 void ProjectViewController::layoutCells() {
     const int width = std::max(1, projectsCollectionView->viewport()->width());
-    const int cardWidth = 200, cardHeight = 210;
+    // The cards are as large as their contents need.
+    const QSize card = m_cells.empty() ? QSize(200, 210) : m_cells.front()->size();
+    const int cardWidth = card.width(), cardHeight = card.height();
     const int columns = std::max(1, (width - kSpacing) / (cardWidth + kSpacing));
     const int rows = int((m_cells.size() + size_t(columns) - 1) / size_t(columns));
     for (size_t i = 0; i < m_cells.size(); ++i) {

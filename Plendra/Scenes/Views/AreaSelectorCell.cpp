@@ -1,5 +1,6 @@
 #include "Scenes/Views/AreaSelectorCell.h"
 
+#include "Presentation/Views/PhoneTouchStyle.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
 namespace Plendra {
@@ -21,7 +22,10 @@ AreaSelectorCell::AreaSelectorCell(bool tablet, QWidget* parent)
     m_dot->setGeometry(10, 12, 24, 24);
     m_name->setGeometry(8, 0, 120, 40);
     m_count->setGeometry(130, 0, 50, 40);
-    m_edit->setGeometry(130, 10, 28, 28);
+    // The glyph is drawn 28 wide; on a phone its tap takes a finger's room around it.
+    const QSize edit = PhoneTouchStyle::room({28, 28});
+    m_editInset = (edit.width() - 28) / 2;
+    m_edit->setGeometry(130 - m_editInset, 24 - edit.height() / 2, edit.width(), edit.height());
     m_edit->raise();
 }
 
@@ -45,7 +49,7 @@ QColor AreaSelectorCell::panelColour() const { return m_panel->fill(); }
 
 void AreaSelectorCell::showDeselected() {
     paintLook(darkGrey(), Qt::white);
-    m_edit->move(width() / 2, m_edit->y());
+    m_edit->move(width() / 2 - m_editInset, m_edit->y());
     m_panel->move(int(areaSelectorViewXPosition), m_panel->y());
     if (m_tablet) m_count->move(int(0.43 * width()) - m_panel->x(), m_count->y());
 }

@@ -39,6 +39,8 @@ protected:
     SceneFillView* m_panel;
     QLabel *m_dot, *m_name, *m_count;
     QToolButton* m_edit;
+    // How far the edit button's tap reaches past its glyph on each side.
+    int m_editInset = 0;
     QColor m_dotColour;
 };
 

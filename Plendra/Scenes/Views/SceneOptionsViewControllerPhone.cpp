@@ -16,6 +16,8 @@ SceneOptionsViewControllerPhone::SceneOptionsViewControllerPhone(SceneOptionsVie
       m_modelLink(model.attach(*this)) {
     setObjectName("SceneOptionsViewControllerPhone");
     auto* layout = new QHBoxLayout(this);
+    // The buttons take the bar's height, a finger's room.
+    layout->setContentsMargins(6, 0, 6, 0);
     layout->addWidget(m_scene);
     layout->addWidget(m_area);
     connect(m_scene, &QPushButton::clicked, this, [this] {

@@ -14,6 +14,7 @@
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/AlertHelper.h"
+#include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/CloudProjectsLink.h"
 #include "Projects/Views/ProjectViewController.h"
@@ -57,6 +58,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
     // A store file that is refused ends the app at start, told in a window of its own:
     // no screen is built over a store that is not there.
     if (!m_assembly->store().openStore()) return;
+    // Before any screen is made: the phone's controls take a finger's room.
+    if (m_settings.idiom == Idiom::Phone) QApplication::setStyle(new PhoneTouchStyle);
     m_window = std::make_unique<MainWindow>(
         menu(), m_settings, versions,
         [this, signInView = std::move(signInView)](Presenter& presenter,

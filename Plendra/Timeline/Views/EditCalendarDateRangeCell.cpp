@@ -14,6 +14,9 @@ EditCalendarDateRangeCell::EditCalendarDateRangeCell(
     : QWidget(parent), delegate(cellDelegate) {
     setObjectName(QStringLiteral("EditCalendarDateRangeCell"));
     auto* grid = new QGridLayout(this);
+    // A collapsed row's switch keeps a finger's room.
+    const QMargins m = grid->contentsMargins();
+    grid->setContentsMargins(m.left(), 8, m.right(), 8);
     switchView = new QCheckBox(QString::fromStdString(localizedText("Date range")), this);
     auto picked = [this](CalendarPicker& picker, int, int component) {
         pickerDidSelect(picker, component);

@@ -19,6 +19,9 @@ EditCalendarRepeatingTimeCell::EditCalendarRepeatingTimeCell(
     : QWidget(parent), delegate(cellDelegate) {
     setObjectName(QStringLiteral("EditCalendarRepeatingTimeCell"));
     auto* grid = new QGridLayout(this);
+    // A collapsed row's switch keeps a finger's room.
+    const QMargins m = grid->contentsMargins();
+    grid->setContentsMargins(m.left(), 8, m.right(), 8);
     switchView = new QCheckBox(text("Repeat"), this);
     minutesIntervalValue = new QPushButton(text("Minutes"), this);
     minutesIntervalTextField = new QLineEdit(this);

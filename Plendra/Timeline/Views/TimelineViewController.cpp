@@ -20,6 +20,7 @@
 #include "Ground/DurationFormat.h"
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
+#include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Reorderkit/Reorderkit.h"
 #include "Store/ProjectManager.h"
@@ -61,14 +62,18 @@ TimelineViewController::TimelineViewController(TimelineViewModel& timeline, Time
     zoomButton = new QToolButton(buttonsContainerView);
     zoomButton->setObjectName(QStringLiteral("zoomButton"));
     zoomButton->setText(QStringLiteral("Fit"));
-    zoomButton->setGeometry(0, 0, 40, axisHeight);
+    // The axis is as high as the buttons beside it, a finger's room on a phone.
+    const QSize zoom = PhoneTouchStyle::room({40, axisHeight});
+    const int axis = zoom.height();
+    zoomButton->setGeometry(0, 0, zoom.width(), axis);
     magnetButton = new QToolButton(buttonsContainerView);
     magnetButton->setObjectName(QStringLiteral("magnetButton"));
     magnetButton->setText(QStringLiteral("Snap"));
     magnetButton->setCheckable(true);
-    magnetButton->setGeometry(48, 0, 48, axisHeight);
+    magnetButton->setGeometry(zoom.width() + 8, 0, 48, axis);
     top->addWidget(buttonsContainerView);
     timelineAxis = new TessaroTimelineAxis(axisScale, this);
+    timelineAxis->setFixedHeight(axis);
     timelineAxis->installEventFilter(this);
     top->addWidget(timelineAxis, 1);
     layout->addLayout(top);
@@ -108,7 +113,7 @@ TimelineViewController::TimelineViewController(TimelineViewModel& timeline, Time
         QStringLiteral(
             "#playHeadHandle{background:white;border:4px solid rgb(51,51,51);border-radius:%1px}")
             .arg(playHeadWidth / 2));
-    handle->setGeometry(0, (axisHeight - playHeadWidth) / 2, playHeadWidth, playHeadWidth);
+    handle->setGeometry(0, (axis - playHeadWidth) / 2, playHeadWidth, playHeadWidth);
     playHeadView->installEventFilter(this);
 
     connect(magnetButton, &QToolButton::clicked, this, [this] { magnetButtonAction(); });

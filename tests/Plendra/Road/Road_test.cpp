@@ -78,18 +78,7 @@ const std::map<std::string, std::string> kFacadeFaults = {};
 
 // Findings of the tour's screen check ("PICTURE: kind: where ...") left for a fault being
 // mended, matched by a part of the finding, each with the fault.
-const std::vector<std::pair<std::string, std::string>> kScreenFaults = {
-    {"touch: ",
-     "on the phone the canvas bars' buttons, the scene rows' buttons, the title bars' "
-     "and the dialogs' buttons are smaller than 44 x 44"},
-    {"/QLabel covers 1 selected fixtures", "a notice over the canvas covers a selected fixture"},
-    {"sceneEditContainerView and QLabel share", "a notice over the phone's effect editor"},
-    {"EffectCell: effectImage and ",
-     "the phone's effect and favourite cells: the picture "
-     "crosses the name and the gradient"},
-    {"EffectCellPhone: effectImage and ",
-     "the phone's favourite cells: the picture crosses the name and the gradient"},
-    {"cut: effectName \"", "the phone's effect cells cut a name by a pixel"}};
+const std::vector<std::pair<std::string, std::string>> kScreenFaults = {};
 
 // The screen check's findings the tour printed ("road: screen PICTURE: finding"), less the
 // known faults.

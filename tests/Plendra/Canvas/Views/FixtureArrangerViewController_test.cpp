@@ -249,6 +249,38 @@ TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
     pm.editedAreaName();
 }
 
+// The favourites notice keeps its place, 40 points above the group bar and 300 wide about the
+// middle; at both sizes the fitted fixtures end above it, and the phone's effect editor, which
+// takes the width, ends above it too.
+TEST_F(CanvasScreenTest, TheFavouritesNoticeCoversNeitherTheFixturesNorThePhonesEditor) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        make().setPhoneIdiom(phone);
+        screen->resize(phone ? QSize(390, 844) : QSize(1280, 800));
+        screen->setUpCanvas();
+        screen->show();
+        viewModel.showDesignScreen = true;
+        viewModel.toggleDesignScreen();
+        screen->showAddedToFavoritesToast();
+        QLabel* notice = nullptr;
+        for (auto* l : screen->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Added to Favorites")) notice = l;
+        ASSERT_NE(notice, nullptr);
+        const QRect at = notice->geometry();
+        EXPECT_EQ(at,
+                  QRect(screen->width() / 2 - 150, screen->addFixtureGroupView->y() - 40, 300, 30));
+        const CanvasRect visible = screen->canvas->zoom.screenVisibleRect;
+        EXPECT_LE(visible.maxY(), at.top());
+        for (const auto& entry : model.fixturesDictionary)
+            EXPECT_LE(entry.view->frame().maxY(), at.top());
+        if (phone) {
+            EXPECT_LE(screen->sceneEditContainerView->geometry().bottom(), at.top());
+        }
+        viewModel.showDesignScreen = false;
+        viewModel.toggleDesignScreen();
+    }
+}
+
 TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
     pm.addArea("Balcony 1", 1);
     for (auto& e : model.fixturesDictionary)

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -35,6 +38,7 @@
 #include "HardwareLink/Views/TessaroCircularProgressBar.h"
 #include "HardwareLink/Views/WritingProgressionPopoverViewController.h"
 #include "HardwareLinkViewsApp.h"
+#include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -101,6 +105,43 @@ protected:
     }
     std::vector<bool> timerSwitches;
 };
+
+// Under the phone's style every control asks for a finger's room, and the scene row's round
+// buttons take 44 x 44 while the write button is still drawn 28 wide in their middle: a tap on
+// its corner, outside the drawn circle, marks the scene. Without that style nothing grows.
+TEST(PhoneTouchViews, ControlsAndTheScenesRowButtonsTakeAFingersRoom) {
+    HardwareLinkViewsTest::application();
+    const QString was = QApplication::style()->name();
+    QApplication::setStyle(new PhoneTouchStyle);
+    {
+        std::vector<std::pair<int, bool>> marks;
+        PlayWriteSceneCell row(
+            {.toggleWriteScene = [&](int r, bool on) { marks.emplace_back(r, on); },
+             .openEditScene = [](int, double) {}});
+        row.tag = 4;
+        row.resize(320, PlayWriteSceneTable::kRowHeight);
+        row.show();
+        EXPECT_EQ(row.writeButton->size(), QSize(44, 44));
+        EXPECT_EQ(row.settingsButton->size(), QSize(44, 44));
+        QTest::mouseClick(row.writeButton, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(marks, (std::vector<std::pair<int, bool>>{{4, true}}));
+        QPushButton ok(QStringLiteral("Ok"));
+        QCheckBox repeat(QStringLiteral("Repeat"));
+        QLineEdit name;
+        QToolButton glyph;
+        glyph.setText(QStringLiteral("…"));
+        for (QWidget* w : std::initializer_list<QWidget*>{&ok, &repeat, &name, &glyph})
+            EXPECT_TRUE(w->sizeHint().width() >= 44 && w->sizeHint().height() >= 44)
+                << w->metaObject()->className();
+        EXPECT_EQ(PhoneTouchStyle::room({28, 28}), QSize(44, 44));
+        EXPECT_EQ(PhoneTouchStyle::room({60, 30}), QSize(60, 44));
+    }
+    QApplication::setStyle(was);
+    EXPECT_EQ(PhoneTouchStyle::room({28, 28}), QSize(28, 28));
+    PlayWriteSceneCell row(
+        {.toggleWriteScene = [](int, bool) {}, .openEditScene = [](int, double) {}});
+    EXPECT_EQ(row.writeButton->size(), QSize(28, 28));
+}
 
 TEST(WriteProgressViews, TheRingDrawsNothingUntilToldThenAQuarterArcFromTheTop) {
     HardwareLinkViewsTest::application();
