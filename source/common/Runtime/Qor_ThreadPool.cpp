@@ -402,6 +402,12 @@ void Qor_ThreadPool::pRunChain(Job* job) {
     pNotifyJobsChanged();
 }
 
+void Qor_ThreadPool::waitUntilNotRunning(const Job* job) {
+    if (!job || job == tCurrentJob) return;
+    Qor_MutexLocker locker(this);
+    while (_runningJobs.find(job) != _runningJobs.end()) _runningSetCondition.wait(this);
+}
+
 uint32_t Qor_ThreadPool::pCountRunningJobRegistered(const Qor_Object* object) const {
     uint32_t count = 0;
     for (const Job* job : _runningJobs) {

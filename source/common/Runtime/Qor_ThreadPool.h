@@ -52,6 +52,10 @@ public:
     // not touched. When the job was the current one of an execution queue, the
     // queue goes on with its next job.
     uint32_t removeJob(const Job* job);
+    // Until no worker runs the job any more; a job that re-queues itself from its own
+    // run is still read by its worker after that, so its owner waits before deleting
+    // it. Returns at once on the job's own thread.
+    void waitUntilNotRunning(const Job* job);
     // For an object about to die: drops the waiting jobs that registered it
     // (deleting those the pool owns) and waits until none of them runs. A job
     // that calls this for an object it registered itself does not wait for itself.

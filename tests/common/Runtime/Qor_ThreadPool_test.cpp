@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Qor_ExecutionQueue.h"
@@ -127,6 +128,37 @@ TEST(QorThreadPool, PeriodicJobIsRemovedWhileWaiting) {
     gate.open = true;
     ASSERT_TRUE(pool.waitForAllJobsDone(5000));
     EXPECT_EQ(runs, 2);
+}
+
+// A job that re-queued itself is read by its worker after its run; its owner deletes it
+// only once no worker runs it (ASan sees the read of a deleted job otherwise).
+TEST(QorThreadPool, ARemovedJobStillRunningIsWaitedForBeforeItGoes) {
+    Qor_ThreadPool pool(1);
+    Gate gate;
+    std::atomic<int> deletions{0};
+    auto* periodic = new FnJob([&](FnJob* self) {
+        pool.addDelayedJob(30000, self, 0);
+        gate.pass();
+    });
+    periodic->deletions = &deletions;
+    pool.addJob(periodic, 0);
+    ASSERT_TRUE(gate.waitEntered());
+    EXPECT_EQ(pool.removeJob(periodic), 1u);
+    std::atomic<bool> waited{false};
+    Qor_HighResolutionTimer timer;
+    std::thread owner([&] {
+        pool.waitUntilNotRunning(periodic);
+        waited = true;
+        delete periodic;
+    });
+    Qor_Thread::msleep(50);
+    EXPECT_FALSE(waited) << "returned while the job's run was still going";
+    gate.open = true;
+    owner.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(deletions, 1);
+    ASSERT_TRUE(pool.waitForAllJobsDone(5000));
+    EXPECT_LT(timer.getElapsedSeconds(), 10);
 }
 
 TEST(QorThreadPool, ExecutionQueueRunsInOrderOneAtATime) {

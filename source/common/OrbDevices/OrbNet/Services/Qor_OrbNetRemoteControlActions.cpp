@@ -268,6 +268,8 @@ void Qor_OrbNetRemoteControl::pStopPeriodicAlive() {
     if (pool && pool->removeJob(_aliveJob) > 0) {
         PeriodicAliveJob* job = _aliveJob;
         _aliveJob = nullptr;
+        // It may have re-queued itself and still be returning through its worker.
+        pool->waitUntilNotRunning(job);
         delete job;
         return;
     }
