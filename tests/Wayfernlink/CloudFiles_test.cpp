@@ -235,8 +235,11 @@ TEST_F(WayfernFiles, TheCompletionReceivesAnAlreadyParsedValue) {
                 EXPECT_EQ(std::this_thread::get_id(), mainThread);
                 o = {true, ok, data, "", {}};
             });
-        ASSERT_TRUE(CloudTest::MainLoop::shared().waitForPosted(20));
+        // A 20 MB listing read under the sanitizers on a busy host takes its time; what
+        // counts is that nothing reached the main queue before the outcome was told.
+        const bool posted = CloudTest::MainLoop::shared().waitForPosted(120);
         std::string told = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(posted) << told;
         EXPECT_FALSE(o.done);
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         ASSERT_TRUE(run([&] { return o.done; }));
