@@ -87,23 +87,24 @@ public:
         return nullptr;
     }
 
-    // The row's answer, or the base Base's for a type no row holds.
-    template <typename Base, typename Rows>
+    // The row's answer, or the base class's for a type no row holds (named apart from the
+    // models' own private Base alias, which a qualified member lookup would find first).
+    template <typename TheBase, typename Rows>
     static bool isSupported(const Rows& rows, const Model& model, Qor_InterfaceType type) {
         const Row* row = find(rows, type);
-        return row ? row->supported(model) : model.Base::isInterfaceSupported(type);
+        return row ? row->supported(model) : model.TheBase::isInterfaceSupported(type);
     }
-    template <typename Base, typename Rows>
+    template <typename TheBase, typename Rows>
     static Qor_Interface* get(const Rows& rows, Model& model, Qor_InterfaceType type) {
         const Row* row = find(rows, type);
-        return row && row->get ? row->get(model) : model.Base::getInterface(type);
+        return row && row->get ? row->get(model) : model.TheBase::getInterface(type);
     }
     // As get, but a row the model does not support now leaves the type to the base.
-    template <typename Base, typename Rows>
+    template <typename TheBase, typename Rows>
     static Qor_Interface* getSupported(const Rows& rows, Model& model, Qor_InterfaceType type) {
         const Row* row = find(rows, type);
         return row && row->get && (row->answersUnsupported || row->supported(model))
                    ? row->get(model)
-                   : model.Base::getInterface(type);
+                   : model.TheBase::getInterface(type);
     }
 };
