@@ -2,9 +2,9 @@
 # The suite as installed: installs a build folder into a fresh prefix (with the tour program,
 # component Tour), makes its Debian packages and runs lintian on them, then, with the source
 # and build trees out of reach (a private mount namespace lays an empty folder over the
-# repository), runs the installed app's tour beside the emulated device and builds a C and a
-# C++ program against the installed libraries through pkg-config and through find_package,
-# and runs them.
+# repository), runs the installed app's tours beside the emulated device (both roads, each at
+# both sizes) and builds a C and a C++ program against the installed libraries through
+# pkg-config and through find_package, and runs them.
 #   install-check.sh BUILD_FOLDER EMULATOR_PROGRAM
 # Needs root (the mount and network namespaces). scripts/test.sh calls it on build/memcheck.
 set -euo pipefail
@@ -69,16 +69,37 @@ installed() {
     fi
     echo "install: the installed program starts and runs"
 
-    # The tour of the installed app, beside the emulated device.
-    "$work/tour.sh" --app "$prefix/bin/Plendra" --tour "$prefix/$libexecdir/plendra/plendra-tour" \
-        --emulator "$work/orbnet-emulator" >"$work/tour.log" 2>&1 ||
-        { cat "$work/tour.log"; echo "install: the installed app's tour failed"; exit 1; }
-    echo "install: the installed app's tour passed, $(grep -c ': ok$' "$work/tour.log") steps;" \
-        "$(sed -n 's/^run: the emulated device received \([0-9]*\).*/\1/p' "$work/tour.log") lit frames"
-    # Its folder (pictures, the device's images) is kept only when it failed.
-    local folder
-    folder=$(sed -n 's|^run: the tour ended with 0; pictures in \(/tmp/plendra-run\.[^/]*\)/.*|\1|p' "$work/tour.log")
-    [[ -z $folder ]] || rm -rf "$folder"
+    # The installed app's tours beside the emulated device, all at once: the first road and the
+    # façade road, each at the tablet's size and in the phone layout at the phone's.
+    local runs=("first tablet 1280x800" "first phone 390x844" "facade tablet 1280x800"
+        "facade phone 390x844")
+    local pids=() run job idiom screen log folder failed=0 i
+    for run in "${runs[@]}"; do
+        read -r job idiom screen <<<"$run"
+        "$work/tour.sh" --app "$prefix/bin/Plendra" \
+            --tour "$prefix/$libexecdir/plendra/plendra-tour" --emulator "$work/orbnet-emulator" \
+            --job "$job" --idiom "$idiom" --screen "$screen" >"$work/tour-$job-$idiom.log" 2>&1 &
+        pids+=($!)
+        # Each Xvfb takes its display before the next looks for a free one.
+        sleep 3
+    done
+    for i in "${!runs[@]}"; do
+        read -r job idiom screen <<<"${runs[$i]}"
+        log="$work/tour-$job-$idiom.log"
+        if ! wait "${pids[$i]}"; then
+            cat "$log"
+            echo "install: the installed app's $job tour at $screen failed"
+            failed=1
+            continue
+        fi
+        echo "install: the installed app's $job tour at $screen passed," \
+            "$(grep -c ': ok$' "$log") steps;" \
+            "$(sed -n 's/^run: the emulated device received \([0-9]*\).*/\1/p' "$log") lit frames"
+        # Its folder (pictures, the device's images) is kept only when it failed.
+        folder=$(sed -n 's|^run: the tour ended with 0; pictures in \(/tmp/plendra-run\.[^/]*\)/.*|\1|p' "$log")
+        [[ -z $folder ]] || rm -rf "$folder"
+    done
+    ((failed == 0)) || exit 1
 
     # Programs built against the installed libraries, through pkg-config and find_package.
     export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" QT_QPA_PLATFORM=offscreen
