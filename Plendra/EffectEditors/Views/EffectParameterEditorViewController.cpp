@@ -9,7 +9,10 @@
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/Views/EffectEditDirectionCell.h"
+#include "EffectEditors/Views/EffectListCell.h"
 #include "EffectEditors/Views/EffectParameterCell.h"
+#include "EffectEditors/Views/EffectSwitchCell.h"
 
 namespace Plendra {
 
@@ -48,22 +51,21 @@ void EffectParameterEditorViewController::showEvent(QShowEvent*) { reloadData();
 
 void EffectParameterEditorViewController::resizeEvent(QResizeEvent*) { reloadData(); }
 
-EffectParameterCell* EffectParameterEditorViewController::cellAt(size_t position) const {
+EffectParameterPageCell* EffectParameterEditorViewController::cellAt(size_t position) const {
     return position < m_cells.size() ? m_cells[position].data() : nullptr;
 }
 
 std::optional<size_t> EffectParameterEditorViewController::positionOf(
-    const EffectParameterCell* cell) const {
+    const EffectParameterPageCell* cell) const {
     for (size_t p = 0; p < m_cells.size(); ++p)
         if (m_cells[p] == cell) return p;
     return std::nullopt;
 }
 
-void EffectParameterEditorViewController::fillCells(bool phone) {
+void EffectParameterEditorViewController::fillCells() {
     const auto names = m_model.parameterNames();
     std::vector<std::pair<EffectParameterName, ParameterStyle>> shown;
     for (size_t p = 0; p < names.size(); ++p) shown.emplace_back(names[p], m_model.style(p));
-    QWidget* list = parameterCollectionView;
     if (shown != m_shown || m_cells.size() != shown.size()) {
         for (auto& cell : m_cells)
             if (cell) {
@@ -72,48 +74,59 @@ void EffectParameterEditorViewController::fillCells(bool phone) {
             }
         m_cells.clear();
         m_shown = shown;
-        for (const auto& [name, style] : shown) {
-            auto* cell = new EffectParameterCell(
-                style, phone, *this,
-                [this](EffectParameterCell* c) {
-                    if (auto p = positionOf(c)) didSelectItem(*p);
-                },
-                list);
+        for (const auto& entry : shown) {
+            auto* cell = makeCell(entry.second);
+            cell->setParent(parameterCollectionView);
+            cell->selected = [this](EffectParameterPageCell* c) {
+                if (auto p = positionOf(c)) didSelectItem(*p);
+            };
             m_cells.emplace_back(cell);
         }
     }
     const size_t n = m_cells.size();
     for (size_t p = 0; p < n; ++p) {
-        auto* cell = m_cells[p].data();
-        const int64_t value = m_model.shownValue(p);
-        switch (cell->style) {
-            case ParameterStyle::percent:
-                cell->parameterName->setText(text(names[p]));
-                cell->parameterValue->setText(QString::fromStdString(m_model.shownText(p)));
-                if (cell->sliderView) cell->sliderView->setValue(double(value));
-                break;
-            case ParameterStyle::choice:
-                cell->parameterName->setText(text(names[p]));
-                cell->parameterValue->setText(QString::fromStdString(m_model.shownText(p)));
-                break;
-            case ParameterStyle::toggle:
-                cell->switchControl->setChecked(false);
-                if (value == 1) cell->switchControl->setChecked(true);
-                cell->parameterName->setText(text(names[p]));
-                break;
-            case ParameterStyle::segments:
-                cell->directionSegmentedControl->setSelectedSegmentIndex(int(value));
-                // The phone's row keeps its label as laid out.
-                if (!phone) cell->parameterName->setText(text(names[p]));
-                break;
-        }
-        if (cell->lineView) cell->lineView->setVisible(p + 1 != n);
+        fillCell(*m_cells[p], p, text(names[p]), m_model.shownValue(p));
+        if (m_cells[p]->lineView) m_cells[p]->lineView->setVisible(p + 1 != n);
+    }
+}
+
+EffectParameterPageCell* EffectParameterEditorViewController::makeCell(ParameterStyle style) {
+    switch (style) {
+        case ParameterStyle::percent:
+            return new EffectParameterCell;
+        case ParameterStyle::choice:
+            return new EffectListCell;
+        case ParameterStyle::toggle:
+            return new EffectSwitchCell;
+        case ParameterStyle::segments:
+            break;
+    }
+    return new EffectEditDirectionCell;
+}
+
+void EffectParameterEditorViewController::fillCell(EffectParameterPageCell& cell, size_t p,
+                                                   const QString& name, int64_t value) {
+    if (auto* percent = dynamic_cast<EffectParameterCell*>(&cell)) {
+        percent->parameterName->setText(name);
+        percent->parameterValue->setText(QString::fromStdString(m_model.shownText(p)));
+    } else if (auto* list = dynamic_cast<EffectListCell*>(&cell)) {
+        list->parametreName->setText(name);
+        list->parameterValue->setText(QString::fromStdString(m_model.shownText(p)));
+    } else if (auto* toggle = dynamic_cast<EffectSwitchCell*>(&cell)) {
+        toggle->switchControl->setChecked(false);
+        if (value == 1) toggle->switchControl->setChecked(true);
+        toggle->parametreName->setText(name);
+        toggle->delegate = this;
+    } else if (auto* direction = dynamic_cast<EffectEditDirectionCell*>(&cell)) {
+        direction->directionSegmentedControl->setSelectedSegmentIndex(int(value));
+        direction->delegate = this;
+        direction->parametreName->setText(name);
     }
 }
 
 void EffectParameterEditorViewController::reloadData() {
     parameterCollectionView->setGeometry(rect());
-    fillCells(false);
+    fillCells();
     const int n = int(m_cells.size());
     if (n == 0) return;
     // n columns and n - 1 one-point gaps fill the width. A column whose control needs more
@@ -181,18 +194,18 @@ void EffectParameterEditorViewController::prepareCurveSelectorSegue(
     destination.setCurveSelectionDelegate(this);
 }
 
-void EffectParameterEditorViewController::switchCellChanged(EffectParameterCell* cell, int value) {
+void EffectParameterEditorViewController::cellChanged(const EffectParameterPageCell* cell,
+                                                      int value) {
     if (auto p = positionOf(cell)) m_model.updateParameter(int64_t(*p), value);
 }
 
-void EffectParameterEditorViewController::directionCellChanged(EffectParameterCell* cell,
+void EffectParameterEditorViewController::switchCellChanged(EffectSwitchCell* cell, int value) {
+    cellChanged(cell, value);
+}
+
+void EffectParameterEditorViewController::directionCellChanged(EffectEditDirectionCell* cell,
                                                                int segment) {
-    if (auto p = positionOf(cell)) m_model.updateParameter(int64_t(*p), segment);
-}
-
-void EffectParameterEditorViewController::parameterCellChanged(EffectParameterCell* cell,
-                                                               int value) {
-    if (auto p = positionOf(cell)) m_model.updateParameter(int64_t(*p), value);
+    cellChanged(cell, segment);
 }
 
 void EffectParameterEditorViewController::popoverValueChanged(int value) {

@@ -10,19 +10,21 @@
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/Views/CurveSelectionDelegate.h"
 #include "EffectEditors/Views/CurveSelectionViewController.h"
-#include "EffectEditors/Views/EffectParameterCellDelegate.h"
+#include "EffectEditors/Views/EffectEditDirectionCellDelegate.h"
+#include "EffectEditors/Views/EffectParameterPageCell.h"
+#include "EffectEditors/Views/EffectSwitchCellDelegate.h"
 
 namespace Plendra {
 
 class EffectEngine;
-class EffectParameterCell;
 
 // The tablet's parameter page: the current effect's parameters as columns, a
 // percentage edited in the popover slider ("EditParameterEffectSegue") and a
 // choice picked from the list ("CurveSelectorSegue"), both opened above the
-// tapped column; switches and segments act in their column.
+// tapped column; switches and segments act in their column. Each style has its cell.
 class EffectParameterEditorViewController : public QWidget,
-                                            public EffectParameterCellDelegate,
+                                            public EffectSwitchCellDelegate,
+                                            public EffectEditDirectionCellDelegate,
                                             public EditParameterEffectPopoverDelegate,
                                             public CurveSelectionDelegate,
                                             private EffectParameterEditorViewModel::Listener {
@@ -40,13 +42,17 @@ public:
     QPointer<EditParameterEffectPopoverViewController> editParameterPopoverController;
     QPointer<CurveSelectionViewController> curveSelectionController;
 
-    EffectParameterCell* cellAt(size_t position) const;
+    EffectParameterPageCell* cellAt(size_t position) const;
+    // The cell at `position` when it is a `Cell`.
+    template <class Cell>
+    Cell* cellAs(size_t position) const {
+        return dynamic_cast<Cell*>(cellAt(position));
+    }
     virtual void reloadData();
     virtual void didSelectItem(size_t position);
 
-    void switchCellChanged(EffectParameterCell* cell, int value) override;
-    void directionCellChanged(EffectParameterCell* cell, int segment) override;
-    void parameterCellChanged(EffectParameterCell* cell, int value) override;
+    void switchCellChanged(EffectSwitchCell* cell, int value) override;
+    void directionCellChanged(EffectEditDirectionCell* cell, int segment) override;
     void popoverValueChanged(int value) override;
     void curveSelected(int position) override;
     void prepareEditParameterEffectSegue(EditParameterEffectPopoverViewController& destination);
@@ -61,13 +67,19 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     // The cells of the current list, kept while names and styles stay the same
     // so a slider being dragged is not replaced under the pointer.
-    void fillCells(bool phone);
-    std::optional<size_t> positionOf(const EffectParameterCell* cell) const;
+    void fillCells();
+    // The layout's cell for a style, and its filling for position p.
+    virtual EffectParameterPageCell* makeCell(ParameterStyle style);
+    virtual void fillCell(EffectParameterPageCell& cell, size_t p, const QString& name,
+                          int64_t value);
+    std::optional<size_t> positionOf(const EffectParameterPageCell* cell) const;
+    // A change told by the cell at a position still in the list.
+    void cellChanged(const EffectParameterPageCell* cell, int value);
     void openCurveSelection(QWidget* anchor);
 
     EffectEngine& m_engine;
     EffectParameterEditorViewModel& m_model;
-    std::vector<QPointer<EffectParameterCell>> m_cells;
+    std::vector<QPointer<EffectParameterPageCell>> m_cells;
     std::vector<std::pair<EffectParameterName, ParameterStyle>> m_shown;
 
 private:

@@ -12,6 +12,7 @@
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "EffectEditors/Views/EffectTitleReusableView.h"
 #include "Ground/LocalizedTexts.h"
 #include "Store/ProjectManager.h"
 
@@ -115,7 +116,7 @@ QString EffectSelectionViewControllerPhone::headerTitle(int s) {
     return s >= 0 && s < 4 ? QString::fromLatin1(titles[s]) : QString();
 }
 
-QLabel* EffectSelectionViewControllerPhone::header(int s) const {
+EffectTitleReusableView* EffectSelectionViewControllerPhone::header(int s) const {
     return s >= 0 && size_t(s) < m_headers.size() ? m_headers[size_t(s)].data() : nullptr;
 }
 
@@ -185,8 +186,8 @@ void EffectSelectionViewControllerPhone::reloadData() {
     grid->setContentsMargins(4, 4, 4, 4);
     int line = 0;
     for (int s = 0; s < numberOfSections(); ++s) {
-        auto* title = new QLabel(headerTitle(s), collectionView);
-        title->setObjectName(QStringLiteral("SectionHeader"));
+        auto* title = new EffectTitleReusableView(collectionView);
+        title->headerTitle->setText(headerTitle(s));
         grid->addWidget(title, line++, 0, 1, columns);
         m_headers.emplace_back(title);
         const int n = numberOfItems(s);

@@ -13,6 +13,7 @@ class QMessageBox;
 
 namespace Plendra {
 
+class EffectTitleReusableView;
 class ProjectManager;
 
 // The phone's effect chooser: static, dynamic, matrix and favourite effects
@@ -44,7 +45,7 @@ public:
     int numberOfItems(int section) const;
     // "Static Effects", "Dynamic Effects", "Matrix Effects", "Favorite Effects".
     static QString headerTitle(int section);
-    QLabel* header(int section) const;
+    EffectTitleReusableView* header(int section) const;
     QWidget* cellAt(int section, int row) const;
 
     void didSelectItem(int section, int row);
@@ -68,7 +69,7 @@ private:
 
     ProjectManager& m_store;
     PerformSegue m_performSegue;
-    std::vector<QPointer<QLabel>> m_headers;
+    std::vector<QPointer<EffectTitleReusableView>> m_headers;
     std::vector<Item> m_items;
     QTimer m_press;
     QPoint m_pressAt;

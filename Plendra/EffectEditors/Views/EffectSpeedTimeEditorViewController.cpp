@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EffectTimeCell.h"
+#include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectSpeedCell.h"
-#include "EffectEditors/Views/EffectTimeCell.h"
-#include "EffectEditors/Views/EffectTimeFields.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Store/ProjectManager.h"

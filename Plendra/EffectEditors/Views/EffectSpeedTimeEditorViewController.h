@@ -6,9 +6,9 @@
 
 #include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EffectTimeCellDelegate.h"
 #include "Controls/Views/TessaroSliderDelegate.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
-#include "EffectEditors/Views/EffectTimeCellDelegate.h"
 #include "Ground/EffectParameterName.h"
 #include "Presentation/Views/PopoverWidget.h"
 

@@ -1,10 +1,10 @@
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
 
+#include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectSpeedCell.h"
-#include "EffectEditors/Views/EffectTimeFields.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
 
 namespace Plendra {

@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "Controls/Views/EffectTimeFields.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
-#include "EffectEditors/Views/EffectTimeFields.h"
 
 namespace Plendra {
 

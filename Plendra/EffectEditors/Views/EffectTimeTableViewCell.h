@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "EffectEditors/Views/EffectTimeFields.h"
+#include "Controls/Views/EffectTimeFields.h"
 
 namespace Plendra {
 

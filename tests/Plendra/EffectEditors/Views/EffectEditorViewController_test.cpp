@@ -5,14 +5,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Controls/Views/EffectTimeCell.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditorViewsFixture.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
-#include "EffectEditors/Views/EffectParameterCell.h"
 #include "EffectEditors/Views/EffectParameterEditorViewControllerPhone.h"
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
-#include "EffectEditors/Views/EffectTimeCell.h"
+#include "EffectEditors/Views/EffectSwitchCell.h"
 
 // The font library keeps its parsed configuration until exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -46,7 +46,7 @@ TEST_F(EditorPanelTest, ControlsEditTheLayerLiveAndCancelRollsBack) {
     panel->show();
     panel->toggleView->setSelectedSegmentIndex(1);
     panel->toggleIndexChanged();
-    auto* bounce = panel->parameterPage->cellAt(2);
+    auto* bounce = panel->parameterPage->cellAs<EffectSwitchCell>(2);
     ASSERT_NE(bounce, nullptr);
     ASSERT_NE(bounce->switchControl, nullptr);
     bounce->switchControl->click();

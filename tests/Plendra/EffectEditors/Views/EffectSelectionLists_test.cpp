@@ -11,6 +11,7 @@
 #include "EffectEditors/Views/CurveSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
+#include "EffectEditors/Views/EffectTitleReusableView.h"
 #include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
 #include "EffectEditors/Views/MatrixEffectSelectionViewController.h"
 #include "Effects/CurveEffect.h"
@@ -141,7 +142,7 @@ TEST_F(SelectionLists, PhoneSectionsImagesAndTaps) {
     EXPECT_EQ(chooser.numberOfItems(2), 8);
     EXPECT_EQ(chooser.numberOfItems(3), 2);
     EXPECT_EQ(chooser.numberOfItems(4), 0);
-    EXPECT_EQ(chooser.header(3)->text(), "Favorite Effects");
+    EXPECT_EQ(chooser.header(3)->headerTitle->text(), "Favorite Effects");
     EXPECT_EQ(std::count(chooser.matrixEffects.begin(), chooser.matrixEffects.end(),
                          EffectType::RAIN_MATRIX),
               0);

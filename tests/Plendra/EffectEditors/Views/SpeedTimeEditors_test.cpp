@@ -3,14 +3,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Controls/Views/EffectTimeCell.h"
+#include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EditorPagesFixture.h"
 #include "EffectEditors/Views/EffectSpeedCell.h"
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewController.h"
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
-#include "EffectEditors/Views/EffectTimeCell.h"
-#include "EffectEditors/Views/EffectTimeFields.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
 #include "Presentation/Views/PopoverWidget.h"
 

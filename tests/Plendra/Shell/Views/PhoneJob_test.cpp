@@ -7,12 +7,12 @@
 
 #include "../OwnProcess.h"
 #include "CanvasJob.h"
+#include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
-#include "EffectEditors/Views/EffectTimeFields.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Scenes/Views/SceneOptionsViewControllerPhone.h"

@@ -23,16 +23,19 @@
 #include "../OwnProcess.h"
 #include "CanvasApp.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
+#include "EffectEditors/Views/EffectEditDirectionCell.h"
+#include "EffectEditors/Views/EffectEditDirectionCellPhone.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
-#include "EffectEditors/Views/EffectParameterCell.h"
 #include "EffectEditors/Views/EffectParameterEditorViewController.h"
+#include "EffectEditors/Views/EffectParameterPageCell.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
-#include "EffectEditors/Views/EffectTimeFields.h"
+#include "EffectEditors/Views/EffectTitleReusableView.h"
 #include "Ground/EffectType.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/PopoverWidget.h"
@@ -356,7 +359,7 @@ OWN_PROCESS_TEST_P(WindowFit, AFavouriteIsOfferedAgainByTheChooser) {
     ASSERT_TRUE(chooser);
     if (auto* phone = dynamic_cast<EffectSelectionViewControllerPhone*>(chooser)) {
         ASSERT_EQ(phone->numberOfItems(3), 1);
-        EXPECT_EQ(phone->header(3)->text(), "Favorite Effects");
+        EXPECT_EQ(phone->header(3)->headerTitle->text(), "Favorite Effects");
         QWidget* favourite = phone->cellAt(3, 0);
         ASSERT_TRUE(favourite);
         expectFits(topPopover(), s.window(), "chooser with a favourite");
@@ -687,9 +690,11 @@ OWN_PROCESS_TEST_P(WindowFit, AnEffectsPercentagesAreSetAndStored) {
     } rows[] = {{0, "fade"}, {1, "phasing"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.column);
-        EffectParameterCell* cell = editor->parameterPage->cellAt(row.row);
+        EffectParameterPageCell* cell = editor->parameterPage->cellAt(row.row);
         ASSERT_TRUE(cell);
-        TessaroSliderView* slider = cell->sliderView;
+        // The phone's row holds its slider, the tablet's column none.
+        TessaroSliderView* slider = cell->findChild<TessaroSliderView*>("sliderView");
+        auto* shown = cell->findChild<QLabel*>("parameterValue");
         const bool inPopover = !slider || !slider->isVisible();
         EXPECT_EQ(inPopover, !param.phone);
         if (inPopover) {
@@ -704,12 +709,44 @@ OWN_PROCESS_TEST_P(WindowFit, AnEffectsPercentagesAreSetAndStored) {
         for (const auto& [right, value] : {std::pair{false, 0L}, std::pair{true, 100L}}) {
             slideToEnd(slider->slider(), right);
             EXPECT_EQ(s.stored(query), value);
-            if (cell->parameterValue) {
-                EXPECT_EQ(cell->parameterValue->text(), QString::number(value) + "%");
+            if (shown) {
+                EXPECT_EQ(shown->text(), QString::number(value) + "%");
             }
         }
         if (auto* popover = topPopover()) popover->close();
         s.settle();
+    }
+}
+
+// A Rainbow's direction: the tablet's column and the phone's row each have their segments cell,
+// and the segment tapped in it is what the layer stores.
+OWN_PROCESS_TEST_P(WindowFit, AnEffectsDirectionIsSetInItsSegmentsCellAndStored) {
+    App s(param);
+    auto* editor = openRainbowEditor(s);
+    ASSERT_TRUE(editor);
+    s.click(editor->toggleView,
+            QPoint(editor->toggleView->width() / 2, editor->toggleView->height() / 2));
+    EffectParameterPageCell* cell = editor->parameterPage->cellAt(2);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->objectName(), "effectDirectionCell");
+    TessaroSegmentedControl* segments = nullptr;
+    if (param.phone) {
+        auto* row = dynamic_cast<EffectEditDirectionCellPhone*>(cell);
+        ASSERT_TRUE(row) << "the phone shows its own row";
+        segments = row->directionSegmentedControl;
+    } else {
+        auto* column = dynamic_cast<EffectEditDirectionCell*>(cell);
+        ASSERT_TRUE(column) << "the tablet shows its column";
+        EXPECT_EQ(column->parametreName->text(), "Direction");
+        segments = column->directionSegmentedControl;
+    }
+    expectFits(segments, s.window(), "direction segments");
+    const std::string query = "SELECT direction FROM TessaroLayer WHERE scene IS NOT NULL";
+    for (int segment : {3, 0}) {
+        s.click(segments,
+                QPoint(segments->width() * (2 * segment + 1) / 8, segments->height() / 2));
+        EXPECT_EQ(segments->selectedSegmentIndex(), segment);
+        EXPECT_EQ(s.stored(query), segment);
     }
 }
 

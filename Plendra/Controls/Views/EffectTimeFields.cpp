@@ -1,4 +1,4 @@
-#include "EffectEditors/Views/EffectTimeFields.h"
+#include "Controls/Views/EffectTimeFields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "EffectEditors/Views/EffectTimeCell.h"
+#include "Controls/Views/EffectTimeCell.h"
 
 #include <QVBoxLayout>
 
+#include "Controls/Views/EffectTimeCellDelegate.h"
+#include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/TessaroLabel.h"
-#include "EffectEditors/Views/EffectTimeCellDelegate.h"
-#include "EffectEditors/Views/EffectTimeFields.h"
 
 namespace Plendra {
 
