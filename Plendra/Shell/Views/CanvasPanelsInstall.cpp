@@ -418,6 +418,8 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
     auto* timeline = new TimelineViewController(engine.timelineViewModel, engine.timeViewModel,
                                                 models.timeWindow.get());
     timeline->phone = phone;
+    // The phone's time editor is a two-by-two grid that moves the minimap above it.
+    timeline->editorView->setPhone(phone);
     // In the container before the timeline: a parent deletes its children in the order they
     // came, so the link lets go of the editor before the timeline screen takes it away.
     new MiniViewLink(canvas, timeline->editorModel, canvas.timelineContainerView);

@@ -14,6 +14,8 @@
 #include "Controls/Views/ColorMixChannelCell.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/ColorMixingViewControllerPhone.h"
+#include "Controls/Views/EffectTimeCell.h"
+#include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "Controls/Views/TessaroRangeSliderSelectedTrackView.h"
@@ -173,11 +175,19 @@ OWN_PROCESS_TEST_P(EditorControls, ATimelineBarsFadeIsStoredAndDrawn) {
     ASSERT_TRUE(timeline->editorView->isVisible());
     EXPECT_EQ(s.stored(times), before);
     s.click(timeline->editorView->fieldButton(2, TimeProperty::HUNDRETHS));
-    auto* field = App::popover() ? App::popover()->findChild<QSlider*>("editTimeSlider") : nullptr;
+    // The value popover's slider, dragged to its end: the field's maximum bounds it.
+    auto* field = App::popover() ? App::popover()->findChild<TessaroSliderView*>() : nullptr;
     ASSERT_TRUE(field);
-    field->setValue(std::min(field->maximum(), 10));
-    const int fade = field->value();
-    ASSERT_GT(fade, 0);
+    EXPECT_EQ(field->maxValue(), 99);
+    TessaroSlider* track = field->slider();
+    const QPoint from(int(track->thumbRect().center().x), track->height() / 2);
+    QtTest::Drag drag(track, from);
+    for (int i = 1; i <= 8; ++i) drag.moveTo(from + QPoint(track->width() * i / 8, 0));
+    drag.release(from + QPoint(track->width() + 40, 0));
+    s.settle();
+    const int fade = int(field->value());
+    EXPECT_EQ(fade, 99);
+    EXPECT_EQ(timeline->editorView->cellAt(2)->hundredthsValue->text(), "99");
     App::popover()->close();
     s.settle();
     const auto& m = slider->model();

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <cmath>
 
 #include "../HeldQueue.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EffectTimeCell.h"
+#include "Controls/Views/EffectTimeFields.h"
+#include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroRangeSliderThumbView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
+#include "Controls/Views/TessaroSliderView.h"
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
 #include "Plendra/Playback/ClockEffectsLog.h"
@@ -145,19 +151,67 @@ TEST_F(TimelineViewControllerTest, ArrowsAndZoomFitSpansAndWheelZooms) {
 TEST_F(TimelineViewControllerTest, EditorFieldSliderRetimesTheLayerAndClosingRestoresTheClock) {
     screen->selectRow(0);
     clock.previousPlayMode = PlayMode::PAUSED;
-    screen->editorView->timeFieldTapped(1, TimeProperty::SECONDS);  // end's seconds
-    auto* popover = screen->editorView->popover();
+    auto* editor = screen->editorView;
+    editor->fieldButton(1, TimeProperty::SECONDS)->click();  // end's seconds
+    auto* popover = editor->editParameterPopoverController.data();
     ASSERT_NE(popover, nullptr);
-    auto* slider = popover->findChild<QSlider*>("editTimeSlider");
-    ASSERT_NE(slider, nullptr);
-    slider->setValue(9);
+    // The value popover, at the field's value and bounded by the field's maximum.
+    EXPECT_EQ(popover->value, int(editor->cellAt(1)->secondsValue->text().toInt()));
+    ASSERT_TRUE(popover->maxValue);
+    EXPECT_EQ(*popover->maxValue, 59);
+    EXPECT_EQ(popover->sliderView->maxValue(), 59);
+    popover->sliderView->setValue(9);
+    popover->sliderView->delegate->sliderViewDidChangeValue(popover->sliderView);
     EXPECT_EQ(pm.currentLayers[0]->endTime(), 900);
     EXPECT_EQ(screen->cellAt(0)->slider->upperValue(), 900);
-    popover->close();
+    EXPECT_EQ(editor->cellAt(1)->secondsValue->text(), "09");
+    popoverOf(popover)->close();  // a click outside
     EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
+    EXPECT_EQ(editor->editParameterPopoverController, nullptr);
     // Fade fields of a 9 s layer: hours and minutes cannot be edited.
-    EXPECT_FALSE(screen->editorView->fieldButton(2, TimeProperty::HOURS)->isEnabled());
-    EXPECT_TRUE(screen->editorView->fieldButton(2, TimeProperty::SECONDS)->isEnabled());
+    EXPECT_FALSE(editor->fieldButton(2, TimeProperty::HOURS)->isEnabled());
+    EXPECT_FALSE(editor->cellAt(2)->minutesValue->isEnabled());
+    EXPECT_TRUE(editor->fieldButton(2, TimeProperty::SECONDS)->isEnabled());
+    // The popover opens above the tapped field.
+    editor->fieldButton(3, TimeProperty::HUNDRETHS)->click();
+    const QRect anchor = editor->sliderAnchor->geometry();
+    const QPoint field =
+        editor->fieldButton(3, TimeProperty::HUNDRETHS)
+            ->mapTo(editor, editor->fieldButton(3, TimeProperty::HUNDRETHS)->rect().center());
+    EXPECT_LE(std::abs(anchor.x() - field.x()), 1);
+    EXPECT_EQ(*editor->editParameterPopoverController->maxValue, 99);
+}
+
+// The phone lays the four times out two by two inside its width, without dividers, and moves
+// the canvas's minimap above the editor while it shows.
+TEST_F(TimelineViewControllerTest, ThePhoneEditorIsATwoByTwoGridAndMovesTheMinimap) {
+    struct Mini : TimelineEditorTimeViewModel::MiniView {
+        void moveMiniView(double offset) override { offsets.push_back(offset); }
+        std::vector<double> offsets;
+    } mini;
+    auto link = screen->editorModel.attach(mini);
+    auto* editor = screen->editorView;
+    editor->setPhone(true);
+    screen->resize(390, 600);
+    screen->selectRow(0);
+    ASSERT_TRUE(editor->isVisible());
+    QApplication::processEvents();
+    ASSERT_FALSE(mini.offsets.empty());
+    EXPECT_EQ(mini.offsets.back(), editor->height() + 70);
+    EXPECT_EQ(editor->height(), 2 * TimelineEditorTimeViewController::tabletCellHeight);
+    for (size_t row = 0; row < 4; ++row) {
+        const QRect cell = editor->cellAt(row)->geometry();
+        EXPECT_EQ(cell.x(), int(row % 2) * int(editor->cellWidth)) << row;
+        EXPECT_EQ(cell.y(), int(row / 2) * int(editor->cellHeight)) << row;
+        EXPECT_LE(editor->collectionView->x() + cell.right(), editor->width()) << row;
+        EXPECT_FALSE(editor->cellAt(row)->divider->isVisible()) << row;
+        // Every field inside its cell.
+        auto* last = editor->fieldButton(row, TimeProperty::HUNDRETHS);
+        EXPECT_LE(last->mapTo(editor->cellAt(row), QPoint(last->width(), 0)).x(), cell.width())
+            << row;
+    }
+    screen->deselect();
+    EXPECT_EQ(mini.offsets.back(), 70);
 }
 
 using QtTest::mouseOnTable;
