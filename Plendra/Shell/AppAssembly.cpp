@@ -80,10 +80,6 @@ PlayWriteScreenContext AppAssembly::playWriteScreenContext() {
             }};
 }
 
-CanvasSharedModels AppAssembly::canvasSharedModels() {
-    return processCanvasModels(m_engine, m_store, m_files, m_cloud);
-}
-
 bool AppAssembly::launch() { return m_lifecycle.didFinishLaunching(m_resources); }
 
 }  // namespace Plendra

@@ -8,7 +8,6 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/AppMenuServices.h"
 #include "Shell/AppModels.h"
-#include "Shell/CanvasSharedModels.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/ModelThreads.h"
 #include "Shell/ProgramLifecycleSteps.h"
@@ -53,8 +52,6 @@ public:
     AppDelegate& lifecycle() { return m_lifecycle; }
     // What the play and write screens work with: the process's models.
     PlayWriteScreenContext playWriteScreenContext();
-    // What the canvas screen works with: the process's models.
-    CanvasSharedModels canvasSharedModels();
 
     // The launch steps.
     bool launch();

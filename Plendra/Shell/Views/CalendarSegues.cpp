@@ -9,6 +9,7 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
+#include "Shell/AppModels.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
@@ -52,9 +53,9 @@ void dismissIfOnTop(Presenter& presenter, QWidget* screen) {
 
 }  // namespace
 
-void installCalendarSegues(Presenter& presenter, const CalendarSegueModels& models) {
-    auto& editor = models.editor;
-    auto& triggering = models.triggering;
+void installCalendarSegues(Presenter& presenter, const AppModels& models) {
+    auto& editor = models.editCalendar;
+    auto& triggering = models.calendarTriggering;
     auto& calendar = models.calendar;
     if (!presenter.hasSegue(QStringLiteral("CalendarTriggeringSegue")))
         presenter.addSegue(

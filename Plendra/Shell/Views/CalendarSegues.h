@@ -2,24 +2,15 @@
 
 namespace Plendra {
 
-class CalendarTriggeringViewModel;
-class CalendarViewModel;
-class EditCalendarTriggerViewModel;
+struct AppModels;
 class Presenter;
 
-// What the calendar screens show; they outlive the presenter's segues.
-struct CalendarSegueModels {
-    CalendarViewModel& calendar;
-    CalendarTriggeringViewModel& triggering;
-    EditCalendarTriggerViewModel& editor;
-};
-
-// The calendar screens opened by segue name, over the models given:
+// The calendar screens opened by segue name, over the process's `models`:
 // "CalendarTriggeringSegue" (the open scene's trigger list, whose rows open
 // the trigger editor and its day-rule screen on the same stack),
 // "EditCalendarTriggerSegue" (the editor on the trigger the editor model
 // holds) and "SelectYearCalendarSegue" (the calendar's year list). Segues
 // already known to the presenter stay as they are.
-void installCalendarSegues(Presenter& presenter, const CalendarSegueModels& models);
+void installCalendarSegues(Presenter& presenter, const AppModels& models);
 
 }  // namespace Plendra

@@ -45,7 +45,7 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SelectedFixtureTexts.h"
-#include "Shell/SharedFixtureProperties.h"
+#include "Shell/AppModels.h"
 #include "Shell/Views/PatchSegues.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/MatrixImageViewModel.h"
@@ -77,31 +77,30 @@ void embed(QWidget* container, QWidget* screen) {
 
 }  // namespace
 
-FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
-    const CanvasSharedModels& models, const PlayWriteScreenContext& playWrite) {
+FixtureArrangerViewController::ScreenLinks canvasScreenLinks(const AppModels& models) {
     EffectEngine& engine = models.engine;
     ProjectManager& pm = models.store;
-    const Lazy<SceneSelectionViewModel> scenes = models.scenes;
-    const Lazy<LayerSelectorViewModel> layers = models.layers;
-    const Lazy<AreaSelectorViewModel> areas = models.areas;
-    const Lazy<LightUpFixtureModel> lightUp = models.lightUp;
-    const Lazy<WizardViewModel> wizard = models.wizard;
-    const Lazy<EffectEditorModels> editors = models.editors;
-    const Lazy<ColorMixingViewModel> colorMixing = models.colorMixing;
+    SceneSelectionViewModel& scenes = models.scenes;
+    LayerSelectorViewModel& layers = models.layers;
+    AreaSelectorViewModel& areas = models.areas;
+    LightUpFixtureModel& lightUp = models.lightUp;
+    WizardViewModel& wizard = models.wizard;
+    EffectEditorModels& editors = models.editors;
+    ColorMixingViewModel& colorMixing = models.colorMixing;
     return {
-        .setCanUpdateLighting = [lightUp](bool on) { lightUp->canUpdateLighting = on; },
-        .updateSceneName = [scenes] { scenes->showSceneName(scenes->sceneIndex); },
+        .setCanUpdateLighting = [&lightUp](bool on) { lightUp.canUpdateLighting = on; },
+        .updateSceneName = [&scenes] { scenes.showSceneName(scenes.sceneIndex); },
         .selectFirstScene =
-            [scenes] {
-                scenes->sceneIndex = 0;
-                scenes->loadSelectedScene();
+            [&scenes] {
+                scenes.sceneIndex = 0;
+                scenes.loadSelectedScene();
             },
         .deselectLayer =
-            [&engine, layers] {
-                layers->currentlySelectedLayerRow = -1;
+            [&engine, &layers] {
+                layers.currentlySelectedLayerRow = -1;
                 engine.manager().stopEffects();
             },
-        .reloadLayerTable = [layers] { layers->reloadLayerTableViewClosure(); },
+        .reloadLayerTable = [&layers] { layers.reloadLayerTableViewClosure(); },
         .stopScheduledEffects =
             [&engine, &pm] {
                 pm.scheduleEffects.clear();
@@ -109,8 +108,7 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
                 engine.manager().stopEffects();
             },
         .enterPlayWrite =
-            [&pm, playWrite] {
-                auto& model = playWrite.model;
+            [&pm, &model = models.playWrite, &calendar = models.calendar, &writer = models.writer] {
                 model.setShowChannels(pm.endOfPatchedAddresses());
                 model.numberScenesToWrite = 0;
                 model.updateWriteButtons();
@@ -121,20 +119,20 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
                 model.updateCollection();
                 for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
                     model.reloadArea(int64_t(i));
-                if (playWrite.calendar) playWrite.calendar->setYear(currentLocalYear());
-                playWrite.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
+                calendar.setYear(currentLocalYear());
+                writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
             },
-        .leavePlayWrite = [&model = playWrite.model] { model.closeScreen(); },
-        .reloadWizardData = [wizard] { wizard->reloadWizardData(); },
+        .leavePlayWrite = [&model = models.playWrite] { model.closeScreen(); },
+        .reloadWizardData = [&wizard] { wizard.reloadWizardData(); },
         .currentEffectIsMatrix =
             [&engine] {
                 const auto effect = engine.manager().currentEffect;
                 return effect && isMatrixEffect(*effect);
             },
         .areaSelected =
-            [areas](int64_t index) {
-                areas->currentlySelectedCellRow = index;
-                areas->reloadAreaTableViewClosure();
+            [&areas](int64_t index) {
+                areas.currentlySelectedCellRow = index;
+                areas.reloadAreaTableViewClosure();
             },
         // Every layer of the scene loads its effect again; the schedule is what then runs.
         .reloadLayerEffects =
@@ -155,13 +153,13 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
         .applyColorMixesToCurrentEffect =
             [&engine] { engine.manager().applyColorMixesToCurrentEffect(); },
         .setChannelValue =
-            [&engine, editors, colorMixing](int value) {
-                auto& colors = editors->colors;
+            [&engine, &editors, &colorMixing](int value) {
+                auto& colors = editors.colors;
                 colors.setChannelValue(
                     0, SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(engine.fixtureModel),
                     value);
                 if (colors.colorCellViewModelList.empty()) return;
-                auto& mixing = colorMixing.get();
+                auto& mixing = colorMixing;
                 mixing.currentColorMix = colors.colorCellViewModelList.front().colorMix;
                 mixing.updateCurrentColor();
             },
@@ -171,31 +169,31 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
 namespace {
 
 AreaSelectorViewController* makeAreaList(FixtureArrangerViewController& canvas,
-                                         const CanvasSharedModels& models, bool phone) {
+                                         const AppModels& models, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
-    const Lazy<LightUpFixtureModel> lightUp = models.lightUp;
-    const Lazy<SceneOptionsViewModelPhone> phoneOptions = models.phoneSceneOptions;
-    const Lazy<FixturePropertyViewModel> properties = models.fixtureProperties;
+    LightUpFixtureModel& lightUp = models.lightUp;
+    SceneOptionsViewModelPhone& phoneOptions = models.phoneSceneOptions;
+    FixturePropertyViewModel& properties = models.fixtureProperties;
     const AreaSelectorViewController::Links links{
-        .model = models.areas.get(),
+        .model = models.areas,
         .manager = models.store,
-        .selection = models.scenes.get(),
+        .selection = models.scenes,
         .layoutSelectorViews =
             [self](double height) {
                 if (self) self->layoutSelectorViews(height);
             },
-        .setCanUpdateLighting = [lightUp](bool on) { lightUp->canUpdateLighting = on; },
+        .setCanUpdateLighting = [&lightUp](bool on) { lightUp.canUpdateLighting = on; },
         .updateAreaLabel =
-            [self, phone, phoneOptions](const std::string& name) {
+            [self, phone, &phoneOptions](const std::string& name) {
                 if (self)
                     self->areaTitleLabel->setText(
                         QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
-                if (phone) phoneOptions->setAreaName(name);
+                if (phone) phoneOptions.setAreaName(name);
             },
         .reassignFixturesOfDeletedArea =
-            [properties](int64_t area) {
-                properties->deletedFixturesArea = area;
-                properties->reassignFixturesOfDeletedArea();
+            [&properties](int64_t area) {
+                properties.deletedFixturesArea = area;
+                properties.reassignFixturesOfDeletedArea();
             },
         .canvas = &canvas,
     };
@@ -224,14 +222,14 @@ void listButton(FixtureArrangerViewController& canvas, Presenter& presenter, QWi
 }
 
 LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas,
-                                           const CanvasSharedModels& models, bool phone) {
+                                           const AppModels& models, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
     EffectEngine& engine = models.engine;
     ProjectManager& pm = models.store;
     FixtureViewModel& vm = engine.fixtureViewModel;
-    const Lazy<EffectEditorModels> editorModels = models.editors;
+    EffectEditorModels& editorModels = models.editors;
     const LayerSelectorViewController::Links links{
-        .model = models.layers.get(),
+        .model = models.layers,
         .manager = pm,
         .resizeLayerContainer =
             [self](double height) {
@@ -249,10 +247,10 @@ LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas
                 engine.timeViewModel.applyPlayMode();
             },
         .showLayerEditor =
-            [&vm, &engine, &pm, editorModels](int64_t row) {
+            [&vm, &engine, &pm, &editorModels](int64_t row) {
                 vm.showEffectEditorViews = true;
                 vm.showEffectEditViews(true);
-                editorModels->openOnColorPage(row);
+                editorModels.openOnColorPage(row);
                 auto& context = pm.context();
                 if (context.hasChanges()) context.rollback();
                 vm.editMode = true;
@@ -399,11 +397,9 @@ private:
 }  // namespace
 
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
-                         const CanvasSharedModels& models, bool phone,
+                         const AppModels& models, bool phone,
                          ListenerSlot<FixtureGroupEditingDelegate>& groupEditors) {
     EffectEngine& engine = models.engine;
-    // The property lists act on the canvas's selection and views.
-    models.fixtureProperties.get();
     if (phone) {
         // The phone's lists are popovers under buttons of their own.
         listButton(canvas, presenter, canvas.areaContainerView, makeAreaList(canvas, models, true),
@@ -416,7 +412,7 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
         embed(canvas.layerContainerView, makeLayerList(canvas, models, false));
     }
     auto* timeline = new TimelineViewController(engine.timelineViewModel, engine.timeViewModel,
-                                                models.timeWindow.get());
+                                                models.timeWindow);
     timeline->phone = phone;
     // The phone's time editor is a two-by-two grid that moves the minimap above it.
     timeline->editorView->setPhone(phone);
@@ -424,16 +420,15 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
     // came, so the link lets go of the editor before the timeline screen takes it away.
     new MiniViewLink(canvas, timeline->editorModel, canvas.timelineContainerView);
     embed(canvas.timelineContainerView, timeline);
-    QWidget* wizard =
-        phone ? static_cast<QWidget*>(new WizardViewControllerPhone(models.wizard.get()))
-              : new WizardViewController(models.wizard.get());
+    QWidget* wizard = phone ? static_cast<QWidget*>(new WizardViewControllerPhone(models.wizard))
+                            : new WizardViewController(models.wizard);
     embed(canvas.wizardContainer, wizard);
     embed(canvas.sceneEditContainerView,
-          EffectEditorViewController::make(models.editors.get(), models.colorMixing.get(),
-                                           presenter, models.notifications.get(),
+          EffectEditorViewController::make(models.editors, models.colorMixing, presenter,
+                                           models.notifications,
                                            phone ? Idiom::Phone : Idiom::Tablet));
-    new CanvasPanelListeners(canvas, engine, models.layers.get(), models.editors.get(),
-                             models.scenes.get(), models.calendar.get());
+    new CanvasPanelListeners(canvas, engine, models.layers, models.editors, models.scenes,
+                             models.calendar);
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
         row->insertWidget(0,

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Ground/ListenerSlot.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
-#include "Shell/CanvasSharedModels.h"
 
 namespace Plendra {
 
+struct AppModels;
 class Presenter;
 
 // What the canvas screen's switches reach in `models`: the layer and area lists, the scenes,
-// the wizard and the colour editors; play and write through `playWrite`.
-FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
-    const CanvasSharedModels& models, const PlayWriteScreenContext& playWrite);
+// the wizard, the colour editors, and play and write.
+FixtureArrangerViewController::ScreenLinks canvasScreenLinks(const AppModels& models);
 
 // Puts the area list, the layer list, the timeline and the scene wizard into
 // the canvas screen's containers, over `models`, and links
@@ -22,7 +20,7 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
 // open through `presenter`. The design screen's group bar attaches to `groupEditors` (the
 // canvas's neighbours') for its life.
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
-                         const CanvasSharedModels& models, bool phone,
+                         const AppModels& models, bool phone,
                          ListenerSlot<FixtureGroupEditingDelegate>& groupEditors);
 
 }  // namespace Plendra

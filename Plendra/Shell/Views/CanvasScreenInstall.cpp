@@ -16,6 +16,7 @@
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/AddFixtureViewModel.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
@@ -24,7 +25,7 @@
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
-#include "Shell/SharedFixtureProperties.h"
+#include "Shell/AppModels.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Shell/Views/CanvasPanelsInstall.h"
 #include "Shell/Views/CanvasSegues.h"
@@ -107,14 +108,14 @@ void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& present
 // them again.
 class CanvasFixtureViewLinks final : public FixtureViewEngineLinks {
 public:
-    CanvasFixtureViewLinks(const CanvasSharedModels& models)
+    explicit CanvasFixtureViewLinks(const AppModels& models)
         : FixtureViewEngineLinks(models.engine.fixtureViewModel, models.engine, *models.files,
-                                 models.lightUp.get()),
+                                 models.lightUp),
           m_areas(models.areas) {}
-    void refreshAreaCells() override { m_areas->refreshAreaCells(); }
+    void refreshAreaCells() override { m_areas.refreshAreaCells(); }
 
 private:
-    Lazy<AreaSelectorViewModel> m_areas;
+    AreaSelectorViewModel& m_areas;
 };
 
 // What the canvas screen answers the shared models; a child of the screen, so attached for
@@ -164,28 +165,20 @@ private:
 }  // namespace
 
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
-                                     PlayWriteScreenContext playWrite, CanvasSharedModels models) {
+                                     const AppModels& models) {
     // The fixture edit screen's delete puts the canvas back to its selection tools.
-    const PatchModels patch{
-        .add = models.addFixture,
-        .properties = models.fixtureProperties,
-        .projects = models.store,
-        .engine = models.engine,
-        .files = models.files,
-        .notifications = models.notifications,
-        .idiom = ShellSettings::fromEnvironment().idiom,
-    };
-    installPatchSegues(presenter, patch, [](QWidget* sender) {
-        if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
-            canvas->showSelectFixtureMode();
-    });
+    installPatchSegues(presenter, models, ShellSettings::fromEnvironment().idiom,
+                       [](QWidget* sender) {
+                           if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
+                               canvas->showSelectFixtureMode();
+                       });
     installPatchScreenPopovers(presenter);
-    installSceneSegues(presenter);
+    installSceneSegues(presenter, models);
     installCanvasSegues(presenter, models, ShellSettings::fromEnvironment().idiom == Idiom::Phone);
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
     presenter.addSegue(
         QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
-        [screen, openLeftMenu, &presenter, playWrite, models](QWidget*) -> QWidget* {
+        [screen, openLeftMenu, &presenter, &models](QWidget*) -> QWidget* {
             EffectEngine& engine = models.engine;
             ProjectManager& pm = models.store;
             // Linked at the first canvas, for the process's life.
@@ -193,9 +186,9 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             auto& matrix = engine.matrixImageViewModel;
             auto& cloud = models.cloud;
             const auto api = Wayfernlink::Url::parse(Wayfernlink::Endpoints::shared().apiServer());
-            const Lazy<AreaSelectorViewModel> areas = models.areas;
-            const Lazy<LayerSelectorViewModel> layers = models.layers;
-            const Lazy<FixturePropertyViewModel> properties = models.fixtureProperties;
+            AreaSelectorViewModel& areas = models.areas;
+            LayerSelectorViewModel& layers = models.layers;
+            FixturePropertyViewModel& properties = models.fixtureProperties;
             FixtureArrangerViewController::Links links{
                 // Editors of other screens open by name once they register.
                 .performSegue =
@@ -205,10 +198,10 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                 .openLeftMenu = openLeftMenu,
                 .startLiveOutput = [] { DMXManager::startDMXTimer(); },
                 .rebuildAreaList =
-                    [areas] {
-                        areas->areaCellViewModels.clear();
-                        areas->reloadAreaTableViewClosure();
-                        areas->buildAreaCells();
+                    [&areas] {
+                        areas.areaCellViewModels.clear();
+                        areas.reloadAreaTableViewClosure();
+                        areas.buildAreaCells();
                     },
                 .playPause = [&engine] { engine.manager().playPause(); },
                 .endEffectEditing =
@@ -222,12 +215,12 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                         engine.manager().currentEffect = std::make_shared<BasicEffect>(engine);
                     },
                 .createLayerForSelectedFixtures =
-                    [layers] {
-                        layers->layerTypeCreated = EffectType::BASIC;
-                        layers->createLayerForSelectedFixtures();
+                    [&layers] {
+                        layers.layerTypeCreated = EffectType::BASIC;
+                        layers.createLayerForSelectedFixtures();
                     },
-                .insertNewArea = [areas] { areas->insertArea(areas->nextAreaName()); },
-                .changeArea = [properties] { properties->changeArea(); },
+                .insertNewArea = [&areas] { areas.insertArea(areas.nextAreaName()); },
+                .changeArea = [&properties] { properties.changeArea(); },
                 .dismissPresented =
                     [&presenter](std::function<void()> then) {
                         if (presenter.presented()) presenter.unwind();
@@ -235,15 +228,13 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                     },
                 // The calendar button shows the play and write screen's calendar; a scene
                 // setting popover open over it keeps the calendar editing until it closes.
-                .showCalendar = [&model = playWrite.model](bool on) { model.showCalendar(on); },
-                .sceneSettingIsShown = [playWrite] { return playWrite.sceneSettingsShown(); },
-                .endCalendarEditing =
-                    [editor = playWrite.editCalendar.value()] {
-                        if (editor) editor->endEditing();
-                    },
-                .areaRows = [areas] { return int(areas->areaCellViewModels.size()); },
-                .layerRows = [layers] { return int(layers->layerCellViewModels.size()); },
-                .screens = canvasScreenLinks(models, playWrite),
+                .showCalendar = [&model = models.playWrite](bool on) { model.showCalendar(on); },
+                .sceneSettingIsShown =
+                    [&settings = models.sceneSettings] { return settings.sceneScettingIsShow; },
+                .endCalendarEditing = [&editor = models.editCalendar] { editor.endEditing(); },
+                .areaRows = [&areas] { return int(areas.areaCellViewModels.size()); },
+                .layerRows = [&layers] { return int(layers.layerCellViewModels.size()); },
+                .screens = canvasScreenLinks(models),
                 .cloudHost = api ? api->host : std::string(),
                 .cloud = cloudVersionLinks(cloud, pm),
                 .updateMatrixImageForZoom =
@@ -254,17 +245,16 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             auto* neighbours = new CanvasNeighbours(engine.fixtureModel);
             auto* canvas = new FixtureArrangerViewController(
                 {engine.fixtureViewModel, pm.undoModel(), engine.timelineViewModel,
-                 engine.timeViewModel, *playWrite.sceneSettings.value(), models.colorMixing.get(),
-                 models.tips.get(), neighbours},
+                 engine.timeViewModel, models.sceneSettings, models.colorMixing, models.tips,
+                 neighbours},
                 std::move(links));
             neighbours->setParent(canvas);
-            new CanvasScreenListeners(*canvas, models.addFixture.get(), properties.get(),
-                                      areas.get(), cloud);
+            new CanvasScreenListeners(*canvas, models.addFixture, properties, areas, cloud);
             new UndrawnFixturesNotice(*canvas, engine.fixtureViewModel, models.files);
             const bool phone = ShellSettings::fromEnvironment().idiom == Idiom::Phone;
             canvas->setPhoneIdiom(phone);
             installCanvasPanels(*canvas, presenter, models, phone, neighbours->groupEditors());
-            if (phone) linkPhoneSceneBar(*canvas, presenter, models.phoneSceneOptions.get());
+            if (phone) linkPhoneSceneBar(*canvas, presenter, models.phoneSceneOptions);
             *screen = canvas;
             canvas->setUpCanvas();
             return canvas;
@@ -273,7 +263,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
     // The advanced colour screen; opened from a fixture, closing it ends the editing.
     if (!presenter.hasSegue(QStringLiteral("AdvancedColorSegue")))
         ColorMixingViewController::addSegue(
-            presenter, models.colorMixing.get(), ShellSettings::fromEnvironment().idiom,
+            presenter, models.colorMixing, ShellSettings::fromEnvironment().idiom,
             {
                 .applyColorMixesToCurrentEffect =
                     [&engine = models.engine] {

@@ -4,11 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "Canvas/PlayWriteScreenContext.h"
-#include "Shell/CanvasSharedModels.h"
-
 namespace Plendra {
 
+struct AppModels;
 class FixtureArrangerViewController;
 class Presenter;
 
@@ -16,9 +14,9 @@ class Presenter;
 using CanvasScreenSlot = std::shared_ptr<QPointer<FixtureArrangerViewController>>;
 
 // Makes the canvas screen what the app pushes for an open project
-// ("FixtureArrangerSegue"), on `models`, entering play and write through `playWrite`; answers
-// where the screen it makes is found.
+// ("FixtureArrangerSegue"), over the process's `models`; answers where the screen it makes is
+// found.
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
-                                     PlayWriteScreenContext playWrite, CanvasSharedModels models);
+                                     const AppModels& models);
 
 }  // namespace Plendra

@@ -17,6 +17,7 @@
 #include "Patch/Views/PatchViewController.h"
 #include "Patch/Views/PatchViewControllerPhone.h"
 #include "Presentation/Views/Presenter.h"
+#include "Shell/AppModels.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/ColorMixingViewModel.h"
 
@@ -74,33 +75,32 @@ PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
 
 }  // namespace
 
-void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models, bool phone) {
-    const Lazy<ColorMixingViewModel> colorMixing = models.colorMixing;
-    const Lazy<NotificationHelper> notifications = models.notifications;
-    const Lazy<EffectEditorModels> editors = models.editors;
+void installCanvasSegues(Presenter& presenter, const AppModels& models, bool phone) {
+    ColorMixingViewModel& colorMixing = models.colorMixing;
+    NotificationHelper& notifications = models.notifications;
+    EffectEditorModels& editors = models.editors;
     ProjectManager& pm = models.store;
     EffectEngine& engine = models.engine;
     // The picker covers the canvas and points at the long-pressed fixture.
     addOnce(presenter, "SelectColorSegue", Presenter::Style::Overlay,
-            [colorMixing, notifications](QWidget* sender) -> QWidget* {
+            [&colorMixing, &notifications](QWidget* sender) -> QWidget* {
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
                 if (!sender) return nullptr;
                 const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
-                auto* picker = new SelectColorViewController(sender, at, colorMixing.get(),
-                                                             notifications.get(), canvas);
+                auto* picker =
+                    new SelectColorViewController(sender, at, colorMixing, notifications, canvas);
                 picker->setGeometry(sender->rect());
                 return picker;
             });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
-            [notifications](QWidget* sender) -> QWidget* {
+            [&notifications](QWidget* sender) -> QWidget* {
                 // The canvas hears the slider's colour deleted and its values.
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-                return new EditParameterEffectPopoverViewController(&notifications.get(), canvas,
-                                                                    canvas);
+                return new EditParameterEffectPopoverViewController(&notifications, canvas, canvas);
             });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
-            [phone, editors, &pm](QWidget* sender) -> QWidget* {
-                auto& model = editors->selection;
+            [phone, &editors, &pm](QWidget* sender) -> QWidget* {
+                auto& model = editors.selection;
                 EffectSelectionViewController* chooser = nullptr;
                 if (phone) {
                     // After a choice the editor takes the chooser's place.

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Shell/CanvasSharedModels.h"
-
 namespace Plendra {
 
+struct AppModels;
 class Presenter;
 
 // The editors the canvas opens by name that no other screen registers: the
@@ -11,6 +10,6 @@ class Presenter;
 // ("SingleChannelSliderSegue"), the effect chooser ("EffectSelectionSegue") and
 // the patch screen ("PatchSegue"), over `models`; and the canvas's preparation of every
 // editor it opens. Segues already known stay.
-void installCanvasSegues(Presenter& presenter, const CanvasSharedModels& models, bool phone);
+void installCanvasSegues(Presenter& presenter, const AppModels& models, bool phone);
 
 }  // namespace Plendra

@@ -32,8 +32,7 @@ std::shared_ptr<const InfoDeviceViewModel::Device> infoOf(
 }  // namespace
 
 MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-                       const ProjectListFactory& projects, PlayWriteScreenContext playWrite,
-                       CanvasSharedModels canvasModels, QWidget* parent)
+                       const ProjectListFactory& projects, const AppModels& models, QWidget* parent)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Plendra"));
     m_container = new SlideContainerController(this);
@@ -63,8 +62,7 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
 
     // An open project shows the canvas screen.
     m_canvas = installCanvasScreen(
-        *m_presenter, [this] { m_container->toggleMenu(); }, std::move(playWrite),
-        std::move(canvasModels));
+        *m_presenter, [this] { m_container->toggleMenu(); }, models);
     // The information popover shows the device the info button belongs to.
     m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
                           [this, &menu](QWidget*) {

@@ -9,6 +9,7 @@
 
 namespace Plendra {
 
+struct AppModels;
 class MenuViewController;
 class NavigationStack;
 class Presenter;
@@ -26,10 +27,10 @@ public:
     // presenter and what opens the side menu.
     using ProjectListFactory =
         std::function<QWidget*(Presenter& presenter, std::function<void()> openLeftMenu)>;
-    // The canvas enters play and write through `playWrite`.
+    // The canvas works with the process's `models`.
     MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-               const ProjectListFactory& projects, PlayWriteScreenContext playWrite,
-               CanvasSharedModels canvasModels, QWidget* parent = nullptr);
+               const ProjectListFactory& projects, const AppModels& models,
+               QWidget* parent = nullptr);
 
     SlideContainerController* container() const { return m_container; }
     MenuViewController* menuView() const { return m_menuView; }

@@ -11,6 +11,7 @@
 #include "Effects/EffectEngine.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/AddFixtureViewModel.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/AddFixtureTableViewController.h"
 #include "Patch/Views/CustomFixtureViewController.h"
 #include "Patch/Views/EditFixtureViewController.h"
@@ -20,7 +21,7 @@
 #include "Patch/Views/SelectFixtureModeViewController.h"
 #include "Presentation/Views/Presenter.h"
 #include "Selection/SelectedFixtureTexts.h"
-#include "Shell/SharedFixtureProperties.h"
+#include "Shell/AppModels.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
@@ -67,19 +68,6 @@ std::function<void(int segment, int segments)> shapeChanger(FixturePropertyViewM
 }
 
 }  // namespace
-
-PatchModels PatchModels::shared() {
-    return {
-        .add = Lazy<AddFixtureViewModel>(&AddFixtureViewModel::shared),
-        // The canvas links the shared property model to its selection when it is made.
-        .properties = Lazy<FixturePropertyViewModel>(&sharedFixtureProperties),
-        .projects = ProjectManager::shared(),
-        .engine = EffectEngine::shared(),
-        .files = TessaroFileManager::shared(),
-        .notifications = Lazy<NotificationHelper>(&NotificationHelper::shared),
-        .idiom = ShellSettings::fromEnvironment().idiom,
-    };
-}
 
 namespace {
 
@@ -132,16 +120,15 @@ std::function<void()> showSelectFixtureModeOf(const ShowSelectFixtureMode& show,
 }
 }  // namespace
 
-void installPatchSegues(Presenter& presenter, const PatchModels& models,
+void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idiom,
                         ShowSelectFixtureMode showSelectFixtureMode) {
-    auto& pm = models.projects;
+    auto& pm = models.store;
     auto& engine = models.engine;
-    const Idiom idiom = models.idiom;
     if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("AddFixtureSegue"), Presenter::Style::Popover,
-            [add = models.add, &pm, &engine, files = models.files](QWidget* sender) -> QWidget* {
-                AddFixtureViewModel& model = add.get();
+            [&model = models.addFixture, &pm, &engine,
+             files = models.files](QWidget* sender) -> QWidget* {
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
                 if (canvas) {
                     model.addFixtureType = canvas->addFixtureType;
@@ -210,9 +197,8 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
     if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
-            [showSelectFixtureMode, props = models.properties, &pm, &engine,
+            [showSelectFixtureMode, &properties = models.fixtureProperties, &pm, &engine,
              idiom](QWidget* sender) -> QWidget* {
-                FixturePropertyViewModel& properties = props.get();
                 FixtureModel& canvas = engine.fixtureModel;
                 fillFromSelection(properties, canvas);
                 const EditFixtureViewController::Canvas links{
@@ -241,9 +227,8 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
     if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
         presenter.addSegue(
             QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
-            [&presenter, showSelectFixtureMode, props = models.properties, &pm,
+            [&presenter, showSelectFixtureMode, &properties = models.fixtureProperties, &pm,
              &engine](QWidget* sender) -> QWidget* {
-                FixturePropertyViewModel& properties = props.get();
                 const FixturePropertiesViewController::Canvas links{
                     .areaColor =
                         [&properties] {
@@ -291,15 +276,14 @@ void installPatchSegues(Presenter& presenter, const PatchModels& models,
     if (!presenter.hasSegue(QStringLiteral("MatrixArrangementPropertySegue")))
         presenter.addSegue(QStringLiteral("MatrixArrangementPropertySegue"),
                            Presenter::Style::Popover,
-                           [props = models.properties, idiom](QWidget*) -> QWidget* {
-                               return new MatrixArrangementTableViewController(props.get(), idiom);
+                           [&properties = models.fixtureProperties, idiom](QWidget*) -> QWidget* {
+                               return new MatrixArrangementTableViewController(properties, idiom);
                            });
     if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
         presenter.addSegue(
             QStringLiteral("MultipleChannelTypePopUpSegue"), Presenter::Style::Popover,
-            [notifications = models.notifications](QWidget* sender) -> QWidget* {
-                auto* popup =
-                    new MultipleChannelTypePopUpViewController(notifications.get(), nullptr);
+            [&notifications = models.notifications](QWidget* sender) -> QWidget* {
+                auto* popup = new MultipleChannelTypePopUpViewController(notifications, nullptr);
                 // The canvas has no colour being edited to delete.
                 popup->isDeleteButtonHidden =
                     dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;

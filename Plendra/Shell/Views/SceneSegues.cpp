@@ -4,7 +4,6 @@
 
 #include "Canvas/Views/PlayWriteViewControllerBase.h"
 #include "Effects/EffectEngine.h"
-#include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/EditScenePopoverViewController.h"
@@ -12,12 +11,11 @@
 #include "Scenes/Views/SceneSettingsViewController.h"
 #include "Scenes/Views/SceneTableViewController.h"
 #include "Scenes/Views/SceneTableViewControllerPhone.h"
-#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
+#include "Shell/AppModels.h"
 #include "Shell/Views/CalendarSegues.h"
 #include "Store/ProjectManager.h"
-#include "Timeline/CalendarTriggeringViewModel.h"
 
 namespace Plendra {
 
@@ -37,26 +35,26 @@ void addPicker(Presenter& presenter, const char* id, Make make) {
     const QString name = QString::fromLatin1(id);
     if (presenter.hasSegue(name)) return;
     presenter.addSegue(name, Presenter::Style::Popover, [&presenter, make](QWidget*) -> QWidget* {
-        return make(EffectEngine::shared(), unwindIfShown(presenter));
+        return make(unwindIfShown(presenter));
     });
 }
 
 }  // namespace
 
-void installSceneSegues(Presenter& presenter) {
+void installSceneSegues(Presenter& presenter, const AppModels& models) {
+    ProjectManager& pm = models.store;
+    EffectEngine& engine = models.engine;
     // The settings' calendar row opens the scene's trigger list.
-    installCalendarSegues(presenter,
-                          {CalendarViewModel::shared(), CalendarTriggeringViewModel::shared(),
-                           EditCalendarTriggerViewModel::shared()});
+    installCalendarSegues(presenter, models);
     if (!presenter.hasSegue(QStringLiteral("SceneSettingSegue")))
         presenter.addSegue(
             QStringLiteral("SceneSettingSegue"), Presenter::Style::Popover,
-            [&presenter](QWidget* sender) -> QWidget* {
+            [&presenter, &settings = models.sceneSettings, &pm](QWidget* sender) -> QWidget* {
                 // The play/write screen keeps its scenes: no delete from there.
                 const bool fromPlayWrite =
                     qobject_cast<PlayWriteViewControllerBase*>(sender) != nullptr;
                 auto* screen = new SceneSettingsViewController(
-                    {SceneSettingViewModel::shared(), ProjectManager::shared(), fromPlayWrite,
+                    {settings, pm, fromPlayWrite,
                      [&presenter] {
                          presenter.perform(QStringLiteral("CalendarTriggeringSegue"), nullptr);
                      },
@@ -66,32 +64,28 @@ void installSceneSegues(Presenter& presenter) {
     // The canvas's scene button: the current area's scenes; a chosen one loads.
     using Dismissed = std::function<void(QWidget*)>;
     // The phone's scene bar opens its own two segues.
-    auto scenes = [](EffectEngine& engine, Dismissed dismissed) {
+    auto scenes = [&selection = models.scenes, &pm, &engine](Dismissed dismissed) {
         return SceneTableViewController::Links{
-            SceneSelectionViewModel::shared(), ProjectManager::shared(),
-            [&engine] { engine.timelineViewModel.reloadTimeline(); },
+            selection, pm, [&engine] { engine.timelineViewModel.reloadTimeline(); },
             [&engine] { engine.fixturePainter.updateFixturesImage(false); }, std::move(dismissed)};
     };
-    addPicker(presenter, "SceneSelectionSegue",
-              [scenes](EffectEngine& engine, Dismissed dismissed) {
-                  return new SceneTableViewController(scenes(engine, std::move(dismissed)));
-              });
-    addPicker(presenter, "SceneSelectionPhone",
-              [scenes](EffectEngine& engine, Dismissed dismissed) {
-                  return new SceneTableViewControllerPhone(scenes(engine, std::move(dismissed)));
-              });
-    auto areas = [](EffectEngine& engine, Dismissed dismissed) {
+    addPicker(presenter, "SceneSelectionSegue", [scenes](Dismissed dismissed) {
+        return new SceneTableViewController(scenes(std::move(dismissed)));
+    });
+    addPicker(presenter, "SceneSelectionPhone", [scenes](Dismissed dismissed) {
+        return new SceneTableViewControllerPhone(scenes(std::move(dismissed)));
+    });
+    auto areas = [&selection = models.scenes, &pm, &engine](Dismissed dismissed) {
         return new SceneAreaTableViewController(
-            {SceneSelectionViewModel::shared(), ProjectManager::shared(),
-             [&engine] { engine.timelineViewModel.reloadTimeline(); }, std::move(dismissed)});
+            {selection, pm, [&engine] { engine.timelineViewModel.reloadTimeline(); },
+             std::move(dismissed)});
     };
     addPicker(presenter, "SceneAreaSegue", areas);
     addPicker(presenter, "AreaSelectionPhone", areas);
     if (!presenter.hasSegue(QStringLiteral("EditScenePopoverSegue")))
         presenter.addSegue(
             QStringLiteral("EditScenePopoverSegue"), Presenter::Style::Popover,
-            [&presenter](QWidget*) -> QWidget* {
-                auto& model = PlayWriteViewModel::shared();
+            [&presenter, &model = models.playWrite](QWidget*) -> QWidget* {
                 int64_t scenes = 0;
                 if (model.editScene) {
                     const auto area = size_t(model.editScene->second);

@@ -73,7 +73,7 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
                      [library = m_assembly->library()] { return library->isLanAvailable(); },
                  .makeSignInView = signInView});
         },
-        m_assembly->playWriteScreenContext(), m_assembly->canvasSharedModels());
+        m_assembly->models());
     linkProjectList();
     linkWindow();
 }

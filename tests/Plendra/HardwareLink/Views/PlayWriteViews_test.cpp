@@ -44,7 +44,6 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
-#include "Shell/CanvasSharedModels.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
@@ -755,13 +754,11 @@ TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
     MenuViewModel menu(library, services, views, inline_, inline_);
-    TessaroWayfernProjectManager cloud(pm, TessaroWayfernProjectManager::noRequests(), "", "");
-    // The canvas's calendar segues reach the process's models.
-    PlendraTest::appModels();
+    // The canvas's segues reach the process's models.
     MainWindow window(
         menu, ShellSettings{}, {},
-        [](Presenter&, std::function<void()>) { return new QLabel("projects"); }, context(),
-        processCanvasModels(engine, pm, nullptr, cloud));
+        [](Presenter&, std::function<void()>) { return new QLabel("projects"); },
+        PlendraTest::appModels());
     window.show();
     window.menuView()->reload();
     window.menuView()->showDeviceInfo(1);

@@ -33,7 +33,6 @@
 #include "Patch/Views/FixtureGroupViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Platform/DispatchQueue.h"
-#include "Plendra/HardwareLink/PickedDevice.h"
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
@@ -51,7 +50,6 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
-#include "Shell/CanvasSharedModels.h"
 #include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Stage/FixtureViewModel.h"
@@ -70,14 +68,11 @@ namespace Plendra {
 namespace {
 
 // The shared store over a folder of its own (set before the store is first made)
-// holding the project "Hall", and a window whose presenter has the canvas installed; its
-// play and write goes through a writer of its own.
+// holding the project "Hall", and a window whose presenter has the canvas installed over the
+// process's models.
 struct InstalledCanvas {
     StoreTest::TempFolder dir;
     ProjectManager& pm;
-    // Made before the window, which keeps it for the canvas.
-    PlayWriteTest::PickedDevice none;
-    QorStandAloneManager writer{none};
     QWidget window;
     NavigationStack* stack;
     Presenter presenter;
@@ -93,12 +88,7 @@ struct InstalledCanvas {
         pm.projectPosition = 0;
         stack->push(new QWidget);
         installCanvasScreen(
-            presenter, [] {},
-            {PlayWriteViewModel::shared(), pm, writer, &SceneSettingViewModel::shared(), &screens,
-             &CalendarViewModel::shared(), &EditCalendarTriggerViewModel::shared(),
-             [] { return false; }},
-            processCanvasModels(EffectEngine::shared(), pm, TessaroFileManager::shared(),
-                                TessaroWayfernProjectManager::shared()));
+            presenter, [] {}, PlendraTest::appModels());
     }
 };
 
@@ -278,17 +268,14 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_TRUE(qobject_cast<SelectYearCalendarViewController*>(years) ||
                 years->findChild<SelectYearCalendarViewController*>());
     presenter.unwind();
-    installed.writer.settingChannelArray = {1, 2, 3};
-    QorStandAloneManager::shared().settingChannelArray = {4};
+    QorStandAloneManager::shared().settingChannelArray = {1, 2, 3};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     screens.showPlayAndWriteScreen = true;
     screens.togglePlayAndWriteScreen();
     EXPECT_EQ(CalendarViewModel::shared().currentYear, local.tm_year + 1900);
-    EXPECT_TRUE(installed.writer.settingChannelArray.empty());  // no fixtures
-    EXPECT_EQ(QorStandAloneManager::shared().settingChannelArray, std::vector<uint32_t>{4})
-        << "only the given writer";
+    EXPECT_TRUE(QorStandAloneManager::shared().settingChannelArray.empty());  // no fixtures
     screens.showPlayAndWriteScreen = false;
     screens.togglePlayAndWriteScreen();
 

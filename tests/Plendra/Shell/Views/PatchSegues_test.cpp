@@ -38,7 +38,7 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     NavigationStack stack(&window);
     Presenter presenter(&stack, &window);
     std::vector<QWidget*> selectionTools;
-    installPatchSegues(presenter, PatchModels::shared(),
+    installPatchSegues(presenter, PlendraTest::appModels(), Idiom::Tablet,
                        [&](QWidget* canvas) { selectionTools.push_back(canvas); });
     window.show();
     auto* add = presenter.perform(QStringLiteral("AddFixtureSegue"), &window);

@@ -38,7 +38,7 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     auto* stack = new NavigationStack(&window);
     stack->push(new QWidget);
     Presenter presenter(stack, &window);
-    installSceneSegues(presenter);
+    installSceneSegues(presenter, PlendraTest::appModels());
 
     auto& settings = SceneSettingViewModel::shared();
     settings.areaIndex = 0;

@@ -123,9 +123,7 @@ TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
     QWidget window;
     NavigationStack stack(&window);
     Presenter presenter(&stack, &window);
-    installCalendarSegues(presenter,
-                          {CalendarViewModel::shared(), CalendarTriggeringViewModel::shared(),
-                           EditCalendarTriggerViewModel::shared()});
+    installCalendarSegues(presenter, PlendraTest::appModels());
     window.show();
 
     auto* triggers = qobject_cast<NavigationStack*>(
@@ -163,7 +161,7 @@ TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
     QWidget other;
     NavigationStack otherStack(&other);
     Presenter scenes(&otherStack, &other);
-    installSceneSegues(scenes);
+    installSceneSegues(scenes, PlendraTest::appModels());
     other.show();
     auto& settings = SceneSettingViewModel::shared();
     settings.areaIndex = 0;
