@@ -171,7 +171,8 @@ struct NoThreads final : ModelThreads {
 struct App final : PaintedCanvas {
     App()
         : assembly(
-              prepared(data.path()), [] { return std::make_shared<ShellTest::FakeLibrary>(); },
+              prepared(data.path()),
+              [](AppModels&) { return std::make_shared<ShellTest::FakeLibrary>(); },
               // A cloud that sends nothing.
               views, window, AppModels::Given{.painters = QtMatrixPainterFactory::shared()},
               // The process's link stays out of it: the benchmark ticks a link of its own.

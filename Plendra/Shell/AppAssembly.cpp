@@ -34,7 +34,7 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
                          std::unique_ptr<ModelThreads> threads)
     : m_resources(withFixtureResources(std::move(resources))),
       m_models(AppModels::ofProcess(models)),
-      m_library(library()),
+      m_library(library(m_models)),
       m_store(m_models.store),
       m_files(m_models.files),
       m_documents(m_store, m_files),

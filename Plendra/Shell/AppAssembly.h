@@ -28,7 +28,8 @@ class TessaroWayfernProjectManager;
 // it stops those threads in the reverse order; the models stay for the process.
 class AppAssembly {
 public:
-    using LibraryFactory = std::function<std::shared_ptr<ShellLibrary>()>;
+    // Made over the process's models (the real one reaches their hardware link).
+    using LibraryFactory = std::function<std::shared_ptr<ShellLibrary>(AppModels&)>;
 
     // `resources` holds QorResources/, FYXLibrary/ and fonts.conf; the library link
     // is made once the resources are set. The menu's views, the window and the painter

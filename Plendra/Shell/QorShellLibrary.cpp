@@ -37,6 +37,8 @@ private:
 
 class QorShellLibrary : public ShellLibrary {
 public:
+    QorShellLibrary(QorManager& link, OutputNoticeSlot& notices)
+        : m_link(link), m_notices(notices) {}
     int64_t deviceCount() override { return qor().getDeviceCount(); }
     std::shared_ptr<ShellDevice> device(int64_t index) override {
         auto device = qor().getDevice(static_cast<uint32_t>(index));
@@ -50,7 +52,7 @@ public:
 
     std::vector<std::shared_ptr<ShellDevice>> listedDevices() override {
         std::vector<std::shared_ptr<ShellDevice>> list;
-        for (const auto& linked : QorManager::shared().devices())
+        for (const auto& linked : m_link.devices())
             if (auto* qorDevice = dynamic_cast<QorLinkedDevice*>(linked.get()))
                 list.push_back(wrap(qorDevice->device()));
         return list;
@@ -58,24 +60,23 @@ public:
     void listDevice(const std::shared_ptr<ShellDevice>& device) override {
         const auto& qorDevice = unwrap(device);
         if (!qorDevice) return;
-        auto& link = QorManager::shared();
-        link.addDevice(qorDevice);
-        qorDevice->removeDeviceStateChangeListener(link.deviceStateListener());
-        qorDevice->addDeviceStateChangeListener(link.deviceStateListener());
+        m_link.addDevice(qorDevice);
+        qorDevice->removeDeviceStateChangeListener(m_link.deviceStateListener());
+        qorDevice->addDeviceStateChangeListener(m_link.deviceStateListener());
     }
     void unregisterLink(const std::shared_ptr<ShellDevice>& device) override {
         if (const auto& qorDevice = unwrap(device))
-            qorDevice->removeDeviceStateChangeListener(QorManager::shared().deviceStateListener());
+            qorDevice->removeDeviceStateChangeListener(m_link.deviceStateListener());
     }
     void setCurrentDevice(const std::shared_ptr<ShellDevice>& device) override {
-        QorManager::shared().setCurrentDevice(unwrap(device));
+        m_link.setCurrentDevice(unwrap(device));
     }
     std::shared_ptr<ShellDevice> currentDevice() override {
-        auto device = QorManager::shared().currentDevice();
+        auto device = m_link.currentDevice();
         return device ? wrap(device) : nullptr;
     }
-    bool startEnumeration() override { return QorManager::shared().startEnumeration(); }
-    OutputNoticeSlot& outputNotices() override { return QorManager::sharedNotices(); }
+    bool startEnumeration() override { return m_link.startEnumeration(); }
+    OutputNoticeSlot& outputNotices() override { return m_notices; }
 
 private:
     static Qorvane::Qor& qor() { return Qorvane::Qor::libQRV(); }
@@ -93,12 +94,16 @@ private:
         return slot;
     }
 
+    QorManager& m_link;
+    OutputNoticeSlot& m_notices;
     std::mutex m_mutex;
     std::map<const void*, std::shared_ptr<QorShellDevice>> m_wrappers;
 };
 
 }  // namespace
 
-std::shared_ptr<ShellLibrary> makeQorShellLibrary() { return std::make_shared<QorShellLibrary>(); }
+std::shared_ptr<ShellLibrary> makeQorShellLibrary(QorManager& link, OutputNoticeSlot& notices) {
+    return std::make_shared<QorShellLibrary>(link, notices);
+}
 
 }  // namespace Plendra

@@ -55,7 +55,10 @@ public:
     virtual OutputNoticeSlot& outputNotices() = 0;
 };
 
-// The real one: Qorvane's library object and the shared hardware link.
-std::shared_ptr<ShellLibrary> makeQorShellLibrary();
+class QorManager;
+
+// The real one: Qorvane's library object and the process's hardware link, whose output
+// notices are `notices`.
+std::shared_ptr<ShellLibrary> makeQorShellLibrary(QorManager& link, OutputNoticeSlot& notices);
 
 }  // namespace Plendra

@@ -1,13 +1,13 @@
 #include "Shell/Views/CanvasNeighbours.h"
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorViewController.h"
 #include "Scenes/Views/LayerSelectorViewController.h"
 #include "Selection/SelectedFixtureTexts.h"
-#include "Shell/SharedFixtureProperties.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/FixtureViewModel.h"
@@ -30,12 +30,10 @@ void CanvasNeighbours::designScreenShown() {
 }
 
 void CanvasNeighbours::sceneNameShown(const std::string& name) {
-    SceneOptionsViewModelPhone::shared().setSceneName(name);
+    m_phoneSceneBar.setSceneName(name);
 }
 
-void CanvasNeighbours::areaNameShown(const std::string& name) {
-    SceneOptionsViewModelPhone::shared().setAreaName(name);
-}
+void CanvasNeighbours::areaNameShown(const std::string& name) { m_phoneSceneBar.setAreaName(name); }
 
 void CanvasNeighbours::areaListFits(QWidget* container, int rows) {
     auto* list = container ? container->findChild<AreaSelectorViewController*>() : nullptr;
@@ -64,7 +62,7 @@ void CanvasNeighbours::updateFixtureProperties() {
     const FixtureModel& model = m_model;
     const auto selected = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model);
     if (selected.empty()) return;
-    auto& shared = sharedFixtureProperties();
+    FixturePropertyViewModel& shared = m_fixtureProperties;
     if (auto* screen = shared.listener())
         screen->updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
     FixturePropertiesViewController* popover = properties.data();

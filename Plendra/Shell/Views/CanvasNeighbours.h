@@ -11,12 +11,17 @@ namespace Plendra {
 
 class FixtureModel;
 class FixturePropertiesViewController;
+class FixturePropertyViewModel;
+class SceneOptionsViewModelPhone;
 
-// The patch's and the scenes' views as the canvas keeps them up to date. Owned by the canvas
-// screen it serves (its parent).
+// The patch's and the scenes' views as the canvas keeps them up to date: the property model
+// the properties popover shows, the phone's scene bar. Owned by the canvas screen it serves
+// (its parent).
 class CanvasNeighbours : public QObject, public CanvasNeighbourViews {
 public:
-    explicit CanvasNeighbours(const FixtureModel& model) : m_model(model) {}
+    CanvasNeighbours(const FixtureModel& model, FixturePropertyViewModel& fixtureProperties,
+                     SceneOptionsViewModelPhone& phoneSceneBar)
+        : m_model(model), m_fixtureProperties(fixtureProperties), m_phoneSceneBar(phoneSceneBar) {}
 
     void selectionChanged(bool any) override;
     void warpShown(bool shown) override;
@@ -42,6 +47,8 @@ private:
     void updateGroupEditingSelection();
 
     const FixtureModel& m_model;
+    FixturePropertyViewModel& m_fixtureProperties;
+    SceneOptionsViewModelPhone& m_phoneSceneBar;
     GroupEditors m_groupEditors;
 };
 

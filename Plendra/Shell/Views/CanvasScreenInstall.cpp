@@ -242,7 +242,8 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                 .notifyImageFrame = [&matrix](double dx,
                                               double dy) { matrix.notifyImageFrame(dx, dy); },
             };
-            auto* neighbours = new CanvasNeighbours(engine.fixtureModel);
+            auto* neighbours = new CanvasNeighbours(engine.fixtureModel, models.fixtureProperties,
+                                                    models.phoneSceneOptions);
             auto* canvas = new FixtureArrangerViewController(
                 {engine.fixtureViewModel, pm.undoModel(), engine.timelineViewModel,
                  engine.timeViewModel, models.sceneSettings, models.colorMixing, models.tips,

@@ -39,6 +39,11 @@ QString preparedQt(QString resources) {
     return resources;
 }
 
+// The real library over the process's hardware link.
+std::shared_ptr<ShellLibrary> qorLibraryOf(AppModels& models) {
+    return makeQorShellLibrary(models.link, models.outputNotices);
+}
+
 }  // namespace
 
 ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
@@ -46,8 +51,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
     : m_resources(preparedQt(std::move(resources))),
       m_settings(ShellSettings::fromEnvironment()),
       m_assembly(std::make_unique<AppAssembly>(
-          m_resources.toStdString(),
-          library ? library : AppAssembly::LibraryFactory(&makeQorShellLibrary), m_links,
+          m_resources.toStdString(), library ? library : AppAssembly::LibraryFactory(&qorLibraryOf),
+          m_links,
           // Matrix layers draw through Qt; without it their fixtures would stay dark.
           m_links,
           AppModels::Given{.painters = QtMatrixPainterFactory::shared(),

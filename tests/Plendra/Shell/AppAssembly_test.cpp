@@ -77,7 +77,7 @@ struct Assembled {
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
         if (modelsMadeFirst) PlendraTest::appModels();
         app = std::make_unique<AppAssembly>(
-            resources, [this] { return library; }, views, window,
+            resources, [this](AppModels&) { return library; }, views, window,
             AppModels::Given{.painters = CountedPainters::shared(),
                              .cloud =
                                  [this](ProjectManager& store) {

@@ -52,9 +52,10 @@ struct CanvasApp {
         setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
         setenv("PLENDRA_IDIOM", phone ? "phone" : "tablet", 1);
         if (prepare) prepare(data.file("data"));
-        app = std::make_unique<Plendra::ShellApp>(
-            QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
-            Plendra::MainWindow::Versions{"1.0", "1", {}}, [this] { return library; });
+        app =
+            std::make_unique<Plendra::ShellApp>(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
+                                                Plendra::MainWindow::Versions{"1.0", "1", {}},
+                                                [this](Plendra::AppModels&) { return library; });
         EXPECT_TRUE(app->start()) << app->startError();
         app->window()->resize(size);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(app->window()));

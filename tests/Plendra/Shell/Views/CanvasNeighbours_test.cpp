@@ -25,7 +25,8 @@ protected:
     }
     void TearDown() override { screen.reset(); }
 
-    CanvasNeighbours neighbours{model};
+    AppModels& app = PlendraTest::appModels();
+    CanvasNeighbours neighbours{model, app.fixtureProperties, app.phoneSceneOptions};
 };
 
 // Every selection change reaches the group editor with the selected stored fixtures, and

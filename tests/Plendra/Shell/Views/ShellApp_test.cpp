@@ -50,7 +50,7 @@ struct App {
         library->lan = lan;
         app = std::make_unique<ShellApp>(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
                                          MainWindow::Versions{"1.0", "1", {}},
-                                         [this] { return library; });
+                                         [this](AppModels&) { return library; });
     }
     std::vector<QMessageBox*> shownAlerts() const {
         std::vector<QMessageBox*> shown;
@@ -132,7 +132,7 @@ OWN_PROCESS_TEST(ShellApp, ADamagedStoreIsShownInAWindowAndTheAppEnds) {
     ShellViewsTest::application();
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     ShellApp app(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
-                 MainWindow::Versions{"1.0", "1", {}}, [&] { return library; });
+                 MainWindow::Versions{"1.0", "1", {}}, [&](AppModels&) { return library; });
     QString text, details;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
