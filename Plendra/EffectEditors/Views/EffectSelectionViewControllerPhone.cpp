@@ -5,14 +5,15 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "EffectEditors/Views/EffectCell.h"
 #include "EffectEditors/Views/EffectTitleReusableView.h"
+#include "EffectEditors/Views/FavoriteEffectCell.h"
 #include "Ground/LocalizedTexts.h"
 #include "Store/ProjectManager.h"
 
@@ -29,9 +30,8 @@ constexpr int imageSide = 44, pictureSide = 30, cellMargin = 1;
 QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
 
 // An effect picture: the named image on the section's colour, a round dark border.
-QLabel* effectImage(QWidget* parent, const std::string& image, const QColor& background) {
-    auto* label = new QLabel(QString::fromStdString(image), parent);
-    label->setObjectName(QStringLiteral("effectImage"));
+void showEffectImage(QLabel* label, const std::string& image, const QColor& background) {
+    label->setText(QString::fromStdString(image));
     label->setProperty("imageName", QString::fromStdString(image));
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(AppPictures::picture(image, {pictureSide, pictureSide})
@@ -41,8 +41,6 @@ QLabel* effectImage(QWidget* parent, const std::string& image, const QColor& bac
                                         "border-radius: %2px; font-size: 9px;")
                              .arg(background.name())
                              .arg(imageSide / 2));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
 }
 
 // A name whose longest word is wider than the cell is drawn smaller, down to three quarters,
@@ -56,13 +54,6 @@ void fitName(QLabel* name) {
     QFont smaller = name->font();
     smaller.setPointSizeF(smaller.pointSizeF() * std::max(0.75, double(room) / wide));
     name->setFont(smaller);
-}
-
-QVBoxLayout* cellColumn(QWidget* cell) {
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(cellMargin, cellMargin, cellMargin, cellMargin);
-    column->setSpacing(cellMargin);
-    return column;
 }
 
 }  // namespace
@@ -127,50 +118,31 @@ QWidget* EffectSelectionViewControllerPhone::cellAt(int s, int row) const {
 }
 
 QWidget* EffectSelectionViewControllerPhone::makeEffectCell(int s, EffectType type) {
-    auto* cell = new QWidget(collectionView);
-    cell->setObjectName(QStringLiteral("EffectCell"));
+    auto* cell = new EffectCell(collectionView);
     cell->setFixedSize(cellSide, cellSide);
-    auto* column = cellColumn(cell);
     static const QColor backgrounds[] = {QColor(221, 221, 221), QColor(255, 169, 147),
                                          QColor(222, 184, 255)};
     const std::string image =
         s == 2 ? std::string("matrix_L")
                : QString::fromStdString(EffectTypes::name(type)).toLower().toStdString() + "_L";
-    column->addWidget(effectImage(cell, image, backgrounds[s]), 0, Qt::AlignCenter);
-    auto* name = new QLabel(QString::fromStdString(EffectTypes::name(type)), cell);
-    name->setObjectName(QStringLiteral("effectName"));
-    name->setAlignment(Qt::AlignCenter);
-    // A two-word name ("Random Fill") takes two lines rather than being cut.
-    name->setWordWrap(true);
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    fitName(name);
-    column->addWidget(name);
+    showEffectImage(cell->effectImage, image, backgrounds[s]);
+    cell->effectName->setText(QString::fromStdString(EffectTypes::name(type)));
+    fitName(cell->effectName);
     return cell;
 }
 
 QWidget* EffectSelectionViewControllerPhone::makeFavoriteCell(size_t row) {
     const auto& record = m_model.favoriteLayersCellVM[row];
-    auto* cell = new QWidget(collectionView);
-    cell->setObjectName(QStringLiteral("FavoriteEffectCellPhone"));
+    auto* cell = new FavoriteEffectCell(collectionView);
     cell->setFixedSize(cellSide, cellSide);
-    auto* column = cellColumn(cell);
     const std::string image = record.typeIndex >= 0 && record.typeIndex < 5
                                   ? EffectTypes::imageName(record.typeIndex) + "_L"
                                   : std::string("matrix_L");
-    column->addWidget(effectImage(cell, image, QColor(221, 221, 221)), 0, Qt::AlignCenter);
-    auto* gradient = new TessaroGradientView(cell);
-    gradient->setObjectName(QStringLiteral("gradientView"));
-    gradient->setGradientColors(record.colors);
-    gradient->setFixedHeight(8);
-    gradient->setStyleSheet(QStringLiteral("border: 1px solid rgb(51, 51, 51);"));
-    gradient->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(gradient);
-    auto* name = new TessaroLabel(cell);
-    name->setObjectName(QStringLiteral("effectName"));
-    name->setText(QString::fromStdString(record.name));
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    fitName(name);
-    column->addWidget(name);
+    showEffectImage(cell->effectImage, image, QColor(221, 221, 221));
+    cell->gradientView->setGradientColors(record.colors);
+    cell->gradientView->setStyleSheet(QStringLiteral("border: 1px solid rgb(51, 51, 51);"));
+    cell->effectName->setText(QString::fromStdString(record.name));
+    fitName(cell->effectName);
     return cell;
 }
 

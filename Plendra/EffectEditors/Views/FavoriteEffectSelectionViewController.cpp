@@ -3,9 +3,9 @@
 #include <QAction>
 #include <algorithm>
 
-#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "EffectEditors/Views/MatrixEffectSelectionCell.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 
@@ -15,14 +15,18 @@ FavoriteEffectSelectionViewController::FavoriteEffectSelectionViewController(
     EffectSelectionViewModel& model, ProjectManager& store, QWidget* parent)
     : QListWidget(parent), m_model(model), m_store(store) {
     setStyleSheet(QStringLiteral("background: white;"));
+    // Rows as wide as the list: no frame or sideways bar takes their room.
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_model.reloadFavorites();
     for (const auto& record : m_model.favoriteLayersCellVM) {
         auto* item = new QListWidgetItem(QString::fromStdString(record.name));
         item->setSizeHint({matrixCellWidth, matrixCellHeight});
         item->setData(Qt::UserRole,
                       QString::fromStdString(EffectTypes::imageName(record.typeIndex)));
-        item->setIcon(AppPictures::picture(EffectTypes::imageName(record.typeIndex), {24, 24}));
         addItem(item);
+        MatrixEffectSelectionCell::show(*this, *item, "FavoriteEffectSelectionCell",
+                                        EffectTypes::imageName(record.typeIndex), record.colors);
     }
     resize(sizeHint());
     connect(this, &QListWidget::itemClicked, this,

@@ -7,12 +7,14 @@
 #include <QTest>
 
 #include "Controls/Views/PopoverPresentation.h"
+#include "Controls/Views/TessaroGradientView.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "EffectEditors/Views/CurveSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "EffectEditors/Views/EffectTitleReusableView.h"
 #include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
+#include "EffectEditors/Views/MatrixEffectSelectionCell.h"
 #include "EffectEditors/Views/MatrixEffectSelectionViewController.h"
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectFactory.h"
@@ -64,7 +66,9 @@ TEST_F(SelectionLists, EffectCellsShowTheirTypesPicture) {
     EXPECT_NE(chooser.basicButton->icon().pixmap(24, 24).toImage(),
               chooser.rainbowButton->icon().pixmap(24, 24).toImage());
     MatrixEffectSelectionViewController list(*model);
-    EXPECT_FALSE(list.item(0)->icon().isNull());
+    auto* row = dynamic_cast<MatrixEffectSelectionCell*>(list.itemWidget(list.item(0)));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->imageEffect->pixmap().isNull());
     EffectSelectionViewControllerPhone phone(*model, pm, nullptr);
     for (int section : {0, 1, 2}) {
         const auto* image =
@@ -100,6 +104,63 @@ TEST_F(SelectionLists, FavouriteListHeightFollowsTheStore) {
     EXPECT_EQ(list.item(0)->text(), second);
     EXPECT_EQ(StoreTest::sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroLayer"),
               "2\n");
+}
+
+// The tablet lists' rows are cells of their own: a matrix row shows the matrix picture on the
+// matrix colour, a favourite its type's picture, its colour steps (highest position first) and
+// its name.
+TEST_F(SelectionLists, TabletListRowsShowPictureColoursAndName) {
+    const RgbaColor lilac{222 / 255.0, 184 / 255.0, 1, 1};
+    MatrixEffectSelectionViewController matrices(*model);
+    for (int r : {0, 5, 8}) {
+        auto* cell =
+            dynamic_cast<MatrixEffectSelectionCell*>(matrices.itemWidget(matrices.item(r)));
+        ASSERT_NE(cell, nullptr) << r;
+        EXPECT_EQ(cell->objectName(), "MatrixEffectSelectionCell");
+        EXPECT_EQ(cell->matrixEffectName->text(), matrices.item(r)->text());
+        EXPECT_EQ(cell->imageEffect->property("imageName").toString(), "matrix");
+        EXPECT_EQ(cell->gradientColorView->stops().gradientColors,
+                  (std::vector<RgbaColor>{lilac, lilac}));
+    }
+
+    pm.loadFavoriteLayers();
+    const struct {
+        const char* name;
+        int16_t type;
+        std::vector<double> positions;
+        const char* image;
+    } stored[] = {{"Waves", 3, {0, 2, 1}, "curve"}, {"Grid", 11, {}, "matrix"}};
+    for (const auto& f : stored) {
+        auto* layer = pm.context().insert<TessaroLayer>();
+        layer->setName(std::string(f.name));
+        layer->setType(f.type);
+        for (double p : f.positions) {
+            auto* mix = pm.makeColorMix(ColorMix::rgb(p * 100, 0, 0));
+            mix->setPosition(p);
+            layer->addColorMixesObject(mix);
+        }
+        pm.tessaroFavoriteLayers->addLayersObject(layer);
+    }
+    pm.saveContext();
+    FavoriteEffectSelectionViewController list(*model, pm);
+    ASSERT_EQ(list.count(), 2);
+    for (int r = 0; r < 2; ++r) {
+        auto* cell = dynamic_cast<MatrixEffectSelectionCell*>(list.itemWidget(list.item(r)));
+        ASSERT_NE(cell, nullptr) << r;
+        EXPECT_EQ(cell->objectName(), "FavoriteEffectSelectionCell");
+        const auto& f = *std::find_if(std::begin(stored), std::end(stored), [&](const auto& f) {
+            return cell->matrixEffectName->text() == f.name;
+        });
+        EXPECT_EQ(cell->imageEffect->property("imageName").toString(), f.image);
+        const auto& colours = cell->gradientColorView->stops().gradientColors;
+        if (f.positions.empty()) {
+            EXPECT_TRUE(colours.empty());
+        } else {
+            ASSERT_EQ(colours.size(), 3u);
+            EXPECT_GT(colours[0].red, colours[1].red);
+            EXPECT_GT(colours[1].red, colours[2].red);
+        }
+    }
 }
 
 TEST_F(SelectionLists, CurveListWritesTheChoiceThenTellsTheEditor) {
