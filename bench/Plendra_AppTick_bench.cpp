@@ -42,9 +42,7 @@
 
 #include "HardwareLink/QorManager.h"
 #include "Platform/DispatchQueue.h"
-#include "Plendra/Shell/FakeMenuViews.h"
 #include "Plendra/Shell/FakeShellLibrary.h"
-#include "Plendra/Shell/NoWindow.h"
 #include "Plendra_BenchOneLockFloor.h"
 #include "Plendra_EffectBenchScene.h"
 #include "Qor_BenchFloor.h"
@@ -174,7 +172,7 @@ struct App final : PaintedCanvas {
               prepared(data.path()),
               [](AppModels&) { return std::make_shared<ShellTest::FakeLibrary>(); },
               // A cloud that sends nothing.
-              views, window, AppModels::Given{.painters = QtMatrixPainterFactory::shared()},
+              AppModels::Given{.painters = QtMatrixPainterFactory::shared()},
               // The process's link stays out of it: the benchmark ticks a link of its own.
               std::make_unique<NoThreads>()),
           scene(&assembly.engine(), Cells, false, MatrixPainterFactory::blank(),
@@ -229,8 +227,6 @@ struct App final : PaintedCanvas {
     }
 
     Qor_ToolRunner::TempDir data;
-    ShellTest::FakeMenuViews views;
-    ShellTest::NoWindow window;
     AppAssembly assembly;
     PlendraBench::Scene scene;
     FixtureImageRenderer renderer;

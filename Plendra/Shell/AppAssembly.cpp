@@ -29,9 +29,8 @@ std::string withFixtureResources(std::string resources) {
 
 }  // namespace
 
-AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
-                         LifecycleWindow& window, const AppModels::Given& models,
-                         std::unique_ptr<ModelThreads> threads)
+AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library,
+                         const AppModels::Given& models, std::unique_ptr<ModelThreads> threads)
     : m_resources(withFixtureResources(std::move(resources))),
       m_models(AppModels::ofProcess(models)),
       m_library(library(m_models)),
@@ -41,10 +40,10 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
       m_cloud(m_models.cloud),
       m_engine(m_models.engine),
       m_menuServices(m_store, m_engine, m_models.tips, m_cloud, m_models.calendar),
-      m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
+      m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices)),
       // Told on the output's thread, which may outlive the menu: through its lifeline.
       m_outputNotices(m_library->outputNotices(), *m_menu->lifeline()),
-      m_lifecycleSteps({m_library, m_files, m_store, m_engine, window}),
+      m_lifecycleSteps({m_library, m_files, m_store, m_engine}),
       m_lifecycle(m_library, m_lifecycleSteps,
                   [](std::function<void()> work) {
                       Platform::DispatchQueue::globalBackground()->async(std::move(work));

@@ -32,11 +32,11 @@ public:
     using LibraryFactory = std::function<std::shared_ptr<ShellLibrary>(AppModels&)>;
 
     // `resources` holds QorResources/, FYXLibrary/ and fonts.conf; the library link
-    // is made once the resources are set. The menu's views, the window and the painter
-    // factory outlive the assembly. The threads are the program's unless given.
-    AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
-                LifecycleWindow& window, const AppModels::Given& models,
-                std::unique_ptr<ModelThreads> threads = nullptr);
+    // is made once the resources are set. The painter factory outlives the assembly. The
+    // threads are the program's unless given. The window, made over the menu, attaches to the
+    // menu and to the lifecycle's steps.
+    AppAssembly(std::string resources, const LibraryFactory& library,
+                const AppModels::Given& models, std::unique_ptr<ModelThreads> threads = nullptr);
     ~AppAssembly();
     AppAssembly(const AppAssembly&) = delete;
     AppAssembly& operator=(const AppAssembly&) = delete;
@@ -50,6 +50,7 @@ public:
     const std::shared_ptr<TessaroFileManager>& files() const { return m_files; }
     MenuViewModel& menu() { return *m_menu; }
     MenuServices& menuServices() { return m_menuServices; }
+    ProgramLifecycleSteps& lifecycleSteps() { return m_lifecycleSteps; }
     AppDelegate& lifecycle() { return m_lifecycle; }
     // What the play and write screens work with: the process's models.
     PlayWriteScreenContext playWriteScreenContext();

@@ -5,8 +5,8 @@
 namespace Plendra {
 
 // What the app's start and end ask of the window and its canvas; the shell implements it and
-// hands it to the lifecycle when the lifecycle is made. Before the window exists each call
-// does nothing (and the canvas holds no fixtures).
+// attaches it to the lifecycle's steps once the window is made, for the window's life
+// (ProgramLifecycleSteps::attach).
 class LifecycleWindow {
 public:
     virtual ~LifecycleWindow() = default;

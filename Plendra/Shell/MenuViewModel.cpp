@@ -8,13 +8,34 @@ namespace Plendra {
 
 namespace {
 constexpr int64_t kParvo7BTypeId = 14;
-}
+
+// The views while none is attached (before the window, after it): nothing shows.
+class NoViews final : public MenuViews {
+public:
+    void reloadTable() override {}
+    void presentErrorAlert(const std::string&, const std::string&) override {}
+    void askDevicePassword(std::shared_ptr<ShellDevice>) override {}
+    void showFirmwareTooOld() override {}
+    void showLocalNetworkAlert() override {}
+    void diagnostic(const std::string&) override {}
+    void clearPlayWriteSelection() override {}
+    void resetSnapGrid() override {}
+    void resetCanvasZoom() override {}
+    bool canvasOnTop() const override { return false; }
+    void backToProjects() override {}
+    bool openCanvas() override { return false; }
+    void propagateEditMode() override {}
+    void closeMenu() override {}
+    void toggleDesignScreen() override {}
+    void togglePlayAndWriteScreen() override {}
+    void toggleWizardScreen() override {}
+};
+}  // namespace
 
 MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services,
-                             MenuViews& views, Queue main, Queue background)
+                             Queue main, Queue background)
     : m_library(std::move(library)),
       m_services(services),
-      m_views(views),
       m_main(std::move(main)),
       m_background(std::move(background)) {
     if (!m_main)
@@ -26,6 +47,12 @@ MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices
 }
 
 MenuViewModel::~MenuViewModel() { m_lifeline->cut(); }
+
+MenuViews& MenuViewModel::views() const {
+    static NoViews none;
+    MenuViews* attached = m_views.get();
+    return attached ? *attached : none;
+}
 
 // Work posted here may come due after the menu is gone (it goes on the main thread too).
 void MenuViewModel::onMain(std::function<void()> work) const {
@@ -81,7 +108,7 @@ MenuRow MenuViewModel::row(int section, int index) const {
 }
 
 void MenuViewModel::commonSelection() {
-    m_views.clearPlayWriteSelection();
+    views().clearPlayWriteSelection();
     m_services.rewindClock();
 }
 
@@ -97,7 +124,7 @@ bool MenuViewModel::select(int section, int index) {
             m_library->startEnumeration();
             return true;
         }
-        m_views.showLocalNetworkAlert();
+        views().showLocalNetworkAlert();
         return false;
     }
     const auto list = m_library->listedDevices();
@@ -116,8 +143,8 @@ bool MenuViewModel::select(int section, int index) {
 void MenuViewModel::selectNavigation(int index) {
     // The canvas screens need a canvas: from the project list its project opens first; without
     // one the list stays.
-    if (index >= 1 && index <= 3 && !m_views.canvasOnTop() && !m_views.openCanvas()) {
-        m_views.closeMenu();
+    if (index >= 1 && index <= 3 && !views().canvasOnTop() && !views().openCanvas()) {
+        views().closeMenu();
         return;
     }
     switch (index) {
@@ -127,31 +154,31 @@ void MenuViewModel::selectNavigation(int index) {
         case 1:
             if (showPlayAndWriteScreen) {
                 showPlayAndWriteScreen = false;
-                m_views.togglePlayAndWriteScreen();
+                views().togglePlayAndWriteScreen();
             }
             showDesignScreen = false;
-            m_views.toggleDesignScreen();
+            views().toggleDesignScreen();
             editMode = false;
-            m_views.propagateEditMode();
+            views().propagateEditMode();
             break;
         case 2:
             if (showPlayAndWriteScreen) {
                 showPlayAndWriteScreen = false;
-                m_views.togglePlayAndWriteScreen();
+                views().togglePlayAndWriteScreen();
             }
             showDesignScreen = true;
-            m_views.toggleDesignScreen();
+            views().toggleDesignScreen();
             break;
         case 3:
             if (!showPlayAndWriteScreen) {
                 showPlayAndWriteScreen = true;
-                m_views.togglePlayAndWriteScreen();
+                views().togglePlayAndWriteScreen();
             }
             break;
         default:
             break;
     }
-    m_views.closeMenu();
+    views().closeMenu();
 }
 
 void MenuViewModel::leaveCanvas() {
@@ -160,15 +187,15 @@ void MenuViewModel::leaveCanvas() {
     m_services.clearProjectImage();
     m_services.saveStore();
     showDesignScreen = false;
-    m_views.toggleDesignScreen();
+    views().toggleDesignScreen();
     showPlayAndWriteScreen = false;
-    m_views.togglePlayAndWriteScreen();
+    views().togglePlayAndWriteScreen();
     showWizardScreen = false;
-    m_views.toggleWizardScreen();
-    m_views.resetSnapGrid();
-    m_views.resetCanvasZoom();
-    if (m_views.canvasOnTop()) {
-        m_views.backToProjects();
+    views().toggleWizardScreen();
+    views().resetSnapGrid();
+    views().resetCanvasZoom();
+    if (views().canvasOnTop()) {
+        views().backToProjects();
         m_services.clearProjectSelection();
         syncCurrentProjectToCloud();
     }
@@ -210,7 +237,7 @@ void MenuViewModel::onEndEnumerate() {
 }
 
 void MenuViewModel::onDeviceListChanged() {
-    onMain([this] { m_views.reloadTable(); });
+    onMain([this] { views().reloadTable(); });
 }
 
 void MenuViewModel::outputDeviceLost(const std::string&, bool told) {
@@ -224,7 +251,7 @@ void MenuViewModel::outputDeviceLost(const std::string&, bool told) {
 void MenuViewModel::outputDeviceBack() {
     onMain([this] {
         m_reconnecting.reset();
-        m_views.reloadTable();
+        views().reloadTable();
     });
 }
 
@@ -237,7 +264,7 @@ void MenuViewModel::reloadDeviceList() {
     const int64_t n = m_library->deviceCount();
     for (int64_t i = 0; i < n; ++i)
         if (auto device = m_library->device(i)) m_library->listDevice(device);
-    m_views.reloadTable();
+    views().reloadTable();
 }
 
 void MenuViewModel::selectDevice(int64_t index, bool toggle) {
@@ -251,7 +278,7 @@ void MenuViewModel::selectDevice(int64_t index, bool toggle) {
         const auto& chosen = list[static_cast<size_t>(index)];
         if (chosen->isOpen() && toggle) {
             disconnectDevice(chosen);
-            m_views.reloadTable();
+            views().reloadTable();
         } else {
             connectDevice(chosen);
         }
@@ -266,7 +293,7 @@ void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device)
         life->with([](MenuViewModel& menu) {
             menu.onMain([&menu] {
                 menu.m_services.readDeviceLocation();
-                menu.m_views.reloadTable();
+                menu.views().reloadTable();
             });
         });
     });
@@ -285,15 +312,15 @@ void MenuViewModel::openEnded(const std::shared_ptr<ShellDevice>& device, bool o
     if (opened) {
         onMain([this] {
             m_services.readDeviceLocation();
-            m_views.reloadTable();
+            views().reloadTable();
         });
         return;
     }
     const std::string description = m_library->lastErrorDescription();
     const int64_t code = m_library->lastError();
     onMain([this, description, code] {
-        m_views.diagnostic(description);
-        m_views.diagnostic(std::to_string(code));
+        views().diagnostic(description);
+        views().diagnostic(std::to_string(code));
     });
     showConnectionError(device);
 }
@@ -307,20 +334,20 @@ void MenuViewModel::showConnectionError(const std::shared_ptr<ShellDevice>& devi
             break;
         case ConnectionError::Kind::FirmwareTooOld:
             onMain([this] {
-                m_views.reloadTable();
-                m_views.showFirmwareTooOld();
+                views().reloadTable();
+                views().showFirmwareTooOld();
             });
             break;
         case ConnectionError::Kind::AskPassword:
-            onMain([this, device] { m_views.askDevicePassword(device); });
+            onMain([this, device] { views().askDevicePassword(device); });
             break;
     }
 }
 
 void MenuViewModel::showErrorAlert(const std::string& title, const std::string& message) {
     onMain([this, title, message] {
-        m_views.reloadTable();
-        m_views.presentErrorAlert(title, message);
+        views().reloadTable();
+        views().presentErrorAlert(title, message);
     });
 }
 
@@ -330,7 +357,7 @@ void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
     connectDevice(device);
 }
 
-void MenuViewModel::passwordCancelled() { m_views.reloadTable(); }
+void MenuViewModel::passwordCancelled() { views().reloadTable(); }
 
 void MenuViewModel::closeCurrentDevice() {
     if (auto device = m_library->currentDevice()) m_background([device] { device->close(); });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/ShellSettings.h"
 #include "Shell/MenuLifeline.h"
 #include "Shell/MenuServices.h"
@@ -51,13 +52,18 @@ class MenuViewModel {
 public:
     using Queue = std::function<void(std::function<void()>)>;
 
-    // Main and background queues default to the platform's; `services` and `views` outlive
-    // the menu.
-    MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services, MenuViews& views,
-                  Queue main = {}, Queue background = {});
+    // Main and background queues default to the platform's; `services` outlive the menu.
+    MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services, Queue main = {},
+                  Queue background = {});
     ~MenuViewModel();
     MenuViewModel(const MenuViewModel&) = delete;
     MenuViewModel& operator=(const MenuViewModel&) = delete;
+    // The views (the menu's own, the window, its canvas and play and write screen) attach for
+    // their life, on the main thread; while none is, each call to them does nothing and the
+    // canvas is not on top.
+    [[nodiscard]] ListenerSlot<MenuViews>::Registration attach(MenuViews& views) {
+        return {m_views, views};
+    }
     // How library threads reach the menu; cut before the menu goes.
     const std::shared_ptr<MenuLifeline>& lifeline() const { return m_lifeline; }
 
@@ -126,7 +132,9 @@ private:
 
     std::shared_ptr<ShellLibrary> m_library;
     MenuServices& m_services;
-    MenuViews& m_views;
+    MenuViews& views() const;
+
+    ListenerSlot<MenuViews> m_views;
     Queue m_main;
     Queue m_background;
     bool m_firstEnumerate = true;

@@ -8,8 +8,8 @@ namespace Plendra {
 class ShellDevice;
 
 // What the side menu asks of its own view, the window, the canvas and the play and write
-// screen; the shell implements it and hands it to the menu when the menu is made. Before the
-// window exists each call does nothing (and the canvas is not on top).
+// screen; the shell implements it and attaches it to the menu once the window is made, for the
+// window's life (MenuViewModel::attach).
 class MenuViews {
 public:
     virtual ~MenuViews() = default;

@@ -29,24 +29,34 @@ void ProgramLifecycleSteps::loadDefaultLibraries() {
     m_program.files->installDefaultLibraryFiles();
 }
 
-void ProgramLifecycleSteps::showLoadingOverlay() { m_program.window.showLoadingOverlay(); }
+void ProgramLifecycleSteps::showLoadingOverlay() {
+    if (LifecycleWindow* shown = window()) shown->showLoadingOverlay();
+}
 
 // The file manager's chain loads every library file and retries a silent one itself.
 void ProgramLifecycleSteps::loadUserLibraries() { m_program.files->startLoading(); }
 
-SceneRect ProgramLifecycleSteps::windowBounds() const { return m_program.window.windowBounds(); }
+SceneRect ProgramLifecycleSteps::windowBounds() const {
+    const LifecycleWindow* shown = window();
+    return shown ? shown->windowBounds() : SceneRect{};
+}
 
 void ProgramLifecycleSteps::updateFixturesImage() {
     m_program.engine.fixturePainter.updateFixturesImage(false);
 }
 
 bool ProgramLifecycleSteps::canvasHoldsFixtures() const {
-    return m_program.window.canvasHoldsFixtures();
+    const LifecycleWindow* shown = window();
+    return shown && shown->canvasHoldsFixtures();
 }
 
-void ProgramLifecycleSteps::resetZoom() { m_program.window.resetZoom(); }
+void ProgramLifecycleSteps::resetZoom() {
+    if (LifecycleWindow* shown = window()) shown->resetZoom();
+}
 
-void ProgramLifecycleSteps::fitFixturesInView() { m_program.window.fitFixturesInView(); }
+void ProgramLifecycleSteps::fitFixturesInView() {
+    if (LifecycleWindow* shown = window()) shown->fitFixturesInView();
+}
 
 // Positions are stored at the zoom that fits every fixture; the canvas adds the zoom.
 void ProgramLifecycleSteps::storeFixturePositions() {

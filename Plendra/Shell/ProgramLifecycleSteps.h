@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Ground/ListenerSlot.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LifecycleWindow.h"
 
@@ -11,8 +12,7 @@ class EffectEngine;
 class ProjectManager;
 class TessaroFileManager;
 
-// The lifecycle's steps as the program runs them. The store, the engine and the window
-// outlive the steps.
+// The lifecycle's steps as the program runs them. The store and the engine outlive the steps.
 class ProgramLifecycleSteps final : public AppDelegate::Steps {
 public:
     struct Program {
@@ -20,9 +20,13 @@ public:
         std::shared_ptr<TessaroFileManager> files;
         ProjectManager& store;
         EffectEngine& engine;
-        LifecycleWindow& window;
     };
     explicit ProgramLifecycleSteps(Program program);
+    // The window attaches for its life, on the main thread; while none is, there is nothing to
+    // cover and no canvas.
+    [[nodiscard]] ListenerSlot<LifecycleWindow>::Registration attach(LifecycleWindow& window) {
+        return {m_window, window};
+    }
 
     void setSoftware() override;
     void setResourcesPath(const std::string& path) override;
@@ -40,7 +44,10 @@ public:
     void saveContext() override;
 
 private:
+    LifecycleWindow* window() const { return m_window.get(); }
+
     Program m_program;
+    ListenerSlot<LifecycleWindow> m_window;
 };
 
 }  // namespace Plendra

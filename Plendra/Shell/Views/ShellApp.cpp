@@ -52,9 +52,7 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
       m_settings(ShellSettings::fromEnvironment()),
       m_assembly(std::make_unique<AppAssembly>(
           m_resources.toStdString(), library ? library : AppAssembly::LibraryFactory(&qorLibraryOf),
-          m_links,
           // Matrix layers draw through Qt; without it their fixtures would stay dark.
-          m_links,
           AppModels::Given{.painters = QtMatrixPainterFactory::shared(),
                            .cloud = &makeCloudProjects})),
       m_saveFailuresLink(m_assembly->store().attach(static_cast<SaveFailures&>(*this))),
@@ -131,7 +129,13 @@ void ShellApp::linkWindow() {
     auto* playWrite =
         PlayWriteNavigation::install(menu(), m_window->navigation(), m_window->presenter(),
                                      m_settings.idiom, m_assembly->playWriteScreenContext());
-    m_links.attach({menu(), m_assembly->engine(), *m_window, *playWrite, overlay});
+    m_links = std::make_unique<ShellWindowLinks>(
+        ShellWindowLinks::Window{.menu = menu(),
+                                 .lifecycle = m_assembly->lifecycleSteps(),
+                                 .engine = m_assembly->engine(),
+                                 .window = *m_window,
+                                 .playWrite = *playWrite,
+                                 .loadingOverlay = overlay});
 }
 
 bool ShellApp::start() {

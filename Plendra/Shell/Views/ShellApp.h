@@ -62,10 +62,10 @@ private:
 
     QString m_resources;
     ShellSettings m_settings;
-    // Before the assembly: the menu and the lifecycle are made with it.
-    ShellWindowLinks m_links;
     std::unique_ptr<AppAssembly> m_assembly;
     std::unique_ptr<MainWindow> m_window;
+    // Made with the window, over it; goes before it.
+    std::unique_ptr<ShellWindowLinks> m_links;
     std::string m_startError;
     // Sign-in and sign-out pages open in the system's browser while the app runs.
     struct BrowserOpener : Wayfernlink::WayfernManager::UrlOpener {

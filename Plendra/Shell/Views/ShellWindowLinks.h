@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Ground/ListenerSlot.h"
 #include "Shell/LifecycleWindow.h"
 #include "Shell/MenuViews.h"
 
@@ -15,21 +16,25 @@ class MainWindow;
 class MenuViewController;
 class MenuViewModel;
 class PlayWriteNavigation;
+class ProgramLifecycleSteps;
 
 // The shell's own wiring from the side menu and the lifecycle to the window, its canvas and
-// its play and write row. Made before the models it is handed to, it reaches the window once
-// the window exists; until then every call does nothing.
+// its play and write row. Made once the window is, it is attached to the menu and to the
+// lifecycle's steps for its life.
 class ShellWindowLinks final : public MenuViews, public LifecycleWindow {
 public:
     struct Window {
         MenuViewModel& menu;
+        ProgramLifecycleSteps& lifecycle;
         EffectEngine& engine;
         MainWindow& window;
         PlayWriteNavigation& playWrite;
         QWidget* loadingOverlay;  // may go before the links
     };
-    // The window outlives the links, or the links are not called once it is gone.
-    void attach(const Window& window);
+    // Everything given outlives the links.
+    explicit ShellWindowLinks(const Window& window);
+    ShellWindowLinks(const ShellWindowLinks&) = delete;
+    ShellWindowLinks& operator=(const ShellWindowLinks&) = delete;
 
     void reloadTable() override;
     void presentErrorAlert(const std::string& title, const std::string& message) override;
@@ -60,13 +65,16 @@ private:
     FixtureArrangerViewController* canvasOnTopScreen() const;
     MenuViewController* menuView() const;
     // The menu's screen flags carried to the canvas's shared model, which the canvas reads.
-    FixtureViewModel* screens() const;
+    FixtureViewModel& screens() const;
 
-    MenuViewModel* m_menu = nullptr;
-    EffectEngine* m_engine = nullptr;
-    MainWindow* m_window = nullptr;
-    PlayWriteNavigation* m_playWrite = nullptr;
+    MenuViewModel& m_menu;
+    EffectEngine& m_engine;
+    MainWindow& m_window;
+    PlayWriteNavigation& m_playWrite;
     QPointer<QWidget> m_loadingOverlay;
+    // Last: attached once the links can answer.
+    const ListenerSlot<MenuViews>::Registration m_menuLink;
+    const ListenerSlot<LifecycleWindow>::Registration m_lifecycleLink;
 };
 
 }  // namespace Plendra

@@ -20,7 +20,6 @@
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
-#include "NoWindow.h"
 #include "OwnProcess.h"
 #include "Platform/DispatchQueue.h"
 #include "Plendra/HardwareLink/QuietPlayWriteScreen.h"
@@ -62,11 +61,13 @@ struct Assembled {
     StoreTest::TempFolder data;
     std::string resources = data.file("resources");
     std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
-    ShellTest::FakeMenuViews views;
-    ShellTest::NoWindow window;
     // The cloud's stored access token: signed in while not empty.
     std::string accessToken;
     std::unique_ptr<AppAssembly> app;
+    // The window's views with the canvas on top, attached to the menu until reset, before the
+    // assembly goes.
+    ShellTest::FakeMenuViews views;
+    std::unique_ptr<ListenerSlot<MenuViews>::Registration> viewsLink;
 
     // With `modelsMadeFirst`, a test's models are made before the assembly, with blank painters.
     explicit Assembled(bool modelsMadeFirst = false,
@@ -77,7 +78,7 @@ struct Assembled {
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
         if (modelsMadeFirst) PlendraTest::appModels();
         app = std::make_unique<AppAssembly>(
-            resources, [this](AppModels&) { return library; }, views, window,
+            resources, [this](AppModels&) { return library; },
             AppModels::Given{.painters = CountedPainters::shared(),
                              .cloud =
                                  [this](ProjectManager& store) {
@@ -87,6 +88,7 @@ struct Assembled {
                                          store, std::move(requests), "", "");
                                  }},
             std::move(threads));
+        viewsLink = ShellTest::attached(app->menu(), views);
     }
     // The project "Hall" made and open, as the project list leaves it.
     ProjectManager& openHall() {
@@ -175,6 +177,7 @@ OWN_PROCESS_TEST(AppAssembly, ItLetsTheThreadsInLastAndStopsThemInReverseOnce) {
     Assembled a(false, std::make_unique<Threads>(log));
     EXPECT_EQ(log, (std::vector<std::string>{"library", "clock"}));
     a.app->stopThreads();
+    a.viewsLink.reset();
     a.app.reset();
     EXPECT_EQ(log, (std::vector<std::string>{"library", "clock", "stop clock", "stop library",
                                              "stop sends"}));
@@ -333,6 +336,7 @@ OWN_PROCESS_TEST(AppAssembly, TheOutputsDeviceGoneReachesTheMenuAsItsNotice) {
                          "reload"}));
     // Told after the assembly and its menu are gone (a library thread at quit): nothing hears.
     shown.clear();
+    a.viewsLink.reset();
     a.app.reset();
     a.library->notices.outputDeviceLost("Hall");
     EXPECT_TRUE(shown.empty());

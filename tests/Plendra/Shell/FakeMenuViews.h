@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Shell/MenuViewModel.h"
 #include "Shell/MenuViews.h"
 #include "Shell/ShellLibrary.h"
 
@@ -61,5 +63,12 @@ private:
         if (log) log->push_back(std::move(what));
     }
 };
+
+// `views` attached to `menu` until the link is reset, which is before the menu goes.
+inline std::unique_ptr<Plendra::ListenerSlot<Plendra::MenuViews>::Registration> attached(
+    Plendra::MenuViewModel& menu, Plendra::MenuViews& views) {
+    return std::unique_ptr<Plendra::ListenerSlot<Plendra::MenuViews>::Registration>(
+        new Plendra::ListenerSlot<Plendra::MenuViews>::Registration(menu.attach(views)));
+}
 
 }  // namespace ShellTest

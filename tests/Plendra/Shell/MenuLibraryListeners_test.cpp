@@ -48,8 +48,9 @@ TEST(MenuListenersConcurrency, SearchEndingAndListChangingWhileTheMenuGoesReachN
     LockedQueue main;
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
-    auto menu = std::make_unique<MenuViewModel>(library, services, views, main.queue(),
-                                                [](auto w) { w(); });
+    auto menu =
+        std::make_unique<MenuViewModel>(library, services, main.queue(), [](auto w) { w(); });
+    auto viewsLink = ShellTest::attached(*menu, views);
     const int& reloads = views.reloads;
     const MenuListeners listeners = menuListeners(*menu);
     std::atomic<int> calls{0};
@@ -67,6 +68,7 @@ TEST(MenuListenersConcurrency, SearchEndingAndListChangingWhileTheMenuGoesReachN
         std::this_thread::yield();
     }
     EXPECT_GT(reloads, 0);
+    viewsLink.reset();
     menu.reset();
     const int before = reloads;
     for (auto& t : library_threads) t.join();
@@ -81,12 +83,14 @@ TEST(MenuListeners, OpenAndCloseEndingAfterTheMenuGoesReachNoFreedMenu) {
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
     auto menu =
-        std::make_unique<MenuViewModel>(library, services, views, main.queue(), background.queue());
+        std::make_unique<MenuViewModel>(library, services, main.queue(), background.queue());
+    auto viewsLink = ShellTest::attached(*menu, views);
     const int& reloads = views.reloads;
     auto device = std::make_shared<FakeDevice>("Parvo", 28);
     menu->connectDevice(device);
     menu->disconnectDevice(device);
     menu->outputDeviceBack();
+    viewsLink.reset();
     menu.reset();
     EXPECT_EQ(background.drain(), 2u);
     main.drain();

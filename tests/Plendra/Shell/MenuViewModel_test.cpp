@@ -21,7 +21,8 @@ struct MenuFixture : ::testing::Test {
     std::vector<std::string> events;
     FakeMenuServices services;
     FakeMenuViews views;
-    MenuViewModel menu{library, services, views, main.queue(), background.queue()};
+    MenuViewModel menu{library, services, main.queue(), background.queue()};
+    const Plendra::ListenerSlot<Plendra::MenuViews>::Registration viewsLink{menu.attach(views)};
 
     void SetUp() override { views.log = &events; }
     std::shared_ptr<FakeDevice> found(const std::string& name, int64_t type = 28) {
@@ -153,6 +154,35 @@ TEST_F(MenuFixture, ACanvasScreenChosenOnTheProjectListOpensTheCanvasFirst) {
     menu.showPlayAndWriteScreen = false;
     menu.select(0, 2);
     EXPECT_EQ(events, (std::vector<std::string>{"toggle design", "close"}));
+}
+
+// Only the views attached hear: a second one attached for a while (a window over the first)
+// hears instead and hands back when it goes. With none attached (before the window, once its
+// links are gone) a canvas row finds no canvas and changes no screen flag.
+TEST(MenuViews, OnlyTheViewsAttachedHearAndWithNoneACanvasRowChangesNothing) {
+    auto library = std::make_shared<FakeLibrary>();
+    ManualQueue main, background;
+    FakeMenuServices services;
+    MenuViewModel menu{library, services, main.queue(), background.queue()};
+    menu.select(0, 3);
+    EXPECT_FALSE(menu.showPlayAndWriteScreen) << "no canvas to show it on";
+    std::vector<std::string> first, second;
+    FakeMenuViews window, over;
+    window.log = &first;
+    over.log = &second;
+    {
+        const auto link = menu.attach(window);
+        {
+            const auto overLink = menu.attach(over);
+            menu.select(0, 3);
+        }
+        menu.select(0, 2);
+    }
+    EXPECT_EQ(second, (std::vector<std::string>{"toggle play", "close"}));
+    EXPECT_EQ(first, (std::vector<std::string>{"toggle play", "toggle design", "close"}));
+    menu.select(0, 1);
+    EXPECT_TRUE(menu.showDesignScreen) << "nothing switched without a canvas";
+    EXPECT_EQ(first.size(), 3u);
 }
 
 TEST_F(MenuFixture, EverySelectionClearsPlayWriteAndRewindsTheClockFirst) {

@@ -680,7 +680,8 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
-    MenuViewModel menu(library, services, views, inline_, inline_);
+    MenuViewModel menu(library, services, inline_, inline_);
+    const auto viewsLink = menu.attach(views);
     QWidget window;
     auto* stack = new NavigationStack(&window);
     stack->push(new QLabel("projects"));
@@ -753,7 +754,8 @@ TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
-    MenuViewModel menu(library, services, views, inline_, inline_);
+    MenuViewModel menu(library, services, inline_, inline_);
+    const auto viewsLink = menu.attach(views);
     // The canvas's segues reach the process's models.
     MainWindow window(
         menu, ShellSettings{}, {},

@@ -61,7 +61,8 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
-    MenuViewModel model(library, services, views, inline_, inline_);
+    MenuViewModel model(library, services, inline_, inline_);
+    const auto viewsLink = model.attach(views);
     Presenter presenter(nullptr, nullptr);
     MenuViewController view(model, presenter, Idiom::Tablet, {});
     view.resize(320, 700);
@@ -84,7 +85,8 @@ TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
-    MenuViewModel model(library, services, views, inline_, inline_);
+    MenuViewModel model(library, services, inline_, inline_);
+    const auto viewsLink = model.attach(views);
     Presenter presenter(nullptr, nullptr);
     MenuViewController view(model, presenter, Idiom::Tablet, {});
     for (int row = 0; row < 4; ++row)
@@ -223,7 +225,8 @@ TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
-    MenuViewModel model(library, services, views, inline_, inline_);
+    MenuViewModel model(library, services, inline_, inline_);
+    const auto viewsLink = model.attach(views);
     Presenter presenter(nullptr, nullptr);
     MenuViewController view(model, presenter, Idiom::Tablet, {});
     view.resize(320, 500);
