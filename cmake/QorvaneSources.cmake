@@ -20,6 +20,7 @@ target_link_libraries(QorvaneInterface INTERFACE Threads::Threads LibXml2::LibXm
 
 # The sources are compiled once, for both libraries below.
 add_library(QorvaneObjects OBJECT ${QORVANE_SOURCES})
+add_dependencies(QorvaneObjects qorvane_layers)
 target_link_libraries(QorvaneObjects PUBLIC QorvaneInterface
   PRIVATE PkgConfig::CURL PkgConfig::FREETYPE)
 

@@ -8,10 +8,13 @@
 #include "Interfaces/Qor_FileManagerInterface.h"
 #include "ObjectModel/Qor_Device.h"
 
-// A file store that is only a pointer for the device to hand out.
+// A file store that is only a pointer for the device to hand out; it counts the times it is
+// told to read its medium afresh.
 class TestFileManager : public Qor_FileManagerInterface {
 public:
     TestFileManager() : Qor_FileManagerInterface(false, UsbVendorRequest) {}
+    void invalidateStatusCache() override { ++statusRefreshes; }
+    int statusRefreshes = 0;
     std::string getInterfaceName() const override { return "TestFileManager"; }
     bool writeFile(const std::string&, std::istream&, uint64_t) override { return false; }
     bool readFile(const std::string&, std::vector<unsigned char>&, bool) override { return false; }

@@ -2,8 +2,38 @@
 
 #include <algorithm>
 
+#include "ObjectModel/Qor_Device.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Object.h"
+
+namespace {
+
+// A device's state changes set its DMX ports' modes aside and back through this.
+bool takeDmxModeStep(Qor_Interface* found, Qor_Device::DmxModeStep step) {
+    auto* dmxIo = dynamic_cast<Qor_DmxIoInterface*>(found);
+    if (!dmxIo) return false;
+    switch (step) {
+        case Qor_Device::DmxModeStep::BackUpThenSetUnknown:
+            dmxIo->backUpDmxIoMode();
+            dmxIo->setDmxIoModeUnknow();
+            break;
+        case Qor_Device::DmxModeStep::SetUnknown:
+            dmxIo->setDmxIoModeUnknow();
+            break;
+        case Qor_Device::DmxModeStep::Restore:
+            dmxIo->restoreDmxIoMode();
+            break;
+    }
+    return true;
+}
+
+// Filled as the library loads: this source comes with every DMX I/O interface there is.
+[[maybe_unused]] const bool dmxModeHookFilled = [] {
+    Qor_Device::setDmxModeHook(&takeDmxModeStep);
+    return true;
+}();
+
+}  // namespace
 
 Qor_DmxIoInterface::Qor_DmxIoInterface() : Qor_Interface(Qor_InterfaceType_DmxIo) {}
 

@@ -17,6 +17,20 @@ Holder& holder() {
     return *instance;
 }
 
+// The library object tells the software's name once set; the agent carries it after a space.
+// Filled as the library loads, since every reader of the agent links this source.
+[[maybe_unused]] const bool softwareNameHookFilled = [] {
+    Qor_Qorstack::setSoftwareNameHook([](const std::string& name) {
+        Qor_WString suffix;
+        suffix.fromUtf8String(name);
+        Qor_WString userAgent = Qor_DefaultUserAgent::get();
+        userAgent.append(L" ");
+        userAgent.append(suffix);
+        Qor_DefaultUserAgent::set(userAgent);
+    });
+    return true;
+}();
+
 }  // namespace
 
 Qor_WString Qor_DefaultUserAgent::get() {

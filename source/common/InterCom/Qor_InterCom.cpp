@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "InterCom/Qor_InterComAnnouncer.h"
 #include "Network/Qor_UdpSocket.h"
 #include "ObjectModel/Qor_Qorstack.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
@@ -29,6 +30,13 @@ T nonZeroRandom() {
     const T value = static_cast<T>(mixed ^ (mixed >> 32));
     return value ? value : static_cast<T>(1);
 }
+
+// The library object makes its announcer through this once the software is set. Filled here,
+// as the library loads, since every program that reaches an announcer links this source.
+[[maybe_unused]] const bool announcerFactoryFilled = [] {
+    Qor_Qorstack::setInstanceAnnouncerFactory(&Qor_InterComAnnouncer::create);
+    return true;
+}();
 
 }  // namespace
 

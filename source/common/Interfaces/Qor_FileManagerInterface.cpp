@@ -2,7 +2,20 @@
 
 #include <cstdio>
 
+#include "ObjectModel/Qor_Device.h"
 #include "Runtime/Qor_StreamBuffer.h"
+
+namespace {
+
+// A device initialised again while its stores live has them read their media afresh; filled
+// as the library loads, since this source comes with every store there is.
+[[maybe_unused]] const bool storeRefreshHookFilled = [] {
+    Qor_Device::setStoreRefreshHook(
+        [](Qor_FileManagerInterface* store) { store->invalidateStatusCache(); });
+    return true;
+}();
+
+}  // namespace
 
 bool Qor_FileManagerInterface::refuseOversizedRead(const std::string& fileName) {
     QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,

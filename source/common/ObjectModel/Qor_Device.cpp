@@ -1,12 +1,11 @@
 #include "ObjectModel/Qor_Device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <utility>
 
 #include "Cryptography/Qor_Secrets.h"
-#include "Dmx/Qor_DmxIoInterface.h"
-#include "Interfaces/Qor_FileManagerInterface.h"
 #include "ObjectModel/Qor_DeviceTypeNames.h"
 #include "ObjectModel/Qor_LibraryServices.h"
 #include "Runtime/Qor_Debug.h"
@@ -19,6 +18,10 @@
 namespace {
 
 const char* const kUnknownState = "Unknown state";
+
+// Constant-initialised: already there when the upper components fill them as the library loads.
+std::atomic<Qor_Device::DmxModeHook> dmxModeHook{nullptr};
+std::atomic<Qor_Device::StoreRefreshHook> storeRefreshHook{nullptr};
 
 // The device mutex is taken through const queries too.
 Qor_Mutex* deviceMutex(const Qor_Device* device) {
@@ -103,9 +106,7 @@ bool Qor_Device::pRestart(bool, bool) {
 void Qor_Device::pClose(Qor_DeviceState finalState, Qor_ErrorCode) {
     setDeviceState(finalState);
     _fileManagers.clear();
-    if (isInterfaceSupported(Qor_InterfaceType_DmxIo)) {
-        if (Qor_DmxIoInterface* dmxIo = getInterface<3>()) dmxIo->setDmxIoModeUnknow();
-    }
+    if (isInterfaceSupported(Qor_InterfaceType_DmxIo)) pDmxModeStep(DmxModeStep::SetUnknown);
 }
 
 bool Qor_Device::initialize(bool full) {
@@ -113,8 +114,9 @@ bool Qor_Device::initialize(bool full) {
     // A link rebuilt while open initialises again from inside a store's own disk request:
     // the listed stores live on (that request runs in one of them) and read the medium afresh.
     if (!_fileManagers.empty()) {
-        for (Qor_FileManagerInterface* store : _fileManagers)
-            if (store) store->invalidateStatusCache();
+        if (StoreRefreshHook refresh = storeRefreshHook.load())
+            for (Qor_FileManagerInterface* store : _fileManagers)
+                if (store) refresh(store);
         return true;
     }
     setFileManagerInterface(pFileManagerInterfaceFactory());
@@ -308,12 +310,10 @@ void Qor_Device::setDeviceState(Qor_DeviceState newState) {
 
     if (newState == Qor_DeviceState_ErrorDisconnected &&
         isInterfaceSupported(Qor_InterfaceType_DmxIo)) {
-        if (Qor_DmxIoInterface* dmxIo = getInterface<3>()) {
-            // A second disconnection must not back up the unknown modes over the saved ones.
-            if (!_dmxModesSaved) dmxIo->backUpDmxIoMode();
-            dmxIo->setDmxIoModeUnknow();
+        // A second disconnection must not back up the unknown modes over the saved ones.
+        if (pDmxModeStep(_dmxModesSaved ? DmxModeStep::SetUnknown
+                                        : DmxModeStep::BackUpThenSetUnknown))
             _dmxModesSaved = true;
-        }
     }
 
     if (newState != oldState) {
@@ -324,13 +324,19 @@ void Qor_Device::setDeviceState(Qor_DeviceState newState) {
         pSendNewStatus(newState);
     }
 
-    if (newState == Qor_DeviceState_Open && _dmxModesSaved) {
-        if (Qor_DmxIoInterface* dmxIo = getInterface<3>()) {
-            dmxIo->restoreDmxIoMode();
-            _dmxModesSaved = false;
-        }
-    }
+    if (newState == Qor_DeviceState_Open && _dmxModesSaved && pDmxModeStep(DmxModeStep::Restore))
+        _dmxModesSaved = false;
 }
+
+bool Qor_Device::pDmxModeStep(DmxModeStep step) {
+    Qor_Interface* dmxIo = getInterface(Qor_InterfaceType_DmxIo);
+    const DmxModeHook hook = dmxModeHook.load();
+    return dmxIo && hook && hook(dmxIo, step);
+}
+
+void Qor_Device::setDmxModeHook(DmxModeHook hook) { dmxModeHook.store(hook); }
+
+void Qor_Device::setStoreRefreshHook(StoreRefreshHook hook) { storeRefreshHook.store(hook); }
 
 void Qor_Device::addDeviceStateChangeListener(DeviceStateChangeListener* listener) {
     if (listener) _stateListeners.addListener(listener);

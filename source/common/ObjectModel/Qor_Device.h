@@ -57,6 +57,17 @@ public:
     virtual bool open_NoTryAgain(uint64_t timeoutMs);
     // The pause between those tries: a hundredth of the time-out, kept within 10..300 ms.
     static uint64_t getOpenRetryPauseMs(uint64_t timeoutMs);
+
+    // What state changes and a repeated initialisation do through the DMX ports and the file
+    // stores, whose components stand above this one: each fills its hook as the library loads
+    // (an empty hook does nothing, as for a device without that interface).
+    enum class DmxModeStep { SetUnknown, BackUpThenSetUnknown, Restore };
+    // Takes the step on the interface getInterface gave for DMX I/O; false when it is none.
+    using DmxModeHook = bool (*)(Qor_Interface* dmxIo, DmxModeStep step);
+    // Has the store read its medium afresh.
+    using StoreRefreshHook = void (*)(Qor_FileManagerInterface* store);
+    static void setDmxModeHook(DmxModeHook hook);
+    static void setStoreRefreshHook(StoreRefreshHook hook);
     void pAboutToBeDestroyed() override;
 
 protected:
@@ -167,6 +178,8 @@ protected:
 
 private:
     bool pOpen(bool full);
+    // The DMX I/O interface's step through the hook; false without the interface or the hook.
+    bool pDmxModeStep(DmxModeStep step);
     void pWriteUnmanagedStateLine(Qor_DeviceState state) const;
     void pSendNewStatus(Qor_DeviceState newState);
 

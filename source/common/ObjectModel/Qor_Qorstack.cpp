@@ -5,11 +5,10 @@
 #include <iostream>
 #include <new>
 
-#include "Http/Qor_DefaultUserAgent.h"
-#include "InterCom/Qor_InterCom.h"
 #include "Network/Qor_NetworksManager.h"
 #include "ObjectModel/Qor_BusCreatorRegistry.h"
 #include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_InstanceAnnouncer.h"
 #include "ObjectModel/Qor_QorstackSession.h"
 #include "ObjectModel/Qor_StandardSoftwareProfile.h"
 #include "Ressources/Qor_AssetFile.h"
@@ -33,6 +32,8 @@ Qor_ReadWriteLock& QorCreateRWL() {
 std::atomic<Qor_Qorstack::ReachabilityCheck> reachabilityCheck{nullptr};
 std::atomic<Qor_Qorstack::FirmwareVersionReader> firmwareVersionReader{nullptr};
 std::atomic<Qor_Qorstack::DmxSyncSender> dmxSyncSender{nullptr};
+std::atomic<Qor_Qorstack::InstanceAnnouncerFactory> announcerFactory{nullptr};
+std::atomic<Qor_Qorstack::SoftwareNameHook> softwareNameHook{nullptr};
 std::atomic<uint64_t> destructionLockTimeOutMs{60000};
 
 // Statics made after the exit-time session (a socket layer's lock made by the first
@@ -205,10 +206,10 @@ Qor_Qorstack::~Qor_Qorstack() {
     if (Qor_SoftwareProfile* profile = _softwareProfile.exchange(nullptr)) {
         if (profile->shouldBeDeletedByQor()) delete profile;
     }
-    if (Qor_InterCom* interCom = _interCom.load()) {
-        interCom->close();
-        _interCom.store(nullptr);
-        delete interCom;
+    if (Qor_InstanceAnnouncer* announcer = _announcer.load()) {
+        announcer->close();
+        _announcer.store(nullptr);
+        delete announcer;
     }
     SafeDeleteAndNull(_networksManager);
     // Held since pQuiesce (and once more by pAboutToBeDestroyed): given back so that
@@ -249,24 +250,20 @@ void Qor_Qorstack::setSoftware(Qor_SoftwareCode code, const std::string& name,
             "Unable to enable the " + Qor_Bus::getNameForBusType(busType) + " bus" +
                 (error > Qor_Error_NoError ? " (error " + std::to_string(error) + ")" : ""));
     }
-    if (!_interCom.load()) {
-        Qor_InterCom* interCom = new (std::nothrow) Qor_InterCom(*this);
-        if (!interCom) {
+    const InstanceAnnouncerFactory makeAnnouncer = announcerFactory.load();
+    if (!_announcer.load() && makeAnnouncer) {
+        Qor_InstanceAnnouncer* announcer = makeAnnouncer(*this);
+        if (!announcer) {
             QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
             return;
         }
-        _interCom.store(interCom);
-        const bool opened = interCom->open();
+        _announcer.store(announcer);
+        const bool opened = announcer->open();
         registerDestructionAtExit();
         if (!opened) return;
-        interCom->enumerate();
+        announcer->enumerate();
     }
-    Qor_WString suffix;
-    suffix.fromUtf8String(name);
-    Qor_WString userAgent = Qor_DefaultUserAgent::get();
-    userAgent.append(L" ");
-    userAgent.append(suffix);
-    Qor_DefaultUserAgent::set(userAgent);
+    if (SoftwareNameHook named = softwareNameHook.load()) named(name);
 }
 
 std::string Qor_Qorstack::getSoftwareName() const {
@@ -620,6 +617,17 @@ Qor_WString Qor_Qorstack::getAssetDir() { return Qor_AssetFile::getDefaultAssetD
 
 void Qor_Qorstack::setReachabilityCheck(ReachabilityCheck check) { reachabilityCheck.store(check); }
 
+void Qor_Qorstack::setInstanceAnnouncerFactory(InstanceAnnouncerFactory factory) {
+    announcerFactory.store(factory);
+}
+
+void Qor_Qorstack::setSoftwareNameHook(SoftwareNameHook hook) { softwareNameHook.store(hook); }
+
+Qor_InterCom* Qor_Qorstack::getInterCom() const {
+    Qor_InstanceAnnouncer* announcer = _announcer.load();
+    return announcer ? announcer->interCom() : nullptr;
+}
+
 void Qor_Qorstack::setFirmwareVersionReader(FirmwareVersionReader reader) {
     firmwareVersionReader.store(reader);
 }
@@ -632,18 +640,18 @@ const Qor_SoftwareProfile& Qor_Qorstack::getSoftwareProfileOrStandard() const {
 }
 
 bool Qor_Qorstack::sendNewDeviceStatus(const std::string& uid, Qor_DeviceState state) {
-    Qor_InterCom* interCom = _interCom.load();
-    return interCom && interCom->sendNewDeviceStatus(state, uid);
+    Qor_InstanceAnnouncer* announcer = _announcer.load();
+    return announcer && announcer->sendNewDeviceStatus(state, uid);
 }
 
 std::string Qor_Qorstack::getOtherInstanceSoftwareName(uint64_t instanceId) {
-    Qor_InterCom* interCom = _interCom.load();
-    return interCom ? interCom->getQorInstanceById(instanceId).softwareName : std::string();
+    Qor_InstanceAnnouncer* announcer = _announcer.load();
+    return announcer ? announcer->getOtherInstanceSoftwareName(instanceId) : std::string();
 }
 
 bool Qor_Qorstack::askCloseDeviceInOtherInstance(const std::string& uid) {
-    Qor_InterCom* interCom = _interCom.load();
-    return interCom && interCom->askCloseDeviceInOtherInstance(uid);
+    Qor_InstanceAnnouncer* announcer = _announcer.load();
+    return announcer && announcer->askCloseDeviceInOtherInstance(uid);
 }
 
 void Qor_Qorstack::pOnDuplicatePathUid(const Qor_Device*, Qor_Device* refused) {

@@ -18,6 +18,7 @@
 #include "Runtime/Qor_WaitCondition.h"
 
 class Qor_EnumerateThread;
+class Qor_InstanceAnnouncer;
 class Qor_InterCom;
 class Qor_Network;
 class Qor_NetworksManager;
@@ -202,7 +203,8 @@ public:
     static std::list<const Qor_Network*> getUsedNetworks();
     static bool isLanAvailable();
     void refreshNetworksList();
-    Qor_InterCom* getInterCom() const { return _interCom.load(); }
+    // Null until the first setSoftware has made the announcer.
+    Qor_InterCom* getInterCom() const;
     static Qor_ErrorCode getLastError() { return Qor_Object::getLastError(); }
     static std::string getLastErrorDescription() { return Qor_Object::getLastErrorDescription(); }
     std::ostream* getErrorStream() const { return &getClassErrorStream(); }
@@ -216,6 +218,14 @@ public:
     static Qor_WString getAssetDir();
 
     static void setReachabilityCheck(ReachabilityCheck check);
+    // What setSoftware does through the components above the object model, which fill these
+    // as the library loads: the announcer to the other instances is made by the factory (null
+    // without memory; no factory, no announcer), and the software's name is told to the hook
+    // once the announcer enumerates (the HTTP client's user agent carries it).
+    using InstanceAnnouncerFactory = Qor_InstanceAnnouncer* (*)(Qor_Qorstack& library);
+    using SoftwareNameHook = void (*)(const std::string& name);
+    static void setInstanceAnnouncerFactory(InstanceAnnouncerFactory factory);
+    static void setSoftwareNameHook(SoftwareNameHook hook);
     static void setFirmwareVersionReader(FirmwareVersionReader reader);
 
     // Library services for devices and buses.
@@ -263,7 +273,7 @@ private:
     std::atomic<bool> _enumerationRunning{false};
     Qor_Mutex _enumerationEndMutex{Qor_Mutex::Recursive};
     Qor_WaitCondition _enumerationEndCondition;
-    std::atomic<Qor_InterCom*> _interCom{nullptr};
+    std::atomic<Qor_InstanceAnnouncer*> _announcer{nullptr};
     Qor_NetworksManager* _networksManager = nullptr;
     Qor_Mutex _networksManagerMutex{Qor_Mutex::Recursive};
 };

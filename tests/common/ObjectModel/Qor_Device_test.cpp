@@ -136,6 +136,23 @@ TEST_F(QorDevice, FileManagersOnlyForAFullOpenAndOnlyOneIsDefault) {
     EXPECT_EQ(device->fileManagerDefaultInterface(), nullptr);
 }
 
+TEST_F(QorDevice, FullInitialisationOfAnOpenDeviceKeepsItsStoresAndRefreshesThem) {
+    TestFileManager first, second, other;
+    device->setFileManagers({&first, &second});
+    ASSERT_TRUE(device->open(true));
+    EXPECT_EQ(first.statusRefreshes + second.statusRefreshes, 0);
+
+    // A link rebuilt while open initialises again: the stores live on and read their media
+    // afresh, the model's factory is not asked for new ones.
+    device->setFileManagers({&other});
+    ASSERT_TRUE(static_cast<Qor_Device*>(device)->initialize(true));
+    EXPECT_EQ(device->fileManagerInterfaces(),
+              (std::vector<Qor_FileManagerInterface*>{&first, &second}));
+    EXPECT_EQ(first.statusRefreshes, 1);
+    EXPECT_EQ(second.statusRefreshes, 1);
+    EXPECT_EQ(other.statusRefreshes, 0);
+}
+
 TEST_F(QorDevice, DestroyedDeviceStaysDestroyed) {
     device->setDeviceState(Qor_DeviceState_DeviceDestroyed);
     EXPECT_FALSE(device->open(true));
