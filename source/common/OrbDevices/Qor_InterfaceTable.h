@@ -108,3 +108,45 @@ public:
                    : model.TheBase::getInterface(type);
     }
 };
+
+// A model declares its lookups once, among its public members (which it leaves public): the
+// overrides of isInterfaceSupported and getInterface over its rows, interfaceRows(), made of
+// the table's rows. Its source defines interfaceRows() and then QOR_INTERFACE_LOOKUP.
+#define QOR_INTERFACE_TABLE(Model)                                    \
+    bool isInterfaceSupported(Qor_InterfaceType type) const override; \
+    Qor_Interface* getInterface(Qor_InterfaceType type) override;     \
+                                                                      \
+private:                                                              \
+    using Table = Qor_InterfaceTable<Model>;                          \
+    static const auto& interfaceRows();                               \
+                                                                      \
+public:                                                               \
+    static_assert(true)
+
+// The lookups QOR_INTERFACE_TABLE declares: a type no row holds goes to TheBase; getInterface
+// answers as the table's Getter (get, or getSupported to leave an unsupported row's type to
+// the base).
+#define QOR_INTERFACE_LOOKUP(Model, TheBase, Getter)                      \
+    bool Model::isInterfaceSupported(Qor_InterfaceType type) const {      \
+        return Table::isSupported<TheBase>(interfaceRows(), *this, type); \
+    }                                                                     \
+    Qor_Interface* Model::getInterface(Qor_InterfaceType type) {          \
+        return Table::Getter<TheBase>(interfaceRows(), *this, type);      \
+    }                                                                     \
+    static_assert(true)
+
+// The same lookups defined in place, for a model whose rows are defined in its class (a
+// template's): its interfaceRows() follows, among its own members.
+#define QOR_INTERFACE_TABLE_INLINE(Model, TheBase, Getter)                         \
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {             \
+        return Table::template isSupported<TheBase>(interfaceRows(), *this, type); \
+    }                                                                              \
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {                 \
+        return Table::template Getter<TheBase>(interfaceRows(), *this, type);      \
+    }                                                                              \
+                                                                                   \
+private:                                                                           \
+    using Table = Qor_InterfaceTable<Model>;                                       \
+                                                                                   \
+public:                                                                            \
+    static_assert(true)

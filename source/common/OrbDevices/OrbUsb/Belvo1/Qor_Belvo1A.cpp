@@ -43,23 +43,21 @@ Qor_Device* Qor_Belvo1A::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
     return new (std::nothrow) Qor_Belvo1A(std::move(transfer), bus);
 }
 
-const Qor_Belvo1A::Table::Row Qor_Belvo1A::Interfaces[] = {
-    {Qor_InterfaceType_DmxComputedStandAlone,
-     [](Qor_Belvo1A& d) -> Qor_Interface* {
-         return static_cast<Qor_DmxComputedStandAloneInterface*>(&d);
-     },
-     [](const Qor_Belvo1A& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }},
-    {Qor_InterfaceType_Nsa,
-     [](Qor_Belvo1A& d) -> Qor_Interface* { return static_cast<Qor_NsaInterface*>(&d._nsa); },
-     [](const Qor_Belvo1A& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }},
-};
+const auto& Qor_Belvo1A::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        {Qor_InterfaceType_DmxComputedStandAlone,
+         [](Qor_Belvo1A& d) -> Qor_Interface* {
+             return static_cast<Qor_DmxComputedStandAloneInterface*>(&d);
+         },
+         [](const Qor_Belvo1A& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }},
+        {Qor_InterfaceType_Nsa,
+         [](Qor_Belvo1A& d) -> Qor_Interface* { return static_cast<Qor_NsaInterface*>(&d._nsa); },
+         [](const Qor_Belvo1A& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }},
+    };
+    return rows;
+}
 
-bool Qor_Belvo1A::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_Belvo1ABase>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Belvo1A::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_Belvo1ABase>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Belvo1A, Qor_Belvo1ABase, get);
 
 bool Qor_Belvo1A::initialize(bool full) {
     if (!isConfigUpToDate(full)) return false;

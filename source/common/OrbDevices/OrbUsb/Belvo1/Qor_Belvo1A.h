@@ -29,14 +29,7 @@ public:
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Belvo1A; }
     using Qor_Belvo1ABase::getInterface;
     using Qor_Belvo1ABase::performStaticTest;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Belvo1A>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Belvo1A);
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

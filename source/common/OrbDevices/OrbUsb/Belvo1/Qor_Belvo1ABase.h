@@ -59,15 +59,9 @@ public:
     std::string getSVG() const override { return Qor_Belvo1AFrontPicture(); }
 
     using B::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return Table::template isSupported<B>(interfaceRows(), *this, type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        return Table::template get<B>(interfaceRows(), *this, type);
-    }
+    QOR_INTERFACE_TABLE_INLINE(Qor_Belvo1ABase, B, get);
 
 private:
-    using Table = Qor_InterfaceTable<Qor_Belvo1ABase>;
     static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
             Table::fromBase(Qor_InterfaceType_DmxIo),

@@ -52,23 +52,21 @@ Qor_Device* Qor_Belvo1ATransition::create(std::shared_ptr<Qor_UsbTransfert> tran
     return new (std::nothrow) Qor_Belvo1ATransition(std::move(transfer), bus);
 }
 
-const Qor_Belvo1ATransition::Table::Row Qor_Belvo1ATransition::Interfaces[] = {
-    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone,
-                                                  [](const Qor_Belvo1ATransition& d) {
-                                                      return d.isOpen() &&
-                                                             d.getMaxChannelCount() != 0 &&
-                                                             d.getDeviceFirmwareVersion() >=
-                                                                 FirstShowFirmware;
-                                                  }),
-    Table::fromBase(Qor_InterfaceType_Nsa, &Table::never),
-};
+const auto& Qor_Belvo1ATransition::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone,
+                                                      [](const Qor_Belvo1ATransition& d) {
+                                                          return d.isOpen() &&
+                                                                 d.getMaxChannelCount() != 0 &&
+                                                                 d.getDeviceFirmwareVersion() >=
+                                                                     FirstShowFirmware;
+                                                      }),
+        Table::fromBase(Qor_InterfaceType_Nsa, &Table::never),
+    };
+    return rows;
+}
 
-bool Qor_Belvo1ATransition::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_Belvo1ABase>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Belvo1ATransition::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_Belvo1ABase>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Belvo1ATransition, Qor_Belvo1ABase, get);
 
 bool Qor_Belvo1ATransition::writeRawConfig(const uint8_t* data, uint32_t size) {
     if (getDeviceFirmwareVersion() != IoModeFirmware && size >= 4) size -= 4;

@@ -33,14 +33,7 @@ public:
     static constexpr uint32_t FirstShowFirmware = 3;
     using Qor_Belvo1ABase::getInterface;
     using Qor_Belvo1ABase::performStaticTest;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Belvo1ATransition>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Belvo1ATransition);
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -10,19 +10,17 @@ Qor_OrbDaliMaster1A::Qor_OrbDaliMaster1A(std::shared_ptr<Qor_UsbTransfert> trans
 
 Qor_OrbDaliMaster1A::~Qor_OrbDaliMaster1A() = default;
 
-const Qor_OrbDaliMaster1A::Table::Row Qor_OrbDaliMaster1A::Interfaces[] = {
-    Table::fromBase(Qor_InterfaceType_DmxIo, &Table::never),
-    Table::fromBase(Qor_InterfaceType_FirmwareManagement, &Table::never),
-    Table::fromBase(Qor_InterfaceType_OrbSettings, &Table::never),
-    Table::as<Qor_Dali>(Qor_InterfaceType_Dali),
-};
+const auto& Qor_OrbDaliMaster1A::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::fromBase(Qor_InterfaceType_DmxIo, &Table::never),
+        Table::fromBase(Qor_InterfaceType_FirmwareManagement, &Table::never),
+        Table::fromBase(Qor_InterfaceType_OrbSettings, &Table::never),
+        Table::as<Qor_Dali>(Qor_InterfaceType_Dali),
+    };
+    return rows;
+}
 
-bool Qor_OrbDaliMaster1A::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_OrbDaliMaster1A::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_OrbDaliMaster1A, Qor_OrbHsUsbZuvDevice, get);
 
 Qor_DaliOut* Qor_OrbDaliMaster1A::getDalioutUniverse(uint32_t index) {
     if (index >= _daliOuts.size()) {

@@ -21,14 +21,7 @@ public:
     ~Qor_OrbDaliMaster1A() override;
 
     using Qor_OrbHsUsbZuvDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_OrbDaliMaster1A>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_OrbDaliMaster1A);
     // Error 23 and null for a line it does not have.
     Qor_DaliOut* getDalioutUniverse(uint32_t index) override;
     uint8_t getDalioutCount() override { return 0; }

@@ -76,16 +76,14 @@ Qor_Device* Qor_Drune1BUsb::create(std::shared_ptr<Qor_UsbTransfert> transfer, Q
     return new (std::nothrow) Qor_Drune1BUsb(std::move(transfer), bus);
 }
 
-const Qor_Drune1BUsb::Table::Row Qor_Drune1BUsb::Interfaces[] = {
-    Table::nsa(),
-};
+const auto& Qor_Drune1BUsb::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::nsa(),
+    };
+    return rows;
+}
 
-bool Qor_Drune1BUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_Drune1Usb>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Drune1BUsb::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_Drune1Usb>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Drune1BUsb, Qor_Drune1Usb, get);
 
 bool Qor_Drune1BUsb::writeRawConfig(const uint8_t* data, uint32_t length) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));

@@ -41,14 +41,7 @@ public:
     using Qor_Drune1Usb::getInterface;
     using Qor_OrbDevice::isConfigUpToDate;
 
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Drune1BUsb>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Drune1BUsb);
     uint16_t getPid() const override { return Pid; }
     uint16_t getBootLoaderPid() const override { return BootPid; }
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Drune1B; }

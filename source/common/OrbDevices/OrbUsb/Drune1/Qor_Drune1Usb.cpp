@@ -41,12 +41,7 @@ const auto& Qor_Drune1Usb::interfaceRows() {
     return rows;
 }
 
-bool Qor_Drune1Usb::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
-}
-Qor_Interface* Qor_Drune1Usb::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Drune1Usb, Qor_OrbPendleNxpDevice, get);
 
 bool Qor_Drune1Usb::initialize(bool full) {
     if (!isConfigUpToDate(full)) return false;

@@ -32,14 +32,7 @@ public:
     ~Qor_Drune1Usb() override;
 
     using Qor_OrbPendleNxpDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Drune1Usb>;
-    static const auto& interfaceRows();
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Drune1Usb);
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Drune1A; }
     std::string getSVG() const override;
     bool isModuleVersionSupported(uint8_t) const override { return false; }

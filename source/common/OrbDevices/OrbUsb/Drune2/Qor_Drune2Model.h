@@ -95,15 +95,9 @@ public:
     }
 
     using Base::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return Table::template isSupported<Base>(interfaceRows(), *this, type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        return Table::template get<Base>(interfaceRows(), *this, type);
-    }
+    QOR_INTERFACE_TABLE_INLINE(Qor_Drune2Model, Base, get);
 
 private:
-    using Table = Qor_InterfaceTable<Qor_Drune2Model>;
     static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
             Table::fromBase(Qor_InterfaceType_DmxIo),

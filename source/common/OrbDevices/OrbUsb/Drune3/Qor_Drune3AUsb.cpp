@@ -121,12 +121,7 @@ const auto& Qor_Drune3AUsb::interfaceRows() {
     return rows;
 }
 
-bool Qor_Drune3AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbMarrowNxpDevice>(interfaceRows(), *this, type);
-}
-Qor_Interface* Qor_Drune3AUsb::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbMarrowNxpDevice>(interfaceRows(), *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Drune3AUsb, Qor_OrbMarrowNxpDevice, get);
 
 bool Qor_Drune3AUsb::pSetMode(Mode mode) {
     if (mode == getMode()) return true;

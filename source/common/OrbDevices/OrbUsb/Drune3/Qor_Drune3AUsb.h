@@ -104,14 +104,7 @@ public:
     bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
     bool initialize(bool full) override;
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Drune3AUsb>;
-    static const auto& interfaceRows();
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Drune3AUsb);
     bool enterBootloaderMode(bool emitHotPlug, uint8_t index) override;
 
     // The record, read to the firmware's generation; the rest stays zero.

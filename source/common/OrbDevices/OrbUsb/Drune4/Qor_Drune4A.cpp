@@ -60,19 +60,17 @@ std::string Qor_Drune4A::getSVG() const {
     return picture;
 }
 
-const Qor_Drune4A::Table::Row Qor_Drune4A::Interfaces[] = {
-    Table::fromBase(Qor_InterfaceType_DmxIo),
-    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-    Table::nsa(),
-};
+const auto& Qor_Drune4A::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::fromBase(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::nsa(),
+    };
+    return rows;
+}
 
-bool Qor_Drune4A::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Device>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Drune4A::getInterface(Qor_InterfaceType type) {
-    return Table::get<Device>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Drune4A, Device, get);
 
 bool Qor_Drune4A::initialize(bool full) {
     if (!isConfigUpToDate(full)) return false;

@@ -92,14 +92,7 @@ public:
     }
 
     using Device::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Drune4A>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Drune4A);
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
     // Null with the secret's error while the point is not provisioned.
     const uint8_t* getEccQf() override { return _eccQf.get(); }

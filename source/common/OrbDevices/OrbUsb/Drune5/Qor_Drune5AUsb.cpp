@@ -92,39 +92,37 @@ std::string Qor_Drune5AUsb::getSVG() const {
     return picture;
 }
 
-const Qor_Drune5AUsb::Table::Row Qor_Drune5AUsb::Interfaces[] = {
-    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet,
-                                     [](const Qor_Drune5AUsb& d) {
-                                         return d.isOpen() &&
-                                                const_cast<Qor_Drune5AUsb&>(d).canRunAt();
-                                     }),
-    Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi,
-                                     [](const Qor_Drune5AUsb& d) {
-                                         return d.isOpen() &&
-                                                const_cast<Qor_Drune5AUsb&>(d).canRunAt();
-                                     }),
-    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-    Table::nsa(),
-    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc,
-                                [](const Qor_Drune5AUsb& d) { return d.isCommunicationOpen(); }),
-    Table::as<Qor_InternetInterface>(
-        Qor_InterfaceType_Internet,
-        [](const Qor_Drune5AUsb& d) { return d.isOpen() && d.pAtLeast(InternetFirmware); }),
-    Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
-                               [](const Qor_Drune5AUsb& d) {
-                                   return d.isCommunicationOpen() &&
-                                          const_cast<Qor_Drune5AUsb&>(d).canRunAt();
-                               }),
-};
+const auto& Qor_Drune5AUsb::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet,
+                                         [](const Qor_Drune5AUsb& d) {
+                                             return d.isOpen() &&
+                                                    const_cast<Qor_Drune5AUsb&>(d).canRunAt();
+                                         }),
+        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi,
+                                         [](const Qor_Drune5AUsb& d) {
+                                             return d.isOpen() &&
+                                                    const_cast<Qor_Drune5AUsb&>(d).canRunAt();
+                                         }),
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::nsa(),
+        Table::as<Qor_RtcInterface>(
+            Qor_InterfaceType_Rtc, [](const Qor_Drune5AUsb& d) { return d.isCommunicationOpen(); }),
+        Table::as<Qor_InternetInterface>(
+            Qor_InterfaceType_Internet,
+            [](const Qor_Drune5AUsb& d) { return d.isOpen() && d.pAtLeast(InternetFirmware); }),
+        Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
+                                   [](const Qor_Drune5AUsb& d) {
+                                       return d.isCommunicationOpen() &&
+                                              const_cast<Qor_Drune5AUsb&>(d).canRunAt();
+                                   }),
+    };
+    return rows;
+}
 
-bool Qor_Drune5AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Drune5AUsb::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Drune5AUsb, Qor_OrbMarrowNxpDevice, get);
 
 bool Qor_Drune5AUsb::initialize(bool full) {
     if (!isConfigUpToDate(full)) return false;

@@ -77,14 +77,7 @@ public:
 
     using Qor_OrbDevice::isConfigUpToDate;
     using Qor_OrbMarrowNxpDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Drune5AUsb>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Drune5AUsb);
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -87,18 +87,16 @@ std::string Qor_GrendleW1::getSVG() const {
     return picture;
 }
 
-const Qor_GrendleW1::Table::Row Qor_GrendleW1::Interfaces[] = {
-    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-    Table::as<Qor_ScreenInterface>(Qor_InterfaceType_Screen),
-};
+const auto& Qor_GrendleW1::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        Table::as<Qor_ScreenInterface>(Qor_InterfaceType_Screen),
+    };
+    return rows;
+}
 
-bool Qor_GrendleW1::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_GrendleW1::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_GrendleW1, Qor_OrbHsUsbZuvDevice, get);
 
 namespace {
 const char* const ButtonNames[Qor_GrendleW1::ButtonCount] = {

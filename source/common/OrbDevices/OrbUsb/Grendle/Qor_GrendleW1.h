@@ -92,14 +92,7 @@ public:
     static bool performStaticTest() { return true; }
 
     using Qor_OrbHsUsbZuvDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_GrendleW1>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_GrendleW1);
     bool isConfigUpToDate(bool reload) override;
     using Qor_OrbDevice::isConfigUpToDate;
     // Fewer than 176 bytes: false, nothing changes. Another console's record is refused (31)

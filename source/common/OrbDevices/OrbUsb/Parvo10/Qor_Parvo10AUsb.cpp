@@ -61,49 +61,49 @@ std::string Qor_Parvo10AUsb::getSVG() const {
     return picture;
 }
 
-const Qor_Parvo10AUsb::Table::Row Qor_Parvo10AUsb::Interfaces[] = {
-    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet,
-                                     [](const Qor_Parvo10AUsb& d) {
-                                         return d.isOpen() &&
-                                                const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
-                                     }),
-    Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi,
-                                     [](const Qor_Parvo10AUsb& d) {
-                                         return d.isOpen() &&
-                                                const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
-                                     }),
-    Table::fromBase(Qor_InterfaceType_DmxIo),
-    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-    Table::as<Qor_DmxComputedStandAloneInterface>(
-        Qor_InterfaceType_DmxComputedStandAlone,
-        [](const Qor_Parvo10AUsb& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
-    Table::nsa(Qor_InterfaceType_Nsa,
-               [](const Qor_Parvo10AUsb& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
-    // Only the firmware is asked here, as the device answers it closed too.
-    {Qor_InterfaceType_Rtc,
-     [](Qor_Parvo10AUsb& d) -> Qor_Interface* {
-         if (!d.pFirmwareAtLeast(WifiFirmware))
-             return d.Qor_OrbUsbZuvDevice::getInterface(Qor_InterfaceType_Rtc);
-         return static_cast<Qor_RtcInterface*>(&d);
-     },
-     [](const Qor_Parvo10AUsb& d) { return d.pFirmwareAtLeast(WifiFirmware) && d.isOpen(); }},
-    Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet,
-                                     [](const Qor_Parvo10AUsb& d) {
-                                         return d.isOpen() && d.pFirmwareAtLeast(InternetFirmware);
-                                     }),
-    Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
-                               [](const Qor_Parvo10AUsb& d) {
-                                   return d.isCommunicationOpen() &&
-                                          const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
-                               }),
-};
+const auto& Qor_Parvo10AUsb::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet,
+                                         [](const Qor_Parvo10AUsb& d) {
+                                             return d.isOpen() &&
+                                                    const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
+                                         }),
+        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi,
+                                         [](const Qor_Parvo10AUsb& d) {
+                                             return d.isOpen() &&
+                                                    const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
+                                         }),
+        Table::fromBase(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        Table::as<Qor_DmxComputedStandAloneInterface>(
+            Qor_InterfaceType_DmxComputedStandAlone,
+            [](const Qor_Parvo10AUsb& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
+        Table::nsa(
+            Qor_InterfaceType_Nsa,
+            [](const Qor_Parvo10AUsb& d) { return d.isOpen() && d.getMaxChannelCount() != 0; }),
+        // Only the firmware is asked here, as the device answers it closed too.
+        {Qor_InterfaceType_Rtc,
+         [](Qor_Parvo10AUsb& d) -> Qor_Interface* {
+             if (!d.pFirmwareAtLeast(WifiFirmware))
+                 return d.Qor_OrbUsbZuvDevice::getInterface(Qor_InterfaceType_Rtc);
+             return static_cast<Qor_RtcInterface*>(&d);
+         },
+         [](const Qor_Parvo10AUsb& d) { return d.pFirmwareAtLeast(WifiFirmware) && d.isOpen(); }},
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet,
+                                         [](const Qor_Parvo10AUsb& d) {
+                                             return d.isOpen() &&
+                                                    d.pFirmwareAtLeast(InternetFirmware);
+                                         }),
+        Table::as<Qor_AtInterface>(Qor_InterfaceType_At,
+                                   [](const Qor_Parvo10AUsb& d) {
+                                       return d.isCommunicationOpen() &&
+                                              const_cast<Qor_Parvo10AUsb&>(d).canRunAt();
+                                   }),
+    };
+    return rows;
+}
 
-bool Qor_Parvo10AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbUsbZuvDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo10AUsb::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbUsbZuvDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo10AUsb, Qor_OrbUsbZuvDevice, get);
 
 bool Qor_Parvo10AUsb::initialize(bool full) {
     if (!isConfigUpToDate(full)) return false;

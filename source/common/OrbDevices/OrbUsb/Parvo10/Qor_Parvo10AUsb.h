@@ -78,14 +78,7 @@ public:
 
     using Qor_OrbDevice::isConfigUpToDate;
     using Qor_OrbUsbZuvDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo10AUsb>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo10AUsb);
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -57,26 +57,24 @@ Qor_Parvo11Usb::~Qor_Parvo11Usb() {
     _card.reset();
 }
 
-const Qor_Parvo11Usb::Table::Row Qor_Parvo11Usb::Interfaces[] = {
-    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
-    Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
-    {Qor_InterfaceType_IoPort, [](Qor_Parvo11Usb& d) -> Qor_Interface* { return d.pIoPort(); }},
-    Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-    Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
-    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-    Table::fileManager(),
-    Table::fileManager(Qor_InterfaceType_OrbFatFsFileManager),
-    Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
-    Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
-    Table::fromBase(Qor_InterfaceType_RemoteControl, &Table::never),
-};
+const auto& Qor_Parvo11Usb::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        {Qor_InterfaceType_IoPort, [](Qor_Parvo11Usb& d) -> Qor_Interface* { return d.pIoPort(); }},
+        Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::fileManager(),
+        Table::fileManager(Qor_InterfaceType_OrbFatFsFileManager),
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+        Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+        Table::fromBase(Qor_InterfaceType_RemoteControl, &Table::never),
+    };
+    return rows;
+}
 
-bool Qor_Parvo11Usb::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo11Usb::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbHsUsbZuvDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo11Usb, Qor_OrbHsUsbZuvDevice, get);
 
 bool Qor_Parvo11Usb::isConfigUpToDate(bool) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));

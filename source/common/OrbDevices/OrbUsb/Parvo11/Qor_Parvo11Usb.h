@@ -61,14 +61,7 @@ public:
     ~Qor_Parvo11Usb() override;
 
     using Qor_OrbHsUsbZuvDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo11Usb>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo11Usb);
     bool isConfigUpToDate(bool reload) override;
     using Qor_OrbDevice::isConfigUpToDate;
     bool initMemberFromConfiguration(const Qor_Parvo11::Configuration_100& record) override;

@@ -30,16 +30,14 @@ Qor_Device* Qor_Parvo5A::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
     return new (std::nothrow) Qor_Parvo5A(std::move(transfer), bus);
 }
 
-const Qor_Parvo5A::Table::Row Qor_Parvo5A::Interfaces[] = {
-    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-};
+const auto& Qor_Parvo5A::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    };
+    return rows;
+}
 
-bool Qor_Parvo5A::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_Parvo5Model>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo5A::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_Parvo5Model>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo5A, Qor_Parvo5Model, get);
 
 bool Qor_Parvo5A::storeSettings(bool) {
     QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());

@@ -75,15 +75,9 @@ public:
             });
     }
 
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return Table::template isSupported<Qor_OrbUsbDevice>(interfaceRows(), *this, type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        return Table::template get<Qor_OrbUsbDevice>(interfaceRows(), *this, type);
-    }
+    QOR_INTERFACE_TABLE_INLINE(Qor_Parvo5Model, Qor_OrbUsbDevice, get);
 
 private:
-    using Table = Qor_InterfaceTable<Qor_Parvo5Model>;
     static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
             Table::fromBase(Qor_InterfaceType_DmxIo),

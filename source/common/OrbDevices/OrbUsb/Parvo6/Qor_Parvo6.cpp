@@ -18,17 +18,15 @@ Qor_Parvo6::Qor_Parvo6(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus
 
 Qor_Parvo6::~Qor_Parvo6() = default;
 
-const Qor_Parvo6::Table::Row Qor_Parvo6::Interfaces[] = {
-    Table::fromBase(Qor_InterfaceType_DmxIo),
-    Table::fromBase(Qor_InterfaceType_OrbSettings, &Table::never),
-};
+const auto& Qor_Parvo6::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::fromBase(Qor_InterfaceType_DmxIo),
+        Table::fromBase(Qor_InterfaceType_OrbSettings, &Table::never),
+    };
+    return rows;
+}
 
-bool Qor_Parvo6::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbUsbDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo6::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbUsbDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo6, Qor_OrbUsbDevice, get);
 
 bool Qor_Parvo6::ReadFlash(uint32_t address, uint32_t length, uint8_t* buffer) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));

@@ -29,14 +29,7 @@ public:
     ~Qor_Parvo6() override;
 
     using Qor_OrbUsbDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo6>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo6);
     // The device lock before the universe table's: a universe is built while the record
     // loads under the device lock.
     Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;

@@ -35,16 +35,14 @@ Qor_Device* Qor_Parvo6A::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
     return new (std::nothrow) Qor_Parvo6A(std::move(transfer), bus);
 }
 
-const Qor_Parvo6A::Table::Row Qor_Parvo6A::Interfaces[] = {
-    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-};
+const auto& Qor_Parvo6A::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+    };
+    return rows;
+}
 
-bool Qor_Parvo6A::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_Parvo6>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo6A::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_Parvo6>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo6A, Qor_Parvo6, get);
 
 bool Qor_Parvo6A::writeFlashShow(uint32_t size, const uint8_t* bytes) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));

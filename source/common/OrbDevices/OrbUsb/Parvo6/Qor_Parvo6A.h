@@ -44,14 +44,7 @@ public:
     }
 
     using Qor_Parvo6::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo6A>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo6A);
     std::string getInterfaceName() const override {
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }

@@ -44,17 +44,15 @@ Qor_Device* Qor_Parvo7BUsb::create(std::shared_ptr<Qor_UsbTransfert> transfer, Q
     return new (std::nothrow) Qor_Parvo7BUsb(std::move(transfer), bus);
 }
 
-const Qor_Parvo7BUsb::Table::Row Qor_Parvo7BUsb::Interfaces[] = {
-    Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
-    Table::nsa(),
-};
+const auto& Qor_Parvo7BUsb::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+        Table::nsa(),
+    };
+    return rows;
+}
 
-bool Qor_Parvo7BUsb::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_Parvo7UsbModel>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo7BUsb::getInterface(Qor_InterfaceType type) {
-    return Table::getSupported<Qor_Parvo7UsbModel>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo7BUsb, Qor_Parvo7UsbModel, getSupported);
 
 bool Qor_Parvo7BUsb::initialize(bool full) {
     if (!isConfigUpToDate(full)) return false;

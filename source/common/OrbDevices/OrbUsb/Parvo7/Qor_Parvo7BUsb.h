@@ -41,14 +41,7 @@ public:
     using Qor_Parvo7Settings::setSettingValue;
     using Qor_Parvo7UsbModel::getInterface;
     // The shared lookup, the Ethernet interface and the NSA adapter while open.
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo7BUsb>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo7BUsb);
     bool initialize(bool full) override;
     bool isConfigUpToDate(bool reload) override;
     using Qor_OrbDevice::isConfigUpToDate;

@@ -33,12 +33,7 @@ const auto& Qor_Parvo7UsbModel::interfaceRows() {
     return rows;
 }
 
-bool Qor_Parvo7UsbModel::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
-}
-Qor_Interface* Qor_Parvo7UsbModel::getInterface(Qor_InterfaceType type) {
-    return Table::getSupported<Qor_OrbPendleNxpDevice>(interfaceRows(), *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo7UsbModel, Qor_OrbPendleNxpDevice, getSupported);
 
 std::string Qor_Parvo7UsbModel::getSVG() const {
     static const std::string picture = [] {

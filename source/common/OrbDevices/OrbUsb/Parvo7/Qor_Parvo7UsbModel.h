@@ -38,14 +38,7 @@ public:
     using Qor_Parvo7Settings::getSettingValue;
     using Qor_Parvo7Settings::setSettingValue;
     // DMX, ports, shows, clock and files while open; the rest as the USB base answers.
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo7UsbModel>;
-    static const auto& interfaceRows();
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo7UsbModel);
     std::string getSVG() const override;
     bool isGetHardwareUIDSupported() override { return false; }
     bool isModuleVersionSupported(uint8_t) const override { return false; }

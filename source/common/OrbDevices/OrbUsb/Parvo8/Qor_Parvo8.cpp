@@ -33,17 +33,15 @@ Qor_Parvo8::Qor_Parvo8(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus
 
 Qor_Parvo8::~Qor_Parvo8() = default;
 
-const Qor_Parvo8::Table::Row Qor_Parvo8::Interfaces[] = {
-    Table::fromBase(Qor_InterfaceType_DmxIo),
-    Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
-};
+const auto& Qor_Parvo8::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::fromBase(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+    };
+    return rows;
+}
 
-bool Qor_Parvo8::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo8::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo8, Qor_OrbMarrowNxpDevice, get);
 
 Qor_DmxUniverse* Qor_Parvo8::buildDmxUniverse(uint32_t index) {
     return pBuildDmxUniverse(index, {.count = UniverseCount}, [&] {

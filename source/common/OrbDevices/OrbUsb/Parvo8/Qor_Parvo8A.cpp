@@ -49,18 +49,16 @@ std::string Qor_Parvo8A::getSVG() const {
     return picture;
 }
 
-const Qor_Parvo8A::Table::Row Qor_Parvo8A::Interfaces[] = {
-    Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
-    Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
-    Table::nsa(),
-};
+const auto& Qor_Parvo8A::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::nsa(),
+    };
+    return rows;
+}
 
-bool Qor_Parvo8A::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_Parvo8>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo8A::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_Parvo8>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo8A, Qor_Parvo8, get);
 
 bool Qor_Parvo8A::initialize(bool full) {
     if (!isConfigUpToDate(full)) return false;

@@ -63,14 +63,7 @@ public:
     }
 
     using Qor_Parvo8::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo8A>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo8A);
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
     void declareSettings() override;

@@ -7,16 +7,14 @@ Qor_Parvo9::Qor_Parvo9(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus
 
 Qor_Parvo9::~Qor_Parvo9() = default;
 
-const Qor_Parvo9::Table::Row Qor_Parvo9::Interfaces[] = {
-    Table::fromBase(Qor_InterfaceType_DmxIo),
-};
+const auto& Qor_Parvo9::interfaceRows() {
+    static constexpr Table::Row rows[] = {
+        Table::fromBase(Qor_InterfaceType_DmxIo),
+    };
+    return rows;
+}
 
-bool Qor_Parvo9::isInterfaceSupported(Qor_InterfaceType type) const {
-    return Table::isSupported<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
-}
-Qor_Interface* Qor_Parvo9::getInterface(Qor_InterfaceType type) {
-    return Table::get<Qor_OrbMarrowNxpDevice>(Interfaces, *this, type);
-}
+QOR_INTERFACE_LOOKUP(Qor_Parvo9, Qor_OrbMarrowNxpDevice, get);
 
 bool Qor_Parvo9::initialize(bool full) {
     if (!Qor_OrbMarrowNxpDevice::initialize(full)) return false;

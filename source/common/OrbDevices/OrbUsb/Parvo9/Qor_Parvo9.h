@@ -19,14 +19,7 @@ public:
     ~Qor_Parvo9() override;
 
     using Qor_OrbMarrowNxpDevice::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    Qor_Interface* getInterface(Qor_InterfaceType type) override;
-
-private:
-    using Table = Qor_InterfaceTable<Qor_Parvo9>;
-    static const Table::Row Interfaces[];
-
-public:
+    QOR_INTERFACE_TABLE(Qor_Parvo9);
     // The device lock before the universe table's: a universe is built while the record
     // loads under the device lock.
     Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;

@@ -104,15 +104,9 @@ public:
     }
 
     using Device::getInterface;
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return Table::template isSupported<Device>(interfaceRows(), *this, type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        return Table::template get<Device>(interfaceRows(), *this, type);
-    }
+    QOR_INTERFACE_TABLE_INLINE(Qor_Parvo9MBase, Device, get);
 
 private:
-    using Table = Qor_InterfaceTable<Qor_Parvo9MBase>;
     static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
             Table::fromBase(Qor_InterfaceType_DmxIo),

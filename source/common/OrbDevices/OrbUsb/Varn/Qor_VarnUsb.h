@@ -132,15 +132,9 @@ public:
     static bool performStaticTest() { return true; }
     bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
 
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return Table::template isSupported<Qor_OrbHsUsbZuvDevice>(interfaceRows(), *this, type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        return Table::template get<Qor_OrbHsUsbZuvDevice>(interfaceRows(), *this, type);
-    }
+    QOR_INTERFACE_TABLE_INLINE(Qor_VarnUsb, Qor_OrbHsUsbZuvDevice, get);
 
 private:
-    using Table = Qor_InterfaceTable<Qor_VarnUsb>;
     static const auto& interfaceRows() {
         static constexpr typename Table::Row rows[] = {
             Table::template as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
