@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "Ground/LocalizedTexts.h"
 #include "Playback/TimelineViewModel.h"
 
 namespace Plendra {
 
 TimelineEditorTimeViewModel::TimelineEditorTimeViewModel(TimelineViewModel& timeline)
-    : m_timeline(timeline), m_registration(timeline.m_timeEditors, *this) {}
+    : titleProperty{localizedText("Start"), localizedText("End"), localizedText("Fade In"),
+                    localizedText("Fade Out")},
+      m_timeline(timeline),
+      m_registration(timeline.m_timeEditors, *this) {}
 
 void TimelineEditorTimeViewModel::setRowValues(size_t row, const TimeFields& time) {
     if (row > FadeOut) return;

@@ -29,7 +29,8 @@ public:
     std::array<TimeFields, 4> timePropertyValues{};
     std::array<TimeFields, 4> maxSliderValue{
         TimeFields{23, 59, 59, 99}, {24, 59, 59, 99}, {23, 59, 59, 99}, {23, 59, 59, 99}};
-    std::array<std::string, 4> titleProperty{"Start", "End", "Fade In", "Fade Out"};
+    // The texts of "Start", "End", "Fade In" and "Fade Out" in the user's language.
+    std::array<std::string, 4> titleProperty;
     bool showCollectionView = false;
     double viewHeight = 0;
     bool phone = false;

@@ -13,6 +13,7 @@
 #include "Controls/Views/EffectTimeCell.h"
 #include "Controls/Views/EffectTimeFields.h"
 #include "Controls/Views/PopoverPresentation.h"
+#include "Controls/Views/TessaroLabel.h"
 #include "Controls/Views/TessaroRangeSliderThumbView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
@@ -152,6 +153,9 @@ TEST_F(TimelineViewControllerTest, EditorFieldSliderRetimesTheLayerAndClosingRes
     screen->selectRow(0);
     clock.previousPlayMode = PlayMode::PAUSED;
     auto* editor = screen->editorView;
+    const char* titles[] = {"Start", "End", "Fade In", "Fade Out"};
+    for (size_t row = 0; row < 4; ++row)
+        EXPECT_EQ(editor->cellAt(row)->titleLabel->text(), titles[row]);
     editor->fieldButton(1, TimeProperty::SECONDS)->click();  // end's seconds
     auto* popover = editor->editParameterPopoverController.data();
     ASSERT_NE(popover, nullptr);
