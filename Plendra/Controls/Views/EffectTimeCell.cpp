@@ -20,6 +20,8 @@ EffectTimeCell::EffectTimeCell(EffectTimeCellDelegate& cellDelegate, QWidget* pa
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(0);
     titleLabel = new TessaroLabel(view);
+    // Plain text on the cell: a rounded mask would cut its first letter.
+    titleLabel->setCornerRadius(0);
     layout->addWidget(titleLabel);
     layout->addWidget(fields, 1);
     divider = new QWidget(this);

@@ -36,7 +36,9 @@ void TessaroLabel::applyRoundedCorners(int corners) {
     if (!(corners & 2)) path.addRect(QRectF(QPointF(r.right() - 6, r.top()), c));
     if (!(corners & 4)) path.addRect(QRectF(QPointF(r.left(), r.bottom() - 6), c));
     if (!(corners & 8)) path.addRect(QRectF(QPointF(r.right() - 6, r.bottom() - 6), c));
-    QRegion region(path.toFillPolygon().toPolygon());
+    // Wound, not odd-even: the squares that keep the unchosen corners lie over the rectangle
+    // and must add to it, not cut it out (which took a piece of the text's first letter).
+    QRegion region(path.toFillPolygon().toPolygon(), Qt::WindingFill);
     // The corner radius rounds all four corners as well.
     if (m_cornerRadius > 0) {
         QPainterPath rounded;

@@ -189,6 +189,14 @@ TEST_F(Looks, LabelsAndTextField) {
     EXPECT_EQ(label.shownTextColor(), QColor(87, 87, 87));
     ControlsViewsTest::picture(label);
     EXPECT_EQ(label.maskedCorners(), 0) << "a mask even with no corner flag";
+    // Corners chosen are rounded; the others, and the whole inside, stay drawn.
+    label.setCornerRadius(0);
+    label.setRoundTopRight(true);
+    ControlsViewsTest::picture(label);
+    for (const QPoint kept :
+         {QPoint(1, 1), QPoint(3, 4), QPoint(1, 18), QPoint(79, 18), QPoint(40, 10)})
+        EXPECT_TRUE(label.mask().contains(kept)) << kept.x() << "," << kept.y();
+    EXPECT_FALSE(label.mask().contains(QPoint(80, 0))) << "the rounded corner";
 
     TessaroLabelLeft left;
     left.setAttributedString("Name");
