@@ -36,12 +36,6 @@ void roomForViews(List& list, size_t views) {
 
 }  // namespace
 
-uint8_t channelByte(double value) {
-    if (!(value > 0)) return 0;
-    if (value >= 255) return 255;
-    return static_cast<uint8_t>(value);
-}
-
 ColorMix colorForChannels(const ColorMix& c, const std::string& name) {
     return colorForChannels(c, ChannelLetters::of(name));
 }

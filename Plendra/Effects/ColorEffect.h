@@ -283,8 +283,12 @@ private:
     std::vector<ViewColour> m_colours;
 };
 
-// Channel values as bytes: clamped to 0..255, not-a-number 0.
-uint8_t channelByte(double value);
+// Channel values as bytes: clamped to 0..255, not-a-number 0 (in line: a byte a channel).
+inline uint8_t channelByte(double value) {
+    if (!(value > 0)) return 0;
+    if (value >= 255) return 255;
+    return static_cast<uint8_t>(value);
+}
 // Only the channels a fixture's name spells keep their value.
 ColorMix colorForChannels(const ColorMix& color, const std::string& name);
 ColorMix colorForChannels(const ColorMix& color, const ChannelLetters& letters);

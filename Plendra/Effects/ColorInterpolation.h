@@ -1,15 +1,57 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "Ground/ColorMix.h"
 
 namespace Plendra {
 
+// In line: a frame blends a colour or two per cell and effect.
+namespace ColorBlend {
+
+inline double channelClamp(double v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, 0.0, 255.0);
+}
+
+inline double blend(double target, double base, double f) { return base * (1 - f) + target * f; }
+
+}  // namespace ColorBlend
+
 // The nine channels from a to b at a fraction clamped to 0..1; colour
 // temperature scales its difference from percent to 0..255.
-ColorMix interpolateColorMix(const ColorMix& from, const ColorMix& to, double fraction);
+inline ColorMix interpolateColorMix(const ColorMix& a, const ColorMix& b, double f) {
+    if (f < 0) f = 0;
+    if (f > 1) f = 1;
+    auto lerp = [f](double x, double y) { return (y - x) * f + x; };
+    ColorMix mix;  // made with the red types
+    mix.red = lerp(a.red, b.red);
+    mix.green = lerp(a.green, b.green);
+    mix.blue = lerp(a.blue, b.blue);
+    mix.dimmer = lerp(a.dimmer, b.dimmer);
+    mix.amber = lerp(a.amber, b.amber);
+    mix.coldWhite = lerp(a.coldWhite, b.coldWhite);
+    mix.warmWhite = lerp(a.warmWhite, b.warmWhite);
+    mix.white = lerp(a.white, b.white);
+    mix.colorTemperature =
+        (b.colorTemperature - a.colorTemperature) * f * 255 / 100 + a.colorTemperature;
+    return mix;
+}
+
 // Every channel d × (1 − f) + c × f, clamped to 0..255.
 ColorMix blendColorMix(const ColorMix& target, const ColorMix& base, double fraction);
+
 // Red, green and blue blended and clamped; the other channels 0, dimmer 255.
-ColorMix blendColorMixRGB(const ColorMix& target, const ColorMix& base, double fraction);
+inline ColorMix blendColorMixRGB(const ColorMix& c, const ColorMix& d, double f) {
+    using ColorBlend::blend;
+    using ColorBlend::channelClamp;
+    ColorMix mix;  // made with the red types
+    mix.red = channelClamp(blend(c.red, d.red, f));
+    mix.green = channelClamp(blend(c.green, d.green, f));
+    mix.blue = channelClamp(blend(c.blue, d.blue, f));
+    mix.dimmer = 255;
+    return mix;
+}
 
 }  // namespace Plendra

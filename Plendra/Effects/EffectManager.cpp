@@ -414,22 +414,30 @@ std::vector<EffectManager::LayerRef> EffectManager::runningLayers() {
 void EffectManager::refreshViewIndex() {
     if (!m_viewIndexDirty.exchange(false)) return;
     ++m_viewIndexStamp;
+    // A scene's first frame builds the index for every view: room is made once, a view's list
+    // has room for every running effect, and the key of a list already shared is not kept.
     std::unordered_map<const TessaroTouchMoveView*, ViewEffects> lists;
+    if (!m_runningEffects.empty())
+        lists.reserve(m_runningEffects.front()->tessaroFixtureViews.size());
     for (const auto& effect : m_runningEffects)
         for (const auto& view : effect->tessaroFixtureViews) {
             auto& list = lists[view.get()];
+            if (list.empty()) list.reserve(m_runningEffects.size());
             if (list.empty() || list.back() != effect) list.push_back(effect);
         }
     // Views under the same effects share one list, so a frame reads a few lists, not one
     // scattered list per view.
     m_viewIndex.clear();
+    m_viewIndex.reserve(lists.size());
     m_viewLists.clear();
     std::map<std::vector<const ColorEffect*>, const ViewEffects*> shared;
+    std::vector<const ColorEffect*> key;
     for (auto& [view, list] : lists) {
-        std::vector<const ColorEffect*> key(list.size());
+        key.resize(list.size());
         for (size_t k = 0; k < list.size(); ++k) key[k] = list[k].get();
-        auto [it, fresh] = shared.try_emplace(std::move(key), nullptr);
-        if (fresh) it->second = &m_viewLists.emplace_back(std::move(list));
+        auto it = shared.find(key);
+        if (it == shared.end())
+            it = shared.emplace(key, &m_viewLists.emplace_back(std::move(list))).first;
         m_viewIndex.emplace(view, it->second);
     }
 }
@@ -551,9 +559,13 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
         result.colorTemperature += c.colorTemperature * w;
         result.dimmer += c.dimmer * w;
     };
+    // The caller's colour was mostly just made, field by field: it is read so too (as the
+    // colours kept for views are), not two fields a read.
+    ColorEffect::ViewColour own;
+    if (selfColour) own.store(*selfColour);
     for (const auto& [effect, w] : plan.parts) {
         if (selfColour && effect == self)
-            add(*selfColour, w);
+            add(own, w);
         else if (const auto* c = effect->currentViewColor(view, at))
             add(*c, w);
     }
@@ -712,12 +724,14 @@ void EffectManager::removeViewFromCurrentEffect(const ViewRef& view) {
 }
 
 void EffectManager::switchOffFixture(const FixtureRef& fixture) {
+    // The list holds the controllers: they are cast in place, no count taken for each.
     for (const auto& controller : fixture->getControllers()) {
-        if (auto colour = std::dynamic_pointer_cast<Tarnwick::ColorController>(controller))
+        auto* generic = controller.get();
+        if (auto* colour = dynamic_cast<Tarnwick::ColorController*>(generic))
             colour->setRGB(0, 0, 0, false);
-        else if (auto dimmer = std::dynamic_pointer_cast<Tarnwick::DimmerController>(controller))
+        else if (auto* dimmer = dynamic_cast<Tarnwick::DimmerController*>(generic))
             dimmer->setDimmer(0, true, false);
-        else if (auto extra = std::dynamic_pointer_cast<Tarnwick::ExtraColorController>(controller))
+        else if (auto* extra = dynamic_cast<Tarnwick::ExtraColorController*>(generic))
             extra->setExtraColours(0, 0, 0, 0, 0);
     }
 }

@@ -10,9 +10,7 @@ namespace Plendra {
 
 namespace {
 
-// Not-a-number and infinities count as 0; values far past the 0..255 scale
-// are held where no sum of them can overflow.
-double finite(double value) { return std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0; }
+double finite(double value) { return finiteChannel(value); }
 
 // Whole-number parts of the tint dimmed to the channel's level, as the
 // platform colour helpers read them back.

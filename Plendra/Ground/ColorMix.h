@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -51,5 +53,11 @@ struct ColorMix {
 private:
     static ChannelTypes makeRedTypes();
 };
+
+// A channel value as the screen form reads it: not-a-number and infinities count as 0; values
+// far past the 0..255 scale are held where no sum of them can overflow.
+inline double finiteChannel(double value) {
+    return std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0;
+}
 
 }  // namespace Plendra

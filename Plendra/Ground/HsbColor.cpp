@@ -44,6 +44,4 @@ RgbaColor HsbColor::rgb() const {
     }
 }
 
-double wholeComponent(double component) { return std::trunc(component * 255.0); }
-
 }  // namespace Plendra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "Ground/RgbaColor.h"
 
 namespace Plendra {
@@ -16,6 +18,6 @@ struct HsbColor {
 };
 
 // A component as the shell's whole-number colour helpers read it: ×255, toward zero.
-double wholeComponent(double component);
+inline double wholeComponent(double component) { return std::trunc(component * 255.0); }
 
 }  // namespace Plendra

@@ -1,5 +1,8 @@
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <random>
 
 #include "EffectTestSupport.h"
 #include "Effects/BasicEffect.h"
@@ -7,6 +10,7 @@
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/RainbowEffect.h"
+#include "Effects/ShownColorMemo.h"
 #include "Effects/SparkleEffect.h"
 
 namespace PlendraTest {
@@ -245,6 +249,51 @@ TEST_F(ColorEffectTest, CanvasColourKeepsTheChannelsTheNameSpells) {
         EXPECT_EQ(out.coldWhite, row.coldWhite) << row.name;
         EXPECT_EQ(out.warmWhite, row.warmWhite) << row.name;
         EXPECT_EQ(out.dimmer, row.dimmer) << row.name;
+    }
+}
+
+// The canvas colour a frame works out for a cell is bit for bit the full screen form of the
+// channels its name spells, whichever values and tints it meets, one call after another.
+TEST_F(ColorEffectTest, ShownColourIsTheScreenFormOfTheSpelledChannels) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Whole numbers, values just beside them and between them, out of range and not finite.
+    const double values[] = {0,   -0.0,          1,   3,      127.5, 17 + 1e-9, 254.9999999,
+                             0.5, 100.3,         255, 128.25, 300,   -4,        1e12,
+                             nan, 2.0 / 3 * 255, inf, -inf,   -1e12, 254};
+    const char* names[] = {"RGB", "RGBW", "D", "RGBD", "RGBA", "CwWw", "RGBWAD", ""};
+    ColorTints odd;
+    odd.warmWhite.green = nan;
+    const ColorTints tints[] = {ColorTints{}, odd};
+    ShownColorMemo kept;
+    for (const auto& tint : tints)
+        for (const char* name : names)
+            for (size_t k = 0; k < std::size(values); ++k) {
+                ColorMix c = rgb(values[k], values[(k + 3) % std::size(values)], 40);
+                c.white = values[(k + 5) % std::size(values)];
+                c.dimmer = values[(k + 1) % std::size(values)];
+                // The tint channels lit on every other row only.
+                c.amber = k % 2 ? values[(k + 7) % std::size(values)] : 0;
+                c.warmWhite = k % 2 ? 20 : -0.0;
+                const auto letters = ChannelLetters::of(name);
+                const RgbaColor full = colorForChannels(c, letters).uiColor(tint);
+                for (int again = 0; again < 2; ++again) {
+                    const RgbaColor shown = kept.of(c, letters, tint);
+                    ASSERT_EQ(std::memcmp(&shown, &full, sizeof shown), 0)
+                        << name << " row " << k << " again " << again;
+                }
+            }
+    // Many blends' values, whole numbers of 255ths among them, at many dimmer levels.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> any(0, 300);
+    const auto letters = ChannelLetters::of("RGBWD");
+    for (int k = 0; k < 20000; ++k) {
+        ColorMix c = rgb(any(random), double(k % 256), double(k % 7) * 255 / 7);
+        c.white = k % 3 ? 0 : any(random) / 8;
+        c.dimmer = k % 4 ? 255 : k % 256;
+        const RgbaColor full = colorForChannels(c, letters).uiColor(ColorTints{});
+        const RgbaColor shown = ShownColorMemo().of(c, letters, ColorTints{});
+        ASSERT_EQ(std::memcmp(&shown, &full, sizeof shown), 0) << k;
     }
 }
 
