@@ -128,6 +128,7 @@ public:
         if (!m_inFrame) m_patches.nextFrame();
         return m_patches.patchOf(fixture);
     }
+    void roomForPatches(size_t fixtures) { m_patches.reserve(fixtures); }
     // The same through an entry the caller keeps (null at first: it is looked up once).
     const FixturePatchCache::Patch& patchOf(const Tarnwick::Fixture& fixture,
                                             FixturePatchCache::Patch*& entry) {

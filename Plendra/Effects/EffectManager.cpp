@@ -936,10 +936,14 @@ void EffectManager::resetSdkOutputs() {
 
 void EffectManager::beginSdkOutputs() {
     if (m_switchOffsPending) {
+        // A fixture's patch is read while its switch-off has just brought it into the caches:
+        // read apart, the first frame met every fixture cold twice.
+        m_engine.roomForPatches(m_sdkFixtures.size());
         for (auto& [key, entry] : m_sdkFixtures) {
             if (entry.fixture && !entry.switchedOff) {
                 switchOffFixture(entry.fixture);
                 entry.switchedOff = true;
+                m_engine.patchOf(*entry.fixture);
             }
         }
         m_switchOffsPending = false;

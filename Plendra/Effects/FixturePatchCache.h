@@ -67,6 +67,8 @@ public:
         m_generation = Tarnwick::Fixture::patchGeneration();
     }
     const Patch& patchOf(const Tarnwick::Fixture& fixture);
+    // Room for this many fixtures' entries at once (a scene's first frame meets them all).
+    void reserve(size_t fixtures) { m_places.reserve(fixtures); }
     // A fixture's entry keeps its place for the cache's life, so a caller may keep it
     // and read it through refreshed(), which skips the look-up.
     Patch& entryOf(const Tarnwick::Fixture& fixture) {
