@@ -19,8 +19,11 @@ double unitClamped(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0)
 }  // namespace
 
 CrossColorSliderModel::CrossColorSliderModel(ColorMixingViewModel& model,
-                                             std::function<void(const ColorMix&)> didChange)
-    : m_model(model), m_didChange(std::move(didChange)) {}
+                                             std::function<void(const ColorMix&)> didChange,
+                                             std::function<void()> drawGradients)
+    : m_model(model),
+      m_didChange(std::move(didChange)),
+      m_drawGradients(std::move(drawGradients)) {}
 
 ColorMix CrossColorSliderModel::initialColorMix() {
     ColorMix mix;
@@ -29,27 +32,36 @@ ColorMix CrossColorSliderModel::initialColorMix() {
     return mix;
 }
 
-void CrossColorSliderModel::layout(double width, double height) {
-    m_width = width;
-    m_height = height;
-    const double t = thumbSize;
-    const double w = trackWidth;
-    m_shadeBar = {0, 0, width / 2, w};
-    centreAt(m_shadeBar, width / 2, height / 2);
-    m_hueBar = {0, 0, w, height};
+void CrossColorSliderModel::layoutHueBar(double width, double height) {
+    m_hueBar = {0, 0, trackWidth, height};
     centreAt(m_hueBar, width / 2, height / 2);
+}
+
+void CrossColorSliderModel::layoutSaturationBar(double width, double height) {
+    m_shadeBar = {0, 0, width / 2, trackWidth};
+    centreAt(m_shadeBar, width / 2, height / 2);
+}
+
+void CrossColorSliderModel::setUpThumb(double width) {
+    const double t = thumbSize;
     m_thumb = {width / 2 - t / 2, m_thumb.y, t, t};
     placeThumb();
 }
 
-std::array<RgbaColor, 9> CrossColorSliderModel::hueGradient() const {
+void CrossColorSliderModel::layout(double width, double height) {
+    layoutSaturationBar(width, height);
+    layoutHueBar(width, height);
+    setUpThumb(width);
+}
+
+std::array<RgbaColor, 9> CrossColorSliderModel::hueGradientColors() const {
     std::array<RgbaColor, 9> colors;
     for (size_t i = 0; i < colors.size(); ++i)
         colors[i] = HsbColor{double(i) * 0.125, colorHSB[1], colorHSB[2], 1}.rgb();
     return colors;
 }
 
-std::array<RgbaColor, 3> CrossColorSliderModel::shadeGradient() const {
+std::array<RgbaColor, 3> CrossColorSliderModel::shadeGradientColors() const {
     return {HsbColor{colorHSB[0], colorHSB[1], 0, 1}.rgb(), HsbColor{colorHSB[0], 1, 1, 1}.rgb(),
             HsbColor{colorHSB[0], 0, 1, 1}.rgb()};
 }
@@ -107,6 +119,7 @@ void CrossColorSliderModel::rebuildMix(const RgbaColor& c) {
 }
 
 void CrossColorSliderModel::publishColor() {
+    if (m_drawGradients) m_drawGradients();
     m_model.currentColorMix = colorMix;
     m_model.updateCurrentColor();
 }

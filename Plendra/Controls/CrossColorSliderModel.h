@@ -17,9 +17,11 @@ class ColorMixingViewModel;
 // (left) or pale (right) the colour is.
 class CrossColorSliderModel {
 public:
-    // `didChange` is told each colour the user makes (nullptr: nobody).
+    // `didChange` is told each colour the user makes (nullptr: nobody); `drawGradients`
+    // each time the shown colour changes, for the bars' gradients (nullptr: nobody).
     CrossColorSliderModel(ColorMixingViewModel& model,
-                          std::function<void(const ColorMix&)> didChange);
+                          std::function<void(const ColorMix&)> didChange,
+                          std::function<void()> drawGradients = nullptr);
 
     double trackWidth = 1;
     double thumbSize = 20;
@@ -31,21 +33,27 @@ public:
 
     static ColorMix initialColorMix();
 
-    // A layout pass for a slider of this size.
+    // The steps that make the bars and the thumb for a slider of this size.
+    void layoutHueBar(double width, double height);
+    void layoutSaturationBar(double width, double height);
+    void setUpThumb(double width);
+    // A layout pass: the shade bar, the hue bar, then the thumb.
     void layout(double width, double height);
     const CanvasRect& hueBar() const { return m_hueBar; }
     const CanvasRect& shadeBar() const { return m_shadeBar; }
     const CanvasRect& thumb() const { return m_thumb; }
     // Gradient colours for the current shade: nine hues top to bottom, and
     // black, the pure hue, white left to right.
-    std::array<RgbaColor, 9> hueGradient() const;
-    std::array<RgbaColor, 3> shadeGradient() const;
+    std::array<RgbaColor, 9> hueGradientColors() const;
+    std::array<RgbaColor, 3> shadeGradientColors() const;
     RgbaColor thumbColor() const;
 
     // The owner's colour: shown, written to the shared model, nobody told.
     void setColorMix(const ColorMix& mix);
     void placeThumb();
     void colorFromPositions();
+    // The gradients redrawn, the colour made the shared current colour.
+    void publishColor();
 
     void touchBegan(CanvasPoint p);
     void touchMoved(CanvasPoint p);
@@ -58,13 +66,11 @@ private:
     void tapAt(CanvasPoint p);
     void moveThumbY(double y);
     void rebuildMix(const RgbaColor& c);
-    void publishColor();
     void tell();
 
     ColorMixingViewModel& m_model;
     std::function<void(const ColorMix&)> m_didChange;
-    double m_width = 0;
-    double m_height = 0;
+    std::function<void()> m_drawGradients;
     CanvasRect m_hueBar;
     CanvasRect m_shadeBar;
     CanvasRect m_thumb;

@@ -15,11 +15,59 @@ CanvasPoint at(QMouseEvent* e) { return {e->position().x(), e->position().y()}; 
 }  // namespace
 
 TessaroCrossColorSlider::TessaroCrossColorSlider(ColorMixingViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model, [this](const ColorMix& mix) {
-          update();
-          if (delegate) delegate->crossColorSliderDidChange(mix);
-      }) {
-    m_model.layout(width(), height());
+    : QWidget(parent),
+      m_model(
+          model,
+          [this](const ColorMix& mix) {
+              update();
+              if (delegate) delegate->crossColorSliderDidChange(mix);
+          },
+          [this] {
+              drawHueGradient();
+              drawSaturationGradient();
+          }) {
+    layoutHueBar();
+    layoutSaturationBar();
+    setUpThumb();
+}
+
+void TessaroCrossColorSlider::layoutHueBar() {
+    m_model.layoutHueBar(width(), height());
+    drawHueGradient();
+}
+
+void TessaroCrossColorSlider::layoutSaturationBar() {
+    m_model.layoutSaturationBar(width(), height());
+    drawSaturationGradient();
+}
+
+void TessaroCrossColorSlider::setUpThumb() {
+    m_model.setUpThumb(width());
+    update();
+}
+
+void TessaroCrossColorSlider::drawHueGradient() {
+    m_hueGradient = QLinearGradient(0, 0, 0, m_model.hueBar().height);
+    const auto colours = m_model.hueGradientColors();
+    for (size_t i = 0; i < colours.size(); ++i)
+        m_hueGradient.setColorAt(double(i) / double(colours.size() - 1),
+                                 AreaColorDot::toQColor(colours[i]));
+    update();
+}
+
+void TessaroCrossColorSlider::drawSaturationGradient() {
+    m_saturationGradient = QLinearGradient(0, 0, m_model.shadeBar().width, 0);
+    const auto colours = m_model.shadeGradientColors();
+    for (size_t i = 0; i < colours.size(); ++i)
+        m_saturationGradient.setColorAt(double(i) / double(colours.size() - 1),
+                                        AreaColorDot::toQColor(colours[i]));
+    update();
+}
+
+void TessaroCrossColorSlider::doubleTapActionWithSender(QObject*) {
+    m_doubleClicked = true;
+    m_model.doubleTap();
+    update();
 }
 
 void TessaroCrossColorSlider::setTrackWidth(double v) {
@@ -40,30 +88,26 @@ void TessaroCrossColorSlider::setColorMix(const ColorMix& mix) {
 QRect TessaroCrossColorSlider::thumbGeometry() const { return qt(m_model.thumb()).toRect(); }
 
 void TessaroCrossColorSlider::resizeEvent(QResizeEvent*) {
-    m_model.layout(width(), height());
-    update();
+    layoutSaturationBar();
+    layoutHueBar();
+    setUpThumb();
 }
 
 void TessaroCrossColorSlider::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = m_model.trackWidth;
-    const CanvasRect hue = m_model.hueBar();
-    QLinearGradient hues(0, hue.y, 0, hue.maxY());
-    const auto hueColours = m_model.hueGradient();
-    for (size_t i = 0; i < hueColours.size(); ++i)
-        hues.setColorAt(double(i) / 8.0, AreaColorDot::toQColor(hueColours[i]));
-    p.setPen(Qt::NoPen);
-    p.setBrush(hues);
-    p.drawRoundedRect(qt(hue), w / 2, w / 2);
-    const CanvasRect shade = m_model.shadeBar();
-    QLinearGradient shades(shade.x, 0, shade.maxX(), 0);
-    const auto shadeColours = m_model.shadeGradient();
-    for (size_t i = 0; i < shadeColours.size(); ++i)
-        shades.setColorAt(double(i) / 2.0, AreaColorDot::toQColor(shadeColours[i]));
-    p.setBrush(shades);
-    p.setPen(QPen(QColor::fromRgbF(0.2f, 0.2f, 0.2f), 2));
-    p.drawRoundedRect(qt(shade), w / 2, w / 2);
+    // A gradient lies in its bar's coordinates, as a layer in its view.
+    const auto drawBar = [&](const CanvasRect& bar, const QLinearGradient& g, const QPen& pen) {
+        p.save();
+        p.translate(bar.x, bar.y);
+        p.setBrush(g);
+        p.setPen(pen);
+        p.drawRoundedRect(QRectF(0, 0, bar.width, bar.height), w / 2, w / 2);
+        p.restore();
+    };
+    drawBar(m_model.hueBar(), m_hueGradient, Qt::NoPen);
+    drawBar(m_model.shadeBar(), m_saturationGradient, QPen(QColor::fromRgbF(0.2f, 0.2f, 0.2f), 2));
     const CanvasRect thumb = m_model.thumb();
     p.setBrush(AreaColorDot::toQColor(m_model.thumbColor()));
     p.setPen(QPen(Qt::white, 4));
@@ -91,9 +135,7 @@ void TessaroCrossColorSlider::mouseReleaseEvent(QMouseEvent* e) {
 
 void TessaroCrossColorSlider::mouseDoubleClickEvent(QMouseEvent* e) {
     if (!m_model.thumb().contains(at(e))) return;
-    m_doubleClicked = true;
-    m_model.doubleTap();
-    update();
+    doubleTapActionWithSender(this);
 }
 
 }  // namespace Plendra

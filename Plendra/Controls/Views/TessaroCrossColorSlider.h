@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLinearGradient>
 #include <QWidget>
 
 #include "Controls/CrossColorSliderModel.h"
@@ -19,11 +20,25 @@ public:
 
     CrossColorSliderModel& model() { return m_model; }
     double trackWidth() const { return m_model.trackWidth; }
+    // Takes effect at the next layout pass.
     void setTrackWidth(double v);
     double thumbSize() const { return m_model.thumbSize; }
     void setThumbSize(double v);
     void setColorMix(const ColorMix& mix);
     QRect thumbGeometry() const;
+
+    // The steps of the construction and of every layout pass.
+    void layoutHueBar();
+    void layoutSaturationBar();
+    void setUpThumb();
+    // Every hue at the current shade, top to bottom; black, the pure hue and white, left to
+    // right. Each in its bar's own coordinates.
+    void drawHueGradient();
+    void drawSaturationGradient();
+    const QLinearGradient& hueGradient() const { return m_hueGradient; }
+    const QLinearGradient& saturationGradient() const { return m_saturationGradient; }
+    // The thumb's double tap: back to the pure hue, told.
+    void doubleTapActionWithSender(QObject* sender);
 
     // Not owned; told each colour mix the user makes.
     ColorCrossSliderDelegate* delegate = nullptr;
@@ -38,6 +53,8 @@ protected:
 
 private:
     CrossColorSliderModel m_model;
+    QLinearGradient m_hueGradient;
+    QLinearGradient m_saturationGradient;
     bool m_doubleClicked = false;
 };
 

@@ -3,10 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 
 #include "Controls/SliderGeometry.h"
+#include "Controls/Views/ControlImages.h"
 
 namespace Plendra {
 
@@ -19,26 +21,44 @@ void TessaroSlider::setHorizontalWidthOffset(double v) {
 
 void TessaroSlider::setTrackWidth(double v) {
     m_trackWidth = v;
-    m_drawnTrack = true;
+    makeMinimumTrackImage({0, 0, lyingWidth(), v});
     update();
 }
 
 void TessaroSlider::setThumbSize(double v) {
     m_thumbSize = v;
-    m_drawnThumb = true;
-    update();
+    makeThumbImage();
 }
 
 void TessaroSlider::setColorThumb(const QColor& c) {
     m_colorThumb = c;
-    m_drawnThumb = true;
-    update();
+    makeThumbImage();
 }
 
 void TessaroSlider::setBorderColorThumb(const QColor& c) {
     m_borderThumb = c;
-    m_drawnThumb = true;
+    makeThumbImage();
+}
+
+void TessaroSlider::makeThumbImage() {
+    m_thumbImage =
+        ControlImages::thumb(m_thumbSize, m_colorThumb, m_borderThumb, devicePixelRatioF());
     update();
+}
+
+void TessaroSlider::makeMinimumTrackImage(const CanvasRect& rect) {
+    QImage image = ControlImages::blank(rect.width, rect.height, devicePixelRatioF());
+    if (image.isNull()) return;
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_minTrack);
+        const double radius = rect.height / 2;
+        p.drawRoundedRect(QRectF(0, 0, rect.width, rect.height), radius, radius);
+    }
+    m_minimumTrackImage = std::move(image);
+    m_minimumTrackRect = rect;
 }
 
 void TessaroSlider::setMinimumValue(double v) {
@@ -65,6 +85,8 @@ void TessaroSlider::setValue(double v) {
 
 void TessaroSlider::setMinimumTrackTintColor(const QColor& c) {
     m_minTrack = c;
+    // Qt has no tint over an image: the track image takes the new colour.
+    if (!m_minimumTrackImage.isNull()) makeMinimumTrackImage(m_minimumTrackRect);
     update();
 }
 
@@ -113,22 +135,25 @@ void TessaroSlider::paintEvent(QPaintEvent*) {
     const CanvasRect t = trackRect();
     const CanvasRect thumb = thumbRect();
     const double split = thumb.center().x;
-    const double radius = m_drawnTrack ? t.height / 2 : 0;
+    const bool trackImage = !m_minimumTrackImage.isNull();
+    const double radius = trackImage ? t.height / 2 : 0;
     p.setPen(Qt::NoPen);
     p.setBrush(m_maxTrack);
     p.drawRoundedRect(QRectF(t.x, t.y, t.width, t.height), radius, radius);
-    p.setBrush(m_minTrack);
-    p.drawRoundedRect(QRectF(t.x, t.y, std::max(0.0, split - t.x), t.height), radius, radius);
-    const QPointF c(thumb.center().x, thumb.center().y);
-    if (m_drawnThumb) {
-        p.setBrush(m_colorThumb);
-        p.setPen(QPen(m_borderThumb, 3));
-        const double r = m_thumbSize / 2 - 3;
-        p.drawEllipse(c, r, r);
+    const QRectF minimum(t.x, t.y, std::max(0.0, split - t.x), t.height);
+    if (trackImage) {
+        p.drawTiledPixmap(minimum, QPixmap::fromImage(m_minimumTrackImage));
+    } else {
+        p.setBrush(m_minTrack);
+        p.drawRect(minimum);
+    }
+    if (!m_thumbImage.isNull()) {
+        p.drawImage(QPointF(thumb.x, thumb.y), m_thumbImage);
     } else {
         p.setBrush(Qt::white);
         p.setPen(QPen(QColor(0, 0, 0, 60), 1));
-        p.drawEllipse(c, m_thumbSize / 2 - 1, m_thumbSize / 2 - 1);
+        p.drawEllipse(QPointF(thumb.center().x, thumb.center().y), m_thumbSize / 2 - 1,
+                      m_thumbSize / 2 - 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -10,8 +11,9 @@ namespace Plendra {
 
 // The app's slider: a thin capsule track, a drawn round thumb overhanging
 // both ends. Range 0..1 until set; the thumb and minimum track keep a plain
-// look until a thumb property or the track width is set. Drawn lying down, or
-// turned a quarter counter-clockwise (minimum at the bottom) when vertical.
+// look until a thumb property or the track width is set, which makes their
+// images. Drawn lying down, or turned a quarter counter-clockwise (minimum at
+// the bottom) when vertical.
 class TessaroSlider : public QWidget {
     Q_OBJECT
     Q_PROPERTY(
@@ -45,6 +47,14 @@ public:
     void setMaximumTrackTintColor(const QColor& c);
     void setVertical(bool vertical);
 
+    // The thumb image: a ring of borderColorThumb filled with colorThumb, thumbSize square.
+    void makeThumbImage();
+    // A capsule of the minimum track colour for `rect`, tiled from the track's left end.
+    void makeMinimumTrackImage(const CanvasRect& rect);
+    // Null until made; at the screen's scale.
+    const QImage& thumbImage() const { return m_thumbImage; }
+    const QImage& minimumTrackImage() const { return m_minimumTrackImage; }
+
     // In the slider's lying-down coordinates.
     CanvasRect platformTrackRect() const;
     CanvasRect trackRect() const;
@@ -74,8 +84,9 @@ private:
     QColor m_borderThumb = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
     QColor m_minTrack = QColor(0, 122, 255);
     QColor m_maxTrack = QColor(200, 200, 200);
-    bool m_drawnThumb = false;
-    bool m_drawnTrack = false;
+    QImage m_thumbImage;
+    QImage m_minimumTrackImage;
+    CanvasRect m_minimumTrackRect;
     bool m_vertical = false;
     double m_min = 0;
     double m_max = 1;

@@ -4,6 +4,7 @@
 
 #include "Controls/Views/SliderValueView.h"
 #include "Controls/Views/TessaroColorSlider.h"
+#include "Controls/Views/TessaroCrossColorSlider.h"
 #include "Controls/Views/TessaroRangeSliderPartView.h"
 #include "Controls/Views/TessaroRangeSliderSelectedTrackView.h"
 #include "Controls/Views/TessaroRangeSliderThumbView.h"
@@ -15,6 +16,8 @@
 #include "Playback/TimeViewModel.h"
 #include "Plendra/Playback/ClockEffectsLog.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Store/ColorMixingViewModel.h"
+#include "Store/ProjectManager.h"
 #include "support/SliderMouse.h"
 
 using namespace Plendra;
@@ -105,6 +108,44 @@ TEST_F(SliderViewFixture, DragTellsAndMovesTheBubble) {
     // Released well outside the slider: the bubble goes all the same.
     QTest::mouseRelease(view.slider(), Qt::LeftButton, {}, QPoint(600, 300));
     EXPECT_FALSE(view.sliderValueView()->isVisible());
+}
+
+// The thumb and the minimum track are images made when their properties are set: a thumb
+// ring of the border colour around the fill, a capsule of the minimum colour left of the
+// thumb, the bar's colour right of it; later colours remake them.
+TEST_F(SliderViewFixture, ThumbAndTrackImagesFollowTheirProperties) {
+    TessaroSlider* s = view.slider();
+    TessaroSlider plain;
+    EXPECT_TRUE(plain.thumbImage().isNull()) << "the plain look until a thumb property is set";
+    EXPECT_TRUE(plain.minimumTrackImage().isNull());
+    view.setTrackWidth(6);
+    view.setColorMinTrack(QColor(0, 200, 0));
+    view.setColorMaxTrack(QColor(0, 0, 200));
+    view.setColorThumb(QColor(250, 0, 0));
+    view.setBorderColorThumb(QColor(0, 0, 0));
+    view.setValue(50);
+    const QImage thumb = s->thumbImage();
+    ASSERT_FALSE(thumb.isNull());
+    EXPECT_EQ(thumb.size(), QSize(20, 20) * thumb.devicePixelRatio());
+    const int mid = thumb.width() / 2;
+    EXPECT_EQ(thumb.pixelColor(mid, mid), QColor(250, 0, 0));
+    EXPECT_EQ(thumb.pixelColor(mid, int(2.5 * thumb.devicePixelRatio())), QColor(0, 0, 0))
+        << "the ring";
+    EXPECT_EQ(thumb.pixelColor(0, 0).alpha(), 0);
+    const QImage track = s->minimumTrackImage();
+    ASSERT_FALSE(track.isNull());
+    EXPECT_EQ(track.size(), QSize(s->width(), 6) * track.devicePixelRatio());
+    EXPECT_EQ(track.pixelColor(track.width() / 2, track.height() / 2), QColor(0, 200, 0))
+        << "remade in the colour set after the track width";
+    EXPECT_LT(track.pixelColor(0, 0).alpha(), 40) << "a capsule's rounded end";
+
+    const QImage picture = ControlsViewsTest::picture(*s);
+    const CanvasRect t = s->trackRect();
+    const int y = int(t.center().y);
+    const QPoint c = thumbCentre();
+    EXPECT_EQ(picture.pixelColor(c), QColor(250, 0, 0));
+    EXPECT_EQ(picture.pixelColor(int(t.x) + 20, y), QColor(0, 200, 0));
+    EXPECT_EQ(picture.pixelColor(int(t.maxX()) - 20, y), QColor(0, 0, 200));
 }
 
 TEST_F(SliderViews, PlainSliderKeepsTheUnitRange) {
@@ -287,6 +328,69 @@ TEST_F(SliderViews, ValueIndicatorIsADarkBubbleWithAPointer) {
     const QImage picture = ControlsViewsTest::picture(indicator);
     EXPECT_EQ(picture.pixelColor(50, 36), QColor(51, 51, 51)) << "the pointer";
     EXPECT_NE(picture.pixelColor(20, 36), QColor(51, 51, 51)) << "beside the pointer";
+}
+
+// The hue track is one image of the nine colours, orange (1, 0.5, 0) at the start and white at
+// the end; the thumb keeps the plain look until a colour reaches it.
+TEST_F(SliderViews, ColourSliderTrackAndThumbImages) {
+    TessaroColorSlider hue;
+    hue.resize(40, 364);
+    hue.setIsVertical(true);
+    hue.setTrackWidth(8);
+    EXPECT_EQ(hue.minimumValue(), 30);
+    EXPECT_EQ(hue.maximumValue(), 390);
+    EXPECT_TRUE(hue.thumbImage().isNull());
+    hue.makeHueTrack();
+    const QImage track = hue.hueTrackImage();
+    ASSERT_FALSE(track.isNull());
+    const qreal scale = track.devicePixelRatio();
+    EXPECT_EQ(track.size(), QSize(360, 8) * scale);
+    const int y = track.height() / 2;
+    EXPECT_EQ(track.pixelColor(int(5 * scale), y).red(), 255);
+    EXPECT_NEAR(track.pixelColor(int(5 * scale), y).green(), 128 + 5 * 127 / 45, 6) << "orange";
+    const QColor middle = track.pixelColor(int(179 * scale), y);
+    EXPECT_TRUE(middle.blue() > 250 && middle.red() < 5 && middle.green() < 5) << "blue mid-way";
+    const QColor end = track.pixelColor(track.width() - 1, y);
+    EXPECT_TRUE(end.red() > 250 && end.green() > 250 && end.blue() > 250) << "white at the end";
+    hue.setColor(QColor(0, 255, 0));
+    const QImage thumb = hue.thumbImage();
+    ASSERT_FALSE(thumb.isNull());
+    EXPECT_EQ(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), QColor(0, 255, 0));
+    EXPECT_EQ(thumb.pixelColor(thumb.width() / 2, int(2.5 * scale)), QColor(Qt::white));
+}
+
+// The cross slider's bars are drawn from gradients remade with each shown colour: the shade
+// bar from black through the pure hue to white, the hue bar every hue at the current shade.
+TEST_F(SliderViews, CrossSliderGradientsFollowTheShade) {
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    ColorMixingViewModel model{pm};
+    TessaroCrossColorSlider cross(model);
+    cross.setTrackWidth(8);
+    cross.resize(100, 220);
+    cross.show();
+    cross.setColorMix(ColorMix::rgb(0, 0, 128));
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+               std::abs(a.blue() - b.blue()) <= 1;
+    };
+    const QGradientStops shade = cross.saturationGradient().stops();
+    ASSERT_EQ(shade.size(), 3);
+    EXPECT_EQ(shade[0].second, QColor(0, 0, 0));
+    EXPECT_EQ(shade[1].second, QColor(0, 0, 255)) << "the pure hue, whatever the shade";
+    EXPECT_EQ(shade[2].second, QColor(255, 255, 255));
+    EXPECT_EQ(cross.saturationGradient().finalStop(), QPointF(50, 0)) << "the bar's own width";
+    const QGradientStops hues = cross.hueGradient().stops();
+    ASSERT_EQ(hues.size(), 9);
+    EXPECT_TRUE(near(hues[0].second, QColor(128, 0, 0))) << "red at the top, as dark";
+    EXPECT_TRUE(near(hues[4].second, QColor(0, 128, 128)));
+    EXPECT_EQ(cross.hueGradient().finalStop(), QPointF(0, 220));
+    const QImage picture = ControlsViewsTest::picture(cross);
+    const QColor top = picture.pixelColor(50, 2);
+    EXPECT_TRUE(std::abs(top.red() - 128) <= 1 && top.green() < 12 && top.blue() == 0)
+        << "the bar drawn dark red at its top: " << top.name().toStdString();
+    cross.doubleTapActionWithSender(&cross);
+    EXPECT_EQ(cross.hueGradient().stops()[0].second, QColor(255, 0, 0)) << "back to the pure hue";
 }
 
 TEST_F(SliderViews, ColourSliderRecoloursItsThumb) {
