@@ -148,6 +148,22 @@ TEST_F(SliderViewFixture, ThumbAndTrackImagesFollowTheirProperties) {
     EXPECT_EQ(picture.pixelColor(int(t.maxX()) - 20, y), QColor(0, 0, 200));
 }
 
+TEST_F(SliderViews, BubbleIsABlackBoxWithADiamondPointerBelowItsLabel) {
+    SliderValueView bubble;
+    bubble.setBubbleSize(66, 20);
+    EXPECT_FALSE(bubble.isVisible());
+    EXPECT_EQ(bubble.valueLabel()->geometry(), QRect(9, 3, 46, 14));
+    const QRect arrow = bubble.arrowView()->geometry();
+    EXPECT_NEAR(arrow.center().x(), 33, 1);
+    EXPECT_GT(arrow.bottom(), 20 + 8) << "its lower half pokes out below the box";
+    const QObjectList& children = bubble.children();
+    EXPECT_GT(children.indexOf(bubble.valueLabel()), children.indexOf(bubble.arrowView()))
+        << "the label lies above the pointer";
+    const QImage picture = ControlsViewsTest::picture(bubble);
+    EXPECT_EQ(picture.pixelColor(33, 28), QColor(Qt::black)) << "the pointer's tip";
+    EXPECT_NE(picture.pixelColor(22, 28), QColor(Qt::black)) << "beside it";
+}
+
 TEST_F(SliderViews, PlainSliderKeepsTheUnitRange) {
     TessaroSlider plain;
     EXPECT_EQ(plain.minimumValue(), 0);
