@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Controls/Views/ColorMixChannelCell.h"
 #include "Controls/Views/ColorMixingViewControllerPhone.h"
@@ -71,8 +72,9 @@ ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model
     grid->setVerticalSpacing(8);
     layout->addWidget(m_paletteView);
     layout->addStretch();
-    connect(m_save, &QPushButton::clicked, this, &ColorMixingViewController::saveColorMixing);
-    connect(m_close, &QPushButton::clicked, this, &ColorMixingViewController::dismissColorMixing);
+    connect(m_save, &QPushButton::clicked, this, [this] { saveColorMixingWithSender(m_save); });
+    connect(m_close, &QPushButton::clicked, this,
+            [this] { dismissColorMixingWithSender(m_close); });
 
     m_screen.loaded();
     repaintDot();
@@ -96,7 +98,12 @@ void ColorMixingViewController::reloadTable() {
 
 void ColorMixingViewController::reloadPalette() {
     auto* grid = static_cast<QGridLayout*>(m_paletteView->layout());
-    for (auto* cell : m_palette) delete cell;
+    // A cell may be reloading from its own tap or press: it goes once that returns.
+    for (auto* cell : m_palette) {
+        grid->removeWidget(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
     m_palette.clear();
     const auto& colours = m_model.colorsMixesCreated;
     for (size_t r = 0; r < colours.size(); ++r) {
@@ -109,10 +116,8 @@ void ColorMixingViewController::reloadPalette() {
             m_screen.paletteTapped(size_t(row));
             reloadPalette();
         });
-        connect(cell, &UserPalletteCell::longPressed, this, [this](int row) {
-            m_screen.storeCurrentColor(size_t(row));
-            reloadPalette();
-        });
+        connect(cell, &UserPalletteCell::longPressed, this,
+                [this, cell](int row) { colorCellLongPressWithSender(cell, row); });
         grid->addWidget(cell, int(r) / m_sizes.paletteColumns, int(r) % m_sizes.paletteColumns);
         m_palette.push_back(cell);
     }
@@ -138,12 +143,19 @@ void ColorMixingViewController::dismiss() {
     close();
 }
 
-void ColorMixingViewController::saveColorMixing() {
+void ColorMixingViewController::colorCellLongPressWithSender(QObject* sender, int) {
+    const auto* cell = qobject_cast<UserPalletteCell*>(sender);
+    if (!cell || std::find(m_palette.begin(), m_palette.end(), cell) == m_palette.end()) return;
+    m_screen.storeCurrentColor(size_t(cell->tag()));
+    reloadPalette();
+}
+
+void ColorMixingViewController::saveColorMixingWithSender(QObject*) {
     m_screen.save();
     dismiss();
 }
 
-void ColorMixingViewController::dismissColorMixing() {
+void ColorMixingViewController::dismissColorMixingWithSender(QObject*) {
     if (!m_screen.closeNeedsQuestion()) {
         dismiss();
         return;
@@ -156,7 +168,7 @@ void ColorMixingViewController::dismissColorMixing() {
     auto* discard =
         m_question->addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);
     m_question->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    connect(save, &QPushButton::clicked, this, &ColorMixingViewController::saveColorMixing);
+    connect(save, &QPushButton::clicked, this, [this, save] { saveColorMixingWithSender(save); });
     connect(discard, &QPushButton::clicked, this, [this] {
         dismiss();
         if (m_idiom == Idiom::Tablet) emit unwindFromAdvancedColor();

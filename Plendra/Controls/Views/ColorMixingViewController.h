@@ -50,8 +50,11 @@ public:
     TessaroButton* closeButton() const { return m_close; }
     QMessageBox* changesQuestion() const { return m_question; }
 
-    void saveColorMixing();
-    void dismissColorMixing();
+    // The save and close buttons' actions, and a long press on a palette entry (its cell the
+    // sender, whose row is the slot; the index is not read).
+    void saveColorMixingWithSender(QObject* sender);
+    void dismissColorMixingWithSender(QObject* sender);
+    void colorCellLongPressWithSender(QObject* sender, int index);
 
     // The "AdvancedColorSegue" on the shell's presenter, shown modal: the phone's screen on
     // the phone idiom.

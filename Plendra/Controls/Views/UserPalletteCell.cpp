@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <utility>
 
 #include "Controls/Views/TessaroCircleShadowView.h"
 #include "HardwareLink/Views/AreaColorDot.h"
@@ -48,12 +49,15 @@ void UserPalletteCell::show(Look look, const RgbaColor& colour) {
 void UserPalletteCell::mousePressEvent(QMouseEvent*) {
     if (m_look == Look::Full) return;
     m_held = false;
+    m_pressed = true;
     m_hold.start();
 }
 
 void UserPalletteCell::mouseReleaseEvent(QMouseEvent* e) {
     m_hold.stop();
-    if (m_look == Look::Full || m_held || !rect().contains(e->position().toPoint())) return;
+    const bool pressed = std::exchange(m_pressed, false);
+    if (!pressed || m_look == Look::Full || m_held || !rect().contains(e->position().toPoint()))
+        return;
     emit tapped(m_row);
 }
 

@@ -40,6 +40,9 @@ private:
     Look m_look = Look::Colour;
     QTimer m_hold;
     bool m_held = false;
+    // A release is a tap only on the cell the press began on: a palette reloaded under a
+    // held finger hands the release to the new cell in its place.
+    bool m_pressed = false;
 };
 
 }  // namespace Plendra

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <functional>
 
 #include "../../Store/StoreTestSupport.h"
 #include "../CountedColourScreens.h"
@@ -105,6 +107,34 @@ TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
     QTest::mouseClick(screen.paletteCells()[0], Qt::LeftButton);
     EXPECT_EQ(model.currentColorMix.blue, 200);
     EXPECT_EQ(screen.channelCells()[2]->channelValue->text(), "200");
+    // A press held on a stored colour, or a menu asked over it, replaces it with the current
+    // colour in its slot, in the list and in the store; no menu shows.
+    const std::function<void(UserPalletteCell*)> ways[] = {
+        [&](UserPalletteCell* cell) {
+            QTest::mousePress(cell, Qt::LeftButton);
+            QTest::qWait(700);
+            model.currentColorMix = ColorMix::rgb(1, 2, 3);
+            // The palette was remade under the finger: the cell in its place gets the release.
+            QTest::mouseRelease(screen.paletteCells()[0], Qt::LeftButton);
+        },
+        [&](UserPalletteCell* cell) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                   cell->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(cell, &menu);
+            EXPECT_TRUE(menu.isAccepted());
+            model.currentColorMix = ColorMix::rgb(1, 2, 3);
+        }};
+    for (int green : {90, 140}) {
+        model.currentColorMix = ColorMix::rgb(0, green, 0);
+        ways[green == 90 ? 0 : 1](screen.paletteCells()[0]);
+        ASSERT_EQ(screen.paletteCells().size(), 2u);
+        EXPECT_EQ(screen.paletteCells()[0]->userColor->shadowLayerFillColor(), QColor(0, green, 0));
+        const auto stored = pm.fetchPaletteColorMixes();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0]->green(), green);
+        EXPECT_EQ(stored[0]->index(), 0);
+        EXPECT_EQ(model.currentColorMix.blue, 3) << "the press held picks nothing";
+    }
     // Closing without a change after appearing dismisses at once.
     screen.hide();
     screen.show();
