@@ -14,28 +14,28 @@ namespace Plendra {
 // tablet, and a mode in which tapping the selected segment again reports it.
 class ORBSegmentedControl : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString UID MEMBER m_uid)
+    Q_PROPERTY(QString UID READ UID WRITE setUID)
     Q_PROPERTY(double height READ segmentHeight WRITE setHeight)
-    Q_PROPERTY(bool borderMask MEMBER m_borderMask)
-    Q_PROPERTY(bool multilinesMode MEMBER m_multilines)
-    Q_PROPERTY(bool reselectableMode MEMBER m_reselectable)
-    Q_PROPERTY(QColor onTopGradientColor MEMBER m_onTop WRITE setOnTopGradientColor)
-    Q_PROPERTY(QColor onBotGradientColor MEMBER m_onBot WRITE setOnBotGradientColor)
-    Q_PROPERTY(QColor offTopGradientColor MEMBER m_offTop WRITE setOffTopGradientColor)
-    Q_PROPERTY(QColor offBotGradientColor MEMBER m_offBot WRITE setOffBotGradientColor)
-    Q_PROPERTY(QString offFontFamily MEMBER m_offFamily WRITE setOffFontFamily)
-    Q_PROPERTY(double offFontSize MEMBER m_offSize WRITE setOffFontSize)
-    Q_PROPERTY(QColor offFontColor MEMBER m_offColor WRITE setOffFontColor)
-    Q_PROPERTY(QString onFontFamily MEMBER m_onFamily WRITE setOnFontFamily)
-    Q_PROPERTY(double onFontSize MEMBER m_onSize WRITE setOnFontSize)
-    Q_PROPERTY(QColor onFontColor MEMBER m_onColor WRITE setOnFontColor)
-    Q_PROPERTY(QColor glowColor MEMBER m_glowColor WRITE setGlowColor)
-    Q_PROPERTY(double glowSize MEMBER m_glowSize WRITE setGlowSize)
-    Q_PROPERTY(double glowOpacity MEMBER m_glowOpacity WRITE setGlowOpacity)
-    Q_PROPERTY(QColor borderColor MEMBER m_borderColor WRITE setBorderColor)
-    Q_PROPERTY(double borderSize MEMBER m_borderSize WRITE setBorderSize)
-    Q_PROPERTY(double borderSizeInternal MEMBER m_borderInternal WRITE setBorderSizeInternal)
-    Q_PROPERTY(double cornerRadius MEMBER m_cornerRadius)
+    Q_PROPERTY(bool borderMask READ borderMask WRITE setBorderMask)
+    Q_PROPERTY(bool multilinesMode READ multilinesMode WRITE setMultilinesMode)
+    Q_PROPERTY(bool reselectableMode READ reselectableMode WRITE setReselectableMode)
+    Q_PROPERTY(QColor onTopGradientColor READ onTopGradientColor WRITE setOnTopGradientColor)
+    Q_PROPERTY(QColor onBotGradientColor READ onBotGradientColor WRITE setOnBotGradientColor)
+    Q_PROPERTY(QColor offTopGradientColor READ offTopGradientColor WRITE setOffTopGradientColor)
+    Q_PROPERTY(QColor offBotGradientColor READ offBotGradientColor WRITE setOffBotGradientColor)
+    Q_PROPERTY(QString offFontFamily READ offFontFamily WRITE setOffFontFamily)
+    Q_PROPERTY(double offFontSize READ offFontSize WRITE setOffFontSize)
+    Q_PROPERTY(QColor offFontColor READ offFontColor WRITE setOffFontColor)
+    Q_PROPERTY(QString onFontFamily READ onFontFamily WRITE setOnFontFamily)
+    Q_PROPERTY(double onFontSize READ onFontSize WRITE setOnFontSize)
+    Q_PROPERTY(QColor onFontColor READ onFontColor WRITE setOnFontColor)
+    Q_PROPERTY(QColor glowColor READ glowColor WRITE setGlowColor)
+    Q_PROPERTY(double glowSize READ glowSize WRITE setGlowSize)
+    Q_PROPERTY(double glowOpacity READ glowOpacity WRITE setGlowOpacity)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor)
+    Q_PROPERTY(double borderSize READ borderSize WRITE setBorderSize)
+    Q_PROPERTY(double borderSizeInternal READ borderSizeInternal WRITE setBorderSizeInternal)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
 public:
     explicit ORBSegmentedControl(const QStringList& items = {}, QWidget* parent = nullptr);
 
@@ -74,6 +74,33 @@ public:
     QFont titleFont(bool selected) const;
     CanvasRect titleRect(int segment) const;
 
+    // Set by key, as the interface files set them.
+    QString UID() const { return m_uid; }
+    void setUID(const QString& v) { m_uid = v; }
+    bool borderMask() const { return m_borderMask; }
+    void setBorderMask(bool v) { m_borderMask = v; }
+    bool multilinesMode() const { return m_multilines; }
+    void setMultilinesMode(bool v) { m_multilines = v; }
+    bool reselectableMode() const { return m_reselectable; }
+    void setReselectableMode(bool v) { m_reselectable = v; }
+    QColor onTopGradientColor() const { return m_onTop; }
+    QColor onBotGradientColor() const { return m_onBot; }
+    QColor offTopGradientColor() const { return m_offTop; }
+    QColor offBotGradientColor() const { return m_offBot; }
+    QString offFontFamily() const { return m_offFamily; }
+    double offFontSize() const { return m_offSize; }
+    QColor offFontColor() const { return m_offColor; }
+    QString onFontFamily() const { return m_onFamily; }
+    double onFontSize() const { return m_onSize; }
+    QColor onFontColor() const { return m_onColor; }
+    QColor glowColor() const { return m_glowColor; }
+    double glowSize() const { return m_glowSize; }
+    double glowOpacity() const { return m_glowOpacity; }
+    QColor borderColor() const { return m_borderColor; }
+    double borderSize() const { return m_borderSize; }
+    double borderSizeInternal() const { return m_borderInternal; }
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double v) { m_cornerRadius = v; }
 signals:
     void valueChanged();
 

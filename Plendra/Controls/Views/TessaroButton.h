@@ -10,16 +10,17 @@ class TessaroButton : public TessaroTintButton {
     Q_OBJECT
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor)
     Q_PROPERTY(double borderSize READ borderSize WRITE setBorderSize)
-    Q_PROPERTY(bool usesBorder MEMBER m_usesBorder)
-    Q_PROPERTY(bool useCustomLabel MEMBER m_useCustomLabel)
-    Q_PROPERTY(bool useImage MEMBER m_useImage)
-    Q_PROPERTY(bool centerImage MEMBER m_centerImage WRITE setCenterImage)
+    Q_PROPERTY(bool usesBorder READ usesBorder WRITE setUsesBorder)
+    Q_PROPERTY(bool useCustomLabel READ useCustomLabel WRITE setUseCustomLabel)
+    Q_PROPERTY(bool useImage READ useImage WRITE setUseImage)
+    Q_PROPERTY(bool centerImage READ centerImage WRITE setCenterImage)
     Q_PROPERTY(QString tessaroTitle READ tessaroTitle WRITE setTessaroTitle)
-    Q_PROPERTY(double imageWidthPoints MEMBER m_imageWidth WRITE setImageWidthPoints)
-    Q_PROPERTY(double imageXPoint MEMBER m_imageX WRITE setImageXPoint)
-    Q_PROPERTY(double imageYPercentage MEMBER m_imageYPercentage)
-    Q_PROPERTY(double imageHeightPoints MEMBER m_imageHeight WRITE setImageHeightPoints)
-    Q_PROPERTY(double gapBetweenLabelAndImage MEMBER m_gap WRITE setGapBetweenLabelAndImage)
+    Q_PROPERTY(double imageWidthPoints READ imageWidthPoints WRITE setImageWidthPoints)
+    Q_PROPERTY(double imageXPoint READ imageXPoint WRITE setImageXPoint)
+    Q_PROPERTY(double imageYPercentage READ imageYPercentage WRITE setImageYPercentage)
+    Q_PROPERTY(double imageHeightPoints READ imageHeightPoints WRITE setImageHeightPoints)
+    Q_PROPERTY(double gapBetweenLabelAndImage READ gapBetweenLabelAndImage WRITE
+                   setGapBetweenLabelAndImage)
 public:
     explicit TessaroButton(QWidget* parent = nullptr);
 
@@ -47,6 +48,21 @@ public:
     // Rounds only the chosen corners (1 top left, 2 top right, 4 bottom left, 8 bottom right).
     void applyRoundedCorners(int corners);
     int cornerMask() const { return m_cornerMask; }
+
+    // Set by key, as the interface files set them.
+    bool usesBorder() const { return m_usesBorder; }
+    void setUsesBorder(bool v) { m_usesBorder = v; }
+    bool useCustomLabel() const { return m_useCustomLabel; }
+    void setUseCustomLabel(bool v) { m_useCustomLabel = v; }
+    bool useImage() const { return m_useImage; }
+    void setUseImage(bool v) { m_useImage = v; }
+    bool centerImage() const { return m_centerImage; }
+    double imageWidthPoints() const { return m_imageWidth; }
+    double imageXPoint() const { return m_imageX; }
+    double imageYPercentage() const { return m_imageYPercentage; }
+    void setImageYPercentage(double v) { m_imageYPercentage = v; }
+    double imageHeightPoints() const { return m_imageHeight; }
+    double gapBetweenLabelAndImage() const { return m_gap; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

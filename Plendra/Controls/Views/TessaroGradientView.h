@@ -9,12 +9,15 @@ namespace Plendra {
 // Paints its colours left to right across its width, one colour as a solid fill.
 class TessaroGradientView : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(double cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
 public:
     explicit TessaroGradientView(QWidget* parent = nullptr);
     void setGradientColors(std::vector<RgbaColor> colors);
     const GradientStops& stops() const { return m_stops; }
     void setCornerRadius(double r) { m_cornerRadius = r, update(); }
+
+    // Set by key, as the interface files set them.
+    double cornerRadius() const { return m_cornerRadius; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -7,7 +7,7 @@ namespace Plendra {
 // The small grey button of the fixture-group bar, 60 × 30 when made plain.
 class TessaroGroupButton : public QPushButton {
     Q_OBJECT
-    Q_PROPERTY(double corner MEMBER m_corner)
+    Q_PROPERTY(double corner READ corner WRITE setCorner)
 public:
     explicit TessaroGroupButton(QWidget* parent = nullptr);
     double corner() const { return m_corner; }

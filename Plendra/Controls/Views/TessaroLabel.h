@@ -10,13 +10,13 @@ namespace Plendra {
 // the plain bounds and the rounding comes from the corner radius alone.
 class TessaroLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QColor labelTextColor MEMBER m_textColor WRITE setLabelTextColor)
-    Q_PROPERTY(QColor labelLightTextColor MEMBER m_lightColor WRITE setLabelLightTextColor)
-    Q_PROPERTY(bool useLightTextColor MEMBER m_useLight WRITE setUseLightTextColor)
-    Q_PROPERTY(bool roundTopLeft MEMBER m_topLeft WRITE setRoundTopLeft)
-    Q_PROPERTY(bool roundTopRight MEMBER m_topRight WRITE setRoundTopRight)
-    Q_PROPERTY(bool roundBottomLeft MEMBER m_bottomLeft WRITE setRoundBottomLeft)
-    Q_PROPERTY(bool roundBottomRight MEMBER m_bottomRight WRITE setRoundBottomRight)
+    Q_PROPERTY(QColor labelTextColor READ labelTextColor WRITE setLabelTextColor)
+    Q_PROPERTY(QColor labelLightTextColor READ labelLightTextColor WRITE setLabelLightTextColor)
+    Q_PROPERTY(bool useLightTextColor READ useLightTextColor WRITE setUseLightTextColor)
+    Q_PROPERTY(bool roundTopLeft READ roundTopLeft WRITE setRoundTopLeft)
+    Q_PROPERTY(bool roundTopRight READ roundTopRight WRITE setRoundTopRight)
+    Q_PROPERTY(bool roundBottomLeft READ roundBottomLeft WRITE setRoundBottomLeft)
+    Q_PROPERTY(bool roundBottomRight READ roundBottomRight WRITE setRoundBottomRight)
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
 public:
     explicit TessaroLabel(QWidget* parent = nullptr);
@@ -37,6 +37,15 @@ public:
     int maskedCorners() const { return m_maskedCorners; }
     void applyRoundedCorners(int corners);
     virtual void layoutSubviews();
+
+    // Set by key, as the interface files set them.
+    QColor labelTextColor() const { return m_textColor; }
+    QColor labelLightTextColor() const { return m_lightColor; }
+    bool useLightTextColor() const { return m_useLight; }
+    bool roundTopLeft() const { return m_topLeft; }
+    bool roundTopRight() const { return m_topRight; }
+    bool roundBottomLeft() const { return m_bottomLeft; }
+    bool roundBottomRight() const { return m_bottomRight; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;

@@ -8,7 +8,7 @@ namespace Plendra {
 // set through attributedString.
 class TessaroLabelLeft : public TessaroLabel {
     Q_OBJECT
-    Q_PROPERTY(double leftIndent MEMBER m_indent WRITE setLeftIndent)
+    Q_PROPERTY(double leftIndent READ leftIndent WRITE setLeftIndent)
     Q_PROPERTY(QString attributedString READ attributedString WRITE setAttributedString)
 public:
     using TessaroLabel::TessaroLabel;

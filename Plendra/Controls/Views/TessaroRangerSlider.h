@@ -28,8 +28,9 @@ class TessaroRangerSlider : public QWidget, public TessaroRangerSliderGestureDel
     Q_PROPERTY(QColor trackTintColor READ trackTintColor WRITE setTrackTintColor)
     Q_PROPERTY(
         QColor trackBetweenThumbTintColor MEMBER m_between WRITE setTrackBetweenThumbTintColor)
-    Q_PROPERTY(QColor trackHighlightTintColor MEMBER m_highlight WRITE setTrackHighlightTintColor)
-    Q_PROPERTY(QColor trackHightlightBorderColor MEMBER m_highlightBorder WRITE
+    Q_PROPERTY(QColor trackHighlightTintColor READ trackHighlightTintColor WRITE
+                   setTrackHighlightTintColor)
+    Q_PROPERTY(QColor trackHightlightBorderColor READ trackHightlightBorderColor WRITE
                    setTrackHightlightBorderColor)
 public:
     // Ending a drag hands `clock` its previous play mode back.

@@ -11,9 +11,9 @@ namespace Plendra {
 class TessaroSegmentedControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
-    Q_PROPERTY(bool borderMask MEMBER m_borderMask)
-    Q_PROPERTY(QColor borderColor MEMBER m_borderColor WRITE setBorderColor)
-    Q_PROPERTY(double borderSize MEMBER m_borderSize WRITE setBorderSize)
+    Q_PROPERTY(bool borderMask READ borderMask WRITE setBorderMask)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor)
+    Q_PROPERTY(double borderSize READ borderSize WRITE setBorderSize)
 public:
     explicit TessaroSegmentedControl(const QStringList& items = {}, QWidget* parent = nullptr);
 
@@ -26,6 +26,11 @@ public:
     // The border width the control draws with: always 0.
     double drawnBorderWidth() const { return 0; }
 
+    // Set by key, as the interface files set them.
+    bool borderMask() const { return m_borderMask; }
+    void setBorderMask(bool v) { m_borderMask = v; }
+    QColor borderColor() const { return m_borderColor; }
+    double borderSize() const { return m_borderSize; }
 signals:
     void valueChanged();
 

@@ -11,12 +11,12 @@ namespace Plendra {
 // that first size.
 class TessaroShadowButton : public TessaroButton {
     Q_OBJECT
-    Q_PROPERTY(QColor shadowLayerFillColor MEMBER m_fill)
-    Q_PROPERTY(double shadowRadius MEMBER m_shadowRadius WRITE setShadowRadius)
-    Q_PROPERTY(double shadowOpacity MEMBER m_shadowOpacity WRITE setShadowOpacity)
-    Q_PROPERTY(QColor shadowColor MEMBER m_shadowColor WRITE setShadowColor)
-    Q_PROPERTY(double shadowOffsetX MEMBER m_offsetX WRITE setShadowOffsetX)
-    Q_PROPERTY(double shadowOffsetY MEMBER m_offsetY WRITE setShadowOffsetY)
+    Q_PROPERTY(QColor shadowLayerFillColor READ shadowLayerFillColor WRITE setShadowLayerFillColor)
+    Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity)
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
+    Q_PROPERTY(double shadowOffsetX READ shadowOffsetX WRITE setShadowOffsetX)
+    Q_PROPERTY(double shadowOffsetY READ shadowOffsetY WRITE setShadowOffsetY)
 public:
     using TessaroButton::TessaroButton;
     void setShadowRadius(double v) { m_shadowRadius = v, update(); }
@@ -28,6 +28,15 @@ public:
     void layoutSubviews() override;
     // The shadow panel's rectangle, once made.
     std::optional<QRectF> shadowPath() const { return m_shadowPath; }
+
+    // Set by key, as the interface files set them.
+    QColor shadowLayerFillColor() const { return m_fill; }
+    void setShadowLayerFillColor(const QColor& v) { m_fill = v; }
+    double shadowRadius() const { return m_shadowRadius; }
+    double shadowOpacity() const { return m_shadowOpacity; }
+    QColor shadowColor() const { return m_shadowColor; }
+    double shadowOffsetX() const { return m_offsetX; }
+    double shadowOffsetY() const { return m_offsetY; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

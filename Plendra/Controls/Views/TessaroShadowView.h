@@ -10,14 +10,14 @@ namespace Plendra {
 class TessaroShadowView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor shadowLayerFillColor READ shadowLayerFillColor WRITE setShadowLayerFillColor)
-    Q_PROPERTY(double shadowRadius MEMBER m_shadowRadius WRITE setShadowRadius)
-    Q_PROPERTY(double shadowOpacity MEMBER m_shadowOpacity WRITE setShadowOpacity)
-    Q_PROPERTY(double cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius)
-    Q_PROPERTY(QColor shadowColor MEMBER m_shadowColor WRITE setShadowColor)
-    Q_PROPERTY(double shadowOffsetX MEMBER m_offsetX WRITE setShadowOffsetX)
-    Q_PROPERTY(double shadowOffsetY MEMBER m_offsetY WRITE setShadowOffsetY)
-    Q_PROPERTY(QColor borderColor MEMBER m_borderColor)
-    Q_PROPERTY(double borderWidth MEMBER m_borderWidth)
+    Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
+    Q_PROPERTY(double shadowOffsetX READ shadowOffsetX WRITE setShadowOffsetX)
+    Q_PROPERTY(double shadowOffsetY READ shadowOffsetY WRITE setShadowOffsetY)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor)
+    Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth)
 public:
     explicit TessaroShadowView(QWidget* parent = nullptr);
 
@@ -35,6 +35,16 @@ public:
     // What the last layout and drawing applied.
     QRectF shadowPath() const { return m_shadowPath; }
     double appliedBorderWidth() const { return m_appliedBorder; }
+
+    // Set by key, as the interface files set them.
+    double shadowRadius() const { return m_shadowRadius; }
+    double shadowOpacity() const { return m_shadowOpacity; }
+    double cornerRadius() const { return m_cornerRadius; }
+    QColor shadowColor() const { return m_shadowColor; }
+    double shadowOffsetX() const { return m_offsetX; }
+    double shadowOffsetY() const { return m_offsetY; }
+    QColor borderColor() const { return m_borderColor; }
+    double borderWidth() const { return m_borderWidth; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;

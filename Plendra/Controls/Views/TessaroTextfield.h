@@ -13,13 +13,16 @@ namespace Plendra {
 class TessaroTextfield : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QImage rightImage READ rightImage WRITE setRightImage)
-    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
 public:
     explicit TessaroTextfield(QWidget* parent = nullptr);
     QImage rightImage() const { return m_image; }
     void setRightImage(const QImage& image);
     void setColor(const QColor& c);
     QLabel* rightView() const { return m_rightView; }
+
+    // Set by key, as the interface files set them.
+    QColor color() const { return m_color; }
 
 private:
     void rebuildRightView();

@@ -13,7 +13,7 @@ class TessaroTintButton : public QPushButton {
     Q_PROPERTY(QColor changedTintColor READ changedTintColor WRITE setChangedTintColor)
     Q_PROPERTY(QColor buttonTextColor READ buttonTextColor WRITE setButtonTextColor)
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
-    Q_PROPERTY(bool usesTint MEMBER m_usesTint)
+    Q_PROPERTY(bool usesTint READ usesTint WRITE setUsesTint)
 public:
     explicit TessaroTintButton(QWidget* parent = nullptr);
 
@@ -38,6 +38,9 @@ public:
 
     // The layout step, run on every resize and show.
     virtual void layoutSubviews();
+
+    // Set by key, as the interface files set them.
+    void setUsesTint(bool v) { m_usesTint = v; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
