@@ -8,8 +8,10 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "Controls/SegmentGeometry.h"
+#include "Controls/Views/SegmentGlowLayer.h"
 
 namespace Plendra {
 
@@ -24,13 +26,29 @@ void ORBSegmentedControl::setSelectedSegmentIndex(int index) {
     update();
 }
 
+void ORBSegmentedControl::setImageForSegment(const QImage& image, int segment) {
+    if (segment < 0 || segment >= count()) return;
+    m_segmentImages[segment] = image;
+    update();
+}
+
+QImage ORBSegmentedControl::imageForSegment(int segment) const {
+    const auto found = m_segmentImages.find(segment);
+    return found == m_segmentImages.end() ? QImage() : found->second;
+}
+
 void ORBSegmentedControl::setHeight(double h) {
+    m_height = h;
+    applyHeight();
+}
+
+void ORBSegmentedControl::applyHeight() {
     double side = m_screenLongSide;
     if (side <= 0)
         if (const QScreen* s = QGuiApplication::primaryScreen())
             side = std::max(s->geometry().width(), s->geometry().height());
     const QPointF centre = QRectF(geometry()).center();
-    m_height = SegmentGeometry::heightForScreen(h, side);
+    m_height = SegmentGeometry::heightForScreen(m_height, side);
     QRectF frame(x(), y(), width(), m_height);
     frame.moveCenter(centre);
     setGeometry(frame.toRect());
@@ -48,25 +66,40 @@ ORB_SETTER(setOffBotGradientColor, m_offBot, const QColor&, applySegmentImages)
 ORB_SETTER(setBorderColor, m_borderColor, const QColor&, applySegmentImages)
 ORB_SETTER(setBorderSize, m_borderSize, double, applySegmentImages)
 ORB_SETTER(setBorderSizeInternal, m_borderInternal, double, applySegmentImages)
-ORB_SETTER(setOffFontFamily, m_offFamily, const QString&, update)
-ORB_SETTER(setOffFontSize, m_offSize, double, update)
-ORB_SETTER(setOffFontColor, m_offColor, const QColor&, update)
-ORB_SETTER(setOnFontFamily, m_onFamily, const QString&, update)
-ORB_SETTER(setOnFontSize, m_onSize, double, update)
-ORB_SETTER(setOnFontColor, m_onColor, const QColor&, update)
+ORB_SETTER(setOffFontFamily, m_offFamily, const QString&, applyTitleAttributes)
+ORB_SETTER(setOffFontSize, m_offSize, double, applyTitleAttributes)
+ORB_SETTER(setOffFontColor, m_offColor, const QColor&, applyTitleAttributes)
+ORB_SETTER(setOnFontFamily, m_onFamily, const QString&, applyTitleAttributes)
+ORB_SETTER(setOnFontSize, m_onSize, double, applyTitleAttributes)
+ORB_SETTER(setOnFontColor, m_onColor, const QColor&, applyTitleAttributes)
 ORB_SETTER(setGlowColor, m_glowColor, const QColor&, updateGlow)
 ORB_SETTER(setGlowSize, m_glowSize, double, updateGlow)
 ORB_SETTER(setGlowOpacity, m_glowOpacity, double, updateGlow)
 #undef ORB_SETTER
 
-void ORBSegmentedControl::applySegmentImages() {
-    m_imagesMade = true;
-    update();
+QImage ORBSegmentedControl::verticalGradientImage(const QColor& top, const QColor& bottom,
+                                                  double width, double height) {
+    // Whole points at scale 1; nothing for an empty or endless size.
+    if (!(width >= 1) || !(height >= 1) || !std::isfinite(width * height)) return {};
+    QImage image(QSize(int(width), int(height)), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, image.height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(image.rect(), g);
+    return image;
 }
 
-void ORBSegmentedControl::updateGlow() {
-    m_glowMade = true;
-    if (parentWidget()) parentWidget()->update();
+void ORBSegmentedControl::makeSegmentImages() {
+    m_onImage = verticalGradientImage(m_onTop, m_onBot, width(), height());
+    m_offImage = verticalGradientImage(m_offTop, m_offBot, width(), height());
+    m_borderImage = verticalGradientImage(m_borderColor, m_borderColor, m_borderInternal, height());
+}
+
+void ORBSegmentedControl::applySegmentImages() {
+    makeSegmentImages();
     update();
 }
 
@@ -78,9 +111,37 @@ QFont ORBSegmentedControl::titleFont(bool selected) const {
     return font;
 }
 
+void ORBSegmentedControl::applyTitleAttributes() {
+    m_titleAttributes = {TitleAttributes{titleFont(false), m_offColor},
+                         TitleAttributes{titleFont(true), m_onColor}};
+    m_titleAttributesApplied = true;
+    update();
+}
+
 CanvasRect ORBSegmentedControl::glowRect() const {
     return SegmentGeometry::glowRect({double(x()), double(y()), double(width()), double(height())},
                                      count(), m_selected);
+}
+
+bool ORBSegmentedControl::glowVisible() const {
+    return m_glowLayer && m_glowLayer->parentWidget() && !m_glowLayer->isHidden();
+}
+
+void ORBSegmentedControl::updateGlow() {
+    if (!m_glowLayer && parentWidget()) m_glowLayer = new SegmentGlowLayer(parentWidget());
+    if (m_glowLayer) {
+        if (m_glowLayer->parentWidget() != parentWidget()) m_glowLayer->setParent(parentWidget());
+        const CanvasRect g = glowRect();
+        m_glowLayer->setRing(
+            QRectF(g.x, g.y, g.width, g.height),
+            SegmentGeometry::glowRingWidth({0, 0, double(width()), double(height())}), m_glowColor,
+            m_glowSize, m_glowOpacity);
+        m_glowLayer->setVisible(m_selected >= 0 && parentWidget());
+        m_glowLayer->raise();
+    }
+    // In multi-line mode the shadows stay off until a touch: a layout pass clears them after.
+    m_shadowedTitle = m_selected;
+    update();
 }
 
 CanvasRect ORBSegmentedControl::titleRect(int segment) const {
@@ -90,12 +151,25 @@ CanvasRect ORBSegmentedControl::titleRect(int segment) const {
     return SegmentGeometry::centredIn(cell, 0.9, 0.9, m_height);
 }
 
+CanvasRect ORBSegmentedControl::imageRect(int segment) const {
+    const double w = count() > 0 ? double(width()) / count() : 0;
+    return SegmentGeometry::centredIn({segment * w, 0, w, double(height())}, 0.6, 0.6, m_height);
+}
+
 int ORBSegmentedControl::segmentAt(QPointF p) const {
     if (count() == 0 || !rect().contains(p.toPoint())) return -1;
     return std::clamp(int(p.x() / (double(width()) / count())), 0, count() - 1);
 }
 
-void ORBSegmentedControl::resizeEvent(QResizeEvent*) { updateGlow(); }
+void ORBSegmentedControl::layoutSubviews() {
+    applyTitleAttributes();
+    updateGlow();
+    if (m_multilines) m_shadowedTitle = -1;
+}
+
+void ORBSegmentedControl::resizeEvent(QResizeEvent*) { layoutSubviews(); }
+
+void ORBSegmentedControl::showEvent(QShowEvent*) { layoutSubviews(); }
 
 void ORBSegmentedControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -107,35 +181,35 @@ void ORBSegmentedControl::paintEvent(QPaintEvent*) {
     for (int i = 0; i < count(); ++i) {
         const QRectF cell(i * w, 0, w, height());
         const bool on = i == m_selected;
-        if (m_imagesMade) {
-            QLinearGradient g(0, 0, 0, height());
-            g.setColorAt(0, on ? m_onTop : m_offTop);
-            g.setColorAt(1, on ? m_onBot : m_offBot);
-            p.fillRect(cell, g);
-            if (i > 0)
-                p.fillRect(QRectF(i * w - m_borderInternal / 2, 0, m_borderInternal, height()),
-                           m_borderColor);
-        } else {
+        // The state's image stretched over the segment, else the platform's plain look.
+        const QImage& background = on ? m_onImage : m_offImage;
+        if (!background.isNull())
+            p.drawImage(cell, background);
+        else
             p.fillRect(cell, on ? QColor(255, 255, 255) : QColor(238, 238, 238));
+        if (i > 0 && !m_borderImage.isNull())
+            p.drawImage(QRectF(i * w - m_borderInternal / 2, 0, m_borderInternal, height()),
+                        m_borderImage);
+        if (const QImage image = imageForSegment(i); !image.isNull()) {
+            const CanvasRect r = imageRect(i);
+            const QRectF at(
+                QPointF(r.center().x - image.width() / 2.0, r.center().y - image.height() / 2.0),
+                QSizeF(image.size()));
+            p.drawImage(at, image);
+            continue;
         }
-        p.setFont(titleFont(on));
-        p.setPen(on ? m_onColor : m_offColor);
+        const TitleAttributes plain{QFont(), QColor(on ? Qt::black : Qt::darkGray)};
+        const TitleAttributes& title = m_titleAttributesApplied ? m_titleAttributes[on] : plain;
+        p.setFont(title.font);
+        p.setPen(title.colour);
         const CanvasRect t = titleRect(i);
         p.drawText(QRectF(t.x, t.y, t.width, t.height),
                    Qt::AlignCenter | (m_multilines ? Qt::TextWordWrap : Qt::TextSingleLine),
                    m_titles[i]);
     }
-    if (glowVisible()) {
-        const CanvasRect g = glowRect();
-        QColor glow = m_glowColor;
-        glow.setAlphaF(float(std::clamp(m_glowOpacity, 0.0, 1.0)));
-        p.setPen(QPen(glow,
-                      SegmentGeometry::glowRingWidth({0, 0, double(width()), double(height())}),
-                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(g.x - x(), g.y - y(), g.width, g.height));
-    }
     p.setClipping(false);
+    // The border drawn through a mask shows as a band twice the border's size along the edge;
+    // the content inside stays.
     p.setPen(QPen(m_borderColor, m_borderMask ? 2 * m_borderSize : m_borderSize));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
@@ -153,7 +227,8 @@ void ORBSegmentedControl::mouseReleaseEvent(QMouseEvent* e) {
         emit valueChanged();
     }
     m_pressed = -1;
-    updateGlow();
+    // A touch ending on a segment moves the glow.
+    if (at >= 0) updateGlow();
     update();
 }
 

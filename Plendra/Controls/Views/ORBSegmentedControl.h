@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <array>
+#include <map>
 
+#include "Controls/Views/SegmentGlowLayer.h"
 #include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
@@ -44,8 +50,16 @@ public:
     void setSelectedSegmentIndex(int index);
     QStringList titles() const { return m_titles; }
 
+    // A segment's image in place of its title, centred at its own size.
+    void setImageForSegment(const QImage& image, int segment);
+    QImage imageForSegment(int segment) const;
+
     double segmentHeight() const { return m_height; }
+    // Stored, then applyHeight.
     void setHeight(double h);
+    // Grows or shrinks about the centre to `height`, 1.3 times it (and stored so) on the
+    // largest tablet.
+    void applyHeight();
     // The screen's longer side the height is chosen for; the primary screen's unless set.
     void setScreenLongSide(double side) { m_screenLongSide = side; }
 
@@ -66,13 +80,36 @@ public:
     void setBorderSize(double s);
     void setBorderSizeInternal(double s);
 
+    // The title fonts and colours of the normal and selected states.
+    void applyTitleAttributes();
+    // makeSegmentImages, then the gradients as the two states' backgrounds and the bar as the
+    // divider.
+    void applySegmentImages();
+    // From the current size and colours.
+    void makeSegmentImages();
+    // A width × height image, top to bottom from `top` to `bottom`; a null image for no size.
+    static QImage verticalGradientImage(const QColor& top, const QColor& bottom, double width,
+                                        double height);
+    const QImage& onGradientImage() const { return m_onImage; }
+    const QImage& offGradientImage() const { return m_offImage; }
+    const QImage& borderImage() const { return m_borderImage; }
+    // Remakes the glow around the selected segment in the parent, and the selected title's
+    // shadow.
+    void updateGlow();
+    // In the parent once there is one; null before the first updateGlow.
+    SegmentGlowLayer* glowLayer() const { return m_glowLayer; }
+
     // The glow ring's rectangle in the parent's coordinates; empty with no selection.
     CanvasRect glowRect() const;
-    bool glowVisible() const { return m_selected >= 0 && m_glowMade; }
-    bool hasSegmentImages() const { return m_imagesMade; }
+    bool glowVisible() const;
+    bool hasSegmentImages() const { return !m_onImage.isNull(); }
     // The font a state's titles use: the family if it exists, else the system font.
     QFont titleFont(bool selected) const;
     CanvasRect titleRect(int segment) const;
+    // Where a segment's image is centred: 0.6 of the segment.
+    CanvasRect imageRect(int segment) const;
+    // Whether the selected title shows its shadow (none in multi-line mode after a layout).
+    bool titleShadowShown(int segment) const { return segment == m_shadowedTitle; }
 
     // Set by key, as the interface files set them.
     QString UID() const { return m_uid; }
@@ -110,10 +147,15 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
+    void showEvent(QShowEvent*) override;
+
 private:
-    void applySegmentImages();
-    void updateGlow();
+    void layoutSubviews();
     int segmentAt(QPointF p) const;
+    struct TitleAttributes {
+        QFont font;
+        QColor colour;
+    };
 
     QStringList m_titles;
     int m_selected = -1;
@@ -141,8 +183,15 @@ private:
     double m_borderSize = 2;
     double m_borderInternal = 2;
     double m_cornerRadius = 4;
-    bool m_imagesMade = false;
-    bool m_glowMade = false;
+    QImage m_onImage;
+    QImage m_offImage;
+    QImage m_borderImage;
+    // Set by applyTitleAttributes: normal, then selected.
+    std::array<TitleAttributes, 2> m_titleAttributes;
+    bool m_titleAttributesApplied = false;
+    std::map<int, QImage> m_segmentImages;
+    QPointer<SegmentGlowLayer> m_glowLayer;
+    int m_shadowedTitle = -1;
 };
 
 }  // namespace Plendra

@@ -60,6 +60,53 @@ TEST_F(Looks, SegmentedHeightAndGlow) {
     EXPECT_TRUE(control.hasSegmentImages());
 }
 
+// The segment backgrounds and divider are images made from the size and colours of the moment;
+// the glow is a layer of the parent over the control's neighbours; a segment's picture sits
+// centred in the middle 0.6 of its segment.
+TEST_F(Looks, SegmentedImagesGlowLayerAndPictures) {
+    const QImage ramp = ORBSegmentedControl::verticalGradientImage(Qt::red, Qt::blue, 10, 20);
+    ASSERT_EQ(ramp.size(), QSize(10, 20));
+    EXPECT_EQ(ramp.pixelColor(5, 0).red(), 255 - 255 / 40);
+    EXPECT_GT(ramp.pixelColor(5, 19).blue(), 240);
+    EXPECT_TRUE(ORBSegmentedControl::verticalGradientImage(Qt::red, Qt::blue, 0, 20).isNull());
+
+    QWidget parent;
+    parent.resize(400, 120);
+    ORBSegmentedControl control({"A", "B", "C"}, &parent);
+    control.setGeometry(20, 30, 300, 40);
+    EXPECT_EQ(control.glowLayer(), nullptr) << "made by the first glow update";
+    auto* neighbour = new QWidget(&parent);
+    neighbour->setGeometry(0, 0, 400, 120);
+    control.setOffTopGradientColor(QColor(0, 0, 90));
+    control.setOffBotGradientColor(QColor(0, 0, 90));
+    control.setBorderColor(QColor(0, 200, 0));
+    control.setBorderSizeInternal(4);
+    EXPECT_EQ(control.offGradientImage().size(), QSize(300, 40));
+    EXPECT_EQ(control.borderImage().size(), QSize(4, 40));
+    control.setSelectedSegmentIndex(1);
+    ASSERT_NE(control.glowLayer(), nullptr);
+    EXPECT_EQ(control.glowLayer()->parentWidget(), &parent);
+    const QObjectList& order = parent.children();
+    EXPECT_GT(order.indexOf(control.glowLayer()), order.indexOf(neighbour))
+        << "over the neighbours";
+    EXPECT_TRUE(control.glowLayer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(control.glowLayer()->ring(), QRectF(120, 34, 100, 32));
+    EXPECT_NEAR(control.glowLayer()->ringWidth(), 8, 1e-9);
+    control.setSelectedSegmentIndex(-1);
+    EXPECT_FALSE(control.glowVisible());
+
+    QImage dot(6, 6, QImage::Format_RGB32);
+    dot.fill(QColor(250, 0, 0));
+    control.setImageForSegment(dot, 2);
+    const CanvasRect r = control.imageRect(2);
+    EXPECT_NEAR(r.width, 60, 1e-9);
+    EXPECT_NEAR(r.center().x, 250, 1e-9);
+    const QImage picture = ControlsViewsTest::picture(control);
+    EXPECT_EQ(picture.pixelColor(250, 20), QColor(250, 0, 0)) << "the picture at its own size";
+    EXPECT_EQ(picture.pixelColor(250 - 10, 20), QColor(0, 0, 90)) << "beside it, the background";
+    EXPECT_EQ(picture.pixelColor(100, 20), QColor(0, 200, 0)) << "the divider";
+}
+
 TEST_F(Looks, SegmentedReselection) {
     ORBSegmentedControl control({"One", "Two"});
     control.resize(200, 30);
