@@ -11,7 +11,12 @@ namespace Plendra {
 TessaroGradientView::TessaroGradientView(QWidget* parent) : QWidget(parent) {}
 
 void TessaroGradientView::setGradientColors(std::vector<RgbaColor> colors) {
-    m_stops.setColors(std::move(colors));
+    m_stops.gradientColors = std::move(colors);
+    updateGradientColors();
+}
+
+void TessaroGradientView::updateGradientColors() {
+    m_stops.setColors(std::vector<RgbaColor>(m_stops.gradientColors));
     update();
 }
 

@@ -12,7 +12,12 @@ class TessaroGradientView : public QWidget {
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
 public:
     explicit TessaroGradientView(QWidget* parent = nullptr);
+    // Stored, then updateGradientColors.
     void setGradientColors(std::vector<RgbaColor> colors);
+    const std::vector<RgbaColor>& gradientColors() const { return m_stops.gradientColors; }
+    // One colour doubled into a solid fill, then the components and the even locations remade;
+    // redraws.
+    void updateGradientColors();
     const GradientStops& stops() const { return m_stops; }
     void setCornerRadius(double r) { m_cornerRadius = r, update(); }
 
