@@ -12,6 +12,7 @@ public:
 
 protected:
     void paintPanel(QPainter& p) override;
+    bool clipsToBounds() const override { return true; }
 };
 
 }  // namespace Plendra

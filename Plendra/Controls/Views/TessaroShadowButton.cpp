@@ -2,11 +2,20 @@
 
 #include <QPainter>
 
+#include "Controls/Views/SoftShadow.h"
+
 namespace Plendra {
+
+void TessaroShadowButton::castShadow() {
+    SoftShadow::cast(*this, {m_shadowColor, m_shadowRadius, m_shadowOpacity, m_offsetX, m_offsetY});
+    update();
+}
 
 void TessaroShadowButton::layoutSubviews() {
     TessaroButton::layoutSubviews();
-    if (!m_shadowPath) m_shadowPath = QRectF(rect());
+    if (m_shadowPath) return;
+    m_shadowPath = QRectF(rect());
+    castShadow();
 }
 
 void TessaroShadowButton::paintEvent(QPaintEvent* e) {

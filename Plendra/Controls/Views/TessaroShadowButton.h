@@ -19,11 +19,12 @@ class TessaroShadowButton : public TessaroButton {
     Q_PROPERTY(double shadowOffsetY READ shadowOffsetY WRITE setShadowOffsetY)
 public:
     using TessaroButton::TessaroButton;
-    void setShadowRadius(double v) { m_shadowRadius = v, update(); }
-    void setShadowOpacity(double v) { m_shadowOpacity = v, update(); }
-    void setShadowColor(const QColor& c) { m_shadowColor = c, update(); }
-    void setShadowOffsetX(double v) { m_offsetX = v, update(); }
-    void setShadowOffsetY(double v) { m_offsetY = v, update(); }
+    // Each reaches the cast shadow at once.
+    void setShadowRadius(double v) { m_shadowRadius = v, castShadow(); }
+    void setShadowOpacity(double v) { m_shadowOpacity = v, castShadow(); }
+    void setShadowColor(const QColor& c) { m_shadowColor = c, castShadow(); }
+    void setShadowOffsetX(double v) { m_offsetX = v, castShadow(); }
+    void setShadowOffsetY(double v) { m_offsetY = v, castShadow(); }
 
     void layoutSubviews() override;
     // The shadow panel's rectangle, once made.
@@ -42,6 +43,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void castShadow();
+
     QColor m_fill = Qt::lightGray;
     double m_shadowRadius = 60;
     double m_shadowOpacity = 5.0;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "Controls/Views/SoftShadow.h"
+
 namespace Plendra {
 
 TessaroShadowView::TessaroShadowView(QWidget* parent) : QWidget(parent) {}
@@ -11,7 +13,41 @@ void TessaroShadowView::setShadowLayerFillColor(const QColor& c) {
     update();
 }
 
-void TessaroShadowView::resizeEvent(QResizeEvent*) { m_shadowPath = QRectF(rect()); }
+void TessaroShadowView::castShadow() {
+    if (clipsToBounds()) return;
+    SoftShadow::cast(*this, {m_shadowColor, m_shadowRadius, m_shadowOpacity, m_offsetX, m_offsetY});
+}
+
+void TessaroShadowView::setShadowRadius(double v) {
+    m_shadowRadius = v;
+    castShadow();
+    update();
+}
+
+void TessaroShadowView::setShadowOpacity(double v) {
+    m_shadowOpacity = v;
+    castShadow();
+}
+
+void TessaroShadowView::setShadowColor(const QColor& c) {
+    m_shadowColor = c;
+    castShadow();
+}
+
+void TessaroShadowView::setShadowOffsetX(double v) {
+    m_offsetX = v;
+    castShadow();
+}
+
+void TessaroShadowView::setShadowOffsetY(double v) {
+    m_offsetY = v;
+    castShadow();
+}
+
+void TessaroShadowView::resizeEvent(QResizeEvent*) {
+    m_shadowPath = QRectF(rect());
+    castShadow();
+}
 
 void TessaroShadowView::paintPanel(QPainter& p) {
     p.setPen(Qt::NoPen);

@@ -23,12 +23,13 @@ public:
 
     QColor shadowLayerFillColor() const { return m_fill; }
     void setShadowLayerFillColor(const QColor& c);
-    void setShadowRadius(double v) { m_shadowRadius = v, update(); }
-    void setShadowOpacity(double v) { m_shadowOpacity = v; }
+    // The shadow setters reach the cast shadow at once; the layout copies them too.
+    void setShadowRadius(double v);
+    void setShadowOpacity(double v);
     void setCornerRadius(double v) { m_cornerRadius = v, update(); }
-    void setShadowColor(const QColor& c) { m_shadowColor = c; }
-    void setShadowOffsetX(double v) { m_offsetX = v; }
-    void setShadowOffsetY(double v) { m_offsetY = v; }
+    void setShadowColor(const QColor& c);
+    void setShadowOffsetX(double v);
+    void setShadowOffsetY(double v);
     void setBorderColor(const QColor& c) { m_borderColor = c; }
     void setBorderWidth(double w) { m_borderWidth = w; }
 
@@ -50,6 +51,9 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void paintEvent(QPaintEvent*) override;
     virtual void paintPanel(class QPainter& p);
+    // A dot clips its shadow to its bounds: it casts none.
+    virtual bool clipsToBounds() const { return false; }
+    void castShadow();
 
     QColor m_fill = Qt::lightGray;
     double m_shadowRadius = 60;

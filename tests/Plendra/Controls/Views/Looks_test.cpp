@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "Controls/Views/ORBSegmentedControl.h"
+#include "Controls/Views/SoftShadow.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCircleShadowView.h"
 #include "Controls/Views/TessaroCornerButton.h"
@@ -214,6 +215,11 @@ TEST_F(Looks, ButtonKinds) {
     shadow.resize(200, 50);
     ASSERT_TRUE(shadow.shadowPath());
     EXPECT_EQ(*shadow.shadowPath(), QRectF(0, 0, 80, 30)) << "keeps its first size";
+    EXPECT_TRUE(SoftShadow::casts(shadow));
+    TessaroShadowButton unlaid;
+    EXPECT_FALSE(SoftShadow::casts(unlaid)) << "no shadow before the first layout";
+    unlaid.setShadowOffsetX(6);
+    EXPECT_EQ(SoftShadow::of(unlaid).offsetX, 6) << "the setter casts it at once";
 
     TessaroGroupButton group;
     EXPECT_EQ(group.size(), QSize(60, 30));
@@ -281,6 +287,25 @@ TEST_F(Looks, ShadowGradientAndImageViews) {
     ControlsViewsTest::picture(panel);
     EXPECT_EQ(panel.appliedBorderWidth(), 3);
 
+    // The panel casts its shadow outside its bounds from its first layout; an opacity past 1
+    // counts as 1, and the setters reach it at once. A colour dot clips its shadow away.
+    QWidget ground;
+    ground.resize(200, 140);
+    ground.setStyleSheet("background: white");
+    auto* cast = new TessaroShadowView(&ground);
+    cast->setShadowLayerFillColor(Qt::red);
+    cast->setGeometry(40, 30, 100, 50);
+    ground.show();
+    ASSERT_TRUE(SoftShadow::casts(*cast));
+    EXPECT_EQ(SoftShadow::of(*cast).colour, QColor(Qt::black));
+    EXPECT_EQ(SoftShadow::of(*cast).radius, 60);
+    EXPECT_EQ(SoftShadow::of(*cast).offsetY, 4);
+    const QImage shaded = ControlsViewsTest::picture(ground);
+    EXPECT_EQ(shaded.pixelColor(90, 55), QColor(Qt::red));
+    EXPECT_LT(shaded.pixelColor(90, 84).red(), 230) << "the shadow below the panel";
+    cast->setShadowOpacity(0.25);
+    EXPECT_NEAR(SoftShadow::of(*cast).opacity, 0.25, 0.01);
+
     TessaroCircleShadowView dot;
     dot.setShadowLayerFillColor(Qt::red);
     dot.resize(40, 40);
@@ -288,6 +313,7 @@ TEST_F(Looks, ShadowGradientAndImageViews) {
     const QImage disc = ControlsViewsTest::picture(dot);
     EXPECT_EQ(disc.pixelColor(20, 20), QColor(Qt::red));
     EXPECT_NE(disc.pixelColor(1, 1), QColor(Qt::red)) << "clipped to a disc";
+    EXPECT_FALSE(SoftShadow::casts(dot));
 
     TessaroGradientView gradient;
     gradient.resize(100, 20);
