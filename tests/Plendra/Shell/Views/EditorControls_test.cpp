@@ -120,7 +120,7 @@ OWN_PROCESS_TEST_P(EditorControls, TheColourMixingScreenOfEachSizeStoresTheColou
         << "Save lies outside the window";
 
     // Green to 0, red to its end: the first step becomes pure red.
-    for (auto [row, right] : {std::pair{1, false}, std::pair{0, true}}) {
+    const auto slide = [&](int row, bool right) {
         TessaroSlider* slider = screen->channelCells()[size_t(row)]->channelSlider->slider();
         const CanvasRect t = slider->thumbRect();
         const QPoint from(int(t.center().x), int(t.center().y));
@@ -128,8 +128,23 @@ OWN_PROCESS_TEST_P(EditorControls, TheColourMixingScreenOfEachSizeStoresTheColou
         QTest::mousePress(slider, Qt::LeftButton, {}, from);
         for (int i = 1; i <= 8; ++i) QTest::mouseMove(slider, from + (to - from) * i / 8);
         QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
-    }
+    };
+    slide(1, false);
+    slide(0, true);
     EXPECT_EQ(screen->channelCells()[0]->channelValue->text(), "255");
+    // The palette's blank place takes the colour; a press held on it once blue is added
+    // replaces it in its slot, in the store at once.
+    const std::string palette =
+        "SELECT red || ',' || blue || ',' || [index] FROM TessaroColorMix WHERE palette = 1";
+    s.click(screen->paletteCells().back());
+    ASSERT_EQ(screen->paletteCells().size(), 2u);
+    EXPECT_EQ(s.stored(palette), "255.0,0.0,0.0\n");
+    slide(2, true);
+    QTest::mousePress(screen->paletteCells()[0], Qt::LeftButton);
+    QTest::qWait(700);
+    QTest::mouseRelease(screen->paletteCells()[0], Qt::LeftButton);
+    EXPECT_EQ(s.stored(palette), "255.0,255.0,0.0\n");
+    ASSERT_EQ(screen->paletteCells().size(), 2u);
     s.click(screen->saveButton());
     s.settle();
     s.click(editor->saveButton);
