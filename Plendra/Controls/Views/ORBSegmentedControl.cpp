@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Controls/SegmentGeometry.h"
+#include "Controls/Views/ControlImages.h"
 #include "Controls/Views/SegmentGlowLayer.h"
 
 namespace Plendra {
@@ -140,7 +141,8 @@ void ORBSegmentedControl::updateGlow() {
         m_glowLayer->raise();
     }
     // In multi-line mode the shadows stay off until a touch: a layout pass clears them after.
-    m_shadowedTitle = m_selected;
+    m_shadowedTitle = m_selected >= 0 ? m_titles.value(m_selected) : QString();
+    m_titleShadows = m_selected >= 0;
     update();
 }
 
@@ -164,7 +166,7 @@ int ORBSegmentedControl::segmentAt(QPointF p) const {
 void ORBSegmentedControl::layoutSubviews() {
     applyTitleAttributes();
     updateGlow();
-    if (m_multilines) m_shadowedTitle = -1;
+    if (m_multilines) m_titleShadows = false;
 }
 
 void ORBSegmentedControl::resizeEvent(QResizeEvent*) { layoutSubviews(); }
@@ -200,12 +202,13 @@ void ORBSegmentedControl::paintEvent(QPaintEvent*) {
         }
         const TitleAttributes plain{QFont(), QColor(on ? Qt::black : Qt::darkGray)};
         const TitleAttributes& title = m_titleAttributesApplied ? m_titleAttributes[on] : plain;
+        const CanvasRect t = titleRect(i);
+        const QRectF box(t.x, t.y, t.width, t.height);
+        const int flags = Qt::AlignCenter | (m_multilines ? Qt::TextWordWrap : Qt::TextSingleLine);
+        if (titleShadowShown(i)) drawTitleShadow(p, box, flags, title.font, m_titles[i]);
         p.setFont(title.font);
         p.setPen(title.colour);
-        const CanvasRect t = titleRect(i);
-        p.drawText(QRectF(t.x, t.y, t.width, t.height),
-                   Qt::AlignCenter | (m_multilines ? Qt::TextWordWrap : Qt::TextSingleLine),
-                   m_titles[i]);
+        p.drawText(box, flags, m_titles[i]);
     }
     p.setClipping(false);
     // The border drawn through a mask shows as a band twice the border's size along the edge;
@@ -213,6 +216,26 @@ void ORBSegmentedControl::paintEvent(QPaintEvent*) {
     p.setPen(QPen(m_borderColor, m_borderMask ? 2 * m_borderSize : m_borderSize));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+}
+
+void ORBSegmentedControl::drawTitleShadow(QPainter& p, const QRectF& box, int flags,
+                                          const QFont& font, const QString& text) const {
+    if (!(box.width() >= 1) || !(box.height() >= 1) || box.width() * box.height() > 4e6) return;
+    // A multi-line title glows white; a single-line one keeps a label's plain shadow, dark and
+    // 3 points up.
+    const QColor colour = m_multilines ? QColor(Qt::white) : QColor(Qt::black);
+    const int radius = m_multilines ? 8 : 3;
+    const QPointF offset = m_multilines ? QPointF(0, 0) : QPointF(0, -3);
+    QImage shape(box.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter q(&shape);
+        q.setFont(font);
+        q.setPen(Qt::black);
+        q.drawText(QRectF(QPointF(0, 0), box.size()), flags, text);
+    }
+    p.drawImage(box.topLeft() + offset - QPointF(radius, radius),
+                ControlImages::softShadow(shape, colour, radius));
 }
 
 void ORBSegmentedControl::mousePressEvent(QMouseEvent* e) { m_pressed = segmentAt(e->position()); }

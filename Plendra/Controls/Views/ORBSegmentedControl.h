@@ -12,6 +12,8 @@
 #include "Controls/Views/SegmentGlowLayer.h"
 #include "Ground/CanvasGeometry.h"
 
+class QPainter;
+
 namespace Plendra {
 
 // The styled segmented control: gradient segment backgrounds with a solid
@@ -108,8 +110,11 @@ public:
     CanvasRect titleRect(int segment) const;
     // Where a segment's image is centred: 0.6 of the segment.
     CanvasRect imageRect(int segment) const;
-    // Whether the selected title shows its shadow (none in multi-line mode after a layout).
-    bool titleShadowShown(int segment) const { return segment == m_shadowedTitle; }
+    // Whether a title shows its shadow: each one reading as the selected title, after a glow
+    // update (none in multi-line mode after a layout pass).
+    bool titleShadowShown(int segment) const {
+        return m_titleShadows && m_titles.value(segment) == m_shadowedTitle;
+    }
 
     // Set by key, as the interface files set them.
     QString UID() const { return m_uid; }
@@ -152,6 +157,8 @@ protected:
 private:
     void layoutSubviews();
     int segmentAt(QPointF p) const;
+    void drawTitleShadow(QPainter& p, const QRectF& box, int flags, const QFont& font,
+                         const QString& text) const;
     struct TitleAttributes {
         QFont font;
         QColor colour;
@@ -191,7 +198,8 @@ private:
     bool m_titleAttributesApplied = false;
     std::map<int, QImage> m_segmentImages;
     QPointer<SegmentGlowLayer> m_glowLayer;
-    int m_shadowedTitle = -1;
+    QString m_shadowedTitle;
+    bool m_titleShadows = false;
 };
 
 }  // namespace Plendra

@@ -106,6 +106,31 @@ TEST_F(Looks, SegmentedImagesGlowLayerAndPictures) {
     EXPECT_EQ(picture.pixelColor(250, 20), QColor(250, 0, 0)) << "the picture at its own size";
     EXPECT_EQ(picture.pixelColor(250 - 10, 20), QColor(0, 0, 90)) << "beside it, the background";
     EXPECT_EQ(picture.pixelColor(100, 20), QColor(0, 200, 0)) << "the divider";
+
+    // The selected title's shadow: a white glow in multi-line mode, cleared by a layout pass
+    // and back with the next touch.
+    ORBSegmentedControl lines({"One", "Two"});
+    lines.resize(200, 40);
+    lines.show();
+    lines.setMultilinesMode(true);
+    for (auto set :
+         {&ORBSegmentedControl::setOnTopGradientColor, &ORBSegmentedControl::setOnBotGradientColor,
+          &ORBSegmentedControl::setOffTopGradientColor,
+          &ORBSegmentedControl::setOffBotGradientColor})
+        (lines.*set)(Qt::black);
+    lines.setSelectedSegmentIndex(1);
+    lines.resize(200, 41);
+    EXPECT_FALSE(lines.titleShadowShown(1)) << "a layout pass clears it in multi-line mode";
+    const QImage plain = ControlsViewsTest::picture(lines);
+    QTest::mouseClick(&lines, Qt::LeftButton, {}, QPoint(150, 20));
+    EXPECT_TRUE(lines.titleShadowShown(1));
+    EXPECT_FALSE(lines.titleShadowShown(0));
+    const QImage glowing = ControlsViewsTest::picture(lines);
+    int brighter = 0;
+    for (int x = 100; x < 200; ++x)
+        for (int y = 0; y < 41; ++y)
+            brighter += glowing.pixelColor(x, y).lightness() > plain.pixelColor(x, y).lightness();
+    EXPECT_GT(brighter, 20) << "the glow around the title";
 }
 
 TEST_F(Looks, SegmentedReselection) {
