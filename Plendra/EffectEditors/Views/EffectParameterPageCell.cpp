@@ -8,6 +8,7 @@
 
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSliderView.h"
+#include "Presentation/Views/TouchAreaCheckBox.h"
 
 namespace Plendra {
 
@@ -38,7 +39,8 @@ QLabel* EffectParameterPageCell::addValueLabel() {
 }
 
 QCheckBox* EffectParameterPageCell::addSwitch() {
-    auto* control = new QCheckBox(this);
+    // The whole control takes the tap: on the phone it is a finger's room around a small mark.
+    auto* control = new TouchAreaCheckBox(this);
     control->setObjectName(QStringLiteral("switchControl"));
     m_layout->addWidget(control, 0, Qt::AlignCenter);
     return control;

@@ -35,6 +35,8 @@
 #include "EffectEditors/Views/EffectParameterPageCell.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
+#include "EffectEditors/Views/EffectSwitchCell.h"
+#include "EffectEditors/Views/EffectSwitchCellPhone.h"
 #include "EffectEditors/Views/EffectTitleReusableView.h"
 #include "Ground/EffectType.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
@@ -281,18 +283,20 @@ EffectSelectionViewController* openChooser(App& s) {
     return chooser;
 }
 
-// A fixture added and selected, the chooser's Rainbow chosen: its editor.
-EffectEditorViewController* openRainbowEditor(App& s) {
+// A fixture added and selected, the chooser's dynamic effect `row` chosen (0 Rainbow, 1 Chaser,
+// as the phone's section lists them): its editor.
+EffectEditorViewController* openDynamicEffectEditor(App& s, int row) {
     addColourFixture(s);
     s.canvas->selectAllFixtures();
     auto* chooser = openChooser(s);
     if (!chooser) return nullptr;
     if (auto* phone = dynamic_cast<EffectSelectionViewControllerPhone*>(chooser))
-        s.click(phone->cellAt(1, 0));
+        s.click(phone->cellAt(1, row));
     else
-        s.click(chooser->rainbowButton);
+        s.click(row == 0 ? chooser->rainbowButton : chooser->chaserButton);
     return shownChild<EffectEditorViewController>(s.top());
 }
+EffectEditorViewController* openRainbowEditor(App& s) { return openDynamicEffectEditor(s, 0); }
 
 OWN_PROCESS_TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore) {
     App s(param);
@@ -747,6 +751,41 @@ OWN_PROCESS_TEST_P(WindowFit, AnEffectsDirectionIsSetInItsSegmentsCellAndStored)
                 QPoint(segments->width() * (2 * segment + 1) / 8, segments->height() / 2));
         EXPECT_EQ(segments->selectedSegmentIndex(), segment);
         EXPECT_EQ(s.stored(query), segment);
+    }
+}
+
+// A Chaser's Bounce: the tablet's switch column and the phone's switch row each have their
+// cell, and the switch turned in it is what the layer stores.
+OWN_PROCESS_TEST_P(WindowFit, AnEffectsSwitchIsTurnedInItsCellAndStored) {
+    App s(param);
+    auto* editor = openDynamicEffectEditor(s, 1);
+    ASSERT_TRUE(editor);
+    s.click(editor->toggleView,
+            QPoint(editor->toggleView->width() / 2, editor->toggleView->height() / 2));
+    EffectParameterPageCell* cell = editor->parameterPage->cellAt(2);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->objectName(), "effectSwitchCell");
+    QCheckBox* control = nullptr;
+    if (param.phone) {
+        auto* row = dynamic_cast<EffectSwitchCellPhone*>(cell);
+        ASSERT_TRUE(row) << "the phone shows its own row";
+        EXPECT_EQ(row->parameterName->text(), "Bounce");
+        control = row->switchControl;
+    } else {
+        auto* column = dynamic_cast<EffectSwitchCell*>(cell);
+        ASSERT_TRUE(column) << "the tablet shows its column";
+        EXPECT_EQ(column->parametreName->text(), "Bounce");
+        control = column->switchControl;
+    }
+    ASSERT_TRUE(control->isVisible());
+    EXPECT_TRUE(globalRect(s.window()).contains(globalRect(control)))
+        << "the switch lies in the window";
+    const std::string query = "SELECT bounce FROM TessaroLayer WHERE scene IS NOT NULL";
+    // A tap near the control's corner: on the phone a finger's room around the small mark.
+    for (long on : {1L, 0L}) {
+        s.click(control, QPoint(control->width() - 3, control->height() - 3));
+        EXPECT_EQ(control->isChecked(), on == 1);
+        EXPECT_EQ(s.stored(query), on);
     }
 }
 
