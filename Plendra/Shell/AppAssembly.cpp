@@ -64,21 +64,6 @@ void AppAssembly::stopThreads() {
     m_threads->stopSends();
 }
 
-PlayWriteScreenContext AppAssembly::playWriteScreenContext() {
-    return {.model = m_models.playWrite,
-            .store = m_store,
-            .writer = m_models.writer,
-            .sceneSettings = &m_models.sceneSettings,
-            .screens = &m_engine.fixtureViewModel,
-            .calendar = &m_models.calendar,
-            .editCalendar = &m_models.editCalendar,
-            .anyDeviceOpen = [&link = m_models.link] {
-                for (const auto& d : link.devices())
-                    if (d && d->isOpen()) return true;
-                return false;
-            }};
-}
-
 bool AppAssembly::launch() { return m_lifecycle.didFinishLaunching(m_resources); }
 
 }  // namespace Plendra

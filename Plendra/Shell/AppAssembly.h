@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "Canvas/PlayWriteScreenContext.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppMenuServices.h"
 #include "Shell/AppModels.h"
@@ -52,8 +51,6 @@ public:
     MenuServices& menuServices() { return m_menuServices; }
     ProgramLifecycleSteps& lifecycleSteps() { return m_lifecycleSteps; }
     AppDelegate& lifecycle() { return m_lifecycle; }
-    // What the play and write screens work with: the process's models.
-    PlayWriteScreenContext playWriteScreenContext();
 
     // The launch steps.
     bool launch();

@@ -11,6 +11,7 @@
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ProcessWide.h"
 #include "Ground/ShellSettings.h"
 #include "HardwareLink/DMXManager.h"
 #include "HardwareLink/LightUpFixtureModel.h"
@@ -28,10 +29,6 @@
 #include "Shell/AppModels.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Shell/Views/CanvasPanelsInstall.h"
-#include "Shell/Views/CanvasSegues.h"
-#include "Shell/Views/PatchSegues.h"
-#include "Shell/Views/SceneSegues.h"
-#include "Shell/Views/ScreenPopovers.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
@@ -162,109 +159,135 @@ private:
     ListenerSlot<TessaroWayfernProjectManager::NewerVersion>::Registration m_cloudLink;
 };
 
+// Made with the first canvas and kept for the process: the engine's fixture views, which the
+// links attach to the engine and the library, outlive every canvas screen.
+void keepFixtureViewLinks(const AppModels& models) {
+    if (!ProcessWide<CanvasFixtureViewLinks>::made())
+        ProcessWide<CanvasFixtureViewLinks>::keep(new CanvasFixtureViewLinks(models),
+                                                  "CanvasFixtureViewLinks");
+}
+
+// Makes the canvas screen for an open project over the process's models; its segue forwards
+// here. The screen made last is kept in `screen`.
+class CanvasScreenMaker {
+public:
+    CanvasScreenMaker(Presenter& presenter, const AppModels& models, Idiom idiom,
+                      std::function<void()> openLeftMenu, CanvasScreenSlot screen)
+        : m_presenter(presenter),
+          m_models(models),
+          m_idiom(idiom),
+          m_openLeftMenu(std::move(openLeftMenu)),
+          m_screen(std::move(screen)) {}
+
+    FixtureArrangerViewController* make() const;
+
+private:
+    FixtureArrangerViewController::Links links() const;
+
+    Presenter& m_presenter;
+    const AppModels& m_models;
+    const Idiom m_idiom;
+    const std::function<void()> m_openLeftMenu;
+    const CanvasScreenSlot m_screen;
+};
+
+FixtureArrangerViewController::Links CanvasScreenMaker::links() const {
+    const AppModels& models = m_models;
+    Presenter& presenter = m_presenter;
+    EffectEngine& engine = models.engine;
+    auto& matrix = engine.matrixImageViewModel;
+    const auto api = Wayfernlink::Url::parse(Wayfernlink::Endpoints::shared().apiServer());
+    AreaSelectorViewModel& areas = models.areas;
+    LayerSelectorViewModel& layers = models.layers;
+    FixturePropertyViewModel& properties = models.fixtureProperties;
+    return {
+        // Editors of other screens open by name once they register.
+        .performSegue =
+            [&presenter](const QString& id, QWidget* sender, QPoint at) {
+                if (presenter.hasSegue(id)) presenter.perform(id, sender, at);
+            },
+        .openLeftMenu = m_openLeftMenu,
+        .startLiveOutput = [] { DMXManager::startDMXTimer(); },
+        .rebuildAreaList =
+            [&areas] {
+                areas.areaCellViewModels.clear();
+                areas.reloadAreaTableViewClosure();
+                areas.buildAreaCells();
+            },
+        .playPause = [&engine] { engine.manager().playPause(); },
+        .endEffectEditing =
+            [&engine] {
+                Tarnwick::Fixture::deleteAll();
+                engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
+                engine.manager().startScheduledEffects();
+            },
+        .useBasicEffect =
+            [&engine] { engine.manager().currentEffect = std::make_shared<BasicEffect>(engine); },
+        .createLayerForSelectedFixtures =
+            [&layers] {
+                layers.layerTypeCreated = EffectType::BASIC;
+                layers.createLayerForSelectedFixtures();
+            },
+        .insertNewArea = [&areas] { areas.insertArea(areas.nextAreaName()); },
+        .changeArea = [&properties] { properties.changeArea(); },
+        .dismissPresented =
+            [&presenter](std::function<void()> then) {
+                if (presenter.presented()) presenter.unwind();
+                then();
+            },
+        // The calendar button shows the play and write screen's calendar; a scene
+        // setting popover open over it keeps the calendar editing until it closes.
+        .showCalendar = [&model = models.playWrite](bool on) { model.showCalendar(on); },
+        .sceneSettingIsShown = [&settings =
+                                    models.sceneSettings] { return settings.sceneScettingIsShow; },
+        .endCalendarEditing = [&editor = models.editCalendar] { editor.endEditing(); },
+        .areaRows = [&areas] { return int(areas.areaCellViewModels.size()); },
+        .layerRows = [&layers] { return int(layers.layerCellViewModels.size()); },
+        .screens = canvasScreenLinks(models),
+        .cloudHost = api ? api->host : std::string(),
+        .cloud = cloudVersionLinks(models.cloud, models.store),
+        .updateMatrixImageForZoom =
+            [&matrix](const ZoomViewModel& zoom) { matrix.updateForZoom(zoom); },
+        .notifyImageFrame = [&matrix](double dx, double dy) { matrix.notifyImageFrame(dx, dy); },
+    };
+}
+
+FixtureArrangerViewController* CanvasScreenMaker::make() const {
+    const AppModels& models = m_models;
+    EffectEngine& engine = models.engine;
+    keepFixtureViewLinks(models);
+    auto* neighbours = new CanvasNeighbours(engine.fixtureModel, models.fixtureProperties,
+                                            models.phoneSceneOptions);
+    auto* canvas = new FixtureArrangerViewController(
+        {engine.fixtureViewModel, models.store.undoModel(), engine.timelineViewModel,
+         engine.timeViewModel, models.sceneSettings, models.colorMixing, models.tips, neighbours},
+        links());
+    neighbours->setParent(canvas);
+    new CanvasScreenListeners(*canvas, models.addFixture, models.fixtureProperties, models.areas,
+                              models.cloud);
+    new UndrawnFixturesNotice(*canvas, engine.fixtureViewModel, models.files);
+    const bool phone = m_idiom == Idiom::Phone;
+    canvas->setPhoneIdiom(phone);
+    installCanvasPanels(*canvas, m_presenter, models, phone, neighbours->groupEditors());
+    if (phone) linkPhoneSceneBar(*canvas, m_presenter, models.phoneSceneOptions);
+    *m_screen = canvas;
+    canvas->setUpCanvas();
+    return canvas;
+}
+
 }  // namespace
 
-CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
-                                     const AppModels& models) {
-    // The fixture edit screen's delete puts the canvas back to its selection tools.
-    installPatchSegues(presenter, models, ShellSettings::fromEnvironment().idiom,
-                       [](QWidget* sender) {
-                           if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
-                               canvas->showSelectFixtureMode();
-                       });
-    installPatchScreenPopovers(presenter);
-    installSceneSegues(presenter, models);
-    installCanvasSegues(presenter, models, ShellSettings::fromEnvironment().idiom == Idiom::Phone);
+CanvasScreenSlot installCanvasScreen(Presenter& presenter, const AppModels& models, Idiom idiom,
+                                     std::function<void()> openLeftMenu) {
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
-    presenter.addSegue(
-        QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
-        [screen, openLeftMenu, &presenter, &models](QWidget*) -> QWidget* {
-            EffectEngine& engine = models.engine;
-            ProjectManager& pm = models.store;
-            // Linked at the first canvas, for the process's life.
-            static CanvasFixtureViewLinks fixtureViewLinks(models);
-            auto& matrix = engine.matrixImageViewModel;
-            auto& cloud = models.cloud;
-            const auto api = Wayfernlink::Url::parse(Wayfernlink::Endpoints::shared().apiServer());
-            AreaSelectorViewModel& areas = models.areas;
-            LayerSelectorViewModel& layers = models.layers;
-            FixturePropertyViewModel& properties = models.fixtureProperties;
-            FixtureArrangerViewController::Links links{
-                // Editors of other screens open by name once they register.
-                .performSegue =
-                    [&presenter](const QString& id, QWidget* sender, QPoint at) {
-                        if (presenter.hasSegue(id)) presenter.perform(id, sender, at);
-                    },
-                .openLeftMenu = openLeftMenu,
-                .startLiveOutput = [] { DMXManager::startDMXTimer(); },
-                .rebuildAreaList =
-                    [&areas] {
-                        areas.areaCellViewModels.clear();
-                        areas.reloadAreaTableViewClosure();
-                        areas.buildAreaCells();
-                    },
-                .playPause = [&engine] { engine.manager().playPause(); },
-                .endEffectEditing =
-                    [&engine] {
-                        Tarnwick::Fixture::deleteAll();
-                        engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
-                        engine.manager().startScheduledEffects();
-                    },
-                .useBasicEffect =
-                    [&engine] {
-                        engine.manager().currentEffect = std::make_shared<BasicEffect>(engine);
-                    },
-                .createLayerForSelectedFixtures =
-                    [&layers] {
-                        layers.layerTypeCreated = EffectType::BASIC;
-                        layers.createLayerForSelectedFixtures();
-                    },
-                .insertNewArea = [&areas] { areas.insertArea(areas.nextAreaName()); },
-                .changeArea = [&properties] { properties.changeArea(); },
-                .dismissPresented =
-                    [&presenter](std::function<void()> then) {
-                        if (presenter.presented()) presenter.unwind();
-                        then();
-                    },
-                // The calendar button shows the play and write screen's calendar; a scene
-                // setting popover open over it keeps the calendar editing until it closes.
-                .showCalendar = [&model = models.playWrite](bool on) { model.showCalendar(on); },
-                .sceneSettingIsShown =
-                    [&settings = models.sceneSettings] { return settings.sceneScettingIsShow; },
-                .endCalendarEditing = [&editor = models.editCalendar] { editor.endEditing(); },
-                .areaRows = [&areas] { return int(areas.areaCellViewModels.size()); },
-                .layerRows = [&layers] { return int(layers.layerCellViewModels.size()); },
-                .screens = canvasScreenLinks(models),
-                .cloudHost = api ? api->host : std::string(),
-                .cloud = cloudVersionLinks(cloud, pm),
-                .updateMatrixImageForZoom =
-                    [&matrix](const ZoomViewModel& zoom) { matrix.updateForZoom(zoom); },
-                .notifyImageFrame = [&matrix](double dx,
-                                              double dy) { matrix.notifyImageFrame(dx, dy); },
-            };
-            auto* neighbours = new CanvasNeighbours(engine.fixtureModel, models.fixtureProperties,
-                                                    models.phoneSceneOptions);
-            auto* canvas = new FixtureArrangerViewController(
-                {engine.fixtureViewModel, pm.undoModel(), engine.timelineViewModel,
-                 engine.timeViewModel, models.sceneSettings, models.colorMixing, models.tips,
-                 neighbours},
-                std::move(links));
-            neighbours->setParent(canvas);
-            new CanvasScreenListeners(*canvas, models.addFixture, properties, areas, cloud);
-            new UndrawnFixturesNotice(*canvas, engine.fixtureViewModel, models.files);
-            const bool phone = ShellSettings::fromEnvironment().idiom == Idiom::Phone;
-            canvas->setPhoneIdiom(phone);
-            installCanvasPanels(*canvas, presenter, models, phone, neighbours->groupEditors());
-            if (phone) linkPhoneSceneBar(*canvas, presenter, models.phoneSceneOptions);
-            *screen = canvas;
-            canvas->setUpCanvas();
-            return canvas;
-        });
-
+    auto maker = std::make_shared<const CanvasScreenMaker>(presenter, models, idiom,
+                                                           std::move(openLeftMenu), screen);
+    presenter.addSegue(QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
+                       [maker](QWidget*) -> QWidget* { return maker->make(); });
     // The advanced colour screen; opened from a fixture, closing it ends the editing.
     if (!presenter.hasSegue(QStringLiteral("AdvancedColorSegue")))
         ColorMixingViewController::addSegue(
-            presenter, models.colorMixing, ShellSettings::fromEnvironment().idiom,
+            presenter, models.colorMixing, idiom,
             {
                 .applyColorMixesToCurrentEffect =
                     [&engine = models.engine] {

@@ -2,37 +2,15 @@
 
 #include <QVBoxLayout>
 
-#include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Ground/LocalizedTexts.h"
-#include "HardwareLink/Views/InfoDevicePopoverViewcontroller.h"
 #include "Presentation/Views/Presenter.h"
-#include "Shell/Views/CanvasScreenInstall.h"
 #include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/SlideContainerController.h"
 
 namespace Plendra {
 
-namespace {
-
-// The rows of the menu's device at `index`: a library device's own, another's name; none
-// outside the list.
-std::shared_ptr<const InfoDeviceViewModel::Device> infoOf(
-    const std::vector<std::shared_ptr<ShellDevice>>& devices, int index) {
-    if (index < 0 || size_t(index) >= devices.size()) return nullptr;
-    const auto shown = devices[size_t(index)];
-    if (auto library = shown->libraryDevice()) return InfoDeviceViewModel::of(library);
-    return std::make_shared<const InfoDeviceViewModel::Device>(
-        InfoDeviceViewModel::Device{.uid = {},
-                                    .name = [shown] { return shown->name(); },
-                                    .serial = {},
-                                    .productName = {},
-                                    .ipAddress = {}});
-}
-
-}  // namespace
-
 MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-                       const ProjectListFactory& projects, const AppModels& models, QWidget* parent)
+                       const ProjectListFactory& projects, QWidget* parent)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Plendra"));
     m_container = new SlideContainerController(this);
@@ -59,19 +37,7 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_menuView->tessaroVersion->setText(
         QString::fromStdString(MenuViewModel::appVersionText(versions.app, versions.build)));
     m_container->setLeftMenu(m_menuView, menuWidth);
-
-    // An open project shows the canvas screen.
-    m_canvas = installCanvasScreen(
-        *m_presenter, [this] { m_container->toggleMenu(); }, models);
-    // The information popover shows the device the info button belongs to.
-    m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
-                          [this, &menu](QWidget*) {
-                              return new InfoDevicePopoverViewcontroller(
-                                  infoOf(menu.devices(), m_menuView->indexDeviceInfo));
-                          });
     resize(1280, 800);
 }
-
-FixtureArrangerViewController* MainWindow::canvasScreen() const { return *m_canvas; }
 
 }  // namespace Plendra

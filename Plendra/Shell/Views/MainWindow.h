@@ -5,18 +5,17 @@
 
 #include "Ground/ShellSettings.h"
 #include "Shell/MenuViewModel.h"
-#include "Shell/Views/CanvasScreenInstall.h"
 
 namespace Plendra {
 
-struct AppModels;
 class MenuViewController;
 class NavigationStack;
 class Presenter;
 class SlideContainerController;
 
 // The first screen: the side-menu container with the navigation stack (the
-// project list at its bottom) as main content and the menu on the left.
+// project list at its bottom) as main content and the menu on the left. It installs no screen:
+// the shell's list does (ShellScreens).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -27,18 +26,14 @@ public:
     // presenter and what opens the side menu.
     using ProjectListFactory =
         std::function<QWidget*(Presenter& presenter, std::function<void()> openLeftMenu)>;
-    // The canvas works with the process's `models`.
     MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-               const ProjectListFactory& projects, const AppModels& models,
-               QWidget* parent = nullptr);
+               const ProjectListFactory& projects, QWidget* parent = nullptr);
 
     SlideContainerController* container() const { return m_container; }
     MenuViewController* menuView() const { return m_menuView; }
     NavigationStack* navigation() const { return m_stack; }
     Presenter* presenter() const { return m_presenter; }
     QWidget* projectList() const { return m_projects; }
-    // The canvas screen made last, null before the first and once it is gone.
-    FixtureArrangerViewController* canvasScreen() const;
 
 private:
     SlideContainerController* m_container;
@@ -46,7 +41,6 @@ private:
     MenuViewController* m_menuView;
     Presenter* m_presenter;
     QWidget* m_projects;
-    CanvasScreenSlot m_canvas;
 };
 
 }  // namespace Plendra

@@ -19,7 +19,6 @@
 #include "Projects/Views/CloudProjectsLink.h"
 #include "Projects/Views/ProjectViewController.h"
 #include "Shell/MenuLibraryListeners.h"
-#include "Shell/Views/PlayWriteNavigation.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/SlideContainerController.h"
 #include "Store/ProjectManager.h"
@@ -75,8 +74,10 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
                  .localNetworkAvailable =
                      [library = m_assembly->library()] { return library->isLanAvailable(); },
                  .makeSignInView = signInView});
-        },
-        m_assembly->models());
+        });
+    // Every screen, from the shell's one list.
+    m_screens =
+        std::make_unique<ShellScreens>(*m_window, menu(), m_assembly->models(), m_settings.idiom);
     linkProjectList();
     linkWindow();
 }
@@ -125,16 +126,12 @@ void ShellApp::linkWindow() {
     overlay->setTextVisible(false);
     overlay->hide();
     m_loadingOverlay = overlay;
-    // The menu's play and write row shows the screen of this idiom.
-    auto* playWrite =
-        PlayWriteNavigation::install(menu(), m_window->navigation(), m_window->presenter(),
-                                     m_settings.idiom, m_assembly->playWriteScreenContext());
     m_links = std::make_unique<ShellWindowLinks>(
         ShellWindowLinks::Window{.menu = menu(),
                                  .lifecycle = m_assembly->lifecycleSteps(),
                                  .engine = m_assembly->engine(),
                                  .window = *m_window,
-                                 .playWrite = *playWrite,
+                                 .screens = *m_screens,
                                  .loadingOverlay = overlay});
 }
 

@@ -14,6 +14,7 @@
 #include "Shell/AppAssembly.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/MainWindow.h"
+#include "Shell/Views/ShellScreens.h"
 #include "Shell/Views/ShellWindowLinks.h"
 #include "Store/LibraryLoadListener.h"
 #include "Store/SaveFailures.h"
@@ -64,7 +65,8 @@ private:
     ShellSettings m_settings;
     std::unique_ptr<AppAssembly> m_assembly;
     std::unique_ptr<MainWindow> m_window;
-    // Made with the window, over it; goes before it.
+    // Made with the window, over it; they go before it.
+    std::unique_ptr<ShellScreens> m_screens;
     std::unique_ptr<ShellWindowLinks> m_links;
     std::string m_startError;
     // Sign-in and sign-out pages open in the system's browser while the app runs.

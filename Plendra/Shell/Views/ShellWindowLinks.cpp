@@ -9,6 +9,7 @@
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/PlayWriteNavigation.h"
+#include "Shell/Views/ShellScreens.h"
 #include "Shell/Views/SlideContainerController.h"
 
 namespace Plendra {
@@ -17,7 +18,7 @@ ShellWindowLinks::ShellWindowLinks(const Window& window)
     : m_menu(window.menu),
       m_engine(window.engine),
       m_window(window.window),
-      m_playWrite(window.playWrite),
+      m_screens(window.screens),
       m_loadingOverlay(window.loadingOverlay),
       m_menuLink(window.menu.attach(*this)),
       m_lifecycleLink(window.lifecycle.attach(*this)) {}
@@ -58,7 +59,7 @@ void ShellWindowLinks::showLocalNetworkAlert() {
 
 void ShellWindowLinks::diagnostic(const std::string& line) { qWarning("%s", line.c_str()); }
 
-void ShellWindowLinks::clearPlayWriteSelection() { m_playWrite.clearSelection(); }
+void ShellWindowLinks::clearPlayWriteSelection() { m_screens.playWrite().clearSelection(); }
 
 void ShellWindowLinks::resetSnapGrid() {
     auto& grid = m_engine.fixtureViewModel.gridSnapView;
@@ -67,8 +68,7 @@ void ShellWindowLinks::resetSnapGrid() {
 }
 
 void ShellWindowLinks::resetCanvasZoom() {
-    if (FixtureArrangerViewController* canvas = m_window.canvasScreen())
-        canvas->commands->resetZoom();
+    if (FixtureArrangerViewController* canvas = m_screens.canvas()) canvas->commands->resetZoom();
 }
 
 // The canvas is the only screen above the project list.
@@ -95,7 +95,7 @@ void ShellWindowLinks::toggleDesignScreen() { screens().toggleDesignScreen(); }
 // The canvas and the play and write row follow the same switch, the canvas first.
 void ShellWindowLinks::togglePlayAndWriteScreen() {
     screens().togglePlayAndWriteScreen();
-    m_playWrite.toggle();
+    m_screens.playWrite().toggle();
 }
 
 void ShellWindowLinks::toggleWizardScreen() { screens().toggleWizardScreen(); }

@@ -15,11 +15,11 @@ class FixtureViewModel;
 class MainWindow;
 class MenuViewController;
 class MenuViewModel;
-class PlayWriteNavigation;
 class ProgramLifecycleSteps;
+class ShellScreens;
 
 // The shell's own wiring from the side menu and the lifecycle to the window, its canvas and
-// its play and write row. Made once the window is, it is attached to the menu and to the
+// the menu's play and write row. Made once the window is, it is attached to the menu and to the
 // lifecycle's steps for its life.
 class ShellWindowLinks final : public MenuViews, public LifecycleWindow {
 public:
@@ -28,7 +28,7 @@ public:
         ProgramLifecycleSteps& lifecycle;
         EffectEngine& engine;
         MainWindow& window;
-        PlayWriteNavigation& playWrite;
+        ShellScreens& screens;
         QWidget* loadingOverlay;  // may go before the links
     };
     // Everything given outlives the links.
@@ -70,7 +70,7 @@ private:
     MenuViewModel& m_menu;
     EffectEngine& m_engine;
     MainWindow& m_window;
-    PlayWriteNavigation& m_playWrite;
+    ShellScreens& m_screens;
     QPointer<QWidget> m_loadingOverlay;
     // Last: attached once the links can answer.
     const ListenerSlot<MenuViews>::Registration m_menuLink;

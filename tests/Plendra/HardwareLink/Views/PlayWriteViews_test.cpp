@@ -50,6 +50,7 @@
 #include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/PlayWriteNavigation.h"
 #include "Shell/Views/ScreenPopovers.h"
+#include "Shell/Views/ShellScreens.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/TessaroWayfernProjectManager.h"
 #include "support/TestAppModels.h"
@@ -756,11 +757,10 @@ TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     ShellTest::FakeMenuViews views;
     MenuViewModel menu(library, services, inline_, inline_);
     const auto viewsLink = menu.attach(views);
-    // The canvas's segues reach the process's models.
-    MainWindow window(
-        menu, ShellSettings{}, {},
-        [](Presenter&, std::function<void()>) { return new QLabel("projects"); },
-        PlendraTest::appModels());
+    MainWindow window(menu, ShellSettings{}, {},
+                      [](Presenter&, std::function<void()>) { return new QLabel("projects"); });
+    // The screens' segues reach the process's models.
+    const ShellScreens screens(window, menu, PlendraTest::appModels(), Idiom::Tablet);
     window.show();
     window.menuView()->reload();
     window.menuView()->showDeviceInfo(1);

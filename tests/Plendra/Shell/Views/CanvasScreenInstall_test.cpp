@@ -1,5 +1,3 @@
-#include "Shell/Views/CanvasScreenInstall.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -52,6 +50,7 @@
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
+#include "Shell/Views/ShellScreens.h"
 #include "Stage/FixtureViewModel.h"
 #include "Stage/MatrixImageViewModel.h"
 #include "Store/ColorMixingViewModel.h"
@@ -87,8 +86,8 @@ struct InstalledCanvas {
         pm.createProject("Hall");
         pm.projectPosition = 0;
         stack->push(new QWidget);
-        installCanvasScreen(
-            presenter, [] {}, PlendraTest::appModels());
+        ShellScreens::installSegues(presenter, PlendraTest::appModels(),
+                                    ShellSettings::fromEnvironment().idiom, [] {});
     }
 };
 

@@ -14,14 +14,17 @@
 #include "../RunCommand.h"
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuNavigationCell.h"
 #include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/QtShell.h"
+#include "Shell/Views/ShellScreens.h"
 #include "Shell/Views/SlideContainerController.h"
 #include "ViewsApp.h"
+#include "support/TestAppModels.h"
 
 using namespace Plendra;
 
@@ -51,6 +54,60 @@ TEST_F(Views, SideMenuSlidesOverTheContentWithoutShrinkingIt) {
     container.closeMenu();
     QTest::qWait(SlideContainerController::kAnimationMs + 150);
     EXPECT_FALSE(menu->isVisible());
+}
+
+// The window installs no screen; the shell's one list installs every screen on the window's
+// presenter, the phone's own lists on the phone only.
+TEST_F(Views, TheShellsListInstallsEveryScreenOnTheWindowsPresenter) {
+    StoreTest::TempFolder dir;
+    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    auto inline_ = [](std::function<void()> w) { w(); };
+    ShellTest::FakeMenuServices services;
+    MenuViewModel menu(library, services, inline_, inline_);
+    const char* const every[] = {"FixtureArrangerSegue",
+                                 "AdvancedColorSegue",
+                                 "AddFixtureSegue",
+                                 "SelectFixtureModeSegue",
+                                 "EditFixtureSegue",
+                                 "FixturePropertyViewSegue",
+                                 "MatrixArrangementPropertySegue",
+                                 "MultipleChannelTypePopUpSegue",
+                                 "PatchSelectionSegue",
+                                 "UniverseSelectionSegue",
+                                 "SceneSettingSegue",
+                                 "SceneSelectionSegue",
+                                 "SceneSelectionPhone",
+                                 "SceneAreaSegue",
+                                 "AreaSelectionPhone",
+                                 "EditScenePopoverSegue",
+                                 "CalendarTriggeringSegue",
+                                 "EditCalendarTriggerSegue",
+                                 "SelectYearCalendarSegue",
+                                 "SelectColorSegue",
+                                 "SingleChannelSliderSegue",
+                                 "EffectSelectionSegue",
+                                 "PatchSegue",
+                                 "InfoDeviceSegue",
+                                 "WritingProgressionSegue",
+                                 "PlayWriteSelectAreaSegue"};
+    const char* const phoneOnly[] = {"AreaSelectorSegue", "LayerSelectorSegue"};
+    for (const Idiom idiom : {Idiom::Tablet, Idiom::Phone}) {
+        SCOPED_TRACE(idiom == Idiom::Phone ? "phone" : "tablet");
+        ShellSettings settings;
+        settings.idiom = idiom;
+        MainWindow window(menu, settings, {},
+                          [](Presenter&, std::function<void()>) { return new QLabel("projects"); });
+        Presenter& presenter = *window.presenter();
+        for (const char* name : every)
+            EXPECT_FALSE(presenter.hasSegue(QString::fromLatin1(name))) << name;
+        const ShellScreens screens(window, menu, PlendraTest::appModels(), idiom);
+        for (const char* name : every)
+            EXPECT_TRUE(presenter.hasSegue(QString::fromLatin1(name))) << name;
+        for (const char* name : phoneOnly)
+            EXPECT_EQ(presenter.hasSegue(QString::fromLatin1(name)), idiom == Idiom::Phone) << name;
+        EXPECT_EQ(screens.canvas(), nullptr) << "no project open";
+    }
 }
 
 TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
