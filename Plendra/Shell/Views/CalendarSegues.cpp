@@ -10,6 +10,7 @@
 #include "Presentation/Views/Presenter.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Shell/AppModels.h"
+#include "Shell/Views/SegueOnce.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
@@ -51,45 +52,51 @@ void dismissIfOnTop(Presenter& presenter, QWidget* screen) {
     if (screen && top && (top == screen || top->isAncestorOf(screen))) presenter.unwind();
 }
 
+// The open scene's trigger list on a stack of its own; its rows push the editor there.
+QWidget* triggerListScreen(Presenter& presenter, CalendarTriggeringViewModel& triggering,
+                           EditCalendarTriggerViewModel& editor) {
+    auto* stack = new NavigationStack;
+    stack->setObjectName(QStringLiteral("calendarTriggerStack"));
+    QPointer<NavigationStack> on(stack);
+    stack->push(new CalendarTriggeringTableViewController(
+        triggering, {.openEditor =
+                         [on, &editor] {
+                             if (on) pushWithBack(on, makeEditor(on, editor));
+                         },
+                     .dismiss = [&presenter, on] { dismissIfOnTop(presenter, on.data()); }}));
+    stack->resize(480, 640);
+    return stack;
+}
+
+// The editor on the trigger the editor model holds, on a stack of its own.
+QWidget* triggerEditorScreen(EditCalendarTriggerViewModel& editor) {
+    auto* stack = new NavigationStack;
+    stack->push(makeEditor(stack, editor));
+    stack->resize(480, 640);
+    return stack;
+}
+
+// The calendar's year list, closing itself once a year is chosen.
+QWidget* yearListScreen(Presenter& presenter, CalendarViewModel& calendar) {
+    return new SelectYearCalendarViewController(
+        calendar, localYearNow(),
+        [&presenter](QWidget* shown) { dismissIfOnTop(presenter, shown); });
+}
+
 }  // namespace
 
 void installCalendarSegues(Presenter& presenter, const AppModels& models) {
     auto& editor = models.editCalendar;
     auto& triggering = models.calendarTriggering;
     auto& calendar = models.calendar;
-    if (!presenter.hasSegue(QStringLiteral("CalendarTriggeringSegue")))
-        presenter.addSegue(
-            QStringLiteral("CalendarTriggeringSegue"), Presenter::Style::Modal,
-            [&presenter, &triggering, &editor](QWidget*) -> QWidget* {
-                auto* stack = new NavigationStack;
-                stack->setObjectName(QStringLiteral("calendarTriggerStack"));
-                QPointer<NavigationStack> on(stack);
-                stack->push(new CalendarTriggeringTableViewController(
-                    triggering,
-                    {.openEditor =
-                         [on, &editor] {
-                             if (on) pushWithBack(on, makeEditor(on, editor));
-                         },
-                     .dismiss = [&presenter, on] { dismissIfOnTop(presenter, on.data()); }}));
-                stack->resize(480, 640);
-                return stack;
-            });
-    if (!presenter.hasSegue(QStringLiteral("EditCalendarTriggerSegue")))
-        presenter.addSegue(QStringLiteral("EditCalendarTriggerSegue"), Presenter::Style::Modal,
-                           [&editor](QWidget*) -> QWidget* {
-                               auto* stack = new NavigationStack;
-                               stack->push(makeEditor(stack, editor));
-                               stack->resize(480, 640);
-                               return stack;
-                           });
-    if (!presenter.hasSegue(QStringLiteral("SelectYearCalendarSegue")))
-        presenter.addSegue(QStringLiteral("SelectYearCalendarSegue"), Presenter::Style::Popover,
-                           [&presenter, &calendar](QWidget*) -> QWidget* {
-                               return new SelectYearCalendarViewController(
-                                   calendar, localYearNow(), [&presenter](QWidget* shown) {
-                                       dismissIfOnTop(presenter, shown);
-                                   });
-                           });
+    addSegueOnce(presenter, "CalendarTriggeringSegue", Presenter::Style::Modal,
+                 [&presenter, &triggering, &editor](QWidget*) {
+                     return triggerListScreen(presenter, triggering, editor);
+                 });
+    addSegueOnce(presenter, "EditCalendarTriggerSegue", Presenter::Style::Modal,
+                 [&editor](QWidget*) { return triggerEditorScreen(editor); });
+    addSegueOnce(presenter, "SelectYearCalendarSegue", Presenter::Style::Popover,
+                 [&presenter, &calendar](QWidget*) { return yearListScreen(presenter, calendar); });
 }
 
 }  // namespace Plendra

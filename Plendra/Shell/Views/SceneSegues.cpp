@@ -15,6 +15,7 @@
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/AppModels.h"
 #include "Shell/Views/CalendarSegues.h"
+#include "Shell/Views/SegueOnce.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -29,71 +30,76 @@ std::function<void(QWidget*)> unwindIfShown(Presenter& presenter) {
     };
 }
 
+using Dismissed = std::function<void(QWidget*)>;
+
 // A popover list that closes itself once a row is chosen.
 template <class Make>
 void addPicker(Presenter& presenter, const char* id, Make make) {
-    const QString name = QString::fromLatin1(id);
-    if (presenter.hasSegue(name)) return;
-    presenter.addSegue(name, Presenter::Style::Popover, [&presenter, make](QWidget*) -> QWidget* {
-        return make(unwindIfShown(presenter));
-    });
+    addSegueOnce(
+        presenter, id, Presenter::Style::Popover,
+        [&presenter, make](QWidget*) -> QWidget* { return make(unwindIfShown(presenter)); });
+}
+
+// The scene's settings; from the play/write screen, which keeps its scenes, without delete.
+QWidget* sceneSettingsScreen(Presenter& presenter, const AppModels& models, QWidget* sender) {
+    const bool fromPlayWrite = qobject_cast<PlayWriteViewControllerBase*>(sender) != nullptr;
+    return new SceneSettingsViewController(
+        {models.sceneSettings, models.store, fromPlayWrite,
+         [&presenter] { presenter.perform(QStringLiteral("CalendarTriggeringSegue"), nullptr); },
+         unwindIfShown(presenter)});
+}
+
+// The current area's scenes; a chosen one loads and the timeline and canvas follow.
+SceneTableViewController::Links sceneListLinks(const AppModels& models, Dismissed dismissed) {
+    EffectEngine& engine = models.engine;
+    return {models.scenes, models.store, [&engine] { engine.timelineViewModel.reloadTimeline(); },
+            [&engine] { engine.fixturePainter.updateFixturesImage(false); }, std::move(dismissed)};
+}
+
+// The project's areas; a chosen one loads its first scene and the timeline follows.
+QWidget* areaListScreen(const AppModels& models, Dismissed dismissed) {
+    EffectEngine& engine = models.engine;
+    return new SceneAreaTableViewController(
+        {models.scenes, models.store, [&engine] { engine.timelineViewModel.reloadTimeline(); },
+         std::move(dismissed)});
+}
+
+// The play/write screen's scene being edited, with the count of its area's scenes.
+QWidget* editScenePopover(Presenter& presenter, PlayWriteViewModel& model) {
+    int64_t scenes = 0;
+    if (model.editScene) {
+        const auto area = size_t(model.editScene->second);
+        if (area < model.areaCellViewModels.size())
+            scenes = int64_t(model.areaCellViewModels[area].scenes.size());
+    }
+    return new EditScenePopoverViewController(model, scenes, unwindIfShown(presenter));
 }
 
 }  // namespace
 
 void installSceneSegues(Presenter& presenter, const AppModels& models) {
-    ProjectManager& pm = models.store;
-    EffectEngine& engine = models.engine;
     // The settings' calendar row opens the scene's trigger list.
     installCalendarSegues(presenter, models);
-    if (!presenter.hasSegue(QStringLiteral("SceneSettingSegue")))
-        presenter.addSegue(
-            QStringLiteral("SceneSettingSegue"), Presenter::Style::Popover,
-            [&presenter, &settings = models.sceneSettings, &pm](QWidget* sender) -> QWidget* {
-                // The play/write screen keeps its scenes: no delete from there.
-                const bool fromPlayWrite =
-                    qobject_cast<PlayWriteViewControllerBase*>(sender) != nullptr;
-                auto* screen = new SceneSettingsViewController(
-                    {settings, pm, fromPlayWrite,
-                     [&presenter] {
-                         presenter.perform(QStringLiteral("CalendarTriggeringSegue"), nullptr);
-                     },
-                     unwindIfShown(presenter)});
-                return screen;
-            });
-    // The canvas's scene button: the current area's scenes; a chosen one loads.
-    using Dismissed = std::function<void(QWidget*)>;
-    // The phone's scene bar opens its own two segues.
-    auto scenes = [&selection = models.scenes, &pm, &engine](Dismissed dismissed) {
-        return SceneTableViewController::Links{
-            selection, pm, [&engine] { engine.timelineViewModel.reloadTimeline(); },
-            [&engine] { engine.fixturePainter.updateFixturesImage(false); }, std::move(dismissed)};
-    };
-    addPicker(presenter, "SceneSelectionSegue", [scenes](Dismissed dismissed) {
-        return new SceneTableViewController(scenes(std::move(dismissed)));
+    addSegueOnce(presenter, "SceneSettingSegue", Presenter::Style::Popover,
+                 [&presenter, &models](QWidget* sender) {
+                     return sceneSettingsScreen(presenter, models, sender);
+                 });
+    // The canvas's scene button; the phone's scene bar opens its own two segues.
+    addPicker(presenter, "SceneSelectionSegue", [&models](Dismissed dismissed) {
+        return new SceneTableViewController(sceneListLinks(models, std::move(dismissed)));
     });
-    addPicker(presenter, "SceneSelectionPhone", [scenes](Dismissed dismissed) {
-        return new SceneTableViewControllerPhone(scenes(std::move(dismissed)));
+    addPicker(presenter, "SceneSelectionPhone", [&models](Dismissed dismissed) {
+        return new SceneTableViewControllerPhone(sceneListLinks(models, std::move(dismissed)));
     });
-    auto areas = [&selection = models.scenes, &pm, &engine](Dismissed dismissed) {
-        return new SceneAreaTableViewController(
-            {selection, pm, [&engine] { engine.timelineViewModel.reloadTimeline(); },
-             std::move(dismissed)});
+    const auto areas = [&models](Dismissed dismissed) {
+        return areaListScreen(models, std::move(dismissed));
     };
     addPicker(presenter, "SceneAreaSegue", areas);
     addPicker(presenter, "AreaSelectionPhone", areas);
-    if (!presenter.hasSegue(QStringLiteral("EditScenePopoverSegue")))
-        presenter.addSegue(
-            QStringLiteral("EditScenePopoverSegue"), Presenter::Style::Popover,
-            [&presenter, &model = models.playWrite](QWidget*) -> QWidget* {
-                int64_t scenes = 0;
-                if (model.editScene) {
-                    const auto area = size_t(model.editScene->second);
-                    if (area < model.areaCellViewModels.size())
-                        scenes = int64_t(model.areaCellViewModels[area].scenes.size());
-                }
-                return new EditScenePopoverViewController(model, scenes, unwindIfShown(presenter));
-            });
+    addSegueOnce(presenter, "EditScenePopoverSegue", Presenter::Style::Popover,
+                 [&presenter, &model = models.playWrite](QWidget*) {
+                     return editScenePopover(presenter, model);
+                 });
 }
 
 }  // namespace Plendra

@@ -9,16 +9,11 @@
 #include "Patch/Views/PatchViewController.h"
 #include "Patch/Views/UniverseSelectionViewController.h"
 #include "Presentation/Views/Presenter.h"
+#include "Shell/Views/SegueOnce.h"
 
 namespace Plendra {
 
 namespace {
-
-void addOnce(Presenter& presenter, const char* id, Presenter::Factory factory) {
-    const QString name = QString::fromLatin1(id);
-    if (!presenter.hasSegue(name))
-        presenter.addSegue(name, Presenter::Style::Popover, std::move(factory));
-}
 
 // The patch screen holding the button that asked.
 PatchViewController* patchScreenOf(QWidget* sender) {
@@ -27,38 +22,50 @@ PatchViewController* patchScreenOf(QWidget* sender) {
     return nullptr;
 }
 
+// The patch kind, over the patch screen that asked.
+QWidget* patchKindPopover(QWidget* sender) {
+    auto* screen = patchScreenOf(sender);
+    return screen ? new PatchSelectionViewController(screen) : nullptr;
+}
+
+// The universe, over the patch screen that asked.
+QWidget* universePopover(QWidget* sender) {
+    auto* screen = patchScreenOf(sender);
+    return screen ? new UniverseSelectionViewController(screen) : nullptr;
+}
+
+// The write progress of the play and write screen that asked, in its areas' colours.
+QWidget* writeProgressPopover(QWidget* sender) {
+    auto* screen = qobject_cast<PlayWriteViewControllerBase*>(sender);
+    if (!screen) return nullptr;
+    const PlayWriteScreenContext& context = screen->context();
+    auto* popover = new WritingProgressionPopoverViewController;
+    popover->colorAreaArray =
+        WritingProgressionViewModel::writtenAreaColors(context.model.areaCellViewModels);
+    popover->load(context.store, context.writer);
+    screen->progressPopover = popover;
+    return popover;
+}
+
+// The phone's area list of the play and write screen that asked.
+QWidget* playWriteAreaList(QWidget* sender) {
+    auto* screen = qobject_cast<PlayWriteViewControllerPhone*>(sender);
+    if (!screen) return nullptr;
+    return new PlayWriteSelectAreaViewController(screen->context().model, screen->controller);
+}
+
 }  // namespace
 
 void installPatchScreenPopovers(Presenter& presenter) {
-    addOnce(presenter, "PatchSelectionSegue", [](QWidget* sender) -> QWidget* {
-        auto* screen = patchScreenOf(sender);
-        if (!screen) return nullptr;
-        return new PatchSelectionViewController(screen);
-    });
-    addOnce(presenter, "UniverseSelectionSegue", [](QWidget* sender) -> QWidget* {
-        auto* screen = patchScreenOf(sender);
-        if (!screen) return nullptr;
-        return new UniverseSelectionViewController(screen);
-    });
+    addSegueOnce(presenter, "PatchSelectionSegue", Presenter::Style::Popover, &patchKindPopover);
+    addSegueOnce(presenter, "UniverseSelectionSegue", Presenter::Style::Popover, &universePopover);
 }
 
 void installPlayWriteScreenPopovers(Presenter& presenter) {
-    addOnce(presenter, "WritingProgressionSegue", [](QWidget* sender) -> QWidget* {
-        auto* screen = qobject_cast<PlayWriteViewControllerBase*>(sender);
-        if (!screen) return nullptr;
-        const PlayWriteScreenContext& context = screen->context();
-        auto* popover = new WritingProgressionPopoverViewController;
-        popover->colorAreaArray =
-            WritingProgressionViewModel::writtenAreaColors(context.model.areaCellViewModels);
-        popover->load(context.store, context.writer);
-        screen->progressPopover = popover;
-        return popover;
-    });
-    addOnce(presenter, "PlayWriteSelectAreaSegue", [](QWidget* sender) -> QWidget* {
-        auto* screen = qobject_cast<PlayWriteViewControllerPhone*>(sender);
-        if (!screen) return nullptr;
-        return new PlayWriteSelectAreaViewController(screen->context().model, screen->controller);
-    });
+    addSegueOnce(presenter, "WritingProgressionSegue", Presenter::Style::Popover,
+                 &writeProgressPopover);
+    addSegueOnce(presenter, "PlayWriteSelectAreaSegue", Presenter::Style::Popover,
+                 &playWriteAreaList);
 }
 
 }  // namespace Plendra
