@@ -1,7 +1,6 @@
 #include "Writers/ProjectXMLGenerator.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,6 +9,7 @@
 #include "Writers/FixtureTypeString.h"
 #include "Writers/ProjectEffectParameters.h"
 #include "Writers/ProjectXmlNumbers.h"
+#include "Writers/WriterOrdering.h"
 #include "Writers/XMLGenerator.h"
 
 namespace Plendra {
@@ -32,9 +32,8 @@ std::string ensureUid(T& object) {
 // Renames every "Temperature" channel name at or below the element.
 struct TemperatureRename : pugi::xml_tree_walker {
     bool for_each(pugi::xml_node& node) override {
-        pugi::xml_attribute name = node.attribute("FYXCHANNELNAME");
-        if (name && std::string_view(name.value()) == "Temperature")
-            name.set_value("Colour Temperature");
+        if (isTemperatureChannelElement(node))
+            node.attribute("FYXCHANNELNAME").set_value("Colour Temperature");
         return true;
     }
 };
@@ -56,17 +55,10 @@ pugi::xml_node makeListElement(pugi::xml_node parent, const std::vector<T*>& ite
 }
 
 template <class T>
-double dateOrNow(const T& object, double now) {
-    return object.dateCreated().value_or(now);
-}
-
-template <class T>
 std::vector<T*> byDateCreated(std::vector<T*> objects) {
-    using namespace std::chrono;
-    double now = duration<double>(system_clock::now().time_since_epoch()).count();
-    std::stable_sort(objects.begin(), objects.end(), [now](const T* a, const T* b) {
-        return dateOrNow(*a, now) < dateOrNow(*b, now);
-    });
+    const double now = secondsNow();
+    std::stable_sort(objects.begin(), objects.end(),
+                     [now](const T* a, const T* b) { return compareByDateCreated(*a, *b, now); });
     return objects;
 }
 
