@@ -10,7 +10,7 @@ enum class Idiom { Tablet, Phone };
 //   PLENDRA_IDIOM          "phone" for the phone layout; anything else is the tablet one
 //   PLENDRA_PROBE_HOST     numeric address of a plain HTTP server the internet probe asks
 //   PLENDRA_PROBE_PORT     its port (80)
-//   PLENDRA_COMPANION_PAGE http(s) page the firmware prompt's "Yes" opens
+//   PLENDRA_COMPANION_PAGE http(s) page the firmware alert's "Yes" opens without the app
 //   PLENDRA_RESOURCES      folder holding QorResources/ and FYXLibrary/
 struct ShellSettings {
     Idiom idiom = Idiom::Tablet;

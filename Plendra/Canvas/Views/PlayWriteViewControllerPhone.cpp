@@ -51,8 +51,7 @@ PlayWriteViewControllerPhone::PlayWriteViewControllerPhone(PlayWriteScreenContex
     layout->addWidget(areaColorLineView);
     sceneTableView = new PlayWriteSceneTable(
         m_context.model, sceneController,
-        {.openEditScene = [this](int row, double x) { showEditScenePopover(row, x); },
-         .writeToggled = [this] { updateWriteAreaButton(); },
+        {.rowDelegate = this,
          .flicked =
              [this](bool left) {
                  controller.swipe(left ? PlayWriteScreenController::Swipe::Left
@@ -107,6 +106,11 @@ void PlayWriteViewControllerPhone::updateWriteAreaButton() {
     const int64_t a = sceneController.indexArea;
     PlayWriteAreaCell::styleWriteAreaButton(
         writeAreaButton, a >= 0 && a < int64_t(areas.size()) ? areas[size_t(a)].write : 0);
+}
+
+void PlayWriteViewControllerPhone::toggleWriteScene(int row, bool written) {
+    sceneController.toggleWriteScene(row, written);
+    updateWriteAreaButton();
 }
 
 void PlayWriteViewControllerPhone::reloadAreaAt(int64_t) {

@@ -4,6 +4,7 @@
 
 #include "Canvas/Views/PlayWriteViewControllerBase.h"
 #include "HardwareLink/PlayWriteAreaCellController.h"
+#include "HardwareLink/Views/PlayWriteSceneCellDelegate.h"
 
 namespace Plendra {
 
@@ -12,7 +13,8 @@ class PlayWriteSceneTable;
 
 // The phone play and write screen: one area at a time, changed by a swipe,
 // a horizontal flick, the arrow keys or the area button's popover.
-class PlayWriteViewControllerPhone : public PlayWriteViewControllerBase {
+class PlayWriteViewControllerPhone : public PlayWriteViewControllerBase,
+                                     public PlayWriteSceneCellDelegate {
     Q_OBJECT
 public:
     explicit PlayWriteViewControllerPhone(PlayWriteScreenContext context,
@@ -32,6 +34,10 @@ public:
     void updateWriteAreaButton();
     void showEditScenePopover(int row, double x);
     void showSelectAreaPopover();
+
+    // The scene rows' buttons.
+    void toggleWriteScene(int row, bool written) override;
+    void openEditScene(int row, double x) override { showEditScenePopover(row, x); }
 
 protected:
     void reloadAll() override { showSelectedArea(); }

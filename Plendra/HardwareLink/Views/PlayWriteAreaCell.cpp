@@ -37,31 +37,26 @@ PlayWriteAreaCell::PlayWriteAreaCell(PlayWriteViewModel& model, QWidget* parent)
     colorAreaLine->setFixedHeight(3);
     colorAreaLine->setAutoFillBackground(true);
     layout->addWidget(colorAreaLine);
-    sceneTableView = new PlayWriteSceneTable(
-        model, controller,
-        {.openEditScene =
-             [this](int row, double x) {
-                 // In the column's frame: the table's origin, the row's centre, the scrolling.
-                 auto* c = sceneTableView->cell(row);
-                 if (!c) return;
-                 const double y = c->geometry().center().y() + sceneTableView->y() +
-                                  sceneTableView->viewport()->y();
-                 controller.openEditScene(row, sceneTableView->x() + x, y);
-             },
-         .writeToggled =
-             [this] {
-                 const auto& areas = m_model.areaCellViewModels;
-                 const auto a = controller.indexArea;
-                 if (a >= 0 && a < int64_t(areas.size()))
-                     updateWriteAreaButton(areas[size_t(a)].write);
-             },
-         .flicked = nullptr},
-        this);
+    sceneTableView =
+        new PlayWriteSceneTable(model, controller, {.rowDelegate = this, .flicked = nullptr}, this);
     layout->addWidget(sceneTableView, 1);
     connect(writeAreaButton, &QPushButton::clicked, this, [this] {
         updateWriteAreaButton(controller.toggleWriteArea());
         sceneTableView->reload();
     });
+}
+
+void PlayWriteAreaCell::toggleWriteScene(int row, bool written) {
+    updateWriteAreaButton(controller.toggleWriteScene(row, written));
+}
+
+void PlayWriteAreaCell::openEditScene(int row, double x) {
+    auto* c = sceneTableView->cell(row);
+    if (!c || c->visibleRegion().isEmpty()) return;
+    // In the column's frame: the table's origin, the row's centre, the scrolling.
+    const double y =
+        c->geometry().center().y() + sceneTableView->y() + sceneTableView->viewport()->y();
+    controller.openEditScene(row, sceneTableView->x() + x, y);
 }
 
 void PlayWriteAreaCell::configure(int64_t indexArea) {

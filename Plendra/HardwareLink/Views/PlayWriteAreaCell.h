@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "HardwareLink/PlayWriteAreaCellController.h"
+#include "HardwareLink/Views/PlayWriteSceneCellDelegate.h"
 
 namespace Plendra {
 
@@ -14,8 +15,8 @@ class PlayWriteSceneTable;
 class PlayWriteViewModel;
 
 // One area column of the tablet screen: the header with the area's dot, line,
-// name and write-area button, above the area's scene rows.
-class PlayWriteAreaCell : public QFrame {
+// name and write-area button, above the area's scene rows, whose buttons it answers.
+class PlayWriteAreaCell : public QFrame, public PlayWriteSceneCellDelegate {
     Q_OBJECT
 public:
     static constexpr int kWidth = 320;
@@ -34,6 +35,10 @@ public:
     void updateWriteAreaButton(int64_t write);
     // Restyles a header write-area button for a write state (the phone's too).
     static void styleWriteAreaButton(QPushButton* button, int64_t write);
+
+    void toggleWriteScene(int row, bool written) override;
+    // Hands the model the point in this column's frame; a row not on screen is dropped.
+    void openEditScene(int row, double x) override;
 
 private:
     PlayWriteViewModel& m_model;

@@ -39,10 +39,8 @@ QString buttonStyle(const PlayWriteLook& look) {
 
 }  // namespace
 
-PlayWriteSceneCell::PlayWriteSceneCell(Links links, QWidget* parent)
-    : QFrame(parent),
-      toggleWriteScene(links.toggleWriteScene.value()),
-      openEditScene(links.openEditScene.value()) {
+PlayWriteSceneCell::PlayWriteSceneCell(PlayWriteSceneCellDelegate* delegate, QWidget* parent)
+    : QFrame(parent), delegate(delegate) {
     setObjectName(QStringLiteral("PlayWriteSceneCell"));
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
@@ -88,10 +86,11 @@ PlayWriteSceneCell::PlayWriteSceneCell(Links links, QWidget* parent)
     // A click toggles the check itself: the look follows the new state.
     connect(writeButton, &QPushButton::clicked, this, [this](bool checked) {
         updateWriteButton(checked);
-        if (toggleWriteScene) toggleWriteScene(tag, checked);
+        if (this->delegate) this->delegate->toggleWriteScene(tag, checked);
     });
     connect(settingsButton, &QPushButton::clicked, this, [this] {
-        if (openEditScene) openEditScene(tag, settingsButton->geometry().center().x());
+        if (this->delegate)
+            this->delegate->openEditScene(tag, settingsButton->geometry().center().x());
     });
 }
 

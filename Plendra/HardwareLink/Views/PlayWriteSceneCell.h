@@ -3,25 +3,19 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <functional>
 
-#include "Ground/Required.h"
 #include "HardwareLink/PlayWriteCells.h"
+#include "HardwareLink/Views/PlayWriteSceneCellDelegate.h"
 
 namespace Plendra {
 
 // One scene row: name, length, the loop mark and the port, jump and calendar
 // marks, the write toggle and the settings button, painted for the play
-// selection. Its two buttons report to whoever set the callbacks.
+// selection. Its two buttons report to `delegate`; without one a tap only repaints the row.
 class PlayWriteSceneCell : public QFrame {
     Q_OBJECT
 public:
-    // Row and new write state; row and the settings button's centre x.
-    struct Links {
-        Required<std::function<void(int row, bool written)>> toggleWriteScene;
-        Required<std::function<void(int row, double x)>> openEditScene;
-    };
-    explicit PlayWriteSceneCell(Links links, QWidget* parent = nullptr);
+    explicit PlayWriteSceneCell(PlayWriteSceneCellDelegate* delegate, QWidget* parent = nullptr);
 
     QLabel* sceneNameLabel;
     QLabel* lenghtSceneLabel;
@@ -36,8 +30,7 @@ public:
     QPushButton* settingsButton;
     int tag = 0;
 
-    const std::function<void(int row, bool written)> toggleWriteScene;
-    const std::function<void(int row, double x)> openEditScene;
+    PlayWriteSceneCellDelegate* delegate;
 
     void configure(const PlayWriteSceneCellViewModel& scene, int row);
     void updateWriteButton(bool on);

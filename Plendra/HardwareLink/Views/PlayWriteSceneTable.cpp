@@ -20,8 +20,7 @@ PlayWriteSceneTable::PlayWriteSceneTable(PlayWriteViewModel& model,
                                          PlayWriteAreaCellController& controller, Links links,
                                          QWidget* parent)
     : QTableWidget(parent),
-      openEditScene(links.openEditScene.value()),
-      writeToggled(links.writeToggled.value()),
+      rowDelegate(links.rowDelegate.value()),
       flicked(links.flicked.value()),
       m_model(model),
       m_controller(controller) {
@@ -46,17 +45,7 @@ void PlayWriteSceneTable::reload() {
     for (int r = 0; r < rows; ++r) {
         auto* c = cell(r);
         if (!c) {
-            c = new PlayWriteSceneCell({
-                .toggleWriteScene =
-                    [this](int row, bool written) {
-                        m_controller.toggleWriteScene(row, written);
-                        if (writeToggled) writeToggled();
-                    },
-                .openEditScene =
-                    [this](int row, double x) {
-                        if (openEditScene) openEditScene(row, x);
-                    },
-            });
+            c = new PlayWriteSceneCell(rowDelegate);
             setCellWidget(r, 0, c);
         }
         setRowHeight(r, kRowHeight);

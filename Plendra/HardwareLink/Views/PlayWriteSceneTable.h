@@ -10,20 +10,20 @@ namespace Plendra {
 
 class PlayWriteAreaCellController;
 class PlayWriteSceneCell;
+class PlayWriteSceneCellDelegate;
 class PlayWriteViewModel;
 
 // The scene rows of one area. A tap plays or stops a scene, a press dragged
-// over other rows reorders, and a horizontal flick or swipe is reported.
+// over other rows reorders, and a horizontal flick or swipe is reported; the rows'
+// buttons report to the rows' delegate.
 class PlayWriteSceneTable : public QTableWidget {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 60;
 
     struct Links {
-        // A row's settings button: row, its centre x in the row.
-        Required<std::function<void(int row, double x)>> openEditScene;
-        // After a row's write toggle reached the model.
-        Required<std::function<void()>> writeToggled;
+        // Every row's delegate.
+        Required<PlayWriteSceneCellDelegate*> rowDelegate;
         // A horizontal flick: true for leftwards (null: not heard).
         Required<std::function<void(bool left)>> flicked;
     };
@@ -36,8 +36,7 @@ public:
     void refreshSelection();
     PlayWriteSceneCell* cell(int row) const;
 
-    const std::function<void(int row, double x)> openEditScene;
-    const std::function<void()> writeToggled;
+    PlayWriteSceneCellDelegate* const rowDelegate;
     const std::function<void(bool left)> flicked;
 
 protected:

@@ -9,7 +9,7 @@
 #include "Ground/LocalizedTexts.h"
 #include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/Presenter.h"
-#include "Shell/Views/FirmwarePrompt.h"
+#include "Shell/Views/FirmwareUpdateHelper.h"
 #include "Shell/Views/MenuNavigationCell.h"
 
 namespace Plendra {
@@ -74,8 +74,9 @@ void MenuViewController::askDevicePassword(std::shared_ptr<ShellDevice> device) 
 }
 
 void MenuViewController::showFirmwareTooOld() {
-    FirmwarePrompt::showFirmwareTooOldAlert(window(), companionPage,
-                                            [this] { m_model.closeCurrentDevice(); });
+    FirmwareUpdateHelper::showFirmwareTooOldAlert(
+        window(), {.closeCurrentDevice = [this] { m_model.closeCurrentDevice(); },
+                   .storePage = companionPage});
 }
 
 int MenuViewController::tableRow(int section, int row) const {

@@ -21,7 +21,7 @@ class MenuViewController : public QWidget, public MenuNavigationCellDelegate {
     Q_OBJECT
 public:
     // The device information popover opens through the presenter; `companionPage` is the page
-    // the firmware prompt's "Yes" opens ("" gives the advice and "OK").
+    // the firmware alert's "Yes" opens when the companion app is not installed ("": none).
     MenuViewController(MenuViewModel& model, Presenter& presenter, Idiom idiom,
                        QString companionPage, QWidget* parent = nullptr);
 

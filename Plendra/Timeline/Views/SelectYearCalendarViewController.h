@@ -7,6 +7,7 @@
 namespace Plendra {
 
 class CalendarViewModel;
+class SelectYearCalendarCell;
 
 // Eleven years from the current one; choosing one shows it on the calendar.
 class SelectYearCalendarViewController : public QListWidget {
@@ -20,6 +21,7 @@ public:
     int64_t firstYear = 2020;
 
     void selectRow(int row);
+    SelectYearCalendarCell* cell(int row) const;
 
 private:
     CalendarViewModel& m_model;

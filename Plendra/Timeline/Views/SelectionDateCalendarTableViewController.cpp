@@ -8,6 +8,8 @@
 #include "Ground/TriggerDayType.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Timeline/Views/CalendarPicker.h"
+#include "Timeline/Views/SelectionDatePickerCell.h"
+#include "Timeline/Views/SelectionDateTwoPickerCell.h"
 
 namespace Plendra {
 
@@ -15,7 +17,7 @@ namespace {
 
 QString latin(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
-constexpr int rowHeight = 60, pickerHeight = 100;
+constexpr int rowHeight = 60;
 
 }  // namespace
 
@@ -24,26 +26,19 @@ SelectionDateCalendarTableViewController::SelectionDateCalendarTableViewControll
     : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("SelectionDateCalendarScreen"));
     auto* layout = new QVBoxLayout(this);
-    auto first = [this](CalendarPicker&, int row, int) { firstValuePicked(row); };
-    specificDatePicker = new CalendarPicker(
-        CalendarPicker::monthAndDayRows,
-        [this](CalendarPicker& picker, int, int component) {
-            if (component == 0) picker.reloadComponent(1);
-            firstValuePicked(picker.selectedRow(0));
-            secondValuePicked(picker.selectedRow(1));
-        },
-        this);
-    specificDatePicker->setNumberOfComponents(2);
-    everyWeekPicker = new CalendarPicker(CalendarPicker::weekDayRows, first, this);
-    firstPickerView = new CalendarPicker(CalendarPicker::weekDayRows, first, this);
-    secondPickerView = new CalendarPicker(
-        CalendarPicker::weekDayRows,
-        [this](CalendarPicker&, int row, int) { secondValuePicked(row); }, this);
-    auto* twoPickers = new QWidget(this);
-    auto* two = new QHBoxLayout(twoPickers);
-    two->addWidget(firstPickerView);
-    two->addWidget(secondPickerView);
-    m_pickerRows = {nullptr, specificDatePicker, everyWeekPicker, twoPickers};
+    specificDateCell = new SelectionDatePickerCell(this);
+    specificDateCell->delegate = this;
+    specificDatePicker = specificDateCell->pickerView;
+    everyWeekCell = new SelectionDatePickerCell(this);
+    everyWeekCell->delegate = this;
+    everyWeekCell->numberOfComponents = 1;
+    everyWeekCell->typeCell = TriggerDayType::EVERY_WEEK;
+    everyWeekPicker = everyWeekCell->pickerView;
+    twoPickerCell = new SelectionDateTwoPickerCell(this);
+    twoPickerCell->delegate = this;
+    firstPickerView = twoPickerCell->firstPickerView;
+    secondPickerView = twoPickerCell->secondPickerView;
+    m_pickerRows = {nullptr, specificDateCell, everyWeekCell, twoPickerCell};
     for (size_t s = 0; s < sections.size(); ++s) {
         auto* headerRow = new QWidget(this);
         headerRow->setFixedHeight(rowHeight);
@@ -55,10 +50,7 @@ SelectionDateCalendarTableViewController::SelectionDateCalendarTableViewControll
         h->addWidget(check);
         sections[s] = {header, check};
         layout->addWidget(headerRow);
-        if (m_pickerRows[s]) {
-            m_pickerRows[s]->setFixedHeight(pickerHeight);
-            layout->addWidget(m_pickerRows[s]);
-        }
+        if (m_pickerRows[s]) layout->addWidget(m_pickerRows[s]);
         connect(header, &QPushButton::clicked, this, [this, s] { selectHeader(int(s)); });
     }
     layout->addStretch(1);
@@ -81,11 +73,11 @@ void SelectionDateCalendarTableViewController::reloadData() {
         sections[s].checkImageView->setVisible(chosen);
         if (m_pickerRows[s]) m_pickerRows[s]->setVisible(chosen);
     }
-    specificDatePicker->reloadAllComponents();
+    specificDateCell->reloadAllComponents();
     specificDatePicker->selectRow(int(t.dayParam1().value_or(0)), 0);
     specificDatePicker->reloadComponent(1);
     specificDatePicker->selectRow(int(t.dayParam2().value_or(0)), 1);
-    everyWeekPicker->reloadAllComponents();
+    everyWeekCell->reloadAllComponents();
     everyWeekPicker->selectRow(int(t.dayParam1().value_or(0)), 0);
     firstPickerView->reloadAllComponents();
     firstPickerView->selectRow(int(t.dayParam1().value_or(0)), 0);

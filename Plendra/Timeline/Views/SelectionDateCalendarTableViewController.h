@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Store/TessaroCalendarTrigger.h"
+#include "Timeline/Views/SelectionDatePickerCellDelegate.h"
 
 class QLabel;
 class QPushButton;
@@ -13,11 +14,14 @@ namespace Plendra {
 
 class CalendarPicker;
 class EditCalendarTriggerViewModel;
+class SelectionDatePickerCell;
+class SelectionDateTwoPickerCell;
 
 // Chooses the edited trigger's day rule, one section a rule: its header, and
 // under the chosen rule's header its pickers (none for every day). Every
 // change is stored at once and the editor underneath reloads through the model.
-class SelectionDateCalendarTableViewController : public QWidget {
+class SelectionDateCalendarTableViewController : public QWidget,
+                                                 public SelectionDatePickerCellDelegate {
     Q_OBJECT
 public:
     explicit SelectionDateCalendarTableViewController(EditCalendarTriggerViewModel& model,
@@ -28,16 +32,20 @@ public:
         QLabel* checkImageView;
     };
     std::array<Section, 4> sections{};
-    CalendarPicker* specificDatePicker;  // month and day
-    CalendarPicker* everyWeekPicker;     // one week day
-    CalendarPicker* firstPickerView;     // between two week days
+    SelectionDatePickerCell* specificDateCell;  // month and day
+    SelectionDatePickerCell* everyWeekCell;     // one week day
+    SelectionDateTwoPickerCell* twoPickerCell;  // between two week days
+    // The cells' pickers.
+    CalendarPicker* specificDatePicker;
+    CalendarPicker* everyWeekPicker;
+    CalendarPicker* firstPickerView;
     CalendarPicker* secondPickerView;
 
     // Rows of a section: the header, and the pickers under the chosen rule.
     int numberOfRows(int section) const;
     void selectHeader(int section);
-    void firstValuePicked(int row);
-    void secondValuePicked(int row);
+    void firstValuePicked(int row) override;
+    void secondValuePicked(int row) override;
     void reloadData();
 
 private:

@@ -45,7 +45,6 @@
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/MenuViewModel.h"
-#include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/PlayWriteNavigation.h"
@@ -106,6 +105,14 @@ protected:
     std::vector<bool> timerSwitches;
 };
 
+// A scene row's delegate that keeps what the row's buttons report.
+struct RowReports : PlayWriteSceneCellDelegate {
+    std::vector<std::pair<int, bool>> marks;
+    std::vector<std::pair<int, double>> edits;
+    void toggleWriteScene(int row, bool written) override { marks.emplace_back(row, written); }
+    void openEditScene(int row, double x) override { edits.emplace_back(row, x); }
+};
+
 // Under the phone's style every control asks for a finger's room, and the scene row's round
 // buttons take 44 x 44 while the write button is still drawn 28 wide in their middle: a tap on
 // its corner, outside the drawn circle, marks the scene. Without that style nothing grows.
@@ -114,17 +121,15 @@ TEST(PhoneTouchViews, ControlsAndTheScenesRowButtonsTakeAFingersRoom) {
     const QString was = QApplication::style()->name();
     QApplication::setStyle(new PhoneTouchStyle);
     {
-        std::vector<std::pair<int, bool>> marks;
-        PlayWriteSceneCell row(
-            {.toggleWriteScene = [&](int r, bool on) { marks.emplace_back(r, on); },
-             .openEditScene = [](int, double) {}});
+        RowReports reports;
+        PlayWriteSceneCell row(&reports);
         row.tag = 4;
         row.resize(320, PlayWriteSceneTable::kRowHeight);
         row.show();
         EXPECT_EQ(row.writeButton->size(), QSize(44, 44));
         EXPECT_EQ(row.settingsButton->size(), QSize(44, 44));
         QTest::mouseClick(row.writeButton, Qt::LeftButton, {}, QPoint(2, 2));
-        EXPECT_EQ(marks, (std::vector<std::pair<int, bool>>{{4, true}}));
+        EXPECT_EQ(reports.marks, (std::vector<std::pair<int, bool>>{{4, true}}));
         QPushButton ok(QStringLiteral("Ok"));
         QCheckBox repeat(QStringLiteral("Repeat"));
         QLineEdit name;
@@ -138,8 +143,7 @@ TEST(PhoneTouchViews, ControlsAndTheScenesRowButtonsTakeAFingersRoom) {
     }
     QApplication::setStyle(was);
     EXPECT_EQ(PhoneTouchStyle::room({28, 28}), QSize(28, 28));
-    PlayWriteSceneCell row(
-        {.toggleWriteScene = [](int, bool) {}, .openEditScene = [](int, double) {}});
+    PlayWriteSceneCell row(nullptr);
     EXPECT_EQ(row.writeButton->size(), QSize(28, 28));
 }
 
@@ -628,6 +632,79 @@ TEST_F(Views, EditPopoverOpensFromTheRowsSettingsButton) {
     EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "no write running: a tap outside closes";
 }
 
+// The scene rows report their two buttons to the list showing them: the area column on a
+// tablet, the screen on a phone. A write tap reaches the store and the area's header, a
+// settings tap anchors the edit popover on the tapped row.
+TEST_F(Views, SceneRowsReportTheirButtonsToTheColumnOrThePhoneScreen) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        std::unique_ptr<PlayWriteViewControllerBase> screen;
+        PlayWriteSceneTable* table = nullptr;
+        QPushButton* header = nullptr;
+        PlayWriteSceneCellDelegate* lister = nullptr;
+        if (phone) {
+            auto* p = new PlayWriteViewControllerPhone(context());
+            screen.reset(p);
+            table = p->sceneTableView;
+            header = p->writeAreaButton;
+            lister = p;
+            p->resize(390, 844);
+        } else {
+            auto* t = new PlayWriteViewController(context());
+            screen.reset(t);
+            t->resize(1280, 800);
+            table = t->areaCell(0)->sceneTableView;
+            header = t->areaCell(0)->writeAreaButton;
+            lister = t->areaCell(0);
+        }
+        screen->show();
+        QTest::qWait(10);
+        ASSERT_EQ(table->rowCount(), 3);
+        PlayWriteSceneCell* row = table->cell(2);
+        EXPECT_EQ(row->delegate, lister);
+        TessaroScene* stored = pm.scenesOfArea(0)[2];
+        ASSERT_TRUE(stored->writeToStandAlone());
+        EXPECT_EQ(header->property("writeState").toInt(), 2);
+        QTest::mouseClick(row->writeButton, Qt::LeftButton);
+        EXPECT_FALSE(stored->writeToStandAlone());
+        EXPECT_FALSE(row->writeButton->isChecked());
+        EXPECT_EQ(header->property("writeState").toInt(), 1);
+        QTest::mouseClick(row->writeButton, Qt::LeftButton);
+        EXPECT_TRUE(stored->writeToStandAlone());
+        EXPECT_EQ(header->property("writeState").toInt(), 2);
+
+        bool opened = false;
+        screen->presenter()->addSegue("EditScenePopoverSegue", Presenter::Style::Popover,
+                                      [&](QWidget*) {
+                                          opened = true;
+                                          return new QLabel("edit");
+                                      });
+        QTest::mouseClick(table->cell(1)->settingsButton, Qt::LeftButton);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(model.editScene, std::make_pair(int64_t(1), int64_t(0)));
+        const int rowY =
+            table->viewport()->mapTo(screen.get(), table->cell(1)->geometry().center()).y();
+        EXPECT_NEAR(screen->popoverAnchor->y(), rowY, 2);
+        if (auto* frame = presentedPopover(*screen)) frame->close();
+    }
+}
+
+// Without a delegate a row's buttons only repaint it.
+TEST_F(Views, ARowWithoutADelegateOnlyRepaints) {
+    PlayWriteSceneCell row(nullptr);
+    row.configure(model.areaCellViewModels[0].scenes[0], 0);
+    row.resize(320, PlayWriteSceneTable::kRowHeight);
+    row.show();
+    ASSERT_TRUE(row.writeButton->isChecked());
+    const QString marked = row.writeButton->styleSheet();
+    QTest::mouseClick(row.writeButton, Qt::LeftButton);
+    QTest::mouseClick(row.settingsButton, Qt::LeftButton);
+    EXPECT_FALSE(row.writeButton->isChecked());
+    EXPECT_NE(row.writeButton->styleSheet(), marked);
+    EXPECT_TRUE(pm.scenesOfArea(0)[0]->writeToStandAlone()) << "nothing stored";
+    EXPECT_TRUE(model.areaCellViewModels[0].scenes[0].write);
+}
+
 TEST_F(Views, PhoneShowsOneAreaChangedBySwipeKeysAndTheAreaList) {
     pm.addArea("Side", 1);
     build();
@@ -771,42 +848,6 @@ TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     EXPECT_EQ(info->cell(1)->infoValue->text(), "Foyer");
     EXPECT_EQ(info->cell(0)->infoValue->text(), "") << "no library device behind it";
     frame->close();
-}
-
-TEST(FirmwareTooOldViews, NoLeavesTheDeviceAndShowsNothingMore) {
-    HardwareLinkViewsTest::application();
-    int closed = 0;
-    QPointer<QMessageBox> box = FirmwarePrompt::showFirmwareTooOldAlert(
-        nullptr, "https://192.0.2.7/app", [&] { ++closed; });
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), "Firmware Too Old");
-    button(box, "No")->click();
-    QTest::qWait(10);
-    EXPECT_EQ(closed, 0);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "nothing more";
-}
-
-TEST(FirmwareTooOldViews, WithNothingToShowThePageTheDeviceIsClosedAndTheNetworkAlertShows) {
-    HardwareLinkViewsTest::application();
-    // No desktop opener on the path.
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", "/nonexistent");
-    int closed = 0;
-    FirmwarePrompt::openCompanionPage("https://192.0.2.7/app", [&] { ++closed; });
-    EXPECT_EQ(closed, 1);
-    // The probe (no host set) answers on the main queue.
-    QMessageBox* shown = nullptr;
-    for (int i = 0; i < 20 && !shown; ++i) {
-        QTest::qWait(50);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
-    }
-    qputenv("PATH", path);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text(), "Network Connection");
-    EXPECT_EQ(shown->informativeText(), "Please connect to the internet to download Fettleworks");
-    shown->close();
 }
 
 }  // namespace

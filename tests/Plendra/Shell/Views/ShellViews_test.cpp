@@ -16,7 +16,7 @@
 #include "Platform/DispatchQueue.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
-#include "Shell/Views/FirmwarePrompt.h"
+#include "Shell/Views/FirmwareUpdateHelper.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuNavigationCell.h"
 #include "Shell/Views/MenuViewController.h"
@@ -186,83 +186,178 @@ TEST_F(Views, AnOkOnlyTranslationLeavesTheUpperCaseOK) {
     QDir(dir).removeRecursively();
 }
 
-// The prompt asks what it offers: a question with "No" and "Yes" only for a web page to open,
-// else the advice with "OK".
-TEST_F(Views, FirmwarePromptAsksOnlyWhatItsButtonsAnswer) {
+namespace {
+
+// A folder of stand-in desktop programs, put first on the path for the test's life.
+struct DesktopStubs {
+    QString dir = QDir::tempPath() + "/plendra-desktop-" + QString::number(getpid());
+    QByteArray path = qgetenv("PATH");
+    DesktopStubs() {
+        QDir().mkpath(dir);
+        qputenv("PATH", (dir + ":" + path).toUtf8());
+        qputenv("BROWSER", (dir + "/browser").toUtf8());
+        add("browser", "echo \"$1\" > " + dir + "/browsed");
+        // Whichever opener the platform picks, a web page lands in the same record.
+        add("xdg-open", "case \"$1\" in http*) echo \"$1\" > " + dir +
+                            "/browsed;; *) echo \"$1\" > " + dir + "/launched;; esac");
+    }
+    ~DesktopStubs() {
+        qputenv("PATH", path);
+        qunsetenv("BROWSER");
+        QDir(dir).removeRecursively();
+    }
+    void add(const QString& name, const QString& body) const {
+        QFile stub(dir + "/" + name);
+        ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+        stub.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        stub.close();
+        stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+    }
+    // What a stub wrote to its file, waiting for it up to 5 s.
+    QString written(const QString& name, int waitMs = 5000) const {
+        QFile file(dir + "/" + name);
+        for (int i = 0; i < waitMs / 50 && !file.exists(); ++i) QTest::qWait(50);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll().trimmed());
+    }
+};
+
+QMessageBox* visibleAlert() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+QMessageBox* waitForAlert(int waitMs = 4000) {
+    for (int i = 0; i < waitMs / 50 && !visibleAlert(); ++i) QTest::qWait(50);
+    return visibleAlert();
+}
+
+QPushButton* alertButton(QMessageBox* box, const QString& text) {
+    for (auto* b : box->buttons())
+        if (b->text() == text) return qobject_cast<QPushButton*>(b);
+    return nullptr;
+}
+
+}  // namespace
+
+// Through the side menu's window at both sizes: "No" leaves the device and shows nothing
+// more; "Yes" with the companion app's scheme known to the desktop launches it, closes the
+// device the library holds and takes the busy view down, with no page and no alert.
+TEST_F(Views, FirmwareTooOldAlertOnTheMenusWindowLaunchesTheCompanionApp) {
+    QtShell::installMainExecutor();
+    const DesktopStubs stubs;
+    stubs.add("xdg-mime",
+              "[ \"$3\" = x-scheme-handler/fettleworksios ] && echo fettleworks.desktop");
     const struct {
-        const char* page;
-        QStringList buttons;
-        bool asks;
-    } cases[] = {{"", {"OK"}, false},
-                 {"FettleworksiOS://", {"OK"}, false},
-                 {"https://192.0.2.7/app", {"No", "Yes"}, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.page);
-        QMessageBox* box = FirmwarePrompt::showFirmwareTooOldAlert(nullptr, c.page, {});
-        QStringList texts;
-        for (auto* b : box->buttons()) texts << b->text();
-        texts.sort();
-        EXPECT_EQ(texts, c.buttons);
+        Idiom idiom;
+        QSize size;
+    } sizes[] = {{Idiom::Tablet, {1280, 800}}, {Idiom::Phone, {390, 844}}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size.width());
+        QFile::remove(stubs.dir + "/launched");
+        auto library = std::make_shared<ShellTest::FakeLibrary>();
+        auto device = std::make_shared<ShellTest::FakeDevice>("Parvo");
+        device->opened = true;
+        library->listed = {device};
+        library->current = device;
+        auto inline_ = [](std::function<void()> w) { w(); };
+        ShellTest::FakeMenuServices services;
+        ShellTest::FakeMenuViews views;
+        MenuViewModel model(library, services, inline_, inline_);
+        const auto viewsLink = model.attach(views);
+        Presenter presenter(nullptr, nullptr);
+        QWidget window;
+        window.resize(s.size);
+        auto* menu = new MenuViewController(model, presenter, s.idiom,
+                                            QStringLiteral("https://192.0.2.7/app"), &window);
+        window.show();
+
+        menu->showFirmwareTooOld();
+        QMessageBox* box = waitForAlert();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->parentWidget(), &window);
         EXPECT_EQ(box->text(), "Firmware Too Old");
-        EXPECT_EQ(box->informativeText().contains("would you like"), c.asks)
-            << box->informativeText().toStdString();
-        EXPECT_TRUE(box->informativeText().contains("Fettleworks app"));
-        box->close();
+        EXPECT_TRUE(box->informativeText().contains("launch / download Fettleworks now?"));
+        ASSERT_TRUE(alertButton(box, "No") && alertButton(box, "Yes"));
+        alertButton(box, "No")->click();
+        QTest::qWait(50);
+        EXPECT_FALSE(visibleAlert()) << "nothing more";
+        EXPECT_EQ(device->closes, 0);
+
+        menu->showFirmwareTooOld();
+        box = waitForAlert();
+        ASSERT_TRUE(box);
+        alertButton(box, "Yes")->click();
+        EXPECT_TRUE(FirmwareUpdateHelper::loadingOverlay(&window)) << "busy while launching";
+        EXPECT_EQ(stubs.written("launched"), "FettleworksiOS://");
+        for (int i = 0; i < 100 && FirmwareUpdateHelper::loadingOverlay(&window); ++i)
+            QTest::qWait(20);
+        EXPECT_FALSE(FirmwareUpdateHelper::loadingOverlay(&window));
+        EXPECT_EQ(device->closes, 1);
+        EXPECT_FALSE(device->opened);
+        QTest::qWait(200);
+        EXPECT_FALSE(visibleAlert());
+        EXPECT_EQ(stubs.written("browsed", 0), "") << "no page when the app opened";
     }
 }
 
-TEST_F(Views, YesAsksTheInternetProbeBeforeHandingThePageToTheBrowser) {
-    // The probe answers on the main queue, which the program backs with the event loop.
+// Without the companion app: the page only with internet and a page set, else the
+// "Network Connection" alert; the device is closed in every case. The desktop's opener
+// answers "not opened" for a scheme it has no handler for, or without xdg-mime.
+TEST_F(Views, WithoutTheCompanionAppYesOpensItsPageOnlyWithInternet) {
     QtShell::installMainExecutor();
-    const QString dir = QDir::tempPath() + "/plendra-browser-" + QString::number(getpid());
-    QDir().mkpath(dir);
-    QFile stub(dir + "/browser");
-    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
-    stub.write(("#!/bin/sh\necho \"$1\" > " + dir + "/opened\n").toUtf8());
-    stub.close();
-    stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("BROWSER", (dir + "/browser").toUtf8());
-    QFile opened(dir + "/opened");
-    auto networkAlert = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-        return static_cast<QMessageBox*>(nullptr);
-    };
-    int closed = 0;
+    const DesktopStubs stubs;
     ShellTest::AnsweringServer server;
     ASSERT_TRUE(server.waitUntilAnswering());
-    FirmwarePrompt::openCompanionPage(
-        "FettleworksiOS://", [&] { ++closed; }, server.probe());
-    EXPECT_EQ(closed, 0) << "the companion app's scheme is never opened";
-
-    // A probe that gets no answer: the device is closed, no page, the network alert.
     ShellTest::LoopbackPort silent(true);
-    const auto start = std::chrono::steady_clock::now();
-    FirmwarePrompt::openCompanionPage(
-        "http://192.0.2.7/companion", [&] { ++closed; },
-        InternetProbe("127.0.0.1", std::to_string(silent.port)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200))
-        << "the screen never waits for the probe";
-    EXPECT_EQ(closed, 1);
-    for (int i = 0; i < 40 && !networkAlert(); ++i) QTest::qWait(100);
-    QMessageBox* alert = networkAlert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->text(), "Network Connection");
-    EXPECT_EQ(alert->informativeText(), "Please connect to the internet to download Fettleworks");
-    alert->close();
-    QTest::qWait(200);
-    EXPECT_FALSE(opened.exists()) << "no page offered without internet";
-
-    // The probe answers: the page goes to the browser, no alert.
-    FirmwarePrompt::openCompanionPage(
-        "http://192.0.2.7/companion", [&] { ++closed; }, server.probe());
-    EXPECT_EQ(closed, 2);
-    for (int i = 0; i < 50 && !opened.exists(); ++i) QTest::qWait(100);
-    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-    EXPECT_EQ(opened.readAll().trimmed(), "http://192.0.2.7/companion");
-    EXPECT_FALSE(networkAlert());
-    qunsetenv("BROWSER");
-    QDir(dir).removeRecursively();
+    const InternetProbe unanswered("127.0.0.1", std::to_string(silent.port));
+    const struct {
+        const char* name;
+        const char* xdgMime;  // nullptr: none on the path
+        bool reachable;
+        QString page;
+        bool browsed;
+    } cases[] = {
+        {"no internet", nullptr, false, "http://192.0.2.7/companion", false},
+        {"no page set", "exit 0", true, "", false},
+        {"not a web page", "exit 1", true, "FettleworksiOS://", false},
+        {"the page", nullptr, true, "http://192.0.2.7/companion", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(stubs.dir + "/browsed");
+        QFile::remove(stubs.dir + "/xdg-mime");
+        if (c.xdgMime) stubs.add("xdg-mime", c.xdgMime);
+        QWidget root;
+        root.resize(390, 844);
+        root.show();
+        int closed = 0;
+        const auto start = std::chrono::steady_clock::now();
+        FirmwareUpdateHelper::openCompanionApp(
+            &root, {.closeCurrentDevice = [&] { ++closed; },
+                    .storePage = c.page,
+                    .probe = c.reachable ? server.probe() : unanswered});
+        // Well under the probe's bound: the launch and the probe run beside the screen.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, InternetProbe::kBound / 2)
+            << "the screen never waits";
+        QMessageBox* alert = waitForAlert(c.browsed ? 1500 : 5000);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(FirmwareUpdateHelper::loadingOverlay(&root));
+        EXPECT_EQ(stubs.written("browsed", c.browsed ? 5000 : 0),
+                  c.browsed ? "http://192.0.2.7/companion" : "");
+        ASSERT_EQ(alert != nullptr, !c.browsed);
+        if (alert) {
+            EXPECT_EQ(alert->text(), "Network Connection");
+            EXPECT_EQ(alert->informativeText(),
+                      "Please connect to the internet to download Fettleworks");
+            alert->close();
+        }
+    }
+    EXPECT_EQ(FirmwareUpdateHelper::showFirmwareTooOldAlert(nullptr, {.closeCurrentDevice = [] {}}),
+              nullptr)
+        << "no window: nothing shown";
 }
 
 TEST_F(Views, MainQueueRunsOnTheEventLoop) {

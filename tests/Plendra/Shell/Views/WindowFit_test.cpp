@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -46,12 +47,15 @@
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Store/StoreEntities.h"
+#include "Timeline/Views/CalendarPicker.h"
 #include "Timeline/Views/EditCalendarDateCell.h"
 #include "Timeline/Views/EditCalendarDateRangeCell.h"
 #include "Timeline/Views/EditCalendarRepeatingTimeCell.h"
 #include "Timeline/Views/EditCalendarTimeCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
+#include "Timeline/Views/SelectionDatePickerCell.h"
+#include "Timeline/Views/SelectionDateTwoPickerCell.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
 
@@ -251,6 +255,23 @@ OWN_PROCESS_TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
                 }
             }
         }
+        // The pickers' cells report to the screen, which stores each row at once: a week day,
+        // then a span's last day.
+        s.click(days->sections[2].header);
+        EXPECT_EQ(days->everyWeekCell->delegate, days);
+        auto pick = [&](CalendarPicker* picker, int row) {
+            QComboBox* box = picker->component(0);
+            EXPECT_EQ(box->count(), 7);
+            box->setCurrentIndex(row);
+            emit box->activated(row);
+        };
+        pick(days->everyWeekPicker, 3);
+        EXPECT_EQ(s.stored("SELECT dayParam1 FROM TessaroCalendarTrigger"), 3);
+        s.click(days->sections[3].header);
+        EXPECT_EQ(days->twoPickerCell->delegate, days);
+        EXPECT_TRUE(days->twoPickerCell->isVisible());
+        pick(days->secondPickerView, 4);
+        EXPECT_EQ(s.stored("SELECT dayParam2 FROM TessaroCalendarTrigger"), 4);
     }
 }
 

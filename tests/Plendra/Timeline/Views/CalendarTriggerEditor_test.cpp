@@ -22,6 +22,8 @@
 #include "Timeline/Views/EditCalendarDateCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
+#include "Timeline/Views/SelectionDatePickerCell.h"
+#include "Timeline/Views/SelectionDatePickerCellDelegate.h"
 #include "support/QtTestApplication.h"
 
 namespace {
@@ -256,6 +258,54 @@ TEST_F(TriggerScreenTest, DayRuleSelection) {
     emit days.secondPickerView->component(0)->activated(4);
     EXPECT_EQ(trigger->dayParam2(), 4);
     EXPECT_TRUE(days.sections[3].checkImageView->isVisibleTo(&days));
+}
+
+// A picker cell reports by its rule: a specific date both rows, the days following the month
+// first (February 29 whatever the year); a week day its row; any other rule nothing.
+TEST(SelectionDatePickerCellTest, ReportsByItsRule) {
+    QtTestApplication::shared();
+    struct Reports : SelectionDatePickerCellDelegate {
+        std::vector<std::pair<int, int>> picked;  // (which value, row)
+        void firstValuePicked(int row) override { picked.emplace_back(1, row); }
+        void secondValuePicked(int row) override { picked.emplace_back(2, row); }
+    };
+    const struct {
+        const char* name;
+        TriggerDayType type;
+        int components;
+        int component, row;  // what the user picks, after day row 30 was selected
+        int dayRows;         // rows of the day component after the pick (0: one component)
+        std::vector<std::pair<int, int>> reported;
+    } cases[] = {
+        {"February", TriggerDayType::SPECIFIC_DATE, 2, 0, 1, 29, {{1, 1}, {2, 28}}},
+        {"the 12th", TriggerDayType::SPECIFIC_DATE, 2, 1, 11, 31, {{1, 0}, {2, 11}}},
+        {"Friday", TriggerDayType::EVERY_WEEK, 1, 0, 4, 0, {{1, 4}}},
+        {"every day", TriggerDayType::EVERY_DAY, 1, 0, 4, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reports reports;
+        SelectionDatePickerCell cell;
+        EXPECT_EQ(cell.numberOfComponents, 2);
+        EXPECT_EQ(cell.typeCell, TriggerDayType::SPECIFIC_DATE);
+        cell.delegate = &reports;
+        cell.numberOfComponents = c.components;
+        cell.typeCell = c.type;
+        cell.reloadAllComponents();
+        EXPECT_EQ(cell.pickerView->numberOfRows(0),
+                  c.type == TriggerDayType::SPECIFIC_DATE ? 12 : 7);
+        if (c.components == 2) cell.pickerView->selectRow(30, 1);
+        QComboBox* box = cell.pickerView->component(c.component);
+        box->setCurrentIndex(c.row);
+        emit box->activated(c.row);
+        if (c.dayRows) {
+            EXPECT_EQ(cell.pickerView->numberOfRows(1), c.dayRows);
+        }
+        EXPECT_EQ(reports.picked, c.reported);
+    }
+    SelectionDatePickerCell alone;
+    emit alone.pickerView->component(0)->activated(3);  // no delegate: nothing to tell
+    EXPECT_EQ(alone.pickerView->numberOfRows(1), 31);
 }
 
 }  // namespace

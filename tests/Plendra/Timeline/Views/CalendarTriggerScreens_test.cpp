@@ -28,6 +28,7 @@
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarDateCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
+#include "Timeline/Views/SelectYearCalendarCell.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
 #include "support/QtTestApplication.h"
@@ -104,11 +105,21 @@ TEST(YearListTest, ElevenYearsFromTheCurrentOne) {
     ASSERT_EQ(years.count(), 11);
     EXPECT_EQ(years.item(0)->text(), "2031");
     EXPECT_EQ(years.item(10)->text(), "2041");
+    ASSERT_TRUE(years.cell(0) && years.cell(10));
+    EXPECT_EQ(years.cell(0)->yearLabel->text(), "2031");
+    EXPECT_EQ(years.cell(10)->yearLabel->text(), "2041");
     calendar.currentMonth = 6;
     years.selectRow(2);
     EXPECT_EQ(calendar.currentYear, 2033);
     EXPECT_EQ(calendar.currentMonth, 1);
     EXPECT_EQ(shut, 1);
+    // A click on a row's cell chooses that row.
+    years.resize(390, 600);
+    years.show();
+    QTest::mouseClick(years.viewport(), Qt::LeftButton, {},
+                      years.visualItemRect(years.item(4)).center());
+    EXPECT_EQ(calendar.currentYear, 2035);
+    EXPECT_EQ(shut, 2);
 }
 
 // The trigger list opens the editor on the same stack, the editor's day row
