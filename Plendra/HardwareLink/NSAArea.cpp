@@ -9,10 +9,10 @@ void NSAArea::reindexScenes(const std::vector<int64_t>& oldIndexes) {
         auto at = std::find(oldIndexes.begin(), oldIndexes.end(), scene->sceneIndex);
         if (at != oldIndexes.end()) scene->sceneIndex = at - oldIndexes.begin();
     }
-    sortScenes();
+    sortNSAScenes();
 }
 
-void NSAArea::sortScenes() {
+void NSAArea::sortNSAScenes() {
     std::stable_sort(scenes.begin(), scenes.end(),
                      [](const auto& a, const auto& b) { return a->sceneIndex < b->sceneIndex; });
 }

@@ -25,7 +25,7 @@ public:
 
     // After a reorder: for each new position, the scene index that scene had.
     void reindexScenes(const std::vector<int64_t>& oldIndexes);
-    void sortScenes();
+    void sortNSAScenes();
 
     bool operator==(const NSAArea& other) const { return areaIndex == other.areaIndex; }
 };

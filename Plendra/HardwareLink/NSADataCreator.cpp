@@ -71,7 +71,7 @@ bool NSADataCreator::startGeneration() {
     // While generating, the effects read the generation clock; nor does the playback clock
     // start its timer meanwhile.
     m_engine.setGenerating(true);
-    if (switchTimers) switchTimers(false);
+    updateTimers(false);
     const auto channels = std::clamp<int64_t>(showData.currentTotalShowChannels, 0, 65535);
     m_engine.effectLock.sync([&] {
         m_engine.showData.currentTotalShowChannels = channels;
@@ -79,7 +79,7 @@ bool NSADataCreator::startGeneration() {
     });
     m_engine.showData.generatingNSAData = true;
     m_engine.manager().effectPreview = false;
-    showData.sortAreas();
+    showData.sortNSAAreas();
     std::erase_if(showData.showAreas, [](const auto& a) { return !a || a->scenes.empty(); });
     if (showData.showAreas.empty()) {
         fail("nothing to generate");
@@ -90,34 +90,35 @@ bool NSADataCreator::startGeneration() {
 }
 
 void NSADataCreator::startArea() {
-    m_area = showData.showAreas[m_areaIndex];
+    m_currentShowArea = showData.showAreas[m_areaIndex];
     log("generate next area data: " + std::to_string(showData.showAreas.size()) + " " +
-        std::to_string(m_areaIndex) + " " + m_area->name + " " +
-        std::to_string(m_area->scenes.size()));
-    startScene();
+        std::to_string(m_areaIndex) + " " + m_currentShowArea->name + " " +
+        std::to_string(m_currentShowArea->scenes.size()));
+    startSceneGeneration();
 }
 
-void NSADataCreator::startScene() {
-    m_scene = m_area->scenes[m_sceneIndex];
-    log("scene generation index: " + std::to_string(m_scene->sceneIndex) + " " + m_scene->name);
+void NSADataCreator::startSceneGeneration() {
+    m_currentShowScene = m_currentShowArea->scenes[m_sceneIndex];
+    log("scene generation index: " + std::to_string(m_currentShowScene->sceneIndex) + " " +
+        m_currentShowScene->name);
     // Prepared on the main queue, which owns the store and the play selection.
-    m_main->async([this] { loadScene(); });
+    m_main->async([this] { loadSceneForGeneration(); });
 }
 
-void NSADataCreator::loadScene() {
+void NSADataCreator::loadSceneForGeneration() {
     auto& manager = m_engine.manager();
     manager.stopEffects();
     manager.scheduleLayers.clear();
     manager.scheduleEffects.clear();
     m_stepCounter = 0;
-    m_steps.clear();
-    const int64_t area = m_area->areaIndex, scene = m_scene->sceneIndex;
+    m_nsaStepArray.clear();
+    const int64_t area = m_currentShowArea->areaIndex, scene = m_currentShowScene->sceneIndex;
     ShowSource* source = m_source.get();
-    if (source) m_scene->settings = source->settings(area, scene);
+    if (source) m_currentShowScene->settings = source->settings(area, scene);
     m_layers = source ? source->select(area, scene) : std::vector<LayerRef>{};
     std::stable_sort(m_layers.begin(), m_layers.end(),
                      [](const auto& a, const auto& b) { return a->position > b->position; });
-    log(m_area->name);
+    log(m_currentShowArea->name);
     m_engine.showData.fixtureLoadedCount = 0;
     for (const auto& layer : m_layers)
         m_main->async([this, layer] {
@@ -151,7 +152,7 @@ void NSADataCreator::checkLoaded(std::chrono::steady_clock::time_point deadline)
         return;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-        fail("scene " + m_scene->name + " did not load");
+        fail("scene " + m_currentShowScene->name + " did not load");
         return;
     }
     m_loadRetry = std::make_unique<Platform::DispatchTimer>(
@@ -163,7 +164,7 @@ void NSADataCreator::sceneLoaded() {
     log("here at scene loaded");
     int64_t end = 0;
     for (const auto& layer : m_layers) end = std::max(end, layer->endTime);
-    m_sceneEnd = 10.0 * double(end);
+    m_currentSceneEndTime = 10.0 * double(end);
     // Every effect from the scene's start; each starts again when its layer begins.
     setTime(m_origin);
     for (const auto& effect : m_engine.manager().runningEffects()) {
@@ -184,18 +185,18 @@ void NSADataCreator::tick() {
     // would otherwise bound how fast a show is made. Between slices the queue is free for
     // whatever ends generation.
     const auto until = std::chrono::steady_clock::now() + kSlice;
-    while (step() && std::chrono::steady_clock::now() < until) {
+    while (generationStep() && std::chrono::steady_clock::now() < until) {
     }
 }
 
-bool NSADataCreator::step() {
+bool NSADataCreator::generationStep() {
     if (!m_stepping) return false;
     const double t = m_stepCounter * kStepMs;
     setTime(m_origin + t);
     m_engine.manager().seekScheduledEffectsForGeneration(t / 10);
-    if (t >= m_sceneEnd) {
+    if (t >= m_currentSceneEndTime) {
         m_writer.addProgress(showData.progressIncrement);
-        finishScene();
+        finishSceneGeneration();
         return false;
     }
     // Each step holds only what its frame wrote, as each live frame does.
@@ -204,31 +205,41 @@ bool NSADataCreator::step() {
         std::fill(values.begin(), values.end(), 0);
     });
     m_engine.runFrame();
-    m_engine.effectLock.sync([&] { m_steps.push_back(m_engine.showData.stepValues); });
+    recordStep();
     m_stepCounter += 1;
     m_writer.addProgress(showData.progressIncrement);
     return true;
 }
 
-void NSADataCreator::finishScene() {
+void NSADataCreator::recordStep() {
+    m_engine.effectLock.sync([&] { m_nsaStepArray.push_back(m_engine.showData.stepValues); });
+}
+
+void NSADataCreator::finishSceneGeneration() {
     m_stepping = false;
     m_timer->suspend();
     log("finished scene generation");
-    m_main->async([this] { storeScene(); });
+    m_main->async([this] { storeGeneratedScene(); });
 }
 
-void NSADataCreator::storeScene() {
-    if (auto* source = m_source.get()) source->release(m_area->areaIndex, m_scene->sceneIndex);
-    log("added: " + std::to_string(int64_t(m_stepCounter)) + " " + std::to_string(m_steps.size()));
+void NSADataCreator::storeGeneratedScene() {
+    if (auto* source = m_source.get())
+        source->release(m_currentShowArea->areaIndex, m_currentShowScene->sceneIndex);
+    log("added: " + std::to_string(int64_t(m_stepCounter)) + " " +
+        std::to_string(m_nsaStepArray.size()));
     m_writer.totalShowSteps += m_stepCounter;
-    m_scene->generatedSceneData = std::move(m_steps);
-    m_steps.clear();
-    if (m_sceneIndex + 1 < m_area->scenes.size()) {
+    m_currentShowScene->generatedSceneData = std::move(m_nsaStepArray);
+    m_nsaStepArray.clear();
+    if (m_sceneIndex + 1 < m_currentShowArea->scenes.size()) {
         ++m_sceneIndex;
-        startScene();
+        startSceneGeneration();
         return;
     }
     m_sceneIndex = 0;
+    advanceToNextArea();
+}
+
+void NSADataCreator::advanceToNextArea() {
     if (m_areaIndex + 1 < showData.showAreas.size()) {
         ++m_areaIndex;
         startArea();
@@ -255,12 +266,26 @@ void NSADataCreator::endGeneration() {
     m_engine.setGenerating(false);
     m_stepping = false;
     m_engine.showData.generatingNSAData = false;
-    if (switchTimers) switchTimers(true);
+    updateTimers(true);
+    resetGeneration();
+}
+
+void NSADataCreator::updateTimers(bool on) {
+    m_dmxTimersOn = on;
+    if (switchTimers) switchTimers(on);
+}
+
+void NSADataCreator::resetGeneration() {
     m_main->async([this] {
         showData.clear();
-        m_steps.clear();
-        if (auto* source = m_source.get()) source->generationEnded();
+        m_nsaStepArray.clear();
+        returnToPlayAndWriteScreen();
     });
+}
+
+// The play and write model leaves writing and the canvas shows its screen again.
+void NSADataCreator::returnToPlayAndWriteScreen() {
+    if (auto* source = m_source.get()) source->generationEnded();
 }
 
 // The write ends on the writer's thread; its source and the screens it tells live on main.

@@ -78,23 +78,32 @@ public:
 
     // The clock of the step being computed (ms) and the steps taken.
     double currentTime() const { return m_time.load(); }
+    // Live output and the playback clock run, as last switched.
+    bool dmxTimersOn() const { return m_dmxTimersOn.load(); }
 
 private:
     void writeResult(const std::string& title, const std::string& message) override;
     void askEraseFirst(const std::string& title, const std::string& message) override;
     void log(const std::string& line) const;
     void startArea();
-    void startScene();
-    void loadScene();
+    void startSceneGeneration();
+    void loadSceneForGeneration();
     void checkLoaded(std::chrono::steady_clock::time_point deadline);
     void sceneLoaded();
     // The clock of the step being computed, the one the engine's effects follow meanwhile.
     void setTime(double ms);
     void tick();
     // One step of the scene; false once it is finished or stepping stopped.
-    bool step();
-    void finishScene();
-    void storeScene();
+    bool generationStep();
+    // Keeps the values the step's frame wrote.
+    void recordStep();
+    void finishSceneGeneration();
+    void storeGeneratedScene();
+    void advanceToNextArea();
+    void updateTimers(bool on);
+    // Generation over: the show data goes, and the play and write screen comes back.
+    void resetGeneration();
+    void returnToPlayAndWriteScreen();
     void fail(const std::string& why);
     bool allLayersLoaded() const;
 
@@ -108,18 +117,19 @@ private:
     std::unique_ptr<Platform::DispatchTimer> m_loadRetry;
     std::atomic<bool> m_generating{false};
     std::atomic<bool> m_stepping{false};
+    std::atomic<bool> m_dmxTimersOn{true};
     std::atomic<double> m_time{0};
     // The generation clock's reading at every scene's start (ms).
     double m_origin = 0;
     // Generation state: the main queue and "nsaTimer" take turns with it, the
     // clock suspended while the main queue has it.
     size_t m_areaIndex = 0, m_sceneIndex = 0;
-    NSAArea::Ref m_area;
-    NSAScene::Ref m_scene;
+    NSAArea::Ref m_currentShowArea;
+    NSAScene::Ref m_currentShowScene;
     std::vector<LayerRef> m_layers;
     double m_stepCounter = 0;
-    double m_sceneEnd = 0;
-    std::vector<NSAScene::Step> m_steps;
+    double m_currentSceneEndTime = 0;
+    std::vector<NSAScene::Step> m_nsaStepArray;
 };
 
 }  // namespace Plendra

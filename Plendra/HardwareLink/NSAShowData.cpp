@@ -32,7 +32,7 @@ void NSAShowData::addShowScene(int64_t areaIndex, int64_t sceneIndex, const std:
     totalTimeForAllScenes += sceneTime;
     updateProgressIncrement();
     target->scenes.push_back(std::make_shared<NSAScene>(sceneName, sceneIndex, sceneTime));
-    for (auto& a : showAreas) a->sortScenes();
+    for (auto& a : showAreas) a->sortNSAScenes();
 }
 
 void NSAShowData::removeShowScene(int64_t areaIndex, int64_t sceneIndex) {
@@ -48,7 +48,7 @@ void NSAShowData::removeShowScene(int64_t areaIndex, int64_t sceneIndex) {
         }
         if (a->scenes.empty()) std::erase(showAreas, a);
     }
-    for (auto& a : showAreas) a->sortScenes();
+    for (auto& a : showAreas) a->sortNSAScenes();
 }
 
 void NSAShowData::sceneRemoved(int64_t areaIndex, int64_t sceneIndex) {
@@ -80,7 +80,7 @@ void NSAShowData::trimToCapacity(int64_t maxAreas, int64_t maxScenes) {
     }
 }
 
-void NSAShowData::sortAreas() {
+void NSAShowData::sortNSAAreas() {
     std::stable_sort(showAreas.begin(), showAreas.end(),
                      [](const auto& a, const auto& b) { return a->areaIndex < b->areaIndex; });
 }

@@ -32,7 +32,7 @@ public:
     NSAArea::Ref area(int64_t areaIndex) const;
     void trimToCapacity(int64_t maxAreas, int64_t maxScenes);
     size_t sceneCount() const;
-    void sortAreas();
+    void sortNSAAreas();
     void clear();
     void updateProgressIncrement();
 };
