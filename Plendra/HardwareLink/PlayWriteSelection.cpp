@@ -20,16 +20,21 @@ void stopPlayingScenes(PlayWriteViewModel& model) {
     model.selectedScenes.clear();
 }
 
-void startTriggeredScene(PlayWriteViewModel& model, int64_t areaIndex, int64_t sceneIndex,
-                         TimeViewModel* clock) {
+void stopSceneOfArea(PlayWriteViewModel& model, int64_t areaIndex) {
     if (areaIndex < 0 || size_t(areaIndex) >= model.areaCellViewModels.size()) return;
     // Copied: a deselection may rebuild the cells.
     const auto scenes = model.areaCellViewModels[size_t(areaIndex)].scenes;
     for (const auto& scene : scenes)
         if (scene.isSelected) {
             model.deselectScene(scene.index, areaIndex);
-            break;
+            return;
         }
+}
+
+void startTriggeredScene(PlayWriteViewModel& model, int64_t areaIndex, int64_t sceneIndex,
+                         TimeViewModel* clock) {
+    if (areaIndex < 0 || size_t(areaIndex) >= model.areaCellViewModels.size()) return;
+    stopSceneOfArea(model, areaIndex);
     const auto& now = model.areaCellViewModels[size_t(areaIndex)].scenes;
     const bool stillPlaying = std::any_of(now.begin(), now.end(), [&](const auto& c) {
         return c.index == sceneIndex && c.isSelected;

@@ -12,6 +12,9 @@ class TimeViewModel;
 // The side menu and the calendar share it.
 void stopPlayingScenes(PlayWriteViewModel& model);
 
+// The area's first playing scene stops.
+void stopSceneOfArea(PlayWriteViewModel& model, int64_t areaIndex);
+
 // A calendar trigger's scene plays: the area's playing scene stops first, so a
 // trigger that names the playing scene starts it again from its beginning. A
 // scene still playing after that (another of the area was the first playing) is

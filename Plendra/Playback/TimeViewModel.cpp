@@ -113,6 +113,10 @@ double TimeViewModel::positionNow() const {
 
 void TimeViewModel::updateTimeParts() {
     updateTimeTexts();
+    checkSceneEnd();
+}
+
+void TimeViewModel::checkSceneEnd() {
     if (playAndWriteScreen())
         loopSelectedScenes();
     else

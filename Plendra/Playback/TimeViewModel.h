@@ -139,6 +139,9 @@ private:
     // stops (or plays again from zero) past the last layer's end.
     void updateTimeTexts();
     bool playAndWriteScreen() const;
+    // The play and write screen loops its scenes; elsewhere a scene played to its end
+    // starts again from zero.
+    void checkSceneEnd();
     void stopAtTheEnd();
     void setScenePosition(double position);
     void shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
