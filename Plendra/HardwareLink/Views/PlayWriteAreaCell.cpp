@@ -40,10 +40,13 @@ PlayWriteAreaCell::PlayWriteAreaCell(PlayWriteViewModel& model, QWidget* parent)
     sceneTableView =
         new PlayWriteSceneTable(model, controller, {.rowDelegate = this, .flicked = nullptr}, this);
     layout->addWidget(sceneTableView, 1);
-    connect(writeAreaButton, &QPushButton::clicked, this, [this] {
-        updateWriteAreaButton(controller.toggleWriteArea());
-        sceneTableView->reload();
-    });
+    connect(writeAreaButton, &QPushButton::clicked, this,
+            &PlayWriteAreaCell::writeAreaButtonAction);
+}
+
+void PlayWriteAreaCell::writeAreaButtonAction() {
+    updateWriteAreaButton(controller.toggleWriteArea());
+    sceneTableView->reload();
 }
 
 void PlayWriteAreaCell::toggleWriteScene(int row, bool written) {

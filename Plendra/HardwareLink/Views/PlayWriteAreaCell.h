@@ -33,6 +33,8 @@ public:
     // Everything from the model's record of this area.
     void configure(int64_t indexArea);
     void updateWriteAreaButton(int64_t write);
+    // Marks every scene of the area for writing, or none when all were.
+    void writeAreaButtonAction();
     // Restyles a header write-area button for a write state (the phone's too).
     static void styleWriteAreaButton(QPushButton* button, int64_t write);
 

@@ -83,15 +83,19 @@ PlayWriteSceneCell::PlayWriteSceneCell(PlayWriteSceneCellDelegate* delegate, QWi
     settingsButton->setFlat(true);
     layout->addWidget(writeButton);
     layout->addWidget(settingsButton);
+    connect(writeButton, &QPushButton::clicked, this, &PlayWriteSceneCell::writeSceneButtonAction);
+    connect(settingsButton, &QPushButton::clicked, this,
+            &PlayWriteSceneCell::editSceneButtonAction);
+}
+
+void PlayWriteSceneCell::writeSceneButtonAction(bool checked) {
     // A click toggles the check itself: the look follows the new state.
-    connect(writeButton, &QPushButton::clicked, this, [this](bool checked) {
-        updateWriteButton(checked);
-        if (this->delegate) this->delegate->toggleWriteScene(tag, checked);
-    });
-    connect(settingsButton, &QPushButton::clicked, this, [this] {
-        if (this->delegate)
-            this->delegate->openEditScene(tag, settingsButton->geometry().center().x());
-    });
+    updateWriteButton(checked);
+    if (delegate) delegate->toggleWriteScene(tag, checked);
+}
+
+void PlayWriteSceneCell::editSceneButtonAction() {
+    if (delegate) delegate->openEditScene(tag, settingsButton->geometry().center().x());
 }
 
 void PlayWriteSceneCell::configure(const PlayWriteSceneCellViewModel& scene, int row) {

@@ -33,6 +33,9 @@ public:
     PlayWriteSceneCellDelegate* delegate;
 
     void configure(const PlayWriteSceneCellViewModel& scene, int row);
+    // The write toggle's tap (the button has toggled its check) and the settings button's.
+    void writeSceneButtonAction(bool checked);
+    void editSceneButtonAction();
     void updateWriteButton(bool on);
     void updatePlaySelection(bool on);
     bool isPlaySelected() const { return m_selected; }

@@ -62,21 +62,38 @@ TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel&
     rightArrowButton = new QToolButton(sliderContainerView);
     rightArrowButton->setText(QStringLiteral(">"));
 
-    connect(slider, &TessaroRangerSlider::valueChanged, this, [this] {
-        delegate.effectCellValuesChanged(*this, slider->lowerValue(), slider->upperValue());
-        updateArrowAlphas();
-    });
-    connect(slider, &TessaroRangerSlider::touchUpInside, this,
-            [this] { delegate.effectCellTouchEnded(*this); });
-    connect(slider, &TessaroRangerSlider::touchDown, this,
-            [this] { delegate.effectCellTouchDown(tag); });
-    for (auto* arrow : {leftArrowButton, rightArrowButton})
-        connect(arrow, &QToolButton::clicked, this, [this] {
-            delegate.showTimeRange(10 * slider->lowerValue(), 10 * slider->upperValue());
-        });
+    connect(slider, &TessaroRangerSlider::valueChanged, this,
+            &TimelineEffectCell::sliderValuesChanged);
+    connect(slider, &TessaroRangerSlider::touchUpInside, this, &TimelineEffectCell::sliderTouchEnd);
+    connect(slider, &TessaroRangerSlider::touchDown, this, &TimelineEffectCell::sliderTouchDown);
+    connect(leftArrowButton, &QToolButton::clicked, this, &TimelineEffectCell::leftArrowAction);
+    connect(rightArrowButton, &QToolButton::clicked, this, &TimelineEffectCell::rightArrowAction);
+    registerWithTimeWindow();
+}
 
+void TimelineEffectCell::registerWithTimeWindow() {
     m_relay = std::make_shared<Relay>(this);
     m_window.addDelegate(m_relay);
+}
+
+void TimelineEffectCell::sliderValuesChanged() {
+    delegate.effectCellValuesChanged(*this, slider->lowerValue(), slider->upperValue());
+    updateArrowAlphas();
+}
+
+void TimelineEffectCell::sliderTouchEnd() { delegate.effectCellTouchEnded(*this); }
+
+void TimelineEffectCell::sliderTouchDown() { delegate.effectCellTouchDown(tag); }
+
+void TimelineEffectCell::leftArrowAction() {
+    delegate.showTimeRange(10 * slider->lowerValue(), 10 * slider->upperValue());
+}
+
+void TimelineEffectCell::rightArrowAction() { leftArrowAction(); }
+
+void TimelineEffectCell::doubleTapOnLabel() {
+    showLayerSpan();
+    emit doubleTapped(tag);
 }
 
 TimelineEffectCell::~TimelineEffectCell() { m_relay.reset(); }
@@ -129,18 +146,26 @@ void TimelineEffectCell::positionSliderInWindow() {
 
 void TimelineEffectCell::updateArrowAlphas() {
     const auto& m = slider->model();
-    const double offset =
-        slider->model().thumbWidth + double(m_window.startMillis) * pointsPerMilli();
+    const double offset = m.thumbWidth + double(m_window.startMillis) * pointsPerMilli();
     const double t = m.thumbWidth > 0 ? m.thumbWidth : 1;
-    const double barEnd = m.upperThumbFrame().maxX() - offset;
+    updateLeftArrowAlpha(offset, t);
+    updateRightArrowAlpha(offset, t);
+}
+
+void TimelineEffectCell::updateLeftArrowAlpha(double offset, double t) {
+    // The bar's right end, from the container's left edge.
+    const double barEnd = slider->model().upperThumbFrame().maxX() - offset;
     m_leftAlpha = barEnd <= 0 ? 1 : std::clamp((t - barEnd) / t, 0.0, 1.0);
+    setAlpha(leftArrowButton, m_leftAlpha);
+}
+
+void TimelineEffectCell::updateRightArrowAlpha(double offset, double t) {
     m_rightAlpha = 0;
     if (m_window.endMillis < 10 * slider->lowerValue()) {
-        const double barStart = m.lowerThumbFrame().x - offset;
+        const double barStart = slider->model().lowerThumbFrame().x - offset;
         const double w = sliderContainerView->width();
         m_rightAlpha = barStart >= w ? 1 : std::clamp(1 - (w - barStart) / t, 0.0, 1.0);
     }
-    setAlpha(leftArrowButton, m_leftAlpha);
     setAlpha(rightArrowButton, m_rightAlpha);
 }
 
@@ -152,8 +177,7 @@ void TimelineEffectCell::resizeEvent(QResizeEvent* e) {
 bool TimelineEffectCell::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == nameEffectLabel || watched == gradientView)) {
-        showLayerSpan();
-        emit doubleTapped(tag);
+        doubleTapOnLabel();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -6,22 +6,13 @@
 #include <memory>
 
 #include "Timeline/TessaroTimeWindow.h"
+#include "Timeline/Views/TimelineEffectCellDelegate.h"
 
 namespace Plendra {
 
 class TessaroGradientView;
 class TessaroRangerSlider;
 class TimeViewModel;
-class TimelineEffectCell;
-
-class TimelineEffectCellDelegate {
-public:
-    virtual ~TimelineEffectCellDelegate() = default;
-    virtual void effectCellValuesChanged(TimelineEffectCell& cell, qint64 lower, qint64 upper) = 0;
-    virtual void effectCellTouchEnded(TimelineEffectCell& cell) = 0;
-    virtual void effectCellTouchDown(int row) = 0;
-    virtual void showTimeRange(qint64 start, qint64 end) = 0;
-};
 
 // One timeline row: name, icon, gradient and a bar from the layer's start to
 // its end. The bar's slider spans the whole day at the window's scale; the
@@ -61,6 +52,14 @@ public:
 
     void rangeChanged(qint64 r);
 
+    // What the slider, the arrows and a double tap on the name do.
+    void sliderValuesChanged();
+    void sliderTouchEnd();
+    void sliderTouchDown();
+    void leftArrowAction();
+    void rightArrowAction();
+    void doubleTapOnLabel();
+
 signals:
     void doubleTapped(int row);
 
@@ -69,7 +68,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Follows the shared window from now on.
+    void registerWithTimeWindow();
     void updateArrowAlphas();
+    void updateLeftArrowAlpha(double offset, double thumb);
+    void updateRightArrowAlpha(double offset, double thumb);
     struct Relay;
     std::shared_ptr<Relay> m_relay;
     TessaroTimeWindow& m_window;
