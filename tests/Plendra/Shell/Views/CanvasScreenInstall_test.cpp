@@ -58,6 +58,7 @@
 #include "Store/TessaroWayfernProjectManager.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Timeline/TessaroTimeWindow.h"
+#include "Timeline/Views/SelectYearCalendarCell.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/TimelineViewController.h"
 #include "ViewsApp.h"
@@ -264,9 +265,18 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     screen->yearCalendarButton->click();
     QWidget* years = presenter.presented();
     ASSERT_TRUE(years);
-    EXPECT_TRUE(qobject_cast<SelectYearCalendarViewController*>(years) ||
-                years->findChild<SelectYearCalendarViewController*>());
-    presenter.unwind();
+    auto* yearList = qobject_cast<SelectYearCalendarViewController*>(years);
+    if (!yearList) yearList = years->findChild<SelectYearCalendarViewController*>();
+    ASSERT_TRUE(yearList);
+    // A click on a year's row sets it on the calendar and its button.
+    const int64_t next = yearList->firstYear + 1;
+    ASSERT_TRUE(yearList->cell(1));
+    EXPECT_EQ(yearList->cell(1)->yearLabel->text(), QString::number(next));
+    QTest::mouseClick(yearList->viewport(), Qt::LeftButton, {},
+                      yearList->visualItemRect(yearList->item(1)).center());
+    EXPECT_EQ(CalendarViewModel::shared().currentYear, next);
+    EXPECT_EQ(screen->yearCalendarButton->text(), QString::number(next));
+    if (presenter.presented()) presenter.unwind();
     QorStandAloneManager::shared().settingChannelArray = {1, 2, 3};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
