@@ -63,8 +63,10 @@ void FirmwareUpdateHelper::handleCompanionAppOpenResult(bool opened, const Store
     // The device stays closed whatever follows: the companion app takes it.
     links.closeCurrentDevice.value()();
     hideLoadingOverlay(root);
-    if (opened) return;
+    // The window gone meanwhile: nothing is shown.
+    if (opened || !root) return;
     links.probe.isInternetReachable([storePage, root = QPointer<QWidget>(root)](bool reachable) {
+        if (!root) return;
         if (!reachable) {
             showNetworkAlert(root);
             return;
@@ -79,7 +81,7 @@ void FirmwareUpdateHelper::handleStorePageLoaded(bool loaded, const QString& err
                                                  const StorePage&) {
     std::cout << "here at load app error: " << error.toStdString() << std::endl;
     // Loaded, the browser shows the page: nothing more here.
-    if (!loaded) showNetworkAlert(root);
+    if (!loaded && root) showNetworkAlert(root);
 }
 
 QMessageBox* FirmwareUpdateHelper::showNetworkAlert(QWidget* root) {

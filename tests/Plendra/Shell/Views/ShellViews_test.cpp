@@ -360,6 +360,29 @@ TEST_F(Views, WithoutTheCompanionAppYesOpensItsPageOnlyWithInternet) {
         << "no window: nothing shown";
 }
 
+// The window gone before the launch answers: the device is closed all the same, and nothing
+// is shown over a window that is no more.
+TEST_F(Views, AWindowGoneBeforeTheLaunchAnswersShowsNothing) {
+    QtShell::installMainExecutor();
+    std::function<void(bool)> answer;
+    int closed = 0;
+    auto root = std::make_unique<QWidget>();
+    FirmwareUpdateHelper::openCompanionApp(
+        root.get(),
+        {.closeCurrentDevice = [&] { ++closed; },
+         .storePage = QStringLiteral("http://192.0.2.7/companion"),
+         .probe = InternetProbe("", ""),
+         .openApplicationUrl = [&](const QString&,
+                                   std::function<void(bool)> done) { answer = std::move(done); }});
+    EXPECT_TRUE(FirmwareUpdateHelper::loadingOverlay(root.get()));
+    root.reset();
+    ASSERT_TRUE(answer);
+    answer(false);
+    QTest::qWait(100);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(visibleAlert());
+}
+
 TEST_F(Views, MainQueueRunsOnTheEventLoop) {
     QtShell::installMainExecutor();
     bool ran = false;
