@@ -14,15 +14,6 @@ namespace Plendra {
 
 namespace {
 
-// x * a / 255 on each byte of a premultiplied pixel, rounded as the raster engine rounds.
-uint32_t byteMul(uint32_t x, uint32_t a) {
-    uint32_t t = (x & 0xff00ffu) * a;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return x | t;
-}
-
 // How many cells ahead compose asks for the lines it writes.
 constexpr size_t kWriteAhead = 2;
 
@@ -212,7 +203,8 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         const Shape& shape = m_shapes[c.shape];
         for (uint32_t k = shape.oversBegin; k < shape.oversEnd; ++k) {
             const uint32_t over = m_overs[k];
-            blended[k - shape.oversBegin] = over + byteMul(fill, 255 - (over >> 24));
+            blended[k - shape.oversBegin] =
+                over + FixtureCellLayer::byteMul(fill, 255 - (over >> 24));
         }
         for (uint32_t e = shape.edgesBegin; e < shape.edgesEnd; ++e) {
             const Edge& edge = m_edges[e];

@@ -23,6 +23,14 @@ public:
     // colourOf(c).rgba() when that colour is opaque, else 0; without making a QColor, which
     // costs more than the rest of a cell's frame.
     static uint32_t opaquePixelOf(const RgbaColor& c);
+    // x * a / 255 on each byte of a premultiplied pixel, rounded as the raster engine rounds.
+    static uint32_t byteMul(uint32_t x, uint32_t a) {
+        uint32_t t = (x & 0xff00ffu) * a;
+        t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+        x = ((x >> 8) & 0xff00ffu) * a;
+        x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+        return x | t;
+    }
 
     // Starts a layer of that many pixels, transparent, for the caller to paint.
     QImage& begin(QSize pixels, qreal ratio);

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -176,7 +181,7 @@ void FixtureImageRenderer::updateFixturesImage() {
     takeLook();
     if (useCellLayer && (m_lookChanged || m_labels != m_layerLabels)) {
         m_layerLabels = m_labels;
-        m_layerUsable = buildLayer();
+        m_layerUsable = buildLayer(image);
     }
     if (useCellLayer && m_layerUsable && m_layer.takeColours()) {
         m_layer.compose(image, held.layer == m_layer.generation(), held.colours);
@@ -236,80 +241,373 @@ void FixtureImageRenderer::noteFrameLook(Note& note) const {
     note(m_model.fixturesDictionary.size());
 }
 
+size_t FixtureImageRenderer::ShapeKeyHash::operator()(const ShapeKey& k) const {
+    LookHash h;
+    for (uint64_t w : k) h(w);
+    return size_t(h.h);
+}
+
+bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView& v) {
+    if (v.shape != TessaroTouchMoveShape::Circle && v.shape != TessaroTouchMoveShape::Square)
+        return false;
+    if (offImage(v.frame(), m_size)) return false;
+    const double r = m_ratio;
+    const QRectF box = drawnBox(v);
+    const double left = std::floor(box.left() * r), top = std::floor(box.top() * r);
+    const double right = std::ceil(box.right() * r), bottom = std::ceil(box.bottom() * r);
+    // Only views of a sensible size at sensible places are kept as pixels.
+    constexpr double kLargest = 1024, kFurthest = 1e6;
+    if (!std::isfinite(left + top + right + bottom) || !(right - left <= kLargest) ||
+        !(bottom - top <= kLargest) || std::abs(left) > kFurthest || std::abs(top) > kFurthest)
+        return false;
+    const QSize size(int(right - left), int(bottom - top));
+    if (size.isEmpty()) return false;
+    // Painted from the frame's place within the sprite: a view moved by whole pixels finds
+    // its sprite again.
+    const CanvasRect& f = v.frame();
+    const double x = f.x - left / r, y = f.y - top / r;
+    const bool selected = v.tessaroSelectedMode == TessaroSelectedMode::Selected;
+    const double e = selected ? (v.currentZoom >= 1 ? 3.0 : 3.0 * v.currentZoom) : 0;
+    const RgbaColor &fill = v.fixtureFillColor, &stroke = v.selectedColor;
+    const ShapeKey key{lookWord(int(v.shape)),
+                       lookWord(selected),
+                       lookWord(fill.red),
+                       lookWord(fill.green),
+                       lookWord(fill.blue),
+                       lookWord(fill.alpha),
+                       lookWord(stroke.red),
+                       lookWord(stroke.green),
+                       lookWord(stroke.blue),
+                       lookWord(stroke.alpha),
+                       lookWord(selectedLineWidth()),
+                       lookWord(r),
+                       lookWord(x),
+                       lookWord(y),
+                       lookWord(f.width),
+                       lookWord(f.height),
+                       lookWord(e),
+                       lookWord(size.width()),
+                       lookWord(size.height())};
+    ShapeSprite& kept = m_shapes[index];
+    if (!kept.image || kept.key != key) {
+        auto& found = m_shapeSprites[key];
+        if (!found) {
+            auto image = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+            image->setDevicePixelRatio(r);
+            image->fill(Qt::transparent);
+            QPainter p(image.get());
+            p.setRenderHint(QPainter::Antialiasing);
+            const bool round = v.shape == TessaroTouchMoveShape::Circle;
+            const QColor line = toQColor(stroke);
+            fillThenStroke(p, {x, y, f.width, f.height}, round, toQColor(fill), line, 1);
+            if (selected)
+                strokeOnly(p, {x - 1 - e, y - 1 - e, f.width + 2 + 2 * e, f.height + 2 + 2 * e},
+                           round, line, selectedLineWidth());
+            found = std::move(image);
+        }
+        kept = {key, ShapeKeyHash{}(key), found};
+        // The views keep theirs; the others are made again when asked for.
+        constexpr size_t kMostSprites = 4096;
+        if (m_shapeSprites.size() > kMostSprites) m_shapeSprites.clear();
+    }
+    ViewDraw& draw = m_draws[index];
+    draw.shape = kept.image.get();
+    draw.shapeAt = QPoint(int(left), int(top));
+    return true;
+}
+
+const FixtureImageRenderer::LabelPlace& FixtureImageRenderer::labelPlace(const QFont& font,
+                                                                         size_t index) {
+    LabelPlace& kept = m_labelPlaces[index];
+    const CanvasRect& f = m_model.fixturesDictionary[index].view->frame();
+    if (!kept.sprite.isNull() && kept.spritesGeneration == m_spritesGeneration && kept.frame == f &&
+        kept.label == m_labels[index])
+        return kept;
+    const auto [at, sprite] = placedLabel(font, index);
+    LookHash h;
+    h(qHash(m_labels[index].first));
+    h(qHash(m_labels[index].name));
+    h(m_spritesGeneration);
+    kept = {m_labels[index], m_spritesGeneration, f, at, *sprite, h.h};
+    return kept;
+}
+
 void FixtureImageRenderer::markViews(const QImage& image) {
     const auto& entries = m_model.fixturesDictionary;
     LookHash whole;
     noteFrameLook(whole);
     m_wholeLook = whole.h;
     m_marks.assign(entries.size(), ViewMark{});
+    m_draws.assign(entries.size(), ViewDraw{});
+    m_shapes.resize(entries.size());
+    m_labelPlaces.resize(entries.size());
     const QFont font = labelFont(image);
+    takeSpriteLook(font);
+    const double r = m_ratio;
     for (size_t i = 0; i < entries.size(); ++i) {
         const TessaroTouchMoveView* v = entries[i].view.get();
+        ViewMark& mark = m_marks[i];
         LookHash look;
         look(v);
         if (!v) {
-            m_marks[i].look = look.h;
+            mark.look = look.h;
             continue;
         }
-        look(int(v->shape));
-        look.rect(v->frame());
-        look(v->rotationAngle);
-        look.colour(v->selectedColor);
-        look.colour(v->fixtureFillColor);
-        look(int(v->tessaroSelectedMode));
-        look(v->isEnabled);
-        look(v->cells().size());
-        for (const auto& cell : v->cells()) {
-            look(cell.get());
-            if (!cell) continue;
-            look.rect(cell->frame());
-            look.colour(cell->fixtureFillColor);
+        ViewDraw& draw = m_draws[i];
+        if (shapeSprite(i, *v)) {
+            look(m_shapes[i].hash);
+            look(draw.shapeAt.x());
+            look(draw.shapeAt.y());
+            mark.shape = QRect(draw.shapeAt, draw.shape->size());
+        } else {
+            look(int(v->shape));
+            look.rect(v->frame());
+            look(v->rotationAngle);
+            look.colour(v->selectedColor);
+            look.colour(v->fixtureFillColor);
+            look(int(v->tessaroSelectedMode));
+            look(v->isEnabled);
+            look(v->currentZoom);
+            look(v->cells().size());
+            for (const auto& cell : v->cells()) {
+                look(cell.get());
+                if (!cell) continue;
+                look.rect(cell->frame());
+                look.colour(cell->fixtureFillColor);
+            }
+            const QRectF b = drawnBox(*v);
+            if (!std::isfinite(b.x() + b.y() + b.width() + b.height()) || std::abs(b.x()) > 1e6 ||
+                std::abs(b.y()) > 1e6 || b.width() > 1e6 || b.height() > 1e6)
+                mark.bounded = false;
+            else if (!b.isEmpty())
+                // A pixel past each side: the smoothing of edges off whole pixels.
+                mark.shape = QRectF(b.x() * r, b.y() * r, b.width() * r, b.height() * r)
+                                 .toAlignedRect()
+                                 .adjusted(-1, -1, 1, 1);
         }
-        const FrameLabel& label = m_labels[i];
-        look(label.shown);
-        look(qHash(label.first));
-        look(qHash(label.name));
-        m_marks[i].look = look.h;
-        QRectF box = drawnBox(*v);
-        if (label.shown) {
-            const auto [at, sprite] = placedLabel(font, i);
-            box = box.united(QRectF(at, QSizeF(sprite->size()) / m_ratio));
+        look(m_labels[i].shown);
+        if (m_labels[i].shown) {
+            const LabelPlace& label = labelPlace(font, i);
+            const double x = label.at.x() * r, y = label.at.y() * r;
+            if (std::isfinite(x + y) && std::abs(x) < 1e6 && std::abs(y) < 1e6) {
+                draw.label = &label.sprite;
+                draw.labelAt = QPoint(int(std::lround(x)), int(std::lround(y)));
+                look(label.hash);
+                look(draw.labelAt.x());
+                look(draw.labelAt.y());
+                mark.label = QRect(draw.labelAt, label.sprite.size());
+            } else {
+                mark.bounded = false;
+            }
         }
-        if (!std::isfinite(box.x() + box.y() + box.width() + box.height()) ||
-            std::abs(box.x()) > 1e6 || std::abs(box.y()) > 1e6 || box.width() > 1e6 ||
-            box.height() > 1e6) {
-            m_marks[i].bounded = false;
-            continue;
-        }
-        // A pixel past each side: the smoothing of edges off whole pixels.
-        if (!box.isEmpty()) m_marks[i].box = box.toAlignedRect().adjusted(-1, -1, 1, 1);
+        mark.look = look.h;
+        if (mark.bounded)
+            mark.box = mark.shape | mark.label;
+        else
+            mark.shape = mark.label = {};
     }
+}
+
+namespace {
+
+// `from` laid over `to` at `at`, within `clip`, as the raster engine lays a premultiplied
+// image over another.
+// Pixels `s` laid over `d`: each byte of d times (255 - the pixel's alpha), rounded as the
+// raster engine rounds, plus s.
+void blendRow(const uint32_t* s, uint32_t* d, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = s[x];
+        if (p >= 0xff000000u)
+            d[x] = p;
+        else if (p)
+            d[x] = p + FixtureCellLayer::byteMul(d[x], 255 - (p >> 24));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at once, each byte as blendRow gives it.
+__attribute__((target("avx2"))) void blendRowWide(const uint32_t* s, uint32_t* d, int width) {
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff), half = _mm256_set1_epi16(0x80);
+    const __m256i full = _mm256_set1_epi32(255);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        if (_mm256_testz_si256(src, src)) continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        __m256i a = _mm256_sub_epi32(full, _mm256_srli_epi32(src, 24));
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), a);
+        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(dst, low), a);
+        ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+        rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
+        const __m256i under =
+            _mm256_or_si256(_mm256_andnot_si256(low, ag), _mm256_srli_epi16(rb, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_add_epi32(src, under));
+    }
+    blendRow(s + x, d + x, width - x);
+}
+const bool kWide = __builtin_cpu_supports("avx2");
+#else
+void blendRowWide(const uint32_t* s, uint32_t* d, int width) { blendRow(s, d, width); }
+constexpr bool kWide = false;
+#endif
+
+// `from` laid over `to` at `at`, within `clip`, as the raster engine lays a premultiplied
+// image over another. `to` holds the pixels of `toRect`, lines `stride` bytes apart.
+void blendOver(uchar* to, qsizetype stride, const QRect& toRect, const QImage& from, QPoint at,
+               const QRect& clip) {
+    const QRect target = QRect(at, from.size()) & clip & toRect;
+    if (target.isEmpty()) return;
+    const int width = target.width();
+    const uchar* source = from.constBits();
+    const qsizetype sourceStride = from.bytesPerLine();
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(source + (y - at.y()) * sourceStride) +
+                        (target.left() - at.x());
+        auto* d = reinterpret_cast<uint32_t*>(to + (y - toRect.top()) * stride) +
+                  (target.left() - toRect.left());
+        if (kWide)
+            blendRowWide(s, d, width);
+        else
+            blendRow(s, d, width);
+    }
+}
+
+// The pixels of `rect` from `from`, which holds those of `fromRect`, into `to`.
+void copyPixels(uchar* to, qsizetype stride, const QImage& from, QPoint fromAt, const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::memcpy(to + y * stride + rect.left() * 4,
+                    from.constScanLine(y - fromAt.y()) + (rect.left() - fromAt.x()) * 4,
+                    size_t(rect.width()) * 4);
+}
+
+}  // namespace
+
+void FixtureImageRenderer::composeView(QImage& image, uchar* bits, std::optional<QPainter>& p,
+                                       size_t index, const QRect& clip) const {
+    const ViewDraw& draw = m_draws[index];
+    const TessaroTouchMoveView& v = *m_model.fixturesDictionary[index].view;
+    const qsizetype stride = image.bytesPerLine();
+    if (draw.shape) {
+        composeSprites(bits, stride, image.rect(), index, clip);
+        return;
+    } else if (!offImage(v.frame(), m_size)) {
+        if (!p) {
+            p.emplace(&image);
+            p->setRenderHint(QPainter::Antialiasing);
+        }
+        p->setClipRect(QRectF(clip.x() / m_ratio, clip.y() / m_ratio, clip.width() / m_ratio,
+                              clip.height() / m_ratio));
+        drawFixture(*p, v, false);
+    }
+    if (draw.label) blendOver(bits, stride, image.rect(), *draw.label, draw.labelAt, clip);
+}
+
+void FixtureImageRenderer::composeSprites(uchar* to, qsizetype stride, const QRect& toRect,
+                                          size_t index, const QRect& clip) const {
+    const ViewDraw& draw = m_draws[index];
+    if (draw.shape) blendOver(to, stride, toRect, *draw.shape, draw.shapeAt, clip);
+    if (draw.label) blendOver(to, stride, toRect, *draw.label, draw.labelAt, clip);
 }
 
 void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
     markViews(image);
     const QRect all = image.rect();
+    // The snap grid alone, which every whole frame starts from.
+    if (m_ground.size() != image.size() || m_groundLook != m_wholeLook) {
+        m_ground = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        m_ground.setDevicePixelRatio(m_ratio);
+        m_ground.fill(Qt::transparent);
+        if (showSnapGrid && !showMiniView && grid) {
+            QPainter p(&m_ground);
+            p.setRenderHint(QPainter::Antialiasing);
+            drawSnapGrid(p);
+        }
+        m_groundLook = m_wholeLook;
+    }
     bool partial = m_ratio == 1.0 && held.layer == 0 && held.wholeLook == m_wholeLook &&
                    held.marks.size() == m_marks.size();
-    QRegion changed;
+    std::vector<QRect> changed;
+    int64_t area = 0;
     for (size_t i = 0; partial && i < m_marks.size(); ++i) {
         const ViewMark& now = m_marks[i];
         const ViewMark& before = held.marks[i];
         // A view of no known box may paint anywhere.
-        if (!now.bounded) partial = false;
+        if (!now.bounded || !before.bounded) partial = false;
         if (now.look == before.look && now.box == before.box) continue;
-        changed += before.box.intersected(all);
-        changed += now.box.intersected(all);
+        for (const QRect ViewMark::*part : {&ViewMark::shape, &ViewMark::label}) {
+            QRect was = before.*part & all, is = now.*part & all;
+            // A view moved a little: its old and new places as one.
+            if (was.intersects(is)) {
+                was |= is;
+                is = {};
+            }
+            for (const QRect& r : {was, is})
+                if (!r.isEmpty()) {
+                    changed.push_back(r);
+                    area += int64_t(r.width()) * r.height();
+                }
+        }
     }
     // Beyond half the image, painting it whole is as cheap.
-    int64_t area = 0;
-    for (const QRect& r : changed) area += int64_t(r.width()) * r.height();
     if (area * 2 > int64_t(all.width()) * all.height()) partial = false;
-    if (partial) {
-        if (!changed.isEmpty()) paint(image, Pass::Whole, &changed);
-    } else {
-        image.fill(Qt::transparent);
-        paint(image, Pass::Whole);
+    const auto& entries = m_model.fixturesDictionary;
+    uchar* bits = image.bits();
+    std::optional<QPainter> p;
+    if (!partial) {
+        std::memcpy(bits, m_ground.constBits(), size_t(m_ground.sizeInBytes()));
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].view) composeView(image, bits, p, i, all);
+    } else if (!changed.empty()) {
+        // The views in each square of the image, to find those under a changed place.
+        constexpr int kSquare = 128;
+        const int columns = (all.width() + kSquare - 1) / kSquare;
+        const int rows = (all.height() + kSquare - 1) / kSquare;
+        m_squares.resize(size_t(columns) * size_t(rows));
+        for (auto& square : m_squares) square.clear();
+        auto eachSquare = [&](const QRect& r, auto&& f) {
+            for (int sy = r.top() / kSquare; sy <= r.bottom() / kSquare; ++sy)
+                for (int sx = r.left() / kSquare; sx <= r.right() / kSquare; ++sx)
+                    f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)]);
+        };
+        for (size_t i = 0; i < m_marks.size(); ++i) {
+            const QRect box = m_marks[i].box & all;
+            if (entries[i].view && !box.isEmpty())
+                eachSquare(box,
+                           [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
+        }
+        std::vector<uint32_t> seen(m_marks.size(), 0), under;
+        uint32_t search = 0;
+        // The views meeting a place, in drawing order.
+        auto find = [&](const QRect& r, std::vector<uint32_t>& found) {
+            ++search;
+            found.clear();
+            eachSquare(r & all, [&](const std::vector<uint32_t>& square) {
+                for (uint32_t i : square)
+                    if (seen[i] != search && m_marks[i].box.intersects(r)) {
+                        seen[i] = search;
+                        found.push_back(i);
+                    }
+            });
+            std::sort(found.begin(), found.end());
+        };
+        for (QRect r : changed) {
+            // A view the painter draws is drawn whole: its smoothing cut by the clip may differ
+            // from the whole frame's by a level.
+            for (bool grown = true; grown;) {
+                grown = false;
+                find(r, under);
+                for (uint32_t i : under) {
+                    const QRect box = m_marks[i].box & all;
+                    if (!m_draws[i].shape && !r.contains(box)) {
+                        r |= box;
+                        grown = true;
+                    }
+                }
+            }
+            copyPixels(bits, image.bytesPerLine(), m_ground, {0, 0}, r);
+            for (uint32_t i : under) composeView(image, bits, p, i, r);
+        }
     }
     held.layer = 0;
     held.wholeLook = m_wholeLook;
@@ -321,21 +619,46 @@ void FixtureImageRenderer::takeLook() {
     m_labelsShown = showLabel && currentZoom >= 0.3 && !showMiniView;
     // Label sizes are in canvas points, which are the image's pixels.
     m_textFontSize = std::max(0.5, currentZoom * 40 * 0.28);
-    m_labels.assign(entries.size(), FrameLabel{});
+    m_labels.resize(entries.size());
+    m_labelInputs.resize(entries.size());
+    // The selected views in the order they were selected (the dictionary's among equals); a
+    // view listed twice has its first place.
+    std::vector<std::pair<const TessaroTouchMoveView*, int>> positions;
     if (m_labelsShown) {
-        const auto order = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(m_model);
-        std::unordered_map<const TessaroTouchMoveView*, int> positions;
-        for (size_t i = 0; i < order.size(); ++i) positions.emplace(order[i].get(), int(i));
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const auto& e = entries[i];
-            if (!e.view || !e.view->isEnabled || offImage(e.view->frame(), m_size)) continue;
-            const auto it = positions.find(e.view.get());
-            const Label label = labelOf ? labelOf(e) : Label{};
-            m_labels[i] = {true,
-                           QString::fromStdString(
-                               labelFirstLine(it == positions.end() ? -1 : it->second, label)),
-                           QString::fromStdString(label.name)};
-        }
+        std::vector<std::pair<double, size_t>> order;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].view &&
+                entries[i].view->tessaroSelectedMode == TessaroSelectedMode::Selected)
+                order.emplace_back(entries[i].view->timeSelected, i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < order.size(); ++k)
+            positions.emplace_back(entries[order[k].second].view.get(), int(k));
+        std::sort(positions.begin(), positions.end());
+    }
+    auto positionOf = [&](const TessaroTouchMoveView* v) {
+        const auto it = std::lower_bound(positions.begin(), positions.end(),
+                                         std::make_pair(v, std::numeric_limits<int>::min()));
+        return it != positions.end() && it->first == v ? it->second : -1;
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        LabelInput input;
+        if (m_labelsShown && e.view && e.view->isEnabled && !offImage(e.view->frame(), m_size))
+            input = {true, positionOf(e.view.get()), labelOf ? labelOf(e) : Label{}};
+        // Laying the texts out anew costs more than the rest of a view's look: they are made
+        // again only when what they are made from changed.
+        LabelInput& kept = m_labelInputs[i];
+        if (input.shown == kept.shown && input.position == kept.position &&
+            input.label == kept.label)
+            continue;
+        m_labels[i] =
+            input.shown
+                ? FrameLabel{true,
+                             QString::fromStdString(labelFirstLine(input.position, input.label)),
+                             QString::fromStdString(input.label.name)}
+                : FrameLabel{};
+        kept = std::move(input);
     }
     m_lookChanged = false;
     if (!useCellLayer) return;
@@ -368,7 +691,7 @@ void FixtureImageRenderer::takeLook() {
     m_lookChanged = note.changed();
 }
 
-bool FixtureImageRenderer::buildLayer() {
+bool FixtureImageRenderer::buildLayer(const QImage& image) {
     const auto& entries = m_model.fixturesDictionary;
     m_plan.assign(entries.size(), Plan::InLayer);
     m_anyPainted = false;
@@ -414,30 +737,48 @@ bool FixtureImageRenderer::buildLayer() {
             m_anyPainted = true;
         }
     }
-    QImage& layer = m_layer.begin(m_size * m_ratio, m_ratio);
     if (m_anyPainted) {
         // A view painted over the layer each frame must lie under nothing drawn after it.
-        const QFont font = labelFont(layer);
+        const QFont font = labelFont(image);
+        takeSpriteLook(font);
+        auto boxOf = [&](size_t i) {
+            QRectF box = drawnBox(*entries[i].view);
+            if (m_labels[i].shown) {
+                const auto [at, sprite] = placedLabel(font, i);
+                box = box.united(QRectF(at, QSizeF(sprite->size()) / m_ratio));
+            }
+            return box;
+        };
+        // While a drag moves views, the two that overlapped last mostly still do.
+        const auto [a, b] = m_layerBlockers;
+        if (a < b && b < entries.size() && m_plan[a] == Plan::Painted && entries[b].view) {
+            const QRectF boxA = boxOf(a);
+            if (!boxA.isEmpty() && boxA.intersects(boxOf(b))) {
+                m_layer.clear();
+                return false;
+            }
+        }
         std::vector<QRectF> boxes(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
             if (!entries[i].view) continue;
-            boxes[i] = drawnBox(*entries[i].view);
-            if (m_labels[i].shown) {
-                const auto [at, sprite] = placedLabel(font, i);
-                boxes[i] = boxes[i].united(QRectF(at, QSizeF(sprite->size()) / m_ratio));
-            }
+            boxes[i] = boxOf(i);
             const QRectF& b = boxes[i];
-            if (!std::isfinite(b.x() + b.y() + b.width() + b.height())) return false;
+            if (!std::isfinite(b.x() + b.y() + b.width() + b.height())) {
+                m_layer.clear();
+                return false;
+            }
         }
         for (size_t i = 0; i < entries.size(); ++i) {
             if (m_plan[i] != Plan::Painted || boxes[i].isEmpty()) continue;
             for (size_t j = i + 1; j < entries.size(); ++j)
                 if (boxes[i].intersects(boxes[j])) {
+                    m_layerBlockers = {i, j};
                     m_layer.clear();
                     return false;
                 }
         }
     }
+    QImage& layer = m_layer.begin(m_size * m_ratio, m_ratio);
     paint(layer, Pass::Layer);
     for (const auto& [view, pixels] : cells) m_layer.addCell(view, pixels);
     m_layer.finish();
@@ -486,7 +827,10 @@ void FixtureImageRenderer::paint(QImage& image, Pass pass, const QRegion* clip) 
     }
     p.setRenderHint(QPainter::Antialiasing);
     if (pass != Pass::PaintedViews && showSnapGrid && !showMiniView && grid) drawSnapGrid(p);
-    if (m_labelsShown) p.setFont(labelFont(image));
+    if (m_labelsShown) {
+        p.setFont(labelFont(image));
+        takeSpriteLook(p.font());
+    }
     const auto& entries = m_model.fixturesDictionary;
     for (size_t i = 0; i < entries.size() && i < m_labels.size(); ++i) {
         const auto& e = entries[i];
@@ -593,6 +937,18 @@ void FixtureImageRenderer::drawLabel(QPainter& p, size_t index) const {
     p.drawImage(at, *sprite);
 }
 
+void FixtureImageRenderer::takeSpriteLook(const QFont& font) const {
+    const double z = currentZoom;
+    const double w = fixtureFrameHeight / 15 * z * 1.1, h = z * 40;
+    const float alpha = float(std::clamp(z < 0.4 ? (z - 0.3) * 10 : 0.91, 0.0, 1.0));
+    // The pixel ratio too: a sprite is made at the image's.
+    auto look = std::make_tuple(w, h, m_textFontSize, alpha, m_ratio, font.key());
+    if (look == m_spriteLook) return;
+    m_sprites.clear();
+    ++m_spritesGeneration;
+    m_spriteLook = std::move(look);
+}
+
 std::pair<QPointF, const QImage*> FixtureImageRenderer::placedLabel(const QFont& font,
                                                                     size_t index) const {
     const TessaroTouchMoveView& v = *m_model.fixturesDictionary[index].view;
@@ -602,13 +958,11 @@ std::pair<QPointF, const QImage*> FixtureImageRenderer::placedLabel(const QFont&
     // The fade is carried in each colour's alpha: painter opacity sends text
     // down a much slower path.
     const float alpha = float(std::clamp(z < 0.4 ? (z - 0.3) * 10 : 0.91, 0.0, 1.0));
-    const auto look = std::make_tuple(w, h, m_textFontSize, alpha, font.key());
-    if (look != m_spriteLook) {
-        m_sprites.clear();
-        m_spriteLook = look;
-    }
     constexpr size_t kMaxSprites = 4096;
-    if (m_sprites.size() > kMaxSprites) m_sprites.clear();
+    if (m_sprites.size() > kMaxSprites) {
+        m_sprites.clear();
+        ++m_spritesGeneration;
+    }
     const QString key = label.first + QChar(0x1f) + label.name;
     auto it = m_sprites.find(key);
     if (it == m_sprites.end())

@@ -2,12 +2,16 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -17,8 +21,6 @@
 #include "Canvas/Views/FixtureCellLayer.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureSnapGridView.h"
-
-class QPainter;
 
 namespace Plendra {
 
@@ -32,6 +34,7 @@ public:
         bool patched = false;
         int address = 0;  // counted from 0
         std::string name;
+        bool operator==(const Label&) const = default;
     };
 
     using LabelOf = std::function<Label(const FixtureModel::Entry&)>;
@@ -83,10 +86,17 @@ private:
     };
 
     void takeLook();
-    bool buildLayer();
+    bool buildLayer(const QImage& image);
     // Clipped: only the views whose marks meet the clip are drawn, over the clip cleared.
     void paint(QImage& image, Pass pass, const QRegion* clip = nullptr) const;
     void markViews(const QImage& image);
+    // Draws view `index` as the composed frame has it, only within `clip` (device pixels);
+    // the painter is made on the first view that needs one.
+    void composeView(QImage& image, uchar* bits, std::optional<QPainter>& p, size_t index,
+                     const QRect& clip) const;
+    // The sprites of view `index` into pixels `to` of `toRect`, only within `clip`.
+    void composeSprites(uchar* to, qsizetype stride, const QRect& toRect, size_t index,
+                        const QRect& clip) const;
     // What every view's look shares: the size, zoom, labels and grid.
     template <class Note>
     void noteFrameLook(Note& note) const;
@@ -127,8 +137,41 @@ private:
     struct ViewMark {
         uint64_t look = 0;
         QRect box;
+        QRect shape, label;  // the parts of the box the view and its label paint
         bool bounded = true;
     };
+    // A round or square view's fill and outlines as kept pixels, which a whole frame lays over
+    // what lies under it at whole pixels: a drag then copies pixels instead of painting shapes.
+    // The key is all the sprite is painted from, its place within the sprite included.
+    using ShapeKey = std::array<uint64_t, 21>;
+    struct ShapeSprite {
+        ShapeKey key{};
+        uint64_t hash = 0;
+        std::shared_ptr<const QImage> image;
+    };
+    struct ShapeKeyHash {
+        size_t operator()(const ShapeKey& k) const;
+    };
+    // How a whole frame draws a view: its shape's sprite at `shapeAt` (none: the painter
+    // draws the view), then its label's sprite at `labelAt`, both in device pixels.
+    struct ViewDraw {
+        const QImage* shape = nullptr;
+        QPoint shapeAt;
+        const QImage* label = nullptr;
+        QPoint labelAt;
+    };
+    // The shape's sprite of view `index`, made or found; false if the view is to be painted.
+    bool shapeSprite(size_t index, const TessaroTouchMoveView& v);
+    // The label's sprite of view `index`, found again only when its label or look changed.
+    struct LabelPlace {
+        FrameLabel label;
+        uint64_t spritesGeneration = 0;
+        CanvasRect frame;
+        QPointF at;
+        QImage sprite;
+        uint64_t hash = 0;
+    };
+    const LabelPlace& labelPlace(const QFont& font, size_t index);
     // What each image holds: the layer's generation (0 for none) and the cells' colours; or
     // a whole frame, its look and its views' marks (none: not a whole frame).
     struct Held {
@@ -143,8 +186,28 @@ private:
     uint64_t m_wholeLook = 0;
     std::vector<ViewMark> m_marks;
     Held m_imageHeld, m_spareHeld;
+    std::vector<ViewDraw> m_draws;
+    std::vector<ShapeSprite> m_shapes;  // each view's last
+    std::unordered_map<ShapeKey, std::shared_ptr<const QImage>, ShapeKeyHash> m_shapeSprites;
+    std::vector<LabelPlace> m_labelPlaces;
+    std::vector<std::vector<uint32_t>> m_squares;  // the views in each square of the image
+    // The snap grid alone, what a whole frame starts from, and what it was painted from.
+    QImage m_ground;
+    uint64_t m_groundLook = 0;
+    // The labels' inputs each view had, their texts kept while those stay.
+    struct LabelInput {
+        bool shown = false;
+        int position = -1;
+        Label label;
+    };
+    std::vector<LabelInput> m_labelInputs;
+    // The two views whose boxes last kept the layer from being made.
+    std::pair<size_t, size_t> m_layerBlockers{0, 0};
     mutable std::unordered_map<QString, LabelSprite> m_sprites;
-    mutable std::tuple<double, double, double, float, QString> m_spriteLook;
+    mutable uint64_t m_spritesGeneration = 1;
+    mutable std::tuple<double, double, double, float, qreal, QString> m_spriteLook;
+    // Clears the label sprites when their look changed; before placedLabel.
+    void takeSpriteLook(const QFont& font) const;
     double m_textFontSize = 0;
     QImage m_image;
     QImage m_spare;  // the image handed out before m_image

@@ -375,6 +375,11 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
         if (i % 3 == 0) v->tessaroSelectedMode = TessaroSelectedMode::Selected;
         if (i % 10 == 0) dragged.push_back(v);
     }
+    // A turned matrix among them, drawn by the painter where the others are kept as pixels.
+    auto turned = TessaroMatrixView::make({200.5, 150, 60, 40}, 2, 3, 280);
+    turned->setRotationAngle(30);
+    model.fixturesDictionary.insert(model.fixturesDictionary.begin() + 45, {turned, nullptr});
+    dragged.push_back(turned);
     renderer.updateFixturesImage();
     // The first dragged image stays on screen: the third is then painted into a new one.
     QImage onScreen;
@@ -389,6 +394,24 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
         FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
         fresh.setSize({640, 400});
         fresh.showSnapGrid = true;
+        fresh.updateFixturesImage();
+        EXPECT_TRUE(renderer.image() == fresh.image());
+    }
+}
+
+// Labels made at one pixel ratio are not laid on an image of another.
+TEST_F(RendererTest, ANewPixelRatioPaintsAsANewRenderer) {
+    labels = [](const FixtureModel::Entry&) {
+        return FixtureImageRenderer::Label{true, 7, "Spot"};
+    };
+    add(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});
+    add(TessaroTouchMoveShape::Square, {200, 100, 40, 40});
+    for (qreal ratio : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        renderer.setSize({640, 400}, ratio);
+        renderer.updateFixturesImage();
+        FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
+        fresh.setSize({640, 400}, ratio);
         fresh.updateFixturesImage();
         EXPECT_TRUE(renderer.image() == fresh.image());
     }
