@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 #include <optional>
 #include <type_traits>
@@ -413,9 +413,28 @@ namespace {
 // `from` laid over `to` at `at`, within `clip`, as the raster engine lays a premultiplied
 // image over another.
 // Pixels `s` laid over `d`: each byte of d times (255 - the pixel's alpha), rounded as the
-// raster engine rounds, plus s.
+// raster engine rounds, plus s; four at once give each byte as the single pixel's step does.
 void blendRow(const uint32_t* s, uint32_t* d, int width) {
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at once.
+    const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi32(255);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) == 0xffff) continue;
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        __m128i a = _mm_sub_epi32(full, _mm_srli_epi32(src, 24));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), a);
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(dst, low), a);
+        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+        rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
+        const __m128i under = _mm_or_si128(_mm_andnot_si128(low, ag), _mm_srli_epi16(rb, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_add_epi32(src, under));
+    }
+#endif
+    for (; x < width; ++x) {
         const uint32_t p = s[x];
         if (p >= 0xff000000u)
             d[x] = p;
@@ -423,34 +442,6 @@ void blendRow(const uint32_t* s, uint32_t* d, int width) {
             d[x] = p + FixtureCellLayer::byteMul(d[x], 255 - (p >> 24));
     }
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// Eight pixels at once, each byte as blendRow gives it.
-__attribute__((target("avx2"))) void blendRowWide(const uint32_t* s, uint32_t* d, int width) {
-    const __m256i low = _mm256_set1_epi32(0x00ff00ff), half = _mm256_set1_epi16(0x80);
-    const __m256i full = _mm256_set1_epi32(255);
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-        if (_mm256_testz_si256(src, src)) continue;
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-        __m256i a = _mm256_sub_epi32(full, _mm256_srli_epi32(src, 24));
-        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-        __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), a);
-        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(dst, low), a);
-        ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
-        rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
-        const __m256i under =
-            _mm256_or_si256(_mm256_andnot_si256(low, ag), _mm256_srli_epi16(rb, 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_add_epi32(src, under));
-    }
-    blendRow(s + x, d + x, width - x);
-}
-const bool kWide = __builtin_cpu_supports("avx2");
-#else
-void blendRowWide(const uint32_t* s, uint32_t* d, int width) { blendRow(s, d, width); }
-constexpr bool kWide = false;
-#endif
 
 // `from` laid over `to` at `at`, within `clip`, as the raster engine lays a premultiplied
 // image over another. `to` holds the pixels of `toRect`, lines `stride` bytes apart.
@@ -466,10 +457,7 @@ void blendOver(uchar* to, qsizetype stride, const QRect& toRect, const QImage& f
                         (target.left() - at.x());
         auto* d = reinterpret_cast<uint32_t*>(to + (y - toRect.top()) * stride) +
                   (target.left() - toRect.left());
-        if (kWide)
-            blendRowWide(s, d, width);
-        else
-            blendRow(s, d, width);
+        blendRow(s, d, width);
     }
 }
 
