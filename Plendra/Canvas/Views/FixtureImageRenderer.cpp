@@ -256,7 +256,9 @@ bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView&
     const double left = std::floor(box.left() * r), top = std::floor(box.top() * r);
     const double right = std::ceil(box.right() * r), bottom = std::ceil(box.bottom() * r);
     // Only views of a sensible size at sensible places are kept as pixels.
-    constexpr double kLargest = 1024, kFurthest = 1e6;
+    // Past 256 pixels a side (a few fixtures zoomed far in) the painter draws them: each
+    // view's sprite is kept, so their pixels stay bounded.
+    constexpr double kLargest = 256, kFurthest = 1e6;
     if (!std::isfinite(left + top + right + bottom) || !(right - left <= kLargest) ||
         !(bottom - top <= kLargest) || std::abs(left) > kFurthest || std::abs(top) > kFurthest)
         return false;
@@ -307,7 +309,7 @@ bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView&
         }
         kept = {key, ShapeKeyHash{}(key), found};
         // The views keep theirs; the others are made again when asked for.
-        constexpr size_t kMostSprites = 4096;
+        constexpr size_t kMostSprites = 1024;
         if (m_shapeSprites.size() > kMostSprites) m_shapeSprites.clear();
     }
     ViewDraw& draw = m_draws[index];
