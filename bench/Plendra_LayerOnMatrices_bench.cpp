@@ -167,7 +167,6 @@ struct Canvas {
         list = std::make_unique<LayerSelectorViewController>(LayerSelectorViewController::Links{
             .model = *model,
             .manager = pm,
-            .resizeLayerContainer = nullptr,
             .editMode = nullptr,
             .prepareOpenLayer = nullptr,
             .showLayerEditor = nullptr,

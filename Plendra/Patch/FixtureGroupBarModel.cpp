@@ -61,10 +61,10 @@ bool FixtureGroupBarModel::addGroup() {
     return true;
 }
 
-void FixtureGroupBarModel::selectGroup(int64_t index) {
+void FixtureGroupBarModel::selectGroup(int64_t index, FixtureGroupButtonDelegate* canvas) {
     const auto groups = m_manager.groupsOfCurrentArea();
-    if (!m_canvas.selectGroupFixtures || index < 0 || size_t(index) >= groups.size()) return;
-    m_canvas.selectGroupFixtures(*groups[size_t(index)]);
+    if (!canvas || index < 0 || size_t(index) >= groups.size()) return;
+    canvas->selectGroupFixtures(*groups[size_t(index)]);
 }
 
 bool FixtureGroupBarModel::editGroupAt(std::optional<int64_t> index) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Ground/Required.h"
+#include "Selection/FixtureGroupButtonDelegate.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -44,11 +45,10 @@ public:
 
     enum class Rename { Renamed, NameExists, Empty, NoGroup };
 
-    // What the canvas supplies, both given (nullptr: no canvas to ask or select on).
+    // What the canvas supplies (nullptr: no canvas to ask).
     struct Canvas {
         // The selected fixtures in the order they were selected.
         Required<std::function<std::vector<TessaroFixture*>()>> selectedFixtures;
-        Required<std::function<void(const TessaroGroup&)>> selectGroupFixtures;
     };
 
     FixtureGroupBarModel(ProjectManager& manager, Canvas canvas);
@@ -62,7 +62,8 @@ public:
     bool hasCanvas() const { return bool(m_canvas.selectedFixtures); }
     // False, making nothing, without a canvas or with nothing selected.
     bool addGroup();
-    void selectGroup(int64_t index);
+    // The group of the button at `index` to `canvas`; nothing without one.
+    void selectGroup(int64_t index, FixtureGroupButtonDelegate* canvas);
     // The popover opens only on a group's button.
     bool editGroupAt(std::optional<int64_t> index);
     std::string currentGroupName() const;

@@ -26,7 +26,10 @@ public:
     virtual void areaNameShown(const std::string& name) = 0;
     // The tablet's area list in `container` shows `rows` rows.
     virtual void areaListFits(QWidget* container, int rows) = 0;
-    // An editor of another screen about to show from the canvas.
+    // The selected fixtures take the shape (0 round, 1 square) through the fixture properties.
+    virtual void shapeChosen(int shape) = 0;
+    // An editor of another screen about to show from the canvas: it is handed the canvas as
+    // its delegates.
     virtual void prepare(FixtureArrangerViewController& canvas, const QString& id,
                          QWidget* destination) = 0;
 };

@@ -1139,6 +1139,13 @@ void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& grou
     commands->selectGroupFixtures(group);
 }
 
+void FixtureArrangerViewController::shapeTypeChanged(int segment, int segments) {
+    const auto shape = FixtureArrangerCommands::shapeForSegment(segment, segments);
+    if (shape && m_shared.neighbours) m_shared.neighbours->shapeChosen(*shape);
+    projects().saveContext();
+    painter().updateFixturesImage(false);
+}
+
 void FixtureArrangerViewController::selectAllFixtures() {
     selectAllFixturesOfCurrentArea();
     if (canvas->touch.selectionChanged)

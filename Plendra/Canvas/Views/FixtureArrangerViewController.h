@@ -22,6 +22,11 @@ class QHBoxLayout;
 #include "Ground/Required.h"
 #include "Playback/ClockDisplay.h"
 #include "Presentation/TipsOverlay.h"
+#include "Selection/AreaDelegate.h"
+#include "Selection/FixtureDelegate.h"
+#include "Selection/FixtureGroupButtonDelegate.h"
+#include "Selection/KeyboardDelegate.h"
+#include "Selection/LayerDelegate.h"
 #include "Store/ProjectManager.h"
 #include "Store/UndoModel.h"
 
@@ -46,6 +51,11 @@ class UndoModel;
 class FixtureArrangerViewController : public QWidget,
                                       public SelectColorDelegate,
                                       public EditParameterEffectPopoverDelegate,
+                                      public FixtureDelegate,
+                                      public KeyboardDelegate,
+                                      public AreaDelegate,
+                                      public LayerDelegate,
+                                      public FixtureGroupButtonDelegate,
                                       private CurrentCanvas,
                                       private ToolModeListener,
                                       private ProjectCanvas,
@@ -141,7 +151,10 @@ public:
     void finishEffectEditing();
     void showSelectFixtureToast(bool show);
     // The tool bars of an empty selection.
-    void showSelectFixtureMode();
+    void showSelectFixtureMode() override;
+    // The fixture editors' shape control: the selection's shape, saved and redrawn.
+    void shapeTypeChanged(int segment, int segments) override;
+    FixtureViewModel& fixtureViewModel() override { return m_shared.viewModel; }
     void longTap(QPoint at);
 
     // Screen modes.
@@ -169,9 +182,9 @@ public:
     void popoverPresented(const QString& id, PopoverWidget* popover);
 
     // Selector containers rise half a row per row (at most 8) from one base.
-    void resizeLayerContainer(double height);
-    void layoutSelectorViews(double height);
-    void selectGroupFixtures(const TessaroGroup& group);
+    void resizeLayerContainer(double height) override;
+    void layoutSelectorViews(double height) override;
+    void selectGroupFixtures(const TessaroGroup& group) override;
     // Every view of the current area (of all areas in one named "Global"), in address order.
     void selectAllFixtures();
     // In address order; the area "Global" holds every fixture.
@@ -186,8 +199,8 @@ public:
     // The single-channel slider popover's values.
     void popoverValueChanged(int value) override { parameterValueChanged(value); }
     // The fixture properties editor lifts the screen over the keyboard and back.
-    void slideViewDown();
-    void slideViewUp();
+    void slideViewDown() override;
+    void slideViewUp() override;
     // Colour editors' delegate.
     void deleteSelectedColor() override {}
     void selectedColorChanged(const ColorMix& color) override;

@@ -10,6 +10,8 @@
 
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/SelectFixturePropertiesTableViewController.h"
+#include "Presentation/Views/DelegatePointer.h"
+#include "Selection/FixtureDelegate.h"
 
 namespace Plendra {
 
@@ -36,6 +38,8 @@ public:
                                   int rows, QWidget* parent = nullptr);
     ~AddFixtureTableViewController() override;
 
+    // The canvas the fixtures are added to; kept, not called.
+    DelegatePointer<FixtureDelegate> fixtureDelegate;
     // The kind being added ("Add Color Fixture" ...), above the rows.
     QLabel* titleLabel;
     void setTitle(const QString& title) { titleLabel->setText(title); }

@@ -17,6 +17,7 @@
 #include "Patch/Views/MatrixArrangementTableViewController.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/Presenter.h"
+#include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
 
@@ -103,8 +104,8 @@ EditFixtureViewController::EditFixtureViewController(FixturePropertyViewModel& m
     connect(nameCell->nameTextField, &QLineEdit::editingFinished, this,
             [this] { m_model.changeName(nameCell->nameTextField->text().toStdString()); });
     connect(segmentCell->segmentControl, &TessaroSegmentedControl::valueChanged, this, [this] {
-        if (m_canvas.shapeTypeChanged)
-            m_canvas.shapeTypeChanged(segmentCell->segmentControl->selectedSegmentIndex(), 2);
+        if (auto* delegate = fixtureDelegate.get())
+            delegate->shapeTypeChanged(segmentCell->segmentControl->selectedSegmentIndex(), 2);
     });
     segmentCell->rotationSliderView->delegate = this;
     connect(segmentCell->matrixArrangement, &QPushButton::clicked, this, [this] { tapSection(2); });
@@ -199,9 +200,9 @@ void EditFixtureViewController::showDeleteFixturesPopUp() {
     auto hold = holdPopoverOpen(this);
     m_alert = showDeleteFixturesAlert(this, [this, hold] {
         hold->release();  // the screen closes right after
-        if (m_canvas.deleteSelectedFixtures) {
-            m_canvas.deleteSelectedFixtures();
-            if (m_canvas.showSelectFixtureMode) m_canvas.showSelectFixtureMode();
+        if (auto* delegate = fixtureDelegate.get()) {
+            delegate->fixtureViewModel().deleteSelectedFixtures();
+            delegate->showSelectFixtureMode();
         }
         close();
     });

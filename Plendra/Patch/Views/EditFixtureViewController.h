@@ -14,6 +14,8 @@
 #include "Ground/Required.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Presentation/Views/DelegatePointer.h"
+#include "Selection/FixtureDelegate.h"
 
 namespace Plendra {
 
@@ -40,9 +42,6 @@ public:
         Required<std::function<std::string()>> commonRotation;
         // The shape segment the selection shares, none when the shapes differ.
         Required<std::function<std::optional<int>()>> sharedShapeSegment;
-        Required<std::function<void(int segment, int segments)>> shapeTypeChanged;
-        Required<std::function<void()>> deleteSelectedFixtures;
-        Required<std::function<void()>> showSelectFixtureMode;
         Required<std::function<void()>> ensureCurrentArea;
     };
     static constexpr int rowHeight = 65;
@@ -51,6 +50,8 @@ public:
                               QWidget* parent = nullptr);
     ~EditFixtureViewController() override;
 
+    // The canvas: the shape control and delete act on its selection (nothing without one).
+    DelegatePointer<FixtureDelegate> fixtureDelegate;
     std::string selectedFixtureAddress = "000";
     QString matrixArrangementImage;
     std::array<QWidget*, 5> sections{};

@@ -144,7 +144,9 @@ void FixtureGroupViewController::showCreateGroupAlert() {
                                 text("Ok"));
 }
 
-void FixtureGroupViewController::groupButtonPressed(int tag) { model.selectGroup(tag); }
+void FixtureGroupViewController::groupButtonPressed(int tag) {
+    model.selectGroup(tag, fixtureGroupButtonDelegate.get());
+}
 
 bool FixtureGroupViewController::editGroupAtLocation(QPoint location) {
     std::optional<int64_t> index;

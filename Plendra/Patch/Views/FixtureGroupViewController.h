@@ -12,6 +12,7 @@
 #include "Patch/EditFixtureGroupDelegate.h"
 #include "Patch/FixtureGroupBarModel.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
+#include "Presentation/Views/DelegatePointer.h"
 
 namespace Plendra {
 
@@ -32,6 +33,8 @@ public:
                                QWidget* fixtureArrangerViewController, QWidget* parent = nullptr);
 
     FixtureGroupBarModel model;
+    // The canvas a group button selects the group's fixtures on; nothing without one.
+    DelegatePointer<FixtureGroupButtonDelegate> fixtureGroupButtonDelegate;
     TessaroButton* addGroupButton;
     QPushButton* editGroupAnchor;
     QScrollArea* groupButtonScrollView;

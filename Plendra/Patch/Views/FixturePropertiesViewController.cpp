@@ -17,6 +17,7 @@
 #include "Patch/Views/DeleteFixturesAlert.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
 
@@ -93,11 +94,12 @@ FixturePropertiesViewController::FixturePropertiesViewController(FixtureProperty
     form->addRow(shapeLabel, shape);
     form->addRow(deleteButton);
 
+    // The two buttons are the two segments of the shape control.
     connect(roundButton, &QPushButton::clicked, this, [this] {
-        if (m_canvas.shapeTypeChanged) m_canvas.shapeTypeChanged(true);
+        if (auto* delegate = fixtureDelegate.get()) delegate->shapeTypeChanged(0, 2);
     });
     connect(squareButton, &QPushButton::clicked, this, [this] {
-        if (m_canvas.shapeTypeChanged) m_canvas.shapeTypeChanged(false);
+        if (auto* delegate = fixtureDelegate.get()) delegate->shapeTypeChanged(1, 2);
     });
     connect(deleteButton, &QPushButton::clicked, this,
             &FixturePropertiesViewController::showDeleteFixturesPopUp);
@@ -124,7 +126,7 @@ void FixturePropertiesViewController::nameEditingBegins() {
     // for.
     if (m_slidDown || !QGuiApplication::inputMethod()->isVisible()) return;
     m_slidDown = true;
-    if (m_canvas.slideViewDown) m_canvas.slideViewDown();
+    if (auto* delegate = keyboardDelegate.get()) delegate->slideViewDown();
 }
 
 void FixturePropertiesViewController::updateRotationLabel(int64_t degrees) {
@@ -280,7 +282,7 @@ void FixturePropertiesViewController::nameEdited() {
     m_slidDown = false;
     nameTextField->clearFocus();
     QGuiApplication::inputMethod()->hide();
-    if (m_canvas.slideViewUp) m_canvas.slideViewUp();
+    if (auto* delegate = keyboardDelegate.get()) delegate->slideViewUp();
     m_model.changeName(nameTextField->text().toStdString());
 }
 
@@ -288,10 +290,13 @@ void FixturePropertiesViewController::showDeleteFixturesPopUp() {
     // The alert belongs to the app's window: the popup shuts as the alert takes the input, and
     // an alert inside it would go with it. Its answer needs nothing of this popover.
     PopoverWidget* popup = enclosingPopover(this);
-    m_lastAlert = showDeleteFixturesAlert(popup ? PopoverWidget::appWindowOf(this) : this,
-                                          [remove = m_canvas.deleteSelectedFixtures] {
-                                              if (remove) remove();
-                                          });
+    m_lastAlert = showDeleteFixturesAlert(
+        popup ? PopoverWidget::appWindowOf(this) : this, [canvas = fixtureDelegate] {
+            if (auto* delegate = canvas.get()) {
+                delegate->fixtureViewModel().deleteSelectedFixtures();
+                delegate->showSelectFixtureMode();
+            }
+        });
     if (popup) popup->dismiss();
 }
 

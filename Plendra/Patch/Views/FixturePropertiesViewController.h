@@ -14,6 +14,9 @@
 #include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Ground/Required.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Presentation/Views/DelegatePointer.h"
+#include "Selection/FixtureDelegate.h"
+#include "Selection/KeyboardDelegate.h"
 
 namespace Plendra {
 
@@ -29,19 +32,19 @@ public:
     // common rotation, nothing done).
     struct Canvas {
         Required<std::function<QColor()>> areaColor;
-        Required<std::function<void(bool round)>> shapeTypeChanged;
-        Required<std::function<void()>> deleteSelectedFixtures;
         // The common rotation text of the selection ("" or not a number when they differ).
         Required<std::function<std::string()>> commonRotation;
-        // The canvas makes room for the on-screen keyboard while the name is edited.
-        Required<std::function<void()>> slideViewDown;
-        Required<std::function<void()>> slideViewUp;
         // The matrix button opens the arrangement list over `anchor`.
         Required<std::function<void(QWidget* anchor)>> openMatrixArrangements;
     };
     FixturePropertiesViewController(FixturePropertyViewModel& model, Canvas canvas,
                                     QWidget* parent = nullptr);
     ~FixturePropertiesViewController() override;
+
+    // The canvas: the shape buttons and delete act on its selection (nothing without one), and
+    // it makes room for the on-screen keyboard while the name is edited.
+    DelegatePointer<FixtureDelegate> fixtureDelegate;
+    DelegatePointer<KeyboardDelegate> keyboardDelegate;
 
     QLabel* areaLabel;
     QLabel* areaColorIndicator;

@@ -102,12 +102,13 @@ void AreaSelectorViewController::reloadAreaTable() {
 void AreaSelectorViewController::updateAreasContainerHeight() {
     // The add button is the list's last row, as tall as the others.
     m_add->setFixedHeight(int(preferredHeight));
-    if (!m_links.layoutSelectorViews) return;
+    AreaDelegate* delegate = areaDelegate.get();
+    if (!delegate) return;
     const double cells = double(m_links.model.areaCellViewModels.size());
     // A count of visible rows taken before the canvas had its height would leave no room for
     // a whole area row above the add row.
     const double rows = std::max(2.0, numberOfVisibleRows);
-    m_links.layoutSelectorViews(std::min(rows * preferredHeight, (cells + 1) * preferredHeight));
+    delegate->layoutSelectorViews(std::min(rows * preferredHeight, (cells + 1) * preferredHeight));
 }
 
 void AreaSelectorViewController::showCellNamesIfSlidIn() {
@@ -163,7 +164,7 @@ void AreaSelectorViewController::deleteEditedArea() {
     const auto d = currentEditAreaIndex;
     // The first area is never deleted: nothing moves for it.
     if (d <= 0 || d >= int64_t(m_links.model.areaCellViewModels.size())) return;
-    if (m_links.layoutSelectorViews) {
+    if (areaDelegate) {
         if (m_links.reassignFixturesOfDeletedArea) m_links.reassignFixturesOfDeletedArea(d);
         m_links.manager.selectArea(0);
     }

@@ -10,9 +10,11 @@
 #include <functional>
 
 #include "Ground/Required.h"
+#include "Presentation/Views/DelegatePointer.h"
 #include "Scenes/EditAreaDelegate.h"
 #include "Scenes/Views/AreaSelectorCell.h"
 #include "Scenes/Views/EditAreaViewController.h"
+#include "Selection/AreaDelegate.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 
@@ -25,12 +27,11 @@ class AreaSelectorViewController : public QWidget,
                                    private AreaSelectorViewModel::Table {
     Q_OBJECT
 public:
-    // What the canvas gives; an unset `layoutSelectorViews` means no area delegate.
+    // What the canvas gives.
     struct Links {
         AreaSelectorViewModel& model;
         ProjectManager& manager;
         SceneSelectionViewModel& selection;
-        Required<std::function<void(double height)>> layoutSelectorViews;
         Required<std::function<void(bool)>> setCanUpdateLighting;
         Required<std::function<void(const std::string&)>> updateAreaLabel;
         // Moves the fixtures of the deleted area into the first one and saves.
@@ -44,6 +45,9 @@ public:
     double preferredHeight = 48;
     double numberOfVisibleRows = 10;
     int64_t currentEditAreaIndex = 0;
+    // The canvas beside the list; without one the list's height moves nothing and a deleted
+    // area's fixtures stay where they are.
+    DelegatePointer<AreaDelegate> areaDelegate;
 
     QListWidget* areaTableView() const { return m_table; }
     QPushButton* newAreaButton() const { return m_add; }

@@ -157,9 +157,10 @@ void LayerSelectorViewController::reloadLayerTable() {
 }
 
 void LayerSelectorViewController::updateLayerContainerHeight() {
-    if (!m_links.resizeLayerContainer) return;
+    LayerDelegate* delegate = layerDelegate.get();
+    if (!delegate) return;
     const double rows = double(m_links.model.layerCellViewModels.size());
-    m_links.resizeLayerContainer(
+    delegate->resizeLayerContainer(
         std::min(numberOfVisibleRows * preferredHeight, preferredHeight * (rows + 1)));
 }
 

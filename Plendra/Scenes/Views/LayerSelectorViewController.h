@@ -14,9 +14,11 @@
 
 #include "Ground/Required.h"
 #include "Ground/RgbaColor.h"
+#include "Presentation/Views/DelegatePointer.h"
 #include "Scenes/EditLayerDelegate.h"
 #include "Scenes/Views/EditLayerViewController.h"
 #include "Scenes/Views/LayerSelectorCell.h"
+#include "Selection/LayerDelegate.h"
 #include "Selection/LayerSelectorViewModel.h"
 
 namespace Plendra {
@@ -34,7 +36,6 @@ public:
     struct Links {
         LayerSelectorViewModel& model;
         ProjectManager& manager;
-        Required<std::function<void(double height)>> resizeLayerContainer;
         Required<std::function<bool()>> editMode;
         // Canvas steps before the layer is selected: edit mode, fresh effect, playback stopped.
         Required<std::function<void()>> prepareOpenLayer;
@@ -57,6 +58,8 @@ public:
     double preferredHeight = 48;
     double numberOfVisibleRows = 10;
     int64_t currentEditLayerIndex = 0;
+    // The canvas beside the list; without one the list's height moves nothing.
+    DelegatePointer<LayerDelegate> layerDelegate;
     int64_t draggingFrom = 0;
     bool storeFrom = true;
     int64_t lastToIndex = 0;

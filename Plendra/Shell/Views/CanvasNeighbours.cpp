@@ -2,6 +2,8 @@
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/AddFixtureTableViewController.h"
+#include "Patch/Views/EditFixtureViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
@@ -13,6 +15,17 @@
 #include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
+
+namespace {
+
+// The screen `destination` is or holds in its navigation.
+template <class Screen>
+Screen* screenIn(QWidget* destination) {
+    if (auto* screen = qobject_cast<Screen*>(destination)) return screen;
+    return destination->findChild<Screen*>();
+}
+
+}  // namespace
 
 void CanvasNeighbours::selectionChanged(bool any) {
     updateGroupEditingSelection();
@@ -42,19 +55,39 @@ void CanvasNeighbours::areaListFits(QWidget* container, int rows) {
     list->updateAreasContainerHeight();
 }
 
+void CanvasNeighbours::shapeChosen(int shape) {
+    FixturePropertyViewModel& shared = m_fixtureProperties;
+    shared.selectedViewsShape =
+        shape == 0 ? TessaroTouchMoveShape::Circle : TessaroTouchMoveShape::Square;
+    shared.changeShape(shared.selectedViewsShape);
+}
+
 void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QString& id,
                                QWidget* destination) {
+    if (!destination) return;
     if (id == QLatin1String("AreaSelectorSegue")) {
-        if (auto* list = qobject_cast<AreaSelectorViewController*>(destination))
+        if (auto* list = qobject_cast<AreaSelectorViewController*>(destination)) {
+            list->areaDelegate = &canvas;
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
+        }
     } else if (id == QLatin1String("LayerSelectorSegue")) {
-        if (auto* list = qobject_cast<LayerSelectorViewController*>(destination))
+        if (auto* list = qobject_cast<LayerSelectorViewController*>(destination)) {
+            list->layerDelegate = &canvas;
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
+        }
     } else if (id == QLatin1String("FixturePropertyViewSegue")) {
         if (auto* popover = qobject_cast<FixturePropertiesViewController*>(destination)) {
+            popover->fixtureDelegate = &canvas;
+            popover->keyboardDelegate = &canvas;
             properties = popover;
             updateFixtureProperties();
         }
+    } else if (id == QLatin1String("EditFixtureSegue")) {
+        if (auto* edit = screenIn<EditFixtureViewController>(destination))
+            edit->fixtureDelegate = &canvas;
+    } else if (id == QLatin1String("AddFixtureSegue")) {
+        if (auto* add = screenIn<AddFixtureTableViewController>(destination))
+            add->fixtureDelegate = &canvas;
     }
 }
 

@@ -29,6 +29,7 @@ public:
     void sceneNameShown(const std::string& name) override;
     void areaNameShown(const std::string& name) override;
     void areaListFits(QWidget* container, int rows) override;
+    void shapeChosen(int shape) override;
     void prepare(FixtureArrangerViewController& canvas, const QString& id,
                  QWidget* destination) override;
 

@@ -178,10 +178,6 @@ AreaSelectorViewController* makeAreaList(FixtureArrangerViewController& canvas,
         .model = models.areas,
         .manager = models.store,
         .selection = models.scenes,
-        .layoutSelectorViews =
-            [self](double height) {
-                if (self) self->layoutSelectorViews(height);
-            },
         .setCanUpdateLighting = [&lightUp](bool on) { lightUp.canUpdateLighting = on; },
         .updateAreaLabel =
             [self, phone, &phoneOptions](const std::string& name) {
@@ -199,10 +195,12 @@ AreaSelectorViewController* makeAreaList(FixtureArrangerViewController& canvas,
     };
     AreaSelectorViewController* list = phone ? new AreaSelectorViewControllerPhone(links)
                                              : new AreaSelectorViewController(links, nullptr, true);
+    list->areaDelegate = &canvas;
     // The phone's list keeps its own count of rows.
     if (!phone)
         list->numberOfVisibleRows = CanvasPanels::visibleSelectorRows(
             canvas.height(), models.engine.fixtureViewModel.selectorCellHeight);
+    list->updateAreasContainerHeight();
     return list;
 }
 
@@ -223,7 +221,6 @@ void listButton(FixtureArrangerViewController& canvas, Presenter& presenter, QWi
 
 LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas,
                                            const AppModels& models, bool phone) {
-    QPointer<FixtureArrangerViewController> self(&canvas);
     EffectEngine& engine = models.engine;
     ProjectManager& pm = models.store;
     FixtureViewModel& vm = engine.fixtureViewModel;
@@ -231,10 +228,6 @@ LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas
     const LayerSelectorViewController::Links links{
         .model = models.layers,
         .manager = pm,
-        .resizeLayerContainer =
-            [self](double height) {
-                if (self) self->resizeLayerContainer(height);
-            },
         .editMode = [&vm] { return vm.editMode.load(); },
         .prepareOpenLayer =
             [&vm, &engine, &pm] {
@@ -285,8 +278,10 @@ LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas
     LayerSelectorViewController* list = phone
                                             ? new LayerSelectorViewControllerPhone(links)
                                             : new LayerSelectorViewController(links, nullptr, true);
+    list->layerDelegate = &canvas;
     list->numberOfVisibleRows =
         CanvasPanels::visibleSelectorRows(canvas.height(), vm.selectorCellHeight);
+    list->updateLayerContainerHeight();
     return list;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "Canvas/FixtureArrangerCommands.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/NotificationHelper.h"
 #include "Controls/Views/MultipleChannelTypePopUpViewController.h"
@@ -54,19 +53,6 @@ void fillFromSelection(FixturePropertyViewModel& model, FixtureModel& canvas) {
     model.updateShapeSection();
 }
 
-// The shape of the selection from a segment of `segments`.
-std::function<void(int segment, int segments)> shapeChanger(FixturePropertyViewModel& model,
-                                                            ProjectManager& projects) {
-    return [&model, &projects](int segment, int segments) {
-        const auto shape = FixtureArrangerCommands::shapeForSegment(segment, segments);
-        if (!shape) return;
-        model.selectedViewsShape =
-            *shape == 0 ? TessaroTouchMoveShape::Circle : TessaroTouchMoveShape::Square;
-        model.changeShape(model.selectedViewsShape);
-        projects.saveContext();
-    };
-}
-
 }  // namespace
 
 namespace {
@@ -97,31 +83,14 @@ FixtureGroupViewController* embedFixtureGroupBar(
                         if (s.fixture) out.push_back(s.fixture);
                     return out;
                 },
-            .selectGroupFixtures =
-                [target = QPointer<QWidget>(canvas)](const TessaroGroup& group) {
-                    if (auto* c = dynamic_cast<FixtureArrangerViewController*>(target.data());
-                        c && c->commands)
-                        c->commands->selectGroupFixtures(group);
-                },
         },
         canvas, container);
+    bar->fixtureGroupButtonDelegate = dynamic_cast<FixtureGroupButtonDelegate*>(canvas);
     new GroupEditorLink(groupEditors, *bar);
     return bar;
 }
 
-namespace {
-using ShowSelectFixtureMode = std::function<void(QWidget* canvas)>;
-
-// The canvas that opened a screen, back to its selection tools once it is gone.
-std::function<void()> showSelectFixtureModeOf(const ShowSelectFixtureMode& show, QWidget* sender) {
-    return [show, canvasWidget = QPointer<QWidget>(sender)] {
-        if (canvasWidget && show) show(canvasWidget);
-    };
-}
-}  // namespace
-
-void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idiom,
-                        ShowSelectFixtureMode showSelectFixtureMode) {
+void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idiom) {
     auto& pm = models.store;
     auto& engine = models.engine;
     if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
@@ -197,8 +166,7 @@ void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idi
     if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
-            [showSelectFixtureMode, &properties = models.fixtureProperties, &pm, &engine,
-             idiom](QWidget* sender) -> QWidget* {
+            [&properties = models.fixtureProperties, &pm, &engine, idiom](QWidget*) -> QWidget* {
                 FixtureModel& canvas = engine.fixtureModel;
                 fillFromSelection(properties, canvas);
                 const EditFixtureViewController::Canvas links{
@@ -215,10 +183,6 @@ void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idi
                             return std::nullopt;
                         return SelectedFixtureTexts::selectedFixturesShape(canvas);
                     },
-                    .shapeTypeChanged = shapeChanger(properties, pm),
-                    .deleteSelectedFixtures =
-                        [&engine] { engine.fixtureViewModel.deleteSelectedFixtures(); },
-                    .showSelectFixtureMode = showSelectFixtureModeOf(showSelectFixtureMode, sender),
                     .ensureCurrentArea = [&pm] { pm.ensureCurrentArea(); },
                 };
                 auto* screen = new EditFixtureViewController(properties, links, idiom);
@@ -227,8 +191,7 @@ void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idi
     if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
         presenter.addSegue(
             QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
-            [&presenter, showSelectFixtureMode, &properties = models.fixtureProperties, &pm,
-             &engine](QWidget* sender) -> QWidget* {
+            [&presenter, &properties = models.fixtureProperties, &engine](QWidget*) -> QWidget* {
                 const FixturePropertiesViewController::Canvas links{
                     .areaColor =
                         [&properties] {
@@ -238,30 +201,10 @@ void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idi
                             return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue),
                                                     float(c.alpha));
                         },
-                    .shapeTypeChanged = [change = shapeChanger(properties, pm)](
-                                            bool round) { change(round ? 0 : 1, 2); },
-                    .deleteSelectedFixtures =
-                        [&engine,
-                         showSelection = showSelectFixtureModeOf(showSelectFixtureMode, sender)] {
-                            engine.fixtureViewModel.deleteSelectedFixtures();
-                            showSelection();
-                        },
                     .commonRotation =
                         [&engine] {
                             return SelectedFixtureTexts::commonRotationOfSelectedFixtures(
                                 engine.fixtureModel);
-                        },
-                    .slideViewDown =
-                        [canvasWidget = QPointer<QWidget>(sender)] {
-                            if (auto* c = dynamic_cast<FixtureArrangerViewController*>(
-                                    canvasWidget.data()))
-                                c->slideViewDown();
-                        },
-                    .slideViewUp =
-                        [canvasWidget = QPointer<QWidget>(sender)] {
-                            if (auto* c = dynamic_cast<FixtureArrangerViewController*>(
-                                    canvasWidget.data()))
-                                c->slideViewUp();
                         },
                     .openMatrixArrangements =
                         [&presenter](QWidget* anchor) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "Ground/ListenerSlot.h"
@@ -22,14 +21,13 @@ class ProjectManager;
 // "MatrixArrangementPropertySegue", "MultipleChannelTypePopUpSegue"), over `models`. Segues already
 // known to the presenter stay as they are; the screens are laid out for `idiom`. The custom fixture
 // editor, the value lists and the arrangement list of the edit screen are pushed inside the
-// navigation of the popover that opens them. `showSelectFixtureMode` is how the canvas that opened
-// a fixture edit screen goes back to its selection tools once the screen has deleted the selection
-// (nullptr: nothing).
-void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idiom,
-                        std::function<void(QWidget* canvas)> showSelectFixtureMode);
+// navigation of the popover that opens them. The canvas that opens them hands itself over as their
+// fixture delegate as it prepares them.
+void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idiom);
 
 // The group bar the canvas embeds in `container`, over the store and the selection of the
-// engine's canvas; the rename alerts show on `canvas`. The bar attaches to `groupEditors` (the
+// engine's canvas; the rename alerts show on `canvas`, whose group buttons select on it when it
+// is the canvas screen. The bar attaches to `groupEditors` (the
 // canvas's) for its life, to be told the canvas's selection changes.
 FixtureGroupViewController* embedFixtureGroupBar(
     QWidget* container, QWidget* canvas, ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,

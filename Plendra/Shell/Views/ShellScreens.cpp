@@ -19,13 +19,6 @@ namespace Plendra {
 
 namespace {
 
-// A fixture edit screen that deleted the selection puts the canvas that opened it back to
-// its selection tools.
-void showSelectionTools(QWidget* sender) {
-    if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
-        canvas->showSelectFixtureMode();
-}
-
 // Whether a device of the link's list is open.
 bool anyDeviceOpen(QorManager& link) {
     for (const auto& d : link.devices())
@@ -49,8 +42,8 @@ PlayWriteScreenContext playWriteScreenOf(const AppModels& models) {
 
 CanvasScreenSlot ShellScreens::installSegues(Presenter& presenter, const AppModels& models,
                                              Idiom idiom, std::function<void()> openLeftMenu) {
-    // The fixture editors the canvas opens.
-    installPatchSegues(presenter, models, idiom, &showSelectionTools);
+    // The fixture editors the canvas opens; it hands itself over to them as their delegate.
+    installPatchSegues(presenter, models, idiom);
     // The patch screen's kind and universe popovers.
     installPatchScreenPopovers(presenter);
     // The scene editors, with the calendar screens their calendar row opens.

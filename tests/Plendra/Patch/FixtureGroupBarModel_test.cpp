@@ -13,24 +13,22 @@ using Rename = FixtureGroupBarModel::Rename;
 
 namespace {
 
-class GroupBarTest : public ::testing::Test {
+// The fixture is the bar's canvas too, noting the names of the group it is asked to select.
+class GroupBarTest : public ::testing::Test, public FixtureGroupButtonDelegate {
 protected:
+    void selectGroupFixtures(const TessaroGroup& g) override {
+        auto positions = g.groupPositions();
+        std::sort(positions.begin(), positions.end(),
+                  [](auto* a, auto* b) { return a->position() < b->position(); });
+        selectedNames.clear();
+        for (auto* p : positions) selectedNames.push_back(p->fixture()->name().value_or(""));
+    }
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    FixtureGroupBarModel bar{
-        pm,
-        {
-            .selectedFixtures = [this] { return selected; },
-            .selectGroupFixtures =
-                [this](const TessaroGroup& g) {
-                    auto positions = g.groupPositions();
-                    std::sort(positions.begin(), positions.end(),
-                              [](auto* a, auto* b) { return a->position() < b->position(); });
-                    selectedNames.clear();
-                    for (auto* p : positions)
-                        selectedNames.push_back(p->fixture()->name().value_or(""));
-                },
-        }};
+    FixtureGroupBarModel bar{pm,
+                             {
+                                 .selectedFixtures = [this] { return selected; },
+                             }};
     std::vector<TessaroFixture*> fixtures;  // A, B, C
     std::vector<TessaroFixture*> selected;
     std::vector<std::string> selectedNames;
@@ -65,21 +63,21 @@ TEST_F(GroupBarTest, NamesFollowTheButtonCountAndAvoidATakenName) {
     // An unnamed group's button shows its place.
     pm.groupsOfCurrentArea()[0]->setName(std::string());
     EXPECT_EQ(bar.buttonTitles(), (std::vector<std::string>{"Group 1", "Group 3"}));
-    FixtureGroupBarModel alone{pm, {.selectedFixtures = nullptr, .selectGroupFixtures = nullptr}};
+    FixtureGroupBarModel alone{pm, {.selectedFixtures = nullptr}};
     selected = {fixtures[0]};
     EXPECT_FALSE(alone.addGroup());  // no canvas
-    alone.selectGroup(0);
+    alone.selectGroup(0, nullptr);
 }
 
 TEST_F(GroupBarTest, AGroupSelectsItsFixturesInTheOrderTheyWereSelected) {
     selected = {fixtures[2], fixtures[0], fixtures[1]};
     ASSERT_TRUE(bar.addGroup());
-    bar.selectGroup(0);
+    bar.selectGroup(0, this);
     EXPECT_EQ(selectedNames, (std::vector<std::string>{"C", "A", "B"}));
     EXPECT_EQ(sql("SELECT group_concat(position) FROM TessaroGroupPosition"), "1,2,3\n");
     selectedNames.clear();
-    bar.selectGroup(1);
-    bar.selectGroup(-1);
+    bar.selectGroup(1, this);
+    bar.selectGroup(-1, this);
     EXPECT_TRUE(selectedNames.empty());
 }
 
@@ -114,7 +112,7 @@ TEST_F(GroupBarTest, UpdateMovesTheGroupToTheEndAndDeleteLeavesNoRows) {
     selected = {fixtures[1], fixtures[2]};
     ASSERT_TRUE(bar.updateCurrentGroup());
     EXPECT_EQ(pm.groupNamesOfCurrentArea(), (std::vector<std::string>{"Group 2", "Group 1"}));
-    bar.selectGroup(1);
+    bar.selectGroup(1, this);
     EXPECT_EQ(selectedNames, (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroGroup"), "2\n");
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroGroupPosition"), "3\n");

@@ -27,8 +27,8 @@ class FixtureEditViews : public PatchViewsTest::PropertyViews {
 protected:
     std::string rotation = "90", areaName = "Global";
     std::optional<int> sharedShape;
-    int deletes = 0, selectModes = 0, ensured = 0;
-    std::vector<std::pair<int, int>> shapes;
+    int ensured = 0;
+    PatchViewsTest::FakeCanvas fixtureCanvas{pm};
     QPointer<PopoverWidget> popover;
     bool shown() const { return popover && popover->isVisible(); }
     void TearDown() override { delete popover.data(); }
@@ -42,15 +42,10 @@ protected:
                                               .areaName = [this] { return areaName; },
                                               .commonRotation = [this] { return rotation; },
                                               .sharedShapeSegment = [this] { return sharedShape; },
-                                              .shapeTypeChanged =
-                                                  [this](int s, int n) {
-                                                      shapes.push_back({s, n});
-                                                  },
-                                              .deleteSelectedFixtures = [this] { ++deletes; },
-                                              .showSelectFixtureMode = [this] { ++selectModes; },
                                               .ensureCurrentArea = [this] { ++ensured; },
                                           },
                                           idiom);
+        screen->fixtureDelegate = &fixtureCanvas;
         stack = EditFixtureViewController::inNavigationStack(screen);
         popover = new PopoverWidget;
         popover->setContent(stack);
@@ -88,8 +83,8 @@ TEST_F(FixtureEditViews, TheKindRowFollowsTheSelection) {
     EXPECT_EQ(cell().segmentControl->selectedSegmentIndex(), 1);
     QTest::mouseClick(cell().segmentControl, Qt::LeftButton, {},
                       QPoint(cell().segmentControl->width() / 4, 5));
-    ASSERT_FALSE(shapes.empty());
-    EXPECT_EQ(shapes.back(), (std::pair<int, int>{0, 2}));
+    ASSERT_FALSE(fixtureCanvas.shapes.empty());
+    EXPECT_EQ(fixtureCanvas.shapes.back(), (std::pair<int, int>{0, 2}));
 }
 
 TEST_F(FixtureEditViews, AreaSizeAndNameRows) {
@@ -125,12 +120,12 @@ TEST_F(FixtureEditViews, DeleteAsksFirstAndCloseMakesSureOfAnArea) {
     QTest::mouseClick(screen->completeButton, Qt::LeftButton);
     ASSERT_TRUE(screen->lastAlert());
     screen->lastAlert()->buttons().back()->click();  // Cancel
-    EXPECT_EQ(deletes, 0);
+    EXPECT_FALSE(fixtureCanvas.deleted());
     EXPECT_TRUE(shown());
     screen->showDeleteFixturesPopUp();
     screen->lastAlert()->buttons().front()->click();  // Ok
-    EXPECT_EQ(deletes, 1);
-    EXPECT_EQ(selectModes, 1);
+    EXPECT_TRUE(fixtureCanvas.deleted());
+    EXPECT_EQ(fixtureCanvas.selectModes, 1);
     EXPECT_FALSE(shown());
     open();
     screen->dismissFixtureEdit();

@@ -18,15 +18,21 @@ using namespace Plendra;
 
 namespace {
 
+// The canvas under the bar, noting the groups it is asked to select.
+struct GroupCanvas : QWidget, FixtureGroupButtonDelegate {
+    std::vector<const TessaroGroup*> selectedGroups;
+    void selectGroupFixtures(const TessaroGroup& g) override { selectedGroups.push_back(&g); }
+};
+
 class GroupBarViews : public ::testing::Test {
 protected:
     QApplication& app = QtTestApplication::shared();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    QWidget canvas;
+    GroupCanvas canvas;
     FixtureGroupViewController* bar = nullptr;
     std::vector<TessaroFixture*> fixtures, selected;
-    std::vector<const TessaroGroup*> selectedGroups;
+    std::vector<const TessaroGroup*>& selectedGroups = canvas.selectedGroups;
 
     void SetUp() override {
         pm.createProject("Hall");
@@ -36,14 +42,12 @@ protected:
             fixtures.push_back(f);
         }
         canvas.resize(800, 120);
-        bar = new FixtureGroupViewController(
-            pm,
-            {
-                .selectedFixtures = [this] { return selected; },
-                .selectGroupFixtures =
-                    [this](const TessaroGroup& g) { selectedGroups.push_back(&g); },
-            },
-            &canvas, &canvas);
+        bar = new FixtureGroupViewController(pm,
+                                             {
+                                                 .selectedFixtures = [this] { return selected; },
+                                             },
+                                             &canvas, &canvas);
+        bar->fixtureGroupButtonDelegate = &canvas;
         bar->setGeometry(0, 40, 800, 40);
         canvas.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));

@@ -18,20 +18,17 @@ namespace {
 class FixturePropertiesViews : public PatchViewsTest::PropertyViews {
 protected:
     std::string rotation;
-    int deletes = 0;
+    PatchViewsTest::FakeCanvas fixtureCanvas{pm};
     std::unique_ptr<P> popover;
 
     void SetUp() override {
         PropertyViews::SetUp();
         popover = std::make_unique<P>(model, P::Canvas{
                                                  .areaColor = nullptr,
-                                                 .shapeTypeChanged = nullptr,
-                                                 .deleteSelectedFixtures = [this] { ++deletes; },
                                                  .commonRotation = [this] { return rotation; },
-                                                 .slideViewDown = nullptr,
-                                                 .slideViewUp = nullptr,
                                                  .openMatrixArrangements = nullptr,
                                              });
+        popover->fixtureDelegate = &fixtureCanvas;
         popover->show();
     }
 };
@@ -99,6 +96,7 @@ TEST_F(FixturePropertiesViews, MixedSelectionHidesTheShapeRowAndKeepsTheMatrixBu
     EXPECT_TRUE(popover->matrixPopUpButton->isEnabled());
 }
 
+// The canvas's selection goes, and its selection tools come back, only after "Ok".
 TEST_F(FixturePropertiesViews, DeleteOnlyAfterOk) {
     for (const char* answer : {"Cancel", "Ok"}) {
         popover->showDeleteFixturesPopUp();
@@ -107,8 +105,16 @@ TEST_F(FixturePropertiesViews, DeleteOnlyAfterOk) {
                   "Are you sure you want to delete these fixtures?");
         for (auto* button : popover->lastAlert()->buttons())
             if (button->text() == QLatin1String(answer)) button->click();
+        EXPECT_EQ(fixtureCanvas.deleted(), answer == std::string("Ok")) << answer;
     }
-    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(fixtureCanvas.selectModes, 1);
+}
+
+// The round and square buttons are the two segments of the canvas's shape control.
+TEST_F(FixturePropertiesViews, ShapeButtonsAreTheCanvasShapeSegments) {
+    popover->squareButton->click();
+    popover->roundButton->click();
+    EXPECT_EQ(fixtureCanvas.shapes, (std::vector<std::pair<int, int>>{{1, 2}, {0, 2}}));
 }
 
 TEST_F(FixturePropertiesViews, RowsOpenTheirValueListsAndTheRotationSlider) {

@@ -17,8 +17,10 @@ using namespace Plendra;
 
 namespace {
 
-class AreaScreens : public ::testing::Test {
+// The fixture is the list's canvas too, told the heights the list needs.
+class AreaScreens : public ::testing::Test, public AreaDelegate {
 protected:
+    void layoutSelectorViews(double height) override { heights.push_back(height); }
     QApplication& app = SceneViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
@@ -40,13 +42,10 @@ protected:
     void areas(int count) {
         while (int(model.areaCellViewModels.size()) < count) model.insertArea(model.nextAreaName());
     }
-    AreaSelectorViewController::Links links(bool delegate = true) {
+    AreaSelectorViewController::Links links() {
         AreaSelectorViewController::Links l{model,   pm,      selection, nullptr,
-                                            nullptr, nullptr, nullptr,   &canvas};
-        if (delegate) {
-            l.layoutSelectorViews = [this](double h) { heights.push_back(h); };
-            l.reassignFixturesOfDeletedArea = [this](int64_t a) { reassigned.push_back(a); };
-        }
+                                            nullptr, nullptr, &canvas};
+        l.reassignFixturesOfDeletedArea = [this](int64_t a) { reassigned.push_back(a); };
         l.updateAreaLabel = [this](const std::string& n) { labels.push_back(n); };
         return l;
     }
@@ -60,6 +59,8 @@ protected:
 TEST_F(AreaScreens, ContainerHeightFollowsTheRows) {
     areas(3);
     AreaSelectorViewController three(links());
+    three.areaDelegate = this;
+    three.updateAreasContainerHeight();
     EXPECT_EQ(heights.back(), 192);
     areas(12);
     three.addArea();
@@ -140,7 +141,8 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
         areas(4);
         model.currentlySelectedCellRow = c.selected;
         reassigned.clear();
-        AreaSelectorViewController list(links(c.delegate));
+        AreaSelectorViewController list(links());
+        if (c.delegate) list.areaDelegate = this;
         model.currentlySelectedCellRow = c.selected;
         list.editArea(int(c.deleted));
         list.editPopover()->deleteAreaButton()->click();

@@ -23,8 +23,10 @@ using namespace Plendra;
 
 namespace {
 
-class LayerScreens : public ::testing::Test {
+// The fixture is the list's canvas too, told the heights the list needs.
+class LayerScreens : public ::testing::Test, public LayerDelegate {
 protected:
+    void resizeLayerContainer(double height) override { heights.push_back(height); }
     QApplication& app = SceneViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
@@ -51,7 +53,6 @@ protected:
         return {
             .model = *model,
             .manager = pm,
-            .resizeLayerContainer = [this](double h) { heights.push_back(h); },
             .editMode = [this] { return editing; },
             .prepareOpenLayer = nullptr,
             .showLayerEditor = [this](int64_t r) { opened.push_back(r); },
@@ -89,6 +90,8 @@ TEST_F(LayerScreens, ContainerHeightImagesAndGradients) {
         mixes[i]->setGreen(0), mixes[i]->setBlue(0);
     }
     LayerSelectorViewController list(links());
+    list.layerDelegate = this;
+    list.updateLayerContainerHeight();
     EXPECT_EQ(heights.back(), 192);
     EXPECT_EQ(list.cell(0)->imageName(), "matrix");
     EXPECT_EQ(list.cell(1)->imageName(), "chaser");
@@ -106,6 +109,7 @@ TEST_F(LayerScreens, ContainerHeightImagesAndGradients) {
 TEST_F(LayerScreens, ReloadsUpdateOnlyTheRowsThatChange) {
     layers(3);
     LayerSelectorViewController list(links());
+    list.layerDelegate = this;
     list.resize(300, 400);
     const std::vector<LayerSelectorCell*> before{list.cell(0), list.cell(1), list.cell(2)};
     const size_t heightsBefore = heights.size();

@@ -52,15 +52,13 @@ TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenProper
     auto* popover =
         new FixturePropertiesViewController(properties, {
                                                             .areaColor = nullptr,
-                                                            .shapeTypeChanged = nullptr,
-                                                            .deleteSelectedFixtures = nullptr,
                                                             .commonRotation = nullptr,
-                                                            .slideViewDown = nullptr,
-                                                            .slideViewUp = nullptr,
                                                             .openMatrixArrangements = nullptr,
                                                         });
     screen->prepareForSegue(QStringLiteral("FixturePropertyViewSegue"), popover);
     EXPECT_EQ(neighbours.properties.data(), popover);
+    EXPECT_EQ(popover->fixtureDelegate.get(), static_cast<FixtureDelegate*>(screen.get()));
+    EXPECT_EQ(popover->keyboardDelegate.get(), static_cast<KeyboardDelegate*>(screen.get()));
 
     struct Step {
         bool first, second;

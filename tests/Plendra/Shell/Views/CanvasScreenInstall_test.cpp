@@ -346,6 +346,18 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     auto* properties = qobject_cast<FixturePropertiesViewController*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), screen));
     ASSERT_TRUE(properties);
+    // Its shape buttons shape the canvas's selection, as the canvas's own shape control.
+    {
+        FixtureModel& fixtures = engine.fixtureModel;
+        auto view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {0, 0, 40, 40});
+        view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+        fixtures.fixturesDictionary.push_back({view, nullptr});
+        properties->squareButton->click();
+        EXPECT_EQ(view->shape, TessaroTouchMoveShape::Square);
+        properties->roundButton->click();
+        EXPECT_EQ(view->shape, TessaroTouchMoveShape::Circle);
+        fixtures.fixturesDictionary.pop_back();
+    }
     // A name typed into the popover brings the canvas back from the keyboard's way.
     screen->slideViewDown();
     EXPECT_LT(screen->y(), 0);

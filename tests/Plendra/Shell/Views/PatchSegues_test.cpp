@@ -37,9 +37,7 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     QWidget window;
     NavigationStack stack(&window);
     Presenter presenter(&stack, &window);
-    std::vector<QWidget*> selectionTools;
-    installPatchSegues(presenter, PlendraTest::appModels(), Idiom::Tablet,
-                       [&](QWidget* canvas) { selectionTools.push_back(canvas); });
+    installPatchSegues(presenter, PlendraTest::appModels(), Idiom::Tablet);
     window.show();
     auto* add = presenter.perform(QStringLiteral("AddFixtureSegue"), &window);
     auto* navigation = qobject_cast<NavigationStack*>(add);
@@ -67,16 +65,6 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     ASSERT_NE(edit, nullptr);
     auto* editScreen = qobject_cast<EditFixtureViewController*>(edit->top());
     ASSERT_NE(editScreen, nullptr);
-    // Deleting the selection sends the canvas that opened the screen back to its selection
-    // tools; cancelling does not.
-    for (const char* answer : {"Cancel", "Ok"}) {
-        editScreen->showDeleteFixturesPopUp();
-        ASSERT_NE(editScreen->lastAlert(), nullptr);
-        for (auto* b : editScreen->lastAlert()->buttons())
-            if (b->text() == answer) b->click();
-        QApplication::processEvents();
-    }
-    EXPECT_EQ(selectionTools, std::vector<QWidget*>{&window});
     presenter.unwind();
     auto* properties = qobject_cast<FixturePropertiesViewController*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
