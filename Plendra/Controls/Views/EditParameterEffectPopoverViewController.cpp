@@ -17,9 +17,7 @@ EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewControll
     : QWidget(parent),
       selectColorDelegate(delegate),
       m_notifications(notifications),
-      m_delegate(valueDelegate),
-      m_delegateIsObject(dynamic_cast<QObject*>(valueDelegate) != nullptr),
-      m_delegateObject(dynamic_cast<QObject*>(valueDelegate)) {
+      m_delegate(valueDelegate) {
     setObjectName(QStringLiteral("EditParameterEffectPopover"));
     setStyleSheet(QStringLiteral("#EditParameterEffectPopover { background: rgb(51, 51, 51); }"));
     setAttribute(Qt::WA_StyledBackground);
@@ -48,7 +46,7 @@ void EditParameterEffectPopoverViewController::sliderViewDidChangeValue(TessaroS
 }
 
 EditParameterEffectPopoverDelegate* EditParameterEffectPopoverViewController::delegate() const {
-    return !m_delegateIsObject || m_delegateObject ? m_delegate : nullptr;
+    return m_delegate.get();
 }
 
 void EditParameterEffectPopoverViewController::load() {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "Controls/Views/EditParameterEffectPopoverDelegate.h"
 #include "Controls/Views/TessaroSliderDelegate.h"
+#include "Presentation/Views/DelegatePointer.h"
 
 class QPushButton;
 
@@ -53,9 +53,7 @@ private:
     // The fraction is dropped; the slider's own bounds hold the value.
     void sliderViewDidChangeValue(TessaroSliderView* view) override;
     NotificationHelper* const m_notifications;
-    EditParameterEffectPopoverDelegate* const m_delegate;
-    const bool m_delegateIsObject;
-    const QPointer<QObject> m_delegateObject;
+    const DelegatePointer<EditParameterEffectPopoverDelegate> m_delegate;
 };
 
 }  // namespace Plendra

@@ -34,13 +34,11 @@ void CurveSelectionViewController::selectRow(int r) {
     if (auto& effect = m_engine.manager().currentEffect)
         effect->setParameter(m_basic ? EffectParameterName::Pattern : EffectParameterName::Curve,
                              r);
-    if (m_delegate && (!m_delegateIsObject || m_delegateObject)) m_delegate->curveSelected(r);
+    if (auto* delegate = m_delegate.get()) delegate->curveSelected(r);
 }
 
 void CurveSelectionViewController::setCurveSelectionDelegate(CurveSelectionDelegate* delegate) {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 }  // namespace Plendra

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QListWidget>
-#include <QPointer>
 
 #include "EffectEditors/Views/CurveSelectionDelegate.h"
+#include "Presentation/Views/DelegatePointer.h"
 
 namespace Plendra {
 
@@ -23,12 +23,10 @@ public:
     // Each choice goes to the delegate once written into the current effect; a delegate that is
     // an object (a screen) is told only while it exists, as the list may outlive it.
     void setCurveSelectionDelegate(CurveSelectionDelegate* delegate);
-    CurveSelectionDelegate* curveSelectionDelegate() const { return m_delegate; }
+    CurveSelectionDelegate* curveSelectionDelegate() const { return m_delegate.get(); }
 
 private:
-    CurveSelectionDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    DelegatePointer<CurveSelectionDelegate> m_delegate;
     EffectEngine& m_engine;
     bool m_basic;
 };
