@@ -83,8 +83,11 @@ void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QStr
             updateFixtureProperties();
         }
     } else if (id == QLatin1String("EditFixtureSegue")) {
-        if (auto* edit = screenIn<EditFixtureViewController>(destination))
+        if (auto* edit = screenIn<EditFixtureViewController>(destination)) {
             edit->fixtureDelegate = &canvas;
+            edit->selectedFixtureAddress =
+                SelectedFixtureTexts::selectedFixtureAddressText(m_model);
+        }
     } else if (id == QLatin1String("AddFixtureSegue")) {
         if (auto* add = screenIn<AddFixtureTableViewController>(destination))
             add->fixtureDelegate = &canvas;
