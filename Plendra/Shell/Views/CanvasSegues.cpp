@@ -18,18 +18,13 @@
 #include "Patch/Views/PatchViewControllerPhone.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/AppModels.h"
+#include "Shell/Views/SegueOnce.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 
 namespace {
-
-void addOnce(Presenter& presenter, const char* id, Presenter::Style style,
-             Presenter::Factory factory) {
-    const QString name = QString::fromLatin1(id);
-    if (!presenter.hasSegue(name)) presenter.addSegue(name, style, std::move(factory));
-}
 
 // Shuts the effect chooser's popover once the editor it opens shows, whichever list
 // (effect, matrix, favourite) made the choice.
@@ -73,74 +68,90 @@ PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
     };
 }
 
+// The picker covers the canvas and points at the long-pressed fixture.
+QWidget* makeColorPicker(const AppModels& models, QWidget* sender) {
+    if (!sender) return nullptr;
+    auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+    const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
+    auto* picker =
+        new SelectColorViewController(sender, at, models.colorMixing, models.notifications, canvas);
+    picker->setGeometry(sender->rect());
+    return picker;
+}
+
+// The canvas hears the slider's colour deleted and its values.
+QWidget* makeChannelSlider(NotificationHelper& notifications, QWidget* sender) {
+    auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+    return new EditParameterEffectPopoverViewController(&notifications, canvas, canvas);
+}
+
+QWidget* makeEffectChooser(const AppModels& models, bool phone, QWidget* sender) {
+    auto& model = models.editors.selection;
+    EffectSelectionViewController* chooser = nullptr;
+    if (phone) {
+        // After a choice the editor takes the chooser's place.
+        chooser = new EffectSelectionViewControllerPhone(
+            model, models.store, [](const char*, QWidget* shown) { dismissPopover(shown); });
+    } else {
+        chooser = new EffectSelectionViewController(model, &models.store);
+    }
+    if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(findCanvasScreen(sender)))
+        new CloseWhenShown(canvas->sceneEditContainerView, chooser);
+    return chooser;
+}
+
+QWidget* makePatchScreen(Presenter& presenter, const AppModels& models, bool phone) {
+    if (phone)
+        return new PatchViewControllerPhone(models.store, patchNeighbours(models.engine),
+                                            &presenter, nullptr);
+    return new PatchViewController(models.store, patchNeighbours(models.engine), &presenter,
+                                   nullptr);
+}
+
+// The phone's area and layer lists, kept by their buttons between openings.
+QWidget* takeKeptList(QWidget* sender) {
+    auto* button = qobject_cast<PhoneListButton*>(sender);
+    return button ? button->takeList() : nullptr;
+}
+
+void prepareCanvasSegue(const QString& id, QWidget* destination, QWidget* sender) {
+    if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
+        canvas->prepareForSegue(id, destination);
+}
+
+bool canvasLetsPopoverGo(const QString& id, QWidget* sender) {
+    auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+    return !canvas || canvas->popoverShouldDismiss(id);
+}
+
+void tellPopoverPresented(const QString& id, PopoverWidget* popover, QWidget* sender) {
+    if (auto* button = qobject_cast<PhoneListButton*>(sender)) button->listPresented(popover);
+    if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
+        canvas->popoverPresented(id, popover);
+}
+
 }  // namespace
 
 void installCanvasSegues(Presenter& presenter, const AppModels& models, bool phone) {
-    ColorMixingViewModel& colorMixing = models.colorMixing;
-    NotificationHelper& notifications = models.notifications;
-    EffectEditorModels& editors = models.editors;
-    ProjectManager& pm = models.store;
-    EffectEngine& engine = models.engine;
-    // The picker covers the canvas and points at the long-pressed fixture.
-    addOnce(presenter, "SelectColorSegue", Presenter::Style::Overlay,
-            [&colorMixing, &notifications](QWidget* sender) -> QWidget* {
-                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-                if (!sender) return nullptr;
-                const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
-                auto* picker =
-                    new SelectColorViewController(sender, at, colorMixing, notifications, canvas);
-                picker->setGeometry(sender->rect());
-                return picker;
-            });
-    addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
-            [&notifications](QWidget* sender) -> QWidget* {
-                // The canvas hears the slider's colour deleted and its values.
-                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-                return new EditParameterEffectPopoverViewController(&notifications, canvas, canvas);
-            });
-    addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
-            [phone, &editors, &pm](QWidget* sender) -> QWidget* {
-                auto& model = editors.selection;
-                EffectSelectionViewController* chooser = nullptr;
-                if (phone) {
-                    // After a choice the editor takes the chooser's place.
-                    chooser = new EffectSelectionViewControllerPhone(
-                        model, pm, [](const char*, QWidget* shown) { dismissPopover(shown); });
-                } else {
-                    chooser = new EffectSelectionViewController(model, &pm);
-                }
-                if (auto* canvas =
-                        dynamic_cast<FixtureArrangerViewController*>(findCanvasScreen(sender)))
-                    new CloseWhenShown(canvas->sceneEditContainerView, chooser);
-                return chooser;
-            });
-    addOnce(presenter, "PatchSegue", Presenter::Style::Push,
-            [&presenter, phone, &engine, &pm](QWidget*) -> QWidget* {
-                if (phone)
-                    return new PatchViewControllerPhone(pm, patchNeighbours(engine), &presenter,
-                                                        nullptr);
-                return new PatchViewController(pm, patchNeighbours(engine), &presenter, nullptr);
-            });
-    // The phone's area and layer lists, kept by their buttons between openings.
+    using Style = Presenter::Style;
+    addSegueOnce(presenter, "SelectColorSegue", Style::Overlay,
+                 [&models](QWidget* sender) { return makeColorPicker(models, sender); });
+    addSegueOnce(presenter, "SingleChannelSliderSegue", Style::Popover,
+                 [&notifications = models.notifications](QWidget* sender) {
+                     return makeChannelSlider(notifications, sender);
+                 });
+    addSegueOnce(
+        presenter, "EffectSelectionSegue", Style::Popover,
+        [&models, phone](QWidget* sender) { return makeEffectChooser(models, phone, sender); });
+    addSegueOnce(presenter, "PatchSegue", Style::Push, [&presenter, &models, phone](QWidget*) {
+        return makePatchScreen(presenter, models, phone);
+    });
     if (phone)
         for (const char* id : {"AreaSelectorSegue", "LayerSelectorSegue"})
-            addOnce(presenter, id, Presenter::Style::Popover, [](QWidget* sender) -> QWidget* {
-                auto* button = qobject_cast<PhoneListButton*>(sender);
-                return button ? button->takeList() : nullptr;
-            });
-    presenter.addPrepare([](const QString& id, QWidget* destination, QWidget* sender) {
-        if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
-            canvas->prepareForSegue(id, destination);
-    });
-    presenter.addShouldDismiss([](const QString& id, QWidget* sender) {
-        auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-        return !canvas || canvas->popoverShouldDismiss(id);
-    });
-    presenter.addPresented([](const QString& id, PopoverWidget* popover, QWidget* sender) {
-        if (auto* button = qobject_cast<PhoneListButton*>(sender)) button->listPresented(popover);
-        if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
-            canvas->popoverPresented(id, popover);
-    });
+            addSegueOnce(presenter, id, Style::Popover, &takeKeptList);
+    presenter.addPrepare(&prepareCanvasSegue);
+    presenter.addShouldDismiss(&canvasLetsPopoverGo);
+    presenter.addPresented(&tellPopoverPresented);
 }
 
 }  // namespace Plendra

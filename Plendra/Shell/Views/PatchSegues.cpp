@@ -21,6 +21,7 @@
 #include "Presentation/Views/Presenter.h"
 #include "Selection/SelectedFixtureTexts.h"
 #include "Shell/AppModels.h"
+#include "Shell/Views/SegueOnce.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
@@ -70,6 +71,143 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The fixtures an add put on the canvas, taken away again by one undo step.
+class AddedFixturesUndo {
+public:
+    explicit AddedFixturesUndo(EffectEngine& engine) : m_engine(engine) {}
+
+    // Before the add: the views the canvas has.
+    void remember() {
+        m_before.clear();
+        for (const auto& v : m_engine.fixtureModel.views()) m_before.push_back(v.get());
+    }
+
+    // After it: one undo step deletes the views added since, those still on the canvas.
+    void registerStep(UndoModel& undo) const {
+        std::vector<std::weak_ptr<TessaroTouchMoveView>> added;
+        for (const auto& v : m_engine.fixtureModel.views())
+            if (std::find(m_before.begin(), m_before.end(), v.get()) == m_before.end())
+                added.push_back(v);
+        if (added.empty()) return;
+        undo.registerOneWay([&engine = m_engine, added] { deleteStill(engine, added); });
+    }
+
+private:
+    static void deleteStill(EffectEngine& engine,
+                            const std::vector<std::weak_ptr<TessaroTouchMoveView>>& added) {
+        std::vector<TessaroTouchMoveView::Ref> still;
+        for (const auto& w : added)
+            if (auto v = w.lock(); v && engine.fixtureModel.entryOf(v.get())) still.push_back(v);
+        engine.fixtureViewModel.deleteFixtureViews(still);
+    }
+
+    EffectEngine& m_engine;
+    std::vector<TessaroTouchMoveView*> m_before;
+};
+
+void finishAdding(AddFixtureViewModel& model, ProjectManager& pm, const AddedFixturesUndo& undo) {
+    undo.registerStep(pm.undoModel());
+    if (auto* zoom = model.zoomDelegate()) zoom->resetZoom();
+}
+
+QWidget* makeAddFixtureScreen(const AppModels& models, QWidget* sender) {
+    AddFixtureViewModel& model = models.addFixture;
+    ProjectManager& pm = models.store;
+    auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+    if (canvas) {
+        model.addFixtureType = canvas->addFixtureType;
+        model.currentFixtureType = canvas->currentFixtureType;
+        model.reloadSelectionCells();
+    }
+    // A custom type is made anew by the editor this add opens.
+    model.customFixture = false;
+    const SelectFixturePropertiesTableViewController::Library library{
+        .deleteFile = [files = models.files](
+                          const std::string& type) { return files->deleteLibraryFile(type); },
+        .isUsed = [&pm](const std::string& type) { return pm.isFixtureTypeUsed(type); },
+    };
+    // The custom kind's editor is pushed inside the add popover's own stack.
+    auto self = std::make_shared<QPointer<QWidget>>();
+    auto undo = std::make_shared<AddedFixturesUndo>(models.engine);
+    const AddFixtureTableViewController::Canvas links{
+        .prepareAdd = [undo] { undo->remember(); },
+        .finishedAdding = [&model, &pm, undo] { finishAdding(model, pm, *undo); },
+        .openCustomFixtureEditor =
+            [self, &model, &pm] {
+                if (*self) CustomFixtureViewController::pushOnto(*self, model, pm);
+            },
+    };
+    auto* screen = new AddFixtureTableViewController(
+        model, links, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
+    if (canvas) screen->setTitle(QString::fromStdString(canvas->addFixtureTitle));
+    *self = screen;
+    return AddFixtureTableViewController::inNavigationStack(screen);
+}
+
+QWidget* makeSelectFixtureModeScreen(EffectEngine& engine, QWidget* sender) {
+    // Select all goes to the canvas that opened the popover.
+    QPointer<FixtureArrangerViewController> canvas(
+        dynamic_cast<FixtureArrangerViewController*>(sender));
+    return new SelectFixtureModeViewController(
+        engine.fixtureModel, engine.fixtureViewModel.showDesignScreen.load(), [canvas] {
+            if (canvas) canvas->selectAllFixtures();
+        });
+}
+
+std::optional<int> sharedShapeSegment(FixtureModel& canvas) {
+    if (!SelectedFixtureTexts::selectedFixturesShareShape(canvas)) return std::nullopt;
+    return SelectedFixtureTexts::selectedFixturesShape(canvas);
+}
+
+QWidget* makeEditFixtureScreen(const AppModels& models, Idiom idiom) {
+    FixtureModel& canvas = models.engine.fixtureModel;
+    ProjectManager& pm = models.store;
+    fillFromSelection(models.fixtureProperties, canvas);
+    const EditFixtureViewController::Canvas links{
+        .areaName = [&canvas] { return SelectedFixtureTexts::selectedFixturesAreaName(canvas); },
+        .commonRotation =
+            [&canvas] { return SelectedFixtureTexts::commonRotationOfSelectedFixtures(canvas); },
+        .sharedShapeSegment = [&canvas] { return sharedShapeSegment(canvas); },
+        .ensureCurrentArea = [&pm] { pm.ensureCurrentArea(); },
+    };
+    auto* screen = new EditFixtureViewController(models.fixtureProperties, links, idiom);
+    return EditFixtureViewController::inNavigationStack(screen);
+}
+
+QColor selectedAreaColor(const FixturePropertyViewModel& properties) {
+    if (!properties.selectedFixturesArea) return QColor(Qt::gray);
+    const RgbaColor c = FixtureViewModel::areaColor(properties.selectedFixturesArea->color());
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
+
+QWidget* makeFixturePropertiesPopover(Presenter& presenter, const AppModels& models) {
+    FixturePropertyViewModel& properties = models.fixtureProperties;
+    FixtureModel& canvas = models.engine.fixtureModel;
+    const FixturePropertiesViewController::Canvas links{
+        .areaColor = [&properties] { return selectedAreaColor(properties); },
+        .commonRotation =
+            [&canvas] { return SelectedFixtureTexts::commonRotationOfSelectedFixtures(canvas); },
+        .openMatrixArrangements =
+            [&presenter](QWidget* anchor) {
+                presenter.perform(QStringLiteral("MatrixArrangementPropertySegue"), anchor);
+            },
+    };
+    auto* popover = new FixturePropertiesViewController(properties, links);
+    fillFromSelection(properties, canvas);
+    return popover;
+}
+
+QWidget* makeChannelTypePopUp(NotificationHelper& notifications, QWidget* sender) {
+    auto* popup = new MultipleChannelTypePopUpViewController(notifications, nullptr);
+    // The canvas has no colour being edited to delete.
+    popup->isDeleteButtonHidden = dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;
+    return popup;
+}
+
+}  // namespace
+
 FixtureGroupViewController* embedFixtureGroupBar(
     QWidget* container, QWidget* canvas, ListenerSlot<FixtureGroupEditingDelegate>& groupEditors,
     ProjectManager& projects, EffectEngine& engine) {
@@ -91,147 +229,27 @@ FixtureGroupViewController* embedFixtureGroupBar(
 }
 
 void installPatchSegues(Presenter& presenter, const AppModels& models, Idiom idiom) {
-    auto& pm = models.store;
-    auto& engine = models.engine;
-    if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
-        presenter.addSegue(
-            QStringLiteral("AddFixtureSegue"), Presenter::Style::Popover,
-            [&model = models.addFixture, &pm, &engine,
-             files = models.files](QWidget* sender) -> QWidget* {
-                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-                if (canvas) {
-                    model.addFixtureType = canvas->addFixtureType;
-                    model.currentFixtureType = canvas->currentFixtureType;
-                    model.reloadSelectionCells();
-                }
-                // A custom type is made anew by the editor this add opens.
-                model.customFixture = false;
-                const SelectFixturePropertiesTableViewController::Library library{
-                    .deleteFile =
-                        [files](const std::string& type) { return files->deleteLibraryFile(type); },
-                    .isUsed = [&pm](const std::string& type) { return pm.isFixtureTypeUsed(type); },
-                };
-                // The custom kind's editor is pushed inside the add popover's own stack.
-                auto self = std::make_shared<QPointer<QWidget>>();
-                // One undo step takes the added fixtures away again.
-                auto before = std::make_shared<std::vector<TessaroTouchMoveView*>>();
-                const AddFixtureTableViewController::Canvas links{
-                    .prepareAdd =
-                        [before, &engine] {
-                            before->clear();
-                            for (const auto& v : engine.fixtureModel.views())
-                                before->push_back(v.get());
-                        },
-                    .finishedAdding =
-                        [&model, &pm, &engine, before] {
-                            std::vector<std::weak_ptr<TessaroTouchMoveView>> added;
-                            for (const auto& v : engine.fixtureModel.views())
-                                if (std::find(before->begin(), before->end(), v.get()) ==
-                                    before->end())
-                                    added.push_back(v);
-                            if (!added.empty())
-                                pm.undoModel().registerOneWay([&engine, added] {
-                                    std::vector<TessaroTouchMoveView::Ref> still;
-                                    for (const auto& w : added)
-                                        if (auto v = w.lock();
-                                            v && engine.fixtureModel.entryOf(v.get()))
-                                            still.push_back(v);
-                                    engine.fixtureViewModel.deleteFixtureViews(still);
-                                });
-                            if (auto* zoom = model.zoomDelegate()) zoom->resetZoom();
-                        },
-                    .openCustomFixtureEditor =
-                        [self, &model, &pm] {
-                            if (*self) CustomFixtureViewController::pushOnto(*self, model, pm);
-                        },
-                };
-                auto* screen = new AddFixtureTableViewController(
-                    model, links, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
-                if (canvas) screen->setTitle(QString::fromStdString(canvas->addFixtureTitle));
-                *self = screen;
-                return AddFixtureTableViewController::inNavigationStack(screen);
-            });
-    if (!presenter.hasSegue(QStringLiteral("SelectFixtureModeSegue")))
-        presenter.addSegue(QStringLiteral("SelectFixtureModeSegue"), Presenter::Style::Popover,
-                           [&engine](QWidget* sender) -> QWidget* {
-                               // Select all goes to the canvas that opened the popover.
-                               QPointer<FixtureArrangerViewController> canvas(
-                                   dynamic_cast<FixtureArrangerViewController*>(sender));
-                               return new SelectFixtureModeViewController(
-                                   engine.fixtureModel,
-                                   engine.fixtureViewModel.showDesignScreen.load(), [canvas] {
-                                       if (canvas) canvas->selectAllFixtures();
-                                   });
-                           });
-    if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
-        presenter.addSegue(
-            QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
-            [&properties = models.fixtureProperties, &pm, &engine, idiom](QWidget*) -> QWidget* {
-                FixtureModel& canvas = engine.fixtureModel;
-                fillFromSelection(properties, canvas);
-                const EditFixtureViewController::Canvas links{
-                    .areaName =
-                        [&canvas] {
-                            return SelectedFixtureTexts::selectedFixturesAreaName(canvas);
-                        },
-                    .commonRotation =
-                        [&canvas] {
-                            return SelectedFixtureTexts::commonRotationOfSelectedFixtures(canvas);
-                        },
-                    .sharedShapeSegment = [&canvas]() -> std::optional<int> {
-                        if (!SelectedFixtureTexts::selectedFixturesShareShape(canvas))
-                            return std::nullopt;
-                        return SelectedFixtureTexts::selectedFixturesShape(canvas);
-                    },
-                    .ensureCurrentArea = [&pm] { pm.ensureCurrentArea(); },
-                };
-                auto* screen = new EditFixtureViewController(properties, links, idiom);
-                return EditFixtureViewController::inNavigationStack(screen);
-            });
-    if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
-        presenter.addSegue(
-            QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
-            [&presenter, &properties = models.fixtureProperties, &engine](QWidget*) -> QWidget* {
-                const FixturePropertiesViewController::Canvas links{
-                    .areaColor =
-                        [&properties] {
-                            if (!properties.selectedFixturesArea) return QColor(Qt::gray);
-                            const RgbaColor c = FixtureViewModel::areaColor(
-                                properties.selectedFixturesArea->color());
-                            return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue),
-                                                    float(c.alpha));
-                        },
-                    .commonRotation =
-                        [&engine] {
-                            return SelectedFixtureTexts::commonRotationOfSelectedFixtures(
-                                engine.fixtureModel);
-                        },
-                    .openMatrixArrangements =
-                        [&presenter](QWidget* anchor) {
-                            presenter.perform(QStringLiteral("MatrixArrangementPropertySegue"),
-                                              anchor);
-                        },
-                };
-                auto* popover = new FixturePropertiesViewController(properties, links);
-                fillFromSelection(properties, engine.fixtureModel);
-                return popover;
-            });
-    if (!presenter.hasSegue(QStringLiteral("MatrixArrangementPropertySegue")))
-        presenter.addSegue(QStringLiteral("MatrixArrangementPropertySegue"),
-                           Presenter::Style::Popover,
-                           [&properties = models.fixtureProperties, idiom](QWidget*) -> QWidget* {
-                               return new MatrixArrangementTableViewController(properties, idiom);
-                           });
-    if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
-        presenter.addSegue(
-            QStringLiteral("MultipleChannelTypePopUpSegue"), Presenter::Style::Popover,
-            [&notifications = models.notifications](QWidget* sender) -> QWidget* {
-                auto* popup = new MultipleChannelTypePopUpViewController(notifications, nullptr);
-                // The canvas has no colour being edited to delete.
-                popup->isDeleteButtonHidden =
-                    dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;
-                return popup;
-            });
+    using Style = Presenter::Style;
+    addSegueOnce(presenter, "AddFixtureSegue", Style::Popover,
+                 [&models](QWidget* sender) { return makeAddFixtureScreen(models, sender); });
+    addSegueOnce(presenter, "SelectFixtureModeSegue", Style::Popover,
+                 [&engine = models.engine](QWidget* sender) {
+                     return makeSelectFixtureModeScreen(engine, sender);
+                 });
+    addSegueOnce(presenter, "EditFixtureSegue", Style::Popover,
+                 [&models, idiom](QWidget*) { return makeEditFixtureScreen(models, idiom); });
+    addSegueOnce(presenter, "FixturePropertyViewSegue", Style::Popover,
+                 [&presenter, &models](QWidget*) {
+                     return makeFixturePropertiesPopover(presenter, models);
+                 });
+    addSegueOnce(presenter, "MatrixArrangementPropertySegue", Style::Popover,
+                 [&properties = models.fixtureProperties, idiom](QWidget*) -> QWidget* {
+                     return new MatrixArrangementTableViewController(properties, idiom);
+                 });
+    addSegueOnce(presenter, "MultipleChannelTypePopUpSegue", Style::Popover,
+                 [&notifications = models.notifications](QWidget* sender) {
+                     return makeChannelTypePopUp(notifications, sender);
+                 });
 }
 
 }  // namespace Plendra
