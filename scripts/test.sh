@@ -40,6 +40,7 @@ targets+=(fuzz_drune5a_net)
 targets+=(fuzz_drune4a_config)
 targets+=(fuzz_nsa_show_decoder)
 targets+=(fuzz_fat_tree)
+targets+=(fuzz_brand_list)
 
 # The second builds: ThreadSanitizer's programs that hold concurrency tests, each built from
 # the files that hold them (tests/CMakeLists.txt); the library without sanitizers for memcheck,

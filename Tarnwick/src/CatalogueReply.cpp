@@ -1,9 +1,8 @@
 #include "CatalogueReply.h"
 
-#include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "JsonFields.h"
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/FYXRemoteBrand.h"
 
@@ -12,35 +11,21 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string text(const Json& entry, const char* key, const char* fallback) {
-    auto it = entry.find(key);
-    return (it != entry.end() && it->is_string()) ? it->get<std::string>() : fallback;
-}
-
-int64_t size(const Json& entry) {
-    auto it = entry.find("size");
-    if (it == entry.end() || !it->is_number_integer()) return 0;
-    if (it->is_number_unsigned() &&
-        it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-        return 0;  // does not fit the field: as if missing
-    }
-    return it->get<int64_t>();
-}
-
 void merge(const Json& entry) {
     if (!entry.is_object()) return;
     auto type = entry.find("type");
     if (type == entry.end() || !type->is_string() || type->get<std::string>() == "1") return;
-    const std::string brandName = text(entry, "brand", "");
+    const std::string brandName = jsonText(entry, "brand", "");
     if (!FYXLibrary::getBrand(brandName)) {
         FYXLibrary::addBrand(std::make_shared<FYXRemoteBrand>(brandName), false);
     }
     if (auto brand = FYXLibrary::getBrand(brandName)) {
         FYXLibrary::addRemoteFileToBrand(
-            std::make_shared<FYXRemoteFile>(
-                text(entry, "name", "No name"), text(entry, "date", "No date"),
-                text(entry, "contact", "No contact"),
-                text(entry, "downloadPath", "No download path"), size(entry), brand),
+            std::make_shared<FYXRemoteFile>(jsonText(entry, "name", "No name"),
+                                            jsonText(entry, "date", "No date"),
+                                            jsonText(entry, "contact", "No contact"),
+                                            jsonText(entry, "downloadPath", "No download path"),
+                                            jsonInteger(entry, "size"), brand),
             brandName);
     }
 }

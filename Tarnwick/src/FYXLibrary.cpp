@@ -1,8 +1,11 @@
 #include "Tarnwick/FYXLibrary.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <map>
 
+#include "BrandListFile.h"
 #include "Diagnostics.h"
 #include "Tarnwick/FYXValue.h"
 
@@ -35,11 +38,6 @@ BrandRegistry& brands() {
 
 bool named(const pugi::xml_node& node, const char* name) {
     return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
-}
-
-std::string jsonString(const nlohmann::json& object, const char* key, const char* fallback) {
-    auto it = object.find(key);
-    return (it != object.end() && it->is_string()) ? it->get<std::string>() : fallback;
 }
 
 }  // namespace
@@ -325,71 +323,30 @@ void FYXLibrary::loadBrands(const FilePtr& file,
     if (!file || !listener) return;
     Platform::DispatchQueue::globalBackground()->async([file, listener] {
         lock()->sync([&] {
-            if (!file->exist()) {
-                listener->onLoadError(
-                    file, FileException(
-                              FileException::sdk_EXCEPTION__FILE_MANAGEMENT__FILE_DOES_NOT_EXIST));
+            auto fail = [&](FileException::Case error) {
+                listener->onLoadError(file, FileException(error));
                 listener->onLoadFinish(file, false);
-                return;
+            };
+            if (!file->exist()) {
+                return fail(FileException::sdk_EXCEPTION__FILE_MANAGEMENT__FILE_DOES_NOT_EXIST);
             }
             listener->onLoadStart(file);
-            Bytes bytes = file->readByteContent();
-            nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-            if (root.is_discarded()) {
-                listener->onLoadError(
-                    file,
-                    FileException(FileException::sdk_EXCEPTION__FILE_MANAGEMENT__FILE_IS_NULL));
-                listener->onLoadFinish(file, false);
-                return;
+            struct stat st {};
+            if (::stat(file->getPath().c_str(), &st) == 0 &&
+                static_cast<uint64_t>(st.st_size) > kMaxBrandListBytes) {
+                printLine("The brand-list file is larger than " +
+                          std::to_string(kMaxBrandListBytes) + " bytes: not read");
+                return fail(FileException::sdk_EXCEPTION__FILE_MANAGEMENT__GENERIC_IO_EXCEPTION);
             }
-            auto list = root.is_object() ? root.find("listBrand") : root.end();
-            if (!root.is_object() || list == root.end() || !list->is_array()) {
-                listener->onLoadFinish(file, false);
-                return;
+            BrandList list = readBrandList(file->readByteContent(), File::getDocumentsDirectory());
+            if (list.outcome == BrandList::notJson) {
+                return fail(FileException::sdk_EXCEPTION__FILE_MANAGEMENT__FILE_IS_NULL);
             }
-            const std::string documents = File::getDocumentsDirectory();
-            std::map<std::string, std::shared_ptr<FYXRemoteBrand>> loaded;
-            for (const auto& entry : *list) {
-                if (!entry.is_object()) continue;
-                auto brand_ =
-                    std::make_shared<FYXRemoteBrand>(jsonString(entry, "name", "No name"));
-                if (brand_->getName().find("USER") != std::string::npos) brand_->setUserBrand(true);
-                auto files = entry.find("files");
-                if (files != entry.end() && files->is_array()) {
-                    for (const auto& record : *files) {
-                        if (!record.is_object()) continue;
-                        for (const auto& [fileName, value] : record.items()) {
-                            if (!value.is_object()) continue;
-                            auto size = value.find("sizeFile");
-                            auto remote = std::make_shared<FYXRemoteFile>(
-                                jsonString(value, "name", "no name"),
-                                jsonString(value, "date", "no date"),
-                                jsonString(value, "contact", "no contact"),
-                                jsonString(value, "downloadLink", "no downloadLink"),
-                                (size != value.end() && size->is_number_integer())
-                                    ? size->get<int64_t>()
-                                    : 0,
-                                brand_);
-                            // A local copy must lie in the documents folder;
-                            // anything else in the file is not followed.
-                            std::string local = jsonString(value, "localFile", "");
-                            if (!local.empty()) {
-                                if (isInsideFolder(local, documents)) {
-                                    remote->setLocalFile(std::make_shared<File>(local));
-                                } else {
-                                    printLine("Ignored local file outside the documents folder");
-                                }
-                            }
-                            brand_->addFile(remote);
-                        }
-                    }
-                }
-                loaded[brand_->getName()] = brand_;
-            }
+            if (list.outcome == BrandList::notAList) return listener->onLoadFinish(file, false);
             {
                 std::lock_guard<std::mutex> guard(brands().mutex);
-                if (!list->empty()) brands().listBrand.clear();
-                for (auto& [key, value] : loaded) brands().listBrand[key] = value;
+                if (list.replacesRegistry) brands().listBrand.clear();
+                for (auto& brand_ : list.brands) brands().listBrand[brand_->getName()] = brand_;
             }
             listener->onLoadFinish(file, true);
         });
@@ -401,15 +358,7 @@ void FYXLibrary::saveBrands(const FilePtr& file,
     if (!file) return;
     Platform::DispatchQueue::globalBackground()->async([file, listener] {
         lock()->sync([&] {
-            nlohmann::json list = nlohmann::json::array();
-            for (const auto& brand_ : getBrandList()) list.push_back(brand_->getJson());
-            std::string text;
-            try {
-                text = nlohmann::json{{"listBrand", list}}.dump();
-            } catch (const nlohmann::json::exception&) {
-                text.clear();  // not valid UTF-8 somewhere
-            }
-            bool written = file->writeContent(text);
+            bool written = file->writeContent(writeBrandList(getBrandList()));
             if (listener) listener->onSaveFinish(file, written);
         });
     });

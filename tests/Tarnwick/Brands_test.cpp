@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Tarnwick/FYXLibrary.h"
 #include "TarnwickTestSupport.h"
 
@@ -132,6 +134,12 @@ TEST_F(BrandsTest, BadBrandFilesLeaveTheRegistryAlone) {
         auto listener = loadBrands(write("shape.json", text));
         EXPECT_FALSE(listener->success) << text;
     }
+    // Past 64 MiB the file is refused from its size (sparse here), never read.
+    std::string big = write("big.json", "{\"listBrand\":[]}");
+    std::filesystem::resize_file(big, (64u << 20) + 1);
+    auto tooLarge = loadBrands(big);
+    EXPECT_EQ(tooLarge->error, FileException::sdk_EXCEPTION__FILE_MANAGEMENT__GENERIC_IO_EXCEPTION);
+    EXPECT_FALSE(tooLarge->success);
     auto empty = loadBrands(write("empty.json", "{\"listBrand\":[]}"));
     EXPECT_TRUE(empty->success);
     EXPECT_EQ(FYXLibrary::getStringBrandist(), std::vector<std::string>{"Kept"});

@@ -1,0 +1,71 @@
+#include "BrandListFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Diagnostics.h"
+#include "JsonFields.h"
+#include "Tarnwick/File.h"
+
+namespace Tarnwick {
+namespace {
+
+using Json = nlohmann::json;
+
+std::shared_ptr<FYXRemoteBrand> brandOf(const Json& entry, const std::string& documents) {
+    auto brand = std::make_shared<FYXRemoteBrand>(jsonText(entry, "name", "No name"));
+    if (brand->getName().find("USER") != std::string::npos) brand->setUserBrand(true);
+    auto files = entry.find("files");
+    if (files == entry.end() || !files->is_array()) return brand;
+    for (const auto& record : *files) {
+        if (!record.is_object()) continue;
+        for (const auto& [key, value] : record.items()) {
+            if (!value.is_object()) continue;
+            auto remote = std::make_shared<FYXRemoteFile>(
+                jsonText(value, "name", "no name"), jsonText(value, "date", "no date"),
+                jsonText(value, "contact", "no contact"),
+                jsonText(value, "downloadLink", "no downloadLink"), jsonInteger(value, "sizeFile"),
+                brand);
+            // A local copy must lie in the documents folder; anything else in
+            // the file is not followed.
+            std::string local = jsonText(value, "localFile", "");
+            if (!local.empty()) {
+                if (isInsideFolder(local, documents)) {
+                    remote->setLocalFile(std::make_shared<File>(local));
+                } else {
+                    printLine("Ignored local file outside the documents folder");
+                }
+            }
+            brand->addFile(remote);
+        }
+    }
+    return brand;
+}
+
+}  // namespace
+
+BrandList readBrandList(const Bytes& bytes, const std::string& documents) {
+    BrandList result;
+    Json root = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (root.is_discarded()) return result;
+    result.outcome = BrandList::notAList;
+    auto list = root.is_object() ? root.find("listBrand") : root.end();
+    if (!root.is_object() || list == root.end() || !list->is_array()) return result;
+    result.outcome = BrandList::read;
+    result.replacesRegistry = !list->empty();
+    for (const auto& entry : *list) {
+        if (entry.is_object()) result.brands.push_back(brandOf(entry, documents));
+    }
+    return result;
+}
+
+std::string writeBrandList(const std::vector<std::shared_ptr<FYXRemoteBrand>>& brands) {
+    Json list = Json::array();
+    for (const auto& brand : brands) list.push_back(brand->getJson());
+    try {
+        return Json{{"listBrand", list}}.dump();
+    } catch (const Json::exception&) {
+        return {};  // not valid UTF-8 somewhere
+    }
+}
+
+}  // namespace Tarnwick
