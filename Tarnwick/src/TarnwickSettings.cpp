@@ -12,6 +12,7 @@ struct Values {
     std::size_t urlSizeLimit = 64u * 1024u * 1024u;
     std::string caFile;
     std::string urlLibrairies;
+    std::string catalogueHost;
     long catalogueTimeoutMilliseconds = 10000;
     std::size_t catalogueSizeLimit = 16u * 1024u * 1024u;
 };
@@ -56,9 +57,18 @@ std::size_t TarnwickSettings::urlSizeLimit() { return get(&Values::urlSizeLimit)
 void TarnwickSettings::setUrlSizeLimit(std::size_t bytes) { set(&Values::urlSizeLimit, bytes); }
 std::string TarnwickSettings::caFile() { return get(&Values::caFile); }
 void TarnwickSettings::setCaFile(const std::string& path) { set(&Values::caFile, path); }
-std::string TarnwickSettings::URL_LIBRAIRIES() { return get(&Values::urlLibrairies); }
+std::string TarnwickSettings::URL_LIBRAIRIES() {
+    std::lock_guard<std::mutex> lock(store().mutex);
+    const Values& values = store().values;
+    if (!values.urlLibrairies.empty() || values.catalogueHost.empty()) return values.urlLibrairies;
+    return "https://" + values.catalogueHost + "/?action=LibraryFYX_getLibraries";
+}
 void TarnwickSettings::setURL_LIBRAIRIES(const std::string& url) {
     set(&Values::urlLibrairies, url);
+}
+std::string TarnwickSettings::catalogueHost() { return get(&Values::catalogueHost); }
+void TarnwickSettings::setCatalogueHost(const std::string& host) {
+    set(&Values::catalogueHost, host);
 }
 long TarnwickSettings::catalogueTimeoutMilliseconds() {
     return get(&Values::catalogueTimeoutMilliseconds);

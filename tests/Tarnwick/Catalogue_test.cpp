@@ -208,6 +208,23 @@ TEST_F(CatalogueTest, AddressesAndTransportFailures) {
     EXPECT_EQ(FYXLibrary::getStringBrandist(), std::vector<std::string>{"Kept"});
 }
 
+// With only the server's host set, the catalogue is asked for at its fixed path
+// and query; an address set outright is used in its place.
+TEST_F(CatalogueTest, TheDefaultAddressIsMadeFromTheServersHost) {
+    server->serve("root", kCatalogue);
+    const std::string host = "127.0.0.1:" + std::to_string(server->port());
+    TarnwickSettings::setCatalogueHost(host);
+    EXPECT_EQ(TarnwickSettings::URL_LIBRAIRIES(),
+              "https://" + host + "/?action=LibraryFYX_getLibraries");
+    EXPECT_EQ(download(""), "loaded");
+    EXPECT_EQ(server->lastRequest(), "/?action=LibraryFYX_getLibraries");
+    EXPECT_TRUE(FYXLibrary::getBrand("Acme"));
+
+    server->serve("catalogue", R"({"librariesFYX":[]})");
+    EXPECT_EQ(download(server->url("/catalogue")), "error: No FYX downloaded");
+    EXPECT_EQ(server->lastRequest(), "/catalogue");
+}
+
 // Downloads started together run one after the other: each listener hears its
 // outcome before the next request reaches the server.
 TEST_F(CatalogueTest, ConcurrencyDownloadsNeverOverlap) {

@@ -87,6 +87,13 @@ public:
         for (std::string line; std::getline(in, line);) ++n;
         return n;
     }
+    // The path and query of the latest request; empty before any.
+    std::string lastRequest() const {
+        std::ifstream in(m_folder + "/requests.log");
+        std::string last;
+        for (std::string line; std::getline(in, line);) last = line;
+        return last;
+    }
 
 private:
     std::string m_folder;

@@ -6,6 +6,7 @@ Prints its port on the first line, then serves until it is terminated:
   /hops?n=N          N redirects down to /hops?n=0, which answers "arrived"
   /redirect?to=URL   one redirect to URL
   /silent            accepts the request and never answers (at most 60 s)
+  /                  as /root
   /NAME              the bytes of FOLDER/NAME, with the status in FOLDER/NAME.status
                      when that file exists (200 otherwise), after the milliseconds
                      in FOLDER/NAME.delay when that exists; 404 when NAME is missing
@@ -55,7 +56,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif url.path == "/silent":
             time.sleep(60)
         else:
-            name = os.path.basename(url.path)
+            name = "root" if url.path == "/" else os.path.basename(url.path)
             path = os.path.join(FOLDER, name)
             if not name or not os.path.isfile(path):
                 self.reply(404, b"missing")

@@ -29,10 +29,15 @@ public:
     static std::string caFile();
     static void setCaFile(const std::string& path);
 
-    // The catalogue address: https only, empty by default (nothing is
-    // contacted until the application sets one), with its limits.
+    // The catalogue address: https only. By default it is made from the
+    // catalogue server's host, which is empty (nothing is contacted until the
+    // application sets one); an address set outright is used as it stands.
     static std::string URL_LIBRAIRIES();
     static void setURL_LIBRAIRIES(const std::string& url);
+    // The host, with ":port" when not 443, of the catalogue's default address
+    // "https://HOST/?action=LibraryFYX_getLibraries".
+    static std::string catalogueHost();
+    static void setCatalogueHost(const std::string& host);
     static long catalogueTimeoutMilliseconds();
     static void setCatalogueTimeoutMilliseconds(long milliseconds);
     static std::size_t catalogueSizeLimit();
