@@ -56,7 +56,7 @@ void Calibration::parseJdomElement(const XmlElement& element) {
     auto read = [&](const char* name, void (VRBRect::*set)(double)) {
         pugi::xml_attribute attribute = element.node.attribute(name);
         if (!attribute) return;
-        if (auto number = FYXValue::real(attribute.value())) (mLimitation.*set)(*number);
+        if (auto number = FYXValue::decimal(attribute.value())) (mLimitation.*set)(*number);
     };
     read("LEFT", &VRBRect::setLeft);
     read("TOP", &VRBRect::setTop);

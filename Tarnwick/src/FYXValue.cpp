@@ -29,17 +29,29 @@ bool FYXValue::booleanText(const std::string& text) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
+namespace {
+
 // from_chars reads the C-locale form whatever the process locale is (Qt sets it to the
 // user's, which may write a decimal comma).
-std::optional<double> FYXValue::real(const std::string& text) {
+std::optional<double> readReal(const std::string& text, std::chars_format format) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;  // from_chars takes "-" but not "+"
     if (begin == end || (*begin == '-' && text[0] == '+')) return std::nullopt;
     double value = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    auto [ptr, ec] = std::from_chars(begin, end, value, format);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+}  // namespace
+
+std::optional<double> FYXValue::real(const std::string& text) {
+    return readReal(text, std::chars_format::general);
+}
+
+std::optional<double> FYXValue::decimal(const std::string& text) {
+    return readReal(text, std::chars_format::fixed);
 }
 
 std::string FYXValue::realText(double value) {

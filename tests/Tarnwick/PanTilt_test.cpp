@@ -68,6 +68,18 @@ TEST(Calibration, CornersMapTheFullScaleAndWriteAsIntegers) {
     read.parseJdomElement(element("<CALIBRATION RIGHT=\"abc\" LEFT=\"-1.5\"/>"));
     EXPECT_EQ(read.getLimitation().getRight(), 300);
     EXPECT_EQ(read.getLimitation().getLeft(), -1.5);
+    // Plain decimal numbers only: anything else leaves the corner at its default.
+    struct Case {
+        const char* text;
+        double right;
+    };
+    const Case cases[] = {{"+7.25", 7.25}, {"-.5", -0.5}, {"1e3", 65025}, {"0x10", 65025},
+                          {" 5", 65025},   {"5 ", 65025}, {"inf", 65025}, {"", 65025}};
+    for (const auto& c : cases) {
+        Calibration fresh;
+        fresh.parseJdomElement(element(std::string("<CALIBRATION RIGHT=\"") + c.text + "\"/>"));
+        EXPECT_EQ(fresh.getLimitation().getRight(), c.right) << c.text;
+    }
 
     Calibration copy;
     copy.copy(calibration);

@@ -22,6 +22,8 @@ public:
     // A decimal number with a point, in any process locale, with nothing before or after
     // it; infinities, NaN and numbers beyond a double read as nothing.
     static std::optional<double> real(const std::string& text);
+    // The same without an exponent: an optional sign, digits and a fraction only.
+    static std::optional<double> decimal(const std::string& text);
     // The shortest text that real reads back as the same value, with a point ("0" for
     // infinities and NaN).
     static std::string realText(double value);
