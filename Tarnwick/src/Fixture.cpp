@@ -57,6 +57,13 @@ Registry& registry() {
     return *fixtures;
 }
 
+// The slot of a fixture's channel; an address so large that the sum overflows gives a slot
+// past every universe, which the clock drops like any other.
+int64_t slotOf(int64_t address, int64_t channel) {
+    int64_t slot = 0;
+    return __builtin_add_overflow(address, channel, &slot) ? INT64_MAX : slot;
+}
+
 std::vector<Fixture::Ref> sortedByAddress(std::vector<Fixture::Ref> fixtures) {
     std::stable_sort(fixtures.begin(), fixtures.end(),
                      [](const Fixture::Ref& a, const Fixture::Ref& b) {
@@ -277,7 +284,7 @@ void Fixture::rebaseRecords() {
         auto& record = *m_DMXDatas[i];
         if (record.getValue2() < 0) continue;  // never set: stays a placeholder
         record.setValue1(m_universe);
-        record.setValue2(m_address + static_cast<int64_t>(i));
+        record.setValue2(slotOf(m_address, static_cast<int64_t>(i)));
     }
 }
 
@@ -369,15 +376,8 @@ void Fixture::setDatas(const std::vector<DMXTripletRef>& datas) {
     // Held while the clock takes the records, so that two senders of one
     // fixture reach the clock in the order their changes were made.
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& triplet : datas) {
-        if (!triplet) continue;
-        int64_t i = triplet->getValue2();
-        if (i < 0 || i >= static_cast<int64_t>(m_DMXDatas.size())) continue;
-        auto& record = *m_DMXDatas[static_cast<size_t>(i)];
-        record.setValue1(m_universe);
-        record.setValue2(m_address + i);
-        record.setValue3(triplet->getValue3());
-    }
+    for (const auto& triplet : datas)
+        if (triplet) setRecordLocked(triplet->getValue2(), triplet->getValue3());
     DMXTimer::updateDatas(m_DMXDatas);
 }
 
@@ -390,14 +390,16 @@ void Fixture::setChannelValues(const std::vector<std::pair<int64_t, int64_t>>& v
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& [i, value] : values) {
-        if (i < 0 || i >= static_cast<int64_t>(m_DMXDatas.size())) continue;
-        auto& record = *m_DMXDatas[static_cast<size_t>(i)];
-        record.setValue1(m_universe);
-        record.setValue2(m_address + i);
-        record.setValue3(value);
-    }
+    for (const auto& [channel, value] : values) setRecordLocked(channel, value);
     DMXTimer::updateDatas(m_DMXDatas);
+}
+
+void Fixture::setRecordLocked(int64_t channel, int64_t value) {
+    if (channel < 0 || channel >= static_cast<int64_t>(m_DMXDatas.size())) return;
+    auto& record = *m_DMXDatas[static_cast<size_t>(channel)];
+    record.setValue1(m_universe);
+    record.setValue2(slotOf(m_address, channel));
+    record.setValue3(value);
 }
 
 void Fixture::notifyDataSetChanged() { setDatas({}); }

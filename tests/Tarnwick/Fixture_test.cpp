@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <functional>
 
 #include "FixtureTestSupport.h"
@@ -142,6 +143,23 @@ TEST_F(FixtureRegistry, MovingAFixtureMovesTheSlotsItHasAlreadySet) {
     EXPECT_EQ(recorder->take(), (std::vector<Change>{{1, 20, 5}, {1, 21, 7}}));
     auto records = fixture->getDMXDatas();
     EXPECT_EQ(records[2].getValue2(), -1);  // never set: still a placeholder
+}
+
+// An address read from a fixture element may be any 64-bit number: the slots past it are past
+// every universe, sent nowhere, and follow the fixture back when it moves into range.
+TEST_F(FixtureRegistry, AnAddressAtTheEndOfTheIntegersSendsNothing) {
+    auto fixture = Fixture::createFixture(
+        library({{channel(14, "Z1"), channel(14, "Z2", presets(preset(15, 0, 255, 9, true)))}}));
+    auto document = std::make_shared<pugi::xml_document>();
+    ASSERT_TRUE(
+        document->load_string("<FIXTURE ADDRESS=\"9223372036854775807\" FYXMODEINDEX=\"0\"/>"));
+    fixture->parseJdomElement(XmlElement::root(document));
+    fixture->setDatas({at(0, 7)});
+    EXPECT_TRUE(recorder->take().empty());
+    EXPECT_EQ(fixture->getDMXDatas()[1].getValue2(), INT64_MAX);
+    fixture->setAddress(30);
+    fixture->notifyDataSetChanged();
+    EXPECT_EQ(recorder->take(), (std::vector<Change>{{0, 30, 7}, {0, 31, 9}}));
 }
 
 TEST_F(FixtureRegistry, ChangingTheModeRebuildsChannelsRecordsAndGobos) {

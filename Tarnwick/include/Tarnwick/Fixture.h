@@ -144,6 +144,9 @@ private:
     ControllerList controllersOfType(const ControllerType::Ref& type) const;
     void resetRecords(int64_t mode);
     void rebaseRecords();
+    // Record `channel` (skipped unless one of the mode's) at the fixture's place, with m_mutex
+    // held.
+    void setRecordLocked(int64_t channel, int64_t value);
     // After the change, so a reader never keeps a half-made change under the new stamp.
     void patchChanged();
     void registerController(const ControllerType::Ref& controllerType,
