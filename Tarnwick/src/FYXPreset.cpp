@@ -1,13 +1,23 @@
 #include "Tarnwick/FYXPreset.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Tarnwick {
+namespace {
+
+// A DMX bound held within 32 bits, so that the controllers' scaling of a preset's range (a
+// byte times the range) cannot overflow whatever a library file says.
+int64_t dmxBound(int64_t value) { return std::clamp<int64_t>(value, INT32_MIN, INT32_MAX); }
+
+}  // namespace
 
 FYXPreset::FYXPreset(const AttributeMap& a) {
     if (a.empty()) return;
     type = FYXPresetType::getFYXPresetTypeFromInt(FYXValue::integerOr0(a, "FYXPRESETTYPE"));
     if (auto* text = FYXValue::find(a, "FYXPRESETNAME")) name = *text;
-    dmxStartEnd = std::make_shared<Pair<int64_t, int64_t>>(
-        FYXValue::integerOr0(a, "FYXPRESETDMXSTART"), FYXValue::integerOr0(a, "FYXPRESETDMXEND"));
+    setDMXStartEnd(FYXValue::integerOr0(a, "FYXPRESETDMXSTART"),
+                   FYXValue::integerOr0(a, "FYXPRESETDMXEND"));
     dmxDefaultValue = FYXValue::integerOr0(a, "FYXPRESETDMXDEFAULT");
     setShowDimmer = FYXValue::flag(a, "FYXPRESETSHOWDIMMER");
     defaultPreset = FYXValue::flag(a, "FYXPRESETDEFAULTPRESET");
@@ -42,7 +52,7 @@ FYXPresetType::Ref FYXPreset::getType() const {
 }
 
 void FYXPreset::setDMXStartEnd(int64_t start, int64_t end) {
-    dmxStartEnd = std::make_shared<Pair<int64_t, int64_t>>(start, end);
+    dmxStartEnd = std::make_shared<Pair<int64_t, int64_t>>(dmxBound(start), dmxBound(end));
 }
 
 void FYXPreset::setDefaultPresetColor(const Color& color) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "FixtureTestSupport.h"
@@ -72,6 +73,25 @@ TEST_F(Dimmers, LevelsMapIntoTheDimmerPresets) {
     recorder->take();
     dimmer->setDimmer(0x8000, false, false);
     EXPECT_TRUE(recorder->take().empty());
+}
+
+// A library file's range past 32 bits is held there, so the scaling of a byte over it cannot
+// overflow; the slot values it gives are dropped by the clock.
+TEST_F(Dimmers, ALibrarysRangePast32BitsScalesWithoutOverflow) {
+    auto lib = library({{channel(7, "D",
+                                 presets("<FYXPRESET FYXPRESETTYPE=\"4\" "
+                                         "FYXPRESETDMXSTART=\"-9223372036854775807\" "
+                                         "FYXPRESETDMXEND=\"99999999999\"/>"))}});
+    auto fixture = make("dim", lib);
+    const auto& preset = fixture->getListChannel()[0]->getPresets()[0]->getFyxPreset();
+    EXPECT_EQ(preset->getDMXStart(), INT32_MIN);
+    EXPECT_EQ(preset->getDMXEnd(), INT32_MAX);
+    auto dimmer = fixture->getControllers<DimmerController>(CT::CONTROLLER_DIMMER_CHANNELS())[0];
+    dimmer->setDimmer(65025, true, false);
+    EXPECT_EQ(value(fixture, 0), INT32_MAX);
+    dimmer->setDimmer(0, true, false);
+    EXPECT_EQ(value(fixture, 0), INT32_MIN);
+    EXPECT_EQ(DMXTimer::getValue(0, 0), 0);
 }
 
 TEST_F(Dimmers, AVirtualDimmerScalesItsColourController) {
