@@ -67,4 +67,6 @@ TEST(FYXTypes, IdentityNotNumberDecidesEquality) {
     EXPECT_EQ(rawValue(ManagerType::MANAGER_EXTRA_COLOR_CHANNELS), "Default Extra Color Manager");
     EXPECT_EQ(managerTypeFromRawValue("Roller manager"), ManagerType::MANAGER_ROLLER_CHANNELS);
     EXPECT_FALSE(managerTypeFromRawValue("roller manager"));
+    EXPECT_FALSE(managerTypeFromRawValue("Default Zoom Manager"));
+    EXPECT_EQ(getName(ManagerType::MANAGER_ZOOM_CHANNELS), "Zoom manager");
 }

@@ -35,6 +35,7 @@ enum class ManagerType {
 
 // The kind's text ("Color manager", ...), and the kind of a text.
 const std::string& rawValue(ManagerType type);
+inline const std::string& getName(ManagerType type) { return rawValue(type); }
 std::optional<ManagerType> managerTypeFromRawValue(const std::string& text);
 
 }  // namespace Tarnwick
