@@ -17,6 +17,7 @@
 #include "Patch/Views/DeleteFixturesAlert.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/ViewTransition.h"
 #include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
@@ -126,7 +127,15 @@ void FixturePropertiesViewController::nameEditingBegins() {
     // for.
     if (m_slidDown || !QGuiApplication::inputMethod()->isVisible()) return;
     m_slidDown = true;
-    if (auto* delegate = keyboardDelegate.get()) delegate->slideViewDown();
+    slideCanvas(&KeyboardDelegate::slideViewDown);
+}
+
+void FixturePropertiesViewController::slideCanvas(void (KeyboardDelegate::*slide)()) {
+    KeyboardDelegate* delegate = keyboardDelegate.get();
+    if (!delegate) return;
+    // The canvas is its own view: the slide glides, ease-in, rather than jumps.
+    ViewTransition::run(dynamic_cast<QWidget*>(delegate), ViewTransition::kKeyboardMs,
+                        QEasingCurve::InQuad, [delegate, slide] { (delegate->*slide)(); });
 }
 
 void FixturePropertiesViewController::updateRotationLabel(int64_t degrees) {
@@ -282,7 +291,7 @@ void FixturePropertiesViewController::nameEdited() {
     m_slidDown = false;
     nameTextField->clearFocus();
     QGuiApplication::inputMethod()->hide();
-    if (auto* delegate = keyboardDelegate.get()) delegate->slideViewUp();
+    slideCanvas(&KeyboardDelegate::slideViewUp);
     m_model.changeName(nameTextField->text().toStdString());
 }
 

@@ -103,6 +103,8 @@ private:
     // The name field has the focus: with the input method's keyboard on the screen the
     // canvas slides out of its way.
     void nameEditingBegins();
+    // The keyboard delegate's slide, as a 0.2 s transition of its view.
+    void slideCanvas(void (KeyboardDelegate::*slide)());
     bool m_slidDown = false;
     void updateAreaLabel(const std::string& name) override;
     void updateSizeLabel(int64_t index) override;

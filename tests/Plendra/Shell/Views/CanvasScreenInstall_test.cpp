@@ -31,6 +31,7 @@
 #include "Patch/Views/FixtureGroupViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/Presentation/Views/AnimationClock.h"
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
@@ -358,11 +359,21 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
         EXPECT_EQ(view->shape, TessaroTouchMoveShape::Circle);
         fixtures.fixturesDictionary.pop_back();
     }
-    // A name typed into the popover brings the canvas back from the keyboard's way.
-    screen->slideViewDown();
-    EXPECT_LT(screen->y(), 0);
-    emit properties->nameTextField->editingFinished();
-    EXPECT_EQ(screen->y(), 0);
+    // A name typed into the popover brings the canvas back from the keyboard's way, in a
+    // 0.2 s glide that starts slowly.
+    {
+        PlendraTest::AnimationClock clock;
+        screen->slideViewDown();
+        const int down = screen->y();
+        ASSERT_LT(down, 0);
+        emit properties->nameTextField->editingFinished();
+        EXPECT_EQ(screen->y(), down) << "back at once";
+        clock.step(100);
+        EXPECT_LT(screen->y(), down / 2);
+        EXPECT_GT(screen->y(), down);
+        clock.step(100);
+        EXPECT_EQ(screen->y(), 0);
+    }
     properties->showDeleteFixturesPopUp();
     ASSERT_TRUE(properties->lastAlert());
     for (auto* b : properties->lastAlert()->buttons())

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "Ground/ShellSettings.h"
 #include "Patch/Views/EditFixtureViewController.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
+#include "Presentation/Views/ViewTransition.h"
 #include "Shell/Views/QtShell.h"
 
 using namespace Plendra;
@@ -57,6 +59,27 @@ bool underXvfb(const char* filter, const std::string& environment) {
     return false;
 }
 
+// The transition the view's moves come from, as its first frame shows it. Qt's keyboard is
+// drawn by Qt Quick, whose windows drive animations by a clock of their own: the glide is
+// looked at, not timed.
+struct Glide final : QObject {
+    explicit Glide(QWidget* v) : view(v) { view->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Move || duration != 0) return false;
+        if (QPropertyAnimation* move = ViewTransition::running(view)) {
+            duration = move->duration();
+            curve = move->easingCurve().type();
+            from = move->startValue().toPoint();
+            to = move->endValue().toPoint();
+        }
+        return false;
+    }
+    QWidget* view;
+    int duration = 0;
+    QEasingCurve::Type curve = QEasingCurve::Linear;
+    QPoint from, to;
+};
+
 // Types a new name over the old one and enters it.
 void enterName(Job& job, QLineEdit* name) {
     name->selectAll();
@@ -77,13 +100,23 @@ OWN_PROCESS_TEST(KeyboardSlide, TheCanvasMakesRoomForTheKeyboardWhileTheNameIsEd
     auto* properties = shown ? shown->findChild<FixturePropertiesViewController*>() : nullptr;
     ASSERT_TRUE(properties);
     QLineEdit* name = properties->nameTextField;
-    job.click(name);
-    job.settle();
-    ASSERT_TRUE(QGuiApplication::inputMethod()->isVisible()) << "Qt's virtual keyboard shows";
-    EXPECT_EQ(job.canvas->y(), int(job.canvas->height() / -1.9));
-    enterName(job, name);
-    EXPECT_FALSE(QGuiApplication::inputMethod()->isVisible()) << "the keyboard stays";
-    EXPECT_EQ(job.canvas->y(), 0);
+    const int lifted = int(job.canvas->height() / -1.9);
+    for (const int to : {lifted, 0}) {
+        Glide glide(job.canvas);
+        if (to != 0) {
+            job.click(name);
+            job.settle();
+            ASSERT_TRUE(QGuiApplication::inputMethod()->isVisible()) << "the keyboard shows";
+        } else {
+            enterName(job, name);
+            EXPECT_FALSE(QGuiApplication::inputMethod()->isVisible()) << "the keyboard stays";
+        }
+        QTRY_COMPARE(job.canvas->y(), to);
+        EXPECT_EQ(glide.duration, 200) << to;
+        EXPECT_EQ(glide.curve, QEasingCurve::InQuad) << to;
+        EXPECT_EQ(glide.from.y(), to == 0 ? lifted : 0) << to;
+        EXPECT_EQ(glide.to.y(), to);
+    }
     EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture WHERE name='Porch'"), "4\n");
 }
 
