@@ -1,13 +1,11 @@
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Ground/TriggerDayType.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Timeline/Views/CalendarPicker.h"
+#include "Timeline/Views/SelectionDateHeaderCell.h"
 #include "Timeline/Views/SelectionDatePickerCell.h"
 #include "Timeline/Views/SelectionDateTwoPickerCell.h"
 
@@ -16,8 +14,6 @@ namespace Plendra {
 namespace {
 
 QString latin(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-
-constexpr int rowHeight = 60;
 
 }  // namespace
 
@@ -39,19 +35,14 @@ SelectionDateCalendarTableViewController::SelectionDateCalendarTableViewControll
     firstPickerView = twoPickerCell->firstPickerView;
     secondPickerView = twoPickerCell->secondPickerView;
     m_pickerRows = {nullptr, specificDateCell, everyWeekCell, twoPickerCell};
-    for (size_t s = 0; s < sections.size(); ++s) {
-        auto* headerRow = new QWidget(this);
-        headerRow->setFixedHeight(rowHeight);
-        auto* h = new QHBoxLayout(headerRow);
-        auto* header = new QPushButton(latin(triggerDayTypeText(triggerDayTypes[s])), headerRow);
-        header->setFlat(true);
-        auto* check = new QLabel(QStringLiteral("\u2713"), headerRow);
-        h->addWidget(header, 1);
-        h->addWidget(check);
-        sections[s] = {header, check};
-        layout->addWidget(headerRow);
+    for (size_t s = 0; s < headers.size(); ++s) {
+        auto* header = new SelectionDateHeaderCell(this);
+        header->dateTypeLabel->setText(latin(triggerDayTypeText(triggerDayTypes[s])));
+        headers[s] = header;
+        layout->addWidget(header);
         if (m_pickerRows[s]) layout->addWidget(m_pickerRows[s]);
-        connect(header, &QPushButton::clicked, this, [this, s] { selectHeader(int(s)); });
+        connect(header, &SelectionDateHeaderCell::tapped, this,
+                [this, s] { selectHeader(int(s)); });
     }
     layout->addStretch(1);
     reloadData();
@@ -68,9 +59,9 @@ int SelectionDateCalendarTableViewController::numberOfRows(int section) const {
 
 void SelectionDateCalendarTableViewController::reloadData() {
     const auto& t = shown();
-    for (size_t s = 0; s < sections.size(); ++s) {
+    for (size_t s = 0; s < headers.size(); ++s) {
         const bool chosen = t.dayType() == int16_t(s);
-        sections[s].checkImageView->setVisible(chosen);
+        headers[s]->checkImageView->setVisible(chosen);
         if (m_pickerRows[s]) m_pickerRows[s]->setVisible(chosen);
     }
     specificDateCell->reloadAllComponents();

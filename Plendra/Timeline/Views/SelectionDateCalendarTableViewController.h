@@ -6,14 +6,11 @@
 #include "Store/TessaroCalendarTrigger.h"
 #include "Timeline/Views/SelectionDatePickerCellDelegate.h"
 
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
 namespace Plendra {
 
 class CalendarPicker;
 class EditCalendarTriggerViewModel;
+class SelectionDateHeaderCell;
 class SelectionDatePickerCell;
 class SelectionDateTwoPickerCell;
 
@@ -27,11 +24,8 @@ public:
     explicit SelectionDateCalendarTableViewController(EditCalendarTriggerViewModel& model,
                                                       QWidget* parent = nullptr);
 
-    struct Section {
-        QPushButton* header;  // dateTypeLabel
-        QLabel* checkImageView;
-    };
-    std::array<Section, 4> sections{};
+    // Row 0 of each section, in the rules' order.
+    std::array<SelectionDateHeaderCell*, 4> headers{};
     SelectionDatePickerCell* specificDateCell;  // month and day
     SelectionDatePickerCell* everyWeekCell;     // one week day
     SelectionDateTwoPickerCell* twoPickerCell;  // between two week days

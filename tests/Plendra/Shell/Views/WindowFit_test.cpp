@@ -54,6 +54,7 @@
 #include "Timeline/Views/EditCalendarTimeCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
+#include "Timeline/Views/SelectionDateHeaderCell.h"
 #include "Timeline/Views/SelectionDatePickerCell.h"
 #include "Timeline/Views/SelectionDateTwoPickerCell.h"
 #include "ViewsApp.h"
@@ -244,10 +245,10 @@ OWN_PROCESS_TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
         expectFits(triggers, s.window(), "day rules");
         for (int rule : {2, 0}) {
             SCOPED_TRACE(rule);
-            s.click(days->sections[size_t(rule)].header);
+            s.click(days->headers[size_t(rule)]);
             EXPECT_EQ(s.stored("SELECT dayType FROM TessaroCalendarTrigger"), rule);
             for (int k = 0; k < 4; ++k) {
-                QLabel* check = days->sections[size_t(k)].checkImageView;
+                QLabel* check = days->headers[size_t(k)]->checkImageView;
                 EXPECT_EQ(check->isVisible(), k == rule);
                 if (k == rule) {
                     EXPECT_TRUE(globalRect(triggers).contains(globalRect(check)))
@@ -257,7 +258,7 @@ OWN_PROCESS_TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
         }
         // The pickers' cells report to the screen, which stores each row at once: a week day,
         // then a span's last day.
-        s.click(days->sections[2].header);
+        s.click(days->headers[2]);
         EXPECT_EQ(days->everyWeekCell->delegate, days);
         auto pick = [&](CalendarPicker* picker, int row) {
             QComboBox* box = picker->component(0);
@@ -267,7 +268,7 @@ OWN_PROCESS_TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
         };
         pick(days->everyWeekPicker, 3);
         EXPECT_EQ(s.stored("SELECT dayParam1 FROM TessaroCalendarTrigger"), 3);
-        s.click(days->sections[3].header);
+        s.click(days->headers[3]);
         EXPECT_EQ(days->twoPickerCell->delegate, days);
         EXPECT_TRUE(days->twoPickerCell->isVisible());
         pick(days->secondPickerView, 4);

@@ -22,6 +22,7 @@
 #include "Timeline/Views/EditCalendarDateCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
+#include "Timeline/Views/SelectionDateHeaderCell.h"
 #include "Timeline/Views/SelectionDatePickerCell.h"
 #include "Timeline/Views/SelectionDatePickerCellDelegate.h"
 #include "support/QtTestApplication.h"
@@ -229,11 +230,20 @@ TEST_F(TriggerScreenTest, DayRuleSelection) {
     } editor;
     auto link = model.attach(editor);
     SelectionDateCalendarTableViewController days(model);
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(days.numberOfRows(s), 1);
-    EXPECT_TRUE(days.sections[0].checkImageView->isVisibleTo(&days));
-    EXPECT_FALSE(days.sections[1].checkImageView->isVisibleTo(&days));
+    const char* const rules[] = {"Every day", "Specific date", "Every week",
+                                 "Every week between two days"};
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(days.numberOfRows(s), 1);
+        EXPECT_EQ(days.headers[size_t(s)]->objectName(), "SelectionDateHeaderCell");
+        EXPECT_EQ(days.headers[size_t(s)]->height(), 60);
+        EXPECT_EQ(days.headers[size_t(s)]->dateTypeLabel->text(), rules[s]);
+    }
+    EXPECT_TRUE(days.headers[0]->checkImageView->isVisibleTo(&days));
+    EXPECT_FALSE(days.headers[1]->checkImageView->isVisibleTo(&days));
 
-    days.selectHeader(1);  // on 5 August
+    QTest::mouseClick(days.headers[1], Qt::LeftButton);  // on 5 August
+    EXPECT_TRUE(days.headers[1]->checkImageView->isVisibleTo(&days));
+    EXPECT_FALSE(days.headers[0]->checkImageView->isVisibleTo(&days));
     EXPECT_EQ(days.numberOfRows(1), 2);
     EXPECT_EQ(days.specificDatePicker->selectedRow(0), 7);
     EXPECT_EQ(days.specificDatePicker->selectedRow(1), 4);
@@ -257,7 +267,7 @@ TEST_F(TriggerScreenTest, DayRuleSelection) {
     days.secondPickerView->component(0)->setCurrentIndex(4);
     emit days.secondPickerView->component(0)->activated(4);
     EXPECT_EQ(trigger->dayParam2(), 4);
-    EXPECT_TRUE(days.sections[3].checkImageView->isVisibleTo(&days));
+    EXPECT_TRUE(days.headers[3]->checkImageView->isVisibleTo(&days));
 }
 
 // A picker cell reports by its rule: a specific date both rows, the days following the month
