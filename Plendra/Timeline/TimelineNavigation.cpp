@@ -88,7 +88,8 @@ void TimelineNavigation::wheelMoved(double x, double y) {
     if (den <= 0 || num <= 0) return;  // no factor to form
     const double f = std::clamp(num / den, minscale, maxScale);
     lastDistancePinch = h;
-    zoomAround(x, f);
+    // Around where the scroll began, which stays the last position.
+    zoomAround(lastPositionX, f);
 }
 
 void TimelineNavigation::panMoved(double x) {

@@ -183,11 +183,8 @@ void TimelineViewController::configure(int row) {
     cell->setSelected(m_timeline.selectedEffectIndex == size_t(row));
     cell->range = magnetButton->isChecked() ? axisScale.unit : -1;
     cell->applyRange();
-    connect(cell, &TimelineEffectCell::doubleTapped, this, [this](int r) {
-        selectRow(r);
-        const auto& v = m_timeline.timelineCellVMs[size_t(r)];
-        showTimeRange(10 * v.startTimeEffect, 10 * v.endTimeEffect);
-    });
+    connect(cell, &TimelineEffectCell::doubleTapped, this,
+            &TimelineViewController::doubleTapOnCell);
     cell->nameEffectLabel->installEventFilter(this);
     timelineTableView->setIndexWidget(m_rows.index(row, 0), cell);
 }
@@ -226,6 +223,13 @@ void TimelineViewController::magnetButtonAction() {
 
 void TimelineViewController::zoomButtonAction() {
     showTimeRange(0, 10 * m_timeline.latestCellEndTime());
+}
+
+void TimelineViewController::doubleTapOnCell(int row) {
+    if (row < 0 || size_t(row) >= m_timeline.timelineCellVMs.size()) return;
+    selectRow(row);
+    const auto& v = m_timeline.timelineCellVMs[size_t(row)];
+    showTimeRange(10 * v.startTimeEffect, 10 * v.endTimeEffect);
 }
 
 void TimelineViewController::showTimeRange(qint64 start, qint64 end) {
@@ -308,6 +312,10 @@ void TimelineViewController::layoutGeometry() {
 
 void TimelineViewController::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    viewDidAppear();
+}
+
+void TimelineViewController::viewDidAppear() {
     layoutGeometry();
     navigation.appear(zoomButton->geometry().right() + 1);
     axisScale.updateScale(timelineAxis->width());
@@ -316,6 +324,10 @@ void TimelineViewController::showEvent(QShowEvent* e) {
 
 void TimelineViewController::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    viewWillLayoutSubviews();
+}
+
+void TimelineViewController::viewWillLayoutSubviews() {
     layoutGeometry();
     navigation.relayout(width());
     updatePlayHead();
@@ -325,7 +337,8 @@ void TimelineViewController::updatePlayHead() {
     const int64_t t = 10 * m_timeline.currentCursorTime();
     double x = navigation.headX(t);
     if (m_clock.playMode == PlayMode::PLAYING) {
-        navigation.followPlayHead(t, x);
+        followPlayHead(t, x);
+        // Where t lies in the window as it now is: the head stays on the playback time.
         x = navigation.headX(t);
     }
     if (navigation.headVisible(x)) {
@@ -345,13 +358,58 @@ void TimelineViewController::updatePlayHead() {
 }
 
 void TimelineViewController::wheelEvent(QWheelEvent* e) {
-    const double x = e->position().x();
-    const int dy = e->angleDelta().y();
-    if (dy == 0) return;
-    navigation.lastPositionX = x;
-    navigation.zoomAround(x, dy > 0 ? TimelineNavigation::maxScale : TimelineNavigation::minscale);
-    updatePlayHead();
+    handleScrollWheelGesture(*e);
     e->accept();
+}
+
+void TimelineViewController::handleScrollWheelGesture(QWheelEvent& e) {
+    // The scroll's location is where it began carried by what it has scrolled, away from the
+    // user counting as down; a wheel's notch is a scroll of its own.
+    const Qt::ScrollPhase phase = e.phase();
+    if (phase == Qt::ScrollBegin || phase == Qt::NoScrollPhase || !m_scrolling) {
+        navigation.wheelBegan(e.position().x(), e.position().y());
+        m_scrolled = {};
+        m_scrolling = phase != Qt::NoScrollPhase && phase != Qt::ScrollEnd;
+    }
+    if (phase == Qt::ScrollEnd) m_scrolling = false;
+    const QPoint delta = e.pixelDelta().isNull() ? e.angleDelta() : e.pixelDelta();
+    if (phase == Qt::ScrollBegin || phase == Qt::ScrollEnd || delta.isNull()) return;
+    m_scrolled += QPointF(delta);
+    navigation.wheelMoved(navigation.lastPositionX + m_scrolled.x(),
+                          navigation.lastPositionY + m_scrolled.y());
+    updatePlayHead();
+}
+
+void TimelineViewController::zoomAround(double x, double factor) {
+    navigation.zoomAround(x, factor);
+    updatePlayHead();
+}
+
+void TimelineViewController::followPlayHead(qint64 time, double x) {
+    navigation.followPlayHead(time, x);
+}
+
+void TimelineViewController::panGestureAction(Qt::GestureState state, double x) {
+    if (state == Qt::GestureStarted) {
+        navigation.panBegan(x);
+        m_panning = true;
+    }
+    if (!m_panning) return;
+    navigation.panMoved(x);
+    updatePlayHead();
+    if (state == Qt::GestureFinished || state == Qt::GestureCanceled) m_panning = false;
+}
+
+void TimelineViewController::doubleTapOnAxis(double x) {
+    if (m_clock.playMode == PlayMode::PLAYING) return;
+    seekCursor(true, x);
+    m_clock.invalidateTimer();
+    m_clock.pausedTime = m_clock.timeElapsed;
+    QTimer::singleShot(100, this, [this] {
+        m_clock.playMode = m_clock.previousPlayMode;
+        m_clock.applyPlayMode();
+    });
+    updatePlayHead();
 }
 
 void TimelineViewController::seekCursor(bool moving, double x) {
@@ -371,7 +429,7 @@ void TimelineViewController::playHeadViewPanGesture(bool ended, double x) {
     updatePlayHead();
 }
 
-bool TimelineViewController::touch(QTouchEvent& e, QWidget& receiver) {
+bool TimelineViewController::pinchAction(QTouchEvent& e, QWidget& receiver) {
     const auto& points = e.points();
     if (e.type() == QEvent::TouchEnd || e.type() == QEvent::TouchCancel) {
         m_pinching = false;
@@ -395,7 +453,7 @@ bool TimelineViewController::event(QEvent* e) {
     const auto type = e->type();
     if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
         type == QEvent::TouchCancel) {
-        const bool taken = touch(*static_cast<QTouchEvent*>(e), *this);
+        const bool taken = pinchAction(*static_cast<QTouchEvent*>(e), *this);
         e->setAccepted(taken);
         return taken;
     }
@@ -407,7 +465,8 @@ bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == timelineTableView->viewport() &&
         (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
          type == QEvent::TouchCancel)) {
-        const bool taken = touch(*static_cast<QTouchEvent*>(event), *timelineTableView->viewport());
+        const bool taken =
+            pinchAction(*static_cast<QTouchEvent*>(event), *timelineTableView->viewport());
         event->setAccepted(taken);
         return taken;
     }
@@ -426,26 +485,14 @@ bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == timelineAxis && mouse) {
         auto* me = static_cast<QMouseEvent*>(event);
         const double x = timelineAxis->mapTo(this, me->position().toPoint()).x();
-        if (type == QEvent::MouseButtonPress) {
-            navigation.panBegan(x);
-            m_panning = true;
-        } else if (type == QEvent::MouseMove) {
-            if (m_panning) navigation.panMoved(x);
-            updatePlayHead();
-        } else if (type == QEvent::MouseButtonRelease) {
-            m_panning = false;
-        } else if (m_clock.playMode != PlayMode::PLAYING) {
-            // A double tap moves the playback position there; the clock takes its
-            // previous mode back a moment later.
-            seekCursor(true, x);
-            m_clock.invalidateTimer();
-            m_clock.pausedTime = m_clock.timeElapsed;
-            QTimer::singleShot(100, this, [this] {
-                m_clock.playMode = m_clock.previousPlayMode;
-                m_clock.applyPlayMode();
-            });
-            updatePlayHead();
-        }
+        if (type == QEvent::MouseButtonPress)
+            panGestureAction(Qt::GestureStarted, x);
+        else if (type == QEvent::MouseMove)
+            panGestureAction(Qt::GestureUpdated, x);
+        else if (type == QEvent::MouseButtonRelease)
+            panGestureAction(Qt::GestureFinished, x);
+        else
+            doubleTapOnAxis(x);
         return true;
     }
     return QWidget::eventFilter(watched, event);

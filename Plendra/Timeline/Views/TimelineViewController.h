@@ -20,6 +20,7 @@
 class QLabel;
 class QToolButton;
 class QTouchEvent;
+class QWheelEvent;
 
 namespace Plendra {
 
@@ -58,9 +59,28 @@ public:
     void selectRow(int row);
     void deselect();
     void magnetButtonAction();
-    void zoomButtonAction();
-    void updatePlayHead();
     void reloadRows();
+
+    // Navigation: the span of the day shown, zoom, scroll and the play head.
+    // Shown: the origin margin from the zoom button, the head, 0 to 10 s.
+    void viewDidAppear();
+    // A new width keeps the time at the origin margin where it was.
+    void viewWillLayoutSubviews();
+    // Two touches (of `receiver`) zoom around their middle; false for what is not a pinch.
+    bool pinchAction(QTouchEvent& event, QWidget& receiver);
+    // The wheel or the trackpad zooms around where the scroll began.
+    void handleScrollWheelGesture(QWheelEvent& event);
+    // A drag along the axis scrolls the window (x in the screen's points).
+    void panGestureAction(Qt::GestureState state, double x);
+    void zoomButtonAction();
+    // The row is selected and its layer fills the window.
+    void doubleTapOnCell(int row);
+    // Not while playing: the playback position moves to x, the clock takes its previous mode
+    // back a moment later.
+    void doubleTapOnAxis(double x);
+    void updatePlayHead();
+    void zoomAround(double x, double factor);
+    void followPlayHead(qint64 time, double x);
     // Reordering by a row's name: the layer moves when the drag ends.
     bool canDragCellFrom(int row, int x) const;
     void dragCellFrom(int from, int to);
@@ -93,8 +113,6 @@ private:
     void layoutGeometry();
     void configure(int row);
     void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
-    // Two touches pinch the time axis.
-    bool touch(QTouchEvent& event, QWidget& receiver);
 
     TimelineViewModel& m_timeline;
     TimeViewModel& m_clock;
@@ -105,6 +123,8 @@ private:
     bool m_panning = false;
     bool m_headDragged = false;
     bool m_pinching = false;
+    bool m_scrolling = false;
+    QPointF m_scrolled;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     ListenerSlot<TimelineViewModel::RowsView>::Registration m_rowsLink;
     ListenerSlot<TimeViewModel::PlayHead>::Registration m_headLink;

@@ -149,6 +149,47 @@ TEST_F(TimelineViewControllerTest, ArrowsAndZoomFitSpansAndWheelZooms) {
     EXPECT_LT(window.endMillis - window.startMillis, span);
 }
 
+// A trackpad scroll zooms around where it began, however far the fingers travel on it: down
+// zooms in, up out.
+TEST_F(TimelineViewControllerTest, AScrollZoomsAroundWhereItBegan) {
+    screen->showTimeRange(20'000, 40'000);
+    const auto& g = screen->navigation.geometry;
+    auto timeAt = [&](double x) {
+        return double(window.startMillis) +
+               double(window.endMillis - window.startMillis) * (x - g.axisX) / g.axisWidth;
+    };
+    auto scroll = [&](Qt::ScrollPhase phase, QPoint pixels) {
+        QWheelEvent e(QPointF(600, 100), screen->mapToGlobal(QPointF(600, 100)), pixels, pixels,
+                      Qt::NoButton, {}, phase, false);
+        QApplication::sendEvent(screen.get(), &e);
+    };
+    const double under = timeAt(600);
+    for (const int way : {1, -1}) {
+        const int64_t span = window.endMillis - window.startMillis;
+        scroll(Qt::ScrollBegin, {});
+        for (int i = 0; i < 3; ++i) scroll(Qt::ScrollUpdate, QPoint(4, 10) * way);
+        scroll(Qt::ScrollEnd, {});
+        const double f = way > 0 ? TimelineNavigation::maxScale : TimelineNavigation::minscale;
+        EXPECT_NEAR(double(window.endMillis - window.startMillis), double(span) / std::pow(f, 3), 3)
+            << way;
+        EXPECT_NEAR(timeAt(600), under, 6) << way;  // each step truncates to whole ms
+    }
+}
+
+// A double tap on a row's name selects the row and fits its layer in the window.
+TEST_F(TimelineViewControllerTest, ADoubleTapOnARowShowsItsLayer) {
+    const auto& vm = timeline.timelineCellVMs[1];
+    QTest::mouseDClick(screen->cellAt(1)->nameEffectLabel, Qt::LeftButton);
+    EXPECT_EQ(timeline.selectedEffectIndex, 1u);
+    const double O = screen->navigation.originZeroPosition;
+    const double Z = screen->zoomButton->width();
+    const double k = 1200 - O - Z, span = 10.0 * double(vm.endTimeEffect - vm.startTimeEffect);
+    EXPECT_EQ(window.startMillis, 10 * vm.startTimeEffect - int64_t(std::floor(O * span / k)));
+    EXPECT_EQ(window.endMillis, 10 * vm.endTimeEffect + int64_t(std::floor(Z * span / k)));
+    screen->doubleTapOnCell(7);  // no such row
+    EXPECT_EQ(timeline.selectedEffectIndex, 1u);
+}
+
 TEST_F(TimelineViewControllerTest, EditorFieldSliderRetimesTheLayerAndClosingRestoresTheClock) {
     screen->selectRow(0);
     clock.previousPlayMode = PlayMode::PAUSED;
