@@ -45,7 +45,7 @@ AreaSelectorViewController::~AreaSelectorViewController() {
 }
 
 QWidget* AreaSelectorViewController::alertParent() {
-    QWidget* canvas = m_links.canvas;
+    QWidget* canvas = fixtureArrangerViewController;
     return canvas ? canvas : window();
 }
 

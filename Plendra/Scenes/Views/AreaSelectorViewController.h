@@ -36,8 +36,6 @@ public:
         Required<std::function<void(const std::string&)>> updateAreaLabel;
         // Moves the fixtures of the deleted area into the first one and saves.
         Required<std::function<void(int64_t area)>> reassignFixturesOfDeletedArea;
-        // Presenter of the empty-name alert and the phone's action sheet.
-        Required<QWidget*> canvas;
     };
     explicit AreaSelectorViewController(Links links, QWidget* parent = nullptr, bool tablet = true);
     ~AreaSelectorViewController() override;
@@ -48,6 +46,9 @@ public:
     // The canvas beside the list; without one the list's height moves nothing and a deleted
     // area's fixtures stay where they are.
     DelegatePointer<AreaDelegate> areaDelegate;
+    // The canvas, set as it prepares the list: the empty-name alert and the phone's action
+    // sheet show on it; without it the alert shows on the list's window and no sheet shows.
+    QPointer<QWidget> fixtureArrangerViewController;
 
     QListWidget* areaTableView() const { return m_table; }
     QPushButton* newAreaButton() const { return m_add; }

@@ -66,10 +66,11 @@ void AreaSelectorViewControllerPhone::updatePreferredContentSize() {
 }
 
 void AreaSelectorViewControllerPhone::showEditAreaActions() {
-    if (!m_links.canvas) return;
+    QWidget* canvas = fixtureArrangerViewController;
+    if (!canvas) return;
     const auto names = m_links.model.areaNames();
     const auto index = size_t(currentEditAreaIndex);
-    auto* sheet = new QMenu(m_links.canvas);
+    auto* sheet = new QMenu(canvas);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setTitle(qs(localizedText("Edit") + " " + (index < names.size() ? names[index] : "")));
     sheet->addSection(sheet->title());
@@ -85,7 +86,7 @@ void AreaSelectorViewControllerPhone::showEditAreaActions() {
             self->showDeleteAreaAlert();
         });
     m_sheet = sheet;
-    sheet->popup(m_links.canvas->mapToGlobal(m_links.canvas->rect().center()));
+    sheet->popup(canvas->mapToGlobal(canvas->rect().center()));
 }
 
 }  // namespace Plendra

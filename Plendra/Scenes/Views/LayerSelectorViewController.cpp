@@ -52,7 +52,7 @@ LayerSelectorCell* LayerSelectorViewController::makeCell() {
     return new LayerSelectorCell(m_tablet);
 }
 QWidget* LayerSelectorViewController::alertParent() {
-    QWidget* canvas = m_links.canvas;
+    QWidget* canvas = fixtureArrangerViewController;
     return canvas ? canvas : window();
 }
 

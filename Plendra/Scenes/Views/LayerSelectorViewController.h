@@ -49,7 +49,6 @@ public:
         Required<std::function<void()>> hideEffectEditor;
         Required<std::function<void()>> stopPlayback;
         Required<std::function<void()>> redrawCanvas;
-        Required<QWidget*> canvas;
     };
     explicit LayerSelectorViewController(Links links, QWidget* parent = nullptr,
                                          bool tablet = true);
@@ -60,6 +59,9 @@ public:
     int64_t currentEditLayerIndex = 0;
     // The canvas beside the list; without one the list's height moves nothing.
     DelegatePointer<LayerDelegate> layerDelegate;
+    // The canvas, set as it prepares the list: the empty-name alert and the phone's action
+    // sheet show on it; without it the alert shows on the list's window and no sheet shows.
+    QPointer<QWidget> fixtureArrangerViewController;
     int64_t draggingFrom = 0;
     bool storeFrom = true;
     int64_t lastToIndex = 0;

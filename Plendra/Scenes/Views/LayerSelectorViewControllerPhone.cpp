@@ -83,10 +83,11 @@ void LayerSelectorViewControllerPhone::editLayer(int row) {
 }
 
 void LayerSelectorViewControllerPhone::showEditLayerActionSheet() {
-    if (!m_links.canvas) return;
+    QWidget* canvas = fixtureArrangerViewController;
+    if (!canvas) return;
     const auto names = m_links.model.layerNames();
     const auto index = size_t(currentEditLayerIndex);
-    auto* sheet = new QMenu(m_links.canvas);
+    auto* sheet = new QMenu(canvas);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setTitle(qs(localizedText("Edit") + " " + (index < names.size() ? names[index] : "")));
     sheet->addSection(sheet->title());
@@ -101,7 +102,7 @@ void LayerSelectorViewControllerPhone::showEditLayerActionSheet() {
         self->dismiss();
     });
     m_sheet = sheet;
-    sheet->popup(m_links.canvas->mapToGlobal(m_links.canvas->rect().center()));
+    sheet->popup(canvas->mapToGlobal(canvas->rect().center()));
 }
 
 }  // namespace Plendra

@@ -68,11 +68,13 @@ void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QStr
     if (id == QLatin1String("AreaSelectorSegue")) {
         if (auto* list = qobject_cast<AreaSelectorViewController*>(destination)) {
             list->areaDelegate = &canvas;
+            list->fixtureArrangerViewController = &canvas;
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
         }
     } else if (id == QLatin1String("LayerSelectorSegue")) {
         if (auto* list = qobject_cast<LayerSelectorViewController*>(destination)) {
             list->layerDelegate = &canvas;
+            list->fixtureArrangerViewController = &canvas;
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
         }
     } else if (id == QLatin1String("FixturePropertyViewSegue")) {

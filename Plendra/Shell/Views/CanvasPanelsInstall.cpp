@@ -191,11 +191,11 @@ AreaSelectorViewController* makeAreaList(FixtureArrangerViewController& canvas,
                 properties.deletedFixturesArea = area;
                 properties.reassignFixturesOfDeletedArea();
             },
-        .canvas = &canvas,
     };
     AreaSelectorViewController* list = phone ? new AreaSelectorViewControllerPhone(links)
                                              : new AreaSelectorViewController(links, nullptr, true);
     list->areaDelegate = &canvas;
+    list->fixtureArrangerViewController = &canvas;
     // The phone's list keeps its own count of rows.
     if (!phone)
         list->numberOfVisibleRows = CanvasPanels::visibleSelectorRows(
@@ -273,12 +273,12 @@ LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas
             },
         .stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); },
         .redrawCanvas = [&engine] { engine.fixturePainter.updateFixturesImage(false); },
-        .canvas = &canvas,
     };
     LayerSelectorViewController* list = phone
                                             ? new LayerSelectorViewControllerPhone(links)
                                             : new LayerSelectorViewController(links, nullptr, true);
     list->layerDelegate = &canvas;
+    list->fixtureArrangerViewController = &canvas;
     list->numberOfVisibleRows =
         CanvasPanels::visibleSelectorRows(canvas.height(), vm.selectorCellHeight);
     list->updateLayerContainerHeight();

@@ -43,8 +43,7 @@ protected:
         while (int(model.areaCellViewModels.size()) < count) model.insertArea(model.nextAreaName());
     }
     AreaSelectorViewController::Links links() {
-        AreaSelectorViewController::Links l{model,   pm,      selection, nullptr,
-                                            nullptr, nullptr, &canvas};
+        AreaSelectorViewController::Links l{model, pm, selection, nullptr, nullptr, nullptr};
         l.reassignFixturesOfDeletedArea = [this](int64_t a) { reassigned.push_back(a); };
         l.updateAreaLabel = [this](const std::string& n) { labels.push_back(n); };
         return l;
@@ -100,6 +99,7 @@ TEST_F(AreaScreens, RowsShowCountsLooksAndTheSelection) {
 TEST_F(AreaScreens, RenameRefusesOnlyTheEmptyName) {
     areas(3);
     AreaSelectorViewController list(links());
+    list.fixtureArrangerViewController = &canvas;
     list.show();
     list.editArea(0);
     ASSERT_TRUE(list.editPopover());
@@ -170,6 +170,10 @@ TEST_F(AreaScreens, PhoneSizesItselfAndOffersAnActionSheet) {
     AreaSelectorViewControllerPhone ten(links());
     EXPECT_EQ(ten.sizeHint().height(), 308);
     ASSERT_TRUE(model.renameArea("Hall", 3));
+    // The sheet shows on the canvas: without one, none.
+    ten.showEditAreaActions();
+    EXPECT_FALSE(ten.editActions());
+    ten.fixtureArrangerViewController = &canvas;
     // The choice closes the list's popover: shown on its own here, the list itself.
     ten.show();
     ten.editArea(3);

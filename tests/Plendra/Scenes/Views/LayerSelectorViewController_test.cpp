@@ -61,7 +61,6 @@ protected:
             .hideEffectEditor = nullptr,
             .stopPlayback = nullptr,
             .redrawCanvas = nullptr,
-            .canvas = &canvas,
         };
     }
     void press(QWidget* box, const char* text) {
@@ -202,6 +201,7 @@ TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
 TEST_F(LayerScreens, RenameRefusesOnlyTheEmptyName) {
     layers(2);
     LayerSelectorViewController list(links());
+    list.fixtureArrangerViewController = &canvas;
     list.editLayer(1);
     list.editPopover()->editNameButton()->click();
     ASSERT_TRUE(list.nameAlert());
@@ -312,6 +312,10 @@ TEST_F(LayerScreens, PhoneSizesAndActionSheet) {
     // Each choice closes the list's popover: shown on its own here, the list itself.
     LayerSelectorViewControllerPhone phone(links());
     model->renameLayer("Fire", 2);
+    // The sheet shows on the canvas: without one, none.
+    phone.showEditLayerActionSheet();
+    EXPECT_FALSE(phone.editActions());
+    phone.fixtureArrangerViewController = &canvas;
     phone.show();
     phone.selectRow(0);  // highlighted: closes, nothing else
     EXPECT_TRUE(phone.isHidden());

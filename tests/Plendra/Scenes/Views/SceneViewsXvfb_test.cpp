@@ -52,7 +52,7 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     SceneSelectionViewModel selection{pm, layers, engine};
     AreaSelectorViewModel areas(pm, selection, engine.fixtureModel);
     areas.buildAreaCells();
-    AreaSelectorViewController list({areas, pm, selection, nullptr, nullptr, nullptr, nullptr});
+    AreaSelectorViewController list({areas, pm, selection, nullptr, nullptr, nullptr});
     list.resize(260, 300);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));

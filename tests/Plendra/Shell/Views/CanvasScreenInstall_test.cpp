@@ -115,8 +115,12 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_FALSE(screen->createFixtureView->isVisibleTo(screen));
 
     // The lists, the timeline and the wizard sit in their containers.
-    EXPECT_TRUE(screen->areaContainerView->findChild<AreaSelectorViewController*>());
-    EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorViewController*>());
+    auto* areaList = screen->areaContainerView->findChild<AreaSelectorViewController*>();
+    auto* layerList = screen->layerContainerView->findChild<LayerSelectorViewController*>();
+    ASSERT_TRUE(areaList && layerList);
+    // Their alerts show on the canvas.
+    EXPECT_EQ(areaList->fixtureArrangerViewController.data(), screen);
+    EXPECT_EQ(layerList->fixtureArrangerViewController.data(), screen);
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineViewController*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardViewController*>());
     auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupViewController*>();

@@ -42,6 +42,7 @@
 #include "Ground/EffectType.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Scenes/Views/AreaSelectorViewController.h"
 #include "Scenes/Views/LayerSelectorViewController.h"
 #include "Scenes/Views/WizardCells.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
@@ -532,6 +533,7 @@ OWN_PROCESS_TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
     s.click(open);
     auto* list = shownChild<LayerSelectorViewController>(topPopover());
     ASSERT_TRUE(list);
+    EXPECT_EQ(list->fixtureArrangerViewController.data(), s.canvas) << "its sheet's presenter";
     expectFits(topPopover(), s.window(), "layer list");
     EXPECT_EQ(globalRect(topPopover()).topRight(), globalRect(open).bottomRight() + QPoint(0, 5))
         << "the list is not just under its button's right end";
@@ -612,6 +614,9 @@ OWN_PROCESS_TEST(WindowFitPhone, TheAreaListIsAPopoverThatLeavesTheCanvasItsTaps
     PopoverWidget* popover = topPopover();
     auto* rows = shownChild<QListWidget>(popover);
     ASSERT_TRUE(rows) << "the button opens no area list";
+    auto* list = shownChild<AreaSelectorViewController>(popover);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->fixtureArrangerViewController.data(), s.canvas) << "its sheet's presenter";
     expectFits(popover, s.window(), "area list");
     EXPECT_FALSE(globalRect(popover).intersects(globalRect(open))) << "the list covers its button";
     EXPECT_EQ(globalRect(popover).topRight(), globalRect(open).bottomRight() + QPoint(0, 5))
