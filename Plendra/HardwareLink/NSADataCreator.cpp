@@ -16,8 +16,8 @@ namespace Plendra {
 namespace {
 
 constexpr double kStepMs = NSAShowData::kStepMs;
-// How long a tick of the step timer keeps making steps.
-constexpr auto kSlice = std::chrono::milliseconds(5);
+// Show steps recorded per computed one.
+constexpr int64_t kStepRateRatio = 1;
 // The show is named as the device will show it.
 const char* const kShowName = "Amazing Show";
 
@@ -28,8 +28,7 @@ NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& write
     : m_engine(engine),
       m_writer(writer),
       m_outcome(writer.attach(*this)),
-      m_main(std::move(mainQueue)),
-      m_queue(Platform::DispatchQueue::makeSerial("nsaTimer")) {
+      m_main(std::move(mainQueue)) {
     switchTimers = [](bool on) {
         if (on) {
             Tarnwick::DMXTimer::startTickTimer();
@@ -37,16 +36,14 @@ NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& write
             Tarnwick::DMXTimer::stopTickTimer();
         }
     };
-    m_timer = std::make_unique<Platform::DispatchTimer>(m_queue, [this] { tick(); });
-    m_timer->suspend();
-    m_timer->scheduleRepeating(std::chrono::microseconds(100), std::chrono::microseconds(0));
+    m_nsaTimer.start(kStepRateRatio);
     m_loadRetry = std::make_unique<Platform::DispatchTimer>(m_main, [] {});
 }
 
 NSADataCreator::~NSADataCreator() {
-    m_timer->cancel();
+    m_nsaTimer.timer->cancel();
     m_loadRetry->cancel();
-    m_queue->sync([] {});
+    m_nsaTimer.queue->sync([] {});
     if (!m_generating) return;
     m_engine.setGenerating(false);
 }
@@ -61,6 +58,8 @@ bool NSADataCreator::startGeneration() {
     m_areaIndex = m_sceneIndex = 0;
     m_writer.resetProgress();
     m_writer.totalShowSteps = 0;
+    // The show data's figure as the write begins: nothing enters or leaves it meanwhile.
+    m_nsaTimer.progressIncrement = showData.progressIncrement;
     // The scenes play on a clock that reads as the live one did when the write began: an
     // effect started there is set up as a tapped scene's is (a clock at 0 would read as
     // "not started" to the effects' period clock).
@@ -110,7 +109,7 @@ void NSADataCreator::loadSceneForGeneration() {
     manager.stopEffects();
     manager.scheduleLayers.clear();
     manager.scheduleEffects.clear();
-    m_stepCounter = 0;
+    m_nsaTimer.stepCounter = 0;
     m_nsaStepArray.clear();
     const int64_t area = m_currentShowArea->areaIndex, scene = m_currentShowScene->sceneIndex;
     ShowSource* source = m_source.get();
@@ -172,33 +171,16 @@ void NSADataCreator::sceneLoaded() {
         effect->setPaused(true);
     }
     m_stepping = true;
-    m_timer->resume();
+    m_nsaTimer.resume();
 }
 
-void NSADataCreator::setTime(double ms) {
-    m_time = ms;
-    m_engine.setGenerationTime(ms);
-}
+void NSADataCreator::setTime(double ms) { m_engine.setGenerationTime(ms); }
 
-void NSADataCreator::tick() {
-    // Steps one after the other for a slice of time a tick, not one a tick: the timer's period
-    // would otherwise bound how fast a show is made. Between slices the queue is free for
-    // whatever ends generation.
-    const auto until = std::chrono::steady_clock::now() + kSlice;
-    while (generationStep() && std::chrono::steady_clock::now() < until) {
-    }
-}
-
-bool NSADataCreator::generationStep() {
-    if (!m_stepping) return false;
-    const double t = m_stepCounter * kStepMs;
+NSATimer::Step NSADataCreator::generationStep(double t) {
+    if (!m_stepping) return NSATimer::Step::Stopped;
     setTime(m_origin + t);
     m_engine.manager().seekScheduledEffectsForGeneration(t / 10);
-    if (t >= m_currentSceneEndTime) {
-        m_writer.addProgress(showData.progressIncrement);
-        finishSceneGeneration();
-        return false;
-    }
+    if (t >= m_currentSceneEndTime) return NSATimer::Step::Finished;
     // Each step holds only what its frame wrote, as each live frame does.
     m_engine.effectLock.sync([&] {
         auto& values = m_engine.showData.stepValues;
@@ -206,9 +188,7 @@ bool NSADataCreator::generationStep() {
     });
     m_engine.runFrame();
     recordStep();
-    m_stepCounter += 1;
-    m_writer.addProgress(showData.progressIncrement);
-    return true;
+    return NSATimer::Step::Stepped;
 }
 
 void NSADataCreator::recordStep() {
@@ -217,7 +197,7 @@ void NSADataCreator::recordStep() {
 
 void NSADataCreator::finishSceneGeneration() {
     m_stepping = false;
-    m_timer->suspend();
+    m_nsaTimer.suspend();
     log("finished scene generation");
     m_main->async([this] { storeGeneratedScene(); });
 }
@@ -225,9 +205,9 @@ void NSADataCreator::finishSceneGeneration() {
 void NSADataCreator::storeGeneratedScene() {
     if (auto* source = m_source.get())
         source->release(m_currentShowArea->areaIndex, m_currentShowScene->sceneIndex);
-    log("added: " + std::to_string(int64_t(m_stepCounter)) + " " +
-        std::to_string(m_nsaStepArray.size()));
-    m_writer.totalShowSteps += m_stepCounter;
+    const double steps = m_nsaTimer.stepCounter;
+    log("added: " + std::to_string(int64_t(steps)) + " " + std::to_string(m_nsaStepArray.size()));
+    m_writer.totalShowSteps += steps;
     m_currentShowScene->generatedSceneData = std::move(m_nsaStepArray);
     m_nsaStepArray.clear();
     if (m_sceneIndex + 1 < m_currentShowArea->scenes.size()) {
@@ -249,8 +229,8 @@ void NSADataCreator::advanceToNextArea() {
     m_engine.manager().stopEffects();
     auto areas = showData.showAreas;
     const int64_t channels = showData.currentTotalShowChannels;
-    const double increment = showData.progressIncrement;
-    m_queue->async([this, areas, channels, increment] {
+    const double increment = m_nsaTimer.progressIncrement;
+    m_nsaTimer.queue->async([this, areas, channels, increment] {
         m_writer.buildAndWriteShow(kShowName, areas, channels, increment);
     });
 }

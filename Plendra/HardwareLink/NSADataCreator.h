@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HardwareLink/NSAShowData.h"
+#include "HardwareLink/NSATimer.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "HardwareLink/SceneRules.h"
 #include "Playback/EffectLayerValues.h"
@@ -26,9 +27,8 @@ class EffectEngine;
 // show steps: every scene from t = 0, ⌈length / 40 ms⌉ steps, then hands the
 // show data to the writer. Scenes are prepared on the main queue with the
 // generation clock suspended; the steps run on the serial queue "nsaTimer",
-// driven by a 100 µs timer that never queues a second tick behind a late one,
-// each tick making steps for a few milliseconds.
-class NSADataCreator final : private QorStandAloneManager::Outcome {
+// driven by the generation clock (`NSATimer`).
+class NSADataCreator final : private QorStandAloneManager::Outcome, private NSATimer::Generation {
 public:
     using LayerRef = std::shared_ptr<EffectLayerValues>;
 
@@ -76,8 +76,8 @@ public:
     // Called by the writer when the write attempt has ended.
     void endGeneration() override;
 
-    // The clock of the step being computed (ms) and the steps taken.
-    double currentTime() const { return m_time.load(); }
+    // The generation clock: the show time of the step being computed, the steps taken.
+    const NSATimer& nsaTimer() const { return m_nsaTimer; }
     // Live output and the playback clock run, as last switched.
     bool dmxTimersOn() const { return m_dmxTimersOn.load(); }
 
@@ -92,12 +92,12 @@ private:
     void sceneLoaded();
     // The clock of the step being computed, the one the engine's effects follow meanwhile.
     void setTime(double ms);
-    void tick();
-    // One step of the scene; false once it is finished or stepping stopped.
-    bool generationStep();
+    // One step of the scene at show time t (ms).
+    NSATimer::Step generationStep(double t) override;
     // Keeps the values the step's frame wrote.
     void recordStep();
-    void finishSceneGeneration();
+    void finishSceneGeneration() override;
+    void addProgress(double points) override { m_writer.addProgress(points); }
     void storeGeneratedScene();
     void advanceToNextArea();
     void updateTimers(bool on);
@@ -112,13 +112,10 @@ private:
     ListenerSlot<ShowSource> m_source;
     ListenerSlot<Outcome>::Registration m_outcome;
     std::shared_ptr<Platform::DispatchQueue> m_main;
-    std::shared_ptr<Platform::DispatchQueue> m_queue;
-    std::unique_ptr<Platform::DispatchTimer> m_timer;
     std::unique_ptr<Platform::DispatchTimer> m_loadRetry;
     std::atomic<bool> m_generating{false};
     std::atomic<bool> m_stepping{false};
     std::atomic<bool> m_dmxTimersOn{true};
-    std::atomic<double> m_time{0};
     // The generation clock's reading at every scene's start (ms).
     double m_origin = 0;
     // Generation state: the main queue and "nsaTimer" take turns with it, the
@@ -127,9 +124,10 @@ private:
     NSAArea::Ref m_currentShowArea;
     NSAScene::Ref m_currentShowScene;
     std::vector<LayerRef> m_layers;
-    double m_stepCounter = 0;
     double m_currentSceneEndTime = 0;
     std::vector<NSAScene::Step> m_nsaStepArray;
+    // Last: its ticks stop before the state they step goes.
+    NSATimer m_nsaTimer{*this};
 };
 
 }  // namespace Plendra

@@ -136,6 +136,13 @@ TEST_F(Generation, Concurrency_EveryScenePlaysFromZeroIntoOneStepPer40Ms) {
         EXPECT_EQ(step, (NSAScene::Step{255, 0, 0, 0, 0, 0, 0, 0}));
     for (const auto& step : first[1]->generatedSceneData)
         EXPECT_EQ(step, (NSAScene::Step{0, 0, 0, 0, 0, 255, 0, 0}));
+    // The clock as the last scene, of 40 ms, left it: one step at 0, its end reached at 40;
+    // each step worth 25 points over the 1490 ms of all three.
+    const NSATimer& clock = creator->nsaTimer();
+    EXPECT_EQ(clock.timeStep, 40);
+    EXPECT_EQ(clock.stepCounter, 1);
+    EXPECT_EQ(clock.currentTime, 40);
+    EXPECT_DOUBLE_EQ(clock.progressIncrement, 25 / (1490.0 / 40));
     // Live output stopped, then back; no device, so the write failed and said so.
     EXPECT_EQ(timers, (std::vector<bool>{false, true}));
     EXPECT_FALSE(creator->generatingNSAData());
