@@ -175,8 +175,8 @@ struct Canvas {
             .hideEffectEditor = nullptr,
             .stopPlayback = nullptr,
             .redrawCanvas = nullptr,
-            .canvas = &canvas,
         });
+        list->fixtureArrangerViewController = &canvas;
         list->resize(300, 500);
         list->show();
         QApplication::processEvents();
