@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -125,9 +126,15 @@ public:
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!until()) {
-            if (m_posted.empty() &&
-                !m_wake.wait_until(lock, end, [&] { return !m_posted.empty(); }))
-                return false;
+            // What it waits for may come from outside the main queue (a request the server
+            // logged, an answer nothing posts for): it is asked again every few milliseconds.
+            if (m_posted.empty()) {
+                if (std::chrono::steady_clock::now() >= end) return false;
+                auto slice = std::min(end, decltype(end)(std::chrono::steady_clock::now() +
+                                                         std::chrono::milliseconds(20)));
+                m_wake.wait_until(lock, slice, [&] { return !m_posted.empty(); });
+                continue;
+            }
             auto work = std::move(m_posted.front());
             m_posted.pop_front();
             lock.unlock();
