@@ -42,5 +42,76 @@ TEST(StackedLayersFrame, AFrameRunWritesTheSameBytesAndColours) {
     EXPECT_EQ(h, 3542736259354833061ull);
 }
 
+// The same scene with all four layers showing (the top three at half weight, fading in over
+// the whole run), live and while show data is generated, at two cells short of a full
+// universe, and with each layer's other ways of colouring: the values as the engine wrote
+// them cell by cell.
+TEST(StackedLayersFrame, FourShowingLayersWriteTheSameBytesAndColours) {
+    using P = Plendra::EffectParameterName;
+    struct Setting {
+        int layer;  // 1 rainbow, 2 chaser, 3 curve, 4 sweep
+        P name;
+        int value;
+    };
+    struct Case {
+        const char* what;
+        int cells;
+        bool generation;
+        std::vector<Setting> settings;
+        uint64_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"as played", 340, false, {}, 1198134640920095330ull},
+        {"a universe short", 508, false, {}, 13625577260532007227ull},
+        {"show data", 340, true, {}, 9014745992365436611ull},
+        {"rainbow backwards, chaser bouncing and feathered, curve's saw",
+         340,
+         false,
+         {{1, P::Direction, 0},
+          {1, P::Phasing, 35},
+          {2, P::Bounce, 1},
+          {2, P::Feather, 60},
+          {2, P::Size, 45},
+          {3, P::Curve, 1},
+          {3, P::Amplitude, 70},
+          {3, P::Offset, 20}},
+         15143781455784751561ull},
+        {"chaser going outside, curve's random phases and triangle, sweep turning",
+         340,
+         false,
+         {{2, P::GoOutside, 1},
+          {2, P::Feather, 100},
+          {3, P::RandomPhasing, 1},
+          {3, P::Curve, 4},
+          {4, P::ChangeDirection, 1},
+          {1, P::Fade, 0}},
+         6063555501843026876ull},
+        {"curve's square, a short rainbow fade, a one-cell chaser bar",
+         340,
+         false,
+         {{3, P::Curve, 3}, {1, P::Fade, 30}, {2, P::Size, 1}},
+         15039765160112783513ull},
+    };
+    const MatrixTestPainterFactory painters;
+    for (const Case& c : cases) {
+        PlendraBench::Scene scene(nullptr, c.cells, c.generation, painters,
+                                  PlendraBench::Layers::AllShowing);
+        scene.engine.showData.stepValues.assign(512 * 4, 0);
+        for (const Setting& s : c.settings)
+            for (const auto& effect : scene.engine.manager().runningEffects())
+                if (effect->priorityNumber == s.layer) effect->setParameter(s.name, s.value);
+        uint64_t h = 0xcbf29ce484222325ull;
+        const auto frame = [&](double step) {
+            scene.now += step;
+            scene.engine.runFrame();
+            digest(scene, h);
+            for (const uint8_t b : scene.engine.showData.stepValues) h = (h ^ b) * 0x100000001b3ull;
+        };
+        for (int i = 0; i < 40; ++i) frame(40);
+        for (double step : {777.0, 1300.0, 2500.0, 41.0, 5999.0, 30000.0, 90000.0}) frame(step);
+        EXPECT_EQ(h, c.expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace PlendraTest
