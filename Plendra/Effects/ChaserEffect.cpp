@@ -108,16 +108,16 @@ void ChaserEffect::buildColoredPositionsArrays() {
     barPositions = static_cast<int64_t>(m);
 }
 
-int64_t ChaserEffect::placeInBar(int64_t t, int64_t k) const {
-    const auto size = static_cast<int64_t>(fixtureSize);
-    int64_t place;
-    if (bounceOn()) {
-        place = k - (static_cast<int64_t>(startPosition) + t);
-    } else {
-        place = (k - static_cast<int64_t>(startPosition) - t) % barPositions;
-        if (place < 0) place += barPositions;
-    }
-    return place >= 0 && place < size ? place : -1;
+int64_t ChaserEffect::firstPlace(int64_t t) const {
+    if (bounceOn()) return -(static_cast<int64_t>(startPosition) + t);
+    int64_t place = (-static_cast<int64_t>(startPosition) - t) % barPositions;
+    if (place < 0) place += barPositions;
+    return place;
+}
+
+void ChaserEffect::nextPlaces() {
+    for (int64_t& place : m_places)
+        if (++place == barPositions && !bounceOn()) place = 0;
 }
 
 void ChaserEffect::updateComingBack(size_t bar) {
@@ -169,31 +169,45 @@ void ChaserEffect::updateFixtures(double t) {
         const double half = shiftTime * fixtureSize * 0.5;
         const double v = feather / 100;
         const auto halfBar = static_cast<int64_t>(std::floor(fixtureSize / 2));
-        for (size_t k = 0; k < mFixtures.size(); ++k) {
+        const auto size = static_cast<int64_t>(fixtureSize);
+        const auto& bars = coloredPositionsArraysToUse;
+        // Each bar's place at the first fixture, moved on a fixture at a time (placeInBar()
+        // without its division a fixture).
+        m_places.clear();
+        for (const int64_t bar : bars) m_places.push_back(firstPlace(bar));
+        auto& cells = beginCellColours();
+        struct Rgb {
+            double red, green, blue;
+        };
+        for (size_t k = 0; k < mFixtures.size(); ++k, nextPlaces()) {
             if (skippedForPlayWrite(k)) continue;
-            if (coloredPositionsArraysToUse.empty()) return;
-            ColorMix colour = mColors[0];
+            if (bars.empty()) return;
+            Rgb colour{mColors[0].red, mColors[0].green, mColors[0].blue};
             double weight = 1;
             bool found = false;
-            for (size_t j = 0; j < coloredPositionsArraysToUse.size(); ++j) {
-                const int64_t place = placeInBar(coloredPositionsArraysToUse[j], int64_t(k));
-                if (place < 0 || j >= comingBack.size() || j + 1 >= mColors.size()) continue;
+            for (size_t j = 0; j < bars.size(); ++j) {
+                const int64_t place = m_places[j];
+                if (place < 0 || place >= size || j >= comingBack.size() || j + 1 >= mColors.size())
+                    continue;
                 double sj = double(place - halfBar);
                 if (bounceOn() && comingBack[j]) sj = -sj;
                 double u = (half - sj * shiftTime + m) / half;
                 if (u > 1) u = 1 - std::fabs(1 - u);
                 if (std::isnan(u)) u = 1;
                 weight *= (1 - u) * v;
+                const ColorMix& bar = mColors[j + 1];
                 if (!found) {
-                    colour = mColors[j + 1];
+                    colour = {bar.red, bar.green, bar.blue};
                     found = true;
                 } else {
-                    colour = blendColorMixRGB(mColors[j + 1], colour, v * u);
+                    blendChannelsRGB(bar, Rgb(colour), v * u, m_barMix);
+                    colour = {m_barMix.red, m_barMix.green, m_barMix.blue};
                 }
             }
             if (std::isnan(weight)) weight = 0;
-            applyColorToFixture(blendColorMixRGB(mColors[0], colour, weight), k);
+            blendChannelsRGB(mColors[0], colour, weight, cells.add(k));
         }
+        applyCellColours();
         countPreviewPass();
     });
 }

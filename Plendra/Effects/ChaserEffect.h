@@ -42,8 +42,13 @@ public:
 private:
     void selectBarPositions();
     void updateComingBack(size_t bar);
-    // The place of fixture k in the bar at position t, −1 when the bar does not cover it.
-    int64_t placeInBar(int64_t t, int64_t k) const;
+    // Where fixture 0 lies from the start of the bar at position t (in the bar when 0 up to
+    // its size), and the same for the next fixture of each bar's place in m_places.
+    int64_t firstPlace(int64_t t) const;
+    void nextPlaces();
+    std::vector<int64_t> m_places;
+    // A bar blended over the colour before it (kept: no record a cell).
+    ColorEffect::ViewColour m_barMix;
     void buildColoredPositionsArrays();
     bool bounceOn() const { return bounce == 1; }
     bool goOutsideOn() const { return goOutside == 1; }

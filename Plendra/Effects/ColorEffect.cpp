@@ -174,21 +174,33 @@ bool ColorEffect::skippedForPlayWrite(size_t index) {
            !ownsFixture(mFixtures[index], index);
 }
 
-void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
-    if (i >= mFixtures.size() || i >= tessaroFixtureViews.size()) return;
+bool ColorEffect::takesCell(size_t i) {
+    if (i >= mFixtures.size() || i >= tessaroFixtureViews.size()) return false;
     if (skip) {
         skip = false;
-        return;
+        return false;
     }
+    return true;
+}
+
+void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
+    if (!takesCell(i)) return;
     TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
     ViewCache& cache = viewCache(i, view);
-    m_colours[cache.colour].store(color);
+    ViewColour& own = m_colours[cache.colour];
+    own.store(color);
     const auto* effects = viewEffects(cache, m_engine.manager().viewIndexStamp());
     const ListPlan* plan = listPlan(effects, m_engine.framePass());
     if ((plan ? plan->top : EffectManager::topRunningEffect(effects)) != this) return;
+    outputWritten(view, i, effects, plan, own, color);
+}
+
+void ColorEffect::outputWritten(TessaroTouchMoveView* view, size_t i, const ViewEffects* effects,
+                                const ListPlan* plan, const ViewColour& own,
+                                const ColorMix& color) {
     if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
         if (plan) {
-            if (EffectManager::blendInto(plan->blend, view, this, &color, i, m_blended)) {
+            if (EffectManager::blendInto(plan->blend, view, this, &own, i, m_blended)) {
                 outputColor(m_blended, i, view, false);
                 return;
             }
@@ -202,6 +214,44 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
         }
     }
     outputColor(color, i, view, false);
+}
+
+void ColorEffect::applyCellColours() {
+    const size_t rows = m_cells.size();
+    const uint64_t indexStamp = m_engine.manager().viewIndexStamp();
+    const uint64_t pass = m_engine.framePass();
+    // The list met last and what it gives: neighbouring cells mostly share their list.
+    const ViewEffects* list = nullptr;
+    const ListPlan* plan = nullptr;
+    const ColorEffect* top = nullptr;
+    bool known = false;
+    for (size_t k = 0; k < rows; ++k) {
+        const size_t i = m_cells.indexAt(k);
+        if (!takesCell(i)) continue;
+        TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
+        ViewCache& cache = viewCache(i, view);
+        const ViewColour& colour = m_cells.colourAt(k);
+        m_colours[cache.colour] = colour;
+        const auto* effects = viewEffects(cache, indexStamp);
+        if (!known || effects != list) {
+            list = effects;
+            plan = listPlan(effects, pass);
+            top = plan ? plan->top : EffectManager::topRunningEffect(effects);
+            known = true;
+        }
+        if (top != this) continue;
+        m_cellMix.red = colour.red;
+        m_cellMix.green = colour.green;
+        m_cellMix.blue = colour.blue;
+        m_cellMix.white = colour.white;
+        m_cellMix.coldWhite = colour.coldWhite;
+        m_cellMix.warmWhite = colour.warmWhite;
+        m_cellMix.amber = colour.amber;
+        m_cellMix.colorTemperature = colour.colorTemperature;
+        m_cellMix.dimmer = colour.dimmer;
+        outputWritten(view, i, effects, plan, colour, m_cellMix);
+    }
+    m_cells.clear();
 }
 
 void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveView* view,

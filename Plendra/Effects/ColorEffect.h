@@ -138,7 +138,48 @@ public:
             colorTemperature = read(c.colorTemperature);
             dimmer = read(c.dimmer);
         }
+        // As ColorMix::clampNegativeValues().
+        void clampNegatives() {
+            for (double* v : {&red, &green, &blue, &white, &coldWhite, &warmWhite, &amber,
+                              &colorTemperature, &dimmer})
+                if (*v < 0) *v = 0;
+        }
     };
+    // A pass's colours, made first into plain rows (the cell's index, its channel values), then
+    // given to their fixtures in one run by applyCellColours(): what applyColorToFixture()
+    // asks per cell (the view's list, its plan, the effect writing it) is asked once per list
+    // there, and no colour record is made per cell. The bytes and colours are those of
+    // applyColorToFixture() cell by cell.
+    class CellColours {
+    public:
+        size_t size() const { return m_index.size(); }
+        size_t indexAt(size_t k) const { return m_index[k]; }
+        const ViewColour& colourAt(size_t k) const { return m_colour[k]; }
+        void clear() {
+            m_index.clear();
+            m_colour.clear();
+        }
+        void reserve(size_t cells) {
+            m_index.reserve(cells);
+            m_colour.reserve(cells);
+        }
+        ViewColour& add(size_t index) {
+            m_index.push_back(uint32_t(index));
+            return m_colour.emplace_back();
+        }
+
+    private:
+        std::vector<uint32_t> m_index;
+        std::vector<ViewColour> m_colour;
+    };
+    // The pass's rows, emptied and with room for every fixture.
+    CellColours& beginCellColours() {
+        m_cells.clear();
+        m_cells.reserve(mFixtures.size());
+        return m_cells;
+    }
+    // Each row as applyColorToFixture() gives a colour, in their order, then the rows emptied.
+    void applyCellColours();
     // The colour this effect last gave a view (null: none). `at` is where the view may lie in
     // this effect's views: effects over the same views list them alike, so a blend finds the
     // others' colours there without a look-up.
@@ -253,10 +294,20 @@ private:
         return newListPlan(list);
     }
     const ListPlan* newListPlan(const ViewEffects* list);
+    // What the effect writing a view outputs there: its colour (given both as its channels and
+    // as a record) blended with the layers below by the list's plan, or its colour alone.
+    // Whether a colour given for the cell at an index reaches it: an index the effect has,
+    // and not the cell a start still ahead skips (that skip taken).
+    bool takesCell(size_t index);
+    void outputWritten(TessaroTouchMoveView* view, size_t index, const ViewEffects* effects,
+                       const ListPlan* plan, const ViewColour& own, const ColorMix& color);
     std::vector<ListPlan> m_listPlans;
     uint64_t m_listPlansPass = 0;
     size_t m_lastPlan = 0;
     ShownColorMemo m_shownColor;
+    CellColours m_cells;
+    // A row's colour as a record, for the output path (kept: no record a cell).
+    ColorMix m_cellMix;
     // A view's blended colour, the record kept from one view to the next.
     ColorMix m_blended;
     // The buffer of the universe last written, null when the list has none for it.

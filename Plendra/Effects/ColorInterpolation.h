@@ -20,12 +20,13 @@ inline double blend(double target, double base, double f) { return base * (1 - f
 }  // namespace ColorBlend
 
 // The nine channels from a to b at a fraction clamped to 0..1; colour
-// temperature scales its difference from percent to 0..255.
-inline ColorMix interpolateColorMix(const ColorMix& a, const ColorMix& b, double f) {
+// temperature scales its difference from percent to 0..255. Into any record with the nine
+// channels' fields.
+template <class Mix>
+inline void interpolateChannels(const ColorMix& a, const ColorMix& b, double f, Mix& mix) {
     if (f < 0) f = 0;
     if (f > 1) f = 1;
     auto lerp = [f](double x, double y) { return (y - x) * f + x; };
-    ColorMix mix;  // made with the red types
     mix.red = lerp(a.red, b.red);
     mix.green = lerp(a.green, b.green);
     mix.blue = lerp(a.blue, b.blue);
@@ -36,21 +37,33 @@ inline ColorMix interpolateColorMix(const ColorMix& a, const ColorMix& b, double
     mix.white = lerp(a.white, b.white);
     mix.colorTemperature =
         (b.colorTemperature - a.colorTemperature) * f * 255 / 100 + a.colorTemperature;
+}
+
+inline ColorMix interpolateColorMix(const ColorMix& a, const ColorMix& b, double f) {
+    ColorMix mix;  // made with the red types
+    interpolateChannels(a, b, f, mix);
     return mix;
 }
 
 // Every channel d × (1 − f) + c × f, clamped to 0..255.
 ColorMix blendColorMix(const ColorMix& target, const ColorMix& base, double fraction);
 
-// Red, green and blue blended and clamped; the other channels 0, dimmer 255.
-inline ColorMix blendColorMixRGB(const ColorMix& c, const ColorMix& d, double f) {
+// Red, green and blue blended and clamped; the other channels 0, dimmer 255. The base
+// may be any record with red, green and blue, the result any with the nine channels.
+template <class Base, class Mix>
+inline void blendChannelsRGB(const ColorMix& c, const Base& d, double f, Mix& mix) {
     using ColorBlend::blend;
     using ColorBlend::channelClamp;
-    ColorMix mix;  // made with the red types
     mix.red = channelClamp(blend(c.red, d.red, f));
     mix.green = channelClamp(blend(c.green, d.green, f));
     mix.blue = channelClamp(blend(c.blue, d.blue, f));
+    mix.white = mix.coldWhite = mix.warmWhite = mix.amber = mix.colorTemperature = 0;
     mix.dimmer = 255;
+}
+
+inline ColorMix blendColorMixRGB(const ColorMix& c, const ColorMix& d, double f) {
+    ColorMix mix;  // made with the red types
+    blendChannelsRGB(c, d, f, mix);
     return mix;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/ExactRemainder.h"
 
 namespace Plendra {
 
@@ -105,7 +106,7 @@ void CurveEffect::computeCurveFactor(size_t i, double g0) {
     const double period = totalLoopDuration;
     const double c = randomPhasing == 1 ? randomPhaseValues[i] : phasing / 100;
     double g = double(i) * shiftTime * c + g0;
-    if (g > period) g = std::fmod(g, period);
+    if (g > period) g = exactRemainder(g, period);
     const double x = g / period;
     double value = 0;
     switch (signalType) {
@@ -149,6 +150,7 @@ void CurveEffect::updateFixtures(double t) {
     const size_t from = size_t(colorIndex) < n ? size_t(colorIndex) : 0;
     // One hold of the controllers' lock for the frame, not one per cell.
     m_engine.controllersLock.sync([&] {
+        auto& cells = beginCellColours();
         for (size_t i = 0; i < mFixtures.size(); ++i) {
             if (skippedForPlayWrite(i)) continue;
             if (timePoint < 0) timePoint += totalLoopDuration;
@@ -156,8 +158,9 @@ void CurveEffect::updateFixtures(double t) {
             double factor = amplitude / 100 * color2Factor + offset / 100;
             if (std::isnan(factor)) factor = 0;
             color2Factor = factor;
-            applyColorToFixture(blendColorMixRGB(mColors[next], mColors[from], factor), i);
+            blendChannelsRGB(mColors[next], mColors[from], factor, cells.add(i));
         }
+        applyCellColours();
     });
     countPreviewPass();
 }

@@ -544,11 +544,21 @@ void EffectManager::planBlend(const ViewEffects* effects, int priority, ViewBlen
 bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
                               const ColorEffect* self, const ColorMix* selfColour, size_t at,
                               ColorMix& result) {
+    // The caller's colour was mostly just made, field by field: it is read so too (as the
+    // colours kept for views are), not two fields a read.
+    ColorEffect::ViewColour own;
+    if (selfColour) own.store(*selfColour);
+    return blendInto(plan, view, self, selfColour ? &own : nullptr, at, result);
+}
+
+bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
+                              const ColorEffect* self, const ColorEffect::ViewColour* own,
+                              size_t at, ColorMix& result) {
     if (!plan.any) return false;
     result.position = result.index = 0;
     result.red = result.green = result.blue = result.white = result.coldWhite = result.warmWhite =
         result.amber = result.colorTemperature = result.dimmer = 0;
-    const auto add = [&result](const auto& c, double w) {
+    const auto add = [&result](const ColorEffect::ViewColour& c, double w) {
         result.red += c.red * w;
         result.green += c.green * w;
         result.blue += c.blue * w;
@@ -559,13 +569,9 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
         result.colorTemperature += c.colorTemperature * w;
         result.dimmer += c.dimmer * w;
     };
-    // The caller's colour was mostly just made, field by field: it is read so too (as the
-    // colours kept for views are), not two fields a read.
-    ColorEffect::ViewColour own;
-    if (selfColour) own.store(*selfColour);
     for (const auto& [effect, w] : plan.parts) {
-        if (selfColour && effect == self)
-            add(own, w);
+        if (own && effect == self)
+            add(*own, w);
         else if (const auto* c = effect->currentViewColor(view, at))
             add(*c, w);
     }

@@ -83,6 +83,10 @@ public:
     static bool blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
                           const ColorEffect* self, const ColorMix* selfColour, size_t at,
                           ColorMix& result);
+    // The same with `self`'s colour as its channel values (null: looked up as the others').
+    static bool blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
+                          const ColorEffect* self, const ColorEffect::ViewColour* own, size_t at,
+                          ColorMix& result);
     void countPreviewPass();
 
     // Snapshots of the running lists.

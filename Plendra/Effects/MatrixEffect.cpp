@@ -180,20 +180,21 @@ void MatrixEffect::updateFixtures(double time) {
         if (!(p >= 0 && p < 1)) p = 0;
         drawFrame(elapsed, p);
         const auto& cells = viewCells();
-        // One record for all cells, as ColorMix::rgb(r, g, b, 255) makes it: a fresh one a
-        // cell would take and drop its shared channel types each time.
-        ColorMix mix = ColorMix::rgb(0, 0, 0, 255);
+        // Each cell as ColorMix::rgb(r, g, b, 255) makes it, white the least of the three.
+        auto& rows = beginCellColours();
         for (size_t i = 0; i < cells.size(); ++i) {
             if (skippedForPlayWrite(i)) continue;
             const auto [x, y] = cells[i];
             const RgbaColor c = matrixPainter->colorAt(x, y);
             const auto r = double(redValue(c)), g = double(greenValue(c)), b = double(blueValue(c));
+            auto& mix = rows.add(i);
             mix.red = r;
             mix.green = g;
             mix.blue = b;
             mix.white = std::min({r, g, b});
-            applyColorToFixture(mix, i);
+            mix.dimmer = 255;
         }
+        applyCellColours();
         countPreviewPass();
         if (m_engine.fixtureViewModel.showEffectEditorViews) {
             auto& model = m_engine.matrixImageViewModel;

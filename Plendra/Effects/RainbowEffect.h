@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Effects/ColorEffect.h"
 
 namespace Plendra {
@@ -21,6 +23,14 @@ public:
     void setColors(std::vector<ColorMix> colors) override;
     float loopDurationMillis() override;
     void setLoopDuration(float ms) override;
+
+private:
+    // A frame's playing cells: their index, phase, saw-tooth level and loop (kept: no
+    // allocation a frame).
+    std::vector<size_t> m_playing;
+    std::vector<float> m_phases;
+    std::vector<float> m_levels;
+    std::vector<int> m_loops;
 };
 
 }  // namespace Plendra

@@ -9,8 +9,13 @@ class SawTooth : public Signal {
 public:
     using Signal::Signal;
     float value(double timeMs, float phase) override;
+    void values(double timeMs, const float* phases, size_t count, float* levels,
+                int* loops) override;
 
     double mOmega = 0;
+
+private:
+    float step(double t, float p);
 };
 
 }  // namespace Plendra

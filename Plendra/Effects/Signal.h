@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Plendra {
 
 class SignalProtocol;
@@ -20,6 +22,10 @@ public:
     virtual int phaseLoop() const { return mPhaseLoop; }
     // The level at a clock time and phase (in periods); 0 in the base.
     virtual float value(double timeMs, float phase);
+    // value() and then phaseLoop() at each of `count` phases in turn: a frame's cells in one
+    // call.
+    virtual void values(double timeMs, const float* phases, size_t count, float* levels,
+                        int* loops);
 
     float mDuration = 1300;
     float mSize = 1.0f;
