@@ -190,6 +190,11 @@ public:
         auto it = m_colourSlots.find(view);
         return it == m_colourSlots.end() ? nullptr : &m_colours[it->second];
     }
+    // Asks memory ahead for the colour the view at `at` in this effect's views had, as a
+    // blend over the views in their order reads it a few views on.
+    void prefetchViewColour(size_t at) const {
+        if (at < m_viewCaches.size()) __builtin_prefetch(&m_colours[m_viewCaches[at].colour]);
+    }
     double startingTime = 0;
     int mIndexColor1 = 0;
     int priorityNumber = 1;

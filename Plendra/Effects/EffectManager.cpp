@@ -555,26 +555,39 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
                               const ColorEffect* self, const ColorEffect::ViewColour* own,
                               size_t at, ColorMix& result) {
     if (!plan.any) return false;
-    result.position = result.index = 0;
-    result.red = result.green = result.blue = result.white = result.coldWhite = result.warmWhite =
-        result.amber = result.colorTemperature = result.dimmer = 0;
-    const auto add = [&result](const ColorEffect::ViewColour& c, double w) {
-        result.red += c.red * w;
-        result.green += c.green * w;
-        result.blue += c.blue * w;
-        result.white += c.white * w;
-        result.coldWhite += c.coldWhite * w;
-        result.warmWhite += c.warmWhite * w;
-        result.amber += c.amber * w;
-        result.colorTemperature += c.colorTemperature * w;
-        result.dimmer += c.dimmer * w;
+    // Summed in locals, not in the caller's record: its fields might alias the colours read.
+    ColorEffect::ViewColour sum;
+    const auto add = [&sum](const ColorEffect::ViewColour& c, double w) {
+        sum.red += c.red * w;
+        sum.green += c.green * w;
+        sum.blue += c.blue * w;
+        sum.white += c.white * w;
+        sum.coldWhite += c.coldWhite * w;
+        sum.warmWhite += c.warmWhite * w;
+        sum.amber += c.amber * w;
+        sum.colorTemperature += c.colorTemperature * w;
+        sum.dimmer += c.dimmer * w;
     };
+    // The views are met in their order: the others' colours a few views on are asked for now.
+    constexpr size_t kAhead = 8;
     for (const auto& [effect, w] : plan.parts) {
-        if (own && effect == self)
+        if (own && effect == self) {
             add(*own, w);
-        else if (const auto* c = effect->currentViewColor(view, at))
-            add(*c, w);
+            continue;
+        }
+        if (at != size_t(-1)) effect->prefetchViewColour(at + kAhead);
+        if (const auto* c = effect->currentViewColor(view, at)) add(*c, w);
     }
+    result.position = result.index = 0;
+    result.red = sum.red;
+    result.green = sum.green;
+    result.blue = sum.blue;
+    result.white = sum.white;
+    result.coldWhite = sum.coldWhite;
+    result.warmWhite = sum.warmWhite;
+    result.amber = sum.amber;
+    result.colorTemperature = sum.colorTemperature;
+    result.dimmer = sum.dimmer;
     return true;
 }
 
