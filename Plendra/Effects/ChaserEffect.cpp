@@ -175,7 +175,6 @@ void ChaserEffect::updateFixtures(double t) {
         // without its division a fixture).
         m_places.clear();
         for (const int64_t bar : bars) m_places.push_back(firstPlace(bar));
-        auto& cells = beginCellColours();
         struct Rgb {
             double red, green, blue;
         };
@@ -205,7 +204,7 @@ void ChaserEffect::updateFixtures(double t) {
                 }
             }
             if (std::isnan(weight)) weight = 0;
-            blendChannelsRGB(mColors[0], colour, weight, cells.add(k));
+            blendChannelsRGB(mColors[0], colour, weight, cellColour(k));
         }
         applyCellColours();
         countPreviewPass();

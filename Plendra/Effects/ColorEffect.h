@@ -164,6 +164,7 @@ public:
             m_colour.reserve(cells);
         }
         ViewColour& add(size_t index) {
+            if (m_index.capacity() == 0) reserve(kCellRun);
             m_index.push_back(uint32_t(index));
             return m_colour.emplace_back();
         }
@@ -172,13 +173,16 @@ public:
         std::vector<uint32_t> m_index;
         std::vector<ViewColour> m_colour;
     };
-    // The pass's rows, emptied and with room for every fixture.
-    CellColours& beginCellColours() {
-        m_cells.clear();
-        m_cells.reserve(mFixtures.size());
-        return m_cells;
+    // The row of the cell at an index, after the rows before it were given to their fixtures
+    // when they filled a run: a run of rows stays in the nearest cache between its making and
+    // its output.
+    ViewColour& cellColour(size_t index) {
+        if (m_cells.size() == kCellRun) applyCellColours();
+        return m_cells.add(index);
     }
-    // Each row as applyColorToFixture() gives a colour, in their order, then the rows emptied.
+    static constexpr size_t kCellRun = 256;
+    // The rows made so far as applyColorToFixture() gives a colour, in their order, then the
+    // rows emptied.
     void applyCellColours();
     // The colour this effect last gave a view (null: none). `at` is where the view may lie in
     // this effect's views: effects over the same views list them alike, so a blend finds the

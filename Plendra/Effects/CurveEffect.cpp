@@ -150,7 +150,6 @@ void CurveEffect::updateFixtures(double t) {
     const size_t from = size_t(colorIndex) < n ? size_t(colorIndex) : 0;
     // One hold of the controllers' lock for the frame, not one per cell.
     m_engine.controllersLock.sync([&] {
-        auto& cells = beginCellColours();
         for (size_t i = 0; i < mFixtures.size(); ++i) {
             if (skippedForPlayWrite(i)) continue;
             if (timePoint < 0) timePoint += totalLoopDuration;
@@ -158,7 +157,7 @@ void CurveEffect::updateFixtures(double t) {
             double factor = amplitude / 100 * color2Factor + offset / 100;
             if (std::isnan(factor)) factor = 0;
             color2Factor = factor;
-            blendChannelsRGB(mColors[next], mColors[from], factor, cells.add(i));
+            blendChannelsRGB(mColors[next], mColors[from], factor, cellColour(i));
         }
         applyCellColours();
     });

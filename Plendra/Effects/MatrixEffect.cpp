@@ -181,13 +181,12 @@ void MatrixEffect::updateFixtures(double time) {
         drawFrame(elapsed, p);
         const auto& cells = viewCells();
         // Each cell as ColorMix::rgb(r, g, b, 255) makes it, white the least of the three.
-        auto& rows = beginCellColours();
         for (size_t i = 0; i < cells.size(); ++i) {
             if (skippedForPlayWrite(i)) continue;
             const auto [x, y] = cells[i];
             const RgbaColor c = matrixPainter->colorAt(x, y);
             const auto r = double(redValue(c)), g = double(greenValue(c)), b = double(blueValue(c));
-            auto& mix = rows.add(i);
+            auto& mix = cellColour(i);
             mix.red = r;
             mix.green = g;
             mix.blue = b;

@@ -64,7 +64,6 @@ void RainbowEffect::updateFixtures(double t) {
         m_levels.resize(m_phases.size());
         m_loops.resize(m_phases.size());
         mSignal->values(t, m_phases.data(), m_phases.size(), m_levels.data(), m_loops.data());
-        auto& cells = beginCellColours();
         for (size_t k = 0; k < m_playing.size(); ++k) {
             const size_t i = m_playing[k];
             const int loops = m_loops[k];
@@ -80,7 +79,7 @@ void RainbowEffect::updateFixtures(double t) {
             if (c >= n) c = 0;
             const ColorMix& a = mColors[size_t(c)];
             const ColorMix& b = mColors[size_t(c + 1 < n ? c + 1 : 0)];
-            auto& colour = cells.add(direction == 0 ? count - 1 - i : i);
+            auto& colour = cellColour(direction == 0 ? count - 1 - i : i);
             interpolateChannels(a, b, std::fabs(double(m_levels[k])), colour);
             colour.clampNegatives();
         }
