@@ -260,6 +260,7 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
         recordShowValues(color, i);
         return;
     }
+    m_writtenPatch = {};
     writeDMXValues(color, i);
     if (!view) return;
     viewCache(i, view);
@@ -274,8 +275,12 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     if (!white) {
         const auto* fixture = viewFixture(i, view);
         static const ChannelLetters noName = ChannelLetters::of("");
-        shown = m_shownColor.of(color, fixture ? patchAt(i, *fixture).letters : noName,
-                                m_engine.colorMixing);
+        // The view's fixture is mostly the one just written: its patch is not asked again.
+        const ChannelLetters& letters = !fixture ? noName
+                                        : fixture == m_writtenPatch.fixture
+                                            ? m_writtenPatch.entry->letters
+                                            : patchAt(i, *fixture).letters;
+        shown = m_shownColor.of(color, letters, m_engine.colorMixing);
     }
     // A view already showing the colour is left alone: its lines stay clean for the canvas,
     // which reads them on another core.
@@ -372,6 +377,7 @@ size_t ColorEffect::outputSlot(size_t i, const TessaroTouchMoveView* view) {
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
     if (i >= mFixtures.size() || !mFixtures[i]) return;
     const auto& patch = patchAt(i, *mFixtures[i]);
+    m_writtenPatch = {mFixtures[i].get(), &patch};
     DmxUniverseBuffer* buffer = universeBuffer(patch.universe);
     if (!buffer) return;
     const size_t count = patch.channels.size();

@@ -279,6 +279,12 @@ private:
         FixturePatchCache::Patch* entry = nullptr;
     };
     std::vector<FixturePatch> m_fixturePatches;
+    // The fixture and patch the output just wrote (none: not written).
+    struct WrittenPatch {
+        const Tarnwick::Fixture* fixture = nullptr;
+        const FixturePatchCache::Patch* entry = nullptr;
+    };
+    WrittenPatch m_writtenPatch;
     const ViewEffects* viewEffects(ViewCache& cache, uint64_t indexStamp) {
         if (cache.effectsStamp == indexStamp) return cache.effects;
         return newViewEffects(cache, indexStamp);

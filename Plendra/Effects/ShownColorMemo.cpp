@@ -55,8 +55,7 @@ double shareOf(double whole) {
 // colorForChannels(c, n).uiColor(tints) worked out in line, false when a tint would be
 // added (a lit amber or white channel, a tint not finite, a sum below zero): a matrix
 // frame's cells take the in-line form and make no record of their channels.
-bool shownInLine(const ColorMix& c, const ChannelLetters& n, const ColorTints& tints,
-                 RgbaColor& shown) {
+bool shownInLine(const ColorMix& c, const ChannelLetters& n, bool tintsFinite, RgbaColor& shown) {
     double red, green, blue, white, dimmer, amber, warmWhite, coldWhite;
     if (n.dimmerOnly) {
         red = green = blue = dimmer = c.dimmer;
@@ -73,9 +72,7 @@ bool shownInLine(const ColorMix& c, const ChannelLetters& n, const ColorTints& t
     }
     if (finiteChannel(amber) != 0 || finiteChannel(warmWhite) != 0 || finiteChannel(coldWhite) != 0)
         return false;
-    for (const RgbaColor* tint : {&tints.amber, &tints.warmWhite, &tints.coldWhite})
-        if (!std::isfinite(tint->red) || !std::isfinite(tint->green) || !std::isfinite(tint->blue))
-            return false;
+    if (!tintsFinite) return false;
     const double w = finiteChannel(white);
     // 255 / 255 is 1 exactly.
     const double level = dimmer == 255 ? 1 : finiteChannel(dimmer) / 255.0;
@@ -87,6 +84,13 @@ bool shownInLine(const ColorMix& c, const ChannelLetters& n, const ColorTints& t
     return true;
 }
 
+bool finiteTints(const ColorTints& tints) {
+    for (const RgbaColor* tint : {&tints.amber, &tints.warmWhite, &tints.coldWhite})
+        if (!std::isfinite(tint->red) || !std::isfinite(tint->green) || !std::isfinite(tint->blue))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 RgbaColor ShownColorMemo::of(const ColorMix& c, const ChannelLetters& letters,
@@ -94,17 +98,25 @@ RgbaColor ShownColorMemo::of(const ColorMix& c, const ChannelLetters& letters,
     // The channels colorForChannels() and the screen form read.
     const Channels channels{{c.red, c.green, c.blue, c.white, c.coldWhite, c.warmWhite, c.amber,
                              c.colorTemperature, c.dimmer}};
+    // The tints, checked once while they stay (they never change in practice), not copied and
+    // looked over again a cell.
+    if (!m_tintsKnown || !sameBits(tints, m_tints)) {
+        m_tints = tints;
+        m_tintsFinite = finiteTints(tints);
+        m_tintsKnown = true;
+        m_known = false;
+    }
     if (m_known && sameBits(channels, m_channels) &&
-        std::memcmp(&letters, &m_letters, sizeof letters) == 0 && sameBits(tints, m_tints))
+        std::memcmp(&letters, &m_letters, sizeof letters) == 0)
         return m_shown;
     // Given back as made, not read back from the memo: a read of the fields just stored one by
     // one would wait for each store to land.
     RgbaColor shown;
-    if (!shownInLine(c, letters, tints, shown)) shown = colorForChannels(c, letters).uiColor(tints);
+    if (!shownInLine(c, letters, m_tintsFinite, shown))
+        shown = colorForChannels(c, letters).uiColor(tints);
     m_shown = shown;
     m_channels = channels;
     m_letters = letters;
-    m_tints = tints;
     m_known = true;
     return shown;
 }

@@ -23,6 +23,9 @@ private:
     Channels m_channels = {};
     ChannelLetters m_letters;
     ColorTints m_tints;
+    bool m_tintsKnown = false;
+    // Whether every tint is finite (the in-line form adds none that is not).
+    bool m_tintsFinite = false;
     RgbaColor m_shown;
 };
 
