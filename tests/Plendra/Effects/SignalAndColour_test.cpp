@@ -1,12 +1,15 @@
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "EffectTestSupport.h"
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectClock.h"
 #include "Effects/EffectRandom.h"
+#include "Effects/ExactRemainder.h"
 #include "Effects/SawTooth.h"
 #include "Effects/SparkleOrderTable.h"
 #include "support/ToolRun.h"
@@ -44,6 +47,33 @@ TEST(SawToothTest, PhaseCountsWholePeriodsAndRestartsAfterOne) {
     saw.value(11500, 0);
     EXPECT_EQ(saw.mStartEffectTime, 11500) << "a full period restarts it";
     EXPECT_DOUBLE_EQ(saw.mOmega, 0.001);
+}
+
+// The remainder without the library's loop is the library's, bit for bit: over whole
+// multiples and their neighbours, quotients up to and past its bound, divisors that are no
+// float's value, and values it leaves to the library.
+TEST(ExactRemainderTest, MatchesTheLibraryBitForBit) {
+    const auto same = [](double x, double d) {
+        const double a = exactRemainder(x, d), b = std::fmod(x, d);
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double d : {1300.0, 0.1f * 1.0, 461.53845f * 1.0, 3e-30f * 1.0, 0.1, -5.0, 0.0})
+        for (const double x : {0.0, -0.0, 1e-300, 7.0, 1300.0, 2600.0, -1300.0, 1e8, 1e12, 1e30,
+                               inf, -inf, std::nan("")}) {
+            EXPECT_TRUE(same(x, d)) << x << " % " << d;
+            EXPECT_TRUE(same(std::nextafter(x, inf), d)) << x << "+ % " << d;
+            EXPECT_TRUE(same(std::nextafter(x, -inf), d)) << x << "- % " << d;
+        }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(0, 1);
+    for (int k = 0; k < 200000; ++k) {
+        const double d = double(float(std::ldexp(spread(random), int(random() % 40) - 10)));
+        const double q = std::floor(std::ldexp(spread(random), int(random() % 30)));
+        const double x = k % 3 == 0 ? q * d : q * d + spread(random) * d * (k % 3 == 1 ? 1 : 1e-9);
+        ASSERT_TRUE(same(x, d)) << x << " % " << d;
+        ASSERT_TRUE(same(std::nextafter(x, 0.0), d)) << x << "- % " << d;
+    }
 }
 
 TEST(ColorHelpersTest, InterpolateClampsTheFractionAndScalesTemperature) {
