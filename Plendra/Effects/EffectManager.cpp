@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
@@ -9,9 +10,6 @@
 #include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RainbowEffect.h"
 #include "Effects/SweepMatrixEffect.h"
-#include "Tarnwick/ColorController.h"
-#include "Tarnwick/DimmerController.h"
-#include "Tarnwick/ExtraColorController.h"
 
 namespace Plendra {
 
@@ -414,6 +412,12 @@ std::vector<EffectManager::LayerRef> EffectManager::runningLayers() {
 void EffectManager::refreshViewIndex() {
     if (!m_viewIndexDirty.exchange(false)) return;
     ++m_viewIndexStamp;
+    m_viewIndex.clear();
+    m_viewLists.clear();
+    if (m_runningEffects.size() <= 64) {
+        refreshViewIndexByMasks();
+        return;
+    }
     // A scene's first frame builds the index for every view: room is made once, a view's list
     // has room for every running effect, and the key of a list already shared is not kept.
     std::unordered_map<const TessaroTouchMoveView*, ViewEffects> lists;
@@ -427,9 +431,7 @@ void EffectManager::refreshViewIndex() {
         }
     // Views under the same effects share one list, so a frame reads a few lists, not one
     // scattered list per view.
-    m_viewIndex.clear();
     m_viewIndex.reserve(lists.size());
-    m_viewLists.clear();
     std::map<std::vector<const ColorEffect*>, const ViewEffects*> shared;
     std::vector<const ColorEffect*> key;
     for (auto& [view, list] : lists) {
@@ -438,6 +440,31 @@ void EffectManager::refreshViewIndex() {
         auto it = shared.find(key);
         if (it == shared.end())
             it = shared.emplace(key, &m_viewLists.emplace_back(std::move(list))).first;
+        m_viewIndex.emplace(view, it->second);
+    }
+}
+
+void EffectManager::refreshViewIndexByMasks() {
+    // A view's effects as one bit each, in running order: views under the same effects share
+    // a mask, and each distinct mask makes its list once.
+    std::unordered_map<const TessaroTouchMoveView*, uint64_t> masks;
+    if (!m_runningEffects.empty())
+        masks.reserve(m_runningEffects.front()->tessaroFixtureViews.size());
+    for (size_t k = 0; k < m_runningEffects.size(); ++k)
+        for (const auto& view : m_runningEffects[k]->tessaroFixtureViews)
+            masks[view.get()] |= uint64_t(1) << k;
+    m_viewIndex.reserve(masks.size());
+    std::unordered_map<uint64_t, const ViewEffects*> shared;
+    for (const auto& [view, mask] : masks) {
+        auto [it, fresh] = shared.try_emplace(mask, nullptr);
+        if (fresh) {
+            ViewEffects list;
+            for (size_t k = 0; k < m_runningEffects.size(); ++k)
+                // An effect running twice in a row is listed once, as a view's own list has it.
+                if ((mask >> k & 1) && (list.empty() || list.back() != m_runningEffects[k]))
+                    list.push_back(m_runningEffects[k]);
+            it->second = &m_viewLists.emplace_back(std::move(list));
+        }
         m_viewIndex.emplace(view, it->second);
     }
 }
@@ -742,18 +769,7 @@ void EffectManager::removeViewFromCurrentEffect(const ViewRef& view) {
     currentEffect->removeFixtureView(view);
 }
 
-void EffectManager::switchOffFixture(const FixtureRef& fixture) {
-    // The list holds the controllers: they are cast in place, no count taken for each.
-    for (const auto& controller : fixture->getControllers()) {
-        auto* generic = controller.get();
-        if (auto* colour = dynamic_cast<Tarnwick::ColorController*>(generic))
-            colour->setRGB(0, 0, 0, false);
-        else if (auto* dimmer = dynamic_cast<Tarnwick::DimmerController*>(generic))
-            dimmer->setDimmer(0, true, false);
-        else if (auto* extra = dynamic_cast<Tarnwick::ExtraColorController*>(generic))
-            extra->setExtraColours(0, 0, 0, 0, 0);
-    }
-}
+void EffectManager::switchOffFixture(const FixtureRef& fixture) { fixture->switchControllersOff(); }
 
 int64_t EffectManager::currentEffectParameterValue(EffectParameterName name) const {
     const ColorEffect& e = *currentEffect;
@@ -956,14 +972,23 @@ void EffectManager::resetSdkOutputs() {
 void EffectManager::beginSdkOutputs() {
     if (m_switchOffsPending) {
         // A fixture's patch is read while its switch-off has just brought it into the caches:
-        // read apart, the first frame met every fixture cold twice.
+        // read apart, the first frame met every fixture cold twice. Its parts lie apart in
+        // memory and are asked for ahead (the fixture eight fixtures before, what it leads to
+        // four), so the pass does not wait for each in turn.
         m_engine.roomForPatches(m_sdkFixtures.size());
-        for (auto& [key, entry] : m_sdkFixtures) {
-            if (entry.fixture && !entry.switchedOff) {
-                switchOffFixture(entry.fixture);
-                entry.switchedOff = true;
-                m_engine.patchOf(*entry.fixture);
-            }
+        std::vector<SdkEntry*> pending;
+        pending.reserve(m_sdkFixtures.size());
+        for (auto& [key, entry] : m_sdkFixtures)
+            if (entry.fixture && !entry.switchedOff) pending.push_back(&entry);
+        constexpr size_t kFixtureAhead = 8, kPartsAhead = 4;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (i + kFixtureAhead < pending.size()) pending[i + kFixtureAhead]->fixture->prefetch();
+            if (i + kPartsAhead < pending.size())
+                pending[i + kPartsAhead]->fixture->prefetchParts();
+            SdkEntry& entry = *pending[i];
+            switchOffFixture(entry.fixture);
+            entry.switchedOff = true;
+            m_engine.patchOf(*entry.fixture);
         }
         m_switchOffsPending = false;
     }
@@ -1029,10 +1054,13 @@ void EffectManager::zeroFixtureChannels(const Tarnwick::Fixture& fixture) {
     if (!patch.patched || patch.universe < 0) return;
     auto buffer = m_engine.dmxBuffers.buffer(size_t(patch.universe));
     if (!buffer) return;
-    // The colour channels, as an effect writes them; the others keep their controllers' values.
-    for (size_t k = 0; k < patch.channels.size(); ++k) {
-        const int16_t value = patch.channels[k] ? 0 : -1;
-        buffer->setValues(patch.address + int64_t(k), &value, 1);
+    // The colour channels, as an effect writes them; the others (-1) keep their controllers'
+    // values. A run of them under one hold of the universe's lock.
+    int16_t values[64];
+    for (size_t first = 0; first < patch.channels.size(); first += std::size(values)) {
+        const size_t count = std::min(std::size(values), patch.channels.size() - first);
+        for (size_t k = 0; k < count; ++k) values[k] = patch.channels[first + k] ? 0 : -1;
+        buffer->setValues(patch.address + int64_t(first), values, count);
     }
 }
 

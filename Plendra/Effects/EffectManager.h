@@ -231,6 +231,8 @@ private:
     // The distinct lists the index points into (a deque keeps their places).
     std::deque<ViewEffects> m_viewLists;
     ViewBlendPlan m_unseenPlan;
+    // The index of up to 64 running effects.
+    void refreshViewIndexByMasks();
     std::atomic<bool> m_viewIndexDirty{true};
     uint64_t m_viewIndexStamp = 1;
 };

@@ -29,6 +29,14 @@ void FixturePatchCache::Channels::push_back(Value value) {
     ++m_size;
 }
 
+FixturePatchCache::Patch& FixturePatchCache::newPatch() {
+    if (m_usedInBlock == kBlock) {
+        m_blocks.push_back(std::make_unique<Patch[]>(kBlock));
+        m_usedInBlock = 0;
+    }
+    return m_blocks.back()[m_usedInBlock++];
+}
+
 const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixture& fixture) {
     if (m_lastFixture == &fixture) return refreshed(*m_lastPatch, fixture);
     Patch& patch = entryOf(fixture);
@@ -47,18 +55,21 @@ const FixturePatchCache::Patch& FixturePatchCache::reread(Patch& patch,
         patch.generation = m_generation;
         return patch;
     }
-    patch.universe = fixture.getUniverse();
-    patch.address = fixture.getAddress();
-    patch.patched = fixture.getPatched();
-    auto name = fixture.getName();
-    if (name != patch.name || patch.mode == -1) {
-        patch.letters = ChannelLetters::of(name);
-        patch.name = std::move(name);
+    // The fields in one reading and the channels without a copy of their list: a scene's
+    // first frame reads thousands of patches.
+    auto fields = fixture.getPatchFields();
+    patch.universe = fields.universe;
+    patch.address = fields.address;
+    patch.patched = fields.patched;
+    if (fields.name != patch.name || patch.mode == -1) {
+        patch.letters = ChannelLetters::of(fields.name);
+        patch.name = std::move(fields.name);
     }
-    patch.mode = fixture.getFyxMode();
+    patch.mode = fields.mode;
     patch.channels.clear();
-    for (const auto& channel : fixture.getListChannel())
-        patch.channels.push_back(channelValue(channel->getName()));
+    fixture.forEachChannel([&patch](const Tarnwick::Channel& channel) {
+        patch.channels.push_back(channelValue(channel.getName()));
+    });
     // A list read while the mode was being changed is short of the mode's count, and is
     // read again.
     const auto& library = fixture.getFYXLibrary();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,7 +73,7 @@ public:
     // and read it through refreshed(), which skips the look-up.
     Patch& entryOf(const Tarnwick::Fixture& fixture) {
         auto [it, fresh] = m_places.try_emplace(&fixture, nullptr);
-        if (fresh) it->second = &m_patches.emplace_back();
+        if (fresh) it->second = &newPatch();
         return *it->second;
     }
     const Patch& refreshed(Patch& patch, const Tarnwick::Fixture& fixture) {
@@ -85,9 +85,14 @@ public:
 
 private:
     const Patch& reread(Patch& patch, const Tarnwick::Fixture& fixture);
-    // Entries side by side in the order first asked for (a deque keeps their places).
+    Patch& newPatch();
+    // Entries side by side in the order first asked for, in blocks that keep their places:
+    // a deque's blocks of an aligned entry hold two, which a scene's first frame would ask
+    // for thousands of times.
+    static constexpr size_t kBlock = 256;
     std::unordered_map<const Tarnwick::Fixture*, Patch*> m_places;
-    std::deque<Patch> m_patches;
+    std::vector<std::unique_ptr<Patch[]>> m_blocks;
+    size_t m_usedInBlock = kBlock;
     // The last fixture asked for: its views and its channels ask twice in a row.
     const Tarnwick::Fixture* m_lastFixture = nullptr;
     Patch* m_lastPatch = nullptr;

@@ -94,15 +94,32 @@ void ColorController::applyDimmer(int64_t level, bool needToUpdate, bool lock) {
 }
 
 bool ColorController::hasColorMixing() {
-    if (refreshChannelsAndFindAny(
-            [](const Channel& channel) { return !channel.getFYXChannel()->getColorMax().empty(); }))
-        return true;
-    auto has = [&](const FYXChannelType::Ref& type) { return hasChannelsOf(type); };
-    if (has(FYXChannelType::FYX_CH_RED()) && has(FYXChannelType::FYX_CH_GREEN()) &&
-        has(FYXChannelType::FYX_CH_BLUE()))
-        return true;
-    return has(FYXChannelType::FYX_CH_CYAN()) && has(FYXChannelType::FYX_CH_MAGENTA()) &&
-           has(FYXChannelType::FYX_CH_YELLOW());
+    // One hold of the lock: a scene's first frame asks it of thousands of fixtures.
+    return refreshChannelsAndRead([](const std::vector<Channel::Ref>& flat, const ChannelMap& map) {
+        for (const auto& channel : flat)
+            if (!channel->getFYXChannel()->getColorMax().empty()) return true;
+        auto has = [&](const FYXChannelType::Ref& type) { return map.contains(type); };
+        if (has(FYXChannelType::FYX_CH_RED()) && has(FYXChannelType::FYX_CH_GREEN()) &&
+            has(FYXChannelType::FYX_CH_BLUE()))
+            return true;
+        return has(FYXChannelType::FYX_CH_CYAN()) && has(FYXChannelType::FYX_CH_MAGENTA()) &&
+               has(FYXChannelType::FYX_CH_YELLOW());
+    });
+}
+
+bool ColorController::switchOff() {
+    double level = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_colorMutex);
+        rgb = {0, 0, 0};
+        level = dimmer;
+    }
+    if (!hasColorMixing()) {
+        pickFromWheel(0, 0, 0, false, false);
+        return false;
+    }
+    applyDimmer(truncatedLevel(level), false, false);
+    return true;
 }
 
 void ColorController::setRGB(double red, double greenn, double bluee, bool needToUpdate,

@@ -308,6 +308,11 @@ void Fixture::setUniverse(int64_t universe) {
 
 int64_t Fixture::countChannel() const { return m_fyxLibrary->countChannel(getFyxMode()); }
 
+Fixture::PatchFields Fixture::getPatchFields() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return {m_name, m_universe, m_address, m_fyxMode, m_patched};
+}
+
 std::vector<Channel::Ref> Fixture::getListChannel() const {
     std::lock_guard<std::mutex> lock(m_partsMutex);
     return m_listChannel;

@@ -265,6 +265,7 @@ void Fixture::parseFYX() {
     }
 
     for (const auto& controller : getControllers()) controller->onParseFinished();
+    refreshPartHints();
 }
 
 }  // namespace Tarnwick

@@ -86,15 +86,29 @@ int64_t GenericController::rotationValue(const PresetRef& binding, int64_t value
     return preset->getParamMax() < preset->getParamMin() ? end - r + start : r;
 }
 
+void GenericController::appendChannelValues(
+    std::vector<std::pair<int64_t, int64_t>>& values) const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    for (const auto& [type, channels] : m_listChannel)
+        for (const auto& channel : channels)
+            values.emplace_back(channel->getAddress(), channel->getValue());
+}
+
+void GenericController::appendPartAddresses(std::vector<const void*>& addresses,
+                                            size_t objectSize) const {
+    // From its shared count, made in the same block just before it.
+    const auto* self = reinterpret_cast<const char*>(this) - 16;
+    for (size_t at = 0; at < objectSize + 16; at += 64) addresses.push_back(self + at);
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    if (!m_listChannel.empty()) addresses.push_back(m_listChannel.data());
+    for (const auto& [type, channels] : m_listChannel)
+        if (!channels.empty()) addresses.push_back(channels.data());
+    if (!m_listChannels.empty()) addresses.push_back(m_listChannels.data());
+}
+
 void GenericController::updateFixture() {
     std::vector<std::pair<int64_t, int64_t>> values;
-    {
-        std::lock_guard<std::mutex> lock(m_listChannelsLock);
-        for (const auto& [type, channels] : m_listChannel) {
-            for (const auto& channel : channels)
-                values.emplace_back(channel->getAddress(), channel->getValue());
-        }
-    }
+    appendChannelValues(values);
     if (auto fixture = getFixture()) fixture->setChannelValues(values);
 }
 

@@ -14,12 +14,6 @@ using namespace TarnwickTest;
 
 namespace {
 
-std::string colourPreset(int colour, int dmx) {
-    return "<FYXPRESET FYXPRESETTYPE=\"1\" FYXPRESETCOLOR=\"" + std::to_string(colour) +
-           "\" FYXPRESETDMXSTART=\"" + std::to_string(dmx) + "\" FYXPRESETDMXEND=\"" +
-           std::to_string(dmx + 9) + "\" FYXPRESETDMXDEFAULT=\"" + std::to_string(dmx) + "\"/>";
-}
-
 std::vector<int64_t> values(const Fixture::Ref& fixture) {
     std::vector<int64_t> out;
     for (const auto& channel : fixture->getListChannel()) out.push_back(channel->getValue());

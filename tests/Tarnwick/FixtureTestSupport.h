@@ -55,6 +55,13 @@ inline std::string preset(int type, int start, int end, int dflt, bool isDefault
            (isDefault ? "1" : "0") + "\"/>";
 }
 
+// A colour-wheel preset of the colour (0xRRGGBB) over ten DMX values from `dmx`.
+inline std::string colourPreset(int colour, int dmx) {
+    return "<FYXPRESET FYXPRESETTYPE=\"1\" FYXPRESETCOLOR=\"" + std::to_string(colour) +
+           "\" FYXPRESETDMXSTART=\"" + std::to_string(dmx) + "\" FYXPRESETDMXEND=\"" +
+           std::to_string(dmx + 9) + "\" FYXPRESETDMXDEFAULT=\"" + std::to_string(dmx) + "\"/>";
+}
+
 inline std::string presets(const std::string& inner) {
     return "<FYXPRESETS>" + inner + "</FYXPRESETS>";
 }

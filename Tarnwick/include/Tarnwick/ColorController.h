@@ -43,6 +43,9 @@ public:
     void applyDimmer(int64_t level) { applyDimmer(level, true, false); }
     void applyDimmer(int64_t level, bool needToUpdate, bool lock);
     bool hasColorMixing();
+    // Black, as setRGB(0, 0, 0, false, false) leaves it; true when its mixing channels took
+    // it (rather than a wheel), which any level then leaves as they are.
+    bool switchOff();
     void applyColorPreset(const FYXPresetRef& preset);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,20 @@ public:
     const FYXLibraryRef& getFYXLibrary() const { return m_fyxLibrary; }
     int64_t countChannel() const;
     std::vector<Channel::Ref> getListChannel() const;
+    // Each channel in turn under the parts' lock, without a copy of the list (the visit must
+    // not take the lock).
+    template <class Visit>
+    void forEachChannel(Visit visit) const {
+        std::lock_guard<std::mutex> lock(m_partsMutex);
+        for (const auto& channel : m_listChannel) visit(*channel);
+    }
+    // The patch's fields in one reading.
+    struct PatchFields {
+        std::string name;
+        int64_t universe = 0, address = 0, mode = 0;
+        bool patched = false;
+    };
+    PatchFields getPatchFields() const;
     std::vector<Channel::Ref> getGoboChannelList() const;
     std::vector<std::shared_ptr<FixtureGroup>> getGroupList() const;
     bool getFixtureHasDimmerController() const;
@@ -108,6 +123,15 @@ public:
     // The same from (channel, value) pairs, without a record made for each.
     void setChannelValues(const std::vector<std::pair<int64_t, int64_t>>& values);
     void notifyDataSetChanged();
+    // Every colour controller black, every dimmer at 0 and every extra colour at 0, as their
+    // setters leave them, the channels they write pushed to the clock once for the fixture
+    // rather than once a controller.
+    void switchControllersOff();
+    // Memory asked for ahead of a pass over many fixtures that switches them off and reads
+    // their patches: the fixture itself, then (a few fixtures later, once it has come) the
+    // parts it leads to, so the pass does not wait for each part in turn.
+    void prefetch() const;
+    void prefetchParts() const;
     // A copy of the records: (universe, slot, value), slot −1 until set.
     std::vector<DMXTriplet> getDMXDatas() const;
 
@@ -177,6 +201,12 @@ private:
     std::vector<Channel::Ref> m_listChannel;
     std::vector<Channel::Ref> m_goboChannelList;
     std::vector<std::weak_ptr<FixtureGroup>> m_listGroup;  // the groups own their members
+
+    // Where the parts lay when last built, only ever prefetched: a part moved since costs a
+    // wasted request, never a wrong read.
+    void refreshPartHints();
+    static constexpr size_t kPartHints = 48;
+    std::array<std::atomic<const void*>, kPartHints> m_partHints{};
 };
 
 }  // namespace Tarnwick

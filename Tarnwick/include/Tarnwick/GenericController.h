@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tarnwick/Channel.h"
@@ -47,6 +48,11 @@ public:
 
     // Pushes the values of every channel of the channel map to the fixture.
     void updateFixture();
+    // What updateFixture pushes: each channel's (address, value), appended in the map's order.
+    void appendChannelValues(std::vector<std::pair<int64_t, int64_t>>& values) const;
+    // Where the controller and its map and lists lie, a line apart, for a caller that asks
+    // for them ahead of a pass over thousands of fixtures.
+    void appendPartAddresses(std::vector<const void*>& addresses, size_t objectSize) const;
     void notifyDataSetChanged() { updateFixture(); }
     // Called once the fixture has built all its controllers.
     virtual void onParseFinished() {}
@@ -107,17 +113,15 @@ protected:
     // preset start; 0 without a channel.
     int64_t rotationValue(const PresetRef& binding, int64_t value) const;
 
-    // What getChannels() does to the kept flat list, without handing a copy out, then whether
-    // any channel passes `test` (run under the lock: it must not take it).
-    template <class Test>
-    bool refreshChannelsAndFindAny(Test test) {
+    // What getChannels() does to the kept flat list, without handing a copy out, then what
+    // `read` makes of the flat list and the map (run under the lock: it must not take it).
+    template <class Read>
+    bool refreshChannelsAndRead(Read read) {
         std::lock_guard<std::mutex> lock(m_listChannelsLock);
         m_listChannels.clear();
         for (const auto& entry : m_listChannel)
             m_listChannels.insert(m_listChannels.end(), entry.second.begin(), entry.second.end());
-        for (const auto& channel : m_listChannels)
-            if (test(*channel)) return true;
-        return false;
+        return read(std::as_const(m_listChannels), std::as_const(m_listChannel));
     }
     bool hasChannelsOf(const LibraryType& type) const;
     // The channels of each type in turn, in their lists' order, each with the value its type

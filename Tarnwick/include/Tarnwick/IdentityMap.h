@@ -45,6 +45,7 @@ public:
     void clear() { m_entries.clear(); }
     bool empty() const { return m_entries.empty(); }
     size_t size() const { return m_entries.size(); }
+    const Entry* data() const { return m_entries.data(); }
 
     auto begin() { return m_entries.begin(); }
     auto end() { return m_entries.end(); }

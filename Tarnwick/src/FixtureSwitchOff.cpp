@@ -1,0 +1,107 @@
+// Switching a fixture's controllers off in one pass.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Tarnwick/ColorController.h"
+#include "Tarnwick/DimmerController.h"
+#include "Tarnwick/ExtraColorController.h"
+#include "Tarnwick/Fixture.h"
+#include "Tarnwick/VirtualDimmerController.h"
+
+namespace Tarnwick {
+
+void Fixture::switchControllersOff() {
+    // Each setter runs without its push; the controllers whose channels it would have pushed
+    // are pushed after the last of them, which leaves the records and the clock's bytes as
+    // the pushes one by one would: each push carries every record of the fixture.
+    std::vector<GenericController::Ref> pushed;
+    const auto push = [&pushed](GenericController::Ref controller) {
+        if (std::find(pushed.begin(), pushed.end(), controller) == pushed.end())
+            pushed.push_back(std::move(controller));
+    };
+    // The colour controllers black by their mixing channels in this pass.
+    std::vector<const ColorController*> mixedBlack;
+    const auto controllers = getControllers();
+    for (const auto& controller : controllers) {
+        auto* generic = controller.get();
+        if (auto* colour = dynamic_cast<ColorController*>(generic)) {
+            if (colour->switchOff()) mixedBlack.push_back(colour);
+            push(controller);
+        } else if (auto* dimmer = dynamic_cast<DimmerController*>(generic)) {
+            auto* virtualDimmer = dynamic_cast<VirtualDimmerController*>(dimmer);
+            if (!virtualDimmer) {
+                dimmer->setDimmer(0, false, false);
+                push(controller);
+                continue;
+            }
+            auto linked = virtualDimmer->getColorController();
+            // A level on black mixing channels writes the bytes they hold again: only the
+            // level is kept.
+            if (linked &&
+                std::find(mixedBlack.begin(), mixedBlack.end(), linked.get()) != mixedBlack.end())
+                virtualDimmer->setValueController(0);
+            else
+                virtualDimmer->setDimmer(0, false, false);
+            // It pushes its colour controller's channels, when it has one.
+            if (linked) push(std::move(linked));
+        } else if (auto* extra = dynamic_cast<ExtraColorController*>(generic)) {
+            extra->setExtraColours(0, 0, 0, 0, 0, false);
+            push(controller);
+        }
+    }
+    if (pushed.empty()) return;
+    std::vector<std::pair<int64_t, int64_t>> values;
+    for (const auto& controller : pushed) {
+        // A controller of another fixture pushes to that one, as it would on its own.
+        if (controller->getFixture().get() != this)
+            controller->updateFixture();
+        else
+            controller->appendChannelValues(values);
+    }
+    setChannelValues(values);
+}
+
+void Fixture::refreshPartHints() {
+    std::vector<const void*> addresses;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_DMXDatas.empty()) addresses.push_back(m_DMXDatas.data());
+        for (const auto& record : m_DMXDatas) addresses.push_back(record.get());
+    }
+    ControllerList controllers;
+    {
+        std::lock_guard<std::mutex> lock(m_partsMutex);
+        if (!m_listControllerByType.empty()) addresses.push_back(m_listControllerByType.data());
+        for (const auto& [type, list] : m_listControllerByType) {
+            if (!list.empty()) addresses.push_back(list.data());
+            controllers.insert(controllers.end(), list.begin(), list.end());
+        }
+        if (!m_listChannel.empty()) addresses.push_back(m_listChannel.data());
+        // A channel's shared count and the fields a write reads, in one line or two.
+        for (const auto& channel : m_listChannel) {
+            const auto* at = reinterpret_cast<const char*>(channel.get());
+            addresses.push_back(at - 16);
+            addresses.push_back(at + 56);
+        }
+    }
+    for (const auto& controller : controllers) {
+        // The colour controller is the largest; the others fit in its size.
+        controller->appendPartAddresses(addresses, sizeof(ColorController));
+    }
+    for (size_t k = 0; k < kPartHints; ++k)
+        m_partHints[k].store(k < addresses.size() ? addresses[k] : nullptr,
+                             std::memory_order_relaxed);
+}
+
+void Fixture::prefetch() const {
+    const auto* self = reinterpret_cast<const char*>(this);
+    for (size_t at = 0; at < sizeof(Fixture); at += 64) __builtin_prefetch(self + at);
+}
+
+void Fixture::prefetchParts() const {
+    for (const auto& hint : m_partHints)
+        if (const void* at = hint.load(std::memory_order_relaxed)) __builtin_prefetch(at);
+}
+
+}  // namespace Tarnwick
