@@ -15,19 +15,29 @@ void Fixture::switchControllersOff() {
     // Each setter runs without its push; the controllers whose channels it would have pushed
     // are pushed after the last of them, which leaves the records and the clock's bytes as
     // the pushes one by one would: each push carries every record of the fixture.
-    std::vector<GenericController::Ref> pushed;
-    const auto push = [&pushed](GenericController::Ref controller) {
-        if (std::find(pushed.begin(), pushed.end(), controller) == pushed.end())
-            pushed.push_back(std::move(controller));
+    struct Pushed {
+        GenericController::Ref controller;
+        // A colour controller black by its mixing channels in this pass.
+        bool mixedBlack = false;
     };
-    // The colour controllers black by their mixing channels in this pass.
-    std::vector<const ColorController*> mixedBlack;
     const auto controllers = getControllers();
+    std::vector<Pushed> pushed;
+    pushed.reserve(controllers.size() + 1);
+    const auto find = [&pushed](const GenericController* controller) {
+        return std::find_if(pushed.begin(), pushed.end(),
+                            [&](const Pushed& p) { return p.controller.get() == controller; });
+    };
+    const auto push = [&](GenericController::Ref controller, bool mixedBlack = false) {
+        if (auto it = find(controller.get()); it != pushed.end())
+            it->mixedBlack = it->mixedBlack || mixedBlack;
+        else
+            pushed.push_back({std::move(controller), mixedBlack});
+    };
     for (const auto& controller : controllers) {
         auto* generic = controller.get();
         if (auto* colour = dynamic_cast<ColorController*>(generic)) {
-            if (colour->switchOff()) mixedBlack.push_back(colour);
-            push(controller);
+            const bool mixed = colour->switchOff();
+            push(controller, mixed);
         } else if (auto* dimmer = dynamic_cast<DimmerController*>(generic)) {
             auto* virtualDimmer = dynamic_cast<VirtualDimmerController*>(dimmer);
             if (!virtualDimmer) {
@@ -38,8 +48,8 @@ void Fixture::switchControllersOff() {
             auto linked = virtualDimmer->getColorController();
             // A level on black mixing channels writes the bytes they hold again: only the
             // level is kept.
-            if (linked &&
-                std::find(mixedBlack.begin(), mixedBlack.end(), linked.get()) != mixedBlack.end())
+            if (const auto it = linked ? find(linked.get()) : pushed.end();
+                it != pushed.end() && it->mixedBlack)
                 virtualDimmer->setValueController(0);
             else
                 virtualDimmer->setDimmer(0, false, false);
@@ -52,7 +62,8 @@ void Fixture::switchControllersOff() {
     }
     if (pushed.empty()) return;
     std::vector<std::pair<int64_t, int64_t>> values;
-    for (const auto& controller : pushed) {
+    values.reserve(16);
+    for (const auto& [controller, mixedBlack] : pushed) {
         // A controller of another fixture pushes to that one, as it would on its own.
         if (controller->getFixture().get() != this)
             controller->updateFixture();
