@@ -1,5 +1,6 @@
 // Switching a fixture's controllers off in one pass.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -91,18 +92,26 @@ void Fixture::refreshPartHints() {
         if (!m_listChannel.empty()) addresses.push_back(m_listChannel.data());
         // A channel's shared count and the fields a write reads, in one line or two.
         for (const auto& channel : m_listChannel) {
-            const auto* at = reinterpret_cast<const char*>(channel.get());
-            addresses.push_back(at - 16);
-            addresses.push_back(at + 56);
+            const auto at = reinterpret_cast<intptr_t>(channel.get());
+            addresses.push_back(reinterpret_cast<const void*>(at - 16));
+            addresses.push_back(reinterpret_cast<const void*>(at + 56));
         }
     }
     for (const auto& controller : controllers) {
         // The colour controller is the largest; the others fit in its size.
         controller->appendPartAddresses(addresses, sizeof(ColorController));
     }
-    for (size_t k = 0; k < kPartHints; ++k)
-        m_partHints[k].store(k < addresses.size() ? addresses[k] : nullptr,
-                             std::memory_order_relaxed);
+    // As distances from the fixture, which its parts, made just after it, lie near; a part too
+    // far is left out.
+    const auto self = reinterpret_cast<intptr_t>(this);
+    size_t kept = 0;
+    for (const void* address : addresses) {
+        if (kept == kPartHints) break;
+        const intptr_t distance = reinterpret_cast<intptr_t>(address) - self;
+        if (distance == 0 || distance < INT32_MIN || distance > INT32_MAX) continue;
+        m_partHints[kept++].store(int32_t(distance), std::memory_order_relaxed);
+    }
+    while (kept < kPartHints) m_partHints[kept++].store(0, std::memory_order_relaxed);
 }
 
 void Fixture::prefetch() const {
@@ -111,8 +120,10 @@ void Fixture::prefetch() const {
 }
 
 void Fixture::prefetchParts() const {
+    const auto self = reinterpret_cast<intptr_t>(this);
     for (const auto& hint : m_partHints)
-        if (const void* at = hint.load(std::memory_order_relaxed)) __builtin_prefetch(at);
+        if (const int32_t distance = hint.load(std::memory_order_relaxed))
+            __builtin_prefetch(reinterpret_cast<const void*>(self + distance));
 }
 
 }  // namespace Tarnwick

@@ -97,8 +97,9 @@ void GenericController::appendChannelValues(
 void GenericController::appendPartAddresses(std::vector<const void*>& addresses,
                                             size_t objectSize) const {
     // From its shared count, made in the same block just before it.
-    const auto* self = reinterpret_cast<const char*>(this) - 16;
-    for (size_t at = 0; at < objectSize + 16; at += 64) addresses.push_back(self + at);
+    const auto self = reinterpret_cast<intptr_t>(this) - 16;
+    for (size_t at = 0; at < objectSize + 16; at += 64)
+        addresses.push_back(reinterpret_cast<const void*>(self + intptr_t(at)));
     std::lock_guard<std::mutex> lock(m_listChannelsLock);
     if (!m_listChannel.empty()) addresses.push_back(m_listChannel.data());
     for (const auto& [type, channels] : m_listChannel)

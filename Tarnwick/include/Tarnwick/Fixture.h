@@ -206,7 +206,7 @@ private:
     // wasted request, never a wrong read.
     void refreshPartHints();
     static constexpr size_t kPartHints = 48;
-    std::array<std::atomic<const void*>, kPartHints> m_partHints{};
+    std::array<std::atomic<int32_t>, kPartHints> m_partHints{};
 };
 
 }  // namespace Tarnwick
