@@ -12,8 +12,9 @@ Qor_SecretValue::Qor_SecretValue(std::string name, size_t length, Form form)
 Qor_SecretValue::~Qor_SecretValue() { std::fill(_value.begin(), _value.end(), 0); }
 
 const uint8_t* Qor_SecretValue::get() {
+    if (_loaded.load(std::memory_order_acquire)) return _value.data();
     Qor_MutexLocker locker(&_mutex);
-    if (_loaded) return _value.data();
+    if (_loaded.load(std::memory_order_relaxed)) return _value.data();
     std::vector<unsigned char> bytes;
     if (!Qor_Secrets::get(_name, bytes)) return nullptr;
     if (_form == Bytes ? bytes.size() != _length : bytes.size() > _length) {
@@ -29,6 +30,6 @@ const uint8_t* Qor_SecretValue::get() {
     else
         std::copy(bytes.rbegin(), bytes.rend(), _value.begin());
     std::fill(bytes.begin(), bytes.end(), 0);
-    _loaded = true;
+    _loaded.store(true, std::memory_order_release);
     return _value.data();
 }

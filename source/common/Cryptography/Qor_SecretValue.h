@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ private:
     size_t _length;
     Form _form;
     std::vector<uint8_t> _value;
-    bool _loaded = false;
+    // Set once the value is in place, which never changes after: a loaded value is read
+    // without the lock (every enciphered frame asks for it, from every sending thread).
+    std::atomic<bool> _loaded{false};
     Qor_Mutex _mutex{Qor_Mutex::Plain};
 };
