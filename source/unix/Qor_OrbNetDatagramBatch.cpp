@@ -40,14 +40,40 @@ Qor_OrbNetDatagramBatch::~Qor_OrbNetDatagramBatch() {
 
 Qor_OrbNetDatagramBatch* Qor_OrbNetDatagramBatch::active() { return tActive; }
 
+namespace {
+// The same IPv4 place (the library's addresses are IPv4; any other is never the same).
+bool samePlace(const Qor_HostAddress& a, const Qor_HostAddress& b) {
+    return a.isIpv4() && b.isIpv4() && a.toIPv4Address() == b.toIPv4Address();
+}
+}  // namespace
+
 bool Qor_OrbNetDatagramBatch::add(Qor_UdpSocket* socket, const void* bytes, uint32_t length,
                                   const Qor_HostAddress& address, uint16_t port,
-                                  Qor_OrbNetDmxUniverse* universe) {
+                                  Qor_OrbNetDmxUniverse* universe, const void* source) {
     if (!socket || !bytes || length == 0 || !universe) {
         QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
         return false;
     }
-    // Room for a call's worth at once: growing would copy every queued address each time.
+    if (_targets.empty() || _targets.back().port != port ||
+        !samePlace(_targets.back().address, address) || _targets.back().source != source)
+        _targets.push_back({address, port, source});
+    pQueue(socket, bytes, length, _targets.size() - 1, universe);
+    return true;
+}
+
+bool Qor_OrbNetDatagramBatch::addToLastTarget(const void* source, Qor_UdpSocket* socket,
+                                              const void* bytes, uint32_t length,
+                                              Qor_OrbNetDmxUniverse* universe) {
+    if (!source || !socket || !bytes || length == 0 || !universe || _entries.empty() ||
+        _entries.back().socket != socket || _targets[_entries.back().target].source != source)
+        return false;
+    pQueue(socket, bytes, length, _entries.back().target, universe);
+    return true;
+}
+
+void Qor_OrbNetDatagramBatch::pQueue(Qor_UdpSocket* socket, const void* bytes, uint32_t length,
+                                     size_t target, Qor_OrbNetDmxUniverse* universe) {
+    // Room for a call's worth at once: growing would copy every queued entry each time.
     if (_entries.empty()) {
         _entries.reserve(kPerCall);
         _bytes.reserve(std::min<size_t>(kPerCall * length, 65536));
@@ -55,18 +81,20 @@ bool Qor_OrbNetDatagramBatch::add(Qor_UdpSocket* socket, const void* bytes, uint
     const size_t offset = _bytes.size();
     const uint8_t* data = static_cast<const uint8_t*>(bytes);
     _bytes.insert(_bytes.end(), data, data + length);
-    _entries.push_back({socket, offset, length, address, port, universe});
-    return true;
+    _entries.push_back({socket, offset, length, target, universe});
 }
 
 size_t Qor_OrbNetDatagramBatch::pRunEnd(size_t first, [[maybe_unused]] size_t last) const {
     size_t end = first + 1;
 #ifdef UDP_SEGMENT
     const Entry& head = _entries[first];
+    const auto sameTarget = [this](size_t a, size_t b) {
+        return a == b || (_targets[a].port == _targets[b].port &&
+                          samePlace(_targets[a].address, _targets[b].address));
+    };
     while (!_segmentsRefused && end < last && end - first < kMaxSegments &&
            (end - first + 1) * head.length <= kMaxSegmentedBytes &&
-           _entries[end].length == head.length && _entries[end].port == head.port &&
-           _entries[end].address == head.address)
+           _entries[end].length == head.length && sameTarget(_entries[end].target, head.target))
         ++end;
 #endif
     return end;
@@ -88,11 +116,12 @@ size_t Qor_OrbNetDatagramBatch::pSend(size_t first, size_t last) {
     size_t count = 0;
     for (size_t at = first; at < last; ++count) {
         const Entry& entry = _entries[at];
-        if (!entry.address.isValid()) {
+        const Target& target = _targets[entry.target];
+        if (!target.address.isValid()) {
             QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
             break;
         }
-        if (!Qor_Socket::toConnectionAddress(targets[count], entry.address, entry.port)) break;
+        if (!Qor_Socket::toConnectionAddress(targets[count], target.address, target.port)) break;
         const size_t end = pRunEnd(at, last);
         parts[count] = {_bytes.data() + entry.offset, entry.length * (end - at)};
         msghdr& header = messages[count].msg_hdr;
@@ -148,8 +177,9 @@ bool Qor_OrbNetDatagramBatch::flush() {
         if (next < last) {
             // The one the call stopped at, alone: it fails with its own error, or goes.
             const Entry& entry = _entries[next++];
-            const bool one = entry.socket->sendTo(_bytes.data() + entry.offset, entry.length,
-                                                  entry.address, entry.port);
+            const bool one =
+                entry.socket->sendTo(_bytes.data() + entry.offset, entry.length,
+                                     _targets[entry.target].address, _targets[entry.target].port);
             if (!one) {
                 ok = false;
                 lastFailure = Qor_Object::getLastError();
@@ -158,6 +188,7 @@ bool Qor_OrbNetDatagramBatch::flush() {
         }
     }
     _entries.clear();
+    _targets.clear();
     _bytes.clear();
     if (!ok) Qor_Object::setErrorD(lastFailure, std::string());
     return ok;

@@ -82,8 +82,9 @@ protected:
         ASSERT_NE(second.port, 0);
     }
     // Queues the sends in a batch and flushes it; each receiver must then hold its own
-    // datagrams, whole and in order.
-    void sendAndCompare(const std::vector<Send>& sends) {
+    // datagrams, whole and in order. By source, each receiver stands for a device that
+    // queues as a device does: after its own last datagram without naming the place again.
+    void sendAndCompare(const std::vector<Send>& sends, bool bySource = false) {
         std::vector<Bytes> expected[2];
         const uint64_t before = universe.getFramesCount();
         {
@@ -91,8 +92,16 @@ protected:
             for (size_t i = 0; i < sends.size(); ++i) {
                 const Bytes bytes = datagram(sends[i].length, int(i));
                 Receiver& to = sends[i].receiver == 0 ? first : second;
-                ASSERT_TRUE(batch.add(&socket, bytes.data(), uint32_t(bytes.size()), loopback,
-                                      to.port, &universe));
+                const auto length = uint32_t(bytes.size());
+                const bool afterOwn = i > 0 && sends[i - 1].receiver == sends[i].receiver;
+                if (bySource) {
+                    ASSERT_EQ(batch.addToLastTarget(&to, &socket, bytes.data(), length, &universe),
+                              afterOwn);
+                }
+                if (!bySource || !afterOwn) {
+                    ASSERT_TRUE(batch.add(&socket, bytes.data(), length, loopback, to.port,
+                                          &universe, bySource ? &to : nullptr));
+                }
                 expected[sends[i].receiver].push_back(bytes);
             }
             EXPECT_TRUE(batch.flush()) << Qor_Object::getLastErrorDescription();
@@ -120,10 +129,11 @@ TEST_F(OrbNetDatagramBatch, EveryDatagramArrivesWholeAndInOrder) {
         {"more than a packet", std::vector<Send>(20, {0, 4000})},
         {"a shorter last one", {{0, 576}, {0, 576}, {0, 575}}},
     };
-    for (const auto& [name, sends] : cases) {
-        SCOPED_TRACE(name);
-        sendAndCompare(sends);
-    }
+    for (const auto& [name, sends] : cases)
+        for (const bool bySource : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (bySource ? ", by source" : ""));
+            sendAndCompare(sends, bySource);
+        }
 }
 
 // A socket the kernel will not cut for (no UDP checksums): the same datagrams, one message

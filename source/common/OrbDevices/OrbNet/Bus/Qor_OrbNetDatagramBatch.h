@@ -26,22 +26,36 @@ public:
     static Qor_OrbNetDatagramBatch* active();
 
     // Queues a copy of the datagram; false (nothing queued) with error 28 for bad arguments.
+    // `source`, when given, names the sender (its device), for addToLastTarget.
     bool add(Qor_UdpSocket* socket, const void* bytes, uint32_t length,
-             const Qor_HostAddress& address, uint16_t port, Qor_OrbNetDmxUniverse* universe);
+             const Qor_HostAddress& address, uint16_t port, Qor_OrbNetDmxUniverse* universe,
+             const void* source = nullptr);
+    // Queues a copy of the datagram to the last one's socket, address and port when `source`
+    // queued that one through `socket`; false (nothing queued) otherwise. A device's frames of
+    // one tick go to one place: its address is not asked again for each.
+    bool addToLastTarget(const void* source, Qor_UdpSocket* socket, const void* bytes,
+                         uint32_t length, Qor_OrbNetDmxUniverse* universe);
     // Sends what is queued; false when a datagram could not be sent (the last such
     // error stays the last error). The queue is empty afterwards.
     bool flush();
     size_t size() const { return _entries.size(); }
 
 private:
+    // Where datagrams go; entries in a row to one place share one.
+    struct Target {
+        Qor_HostAddress address;
+        uint16_t port;
+        const void* source;
+    };
     struct Entry {
         Qor_UdpSocket* socket;
         size_t offset;
         uint32_t length;
-        Qor_HostAddress address;
-        uint16_t port;
+        size_t target;
         Qor_OrbNetDmxUniverse* universe;
     };
+    void pQueue(Qor_UdpSocket* socket, const void* bytes, uint32_t length, size_t target,
+                Qor_OrbNetDmxUniverse* universe);
     // Sends entries [first, last), which share one socket, in one call; returns how
     // many went out before the call stopped.
     size_t pSend(size_t first, size_t last);
@@ -50,6 +64,7 @@ private:
 
     std::vector<uint8_t> _bytes;
     std::vector<Entry> _entries;
+    std::vector<Target> _targets;
     Qor_OrbNetDatagramBatch* _outer;
     bool _segmentsRefused = false;
 };

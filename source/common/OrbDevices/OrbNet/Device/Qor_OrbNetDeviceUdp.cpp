@@ -26,8 +26,9 @@ bool Qor_OrbNetDevice::sendUdp(const void* bytes, uint32_t length) {
 bool Qor_OrbNetDevice::queueUdp(Qor_OrbNetDatagramBatch& batch, const void* bytes, uint32_t length,
                                 Qor_OrbNetDmxUniverse* universe) {
     Qor_UdpSocket* socket = pUdpSocketForSend();
-    return socket &&
-           batch.add(socket, bytes, length, getLocalNetworkAddress(), getUdpPort(), universe);
+    if (!socket) return false;
+    return batch.addToLastTarget(this, socket, bytes, length, universe) ||
+           batch.add(socket, bytes, length, getLocalNetworkAddress(), getUdpPort(), universe, this);
 }
 
 bool Qor_OrbNetDevice::sendPool() {
