@@ -16,6 +16,10 @@ public:
     virtual bool isOpen() = 0;
     // 0 to kMaxUniverses whatever the device answers.
     virtual int64_t universeCount() = 0;
+    // The universes a tick sends to: universeCount() when open, else 0. Asked once a tick
+    // before its sends; a device may take here what they need and let it go at flush, which
+    // the tick calls whenever this is above 0.
+    virtual int64_t tickUniverses() { return isOpen() ? universeCount() : 0; }
     // Live mode and every universe in output mode.
     virtual void setOutputMode() = 0;
     // One frame to a universe; a refused frame is dropped. A device may hold the tick's

@@ -37,6 +37,27 @@ int64_t QorLinkedDevice::universeCount() {
     return std::clamp<int64_t>(io->getUniversesCount(), 0, kMaxUniverses);
 }
 
+int64_t QorLinkedDevice::tickUniverses() {
+    if (!isOpen()) return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto& io = tickIo();
+    const int64_t n = io ? std::clamp<int64_t>(io->getUniversesCount(), 0, kMaxUniverses) : 0;
+    // No flush follows a tick without universes.
+    if (n == 0) m_tickIo.reset();
+    return n;
+}
+
+const std::shared_ptr<Qorvane::Qor_DmxIoInterface>& QorLinkedDevice::tickIo() {
+    if (!m_tickIo) {
+        m_tickIo = dmx();
+        if (m_tickIo && m_tickIo->getHandle() != m_portsInterface) {
+            forgetPorts();
+            m_portsInterface = m_tickIo->getHandle();
+        }
+    }
+    return m_tickIo;
+}
+
 void QorLinkedDevice::setOutputMode() {
     auto io = dmx();
     if (!io) return;
@@ -50,14 +71,7 @@ void QorLinkedDevice::send(int64_t universe, const Frame& values) {
     if (universe < 0 || universe >= kMaxUniverses) return;
     std::lock_guard<std::mutex> lock(m_mutex);
     // Asked once a tick, not once a universe: the tick's frames all go to one interface.
-    if (!m_tickIo) {
-        m_tickIo = dmx();
-        if (!m_tickIo) return;
-        if (m_tickIo->getHandle() != m_portsInterface) {
-            forgetPorts();
-            m_portsInterface = m_tickIo->getHandle();
-        }
-    }
+    if (!tickIo()) return;
     while (int64_t(m_universes.size()) <= universe)
         m_universes.push_back(std::make_unique<Universe>());
     Universe& u = *m_universes[size_t(universe)];

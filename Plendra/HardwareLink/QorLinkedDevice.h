@@ -25,6 +25,7 @@ public:
 
     bool isOpen() override;
     int64_t universeCount() override;
+    int64_t tickUniverses() override;
     void setOutputMode() override;
     void send(int64_t universe, const Frame& values) override;
     void flush() override;
@@ -34,6 +35,8 @@ public:
 private:
     struct Universe;
     std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx();
+    // The tick's interface, asked once a tick; null when the device has none.
+    const std::shared_ptr<Qorvane::Qor_DmxIoInterface>& tickIo();
     // The held frames sent; on a failure every universe is asked again next time.
     void sendBatch();
     void forgetPorts();

@@ -250,12 +250,11 @@ void QorManager::sendFrames() {
     m_tickSenders.clear();
     size_t widest = 0;
     for (const DeviceRef& device : m_tickDevices)
-        if (device->isOpen())
-            if (const int64_t universes = device->universeCount(); universes > 0) {
-                const size_t count = std::min(buffers, size_t(universes));
-                m_tickSenders.push_back({device.get(), count});
-                widest = std::max(widest, count);
-            }
+        if (const int64_t universes = device->tickUniverses(); universes > 0) {
+            const size_t count = std::min(buffers, size_t(universes));
+            m_tickSenders.push_back({device.get(), count});
+            widest = std::max(widest, count);
+        }
     // One read of the tick's universes for every device: a value another thread sets
     // meanwhile reaches all of them in the same tick, never one device before another.
     if (m_tickFrames.size() < widest) m_tickFrames.resize(widest);

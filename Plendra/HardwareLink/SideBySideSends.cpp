@@ -1,7 +1,10 @@
 #include "HardwareLink/SideBySideSends.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -21,6 +24,18 @@ inline void pause() {
     std::this_thread::yield();
 #endif
 }
+// A worker's next call is a tick away: it sleeps at once, without the standard wait's spin
+// and yields first (CPU spent for nothing every tick).
+void sleepWhile(const std::atomic<uint32_t>& word, uint32_t seen) {
+    static_assert(sizeof(word) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+    while (word.load(std::memory_order_acquire) == seen)
+        syscall(SYS_futex, reinterpret_cast<const uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen,
+                nullptr, nullptr, 0);
+}
+void wake(std::atomic<uint32_t>& word) {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
+            0);
+}
 }  // namespace
 
 SideBySideSends::SideBySideSends(size_t maxWorkers, std::chrono::milliseconds coresRefresh)
@@ -31,7 +46,7 @@ SideBySideSends::~SideBySideSends() { stop(); }
 void SideBySideSends::stop() {
     for (auto& w : m_workers) {
         w->call.store(kStop, std::memory_order_release);
-        w->call.notify_one();
+        wake(w->call);
     }
     for (auto& w : m_workers) w->thread.join();
     m_workers.clear();
@@ -57,7 +72,7 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) 
     // Workers made when more cores were free stay asleep.
     for (size_t i = 0; i < wanted; ++i) {
         m_workers[i]->call.store(m_round, std::memory_order_release);
-        m_workers[i]->call.notify_one();
+        wake(m_workers[i]->call);
     }
     share();
     // Every job is taken now: close the run, then wait for the workers inside one. They
@@ -99,7 +114,7 @@ void SideBySideSends::work(Worker& self) {
     pthread_setname_np(pthread_self(), "plendra-send");
     uint32_t seen = 0;
     for (;;) {
-        self.call.wait(seen, std::memory_order_acquire);
+        sleepWhile(self.call, seen);
         const uint32_t round = self.call.load(std::memory_order_acquire);
         if (round == kStop) return;
         seen = round;
