@@ -23,8 +23,11 @@ public:
     // Live mode and every universe in output mode.
     virtual void setOutputMode() = 0;
     // One frame to a universe; a refused frame is dropped. A device may hold the tick's
-    // frames until flush.
+    // frames until flush, by their place: `values` stay as they are until the flush or the
+    // next send.
     virtual void send(int64_t universe, const Frame& values) = 0;
+    // A frame about to go away cannot be held until the flush.
+    void send(int64_t universe, Frame&& values) = delete;
     // Sends what the tick's sends held back; called once at the end of each tick.
     virtual void flush() {}
     // What tells two wrappers of one device apart from others.

@@ -9,8 +9,7 @@
 namespace Plendra {
 
 struct QorLinkedDevice::Universe {
-    // What the batch sends: it points here until its flush.
-    Frame last{};
+    // Whether the batch holds a frame of it (pointing at the caller's values).
     bool queued = false;
     // The library's universe, kept while its interface stays and its batches go; a handle
     // is never reused, so a universe gone (the device opened again) fails its send and is
@@ -76,11 +75,12 @@ void QorLinkedDevice::send(int64_t universe, const Frame& values) {
         m_universes.push_back(std::make_unique<Universe>());
     Universe& u = *m_universes[size_t(universe)];
     // A caller that never flushes still sends, a tick's worth at a time; a universe sent
-    // again before the flush sends its queued frame first, which points at `last`.
+    // again before the flush sends its queued frame first, while its values are as given.
     if (u.queued || m_batch.size() >= size_t(kMaxUniverses)) sendBatch();
-    u.last = values;
     if (!u.port) u.port = m_tickIo->getDmxUniverse(universe);
-    m_batch.add(*u.port, u.last);
+    // Not copied: the tick's frames stay in place until the flush, and a copy a universe
+    // and device was one more cold write of every frame.
+    m_batch.add(*u.port, values);
     u.queued = true;
 }
 

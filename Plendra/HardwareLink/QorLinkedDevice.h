@@ -14,9 +14,9 @@ class Qor_DmxIoInterface;
 
 namespace Plendra {
 
-// A library device as the link drives it: its DMX interface, and per universe the frame
-// sent last. A tick's frames wait in one batch, by their values (no library buffer each),
-// until flush sends them together. The library's universe objects are kept from tick to tick
+// A library device as the link drives it: its DMX interface and its universes. A tick's
+// frames wait in one batch, by the caller's values (no library buffer each, no copy), until
+// flush sends them together. The library's universe objects are kept from tick to tick
 // until the device's interface changes or a batch fails.
 class QorLinkedDevice : public LinkedDevice {
 public:
@@ -28,6 +28,7 @@ public:
     int64_t tickUniverses() override;
     void setOutputMode() override;
     void send(int64_t universe, const Frame& values) override;
+    void send(int64_t universe, Frame&& values) = delete;
     void flush() override;
     const void* identity() const override { return m_device.get(); }
     const std::shared_ptr<Qorvane::Qor_Device>& device() const { return m_device; }

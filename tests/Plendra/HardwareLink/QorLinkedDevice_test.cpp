@@ -51,23 +51,24 @@ protected:
 // universe sent again before the flush gets both frames in order, not the later one twice;
 // universes outside the link's range are ignored.
 TEST_F(QorLinkedDeviceTest, EachFrameGivenReachesItsUniverseInOrder) {
-    linked->send(0, frame(1));
-    linked->send(1, frame(2));
-    linked->send(-1, frame(9));
-    linked->send(LinkedDevice::kMaxUniverses, frame(9));
+    // The device holds the frames by their place until the flush.
+    const auto one = frame(1), two = frame(2), three = frame(3), nine = frame(9);
+    linked->send(0, one);
+    linked->send(1, two);
+    linked->send(-1, nine);
+    linked->send(LinkedDevice::kMaxUniverses, nine);
     EXPECT_TRUE(orb->universe(0)->frames.empty());
     linked->flush();
     using Frames = std::vector<std::vector<uint8_t>>;
-    EXPECT_EQ(orb->universe(0)->frames, Frames{bytes(frame(1))});
-    EXPECT_EQ(orb->universe(1)->frames, Frames{bytes(frame(2))});
+    EXPECT_EQ(orb->universe(0)->frames, Frames{bytes(one)});
+    EXPECT_EQ(orb->universe(1)->frames, Frames{bytes(two)});
 
-    linked->send(0, frame(1));
-    linked->send(0, frame(3));
-    linked->send(1, frame(2));
+    linked->send(0, one);
+    linked->send(0, three);
+    linked->send(1, two);
     linked->flush();
-    EXPECT_EQ(orb->universe(0)->frames,
-              (Frames{bytes(frame(1)), bytes(frame(1)), bytes(frame(3))}));
-    EXPECT_EQ(orb->universe(1)->frames, (Frames{bytes(frame(2)), bytes(frame(2))}));
+    EXPECT_EQ(orb->universe(0)->frames, (Frames{bytes(one), bytes(one), bytes(three)}));
+    EXPECT_EQ(orb->universe(1)->frames, (Frames{bytes(two), bytes(two)}));
 }
 
 }  // namespace
