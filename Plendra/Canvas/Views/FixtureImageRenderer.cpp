@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <optional>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
+#include "Canvas/Views/FixtureSpriteBlend.h"
 #include "Stage/FixtureValuesHelper.h"
 
 namespace Plendra {
@@ -167,11 +167,13 @@ std::string FixtureImageRenderer::labelFirstLine(int position, const Label& labe
 }
 
 void FixtureImageRenderer::updateFixturesImage() {
-    // Two images in turn: the one handed out last may still be on screen, the one before is
-    // painted over once nobody holds it, which spares a fresh 8 MB and its page faults a frame.
-    QImage image = std::move(m_spare);
-    Held held = std::move(m_spareHeld);
-    m_spare = QImage();
+    // The last image is painted over when nobody else holds it: it differs least from the new
+    // one, and one image stays in cache where two would not. Else the one before it is, once
+    // nobody holds that either, which spares a fresh 8 MB and its page faults a frame.
+    const bool inPlace = m_image.isDetached() && m_image.size() == m_size * m_ratio;
+    QImage image = std::move(inPlace ? m_image : m_spare);
+    Held held = std::move(inPlace ? m_imageHeld : m_spareHeld);
+    (inPlace ? m_image : m_spare) = QImage();
     if (image.size() != m_size * m_ratio || !image.isDetached()) {
         image = QImage(m_size * m_ratio, QImage::Format_ARGB32_Premultiplied);
         held.layer = 0;
@@ -199,8 +201,13 @@ void FixtureImageRenderer::updateFixturesImage() {
         held.layer = 0;
         held.marks.clear();
     }
-    m_spare = std::exchange(m_image, std::move(image));
-    m_spareHeld = std::exchange(m_imageHeld, std::move(held));
+    if (inPlace) {
+        m_image = std::move(image);
+        m_imageHeld = std::move(held);
+    } else {
+        m_spare = std::exchange(m_image, std::move(image));
+        m_spareHeld = std::exchange(m_imageHeld, std::move(held));
+    }
     if (imageReady) imageReady(m_image);
 }
 
@@ -412,57 +419,6 @@ void FixtureImageRenderer::markViews(const QImage& image) {
 
 namespace {
 
-// `from` laid over `to` at `at`, within `clip`, as the raster engine lays a premultiplied
-// image over another.
-// Pixels `s` laid over `d`: each byte of d times (255 - the pixel's alpha), rounded as the
-// raster engine rounds, plus s; four at once give each byte as the single pixel's step does.
-void blendRow(const uint32_t* s, uint32_t* d, int width) {
-    int x = 0;
-#ifdef __SSE2__
-    // Four pixels at once.
-    const __m128i low = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80);
-    const __m128i full = _mm_set1_epi32(255);
-    for (; x + 4 <= width; x += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) == 0xffff) continue;
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-        __m128i a = _mm_sub_epi32(full, _mm_srli_epi32(src, 24));
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), a);
-        __m128i rb = _mm_mullo_epi16(_mm_and_si128(dst, low), a);
-        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-        rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
-        const __m128i under = _mm_or_si128(_mm_andnot_si128(low, ag), _mm_srli_epi16(rb, 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_add_epi32(src, under));
-    }
-#endif
-    for (; x < width; ++x) {
-        const uint32_t p = s[x];
-        if (p >= 0xff000000u)
-            d[x] = p;
-        else if (p)
-            d[x] = p + FixtureCellLayer::byteMul(d[x], 255 - (p >> 24));
-    }
-}
-
-// `from` laid over `to` at `at`, within `clip`, as the raster engine lays a premultiplied
-// image over another. `to` holds the pixels of `toRect`, lines `stride` bytes apart.
-void blendOver(uchar* to, qsizetype stride, const QRect& toRect, const QImage& from, QPoint at,
-               const QRect& clip) {
-    const QRect target = QRect(at, from.size()) & clip & toRect;
-    if (target.isEmpty()) return;
-    const int width = target.width();
-    const uchar* source = from.constBits();
-    const qsizetype sourceStride = from.bytesPerLine();
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(source + (y - at.y()) * sourceStride) +
-                        (target.left() - at.x());
-        auto* d = reinterpret_cast<uint32_t*>(to + (y - toRect.top()) * stride) +
-                  (target.left() - toRect.left());
-        blendRow(s, d, width);
-    }
-}
-
 // The pixels of `rect` from `from`, which holds those of `fromRect`, into `to`.
 void copyPixels(uchar* to, qsizetype stride, const QImage& from, QPoint fromAt, const QRect& rect) {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -490,14 +446,15 @@ void FixtureImageRenderer::composeView(QImage& image, uchar* bits, std::optional
                               clip.height() / m_ratio));
         drawFixture(*p, v, false);
     }
-    if (draw.label) blendOver(bits, stride, image.rect(), *draw.label, draw.labelAt, clip);
+    if (draw.label)
+        FixtureSpriteBlend::over(bits, stride, image.rect(), *draw.label, draw.labelAt, clip);
 }
 
 void FixtureImageRenderer::composeSprites(uchar* to, qsizetype stride, const QRect& toRect,
                                           size_t index, const QRect& clip) const {
     const ViewDraw& draw = m_draws[index];
-    if (draw.shape) blendOver(to, stride, toRect, *draw.shape, draw.shapeAt, clip);
-    if (draw.label) blendOver(to, stride, toRect, *draw.label, draw.labelAt, clip);
+    if (draw.shape) FixtureSpriteBlend::over(to, stride, toRect, *draw.shape, draw.shapeAt, clip);
+    if (draw.label) FixtureSpriteBlend::over(to, stride, toRect, *draw.label, draw.labelAt, clip);
 }
 
 void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
@@ -514,33 +471,11 @@ void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
             drawSnapGrid(p);
         }
         m_groundLook = m_wholeLook;
+        m_groundLines.clear();
     }
-    bool partial = m_ratio == 1.0 && held.layer == 0 && held.wholeLook == m_wholeLook &&
-                   held.marks.size() == m_marks.size();
-    std::vector<QRect> changed;
-    int64_t area = 0;
-    for (size_t i = 0; partial && i < m_marks.size(); ++i) {
-        const ViewMark& now = m_marks[i];
-        const ViewMark& before = held.marks[i];
-        // A view of no known box may paint anywhere.
-        if (!now.bounded || !before.bounded) partial = false;
-        if (now.look == before.look && now.box == before.box) continue;
-        for (const QRect ViewMark::*part : {&ViewMark::shape, &ViewMark::label}) {
-            QRect was = before.*part & all, is = now.*part & all;
-            // A view moved a little: its old and new places as one.
-            if (was.intersects(is)) {
-                was |= is;
-                is = {};
-            }
-            for (const QRect& r : {was, is})
-                if (!r.isEmpty()) {
-                    changed.push_back(r);
-                    area += int64_t(r.width()) * r.height();
-                }
-        }
-    }
-    // Beyond half the image, painting it whole is as cheap.
-    if (area * 2 > int64_t(all.width()) * all.height()) partial = false;
+    const bool partial = m_ratio == 1.0 && held.layer == 0 && held.wholeLook == m_wholeLook &&
+                         held.marks.size() == m_marks.size() &&
+                         held.sprites.size() == m_marks.size() && findChanges(held, all);
     const auto& entries = m_model.fixturesDictionary;
     uchar* bits = image.bits();
     std::optional<QPainter> p;
@@ -548,60 +483,174 @@ void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
         std::memcpy(bits, m_ground.constBits(), size_t(m_ground.sizeInBytes()));
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].view) composeView(image, bits, p, i, all);
-    } else if (!changed.empty()) {
-        // The views in each square of the image, to find those under a changed place.
-        constexpr int kSquare = 128;
-        const int columns = (all.width() + kSquare - 1) / kSquare;
-        const int rows = (all.height() + kSquare - 1) / kSquare;
-        m_squares.resize(size_t(columns) * size_t(rows));
-        for (auto& square : m_squares) square.clear();
-        auto eachSquare = [&](const QRect& r, auto&& f) {
-            for (int sy = r.top() / kSquare; sy <= r.bottom() / kSquare; ++sy)
-                for (int sx = r.left() / kSquare; sx <= r.right() / kSquare; ++sx)
-                    f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)]);
-        };
-        for (size_t i = 0; i < m_marks.size(); ++i) {
-            const QRect box = m_marks[i].box & all;
-            if (entries[i].view && !box.isEmpty())
-                eachSquare(box,
-                           [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
-        }
-        std::vector<uint32_t> seen(m_marks.size(), 0), under;
-        uint32_t search = 0;
-        // The views meeting a place, in drawing order.
-        auto find = [&](const QRect& r, std::vector<uint32_t>& found) {
-            ++search;
-            found.clear();
-            eachSquare(r & all, [&](const std::vector<uint32_t>& square) {
-                for (uint32_t i : square)
-                    if (seen[i] != search && m_marks[i].box.intersects(r)) {
-                        seen[i] = search;
-                        found.push_back(i);
-                    }
-            });
-            std::sort(found.begin(), found.end());
-        };
-        for (QRect r : changed) {
-            // A view the painter draws is drawn whole: its smoothing cut by the clip may differ
-            // from the whole frame's by a level.
-            for (bool grown = true; grown;) {
-                grown = false;
-                find(r, under);
-                for (uint32_t i : under) {
-                    const QRect box = m_marks[i].box & all;
-                    if (!m_draws[i].shape && !r.contains(box)) {
-                        r |= box;
-                        grown = true;
-                    }
-                }
-            }
-            copyPixels(bits, image.bytesPerLine(), m_ground, {0, 0}, r);
-            for (uint32_t i : under) composeView(image, bits, p, i, r);
-        }
+    } else if (!m_changes.empty()) {
+        paintChanges(image, p);
     }
     held.layer = 0;
     held.wholeLook = m_wholeLook;
     held.marks = m_marks;
+    // The sprites the image now holds, kept alive for the next frame's comparison.
+    held.sprites.resize(m_draws.size());
+    for (size_t i = 0; i < m_draws.size(); ++i) {
+        const ViewDraw& d = m_draws[i];
+        HeldSprites& h = held.sprites[i];
+        if (!d.shape)
+            h.shape.reset();
+        else if (h.shape.get() != d.shape)
+            h.shape = m_shapes[i].image;
+        h.shapeAt = d.shapeAt;
+        if (!d.label) {
+            if (!h.label.isNull()) h.label = QImage();
+        } else if (h.label.cacheKey() != d.label->cacheKey()) {
+            h.label = *d.label;
+        }
+        h.labelAt = d.labelAt;
+    }
+}
+
+bool FixtureImageRenderer::findChanges(const Held& held, const QRect& all) {
+    m_changes.clear();
+    m_changedRects.clear();
+    int64_t area = 0;
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        const ViewMark& now = m_marks[i];
+        const ViewMark& before = held.marks[i];
+        // A view of no known box may paint anywhere.
+        if (!now.bounded || !before.bounded) return false;
+        if (now.look == before.look && now.box == before.box) continue;
+        const HeldSprites& was = held.sprites[i];
+        const ViewDraw& is = m_draws[i];
+        for (const bool shape : {true, false}) {
+            const QRect ViewMark::*part = shape ? &ViewMark::shape : &ViewMark::label;
+            QRect from = before.*part & all, to = now.*part & all;
+            const QImage* wasSprite = shape                ? was.shape.get()
+                                      : was.label.isNull() ? nullptr
+                                                           : &was.label;
+            const QImage* isSprite = shape ? is.shape : is.label;
+            if (wasSprite && isSprite) {
+                // Both laid as pixels: only where their pixels differ.
+                Change c{from | to, m_changedRects.size(), 0, true};
+                m_spriteChanges.between(*wasSprite, shape ? was.shapeAt : was.labelAt, *isSprite,
+                                        shape ? is.shapeAt : is.labelAt, m_changedRects);
+                c.rectsEnd = m_changedRects.size();
+                for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k) {
+                    QRect& r = m_changedRects[k];
+                    r &= all;
+                    c.area |= r;
+                    area += int64_t(r.width()) * r.height();
+                }
+                if (!c.area.isEmpty()) m_changes.push_back(c);
+                continue;
+            }
+            // A view moved a little: its old and new places as one.
+            if (from.intersects(to)) {
+                from |= to;
+                to = {};
+            }
+            for (const QRect& r : {from, to})
+                if (!r.isEmpty()) {
+                    m_changes.push_back({r});
+                    area += int64_t(r.width()) * r.height();
+                }
+        }
+    }
+    // Beyond half the image, painting it whole is as cheap.
+    return area * 2 <= int64_t(all.width()) * all.height();
+}
+
+void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& p) {
+    const QRect all = image.rect();
+    const auto& entries = m_model.fixturesDictionary;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // The views in each square of the image, to find those under a changed place.
+    constexpr int kSquare = 128;
+    const int columns = (all.width() + kSquare - 1) / kSquare;
+    const int rows = (all.height() + kSquare - 1) / kSquare;
+    m_squares.resize(size_t(columns) * size_t(rows));
+    for (auto& square : m_squares) square.clear();
+    auto eachSquare = [&](const QRect& r, auto&& f) {
+        for (int sy = r.top() / kSquare; sy <= r.bottom() / kSquare; ++sy)
+            for (int sx = r.left() / kSquare; sx <= r.right() / kSquare; ++sx)
+                f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)]);
+    };
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        const QRect box = m_marks[i].box & all;
+        if (entries[i].view && !box.isEmpty())
+            eachSquare(box, [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
+    }
+    std::vector<uint32_t> seen(m_marks.size(), 0), under;
+    uint32_t search = 0;
+    // The views meeting a place, in drawing order.
+    auto find = [&](const QRect& r, std::vector<uint32_t>& found) {
+        ++search;
+        found.clear();
+        eachSquare(r & all, [&](const std::vector<uint32_t>& square) {
+            for (uint32_t i : square)
+                if (seen[i] != search && m_marks[i].box.intersects(r)) {
+                    seen[i] = search;
+                    found.push_back(i);
+                }
+        });
+        std::sort(found.begin(), found.end());
+    };
+    std::vector<FixtureSpriteBlend::Layer> layers;
+    // The ground's lines, each of those alike read from one: the grid's lines between its
+    // lines are all one, so laying the ground again reads a few lines in cache.
+    if (m_groundLines.size() != size_t(m_ground.height())) {
+        m_groundLines.resize(size_t(m_ground.height()));
+        std::unordered_map<std::string_view, const uchar*> distinct;
+        const auto bytes = size_t(m_ground.width()) * 4;
+        for (int y = 0; y < m_ground.height(); ++y) {
+            const uchar* line = m_ground.constScanLine(y);
+            if (y > 0 && std::memcmp(line, m_groundLines[size_t(y) - 1], bytes) == 0) {
+                m_groundLines[size_t(y)] = m_groundLines[size_t(y) - 1];
+                continue;
+            }
+            m_groundLines[size_t(y)] =
+                distinct.try_emplace({reinterpret_cast<const char*>(line), bytes}, line)
+                    .first->second;
+        }
+    }
+    const uchar* const* ground = m_groundLines.data();
+    for (const Change& c : m_changes) {
+        QRect r = c.area;
+        find(r, under);
+        const bool painted = std::any_of(under.begin(), under.end(), [&](uint32_t i) {
+            return !m_draws[i].shape && !m_marks[i].shape.isEmpty();
+        });
+        if (c.exact && !painted) {
+            // The sprites over the place, in drawing order.
+            layers.clear();
+            for (uint32_t i : under) {
+                const ViewDraw& d = m_draws[i];
+                for (const auto& [sprite, at] :
+                     {std::pair(d.shape, d.shapeAt), {d.label, d.labelAt}})
+                    if (sprite && QRect(at, sprite->size()).intersects(r))
+                        layers.push_back({sprite->constBits(), sprite->bytesPerLine(),
+                                          QRect(at, sprite->size())});
+            }
+            for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k)
+                FixtureSpriteBlend::stack(ground, bits, stride, m_changedRects[k], layers.data(),
+                                          layers.size());
+            continue;
+        }
+        // A view the painter draws is drawn whole: its smoothing cut by the clip may differ
+        // from the whole frame's by a level.
+        for (bool grown = true; grown;) {
+            grown = false;
+            find(r, under);
+            for (uint32_t i : under) {
+                const QRect box = m_marks[i].box & all;
+                if (!m_draws[i].shape && !r.contains(box)) {
+                    r |= box;
+                    grown = true;
+                }
+            }
+        }
+        copyPixels(bits, stride, m_ground, {0, 0}, r);
+        for (uint32_t i : under) composeView(image, bits, p, i, r);
+    }
 }
 
 void FixtureImageRenderer::takeLook() {
@@ -748,24 +797,28 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
                 return false;
             }
         }
-        std::vector<QRectF> boxes(entries.size());
+        // Boxes as the search asks for them: a plan of overlapping views finds a pair among
+        // its first few, where laying its labels out for every box would cost more.
+        std::vector<std::optional<QRectF>> boxes(entries.size());
+        auto box = [&](size_t i) -> const QRectF& {
+            if (!boxes[i]) boxes[i] = entries[i].view ? boxOf(i) : QRectF();
+            return *boxes[i];
+        };
         for (size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i].view) continue;
-            boxes[i] = boxOf(i);
-            const QRectF& b = boxes[i];
-            if (!std::isfinite(b.x() + b.y() + b.width() + b.height())) {
-                m_layer.clear();
-                return false;
-            }
-        }
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (m_plan[i] != Plan::Painted || boxes[i].isEmpty()) continue;
+            if (m_plan[i] != Plan::Painted || box(i).isEmpty()) continue;
             for (size_t j = i + 1; j < entries.size(); ++j)
-                if (boxes[i].intersects(boxes[j])) {
+                if (box(i).intersects(box(j))) {
                     m_layerBlockers = {i, j};
                     m_layer.clear();
                     return false;
                 }
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const QRectF& b = box(i);
+            if (!std::isfinite(b.x() + b.y() + b.width() + b.height())) {
+                m_layer.clear();
+                return false;
+            }
         }
     }
     QImage& layer = m_layer.begin(m_size * m_ratio, m_ratio);

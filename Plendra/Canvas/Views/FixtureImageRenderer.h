@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
+#include "Canvas/Views/FixtureSpriteChanges.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureSnapGridView.h"
 
@@ -172,17 +173,38 @@ private:
         uint64_t hash = 0;
     };
     const LabelPlace& labelPlace(const QFont& font, size_t index);
+    // The sprites a whole frame laid for a view, and where.
+    struct HeldSprites {
+        std::shared_ptr<const QImage> shape;
+        QPoint shapeAt;
+        QImage label;
+        QPoint labelAt;
+    };
     // What each image holds: the layer's generation (0 for none) and the cells' colours; or
-    // a whole frame, its look and its views' marks (none: not a whole frame).
+    // a whole frame, its look, its views' marks and sprites (none: not a whole frame).
     struct Held {
         uint64_t layer = 0;
         std::vector<uint32_t> colours;
         uint64_t wholeLook = 0;
         std::vector<ViewMark> marks;
+        std::vector<HeldSprites> sprites;
     };
     // A frame painted whole: only where a view's look or place differs from what the image
     // holds, when it holds a whole frame of the same look and the changes are small.
     void paintWhole(QImage& image, Held& held);
+    // A place to paint again: where a view's part was and is. When both are sprites, only
+    // `m_changedRects` [rectsBegin, rectsEnd) within it, where their pixels differ.
+    struct Change {
+        QRect area;
+        size_t rectsBegin = 0, rectsEnd = 0;
+        bool exact = false;
+    };
+    // The places that differ from what the image holds; false if painting it whole is cheaper.
+    bool findChanges(const Held& held, const QRect& all);
+    void paintChanges(QImage& image, std::optional<QPainter>& p);
+    std::vector<Change> m_changes;
+    std::vector<QRect> m_changedRects;
+    FixtureSpriteChanges m_spriteChanges;
     uint64_t m_wholeLook = 0;
     std::vector<ViewMark> m_marks;
     Held m_imageHeld, m_spareHeld;
@@ -194,6 +216,8 @@ private:
     // The snap grid alone, what a whole frame starts from, and what it was painted from.
     QImage m_ground;
     uint64_t m_groundLook = 0;
+    // Each of its lines' address, lines alike sharing the first of them (none: not found yet).
+    std::vector<const uchar*> m_groundLines;
     // The labels' inputs each view had, their texts kept while those stay.
     struct LabelInput {
         bool shown = false;

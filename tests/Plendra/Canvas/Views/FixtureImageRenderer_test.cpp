@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "Canvas/Views/FixtureSpriteBlend.h"
 #include "CanvasViewsApp.h"
 #include "Stage/TessaroMatrixView.h"
 
@@ -356,8 +357,9 @@ TEST_F(LayerTest, TheLastCellMovedOrTheLastViewGoneIsANewLayer) {
 }
 
 // A plan dragged: every tenth of its round, square and turned fixtures, labelled over the snap
-// grid, moved a point an image; each image is the one a renderer new to the plan paints, the
-// ones painted only where views moved and one painted into a new image alike.
+// grid, moved a point an image, one way and back; each image is the one a renderer new to the
+// plan paints with the plain steps, the ones painted only where views changed (with the wide
+// steps and the plain ones) and one painted into a new image alike.
 TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
     labels = [](const FixtureModel::Entry&) {
         return FixtureImageRenderer::Label{true, 41, "Fixture"};
@@ -380,23 +382,32 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
     turned->setRotationAngle(30);
     model.fixturesDictionary.insert(model.fixturesDictionary.begin() + 45, {turned, nullptr});
     dragged.push_back(turned);
-    renderer.updateFixturesImage();
-    // The first dragged image stays on screen: the third is then painted into a new one.
-    QImage onScreen;
-    for (int image = 1; image <= 5; ++image) {
-        SCOPED_TRACE(image);
-        for (const auto& v : dragged) {
-            const CanvasRect f = v->frame();
-            v->setFrame({f.x + 1, f.y + (image % 2), f.width, f.height});
-        }
+    const bool wide = FixtureSpriteBlend::wideSteps;
+    for (const bool steps : {wide, false}) {
+        SCOPED_TRACE(steps ? "wide steps" : "plain steps");
+        FixtureSpriteBlend::wideSteps = steps;
         renderer.updateFixturesImage();
-        if (image == 1) onScreen = renderer.image();
-        FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
-        fresh.setSize({640, 400});
-        fresh.showSnapGrid = true;
-        fresh.updateFixturesImage();
-        EXPECT_TRUE(renderer.image() == fresh.image());
+        // The first dragged image stays on screen: the next is then painted into a new one.
+        QImage onScreen;
+        for (int image = 1; image <= 6; ++image) {
+            SCOPED_TRACE(image);
+            const double dx = image <= 3 ? 1 : -1;
+            for (const auto& v : dragged) {
+                const CanvasRect f = v->frame();
+                v->setFrame({f.x + dx, f.y + (image % 2), f.width, f.height});
+            }
+            renderer.updateFixturesImage();
+            if (image == 1) onScreen = renderer.image();
+            FixtureSpriteBlend::wideSteps = false;
+            FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
+            fresh.setSize({640, 400});
+            fresh.showSnapGrid = true;
+            fresh.updateFixturesImage();
+            FixtureSpriteBlend::wideSteps = steps;
+            EXPECT_TRUE(renderer.image() == fresh.image());
+        }
     }
+    FixtureSpriteBlend::wideSteps = wide;
 }
 
 // Labels made at one pixel ratio are not laid on an image of another.

@@ -1,0 +1,200 @@
+#include "Canvas/Views/FixtureSpriteBlend.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "Canvas/Views/FixtureCellLayer.h"
+
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace Plendra {
+
+namespace {
+
+// A vector of `Bytes` bytes: pixels, or the 16-bit halves of them.
+template <int Bytes>
+struct Lanes {
+    typedef uint32_t Pixels __attribute__((vector_size(Bytes)));
+    typedef uint16_t Parts __attribute__((vector_size(Bytes)));
+};
+
+// Each byte of d times (255 - the pixel's alpha), rounded as the raster engine rounds, plus s,
+// on vectors of pixels of any width: every lane as the single pixel's step gives it. Always
+// inlined, so no vector crosses a call: the warning on how one would is not wanted here.
+template <int Bytes>
+[[gnu::always_inline]] inline typename Lanes<Bytes>::Pixels blendLanes(
+    typename Lanes<Bytes>::Pixels s, typename Lanes<Bytes>::Pixels d) {
+    using Pixels = typename Lanes<Bytes>::Pixels;
+    using Parts = typename Lanes<Bytes>::Parts;
+    const Pixels left = 255 - (s >> 24);
+    const auto a = Parts(left | left << 16);
+    Parts ag = (Parts(d) >> 8) * a, rb = (Parts(d) & 0xff) * a;
+    ag += (ag >> 8) + 0x80;
+    rb += (rb >> 8) + 0x80;
+    return s + (Pixels(ag & 0xff00) | Pixels(rb >> 8));
+}
+
+inline void blendRow(const uint32_t* s, uint32_t* d, int width) {
+    int x = 0;
+    // Four at once.
+    for (; x + 4 <= width; x += 4) {
+        Lanes<16>::Pixels src, dst;
+        std::memcpy(&src, s + x, sizeof src);
+        if (!(src[0] | src[1] | src[2] | src[3])) continue;
+        std::memcpy(&dst, d + x, sizeof dst);
+        dst = blendLanes<16>(src, dst);
+        std::memcpy(d + x, &dst, sizeof dst);
+    }
+    for (; x < width; ++x) {
+        const uint32_t p = s[x];
+        if (p >= 0xff000000u)
+            d[x] = p;
+        else if (p)
+            d[x] = p + FixtureCellLayer::byteMul(d[x], 255 - (p >> 24));
+    }
+}
+
+void stackPlain(const uchar* const* ground, uchar* to, qsizetype toStride, const QRect& area,
+                const FixtureSpriteBlend::Layer* layers, size_t count) {
+    const auto bytes = size_t(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(to + y * toStride + area.left() * 4, ground[y] + area.left() * 4, bytes);
+    for (size_t k = 0; k < count; ++k) {
+        const QRect part = layers[k].rect & area;
+        if (part.isEmpty()) continue;
+        const FixtureSpriteBlend::Layer& l = layers[k];
+        FixtureSpriteBlend::rect(
+            l.bits + (part.top() - l.rect.top()) * l.stride + (part.left() - l.rect.left()) * 4,
+            l.stride, to + part.top() * toStride + part.left() * 4, toStride, part.width(),
+            part.height());
+    }
+}
+
+#if defined(__x86_64__)
+#define PLENDRA_WIDE __attribute__((target("avx512f,avx512bw")))
+
+// Sixteen pixels of `src` over `dst`; a transparent pixel leaves its `dst` as it is.
+PLENDRA_WIDE inline __m512i blend16(__m512i src, __m512i dst) {
+    using Pixels = Lanes<64>::Pixels;
+    return __m512i(blendLanes<64>(Pixels(src), Pixels(dst)));
+}
+
+PLENDRA_WIDE inline __mmask16 firstLanes(int n) {
+    return __mmask16(n >= 16 ? 0xffffu : (1u << unsigned(n)) - 1);
+}
+
+// Sixteen pixels a step, a line's last ones under a mask: the strips along a moved view's
+// edges are a few pixels wide, so a line is mostly one step with nothing left over.
+PLENDRA_WIDE void rectWide(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride,
+                           int width, int height) {
+    for (int y = 0; y < height; ++y, from += fromStride, to += toStride) {
+        const auto* s = reinterpret_cast<const uint32_t*>(from);
+        auto* d = reinterpret_cast<uint32_t*>(to);
+        for (int x = 0; x < width; x += 16) {
+            const __m512i src = _mm512_maskz_loadu_epi32(firstLanes(width - x), s + x);
+            const __mmask16 shown = _mm512_test_epi32_mask(src, src);
+            if (!shown) continue;
+            const __m512i dst = _mm512_maskz_loadu_epi32(shown, d + x);
+            _mm512_mask_storeu_epi32(d + x, shown, blend16(src, dst));
+        }
+    }
+}
+
+// Each step of sixteen pixels of a line is made in a register: the ground's, then every layer
+// over it, stored once. The layers' lanes outside their pictures are masked off, so they read
+// as transparent, which leaves what lies under them.
+PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toStride,
+                            const QRect& area, const FixtureSpriteBlend::Layer* layers,
+                            size_t count) {
+    struct Lanes {
+        const FixtureSpriteBlend::Layer* layer;
+        __mmask16 mask;
+        int top, bottom;
+        intptr_t at;  // the address of the step's first lane in the layer's line `top`
+    };
+    constexpr size_t kMostAtOnce = 64;
+    Lanes lanes[kMostAtOnce];
+    for (int x = area.left(); x <= area.right(); x += 16) {
+        const int width = std::min(16, area.right() + 1 - x);
+        const __mmask16 step = firstLanes(width);
+        size_t n = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const FixtureSpriteBlend::Layer& l = layers[k];
+            const int left = std::max(l.rect.left(), x),
+                      right = std::min(l.rect.right(), x + width - 1);
+            const int top = std::max(l.rect.top(), area.top());
+            const int bottom = std::min(l.rect.bottom(), area.bottom());
+            if (left > right || top > bottom) continue;
+            if (n == kMostAtOnce) return stackPlain(ground, to, toStride, area, layers, count);
+            lanes[n++] = {&l, __mmask16(firstLanes(right - left + 1) << (left - x)), top, bottom,
+                          intptr_t(l.bits) + (top - l.rect.top()) * l.stride +
+                              intptr_t(x - l.rect.left()) * 4};
+        }
+        // The layers' lines lie apart in memory and mostly out of cache: all of them are asked
+        // for at once, before the first is read.
+        for (size_t k = 0; k < n; ++k)
+            for (int y = lanes[k].top; y <= lanes[k].bottom; ++y)
+                __builtin_prefetch(reinterpret_cast<const void*>(
+                    lanes[k].at + intptr_t(y - lanes[k].top) * lanes[k].layer->stride +
+                    4 * std::countr_zero(unsigned(lanes[k].mask))));
+        uchar* out = to + area.top() * toStride + x * 4;
+        for (int y = area.top(); y <= area.bottom(); ++y, out += toStride) {
+            __m512i v = _mm512_maskz_loadu_epi32(step, ground[y] + x * 4);
+            for (size_t k = 0; k < n; ++k) {
+                const Lanes& l = lanes[k];
+                if (y < l.top || y > l.bottom) continue;
+                const intptr_t line = l.at + intptr_t(y - l.top) * l.layer->stride;
+                v = blend16(_mm512_maskz_loadu_epi32(l.mask, reinterpret_cast<const void*>(line)),
+                            v);
+            }
+            _mm512_mask_storeu_epi32(out, step, v);
+        }
+    }
+}
+
+const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+constexpr bool kWide = false;
+#endif
+
+}  // namespace
+
+bool FixtureSpriteBlend::wideSteps = kWide;
+
+void FixtureSpriteBlend::row(const uint32_t* s, uint32_t* d, int width) { blendRow(s, d, width); }
+
+void FixtureSpriteBlend::rect(const uchar* from, qsizetype fromStride, uchar* to,
+                              qsizetype toStride, int width, int height) {
+#if defined(__x86_64__)
+    if (wideSteps) return rectWide(from, fromStride, to, toStride, width, height);
+#endif
+    for (int y = 0; y < height; ++y, from += fromStride, to += toStride)
+        blendRow(reinterpret_cast<const uint32_t*>(from), reinterpret_cast<uint32_t*>(to), width);
+}
+
+void FixtureSpriteBlend::over(uchar* to, qsizetype stride, const QRect& toRect, const QImage& from,
+                              QPoint at, const QRect& clip) {
+    const QRect target = QRect(at, from.size()) & clip & toRect;
+    if (target.isEmpty()) return;
+    const qsizetype fromStride = from.bytesPerLine();
+    rect(from.constBits() + (target.top() - at.y()) * fromStride + (target.left() - at.x()) * 4,
+         fromStride,
+         to + (target.top() - toRect.top()) * stride + (target.left() - toRect.left()) * 4, stride,
+         target.width(), target.height());
+}
+
+void FixtureSpriteBlend::stack(const uchar* const* ground, uchar* to, qsizetype toStride,
+                               const QRect& area, const Layer* layers, size_t count) {
+    if (area.isEmpty()) return;
+#if defined(__x86_64__)
+    if (wideSteps) return stackWide(ground, to, toStride, area, layers, count);
+#endif
+    stackPlain(ground, to, toStride, area, layers, count);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,89 @@
+#include "Canvas/Views/FixtureSpriteChanges.h"
+
+#include <algorithm>
+
+namespace Plendra {
+
+namespace {
+
+// Differences are gathered in steps of this many pixels along a line: fewer, wider rectangles
+// cost less to lay again than the pixels they add.
+constexpr int kStep = 4;
+// Past this many pixels compared, both pictures are laid again whole.
+constexpr int64_t kMostCompared = 512 * 512;
+constexpr size_t kMostKept = 512;
+
+uint32_t pixelOf(const QImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+    return reinterpret_cast<const uint32_t*>(image.constScanLine(y))[x];
+}
+
+}  // namespace
+
+size_t FixtureSpriteChanges::KeyHash::operator()(const Key& k) const {
+    uint64_t h = uint64_t(k.before) * 0x9e3779b97f4a7c15ull;
+    h ^= uint64_t(k.after) + 0x7f4a7c159e3779b9ull + (h << 6) + (h >> 2);
+    h ^= uint64_t(uint32_t(k.offset.x())) << 32 | uint32_t(k.offset.y());
+    return size_t(h * 0xff51afd7ed558ccdull);
+}
+
+void FixtureSpriteChanges::between(const QImage& before, QPoint beforeAt, const QImage& after,
+                                   QPoint afterAt, std::vector<QRect>& out) {
+    const Key key{before.cacheKey(), after.cacheKey(), afterAt - beforeAt};
+    auto it = m_kept.find(key);
+    if (it == m_kept.end()) {
+        if (m_kept.size() >= kMostKept) m_kept.clear();
+        it = m_kept.emplace(key, find(before, after, key.offset)).first;
+    }
+    for (const QRect& r : it->second) out.push_back(r.translated(beforeAt));
+}
+
+std::vector<QRect> FixtureSpriteChanges::find(const QImage& before, const QImage& after,
+                                              QPoint offset) {
+    const QRect area = QRect(QPoint(0, 0), before.size()) | QRect(offset, after.size());
+    if (int64_t(area.width()) * area.height() > kMostCompared || before.depth() != 32 ||
+        after.depth() != 32)
+        return {area};
+    std::vector<QRect> found;
+    // The rectangles that reach the line above, by their left edge: a line's run of the same
+    // extent lengthens one instead of starting another.
+    std::vector<size_t> open, stillOpen;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        stillOpen.clear();
+        size_t next = 0;  // in `open`, which is ordered along the line
+        bool inRun = false;
+        int runStart = 0, runEnd = 0;
+        auto endRun = [&] {
+            if (!inRun) return;
+            const int left = runStart, width = std::min(runEnd, area.right() + 1) - runStart;
+            while (next < open.size() && found[open[next]].left() < left) ++next;
+            if (next < open.size() && found[open[next]].left() == left &&
+                found[open[next]].width() == width) {
+                found[open[next]].setBottom(y);
+                stillOpen.push_back(open[next++]);
+            } else {
+                stillOpen.push_back(found.size());
+                found.emplace_back(left, y, width, 1);
+            }
+            inRun = false;
+        };
+        for (int x = area.left(); x <= area.right(); x += kStep) {
+            bool differs = false;
+            for (int k = x; k < x + kStep && k <= area.right() && !differs; ++k)
+                differs = pixelOf(before, k, y) != pixelOf(after, k - offset.x(), y - offset.y());
+            if (!differs) {
+                // One step alike between two that differ is taken in.
+                if (inRun && x - runEnd >= kStep) endRun();
+                continue;
+            }
+            if (!inRun) runStart = x;
+            inRun = true;
+            runEnd = x + kStep;
+        }
+        endRun();
+        open.swap(stillOpen);
+    }
+    return found;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,73 @@
+#include "Canvas/Views/FixtureSpriteBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "Canvas/Views/FixtureCellLayer.h"
+
+namespace Plendra {
+namespace {
+
+// A premultiplied picture of random pixels, a quarter of them transparent and some opaque.
+QImage picture(QSize size, std::mt19937& random) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const uint32_t kind = random() % 4, a = kind == 0   ? 0
+                                                    : kind == 1 ? 255
+                                                                : random() % 256;
+            uint32_t p = a << 24;
+            for (int shift : {0, 8, 16}) p |= (a ? random() % (a + 1) : 0) << shift;
+            reinterpret_cast<uint32_t*>(image.scanLine(y))[x] = p;
+        }
+    return image;
+}
+
+// Laid one pixel at a time by the raster engine's step, as the reference.
+uint32_t over(uint32_t s, uint32_t d) { return s + FixtureCellLayer::byteMul(d, 255 - (s >> 24)); }
+
+// Places made anew from the ground and layers partly outside them, of every width up to two
+// wide steps and more, give the pixels of laying each layer in turn, with either steps.
+TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
+    std::mt19937 random(7);
+    const QImage ground = picture({96, 40}, random);
+    std::vector<const uchar*> lines;
+    for (int y = 0; y < ground.height(); ++y) lines.push_back(ground.constScanLine(y));
+    std::vector<QImage> pictures;
+    std::vector<FixtureSpriteBlend::Layer> layers;
+    for (const QRect& r :
+         {QRect(3, 2, 50, 30), QRect(-5, 10, 40, 40), QRect(20, -3, 17, 9), QRect(60, 5, 40, 20)}) {
+        pictures.push_back(picture(r.size(), random));
+        layers.push_back({pictures.back().constBits(), pictures.back().bytesPerLine(), r});
+    }
+    const bool wide = FixtureSpriteBlend::wideSteps;
+    for (const bool steps : {wide, false}) {
+        FixtureSpriteBlend::wideSteps = steps;
+        for (int width = 1; width <= 40; ++width) {
+            SCOPED_TRACE(testing::Message() << (steps ? "wide" : "plain") << ", width " << width);
+            const QRect area(width % 13, width % 7, width, 25);
+            QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(0x12345678);
+            QImage expected = image.copy();
+            FixtureSpriteBlend::stack(lines.data(), image.bits(), image.bytesPerLine(), area,
+                                      layers.data(), layers.size());
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    uint32_t p = reinterpret_cast<const uint32_t*>(ground.constScanLine(y))[x];
+                    for (const auto& l : layers)
+                        if (l.rect.contains(x, y))
+                            p = over(reinterpret_cast<const uint32_t*>(
+                                         l.bits + (y - l.rect.top()) * l.stride)[x - l.rect.left()],
+                                     p);
+                    reinterpret_cast<uint32_t*>(expected.scanLine(y))[x] = p;
+                }
+            EXPECT_TRUE(image == expected);
+        }
+    }
+    FixtureSpriteBlend::wideSteps = wide;
+}
+
+}  // namespace
+}  // namespace Plendra
