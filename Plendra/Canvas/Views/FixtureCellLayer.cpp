@@ -7,6 +7,9 @@
 #include <map>
 #include <unordered_map>
 #include <utility>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "Ground/TessaroTouchMoveView.h"
 
@@ -16,6 +19,30 @@ namespace {
 
 // How many cells ahead compose asks for the lines it writes.
 constexpr size_t kWriteAhead = 2;
+
+// A cell at most this many pixels wide is written a line at a time in one register.
+constexpr int kLanes = 16;
+
+#if defined(__x86_64__)
+const bool kWide = __builtin_cpu_supports("avx512f");
+
+// Each line of a narrow cell: the fill in every lane, the blended layer pixels on their lanes,
+// stored once; the painter's edges are a few lanes of each line.
+__attribute__((target("avx512f"))) void writeCell(uint32_t* corner, size_t stride, int width,
+                                                  uint32_t fill, const uint32_t* blended,
+                                                  const uint32_t* lines, const auto* overs,
+                                                  uint32_t lineCount) {
+    const __m512i filled = _mm512_set1_epi32(int(fill));
+    const auto lanes = __mmask16((1u << unsigned(width)) - 1);
+    for (uint32_t y = 0; y < lineCount; ++y, corner += stride) {
+        __m512i line = filled;
+        for (uint32_t k = lines[y]; k < lines[y + 1]; ++k)
+            line = _mm512_mask_mov_epi32(line, overs[k].lanes,
+                                         _mm512_set1_epi32(int(blended[overs[k].over])));
+        _mm512_mask_storeu_epi32(corner, lanes, line);
+    }
+}
+#endif
 
 double clampedPart(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
@@ -89,8 +116,24 @@ void FixtureCellLayer::finish() {
         const auto [it, added] = shared.try_emplace(shape, uint32_t(m_shapes.size()));
         c.shape = it->second;
         if (!added) continue;
-        m_shapes.push_back({uint32_t(m_edges.size()), uint32_t(m_edges.size() + edges.size()),
-                            uint32_t(m_overs.size()), uint32_t(m_overs.size() + overs.size())});
+        Shape made{uint32_t(m_edges.size()), uint32_t(m_edges.size() + edges.size()),
+                   uint32_t(m_overs.size()), uint32_t(m_overs.size() + overs.size())};
+        if (c.pixels.width() <= kLanes && overs.size() <= 0xffff) {
+            // Each line's edges as lanes, by the pixel over them.
+            made.linesBegin = uint32_t(m_lines.size());
+            made.lineCount = uint32_t(c.pixels.height());
+            std::vector<std::map<uint16_t, uint16_t>> lines(size_t(c.pixels.height()));
+            for (const Edge& e : edges) {
+                const size_t y = e.offset / stride, x = e.offset % stride;
+                lines[y][uint16_t(e.over)] |= uint16_t(((1u << e.length) - 1) << x);
+            }
+            for (const auto& line : lines) {
+                m_lines.push_back(uint32_t(m_lineOvers.size()));
+                for (const auto& [over, lanes] : line) m_lineOvers.push_back({lanes, over});
+            }
+            m_lines.push_back(uint32_t(m_lineOvers.size()));
+        }
+        m_shapes.push_back(made);
         m_edges.insert(m_edges.end(), edges.begin(), edges.end());
         m_overs.insert(m_overs.end(), overs.begin(), overs.end());
         m_mostOvers = std::max(m_mostOvers, overs.size());
@@ -104,6 +147,8 @@ void FixtureCellLayer::finish() {
 
 void FixtureCellLayer::clear() {
     m_cells.clear();
+    m_lines.clear();
+    m_lineOvers.clear();
     m_shapes.clear();
     m_edges.clear();
     m_overs.clear();
@@ -197,8 +242,6 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         }
         last = c.overlaps ? nullptr : &c;
         lastFill = fill;
-        for (int y = 0; y < c.pixels.height(); ++y, row += stride)
-            std::fill_n(row, c.pixels.width(), fill);
         // The layer's pixel over the opaque fill, as the painter lays strokes and labels.
         const Shape& shape = m_shapes[c.shape];
         for (uint32_t k = shape.oversBegin; k < shape.oversEnd; ++k) {
@@ -206,6 +249,15 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
             blended[k - shape.oversBegin] =
                 over + FixtureCellLayer::byteMul(fill, 255 - (over >> 24));
         }
+#if defined(__x86_64__)
+        if (kWide && shape.lineCount == uint32_t(c.pixels.height())) {
+            writeCell(corner, stride, c.pixels.width(), fill, blended.data(),
+                      m_lines.data() + shape.linesBegin, m_lineOvers.data(), shape.lineCount);
+            continue;
+        }
+#endif
+        for (int y = 0; y < c.pixels.height(); ++y, row += stride)
+            std::fill_n(row, c.pixels.width(), fill);
         for (uint32_t e = shape.edgesBegin; e < shape.edgesEnd; ++e) {
             const Edge& edge = m_edges[e];
             uint32_t* at = corner + edge.offset;

@@ -75,6 +75,14 @@ private:
     struct Shape {
         uint32_t edgesBegin, edgesEnd;
         uint32_t oversBegin, oversEnd;
+        // Its lines' layer pixels as lanes of sixteen, for cells that narrow: `m_lines`
+        // [linesBegin + y] .. [linesBegin + y + 1] of `m_lineOvers` is line y's (none: wider).
+        uint32_t linesBegin = 0, lineCount = 0;
+    };
+    // Which lanes of a line one of the shape's layer pixels lies on.
+    struct LineOver {
+        uint16_t lanes;
+        uint16_t over;
     };
 
     // Sets each cell's `overlaps`.
@@ -85,6 +93,8 @@ private:
     std::vector<Shape> m_shapes;
     std::vector<Edge> m_edges;
     std::vector<uint32_t> m_overs;
+    std::vector<uint32_t> m_lines;
+    std::vector<LineOver> m_lineOvers;
     size_t m_mostOvers = 0;  // of one shape
     std::vector<uint32_t> m_colours;
     std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from

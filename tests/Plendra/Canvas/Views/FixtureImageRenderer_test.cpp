@@ -264,6 +264,18 @@ TEST_F(LayerTest, PlainTurnedAndOverlappingViewsLookAsThePainterDrawsThem) {
              matrix({100, 100, 80, 60}, 30);
              matrix({120, 120, 80, 60});
          }},
+        {"narrow cells, each line one step of lanes, the selection's outline over some", 1, true,
+         [&] {
+             // 17 x 10 cells of 14 x 13 points, as the effects' cells lie on the canvas.
+             auto m = add(TessaroTouchMoveShape::Matrix, {100, 100, 238, 130});
+             std::vector<TessaroTouchMoveView::Ref> cells;
+             for (int k = 0; k < 170; ++k)
+                 cells.push_back(TessaroTouchMoveView::make(
+                     TessaroTouchMoveShape::MatrixSub,
+                     {100.0 + (k % 17) * 14, 100.0 + (k / 17) * 13, 14, 13}));
+             m->setCells(cells);
+             m->tessaroSelectedMode = TessaroSelectedMode::Selected;
+         }},
         {"twice the pixels", 2, true,
          [&] {
              matrix({100, 100, 80, 60});

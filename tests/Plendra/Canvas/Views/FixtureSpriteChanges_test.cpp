@@ -70,10 +70,13 @@ TEST(FixtureSpriteChanges, EveryDifferingPixelIsCovered) {
             EXPECT_EQ(uncovered, 0);
             int64_t covered = 0;
             for (const QRect& r : rects) covered += int64_t(r.width()) * r.height();
-            if (c.before == c.after && c.beforeAt == c.afterAt) EXPECT_EQ(covered, 0);
-            // Only a part of the two pictures for a step of a few pixels.
-            if (c.before == c.after && differing > 0)
+            if (c.before == c.after && c.beforeAt == c.afterAt) {
+                EXPECT_EQ(covered, 0);
+            } else if (c.before == c.after) {
+                // Only a part of the two pictures for a step of a few pixels.
+                EXPECT_GT(differing, 0);
                 EXPECT_LT(covered, int64_t(area.width()) * area.height() / 2);
+            }
         }
 }
 
