@@ -626,9 +626,14 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
                 const ViewDraw& d = m_draws[i];
                 for (const auto& [sprite, at] :
                      {std::pair(d.shape, d.shapeAt), {d.label, d.labelAt}})
-                    if (sprite && QRect(at, sprite->size()).intersects(r))
-                        layers.push_back({sprite->constBits(), sprite->bytesPerLine(),
-                                          QRect(at, sprite->size())});
+                    if (sprite && QRect(at, sprite->size()).intersects(r)) {
+                        const QRect shown = m_spriteChanges.shown(*sprite);
+                        if (!shown.translated(at).intersects(r)) continue;
+                        layers.push_back({sprite->constBits() +
+                                              shown.top() * sprite->bytesPerLine() +
+                                              shown.left() * 4,
+                                          sprite->bytesPerLine(), shown.translated(at)});
+                    }
             }
             for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k)
                 FixtureSpriteBlend::stack(ground, bits, stride, m_changedRects[k], layers.data(),

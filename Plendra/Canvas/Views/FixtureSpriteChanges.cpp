@@ -38,6 +38,21 @@ void FixtureSpriteChanges::between(const QImage& before, QPoint beforeAt, const 
     for (const QRect& r : it->second) out.push_back(r.translated(beforeAt));
 }
 
+QRect FixtureSpriteChanges::shown(const QImage& sprite) {
+    const auto [it, added] = m_shown.try_emplace(sprite.cacheKey());
+    if (!added) return it->second;
+    if (m_shown.size() > kMostKept * 8) {
+        m_shown.clear();
+        return shown(sprite);
+    }
+    QRect& found = it->second;
+    if (sprite.depth() != 32) return found = sprite.rect();
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x)
+            if (pixelOf(sprite, x, y)) found |= QRect(x, y, 1, 1);
+    return found;
+}
+
 std::vector<QRect> FixtureSpriteChanges::find(const QImage& before, const QImage& after,
                                               QPoint offset) {
     const QRect area = QRect(QPoint(0, 0), before.size()) | QRect(offset, after.size());

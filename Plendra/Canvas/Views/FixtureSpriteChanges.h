@@ -21,6 +21,9 @@ public:
     void between(const QImage& before, QPoint beforeAt, const QImage& after, QPoint afterAt,
                  std::vector<QRect>& out);
 
+    // The part of a sprite that is not transparent: laying the rest leaves what lies under it.
+    QRect shown(const QImage& sprite);
+
 private:
     struct Key {
         qint64 before, after;
@@ -33,6 +36,7 @@ private:
     // The rectangles where they differ, with `before` at (0, 0) and `after` at `offset`.
     static std::vector<QRect> find(const QImage& before, const QImage& after, QPoint offset);
     std::unordered_map<Key, std::vector<QRect>, KeyHash> m_kept;
+    std::unordered_map<qint64, QRect> m_shown;
 };
 
 }  // namespace Plendra

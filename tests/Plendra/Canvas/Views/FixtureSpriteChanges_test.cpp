@@ -91,5 +91,18 @@ TEST(FixtureSpriteChanges, LargePicturesAreOneRectangle) {
     EXPECT_EQ(rects[0], QRect(10, 10, 1025, 1024));
 }
 
+// The part of a sprite laid over others is its pixels that are not transparent, none for a
+// sprite all transparent.
+TEST(FixtureSpriteChanges, TheShownPartIsWhatIsNotTransparent) {
+    QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    FixtureSpriteChanges changes;
+    EXPECT_TRUE(changes.shown(image).isEmpty());
+    QImage drawn = image.copy();
+    drawn.setPixel(3, 7, 0x80402010);
+    drawn.setPixel(15, 2, 0xff000000);
+    EXPECT_EQ(changes.shown(drawn), QRect(QPoint(3, 2), QPoint(15, 7)));
+}
+
 }  // namespace
 }  // namespace Plendra
