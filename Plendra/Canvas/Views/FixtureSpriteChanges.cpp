@@ -13,10 +13,21 @@ constexpr int kStep = 4;
 constexpr int64_t kMostCompared = 512 * 512;
 constexpr size_t kMostKept = 512;
 
-uint32_t pixelOf(const QImage& image, int x, int y) {
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
-    return reinterpret_cast<const uint32_t*>(image.constScanLine(y))[x];
-}
+// A picture's pixels, transparent all round it.
+struct Pixels {
+    explicit Pixels(const QImage& image)
+        : bits(image.constBits()),
+          stride(image.bytesPerLine()),
+          width(image.width()),
+          height(image.height()) {}
+    uint32_t at(int x, int y) const {
+        if (unsigned(x) >= unsigned(width) || unsigned(y) >= unsigned(height)) return 0;
+        return reinterpret_cast<const uint32_t*>(bits + y * stride)[x];
+    }
+    const uchar* bits;
+    qsizetype stride;
+    int width, height;
+};
 
 }  // namespace
 
@@ -47,9 +58,15 @@ QRect FixtureSpriteChanges::shown(const QImage& sprite) {
     }
     QRect& found = it->second;
     if (sprite.depth() != 32) return found = sprite.rect();
-    for (int y = 0; y < sprite.height(); ++y)
-        for (int x = 0; x < sprite.width(); ++x)
-            if (pixelOf(sprite, x, y)) found |= QRect(x, y, 1, 1);
+    const Pixels pixels(sprite);
+    int left = pixels.width, right = -1, top = pixels.height, bottom = -1;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right >= 0) found = QRect(QPoint(left, top), QPoint(right, bottom));
     return found;
 }
 
@@ -59,6 +76,7 @@ std::vector<QRect> FixtureSpriteChanges::find(const QImage& before, const QImage
     if (int64_t(area.width()) * area.height() > kMostCompared || before.depth() != 32 ||
         after.depth() != 32)
         return {area};
+    const Pixels was(before), is(after);
     std::vector<QRect> found;
     // The rectangles that reach the line above, by their left edge: a line's run of the same
     // extent lengthens one instead of starting another.
@@ -85,7 +103,7 @@ std::vector<QRect> FixtureSpriteChanges::find(const QImage& before, const QImage
         for (int x = area.left(); x <= area.right(); x += kStep) {
             bool differs = false;
             for (int k = x; k < x + kStep && k <= area.right() && !differs; ++k)
-                differs = pixelOf(before, k, y) != pixelOf(after, k - offset.x(), y - offset.y());
+                differs = was.at(k, y) != is.at(k - offset.x(), y - offset.y());
             if (!differs) {
                 // One step alike between two that differ is taken in.
                 if (inRun && x - runEnd >= kStep) endRun();
