@@ -24,20 +24,18 @@ struct Lanes {
 };
 
 // Each byte of d times (255 - the pixel's alpha), rounded as the raster engine rounds, plus s,
-// on vectors of pixels of any width: every lane as the single pixel's step gives it. Always
-// inlined, so no vector crosses a call: the warning on how one would is not wanted here.
-template <int Bytes>
-[[gnu::always_inline]] inline typename Lanes<Bytes>::Pixels blendLanes(
-    typename Lanes<Bytes>::Pixels s, typename Lanes<Bytes>::Pixels d) {
-    using Pixels = typename Lanes<Bytes>::Pixels;
-    using Parts = typename Lanes<Bytes>::Parts;
-    const Pixels left = 255 - (s >> 24);
-    const auto a = Parts(left | left << 16);
-    Parts ag = (Parts(d) >> 8) * a, rb = (Parts(d) & 0xff) * a;
-    ag += (ag >> 8) + 0x80;
-    rb += (rb >> 8) + 0x80;
-    return s + (Pixels(ag & 0xff00) | Pixels(rb >> 8));
-}
+// on vectors of pixels of any width: every lane as the single pixel's step gives it. Written
+// out in each function that blends, so no wide vector crosses a call between code built for
+// the wide instructions and code that is not (clang refuses such a call).
+#define PLENDRA_BLEND_LANES(Pixels, Parts, s, d, out)               \
+    do {                                                            \
+        const Pixels left = 255 - ((s) >> 24);                      \
+        const auto a = Parts(left | left << 16);                    \
+        Parts ag = (Parts(d) >> 8) * a, rb = (Parts(d) & 0xff) * a; \
+        ag += (ag >> 8) + 0x80;                                     \
+        rb += (rb >> 8) + 0x80;                                     \
+        (out) = (s) + (Pixels(ag & 0xff00) | Pixels(rb >> 8));      \
+    } while (false)
 
 inline void blendRow(const uint32_t* s, uint32_t* d, int width) {
     int x = 0;
@@ -47,7 +45,7 @@ inline void blendRow(const uint32_t* s, uint32_t* d, int width) {
         std::memcpy(&src, s + x, sizeof src);
         if (!(src[0] | src[1] | src[2] | src[3])) continue;
         std::memcpy(&dst, d + x, sizeof dst);
-        dst = blendLanes<16>(src, dst);
+        PLENDRA_BLEND_LANES(Lanes<16>::Pixels, Lanes<16>::Parts, src, dst, dst);
         std::memcpy(d + x, &dst, sizeof dst);
     }
     for (; x < width; ++x) {
@@ -81,7 +79,10 @@ void stackPlain(const uchar* const* ground, uchar* to, qsizetype toStride, const
 // Sixteen pixels of `src` over `dst`; a transparent pixel leaves its `dst` as it is.
 PLENDRA_WIDE inline __m512i blend16(__m512i src, __m512i dst) {
     using Pixels = Lanes<64>::Pixels;
-    return __m512i(blendLanes<64>(Pixels(src), Pixels(dst)));
+    const Pixels s = Pixels(src), d = Pixels(dst);
+    Pixels out;
+    PLENDRA_BLEND_LANES(Pixels, Lanes<64>::Parts, s, d, out);
+    return __m512i(out);
 }
 
 PLENDRA_WIDE inline __mmask16 firstLanes(int n) {
