@@ -4,14 +4,18 @@
 Runs each benchmark program the table names once (its report in JSON), in a network
 namespace of its own when run as root (the device benchmarks talk to emulators on loopback),
 and writes the table between the bench-table markers of docs/speed.md with the host's load during the
-run, said once. A program not built is left out of the run and its rows say "not run"; one that
+run, said once: a run whose load average stayed at most 3 fills the quiet host's table, any other
+the loaded host's, so the two tables stand side by side. A program not built is left out of the run and its rows say "not run"; one that
 gives no figure is run again once.
 
   scripts/bench-table.py [--make] [--build build/release] [--debug-build build/test]
                          [--netns bench-table] [--json-dir DIR] [--dry-run] [--only NAME...]
+                         [--load-note TEXT]
 
 --make first configures the Release tree when it has none and builds the programs the table
 names in both trees (nice, 5 jobs), so that one command makes the table from the source.
+
+--load-note says what loaded the host (a parallel build on the other cores, say).
 
 --netns names the namespace the device benchmarks run in; the benchmarks that make namespaces
 of their own start their names with it too.
@@ -26,8 +30,15 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BEGIN = "<!-- bench-table:begin -->"
-END = "<!-- bench-table:end -->"
+# One table for a quiet host and one for a loaded host, each between markers of its own.
+def BEGIN(host):
+    return f"<!-- bench-table:{host}:begin -->"
+
+
+def END(host):
+    return f"<!-- bench-table:{host}:end -->"
+
+
 QUIET_LOAD = 3.0
 # Programs that make network namespaces of their own run outside the table's.
 OWN_NAMESPACES = {"Plendra_StartWindow_bench", "Plendra_Memory_bench",
@@ -311,14 +322,14 @@ def commit():
     return done.stdout.decode().strip() or "unknown"
 
 
-def table(runs, loads, started):
+def table(runs, loads, started, load_note):
     low, high = min(loads), max(loads)
     host = "quiet" if high <= QUIET_LOAD else "loaded"
     lines = [
-        BEGIN,
+        BEGIN(host),
         f"  One run of the benchmarks at {commit()} on {started:%Y-%m-%d %H:%M} UTC "
         f"(`scripts/bench-table.py`), on a {host} host: load average {low:.1f}–{high:.1f} "
-        f"on {os.cpu_count()} cores.",
+        f"on {os.cpu_count()} cores" + (f", {load_note}." if load_note else "."),
         "",
         "  | benchmark | figure | goal | measured |",
         "  |---|---|---|---|",
@@ -333,20 +344,20 @@ def table(runs, loads, started):
             except (KeyError, ZeroDivisionError):
                 value = "no figure"
         lines.append(f"  | `{program}` | {figure} | {goal} | {value} |")
-    lines.append("  " + END)
-    return "\n".join(lines)
+    lines.append("  " + END(host))
+    return host, "\n".join(lines)
 
 
-def writeReadme(text):
+def writeReadme(host, text):
     path = os.path.join(ROOT, "docs", "speed.md")
     with open(path, encoding="utf-8") as f:
         readme = f.read()
-    first = readme.find(BEGIN)
-    last = readme.find(END)
+    first = readme.find(BEGIN(host))
+    last = readme.find(END(host))
     if first < 0 or last < first:
-        sys.exit("docs/speed.md has no bench-table markers")
+        sys.exit(f"docs/speed.md has no bench-table markers for a {host} host")
     with open(path, "w", encoding="utf-8") as f:
-        f.write(readme[:first] + text + readme[last + len(END):])
+        f.write(readme[:first] + text + readme[last + len(END(host)):])
 
 
 def makePrograms(options):
@@ -369,6 +380,7 @@ def main():
     parser.add_argument("--debug-build", default="build/test")
     parser.add_argument("--netns", default="bench-table")
     parser.add_argument("--json-dir")
+    parser.add_argument("--load-note", help="what loaded the host, said after its load")
     parser.add_argument("--dry-run", action="store_true", help="print the table only")
     parser.add_argument("--make", action="store_true",
                         help="build the programs the table names first")
@@ -410,10 +422,10 @@ def main():
     finally:
         if namespace:
             subprocess.run(["ip", "netns", "delete", namespace], check=False)
-    text = table(runs, loads, started)
+    host, text = table(runs, loads, started, options.load_note)
     print(text)
     if not options.dry_run:
-        writeReadme(text)
+        writeReadme(host, text)
 
 
 if __name__ == "__main__":
