@@ -217,7 +217,6 @@ void ColorEffect::outputWritten(TessaroTouchMoveView* view, size_t i, const View
 }
 
 void ColorEffect::applyCellColours() {
-    const size_t rows = m_cells.size();
     const uint64_t indexStamp = m_engine.manager().viewIndexStamp();
     const uint64_t pass = m_engine.framePass();
     // The list met last and what it gives: neighbouring cells mostly share their list.
@@ -225,13 +224,9 @@ void ColorEffect::applyCellColours() {
     const ListPlan* plan = nullptr;
     const ColorEffect* top = nullptr;
     bool known = false;
-    for (size_t k = 0; k < rows; ++k) {
-        const size_t i = m_cells.indexAt(k);
-        if (!takesCell(i)) continue;
+    for (const uint32_t i : m_cells) {
         TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
         ViewCache& cache = viewCache(i, view);
-        const ViewColour& colour = m_cells.colourAt(k);
-        m_colours[cache.colour] = colour;
         const auto* effects = viewEffects(cache, indexStamp);
         if (!known || effects != list) {
             list = effects;
@@ -240,6 +235,7 @@ void ColorEffect::applyCellColours() {
             known = true;
         }
         if (top != this) continue;
+        const ViewColour& colour = m_colours[cache.colour];
         m_cellMix.red = colour.red;
         m_cellMix.green = colour.green;
         m_cellMix.blue = colour.blue;
@@ -252,6 +248,7 @@ void ColorEffect::applyCellColours() {
         outputWritten(view, i, effects, plan, colour, m_cellMix);
     }
     m_cells.clear();
+    ++m_cellRun;
 }
 
 void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveView* view,
@@ -318,7 +315,9 @@ ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMo
     auto [slot, fresh] = m_colourSlots.try_emplace(view, uint32_t(m_colours.size()));
     if (fresh) {
         roomForViews(m_colours, tessaroFixtureViews.size());
+        roomForViews(m_slotRuns, tessaroFixtureViews.size());
         m_colours.emplace_back();
+        m_slotRuns.push_back(0);
     }
     known = {view, nullptr, 0, slot->second};
     m_outputCaches[i] = {};

@@ -145,44 +145,29 @@ public:
                 if (*v < 0) *v = 0;
         }
     };
-    // A pass's colours, made first into plain rows (the cell's index, its channel values), then
-    // given to their fixtures in one run by applyCellColours(): what applyColorToFixture()
-    // asks per cell (the view's list, its plan, the effect writing it) is asked once per list
-    // there, and no colour record is made per cell. The bytes and colours are those of
-    // applyColorToFixture() cell by cell.
-    class CellColours {
-    public:
-        size_t size() const { return m_index.size(); }
-        size_t indexAt(size_t k) const { return m_index[k]; }
-        const ViewColour& colourAt(size_t k) const { return m_colour[k]; }
-        void clear() {
-            m_index.clear();
-            m_colour.clear();
-        }
-        void reserve(size_t cells) {
-            m_index.reserve(cells);
-            m_colour.reserve(cells);
-        }
-        ViewColour& add(size_t index) {
-            if (m_index.capacity() == 0) reserve(kCellRun);
-            m_index.push_back(uint32_t(index));
-            return m_colour.emplace_back();
-        }
-
-    private:
-        std::vector<uint32_t> m_index;
-        std::vector<ViewColour> m_colour;
-    };
-    // The row of the cell at an index, after the rows before it were given to their fixtures
-    // when they filled a run: a run of rows stays in the nearest cache between its making and
-    // its output.
+    // A pass's colours, made straight into the views' colour slots (the cell's index kept in a
+    // run), then given to their fixtures in one run by applyCellColours(): what
+    // applyColorToFixture() asks per cell (the view's list, its plan, the effect writing it)
+    // is asked once per list there, and no colour record is made per cell. The bytes and
+    // colours are those of applyColorToFixture() cell by cell.
+    //
+    // The colour of the cell at an index, zeroed, in its view's slot, after the cells before
+    // it were given to their fixtures when they filled a run (or when a view shown twice meets
+    // its slot again): a run stays in the nearest cache between its making and its output. A
+    // cell the effect does not take gets a scratch colour.
     ViewColour& cellColour(size_t index) {
         if (m_cells.size() == kCellRun) applyCellColours();
-        return m_cells.add(index);
+        if (!takesCell(index)) return m_scratchColour = {};
+        const uint32_t slot = viewCache(index, tessaroFixtureViews[index].get()).colour;
+        if (m_slotRuns[slot] == m_cellRun) applyCellColours();
+        m_slotRuns[slot] = m_cellRun;
+        if (m_cells.capacity() == 0) m_cells.reserve(kCellRun);
+        m_cells.push_back(uint32_t(index));
+        return m_colours[slot] = {};
     }
     static constexpr size_t kCellRun = 256;
-    // The rows made so far as applyColorToFixture() gives a colour, in their order, then the
-    // rows emptied.
+    // The cells made so far as applyColorToFixture() gives a colour, in their order, then the
+    // run emptied.
     void applyCellColours();
     // The colour this effect last gave a view (null: none). `at` is where the view may lie in
     // this effect's views: effects over the same views list them alike, so a blend finds the
@@ -320,7 +305,12 @@ private:
     uint64_t m_listPlansPass = 0;
     size_t m_lastPlan = 0;
     ShownColorMemo m_shownColor;
-    CellColours m_cells;
+    // The indexes of the cells made since the last run was given out, and for each colour slot
+    // the run that last wrote it.
+    std::vector<uint32_t> m_cells;
+    std::vector<uint64_t> m_slotRuns;
+    uint64_t m_cellRun = 1;
+    ViewColour m_scratchColour;
     // A row's colour as a record, for the output path (kept: no record a cell).
     ColorMix m_cellMix;
     // A view's blended colour, the record kept from one view to the next.
