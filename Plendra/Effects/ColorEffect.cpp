@@ -174,15 +174,6 @@ bool ColorEffect::skippedForPlayWrite(size_t index) {
            !ownsFixture(mFixtures[index], index);
 }
 
-bool ColorEffect::takesCell(size_t i) {
-    if (i >= mFixtures.size() || i >= tessaroFixtureViews.size()) return false;
-    if (skip) {
-        skip = false;
-        return false;
-    }
-    return true;
-}
-
 void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
     if (!takesCell(i)) return;
     TessaroTouchMoveView* view = tessaroFixtureViews[i].get();

@@ -297,8 +297,15 @@ private:
     // What the effect writing a view outputs there: its colour (given both as its channels and
     // as a record) blended with the layers below by the list's plan, or its colour alone.
     // Whether a colour given for the cell at an index reaches it: an index the effect has,
-    // and not the cell a start still ahead skips (that skip taken).
-    bool takesCell(size_t index);
+    // and not the cell a start still ahead skips (that skip taken). In line: asked a cell.
+    bool takesCell(size_t index) {
+        if (index >= mFixtures.size() || index >= tessaroFixtureViews.size()) return false;
+        if (skip) {
+            skip = false;
+            return false;
+        }
+        return true;
+    }
     void outputWritten(TessaroTouchMoveView* view, size_t index, const ViewEffects* effects,
                        const ListPlan* plan, const ViewColour& own, const ColorMix& color);
     std::vector<ListPlan> m_listPlans;

@@ -102,9 +102,13 @@ void CurveEffect::buildRandomPhaseValues() {
 }
 
 void CurveEffect::computeCurveFactor(size_t i, double g0) {
+    computeCurveFactor(i, g0, phasing / 100);
+}
+
+void CurveEffect::computeCurveFactor(size_t i, double g0, double evenPhase) {
     if (i >= randomPhaseValues.size()) return;
     const double period = totalLoopDuration;
-    const double c = randomPhasing == 1 ? randomPhaseValues[i] : phasing / 100;
+    const double c = randomPhasing == 1 ? randomPhaseValues[i] : evenPhase;
     double g = double(i) * shiftTime * c + g0;
     if (g > period) g = exactRemainder(g, period);
     const double x = g / period;
@@ -148,13 +152,16 @@ void CurveEffect::updateFixtures(double t) {
     const size_t n = mColors.size();
     const size_t next = size_t(colorIndex) + 1 < n ? size_t(colorIndex) + 1 : 0;
     const size_t from = size_t(colorIndex) < n ? size_t(colorIndex) : 0;
-    // One hold of the controllers' lock for the frame, not one per cell.
+    // One hold of the controllers' lock for the frame, not one per cell. The parameters'
+    // shares hold still through the pass (the effect lock): worked out once, not a few
+    // divisions a cell.
+    const double evenPhase = phasing / 100, level = amplitude / 100, base = offset / 100;
     m_engine.controllersLock.sync([&] {
         for (size_t i = 0; i < mFixtures.size(); ++i) {
             if (skippedForPlayWrite(i)) continue;
             if (timePoint < 0) timePoint += totalLoopDuration;
-            computeCurveFactor(i, timePoint);
-            double factor = amplitude / 100 * color2Factor + offset / 100;
+            computeCurveFactor(i, timePoint, evenPhase);
+            double factor = level * color2Factor + base;
             if (std::isnan(factor)) factor = 0;
             color2Factor = factor;
             blendChannelsRGB(mColors[next], mColors[from], factor, cellColour(i));

@@ -39,6 +39,8 @@ public:
     void setLoopDuration(float ms) override;
 
     void computeCurveFactor(size_t i, double timePoint);
+    // The same with phasing / 100 given, as a frame works it out once.
+    void computeCurveFactor(size_t i, double timePoint, double evenPhase);
     void buildRandomPhaseValues();
 
     double shiftTime = 2500;

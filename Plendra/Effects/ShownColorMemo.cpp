@@ -37,6 +37,10 @@ double wholeAtLevel(double value, double level) {
         const double below = std::trunc(near);
         if (near - below > 1e-6 && below + 1 - near > 1e-6) return below;
     }
+    // At full level a whole value up to 255 (a zero of either sign among them) comes back as
+    // it is: k / 255.0 × 255.0 rounds back to k for each of them. A blend's unlit channels
+    // are such zeros, which took the division.
+    if (level == 1 && value >= 0 && value <= 255 && value == std::trunc(value)) return value;
     return wholeComponent(value / 255.0 * level);
 }
 

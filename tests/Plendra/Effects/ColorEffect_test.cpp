@@ -295,6 +295,18 @@ TEST_F(ColorEffectTest, ShownColourIsTheScreenFormOfTheSpelledChannels) {
         const RgbaColor shown = ShownColorMemo().of(c, letters, ColorTints{});
         ASSERT_EQ(std::memcmp(&shown, &full, sizeof shown), 0) << k;
     }
+    // Every whole value, and zeros of both signs, at full level, with and without a dimmer.
+    for (const char* name : {"RGB", "RGBWD"})
+        for (int k = -1; k <= 256; ++k) {
+            const double v = k < 0 ? -0.0 : double(k);
+            ColorMix c = rgb(v, 255 - std::min(v, 255.0), k % 2 ? v : -0.0);
+            c.white = k % 3 ? -0.0 : 0;
+            c.dimmer = 255;
+            const auto spelled = ChannelLetters::of(name);
+            const RgbaColor full = colorForChannels(c, spelled).uiColor(ColorTints{});
+            const RgbaColor shown = ShownColorMemo().of(c, spelled, ColorTints{});
+            ASSERT_EQ(std::memcmp(&shown, &full, sizeof shown), 0) << name << " " << k;
+        }
 }
 
 TEST_F(ColorEffectTest, FactoryGivesTheEffectOfEachStoredType) {
