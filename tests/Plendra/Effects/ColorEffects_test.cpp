@@ -162,6 +162,34 @@ TEST_F(ColorEffectsTest, RainbowFlowsAndMirrors) {
     EXPECT_FLOAT_EQ(effect->mSignal->mFade, 0.0001f);
 }
 
+// A view an effect lists twice: the cell made first still writes its fixture the colour made
+// for it, not the one the later cell of the same view made, in either direction (the middle
+// fixture's view is then listed by none, so it goes out dark).
+TEST_F(ColorEffectsTest, AViewListedTwiceLeavesEachCellItsOwnColour) {
+    auto l = layer(1, 1, steps({0, 100}));
+    l->fade = 100;
+    const auto cells = row(3);
+    auto effect = play(l, cells);
+    effect->setPhasing(100);
+    const double start = effect->mSignal->mStartEffectTime;
+    const double d = effect->mSignal->duration();
+    for (const int direction : {0, 1}) {
+        effect->setDirection(direction);
+        effect->setFixtureViews(cells);
+        frameAt(start + d * 0.25);
+        const std::vector<int> apart = reds(3);
+        ASSERT_NE(apart[0], apart[1]);
+        ASSERT_NE(apart[1], apart[2]);
+        // Made last to first (direction 0), the third cell's colour is made before the second's.
+        effect->setFixtureViews(direction == 0 ? std::vector{cells[0], cells[2], cells[2]}
+                                               : std::vector{cells[0], cells[0], cells[2]});
+        frameAt(start + d * 0.25);
+        const std::vector<int> shared = reds(3);
+        EXPECT_EQ(shared[0], apart[0]) << direction;
+        EXPECT_EQ(shared[2], apart[2]) << direction;
+    }
+}
+
 TEST_F(ColorEffectsTest, RainbowLoopIsAStepOfTheLayer) {
     engine->currentLayer = nullptr;
     RainbowEffect effect(*engine);
