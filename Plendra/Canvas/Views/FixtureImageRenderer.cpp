@@ -115,6 +115,23 @@ uint64_t lookWord(T value) {
         return uint64_t(value);
 }
 
+// A look's words in order, in an array of `N`.
+template <size_t N>
+struct LookWords {
+    std::array<uint64_t, N> words{};
+    size_t at = 0;
+    template <typename T>
+    void operator()(T value) {
+        words[at++] = lookWord(value);
+    }
+    void rect(const CanvasRect& r) {
+        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
+    }
+    void colour(const RgbaColor& c) {
+        for (double v : {c.red, c.green, c.blue, c.alpha}) (*this)(v);
+    }
+};
+
 // Notes a look over the one kept: while each note equals the kept one nothing is written, and
 // from the first that differs on the kept look is the new one. A steady frame thus reads the
 // kept look once instead of writing it anew and comparing the two.
@@ -278,28 +295,17 @@ bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView&
     const bool selected = v.tessaroSelectedMode == TessaroSelectedMode::Selected;
     const double e = selected ? (v.currentZoom >= 1 ? 3.0 : 3.0 * v.currentZoom) : 0;
     const RgbaColor &fill = v.fixtureFillColor, &stroke = v.selectedColor;
-    const ShapeKey key{lookWord(int(v.shape)),
-                       lookWord(selected),
-                       lookWord(fill.red),
-                       lookWord(fill.green),
-                       lookWord(fill.blue),
-                       lookWord(fill.alpha),
-                       lookWord(stroke.red),
-                       lookWord(stroke.green),
-                       lookWord(stroke.blue),
-                       lookWord(stroke.alpha),
-                       lookWord(selectedLineWidth()),
-                       lookWord(r),
-                       lookWord(x),
-                       lookWord(y),
-                       lookWord(f.width),
-                       lookWord(f.height),
-                       lookWord(e),
-                       lookWord(size.width()),
-                       lookWord(size.height())};
+    LookWords<std::tuple_size_v<ShapeKey>> key;
+    key(int(v.shape));
+    key(selected);
+    key.colour(fill);
+    key.colour(stroke);
+    for (double w : {selectedLineWidth(), r, x, y, f.width, f.height, e}) key(w);
+    key(size.width());
+    key(size.height());
     ShapeSprite& kept = m_shapes[index];
-    if (!kept.image || kept.key != key) {
-        auto& found = m_shapeSprites[key];
+    if (!kept.image || kept.key != key.words) {
+        auto& found = m_shapeSprites[key.words];
         if (!found) {
             auto image = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
             image->setDevicePixelRatio(r);
@@ -314,7 +320,7 @@ bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView&
                            round, line, selectedLineWidth());
             found = std::move(image);
         }
-        kept = {key, ShapeKeyHash{}(key), found};
+        kept = {key.words, ShapeKeyHash{}(key.words), found};
         // The views keep theirs; the others are made again when asked for.
         constexpr size_t kMostSprites = 1024;
         if (m_shapeSprites.size() > kMostSprites) m_shapeSprites.clear();
@@ -346,8 +352,9 @@ void FixtureImageRenderer::markViews(const QImage& image) {
     LookHash whole;
     noteFrameLook(whole);
     m_wholeLook = whole.h;
-    m_marks.assign(entries.size(), ViewMark{});
-    m_draws.assign(entries.size(), ViewDraw{});
+    m_marks.resize(entries.size());
+    m_draws.resize(entries.size());
+    m_markInputs.resize(entries.size());
     m_shapes.resize(entries.size());
     m_labelPlaces.resize(entries.size());
     const QFont font = labelFont(image);
@@ -355,7 +362,27 @@ void FixtureImageRenderer::markViews(const QImage& image) {
     const double r = m_ratio;
     for (size_t i = 0; i < entries.size(); ++i) {
         const TessaroTouchMoveView* v = entries[i].view.get();
+        // A view laid as sprites whose inputs stay keeps its mark: a drag marks the moved
+        // views only.
+        LookWords<std::tuple_size_v<MarkInput>> input;
+        if (v) {
+            input(v);
+            input(int(v->shape));
+            input.rect(v->frame());
+            input(int(v->tessaroSelectedMode));
+            input.colour(v->fixtureFillColor);
+            input.colour(v->selectedColor);
+            input(v->currentZoom);
+            input(m_wholeLook);
+            input(m_spritesGeneration);
+            input(m_labelStamps[i]);
+        }
+        MarkInput& kept = m_markInputs[i];
+        if (v && m_draws[i].shape && kept == input.words) continue;
+        kept = input.words;
         ViewMark& mark = m_marks[i];
+        mark = ViewMark{};
+        m_draws[i] = ViewDraw{};
         LookHash look;
         look(v);
         if (!v) {
@@ -414,10 +441,27 @@ void FixtureImageRenderer::markViews(const QImage& image) {
             mark.box = mark.shape | mark.label;
         else
             mark.shape = mark.label = {};
+        // The parts of its sprites that are not transparent, as the changes lay them.
+        for (const auto& [sprite, at, layer] :
+             {std::tuple(draw.shape, draw.shapeAt, &draw.shapeLayer),
+              std::tuple(draw.label, draw.labelAt, &draw.labelLayer)}) {
+            if (!sprite) continue;
+            const QRect shown = m_spriteChanges.shown(*sprite);
+            if (shown.isEmpty()) continue;
+            *layer = {sprite->constBits() + shown.top() * sprite->bytesPerLine() + shown.left() * 4,
+                      sprite->bytesPerLine(), shown.translated(at)};
+        }
     }
 }
 
 namespace {
+
+// Whether two rectangles share a pixel, worked out here: the library's own is a call.
+bool meets(const QRect& a, const QRect& b) {
+    return a.left() <= a.right() && a.top() <= a.bottom() && b.left() <= b.right() &&
+           b.top() <= b.bottom() && a.left() <= b.right() && b.left() <= a.right() &&
+           a.top() <= b.bottom() && b.top() <= a.bottom();
+}
 
 // The pixels of `rect` from `from`, which holds those of `fromRect`, into `to`.
 void copyPixels(uchar* to, qsizetype stride, const QImage& from, QPoint fromAt, const QRect& rect) {
@@ -563,23 +607,36 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
     const auto& entries = m_model.fixturesDictionary;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    // The views in each square of the image, to find those under a changed place.
-    constexpr int kSquare = 128;
+    // The views in each square of the image, to find those under a changed place; kept from
+    // frame to frame, so that only the views whose boxes moved are filed again.
+    constexpr int kSquare = 64;
     const int columns = (all.width() + kSquare - 1) / kSquare;
     const int rows = (all.height() + kSquare - 1) / kSquare;
-    m_squares.resize(size_t(columns) * size_t(rows));
-    for (auto& square : m_squares) square.clear();
     auto eachSquare = [&](const QRect& r, auto&& f) {
+        if (r.isEmpty()) return;
         for (int sy = r.top() / kSquare; sy <= r.bottom() / kSquare; ++sy)
             for (int sx = r.left() / kSquare; sx <= r.right() / kSquare; ++sx)
                 f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)]);
     };
-    for (size_t i = 0; i < m_marks.size(); ++i) {
-        const QRect box = m_marks[i].box & all;
-        if (entries[i].view && !box.isEmpty())
-            eachSquare(box, [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
+    if (m_squares.size() != size_t(columns) * size_t(rows) || m_squareColumns != columns ||
+        m_squareBoxes.size() != m_marks.size()) {
+        m_squares.assign(size_t(columns) * size_t(rows), {});
+        m_squareColumns = columns;
+        m_squareBoxes.assign(m_marks.size(), QRect());
     }
-    std::vector<uint32_t> seen(m_marks.size(), 0), under;
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        const QRect box = entries[i].view ? m_marks[i].box & all : QRect();
+        QRect& filed = m_squareBoxes[i];
+        if (box == filed || (box.isEmpty() && filed.isEmpty())) continue;
+        eachSquare(filed, [&](std::vector<uint32_t>& square) {
+            *std::find(square.begin(), square.end(), uint32_t(i)) = square.back();
+            square.pop_back();
+        });
+        eachSquare(box, [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
+        filed = box;
+    }
+    m_seen.assign(m_marks.size(), 0);
+    std::vector<uint32_t>& under = m_under;
     uint32_t search = 0;
     // The views meeting a place, in drawing order.
     auto find = [&](const QRect& r, std::vector<uint32_t>& found) {
@@ -587,14 +644,14 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         found.clear();
         eachSquare(r & all, [&](const std::vector<uint32_t>& square) {
             for (uint32_t i : square)
-                if (seen[i] != search && m_marks[i].box.intersects(r)) {
-                    seen[i] = search;
+                if (m_seen[i] != search && meets(m_marks[i].box, r)) {
+                    m_seen[i] = search;
                     found.push_back(i);
                 }
         });
         std::sort(found.begin(), found.end());
     };
-    std::vector<FixtureSpriteBlend::Layer> layers;
+    std::vector<FixtureSpriteBlend::Layer>& layers = m_layers;
     // The ground's lines, each of those alike read from one: the grid's lines between its
     // lines are all one, so laying the ground again reads a few lines in cache.
     if (m_groundLines.size() != size_t(m_ground.height())) {
@@ -622,19 +679,10 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         if (c.exact && !painted) {
             // The sprites over the place, in drawing order.
             layers.clear();
-            for (uint32_t i : under) {
-                const ViewDraw& d = m_draws[i];
-                for (const auto& [sprite, at] :
-                     {std::pair(d.shape, d.shapeAt), {d.label, d.labelAt}})
-                    if (sprite && QRect(at, sprite->size()).intersects(r)) {
-                        const QRect shown = m_spriteChanges.shown(*sprite);
-                        if (!shown.translated(at).intersects(r)) continue;
-                        layers.push_back({sprite->constBits() +
-                                              shown.top() * sprite->bytesPerLine() +
-                                              shown.left() * 4,
-                                          sprite->bytesPerLine(), shown.translated(at)});
-                    }
-            }
+            for (uint32_t i : under)
+                for (const FixtureSpriteBlend::Layer* l :
+                     {&m_draws[i].shapeLayer, &m_draws[i].labelLayer})
+                    if (meets(l->rect, r)) layers.push_back(*l);
             for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k)
                 FixtureSpriteBlend::stack(ground, bits, stride, m_changedRects[k], layers.data(),
                                           layers.size());
@@ -665,6 +713,7 @@ void FixtureImageRenderer::takeLook() {
     m_textFontSize = std::max(0.5, currentZoom * 40 * 0.28);
     m_labels.resize(entries.size());
     m_labelInputs.resize(entries.size());
+    m_labelStamps.resize(entries.size());
     // The selected views in the order they were selected (the dictionary's among equals); a
     // view listed twice has its first place.
     std::vector<std::pair<const TessaroTouchMoveView*, int>> positions;
@@ -696,6 +745,7 @@ void FixtureImageRenderer::takeLook() {
         if (input.shown == kept.shown && input.position == kept.position &&
             input.label == kept.label)
             continue;
+        m_labelStamps[i] = ++m_labelStamp;
         m_labels[i] =
             input.shown
                 ? FrameLabel{true,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
+#include "Canvas/Views/FixtureSpriteBlend.h"
 #include "Canvas/Views/FixtureSpriteChanges.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureSnapGridView.h"
@@ -160,7 +161,12 @@ private:
         QPoint shapeAt;
         const QImage* label = nullptr;
         QPoint labelAt;
+        // Their parts that are not transparent, on the image (none: no such part).
+        FixtureSpriteBlend::Layer shapeLayer{nullptr, 0, {}}, labelLayer{nullptr, 0, {}};
     };
+    // What a view's mark and draw were made from, kept while a view laid as sprites stays.
+    using MarkInput = std::array<uint64_t, 19>;
+    std::vector<MarkInput> m_markInputs;
     // The shape's sprite of view `index`, made or found; false if the view is to be painted.
     bool shapeSprite(size_t index, const TessaroTouchMoveView& v);
     // The label's sprite of view `index`, found again only when its label or look changed.
@@ -213,6 +219,10 @@ private:
     std::unordered_map<ShapeKey, std::shared_ptr<const QImage>, ShapeKeyHash> m_shapeSprites;
     std::vector<LabelPlace> m_labelPlaces;
     std::vector<std::vector<uint32_t>> m_squares;  // the views in each square of the image
+    std::vector<QRect> m_squareBoxes;              // where each view is filed
+    int m_squareColumns = 0;
+    std::vector<uint32_t> m_seen, m_under;
+    std::vector<FixtureSpriteBlend::Layer> m_layers;
     // The snap grid alone, what a whole frame starts from, and what it was painted from.
     QImage m_ground;
     uint64_t m_groundLook = 0;
@@ -225,6 +235,9 @@ private:
         Label label;
     };
     std::vector<LabelInput> m_labelInputs;
+    // When each view's label text was last made anew.
+    std::vector<uint64_t> m_labelStamps;
+    uint64_t m_labelStamp = 0;
     // The two views whose boxes last kept the layer from being made.
     std::pair<size_t, size_t> m_layerBlockers{0, 0};
     mutable std::unordered_map<QString, LabelSprite> m_sprites;
