@@ -198,8 +198,8 @@ void FixtureImageRenderer::updateFixturesImage() {
     }
     image.setDevicePixelRatio(m_ratio);
     takeLook();
-    if (useCellLayer && (m_lookChanged || m_labels != m_layerLabels)) {
-        m_layerLabels = m_labels;
+    if (useCellLayer && (m_lookChanged || m_labelStamp != m_layerLabelStamp)) {
+        m_layerLabelStamp = m_labelStamp;
         m_layerUsable = buildLayer(image);
     }
     if (useCellLayer && m_layerUsable && m_layer.takeColours()) {
@@ -335,15 +335,19 @@ const FixtureImageRenderer::LabelPlace& FixtureImageRenderer::labelPlace(const Q
                                                                          size_t index) {
     LabelPlace& kept = m_labelPlaces[index];
     const CanvasRect& f = m_model.fixturesDictionary[index].view->frame();
-    if (!kept.sprite.isNull() && kept.spritesGeneration == m_spritesGeneration && kept.frame == f &&
-        kept.label == m_labels[index])
+    if (!kept.sprite.isNull() && kept.spritesGeneration == m_spritesGeneration &&
+        kept.stamp == m_labelStamps[index]) {
+        // The same sprite at the view's new place.
+        if (!(kept.frame == f)) kept.frame = f, kept.at = labelAt(f, kept.offset);
         return kept;
+    }
     const auto [at, sprite] = placedLabel(font, index);
     LookHash h;
     h(qHash(m_labels[index].first));
     h(qHash(m_labels[index].name));
     h(m_spritesGeneration);
-    kept = {m_labels[index], m_spritesGeneration, f, at, *sprite, h.h};
+    kept = {m_labelStamps[index], m_spritesGeneration, f,   at,
+            sprite->offset,       sprite->image,       h.h, sprite->image.cacheKey()};
     return kept;
 }
 
@@ -427,6 +431,7 @@ void FixtureImageRenderer::markViews(const QImage& image) {
             const double x = label.at.x() * r, y = label.at.y() * r;
             if (std::isfinite(x + y) && std::abs(x) < 1e6 && std::abs(y) < 1e6) {
                 draw.label = &label.sprite;
+                draw.labelKey = label.key;
                 draw.labelAt = QPoint(int(std::lround(x)), int(std::lround(y)));
                 look(label.hash);
                 look(draw.labelAt.x());
@@ -544,9 +549,10 @@ void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
             h.shape = m_shapes[i].image;
         h.shapeAt = d.shapeAt;
         if (!d.label) {
-            if (!h.label.isNull()) h.label = QImage();
-        } else if (h.label.cacheKey() != d.label->cacheKey()) {
+            if (!h.label.isNull()) h.label = QImage(), h.labelKey = 0;
+        } else if (h.labelKey != d.labelKey) {
             h.label = *d.label;
+            h.labelKey = d.labelKey;
         }
         h.labelAt = d.labelAt;
     }
@@ -839,7 +845,7 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
             QRectF box = drawnBox(*entries[i].view);
             if (m_labels[i].shown) {
                 const auto [at, sprite] = placedLabel(font, i);
-                box = box.united(QRectF(at, QSizeF(sprite->size()) / m_ratio));
+                box = box.united(QRectF(at, QSizeF(sprite->image.size()) / m_ratio));
             }
             return box;
         };
@@ -1032,7 +1038,7 @@ void FixtureImageRenderer::drawTurned(QPainter& p, const TessaroTouchMoveView& v
 
 void FixtureImageRenderer::drawLabel(QPainter& p, size_t index) const {
     const auto [at, sprite] = placedLabel(p.font(), index);
-    p.drawImage(at, *sprite);
+    p.drawImage(at, sprite->image);
 }
 
 void FixtureImageRenderer::takeSpriteLook(const QFont& font) const {
@@ -1047,8 +1053,8 @@ void FixtureImageRenderer::takeSpriteLook(const QFont& font) const {
     m_spriteLook = std::move(look);
 }
 
-std::pair<QPointF, const QImage*> FixtureImageRenderer::placedLabel(const QFont& font,
-                                                                    size_t index) const {
+std::pair<QPointF, const FixtureImageRenderer::LabelSprite*> FixtureImageRenderer::placedLabel(
+    const QFont& font, size_t index) const {
     const TessaroTouchMoveView& v = *m_model.fixturesDictionary[index].view;
     const FrameLabel& label = m_labels[index];
     const double z = currentZoom;
@@ -1066,11 +1072,14 @@ std::pair<QPointF, const QImage*> FixtureImageRenderer::placedLabel(const QFont&
     if (it == m_sprites.end())
         it = m_sprites.emplace(key, makeLabel(font, label.first, label.name, w, h, alpha)).first;
     // Whole device pixels: the label is laid out once and only copied.
-    const CanvasRect& f = v.frame();
-    const QPointF at(f.x + f.width * 0.5 - w * 0.5 + it->second.offset.x(),
-                     f.maxY() - h / 7 + it->second.offset.y());
-    return {QPointF(std::round(at.x() * m_ratio) / m_ratio, std::round(at.y() * m_ratio) / m_ratio),
-            &it->second.image};
+    return {labelAt(v.frame(), it->second.offset), &it->second};
+}
+
+QPointF FixtureImageRenderer::labelAt(const CanvasRect& f, QPointF offset) const {
+    const double z = currentZoom;
+    const double w = fixtureFrameHeight / 15 * z * 1.1, h = z * 40;
+    const QPointF at(f.x + f.width * 0.5 - w * 0.5 + offset.x(), f.maxY() - h / 7 + offset.y());
+    return {std::round(at.x() * m_ratio) / m_ratio, std::round(at.y() * m_ratio) / m_ratio};
 }
 
 FixtureImageRenderer::LabelSprite FixtureImageRenderer::makeLabel(const QFont& font,

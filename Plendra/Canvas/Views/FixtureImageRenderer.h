@@ -109,7 +109,10 @@ private:
     void drawTurned(QPainter& p, const TessaroTouchMoveView& v, bool clearCells) const;
     void drawLabel(QPainter& p, size_t index) const;
     // The label's sprite and where it goes, in the image's points.
-    std::pair<QPointF, const QImage*> placedLabel(const QFont& font, size_t index) const;
+    struct LabelSprite;
+    std::pair<QPointF, const LabelSprite*> placedLabel(const QFont& font, size_t index) const;
+    // Where a label's sprite drawn `offset` from its box's corner goes for a view at `f`.
+    QPointF labelAt(const CanvasRect& f, QPointF offset) const;
     // The views' box on the image, their labels' not included.
     QRectF drawnBox(const TessaroTouchMoveView& v) const;
     double selectedLineWidth() const { return currentZoom >= 1 ? 3.0 : 3.0 * currentZoom; }
@@ -128,7 +131,8 @@ private:
     // whether this frame's look differs from it (the kept look is then this frame's).
     std::vector<uint64_t> m_layerLook;
     bool m_lookChanged = false;
-    std::vector<FrameLabel> m_labels, m_layerLabels;
+    std::vector<FrameLabel> m_labels;
+    uint64_t m_layerLabelStamp = 0;  // the labels' stamp the layer was painted with
     bool m_labelsShown = false;
     std::vector<Plan> m_plan;
     FixtureCellLayer m_layer;
@@ -161,6 +165,7 @@ private:
         QPoint shapeAt;
         const QImage* label = nullptr;
         QPoint labelAt;
+        qint64 labelKey = 0;
         // Their parts that are not transparent, on the image (none: no such part).
         FixtureSpriteBlend::Layer shapeLayer{nullptr, 0, {}}, labelLayer{nullptr, 0, {}};
     };
@@ -171,12 +176,13 @@ private:
     bool shapeSprite(size_t index, const TessaroTouchMoveView& v);
     // The label's sprite of view `index`, found again only when its label or look changed.
     struct LabelPlace {
-        FrameLabel label;
+        uint64_t stamp = 0;  // of the label it shows
         uint64_t spritesGeneration = 0;
         CanvasRect frame;
-        QPointF at;
+        QPointF at, offset;
         QImage sprite;
         uint64_t hash = 0;
+        qint64 key = 0;  // the sprite's cache key
     };
     const LabelPlace& labelPlace(const QFont& font, size_t index);
     // The sprites a whole frame laid for a view, and where.
@@ -185,6 +191,7 @@ private:
         QPoint shapeAt;
         QImage label;
         QPoint labelAt;
+        qint64 labelKey = 0;
     };
     // What each image holds: the layer's generation (0 for none) and the cells' colours; or
     // a whole frame, its look, its views' marks and sprites (none: not a whole frame).
