@@ -796,9 +796,10 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
     m_plan.assign(entries.size(), Plan::InLayer);
     m_anyPainted = false;
     std::vector<std::pair<const TessaroTouchMoveView*, QRect>> cells;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    // How a frame draws view `i` over the layer; the cells it fills are added to `cells`.
+    auto planOf = [&](size_t i) {
         const TessaroTouchMoveView* v = entries[i].view.get();
-        if (!v || offImage(v->frame(), m_size)) continue;
+        if (!v || offImage(v->frame(), m_size)) return Plan::InLayer;
         const size_t before = cells.size();
         bool whole = false;
         switch (v->shape) {
@@ -828,36 +829,39 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
                 whole = true;
                 break;
         }
-        if (whole) {
-            m_plan[i] =
-                v->shape == TessaroTouchMoveShape::MatrixSub ? Plan::InLayer : Plan::CellsFilled;
-        } else {
-            cells.resize(before);
-            m_plan[i] = Plan::Painted;
-            m_anyPainted = true;
+        if (whole)
+            return v->shape == TessaroTouchMoveShape::MatrixSub ? Plan::InLayer : Plan::CellsFilled;
+        cells.resize(before);
+        return Plan::Painted;
+    };
+    const QFont font = labelFont(image);
+    auto boxOf = [&](size_t i) {
+        QRectF box = drawnBox(*entries[i].view);
+        if (m_labels[i].shown) {
+            const auto [at, sprite] = placedLabel(font, i);
+            box = box.united(QRectF(at, QSizeF(sprite->image.size()) / m_ratio));
+        }
+        return box;
+    };
+    // A view painted over the layer each frame must lie under nothing drawn after it. While a
+    // drag moves views, the two that overlapped last mostly still do: they are looked at
+    // before the plan of every view is made.
+    const auto [a, b] = m_layerBlockers;
+    if (a < b && b < entries.size() && entries[b].view && planOf(a) == Plan::Painted) {
+        takeSpriteLook(font);
+        const QRectF boxA = boxOf(a);
+        if (!boxA.isEmpty() && boxA.intersects(boxOf(b))) {
+            m_layer.clear();
+            return false;
         }
     }
+    cells.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        m_plan[i] = planOf(i);
+        m_anyPainted |= m_plan[i] == Plan::Painted;
+    }
     if (m_anyPainted) {
-        // A view painted over the layer each frame must lie under nothing drawn after it.
-        const QFont font = labelFont(image);
         takeSpriteLook(font);
-        auto boxOf = [&](size_t i) {
-            QRectF box = drawnBox(*entries[i].view);
-            if (m_labels[i].shown) {
-                const auto [at, sprite] = placedLabel(font, i);
-                box = box.united(QRectF(at, QSizeF(sprite->image.size()) / m_ratio));
-            }
-            return box;
-        };
-        // While a drag moves views, the two that overlapped last mostly still do.
-        const auto [a, b] = m_layerBlockers;
-        if (a < b && b < entries.size() && m_plan[a] == Plan::Painted && entries[b].view) {
-            const QRectF boxA = boxOf(a);
-            if (!boxA.isEmpty() && boxA.intersects(boxOf(b))) {
-                m_layer.clear();
-                return false;
-            }
-        }
         // Boxes as the search asks for them: a plan of overlapping views finds a pair among
         // its first few, where laying its labels out for every box would cost more.
         std::vector<std::optional<QRectF>> boxes(entries.size());
