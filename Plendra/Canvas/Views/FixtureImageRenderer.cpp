@@ -320,7 +320,7 @@ bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView&
                            round, line, selectedLineWidth());
             found = std::move(image);
         }
-        kept = {key.words, ShapeKeyHash{}(key.words), found};
+        kept = {key.words, ShapeKeyHash{}(key.words), found, m_spriteChanges.shown(*found)};
         // The views keep theirs; the others are made again when asked for.
         constexpr size_t kMostSprites = 1024;
         if (m_shapeSprites.size() > kMostSprites) m_shapeSprites.clear();
@@ -346,8 +346,15 @@ const FixtureImageRenderer::LabelPlace& FixtureImageRenderer::labelPlace(const Q
     h(qHash(m_labels[index].first));
     h(qHash(m_labels[index].name));
     h(m_spritesGeneration);
-    kept = {m_labelStamps[index], m_spritesGeneration, f,   at,
-            sprite->offset,       sprite->image,       h.h, sprite->image.cacheKey()};
+    kept = {m_labelStamps[index],
+            m_spritesGeneration,
+            f,
+            at,
+            sprite->offset,
+            sprite->image,
+            h.h,
+            sprite->image.cacheKey(),
+            m_spriteChanges.shown(sprite->image)};
     return kept;
 }
 
@@ -447,15 +454,14 @@ void FixtureImageRenderer::markViews(const QImage& image) {
         else
             mark.shape = mark.label = {};
         // The parts of its sprites that are not transparent, as the changes lay them.
-        for (const auto& [sprite, at, layer] :
-             {std::tuple(draw.shape, draw.shapeAt, &draw.shapeLayer),
-              std::tuple(draw.label, draw.labelAt, &draw.labelLayer)}) {
-            if (!sprite) continue;
-            const QRect shown = m_spriteChanges.shown(*sprite);
-            if (shown.isEmpty()) continue;
-            *layer = {sprite->constBits() + shown.top() * sprite->bytesPerLine() + shown.left() * 4,
-                      sprite->bytesPerLine(), shown.translated(at)};
-        }
+        auto layerOf = [](const QImage* sprite, QPoint at, const QRect& shown) {
+            if (!sprite || shown.isEmpty()) return FixtureSpriteBlend::Layer{nullptr, 0, {}};
+            return FixtureSpriteBlend::Layer{
+                sprite->constBits() + shown.top() * sprite->bytesPerLine() + shown.left() * 4,
+                sprite->bytesPerLine(), shown.translated(at)};
+        };
+        draw.shapeLayer = layerOf(draw.shape, draw.shapeAt, m_shapes[i].shown);
+        draw.labelLayer = layerOf(draw.label, draw.labelAt, m_labelPlaces[i].shown);
     }
 }
 

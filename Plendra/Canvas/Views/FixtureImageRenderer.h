@@ -154,6 +154,7 @@ private:
         ShapeKey key{};
         uint64_t hash = 0;
         std::shared_ptr<const QImage> image;
+        QRect shown;  // its part that is not transparent
     };
     struct ShapeKeyHash {
         size_t operator()(const ShapeKey& k) const;
@@ -183,6 +184,7 @@ private:
         QImage sprite;
         uint64_t hash = 0;
         qint64 key = 0;  // the sprite's cache key
+        QRect shown;     // its part that is not transparent
     };
     const LabelPlace& labelPlace(const QFont& font, size_t index);
     // The sprites a whole frame laid for a view, and where.
