@@ -115,6 +115,23 @@ uint64_t lookWord(T value) {
         return uint64_t(value);
 }
 
+// A look's words in order, in an array of `N`.
+template <size_t N>
+struct LookWords {
+    std::array<uint64_t, N> words{};
+    size_t at = 0;
+    template <typename T>
+    void operator()(T value) {
+        words[at++] = lookWord(value);
+    }
+    void rect(const CanvasRect& r) {
+        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
+    }
+    void colour(const RgbaColor& c) {
+        for (double v : {c.red, c.green, c.blue, c.alpha}) (*this)(v);
+    }
+};
+
 // Notes a look over the one kept: while each note equals the kept one nothing is written, and
 // from the first that differs on the kept look is the new one. A steady frame thus reads the
 // kept look once instead of writing it anew and comparing the two.
@@ -181,8 +198,8 @@ void FixtureImageRenderer::updateFixturesImage() {
     }
     image.setDevicePixelRatio(m_ratio);
     takeLook();
-    if (useCellLayer && (m_lookChanged || m_labels != m_layerLabels)) {
-        m_layerLabels = m_labels;
+    if (useCellLayer && (m_lookChanged || m_labelStamp != m_layerLabelStamp)) {
+        m_layerLabelStamp = m_labelStamp;
         m_layerUsable = buildLayer(image);
     }
     if (useCellLayer && m_layerUsable && m_layer.takeColours()) {
@@ -278,28 +295,17 @@ bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView&
     const bool selected = v.tessaroSelectedMode == TessaroSelectedMode::Selected;
     const double e = selected ? (v.currentZoom >= 1 ? 3.0 : 3.0 * v.currentZoom) : 0;
     const RgbaColor &fill = v.fixtureFillColor, &stroke = v.selectedColor;
-    const ShapeKey key{lookWord(int(v.shape)),
-                       lookWord(selected),
-                       lookWord(fill.red),
-                       lookWord(fill.green),
-                       lookWord(fill.blue),
-                       lookWord(fill.alpha),
-                       lookWord(stroke.red),
-                       lookWord(stroke.green),
-                       lookWord(stroke.blue),
-                       lookWord(stroke.alpha),
-                       lookWord(selectedLineWidth()),
-                       lookWord(r),
-                       lookWord(x),
-                       lookWord(y),
-                       lookWord(f.width),
-                       lookWord(f.height),
-                       lookWord(e),
-                       lookWord(size.width()),
-                       lookWord(size.height())};
+    LookWords<std::tuple_size_v<ShapeKey>> key;
+    key(int(v.shape));
+    key(selected);
+    key.colour(fill);
+    key.colour(stroke);
+    for (double w : {selectedLineWidth(), r, x, y, f.width, f.height, e}) key(w);
+    key(size.width());
+    key(size.height());
     ShapeSprite& kept = m_shapes[index];
-    if (!kept.image || kept.key != key) {
-        auto& found = m_shapeSprites[key];
+    if (!kept.image || kept.key != key.words) {
+        auto& found = m_shapeSprites[key.words];
         if (!found) {
             auto image = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
             image->setDevicePixelRatio(r);
@@ -314,7 +320,7 @@ bool FixtureImageRenderer::shapeSprite(size_t index, const TessaroTouchMoveView&
                            round, line, selectedLineWidth());
             found = std::move(image);
         }
-        kept = {key, ShapeKeyHash{}(key), found};
+        kept = {key.words, ShapeKeyHash{}(key.words), found, m_spriteChanges.shown(*found)};
         // The views keep theirs; the others are made again when asked for.
         constexpr size_t kMostSprites = 1024;
         if (m_shapeSprites.size() > kMostSprites) m_shapeSprites.clear();
@@ -329,15 +335,26 @@ const FixtureImageRenderer::LabelPlace& FixtureImageRenderer::labelPlace(const Q
                                                                          size_t index) {
     LabelPlace& kept = m_labelPlaces[index];
     const CanvasRect& f = m_model.fixturesDictionary[index].view->frame();
-    if (!kept.sprite.isNull() && kept.spritesGeneration == m_spritesGeneration && kept.frame == f &&
-        kept.label == m_labels[index])
+    if (!kept.sprite.isNull() && kept.spritesGeneration == m_spritesGeneration &&
+        kept.stamp == m_labelStamps[index]) {
+        // The same sprite at the view's new place.
+        if (!(kept.frame == f)) kept.frame = f, kept.at = labelAt(f, kept.offset);
         return kept;
+    }
     const auto [at, sprite] = placedLabel(font, index);
     LookHash h;
     h(qHash(m_labels[index].first));
     h(qHash(m_labels[index].name));
     h(m_spritesGeneration);
-    kept = {m_labels[index], m_spritesGeneration, f, at, *sprite, h.h};
+    kept = {m_labelStamps[index],
+            m_spritesGeneration,
+            f,
+            at,
+            sprite->offset,
+            sprite->image,
+            h.h,
+            sprite->image.cacheKey(),
+            m_spriteChanges.shown(sprite->image)};
     return kept;
 }
 
@@ -346,8 +363,9 @@ void FixtureImageRenderer::markViews(const QImage& image) {
     LookHash whole;
     noteFrameLook(whole);
     m_wholeLook = whole.h;
-    m_marks.assign(entries.size(), ViewMark{});
-    m_draws.assign(entries.size(), ViewDraw{});
+    m_marks.resize(entries.size());
+    m_draws.resize(entries.size());
+    m_markInputs.resize(entries.size());
     m_shapes.resize(entries.size());
     m_labelPlaces.resize(entries.size());
     const QFont font = labelFont(image);
@@ -355,7 +373,27 @@ void FixtureImageRenderer::markViews(const QImage& image) {
     const double r = m_ratio;
     for (size_t i = 0; i < entries.size(); ++i) {
         const TessaroTouchMoveView* v = entries[i].view.get();
+        // A view laid as sprites whose inputs stay keeps its mark: a drag marks the moved
+        // views only.
+        LookWords<std::tuple_size_v<MarkInput>> input;
+        if (v) {
+            input(v);
+            input(int(v->shape));
+            input.rect(v->frame());
+            input(int(v->tessaroSelectedMode));
+            input.colour(v->fixtureFillColor);
+            input.colour(v->selectedColor);
+            input(v->currentZoom);
+            input(m_wholeLook);
+            input(m_spritesGeneration);
+            input(m_labelStamps[i]);
+        }
+        MarkInput& kept = m_markInputs[i];
+        if (v && m_draws[i].shape && kept == input.words) continue;
+        kept = input.words;
         ViewMark& mark = m_marks[i];
+        mark = ViewMark{};
+        m_draws[i] = ViewDraw{};
         LookHash look;
         look(v);
         if (!v) {
@@ -400,6 +438,7 @@ void FixtureImageRenderer::markViews(const QImage& image) {
             const double x = label.at.x() * r, y = label.at.y() * r;
             if (std::isfinite(x + y) && std::abs(x) < 1e6 && std::abs(y) < 1e6) {
                 draw.label = &label.sprite;
+                draw.labelKey = label.key;
                 draw.labelAt = QPoint(int(std::lround(x)), int(std::lround(y)));
                 look(label.hash);
                 look(draw.labelAt.x());
@@ -414,10 +453,26 @@ void FixtureImageRenderer::markViews(const QImage& image) {
             mark.box = mark.shape | mark.label;
         else
             mark.shape = mark.label = {};
+        // The parts of its sprites that are not transparent, as the changes lay them.
+        auto layerOf = [](const QImage* sprite, QPoint at, const QRect& shown) {
+            if (!sprite || shown.isEmpty()) return FixtureSpriteBlend::Layer{nullptr, 0, {}};
+            return FixtureSpriteBlend::Layer{
+                sprite->constBits() + shown.top() * sprite->bytesPerLine() + shown.left() * 4,
+                sprite->bytesPerLine(), shown.translated(at)};
+        };
+        draw.shapeLayer = layerOf(draw.shape, draw.shapeAt, m_shapes[i].shown);
+        draw.labelLayer = layerOf(draw.label, draw.labelAt, m_labelPlaces[i].shown);
     }
 }
 
 namespace {
+
+// Whether two rectangles share a pixel, worked out here: the library's own is a call.
+bool meets(const QRect& a, const QRect& b) {
+    return a.left() <= a.right() && a.top() <= a.bottom() && b.left() <= b.right() &&
+           b.top() <= b.bottom() && a.left() <= b.right() && b.left() <= a.right() &&
+           a.top() <= b.bottom() && b.top() <= a.bottom();
+}
 
 // The pixels of `rect` from `from`, which holds those of `fromRect`, into `to`.
 void copyPixels(uchar* to, qsizetype stride, const QImage& from, QPoint fromAt, const QRect& rect) {
@@ -500,9 +555,10 @@ void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
             h.shape = m_shapes[i].image;
         h.shapeAt = d.shapeAt;
         if (!d.label) {
-            if (!h.label.isNull()) h.label = QImage();
-        } else if (h.label.cacheKey() != d.label->cacheKey()) {
+            if (!h.label.isNull()) h.label = QImage(), h.labelKey = 0;
+        } else if (h.labelKey != d.labelKey) {
             h.label = *d.label;
+            h.labelKey = d.labelKey;
         }
         h.labelAt = d.labelAt;
     }
@@ -563,23 +619,36 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
     const auto& entries = m_model.fixturesDictionary;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    // The views in each square of the image, to find those under a changed place.
-    constexpr int kSquare = 128;
+    // The views in each square of the image, to find those under a changed place; kept from
+    // frame to frame, so that only the views whose boxes moved are filed again.
+    constexpr int kSquare = 64;
     const int columns = (all.width() + kSquare - 1) / kSquare;
     const int rows = (all.height() + kSquare - 1) / kSquare;
-    m_squares.resize(size_t(columns) * size_t(rows));
-    for (auto& square : m_squares) square.clear();
     auto eachSquare = [&](const QRect& r, auto&& f) {
+        if (r.isEmpty()) return;
         for (int sy = r.top() / kSquare; sy <= r.bottom() / kSquare; ++sy)
             for (int sx = r.left() / kSquare; sx <= r.right() / kSquare; ++sx)
                 f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)]);
     };
-    for (size_t i = 0; i < m_marks.size(); ++i) {
-        const QRect box = m_marks[i].box & all;
-        if (entries[i].view && !box.isEmpty())
-            eachSquare(box, [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
+    if (m_squares.size() != size_t(columns) * size_t(rows) || m_squareColumns != columns ||
+        m_squareBoxes.size() != m_marks.size()) {
+        m_squares.assign(size_t(columns) * size_t(rows), {});
+        m_squareColumns = columns;
+        m_squareBoxes.assign(m_marks.size(), QRect());
     }
-    std::vector<uint32_t> seen(m_marks.size(), 0), under;
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        const QRect box = entries[i].view ? m_marks[i].box & all : QRect();
+        QRect& filed = m_squareBoxes[i];
+        if (box == filed || (box.isEmpty() && filed.isEmpty())) continue;
+        eachSquare(filed, [&](std::vector<uint32_t>& square) {
+            *std::find(square.begin(), square.end(), uint32_t(i)) = square.back();
+            square.pop_back();
+        });
+        eachSquare(box, [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
+        filed = box;
+    }
+    m_seen.assign(m_marks.size(), 0);
+    std::vector<uint32_t>& under = m_under;
     uint32_t search = 0;
     // The views meeting a place, in drawing order.
     auto find = [&](const QRect& r, std::vector<uint32_t>& found) {
@@ -587,14 +656,14 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         found.clear();
         eachSquare(r & all, [&](const std::vector<uint32_t>& square) {
             for (uint32_t i : square)
-                if (seen[i] != search && m_marks[i].box.intersects(r)) {
-                    seen[i] = search;
+                if (m_seen[i] != search && meets(m_marks[i].box, r)) {
+                    m_seen[i] = search;
                     found.push_back(i);
                 }
         });
         std::sort(found.begin(), found.end());
     };
-    std::vector<FixtureSpriteBlend::Layer> layers;
+    std::vector<FixtureSpriteBlend::Layer>& layers = m_layers;
     // The ground's lines, each of those alike read from one: the grid's lines between its
     // lines are all one, so laying the ground again reads a few lines in cache.
     if (m_groundLines.size() != size_t(m_ground.height())) {
@@ -622,19 +691,10 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         if (c.exact && !painted) {
             // The sprites over the place, in drawing order.
             layers.clear();
-            for (uint32_t i : under) {
-                const ViewDraw& d = m_draws[i];
-                for (const auto& [sprite, at] :
-                     {std::pair(d.shape, d.shapeAt), {d.label, d.labelAt}})
-                    if (sprite && QRect(at, sprite->size()).intersects(r)) {
-                        const QRect shown = m_spriteChanges.shown(*sprite);
-                        if (!shown.translated(at).intersects(r)) continue;
-                        layers.push_back({sprite->constBits() +
-                                              shown.top() * sprite->bytesPerLine() +
-                                              shown.left() * 4,
-                                          sprite->bytesPerLine(), shown.translated(at)});
-                    }
-            }
+            for (uint32_t i : under)
+                for (const FixtureSpriteBlend::Layer* l :
+                     {&m_draws[i].shapeLayer, &m_draws[i].labelLayer})
+                    if (meets(l->rect, r)) layers.push_back(*l);
             for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k)
                 FixtureSpriteBlend::stack(ground, bits, stride, m_changedRects[k], layers.data(),
                                           layers.size());
@@ -665,6 +725,7 @@ void FixtureImageRenderer::takeLook() {
     m_textFontSize = std::max(0.5, currentZoom * 40 * 0.28);
     m_labels.resize(entries.size());
     m_labelInputs.resize(entries.size());
+    m_labelStamps.resize(entries.size());
     // The selected views in the order they were selected (the dictionary's among equals); a
     // view listed twice has its first place.
     std::vector<std::pair<const TessaroTouchMoveView*, int>> positions;
@@ -696,6 +757,7 @@ void FixtureImageRenderer::takeLook() {
         if (input.shown == kept.shown && input.position == kept.position &&
             input.label == kept.label)
             continue;
+        m_labelStamps[i] = ++m_labelStamp;
         m_labels[i] =
             input.shown
                 ? FrameLabel{true,
@@ -740,9 +802,10 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
     m_plan.assign(entries.size(), Plan::InLayer);
     m_anyPainted = false;
     std::vector<std::pair<const TessaroTouchMoveView*, QRect>> cells;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    // How a frame draws view `i` over the layer; the cells it fills are added to `cells`.
+    auto planOf = [&](size_t i) {
         const TessaroTouchMoveView* v = entries[i].view.get();
-        if (!v || offImage(v->frame(), m_size)) continue;
+        if (!v || offImage(v->frame(), m_size)) return Plan::InLayer;
         const size_t before = cells.size();
         bool whole = false;
         switch (v->shape) {
@@ -772,36 +835,39 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
                 whole = true;
                 break;
         }
-        if (whole) {
-            m_plan[i] =
-                v->shape == TessaroTouchMoveShape::MatrixSub ? Plan::InLayer : Plan::CellsFilled;
-        } else {
-            cells.resize(before);
-            m_plan[i] = Plan::Painted;
-            m_anyPainted = true;
+        if (whole)
+            return v->shape == TessaroTouchMoveShape::MatrixSub ? Plan::InLayer : Plan::CellsFilled;
+        cells.resize(before);
+        return Plan::Painted;
+    };
+    const QFont font = labelFont(image);
+    auto boxOf = [&](size_t i) {
+        QRectF box = drawnBox(*entries[i].view);
+        if (m_labels[i].shown) {
+            const auto [at, sprite] = placedLabel(font, i);
+            box = box.united(QRectF(at, QSizeF(sprite->image.size()) / m_ratio));
+        }
+        return box;
+    };
+    // A view painted over the layer each frame must lie under nothing drawn after it. While a
+    // drag moves views, the two that overlapped last mostly still do: they are looked at
+    // before the plan of every view is made.
+    const auto [a, b] = m_layerBlockers;
+    if (a < b && b < entries.size() && entries[b].view && planOf(a) == Plan::Painted) {
+        takeSpriteLook(font);
+        const QRectF boxA = boxOf(a);
+        if (!boxA.isEmpty() && boxA.intersects(boxOf(b))) {
+            m_layer.clear();
+            return false;
         }
     }
+    cells.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        m_plan[i] = planOf(i);
+        m_anyPainted |= m_plan[i] == Plan::Painted;
+    }
     if (m_anyPainted) {
-        // A view painted over the layer each frame must lie under nothing drawn after it.
-        const QFont font = labelFont(image);
         takeSpriteLook(font);
-        auto boxOf = [&](size_t i) {
-            QRectF box = drawnBox(*entries[i].view);
-            if (m_labels[i].shown) {
-                const auto [at, sprite] = placedLabel(font, i);
-                box = box.united(QRectF(at, QSizeF(sprite->size()) / m_ratio));
-            }
-            return box;
-        };
-        // While a drag moves views, the two that overlapped last mostly still do.
-        const auto [a, b] = m_layerBlockers;
-        if (a < b && b < entries.size() && m_plan[a] == Plan::Painted && entries[b].view) {
-            const QRectF boxA = boxOf(a);
-            if (!boxA.isEmpty() && boxA.intersects(boxOf(b))) {
-                m_layer.clear();
-                return false;
-            }
-        }
         // Boxes as the search asks for them: a plan of overlapping views finds a pair among
         // its first few, where laying its labels out for every box would cost more.
         std::vector<std::optional<QRectF>> boxes(entries.size());
@@ -982,7 +1048,7 @@ void FixtureImageRenderer::drawTurned(QPainter& p, const TessaroTouchMoveView& v
 
 void FixtureImageRenderer::drawLabel(QPainter& p, size_t index) const {
     const auto [at, sprite] = placedLabel(p.font(), index);
-    p.drawImage(at, *sprite);
+    p.drawImage(at, sprite->image);
 }
 
 void FixtureImageRenderer::takeSpriteLook(const QFont& font) const {
@@ -997,8 +1063,8 @@ void FixtureImageRenderer::takeSpriteLook(const QFont& font) const {
     m_spriteLook = std::move(look);
 }
 
-std::pair<QPointF, const QImage*> FixtureImageRenderer::placedLabel(const QFont& font,
-                                                                    size_t index) const {
+std::pair<QPointF, const FixtureImageRenderer::LabelSprite*> FixtureImageRenderer::placedLabel(
+    const QFont& font, size_t index) const {
     const TessaroTouchMoveView& v = *m_model.fixturesDictionary[index].view;
     const FrameLabel& label = m_labels[index];
     const double z = currentZoom;
@@ -1016,11 +1082,14 @@ std::pair<QPointF, const QImage*> FixtureImageRenderer::placedLabel(const QFont&
     if (it == m_sprites.end())
         it = m_sprites.emplace(key, makeLabel(font, label.first, label.name, w, h, alpha)).first;
     // Whole device pixels: the label is laid out once and only copied.
-    const CanvasRect& f = v.frame();
-    const QPointF at(f.x + f.width * 0.5 - w * 0.5 + it->second.offset.x(),
-                     f.maxY() - h / 7 + it->second.offset.y());
-    return {QPointF(std::round(at.x() * m_ratio) / m_ratio, std::round(at.y() * m_ratio) / m_ratio),
-            &it->second.image};
+    return {labelAt(v.frame(), it->second.offset), &it->second};
+}
+
+QPointF FixtureImageRenderer::labelAt(const CanvasRect& f, QPointF offset) const {
+    const double z = currentZoom;
+    const double w = fixtureFrameHeight / 15 * z * 1.1, h = z * 40;
+    const QPointF at(f.x + f.width * 0.5 - w * 0.5 + offset.x(), f.maxY() - h / 7 + offset.y());
+    return {std::round(at.x() * m_ratio) / m_ratio, std::round(at.y() * m_ratio) / m_ratio};
 }
 
 FixtureImageRenderer::LabelSprite FixtureImageRenderer::makeLabel(const QFont& font,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
+#include "Canvas/Views/FixtureSpriteBlend.h"
 #include "Canvas/Views/FixtureSpriteChanges.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureSnapGridView.h"
@@ -108,7 +109,10 @@ private:
     void drawTurned(QPainter& p, const TessaroTouchMoveView& v, bool clearCells) const;
     void drawLabel(QPainter& p, size_t index) const;
     // The label's sprite and where it goes, in the image's points.
-    std::pair<QPointF, const QImage*> placedLabel(const QFont& font, size_t index) const;
+    struct LabelSprite;
+    std::pair<QPointF, const LabelSprite*> placedLabel(const QFont& font, size_t index) const;
+    // Where a label's sprite drawn `offset` from its box's corner goes for a view at `f`.
+    QPointF labelAt(const CanvasRect& f, QPointF offset) const;
     // The views' box on the image, their labels' not included.
     QRectF drawnBox(const TessaroTouchMoveView& v) const;
     double selectedLineWidth() const { return currentZoom >= 1 ? 3.0 : 3.0 * currentZoom; }
@@ -127,7 +131,8 @@ private:
     // whether this frame's look differs from it (the kept look is then this frame's).
     std::vector<uint64_t> m_layerLook;
     bool m_lookChanged = false;
-    std::vector<FrameLabel> m_labels, m_layerLabels;
+    std::vector<FrameLabel> m_labels;
+    uint64_t m_layerLabelStamp = 0;  // the labels' stamp the layer was painted with
     bool m_labelsShown = false;
     std::vector<Plan> m_plan;
     FixtureCellLayer m_layer;
@@ -149,6 +154,7 @@ private:
         ShapeKey key{};
         uint64_t hash = 0;
         std::shared_ptr<const QImage> image;
+        QRect shown;  // its part that is not transparent
     };
     struct ShapeKeyHash {
         size_t operator()(const ShapeKey& k) const;
@@ -160,17 +166,25 @@ private:
         QPoint shapeAt;
         const QImage* label = nullptr;
         QPoint labelAt;
+        qint64 labelKey = 0;
+        // Their parts that are not transparent, on the image (none: no such part).
+        FixtureSpriteBlend::Layer shapeLayer{nullptr, 0, {}}, labelLayer{nullptr, 0, {}};
     };
+    // What a view's mark and draw were made from, kept while a view laid as sprites stays.
+    using MarkInput = std::array<uint64_t, 19>;
+    std::vector<MarkInput> m_markInputs;
     // The shape's sprite of view `index`, made or found; false if the view is to be painted.
     bool shapeSprite(size_t index, const TessaroTouchMoveView& v);
     // The label's sprite of view `index`, found again only when its label or look changed.
     struct LabelPlace {
-        FrameLabel label;
+        uint64_t stamp = 0;  // of the label it shows
         uint64_t spritesGeneration = 0;
         CanvasRect frame;
-        QPointF at;
+        QPointF at, offset;
         QImage sprite;
         uint64_t hash = 0;
+        qint64 key = 0;  // the sprite's cache key
+        QRect shown;     // its part that is not transparent
     };
     const LabelPlace& labelPlace(const QFont& font, size_t index);
     // The sprites a whole frame laid for a view, and where.
@@ -179,6 +193,7 @@ private:
         QPoint shapeAt;
         QImage label;
         QPoint labelAt;
+        qint64 labelKey = 0;
     };
     // What each image holds: the layer's generation (0 for none) and the cells' colours; or
     // a whole frame, its look, its views' marks and sprites (none: not a whole frame).
@@ -213,6 +228,10 @@ private:
     std::unordered_map<ShapeKey, std::shared_ptr<const QImage>, ShapeKeyHash> m_shapeSprites;
     std::vector<LabelPlace> m_labelPlaces;
     std::vector<std::vector<uint32_t>> m_squares;  // the views in each square of the image
+    std::vector<QRect> m_squareBoxes;              // where each view is filed
+    int m_squareColumns = 0;
+    std::vector<uint32_t> m_seen, m_under;
+    std::vector<FixtureSpriteBlend::Layer> m_layers;
     // The snap grid alone, what a whole frame starts from, and what it was painted from.
     QImage m_ground;
     uint64_t m_groundLook = 0;
@@ -225,6 +244,9 @@ private:
         Label label;
     };
     std::vector<LabelInput> m_labelInputs;
+    // When each view's label text was last made anew.
+    std::vector<uint64_t> m_labelStamps;
+    uint64_t m_labelStamp = 0;
     // The two views whose boxes last kept the layer from being made.
     std::pair<size_t, size_t> m_layerBlockers{0, 0};
     mutable std::unordered_map<QString, LabelSprite> m_sprites;
