@@ -38,8 +38,11 @@ void handsBesideTheTour(TourRun& tour, const std::string& signals, const std::at
                         std::string& trouble) {
     using namespace std::chrono_literals;
     const auto waitFor = [&](const char* name, int seconds) {
-        for (int i = 0; i < seconds * 10 && !over; ++i) {
+        // The file is looked for before the tour's end is: a tour that ends quickly has told
+        // its last step before this wait begins.
+        for (int i = 0; i < seconds * 10; ++i) {
             if (std::filesystem::exists(signals + "/" + name)) return true;
+            if (over) break;
             std::this_thread::sleep_for(100ms);
         }
         trouble += std::string("no \"") + name + "\" from the tour; ";
