@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -133,9 +135,11 @@ TEST(FixturePainterConcurrency, TickRedrawsWhileViewsMove) {
         for (const auto& v : model.views()) sum += v->corners()[0].x + v->fixtureFillColor.red;
     });
     std::atomic<bool> stop{false};
+    std::atomic<int> forced{0};
     std::thread tick([&] {
         while (!stop) {
             p.redraw(true);
+            ++forced;
             std::this_thread::yield();
         }
     });
@@ -147,6 +151,9 @@ TEST(FixturePainterConcurrency, TickRedrawsWhileViewsMove) {
         p.updateFixturesImage(false);
         main.pump();
     }
+    // On a busy host the tick thread may not have run yet: its draw is what is counted.
+    for (int i = 0; i < 10000 && forced == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop = true;
     tick.join();
     main.pump();
