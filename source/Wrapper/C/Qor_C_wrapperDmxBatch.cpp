@@ -3,8 +3,10 @@
 
 #include "Wrapper/C/Qor_C_wrapperDmxBatch.h"
 
+#include <utility>
 #include <vector>
 
+#include "Dmx/Qor_DmxFramePass.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Dmx/Qor_DmxUniverse.h"
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
@@ -16,13 +18,60 @@ namespace {
 // A DMX universe's channels: the most one frame carries.
 constexpr uint32_t kDmxChannels = 512;
 
+// The frames of one device waiting for its pass (Qor_DmxFramePass), in their order: sent
+// when a frame of another device or of no pass comes, when the list is full, and at the end.
+class PendingPass {
+public:
+    // Whether the frame joins the waiting ones (sending them first when it starts a run of
+    // its own).
+    bool take(Qor_DmxUniverse& universe, const uint8_t* values, uint32_t length) {
+        Qor_DmxFramePass* pass = universe.getFramePass();
+        if (!pass || length > kDmxChannels || (length && !values)) return false;
+        if (_count == kRun || (_count && (pass != _pass || universe.getOwnerDevice() != _owner)))
+            _earlierFailed |= !send();
+        _pass = pass;
+        _owner = universe.getOwnerDevice();
+        _universes[_count] = &universe;
+        _frames[_count++] = {values, length};
+        return true;
+    }
+    // Sends the waiting frames; false when one failed, or one sent since the last call (its
+    // error the last error).
+    bool send() {
+        const bool earlier = !std::exchange(_earlierFailed, false);
+        if (_count == 0) return earlier;
+        bool sent[kRun];
+        _pass->sendDmxFrames(_universes, _frames, _count, sent);
+        bool ok = true;
+        for (size_t i = 0; i < _count; ++i)
+            if (!sent[i]) {
+                ok = false;
+                _failure = Qor_Object::getLastError();
+            }
+        _count = 0;
+        return ok && earlier;
+    }
+    Qor_ErrorCode failure() const { return _failure; }
+
+private:
+    static constexpr size_t kRun = 64;
+    Qor_DmxFramePass* _pass = nullptr;
+    const Qor_Device* _owner = nullptr;
+    Qor_DmxUniverse* _universes[kRun] = {};
+    Qor_DmxFramePass::Frame _frames[kRun] = {};
+    size_t _count = 0;
+    bool _earlierFailed = false;
+    Qor_ErrorCode _failure = Qor_Error_NoError;
+};
+
 // Sends frame i to universes[i] through `send(i, universe)` for each i below count, in one
-// datagram batch. Each universe is pinned as a single send pins it. A frame queued in the
-// batch names its universe, which then stays pinned until the batch has gone; only universes
-// whose frames take a lock of their own queue (network ones), so no device mutex is held
-// across the other frames. A bad universe fails its own frame only.
-template <typename Send>
-uint8_t sendEach(const uint64_t* universes, uint32_t count, Send send) {
+// datagram batch; a frame `pass(i, universe)` takes goes with its device's others in one pass
+// instead. Each universe is pinned as a single send pins it. A frame queued in the batch (or
+// waiting for its pass) names its universe, which then stays pinned until the batch has gone;
+// only universes whose frames take a lock of their own queue (network ones), so no device mutex
+// is held across the other frames. A bad universe fails its own frame only.
+template <typename Send, typename Pass>
+uint8_t sendEach(const uint64_t* universes, uint32_t count, Send send, Pass pass) {
     if (count > QOR_DMX_BATCH_MAX) {
         Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
         return 0;
@@ -31,33 +80,47 @@ uint8_t sendEach(const uint64_t* universes, uint32_t count, Send send) {
     held.reserve(count);
     bool ok = true;
     Qor_ErrorCode failure = Qor_Error_NoError;
+    const auto failed = [&] {
+        ok = false;
+        failure = Qor_Object::getLastError();
+    };
     {
         Qor_OrbNetDatagramBatch batch;
+        PendingPass pending;
+        const auto sendPending = [&] {
+            if (pending.send()) return;
+            ok = false;
+            failure = pending.failure();
+        };
         for (uint32_t i = 0; i < count; ++i) {
             auto universe = Qor_CWrapper::universeForSend(universes[i]);
+            if (universe && !universe->sendsUnderDeviceMutex() &&
+                pass(i, *universe.get(), pending)) {
+                held.push_back(std::move(universe));
+                continue;
+            }
+            // Frames go in their order: those waiting for their pass first.
+            sendPending();
             const size_t before = batch.size();
             if (!universe)
                 Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
-            if (!universe || !send(i, *universe.get())) {
-                ok = false;
-                failure = Qor_Object::getLastError();
-            }
+            if (!universe || !send(i, *universe.get())) failed();
             if (batch.size() == before) continue;
             if (!universe->sendsUnderDeviceMutex()) {
                 held.push_back(std::move(universe));
             } else if (!batch.flush()) {  // gone before its pin (and the mutex) is let go
-                ok = false;
-                failure = Qor_Object::getLastError();
+                failed();
             }
         }
-        if (!batch.flush()) {
-            ok = false;
-            failure = Qor_Object::getLastError();
-        }
+        sendPending();
+        if (!batch.flush()) failed();
     }
     if (!ok) Qor_CWrapper::raise(failure, std::string(), __LINE__);
     return ok ? 1 : 0;
 }
+
+// Frames given as buffers are each sent alone.
+bool noPass(uint32_t, Qor_DmxUniverse&, PendingPass&) { return false; }
 
 }  // namespace
 
@@ -79,14 +142,17 @@ uint8_t Qor_DmxUniverse_sendDmxBatch(const uint64_t* universes, const uint64_t* 
                                      uint32_t count) {
     if (count == 0) return 1;
     QOR_CW_POINTER(universes && buffers, 0)
-    return sendEach(universes, count, [buffers](uint32_t i, Qor_DmxUniverse& universe) {
-        auto buffer = Qor_CWrapper::object<Qor_DmxSecuredBuffer>(buffers[i]);
-        if (!buffer) {
-            Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
-            return false;
-        }
-        return universe.sendDmx(*buffer.get());
-    });
+    return sendEach(
+        universes, count,
+        [buffers](uint32_t i, Qor_DmxUniverse& universe) {
+            auto buffer = Qor_CWrapper::object<Qor_DmxSecuredBuffer>(buffers[i]);
+            if (!buffer) {
+                Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+                return false;
+            }
+            return universe.sendDmx(*buffer.get());
+        },
+        noPass);
 }
 
 uint8_t Qor_DmxUniverse_sendDmxFrames(const uint64_t* universes, const uint8_t* const* frames,
@@ -95,20 +161,25 @@ uint8_t Qor_DmxUniverse_sendDmxFrames(const uint64_t* universes, const uint8_t* 
     QOR_CW_POINTER(universes && frames && lengths, 0)
     // One buffer carries each frame in turn: a queued datagram holds its own copy.
     Qor_DmxSecuredBuffer carrier(kDmxChannels);
-    return sendEach(universes, count, [&](uint32_t i, Qor_DmxUniverse& universe) {
-        const uint32_t length = lengths[i];
-        if (length > kDmxChannels) {
-            Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
-            return false;
-        }
-        if (length && !frames[i]) {
-            Qor_CWrapper::raise(Qor_Error_MVTR_InvalidArgument, std::string(), __LINE__);
-            return false;
-        }
-        if (carrier.getSize() != length) carrier.setSize(length);
-        if (length) carrier.copyFrom(frames[i], length);
-        return universe.sendDmx(carrier);
-    });
+    return sendEach(
+        universes, count,
+        [&](uint32_t i, Qor_DmxUniverse& universe) {
+            const uint32_t length = lengths[i];
+            if (length > kDmxChannels) {
+                Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
+                return false;
+            }
+            if (length && !frames[i]) {
+                Qor_CWrapper::raise(Qor_Error_MVTR_InvalidArgument, std::string(), __LINE__);
+                return false;
+            }
+            if (carrier.getSize() != length) carrier.setSize(length);
+            if (length) carrier.copyFrom(frames[i], length);
+            return universe.sendDmx(carrier);
+        },
+        [&](uint32_t i, Qor_DmxUniverse& universe, PendingPass& pending) {
+            return pending.take(universe, frames[i], lengths[i]);
+        });
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Qor_AesCbcLanes.h"
 #include "Qor_AesCpu.h"
 #include "Qor_AesRounds.h"
 
@@ -71,6 +72,17 @@ void aes128_encrypt_cbc_from(const aes128_key_context* ctx, uint8_t* buffer, uin
     uint8_t chain[16];
     std::memcpy(chain, iv, 16);
     encryptChain(ctx, buffer, length, chain);
+}
+
+void aes128_encrypt_cbc_each(const aes128_key_context* ctx, uint8_t* const* buffers, size_t count,
+                             uint32_t length, const uint8_t* iv) {
+    if (!Qor_AesCbcLanes::available()) {
+        for (size_t i = 0; i < count; ++i) aes128_encrypt_cbc_from(ctx, buffers[i], length, iv);
+        return;
+    }
+    // nettle keeps the expansion's bytes in order (its words little-endian).
+    Qor_AesCbcLanes::encrypt(reinterpret_cast<const uint8_t*>(ctx->cpuEncrypt.keys), Rounds,
+                             buffers, count, length, iv);
 }
 
 void aes128_decrypt_cbc(aes128_key_context* ctx, uint8_t* buffer, uint32_t length) {

@@ -2,6 +2,7 @@
 
 #include <nettle/aes.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // AES-128 (FIPS 197) in ECB, CBC and counter mode, in place and without padding.
@@ -28,6 +29,10 @@ void aes128_decrypt_cbc(aes128_key_context* ctx, uint8_t* buffer, uint32_t lengt
 // The same chain started from iv, leaving the context as it was (threads may share it).
 void aes128_encrypt_cbc_from(const aes128_key_context* ctx, uint8_t* buffer, uint32_t length,
                              const uint8_t* iv);
+// The same for each of `count` buffers of one length, as many chains from iv, side by side
+// where the CPU has AES instructions.
+void aes128_encrypt_cbc_each(const aes128_key_context* ctx, uint8_t* const* buffers, size_t count,
+                             uint32_t length, const uint8_t* iv);
 // Counter mode over any length (the name is historical): the IV is a 128-bit
 // big-endian counter, left at the next unused value.
 void aes128_xcrypt_cbc(aes128_key_context* ctx, uint8_t* buffer, uint32_t length);

@@ -2,8 +2,10 @@
 
 #include <nettle/cbc.h>
 
+#include <cstdint>
 #include <cstring>
 
+#include "Qor_AesCbcLanes.h"
 #include "Qor_AesCpu.h"
 #include "Qor_AesRounds.h"
 
@@ -60,6 +62,17 @@ void aes256_encrypt_cbc(aes256_key_context* ctx, uint8_t* buffer, uint64_t lengt
         Qor_AesRounds::encryptCbc(ctx->schedule, Rounds, buffer, length, chain);
     else if (const uint64_t whole = wholeBlocks(length))
         cbc_aes256_encrypt(&ctx->cpuEncrypt, chain, size_t(whole), buffer, buffer);
+}
+
+void aes256_encrypt_cbc_each(aes256_key_context* ctx, uint8_t* const* buffers, size_t count,
+                             uint64_t length, const uint8_t* iv) {
+    if (!Qor_AesCbcLanes::available() || length > UINT32_MAX) {
+        for (size_t i = 0; i < count; ++i) aes256_encrypt_cbc(ctx, buffers[i], length, iv);
+        return;
+    }
+    // nettle keeps the expansion's bytes in order (its words little-endian).
+    Qor_AesCbcLanes::encrypt(reinterpret_cast<const uint8_t*>(ctx->cpuEncrypt.keys), Rounds,
+                             buffers, count, uint32_t(length), iv);
 }
 
 void aes256_decrypt_cbc(aes256_key_context* ctx, uint8_t* buffer, uint64_t length,

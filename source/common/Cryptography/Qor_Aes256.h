@@ -2,6 +2,7 @@
 
 #include <nettle/aes.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // AES-256 (FIPS 197) in ECB and CBC mode, in place and without padding. The
@@ -25,5 +26,9 @@ void aes256_decrypt_ecb(aes256_key_context* ctx, uint8_t* block);
 // Whole 16-byte blocks only; each call starts its chain from iv, which is not changed.
 void aes256_encrypt_cbc(aes256_key_context* ctx, uint8_t* buffer, uint64_t length,
                         const uint8_t* iv);
+// The same for each of `count` buffers of one length, side by side where the CPU has AES
+// instructions.
+void aes256_encrypt_cbc_each(aes256_key_context* ctx, uint8_t* const* buffers, size_t count,
+                             uint64_t length, const uint8_t* iv);
 void aes256_decrypt_cbc(aes256_key_context* ctx, uint8_t* buffer, uint64_t length,
                         const uint8_t* iv);

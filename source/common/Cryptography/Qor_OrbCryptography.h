@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,4 +16,7 @@ public:
     // then unchanged and must not be sent).
     virtual bool encryptBuffer(std::vector<uint8_t>& buffer);
     virtual bool encryptBuffer(void* data, uint32_t length) = 0;
+    // Encrypts each of `count` buffers of one length in place, as encryptBuffer would each;
+    // false when one could not be (none of them must then be sent).
+    virtual bool encryptBuffers(uint8_t* const* buffers, size_t count, uint32_t length);
 };

@@ -37,18 +37,28 @@ bool Qor_OrbEccAesCryptography::pAgreeKey() {
     return keyed;
 }
 
-bool Qor_OrbEccAesCryptography::encryptBuffer(void* data, uint32_t length) {
-    if (!checkKeyAgreed()) return false;
+const uint8_t* Qor_OrbEccAesCryptography::pReadyIv() {
+    if (!checkKeyAgreed()) return nullptr;
     const uint8_t* iv = getIV();
-    if (!iv) return false;  // the model recorded why
+    if (!iv) return nullptr;  // the model recorded why
     bool ready = false;
     while (checkCryptoState(ready) && !ready) Qor_Thread::msleep(100);
-    if (!ready) return false;
+    return ready ? iv : nullptr;
+}
+
+bool Qor_OrbEccAesCryptography::encryptBuffer(void* data, uint32_t length) {
     uint8_t* bytes = static_cast<uint8_t*>(data);
+    return encryptBuffers(&bytes, 1, length);
+}
+
+bool Qor_OrbEccAesCryptography::encryptBuffers(uint8_t* const* buffers, size_t count,
+                                               uint32_t length) {
+    const uint8_t* iv = pReadyIv();
+    if (!iv) return false;
     if (_type == Aes256) {
-        aes256_encrypt_cbc(&_aes256, bytes, length, iv);
+        aes256_encrypt_cbc_each(&_aes256, buffers, count, length, iv);
     } else {
-        aes128_encrypt_cbc_from(&_aes128, bytes, length, iv);
+        aes128_encrypt_cbc_each(&_aes128, buffers, count, length, iv);
     }
     return true;
 }

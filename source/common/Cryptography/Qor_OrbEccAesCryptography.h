@@ -22,6 +22,8 @@ public:
     // Waits (100 ms polls) until the device encrypts; false with the buffer
     // unchanged when it does not. Whole 16-byte blocks; a partial tail stays clear.
     bool encryptBuffer(void* data, uint32_t length) override;
+    // One check of the link for them all, their chains side by side.
+    bool encryptBuffers(uint8_t* const* buffers, size_t count, uint32_t length) override;
     AesType getAesType() const { return _type; }
 
     virtual bool sendQxAndReceiveQfs(const uint8_t hostKey[64], uint8_t deviceKey[64]) = 0;
@@ -32,6 +34,9 @@ protected:
     bool pAgreeKey() override;
 
 private:
+    // The link's IV once it encrypts, else null (the reason recorded).
+    const uint8_t* pReadyIv();
+
     AesType _type;
     aes256_key_context _aes256{};
     aes128_key_context _aes128{};

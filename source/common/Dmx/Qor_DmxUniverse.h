@@ -12,6 +12,7 @@
 
 class Qor_Device;
 class Qor_DmxTuning;
+class Qor_DmxFramePass;
 
 // One DMX512 port of a device. Transport subclasses send the frames, give the connector
 // genders and the hardware buffer size; the base holds the capability record, the IO mode,
@@ -71,6 +72,9 @@ public:
     // whose frames take a lock of their own answers false: the exported send then never
     // waits for the device.
     virtual bool sendsUnderDeviceMutex() const { return true; }
+    // The pass this universe's frames share with its device's other universes' frames of one
+    // batch; null: each frame is sent alone.
+    virtual Qor_DmxFramePass* getFramePass() { return nullptr; }
     virtual Qor_DmxTuning* getTuning();
     // The smaller of the hardware buffer and the record's maximum.
     virtual uint32_t getChannelsCount() const;

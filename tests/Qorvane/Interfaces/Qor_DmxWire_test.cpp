@@ -193,41 +193,55 @@ TEST_F(QorvaneDmxWire, FramesGivenByTheirValuesCrossAsTheBuffersWould) {
 }
 
 // Frames of one length to one device leave in one call the system cuts into datagrams; the
-// wire still carries one encrypted datagram each, and the device deciphers each in order.
+// wire still carries one encrypted datagram each, and the device deciphers each in order,
+// whether the frames come as buffers or by their values (one pass for the device, enciphered
+// a group at a time: more frames than a group, the same universe again and again).
 TEST_F(QorvaneDmxWire, ARunOfFramesToOneDeviceCrossesAsOneDatagramEach) {
     std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx;
     ASSERT_NO_FATAL_FAILURE(openDmx(dmx));
     ASSERT_TRUE(dmx->setDmxIoMode());
     ASSERT_TRUE(dmx->getDmxUniverse(0)->setIoMode(Mode::qor_Output));
-    constexpr int Frames = 8;
-    std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
-    Qorvane::Qor_DmxFrameBatch batch;
-    for (int f = 0; f < Frames; ++f) {
+    constexpr int Frames = 19;
+    const auto valuesOf = [](int f) {
         std::vector<uint8_t> values(512);
         for (int c = 0; c < 512; ++c) values[c] = static_cast<uint8_t>(c * 3 + f * 41 + 1);
-        buffers.push_back(std::make_unique<Qorvane::Qor_DmxSecurisedBuffer>(512));
-        buffers.back()->setValues(0, values);
-        batch.add(*dmx->getDmxUniverse(0), *buffers.back());
-    }
-    PacketCapture capture(netNamespace(), "va", "10.77.0.5");
-    ASSERT_TRUE(capture.isReady()) << capture.log();
-    EXPECT_TRUE(batch.send());
-    size_t dmxFrames = 0;
-    for (const auto& sent : capture.stop(Frames)) {
-        if (sent.destination != "10.77.0.5" || sent.payloadHex.size() < 20) continue;
-        if (sent.payloadHex.substr(16, 4) != "1900") continue;
-        ++dmxFrames;
-        EXPECT_EQ(sent.udpLength, 8u + 576u);
-    }
-    EXPECT_EQ(dmxFrames, size_t(Frames)) << capture.log();
-    ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() >= size_t(Frames); }, 2000));
-    const auto records = emulator->records("dmx");
-    ASSERT_EQ(records.size(), size_t(Frames));
+        return values;
+    };
+    std::vector<std::vector<uint8_t>> values;
+    std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
+    Qorvane::Qor_DmxFrameBatch batch;
+    Qorvane::Qor_DmxValueFrames byValues;
+    for (int f = 0; f < Frames; ++f) values.push_back(valuesOf(f));
     for (int f = 0; f < Frames; ++f) {
-        std::vector<uint8_t> expected(512);
-        for (int c = 0; c < 512; ++c) expected[c] = static_cast<uint8_t>(c * 3 + f * 41 + 1);
-        EXPECT_EQ(records[size_t(f)].get("check"), "1") << f;
-        EXPECT_EQ(records[size_t(f)].get("data"), Qor_ToolRunner::toHex(expected)) << f;
+        buffers.push_back(std::make_unique<Qorvane::Qor_DmxSecurisedBuffer>(512));
+        buffers.back()->setValues(0, values[size_t(f)]);
+        batch.add(*dmx->getDmxUniverse(0), *buffers.back());
+        byValues.add(*dmx->getDmxUniverse(0), values[size_t(f)]);
+    }
+    for (const bool asValues : {false, true}) {
+        SCOPED_TRACE(asValues ? "by values" : "as buffers");
+        PacketCapture capture(netNamespace(), "va", "10.77.0.5");
+        ASSERT_TRUE(capture.isReady()) << capture.log();
+        EXPECT_TRUE(asValues ? byValues.send() : batch.send());
+        size_t dmxFrames = 0;
+        for (const auto& sent : capture.stop(Frames)) {
+            if (sent.destination != "10.77.0.5" || sent.payloadHex.size() < 20) continue;
+            if (sent.payloadHex.substr(16, 4) != "1900") continue;
+            ++dmxFrames;
+            EXPECT_EQ(sent.udpLength, 8u + 576u);
+        }
+        EXPECT_EQ(dmxFrames, size_t(Frames)) << capture.log();
+        const size_t first = asValues ? Frames : 0;
+        ASSERT_TRUE(waitUntil(
+            [&] { return emulator->records("dmx").size() >= first + size_t(Frames); }, 2000));
+        const auto records = emulator->records("dmx");
+        ASSERT_EQ(records.size(), first + size_t(Frames));
+        for (int f = 0; f < Frames; ++f) {
+            EXPECT_EQ(records[first + size_t(f)].get("check"), "1") << f;
+            EXPECT_EQ(records[first + size_t(f)].get("data"),
+                      Qor_ToolRunner::toHex(values[size_t(f)]))
+                << f;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Cryptography/Qor_Aes128.h"
 #include "Cryptography/Qor_Aes256.h"
@@ -259,6 +261,41 @@ TEST(Qor_Aes, ContextsAgreeWithThePortableRounds) {
         EXPECT_EQ(ours, plain);
         EXPECT_EQ(portable, plain);
     }
+}
+
+// Buffers enciphered side by side give each buffer's own chain from the IV, for every count
+// around the lanes' width (one lane, a full set, a set and a remainder), at lengths with and
+// without a partial tail.
+TEST(Qor_Aes, SideBySideChainsAreEachBuffersOwnChain) {
+    SCOPED_TRACE(Qor_AesCpu::available() ? "CPU instructions" : "portable rounds only");
+    uint32_t seed = 900;
+    const Bytes key = randomBytes(32, seed++), iv = randomBytes(16, seed++);
+    aes128_key_context c128;
+    aes128_init(&c128, key.data());
+    aes256_key_context c256;
+    aes256_init(&c256, key.data());
+    for (const size_t length : {size_t(16), size_t(544), size_t(37)})
+        for (const size_t count : {size_t(1), size_t(7), size_t(8), size_t(19)}) {
+            SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(count));
+            std::vector<Bytes> plain, lanes128, lanes256;
+            std::vector<uint8_t*> parts128, parts256;
+            for (size_t i = 0; i < count; ++i) plain.push_back(randomBytes(length, seed++));
+            lanes128 = lanes256 = plain;
+            for (size_t i = 0; i < count; ++i) {
+                parts128.push_back(lanes128[i].data());
+                parts256.push_back(lanes256[i].data());
+            }
+            aes128_encrypt_cbc_each(&c128, parts128.data(), count, uint32_t(length), iv.data());
+            aes256_encrypt_cbc_each(&c256, parts256.data(), count, length, iv.data());
+            for (size_t i = 0; i < count; ++i) {
+                Bytes one = plain[i];
+                aes128_encrypt_cbc_from(&c128, one.data(), uint32_t(length), iv.data());
+                EXPECT_EQ(lanes128[i], one) << i;
+                one = plain[i];
+                aes256_encrypt_cbc(&c256, one.data(), length, iv.data());
+                EXPECT_EQ(lanes256[i], one) << i;
+            }
+        }
 }
 
 // Random keys, IVs and buffers against openssl, in both directions.

@@ -214,11 +214,13 @@ bool Qor_OrbNetDevice::isSameDeviceAdapter(NetDeviceType type, const DeviceInfo4
            record.adapterId == _adapterId.load();
 }
 
-uint64_t Qor_OrbNetDevice::getStamp() {
+uint64_t Qor_OrbNetDevice::getStamp() { return getStamps(1); }
+
+uint64_t Qor_OrbNetDevice::getStamps(uint32_t count) {
     Qor_MutexLocker locker(_stampLock);
     uint64_t now = Qor_System::getElapsedMilliSeconds();
     if (now <= _lastStamp) now = _lastStamp + 1;
-    _lastStamp = now;
+    _lastStamp = now + (count > 0 ? count - 1 : 0);
     return now;
 }
 

@@ -120,6 +120,9 @@ public:
     virtual bool isSameDeviceAdapter(NetDeviceType type, const DeviceInfo4& record) const;
 
     uint64_t getStamp() override;
+    // The first of `count` stamps in a row, each as a call of getStamp would give it, taken at
+    // once (one lock and one clock read for a run of frames).
+    uint64_t getStamps(uint32_t count);
 
     // Command channel.
     Qor_TcpSocket* startTcpCommunication() override;

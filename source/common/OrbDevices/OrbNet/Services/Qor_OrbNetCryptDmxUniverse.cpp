@@ -1,9 +1,12 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetCryptDmxUniverse.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "Cryptography/Qor_OrbCryptography.h"
+#include "Dmx/Qor_DmxFramePass.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -40,17 +43,10 @@ bool Qor_OrbNetCryptDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
         const uint32_t carried = length < frameSize ? length : frameSize;
         uint8_t values[DmxChannelCount];
         if (carried) buffer.copyTo(values, carried);
-        _lastCryptDatagram =
-            DatagramSendCryptDmx(_device->getOrbNetDeviceType(), _device->getStamp(),
-                                 static_cast<uint16_t>(getUniverseNumber()), CryptFixedByte,
-                                 _frameCounter, 0, values, carried, pNextRandom());
-        std::memcpy(_lastCryptDatagram.kemId, _device->getKemID(), KemIdSize);
-        _lastCryptDatagram.channelCount = static_cast<uint16_t>(length);
+        pMakeDatagram(&_lastCryptDatagram, values, length, carried, _device->getStamp());
         // Never in clear: a frame the link cannot encipher does not leave.
         if (!_lastCryptDatagram.encrypt(_cipher)) {
-            increaseDroppedFramesCount();
-            if (Qor_Object::getLastError() == Qor_Error_NoError)
-                QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "DMX frame not enciphered");
+            pDropUnciphered();
             return false;
         }
         sent = pSend(&_lastCryptDatagram, sizeof(_lastCryptDatagram));
@@ -59,14 +55,131 @@ bool Qor_OrbNetCryptDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
     return sent;
 }
 
-uint64_t Qor_OrbNetCryptDmxUniverse::pNextRandom() {
-    // One read of the system's random device per 64 frames instead of one per frame.
-    if (_randomsLeft == 0) {
-        if (!Qor_RandomGenerator::FillBuffer(_randoms, sizeof(_randoms)))
-            return Qor_RandomGenerator::rand<unsigned long long>();
-        _randomsLeft = std::size(_randoms);
+Qor_OrbNetConstant::DatagramSendCryptDmx* Qor_OrbNetCryptDmxUniverse::pMakeDatagram(
+    void* at, const uint8_t* values, uint32_t length, uint32_t carried, uint64_t stamp) {
+    auto* datagram = new (at) DatagramSendCryptDmx(
+        _device->getOrbNetDeviceType(), stamp, static_cast<uint16_t>(getUniverseNumber()),
+        CryptFixedByte, _frameCounter, 0, values, carried, pNextRandom());
+    std::memcpy(datagram->kemId, _device->getKemID(), KemIdSize);
+    datagram->channelCount = static_cast<uint16_t>(length);
+    return datagram;
+}
+
+void Qor_OrbNetCryptDmxUniverse::pDropUnciphered() {
+    increaseDroppedFramesCount();
+    if (Qor_Object::getLastError() == Qor_Error_NoError)
+        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "DMX frame not enciphered");
+}
+
+// The universes of one run share their device (the wrapper groups them by owner) and, being
+// its ports, its link cipher; a universe of another device or cipher starts a run of its own.
+class Qor_OrbNetCryptDmxUniverse::FramePass final : public Qor_DmxFramePass {
+public:
+    void sendDmxFrames(Qor_DmxUniverse* const* universes, const Frame* frames, size_t count,
+                       bool* sent) override {
+        size_t first = 0;
+        while (first < count) {
+            auto* head = static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[first]);
+            size_t end = first + 1;
+            while (end < count && sameLink(*head, universes[end])) ++end;
+            sendRun(universes + first, frames + first, end - first, sent + first);
+            first = end;
+        }
     }
-    return _randoms[--_randomsLeft];
+
+private:
+    // Enciphered side by side: the lanes of the cipher's CPU form.
+    static constexpr size_t kGroup = 8;
+
+    static bool sameLink(const Qor_OrbNetCryptDmxUniverse& head, Qor_DmxUniverse* other) {
+        const auto* next = static_cast<Qor_OrbNetCryptDmxUniverse*>(other);
+        return next->_device == head._device && next->_cipher == head._cipher;
+    }
+
+    static void sendRun(Qor_DmxUniverse* const* universes, const Frame* frames, size_t count,
+                        bool* sent) {
+        std::fill(sent, sent + count, false);
+        Qor_OrbNetDevice* device = static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[0])->_device;
+        if (!device) return;
+        bool failedSends = false;
+        {
+            Qor_MutexLocker locked(device->getDmxLock());
+            device->updateDmxActivityTime();
+            if (!device->checkDmxLink()) return;
+            for (size_t first = 0; first < count; first += kGroup)
+                failedSends |= sendGroup(*device, universes + first, frames + first,
+                                         std::min(kGroup, count - first), sent + first);
+        }
+        // Outside the DMX lock, as a single send: the network's failure may close the device.
+        if (failedSends) static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[0])->pAfterFailedSend();
+    }
+
+    // Up to kGroup frames made, enciphered together and queued; true when a queued one failed.
+    static bool sendGroup(Qor_OrbNetDevice& device, Qor_DmxUniverse* const* universes,
+                          const Frame* frames, size_t count, bool* sent) {
+        uint32_t frameSizes[kGroup];
+        uint32_t ready = 0;
+        for (size_t i = 0; i < count; ++i) {
+            auto* universe = static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i]);
+            frameSizes[i] = 0;
+            if (universe->preDmxSend(frameSizes[i]))
+                ++ready;
+            else
+                frameSizes[i] = kNotSent;
+        }
+        if (ready == 0) return false;
+        alignas(DatagramSendCryptDmx) uint8_t room[kGroup][sizeof(DatagramSendCryptDmx)];
+        DatagramSendCryptDmx* made[kGroup] = {};
+        uint8_t* parts[kGroup];
+        size_t parted = 0;
+        uint64_t stamp = device.getStamps(ready);
+        for (size_t i = 0; i < count; ++i) {
+            if (frameSizes[i] == kNotSent) continue;
+            auto* universe = static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i]);
+            const uint32_t length = std::min<uint32_t>(frames[i].length, DmxChannelCount);
+            const uint32_t carried = std::min(length, frameSizes[i]);
+            made[i] = universe->pMakeDatagram(room[i], frames[i].values, length, carried, stamp++);
+            parts[parted++] = made[i]->encryptedPart();
+        }
+        Qor_OrbCryptography* cipher =
+            static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[0])->_cipher;
+        // Never in clear: frames the link cannot encipher do not leave.
+        if (!cipher ||
+            !cipher->encryptBuffers(parts, parted, DatagramSendCryptDmx::EncryptedSize)) {
+            for (size_t i = 0; i < count; ++i)
+                if (made[i])
+                    static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i])->pDropUnciphered();
+            return false;
+        }
+        bool failed = false;
+        for (size_t i = 0; i < count; ++i) {
+            if (!made[i]) continue;
+            sent[i] = static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i])
+                          ->pSend(made[i], sizeof(DatagramSendCryptDmx));
+            failed |= !sent[i];
+        }
+        return failed;
+    }
+
+    static constexpr uint32_t kNotSent = ~uint32_t(0);
+};
+
+Qor_DmxFramePass* Qor_OrbNetCryptDmxUniverse::getFramePass() {
+    static FramePass pass;
+    return &pass;
+}
+
+uint64_t Qor_OrbNetCryptDmxUniverse::pNextRandom() {
+    // One read of the system's random device per 64 frames instead of one per frame; the
+    // words are the sending thread's, so a tick's frames read them from a line already near.
+    thread_local uint64_t randoms[64];
+    thread_local size_t left = 0;
+    if (left == 0) {
+        if (!Qor_RandomGenerator::FillBuffer(randoms, sizeof(randoms)))
+            return Qor_RandomGenerator::rand<unsigned long long>();
+        left = std::size(randoms);
+    }
+    return randoms[--left];
 }
 
 bool Qor_OrbNetCryptDmxUniverse::pBeforeIoModeRequest(Qor_IoMode mode) {

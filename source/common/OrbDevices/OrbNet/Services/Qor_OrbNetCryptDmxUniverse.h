@@ -24,6 +24,10 @@ public:
     ~Qor_OrbNetCryptDmxUniverse() override;
 
     bool sendDmx(const Qor_DmxSecuredBuffer& buffer) override;
+    // One pass for the frames of a device's universes: its DMX lock, activity clock and link
+    // checks taken once, the stamps a group at a time, the group enciphered side by side. A
+    // frame sent this way is not kept as the universe's last datagram.
+    Qor_DmxFramePass* getFramePass() override;
     // Zeroes the counters and takes the device's counters as the new baselines.
     bool pResetFramesStatistics() override;
     bool resetFramesStatistics() override;
@@ -40,14 +44,19 @@ protected:
     bool pBeforeIoModeRequest(Qor_IoMode mode) override;
 
 private:
+    class FramePass;
     // Random words of the datagrams, drawn from the system in batches.
-    uint64_t pNextRandom();
+    static uint64_t pNextRandom();
+    // The frame's datagram, made at `at` in clear: `length` channels announced, `carried` of
+    // them from values; the DMX lock held and the checks passed.
+    DatagramSendCryptDmx* pMakeDatagram(void* at, const uint8_t* values, uint32_t length,
+                                        uint32_t carried, uint64_t stamp);
+    // A frame the link could not encipher: dropped, with an error.
+    void pDropUnciphered();
 
     Qor_OrbCryptography* _cipher;
     uint8_t _frameCounter = 0;
     DatagramSendCryptDmx _lastCryptDatagram;
     uint32_t _droppedBaseline = 0;
     uint64_t _framesBaseline = 0;
-    uint64_t _randoms[64] = {};
-    size_t _randomsLeft = 0;
 };

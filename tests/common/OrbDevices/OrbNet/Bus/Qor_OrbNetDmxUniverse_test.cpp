@@ -3,9 +3,13 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "Cryptography/Qor_OrbCryptography.h"
+#include "Dmx/Qor_DmxFramePass.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbNetBusFixture.h"
 #include "Runtime/Qor_Debug.h"
@@ -28,6 +32,11 @@ protected:
         TestOrbNetModel* device = listed("10.77.0.5");
         if (!device || !device->open(true) || !device->setDmxIoMode()) return nullptr;
         return device;
+    }
+    // The device's first port, enciphered, switched to the mode; null otherwise.
+    static Qor_OrbNetCryptDmxUniverse* cryptPort(TestOrbNetModel* device, U::Qor_IoMode mode) {
+        auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
+        return universe && universe->setIoMode(mode) ? universe : nullptr;
     }
     static Qor_DmxSecuredBuffer frame(const Bytes& values) {
         Qor_DmxSecuredBuffer buffer(static_cast<uint32_t>(values.size()));
@@ -398,6 +407,73 @@ TEST_F(OrbNetDmxUniverse, AFrameTheLinkCannotEncipherNeverLeaves) {
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
     EXPECT_EQ(1u, universe.getDroppedFramesCount_withoutDmxInfo());
     EXPECT_EQ(0u, universe.getFramesCount());
+    // Nor does a pass of several frames.
+    const Bytes values(512, 0x34);
+    const Qor_DmxFramePass::Frame frames[3] = {
+        {values.data(), 512}, {values.data(), 512}, {values.data(), 24}};
+    Qor_DmxUniverse* const universes[3] = {&universe, &universe, &universe};
+    bool sent[3] = {true, true, true};
+    universe.getFramePass()->sendDmxFrames(universes, frames, 3, sent);
+    EXPECT_EQ(0, sent[0] + sent[1] + sent[2]);
+    EXPECT_EQ(4u, universe.getDroppedFramesCount_withoutDmxInfo());
+    EXPECT_EQ(0u, universe.getFramesCount());
     Qor_Thread::msleep(200);
     EXPECT_EQ(0u, count("udp", "25"));
+}
+
+// A device's frames in one pass, queued in a batch or sent at once: each is checked and sent
+// as it would be alone (a universe that is no output fails its own frames only, the others
+// leave enciphered, in order, counted), more of them than one group is enciphered in.
+TEST_F(OrbNetDmxUniverse, APassSendsEachFrameAsItWouldGoAlone) {
+    TestOrbNetModel* device = openDmxDevice("Varn__1A");
+    ASSERT_NE(device, nullptr) << errorLines();
+    auto* output = cryptPort(device, U::IoMode_Output);
+    ASSERT_NE(output, nullptr);
+    // A second port of the device that is never made an output.
+    struct Idle : Qor_OrbNetCryptDmxUniverse {
+        explicit Idle(TestOrbNetModel* device)
+            : Qor_Object("Qor_OrbNetCryptDmxUniverse"),
+              Qor_OrbNetCryptDmxUniverse(1, device, device, U::DongleInfo{512, true, true, false}) {
+        }
+        uint32_t getHwDmxBufferSize() const override { return 512; }
+    } idle(device);
+    Qor_DmxFramePass* pass = output->getFramePass();
+    ASSERT_EQ(pass, idle.getFramePass());
+    constexpr size_t Frames = 13;
+    std::vector<Bytes> values;
+    std::vector<Qor_DmxUniverse*> universes;
+    for (size_t f = 0; f < Frames; ++f) {
+        values.emplace_back(f == 5 ? 24 : 512);
+        for (size_t c = 0; c < values.back().size(); ++c)
+            values.back()[c] = uint8_t(c * 7 + f * 29);
+        universes.push_back(f % 4 == 2 ? static_cast<Qor_DmxUniverse*>(&idle) : output);
+    }
+    std::vector<Qor_DmxFramePass::Frame> frames;
+    for (const Bytes& v : values) frames.push_back({v.data(), uint32_t(v.size())});
+    size_t recorded = 0;
+    for (const bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "batched" : "sent at once");
+        const uint64_t before = output->getFramesCount();
+        bool sent[Frames] = {};
+        {
+            std::optional<Qor_OrbNetDatagramBatch> batch;
+            if (batched) batch.emplace();
+            pass->sendDmxFrames(universes.data(), frames.data(), Frames, sent);
+        }
+        std::vector<Bytes> expected;
+        for (size_t f = 0; f < Frames; ++f) {
+            EXPECT_EQ(sent[f], universes[f] == output) << f;
+            if (universes[f] == output) expected.push_back(values[f]);
+        }
+        EXPECT_EQ(before + expected.size(), output->getFramesCount());
+        recorded += expected.size();
+        ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() >= recorded; }));
+        const auto records = emulator->records("dmx");
+        ASSERT_EQ(recorded, records.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            const auto& record = records[recorded - expected.size() + k];
+            EXPECT_EQ("1", record.get("check")) << k;
+            EXPECT_EQ(Qor_ToolRunner::toHex(expected[k]), record.get("data")) << k;
+        }
+    }
 }
