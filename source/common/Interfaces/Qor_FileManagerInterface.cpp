@@ -1,6 +1,8 @@
 #include "Interfaces/Qor_FileManagerInterface.h"
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "ObjectModel/Qor_Device.h"
 #include "Runtime/Qor_StreamBuffer.h"
@@ -109,14 +111,33 @@ void Qor_FileManagerInterface::emitCloseFile(const Qor_Device* device) {
     emitFileWritingProgress(device, 0, 0, Qor_WString(L"Closing file "));
 }
 
+namespace {
+
+// "%4.0f %%" of the percentage: the whole number is rounded as printf rounds (the current
+// rounding mode, ties to even by default) and written out by hand, as the write reports it
+// for every sector and printf's floating-point path costs more than the sector's own work.
+std::wstring percentText(double percent) {
+    const double whole = std::nearbyint(percent);
+    if (!(whole >= 0 && whole < 1e15)) {
+        char text[64] = {};
+        std::snprintf(text, sizeof text, "%4.0f %%", percent);
+        return std::wstring(text, text + std::char_traits<char>::length(text));
+    }
+    wchar_t digits[24];
+    size_t count = 0;
+    for (auto value = static_cast<uint64_t>(whole); count == 0 || value != 0; value /= 10)
+        digits[count++] = wchar_t(L'0' + value % 10);
+    std::wstring text(count < 4 ? 4 - count : 0, L' ');
+    while (count) text += digits[--count];
+    return text + L" %";
+}
+
+}  // namespace
+
 Qor_WString Qor_FileManagerInterface::writtenBytesText(uint64_t written, uint64_t total) {
-    char text[64] = {};
-    if (total != 0)
-        std::snprintf(text, sizeof text, "%4.0f %%",
-                      double(float(written) * 100.0f / float(total)));
-    else if (written != 0)
-        std::snprintf(text, sizeof text, "%llu bytes written", (unsigned long long)written);
-    return Qor_WString(std::wstring(text, text + std::char_traits<char>::length(text)));
+    if (total != 0) return Qor_WString(percentText(double(float(written) * 100.0f / float(total))));
+    if (written == 0) return Qor_WString(std::wstring());
+    return Qor_WString(std::to_wstring(written) + L" bytes written");
 }
 
 void Qor_FileManagerInterface::emitWrittenBytes(const Qor_Device* device, uint64_t written,

@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+
 #include "Runtime/Qor_String.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_ShowXml.h"
@@ -168,7 +170,8 @@ bool Qor_CsaStep::pExportV2(std::vector<unsigned char>& bytes, Endianness order)
     }
     put16(bytes, getFadeTick(), order);
     put16(bytes, getWaitTick(), order);
-    for (uint64_t c = 0; c < getChannelsCount(); ++c) bytes.push_back(getValue(c));
+    const uint64_t count = getChannelsCount();
+    if (count) pAppendValues(bytes, 0, count - 1);
     return true;
 }
 
@@ -181,9 +184,19 @@ bool Qor_CsaStep::pExportV3(std::vector<unsigned char>& bytes, uint32_t first,
     put24(bytes, _fadeTime);
     put24(bytes, _waitTime);
     if (first == NoChannel) return true;
-    // Channels past the values write 0, so the record keeps the size its header announced.
-    for (uint64_t c = first; c <= last; ++c) bytes.push_back(getValue(c));
+    pAppendValues(bytes, first, last);
     return true;
+}
+
+void Qor_CsaStep::pAppendValues(std::vector<unsigned char>& bytes, uint64_t first,
+                                uint64_t last) const {
+    if (last < first) return;
+    // Channels past the show's count or the values write 0, so the record keeps the size its
+    // header announced; the values are copied in one run rather than read one by one.
+    const uint64_t held = std::min<uint64_t>(getChannelsCount(), _values.size());
+    const uint64_t end = std::min<uint64_t>(held, last + 1);
+    if (first < end) bytes.insert(bytes.end(), _values.begin() + first, _values.begin() + end);
+    bytes.resize(bytes.size() + (last + 1 - std::max(first, end)), 0);
 }
 
 bool Qor_CsaStep::loadFromByteArray(const std::vector<unsigned char>& bytes,

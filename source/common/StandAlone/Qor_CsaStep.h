@@ -91,6 +91,8 @@ protected:
     }
     bool pExportV2(std::vector<unsigned char>& bytes, Endianness order) const;
     bool pExportV3(std::vector<unsigned char>& bytes, uint32_t first, uint32_t last) const;
+    // The values of channels first..last, 0 for those the step does not hold.
+    void pAppendValues(std::vector<unsigned char>& bytes, uint64_t first, uint64_t last) const;
 
     uint32_t _waitTime = 40;
     uint32_t _fadeTime = 0;

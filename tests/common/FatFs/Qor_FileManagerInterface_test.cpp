@@ -65,7 +65,13 @@ TEST(FileManager, WrittenBytesTexts) {
                  {1024, 1024, L" 100 %"},
                  {700, 0, L"700 bytes written"},
                  {0, 0, L""},
-                 {0x100000200ull, 0x100000400ull, L" 100 %"}};  // text from all 64 bits
+                 {0x100000200ull, 0x100000400ull, L" 100 %"},  // text from all 64 bits
+                 // Halves round to even, as printf rounds; past 9999 the field grows.
+                 {1, 200, L"   0 %"},
+                 {5, 40, L"  12 %"},
+                 {7, 8, L"  88 %"},
+                 {300000, 3, L"10000000 %"},
+                 {1ull << 60, 1, L"115292150460684697600 %"}};
     FakeStore store;
     Texts texts;
     store.addFileCallBackProgress(&texts);
