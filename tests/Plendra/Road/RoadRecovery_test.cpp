@@ -45,8 +45,6 @@ void handsBesideTheTour(TourRun& tour, const std::string& signals, const std::at
             if (over) break;
             std::this_thread::sleep_for(100ms);
         }
-        // The tour may end within a poll of making its last signal.
-        if (std::filesystem::exists(signals + "/" + name)) return true;
         trouble += std::string("no \"") + name + "\" from the tour; ";
         return false;
     };
