@@ -246,33 +246,30 @@ void QorManager::sendFrames() {
         m_tickDevices = m_devices;
         buffers = m_buffers;
     }
-    // Asked once a tick: only devices open now get frames, and only they wake a worker.
-    m_tickSenders.clear();
-    size_t widest = 0;
-    for (const DeviceRef& device : m_tickDevices)
-        if (const int64_t universes = device->tickUniverses(); universes > 0) {
-            const size_t count = std::min(buffers, size_t(universes));
-            m_tickSenders.push_back({device.get(), count});
-            widest = std::max(widest, count);
-        }
-    // One read of the tick's universes for every device: a value another thread sets
-    // meanwhile reaches all of them in the same tick, never one device before another.
-    if (m_tickFrames.size() < widest) m_tickFrames.resize(widest);
+    // The workers wake while the universes are read, so their wake-up is not added after it,
+    // and each asks its own device how many it takes: only devices open now get frames.
     size_t read = 0;
-    if (!m_tickSenders.empty())
-        for (; read < widest; ++read) {
+    const auto prepare = [this, buffers, &read] {
+        // One read of the tick's universes for every device: a value another thread sets
+        // meanwhile reaches all of them in the same tick, never one device before another.
+        if (m_tickDevices.empty()) return size_t(0);
+        if (m_tickFrames.size() < buffers) m_tickFrames.resize(buffers);
+        for (; read < buffers; ++read) {
             const auto buffer = m_engine.dmxBuffers.buffer(read);
             if (!buffer) break;
             m_tickFrames[read] = buffer->snapshot();
         }
-    m_sends.run(m_tickSenders.size(), [this, read](size_t k) {
-        const auto [device, count] = m_tickSenders[k];
-        for (size_t i = 0; i < std::min(count, read); ++i)
-            device->send(int64_t(i), m_tickFrames[i]);
-        device->flush();
+        return m_tickDevices.size();
+    };
+    m_sends.run(m_tickDevices.size(), prepare, [this, buffers, &read](size_t k) {
+        LinkedDevice& device = *m_tickDevices[k];
+        const int64_t universes = device.tickUniverses();
+        if (universes <= 0) return;
+        const size_t count = std::min({buffers, size_t(universes), read});
+        for (size_t i = 0; i < count; ++i) device.send(int64_t(i), m_tickFrames[i]);
+        device.flush();
     });
     // A device removed from the list is not kept alive by the tick.
-    m_tickSenders.clear();
     m_tickDevices.clear();
 }
 

@@ -127,8 +127,6 @@ private:
     // The tick's own lists, kept so a tick does not allocate.
     std::mutex m_tickMutex;
     std::vector<DeviceRef> m_tickDevices;
-    // The open devices and how many universes each takes.
-    std::vector<std::pair<LinkedDevice*, size_t>> m_tickSenders;
     // The tick's universes as read once for all its devices.
     std::vector<LinkedDevice::Frame> m_tickFrames;
     // Devices beyond the first send on these, side by side with the tick's thread.

@@ -36,6 +36,21 @@ void wake(std::atomic<uint32_t>& word) {
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
             0);
 }
+// Until done(the word's value): spins until `spinUntil`, then sleeps between the word's changes
+// (a waker notifies after each change it makes).
+template <class Done>
+void awaitWord(const std::atomic<uint32_t>& word, Done done,
+               std::chrono::steady_clock::time_point spinUntil) {
+    uint32_t seen = word.load(std::memory_order_acquire);
+    for (unsigned spins = 0; !done(seen); ++spins) {
+        if (spins % 64 != 63 || std::chrono::steady_clock::now() < spinUntil) {
+            pause();
+        } else {
+            word.wait(seen, std::memory_order_acquire);
+        }
+        seen = word.load(std::memory_order_acquire);
+    }
+}
 }  // namespace
 
 SideBySideSends::SideBySideSends(size_t maxWorkers, std::chrono::milliseconds coresRefresh)
@@ -53,9 +68,15 @@ void SideBySideSends::stop() {
 }
 
 void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) {
-    if (count == 0) return;
-    const size_t wanted = std::min({count - 1, m_maxWorkers, coresBesideCaller()});
+    run(
+        count, [count] { return count; }, job);
+}
+
+void SideBySideSends::run(size_t most, const std::function<size_t()>& prepare,
+                          const std::function<void(size_t)>& job) {
+    const size_t wanted = most == 0 ? 0 : std::min({most - 1, m_maxWorkers, coresBesideCaller()});
     if (wanted == 0) {
+        const size_t count = std::min(most, prepare());
         for (size_t i = 0; i < count; ++i) job(i);
         return;
     }
@@ -63,33 +84,31 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) 
         auto& w = *m_workers.emplace_back(std::make_unique<Worker>());
         w.thread = std::thread([this, &w] { work(w); });
     }
-    m_job = &job;
-    m_count = count;
-    m_next.store(0, std::memory_order_relaxed);
     // Round 0 is the one no worker has been called to; kStop's round is never used.
     m_round = m_round % 0xfffeu + 1;
+    // Spinning for each other only with a core to spare beside the caller's and the workers'.
+    m_spin = m_cores > wanted ? kSpin : std::chrono::microseconds(0);
     m_entry.store(m_round << 16, std::memory_order_release);
     // Workers made when more cores were free stay asleep.
     for (size_t i = 0; i < wanted; ++i) {
         m_workers[i]->call.store(m_round, std::memory_order_release);
         wake(m_workers[i]->call);
     }
+    const size_t count = std::min(most, prepare());
+    m_job = &job;
+    m_count = count;
+    m_next.store(0, std::memory_order_relaxed);
+    m_ready.store(m_round, std::memory_order_release);
+    m_ready.notify_all();
     share();
     // Every job is taken now: close the run, then wait for the workers inside one. They
     // started a wake-up later and end about that much later: with a core to spare beside the
     // workers' the wait spins a while, since a thread woken after a short sleep has earned no
     // turn and may wait out another's slice; without one it would keep them off a core.
-    uint32_t entry = m_entry.fetch_or(kClosed, std::memory_order_acq_rel) | kClosed;
-    const auto spinUntil = std::chrono::steady_clock::now() +
-                           (m_cores > wanted ? kSpin : std::chrono::microseconds(0));
-    for (unsigned spins = 0; entry & kInside; ++spins) {
-        if (spins % 64 != 63 || std::chrono::steady_clock::now() < spinUntil) {
-            pause();
-        } else {
-            m_entry.wait(entry, std::memory_order_acquire);
-        }
-        entry = m_entry.load(std::memory_order_acquire);
-    }
+    m_entry.fetch_or(kClosed, std::memory_order_acq_rel);
+    awaitWord(
+        m_entry, [](uint32_t entry) { return !(entry & kInside); },
+        std::chrono::steady_clock::now() + m_spin);
     m_job = nullptr;
 }
 
@@ -104,6 +123,14 @@ size_t SideBySideSends::coresBesideCaller() {
     if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return m_cores = 1;
     const int count = CPU_COUNT(&cores);
     return m_cores = count > 1 ? size_t(count - 1) : 0;
+}
+
+void SideBySideSends::awaitJobs(uint32_t round) {
+    // The caller's preparation is about as long as this worker's wake-up: with a core to
+    // spare, spin through its end; without one, a spin would keep the caller off its core.
+    awaitWord(
+        m_ready, [round](uint32_t ready) { return ready == round; },
+        std::chrono::steady_clock::now() + m_spin);
 }
 
 void SideBySideSends::share() {
@@ -124,6 +151,7 @@ void SideBySideSends::work(Worker& self) {
         while (!entered && roundOf(entry) == round && !(entry & kClosed))
             entered = m_entry.compare_exchange_weak(entry, entry + 1, std::memory_order_acq_rel);
         if (!entered) continue;
+        awaitJobs(round);
         share();
         // The caller waits once the run is closed; the last one out wakes it.
         const uint32_t left = m_entry.fetch_sub(1, std::memory_order_acq_rel) - 1;

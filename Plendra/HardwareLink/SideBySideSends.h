@@ -32,6 +32,11 @@ public:
     // Runs job(0) … job(count - 1), each once, on the caller and the workers; returns when all
     // have returned. One run at a time (the tick's lock).
     void run(size_t count, const std::function<void(size_t)>& job);
+    // As run, but the workers for up to `most` jobs are woken first and prepare() runs on the
+    // caller while they wake; it returns the run's count (at most `most`), and the workers
+    // wait for it before they take a job. A tick's preparation then hides their wake-up.
+    void run(size_t most, const std::function<size_t()>& prepare,
+             const std::function<void(size_t)>& job);
     size_t workerCount() const { return m_workers.size(); }
     // Ends the workers, each once its job is done; a later run starts them again as it needs.
     // Not during a run (the tick's lock).
@@ -45,6 +50,8 @@ private:
     };
     void work(Worker& self);
     void share();
+    // Waits until the caller has set the jobs of `round`, the run this worker is inside.
+    void awaitJobs(uint32_t round);
     // The cores the calling thread may run on, less its own, as last asked.
     size_t coresBesideCaller();
 
@@ -62,6 +69,10 @@ private:
     // The run's round (high half), whether the caller has closed it, and how many workers
     // are inside it; a worker enters only while it is open.
     std::atomic<uint32_t> m_entry{0};
+    // How long the run's threads spin for each other before they sleep; set with its round.
+    std::chrono::microseconds m_spin{0};
+    // The last round whose jobs (m_job, m_count) are set.
+    std::atomic<uint32_t> m_ready{0};
 };
 
 }  // namespace Plendra

@@ -162,4 +162,30 @@ TEST(SideBySideSends, ConcurrencyJobsRunAtTheSameTimeAndRunReturnsAfterTheLast) 
     EXPECT_EQ(total, expected);
 }
 
+// Prepared while the workers wake: every job sees what the preparation wrote (plain values,
+// for ThreadSanitizer), runs once, and only the count it returns runs, fewer than the most
+// or none; a preparation longer than the workers' spin still hands them their jobs.
+TEST(SideBySideSends, ConcurrencyJobsSeeTheirPreparationAndOnlyItsCountRuns) {
+    SideBySideSends sends(7);
+    std::vector<int> values;
+    for (int round = 0; round < 300; ++round) {
+        const size_t most = size_t(round % 6);
+        const size_t count = round % 7 == 0 ? 0 : std::min<size_t>(most, size_t(round % 4 + 1));
+        std::vector<std::atomic<int>> runs(most);
+        sends.run(
+            most,
+            [&] {
+                if (round % 100 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                values.assign(most, round);
+                return count;
+            },
+            [&](size_t i) {
+                ASSERT_EQ(values[i], round);
+                ++runs[i];
+            });
+        for (size_t i = 0; i < most; ++i)
+            EXPECT_EQ(runs[i], i < count ? 1 : 0) << round << " " << i;
+    }
+}
+
 }  // namespace
