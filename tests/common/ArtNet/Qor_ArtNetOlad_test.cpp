@@ -137,6 +137,11 @@ TEST_F(ArtNetOlad, DiscoveryListsOneNodePerMacByAddressAndLosesThemOnAnotherSubn
     bus->removeCallBackHotPlug(&departures);
 }
 
+// olad takes a burst of frames on a busy host in its own time, and its values are read through
+// its web server by a new process each look: the wait is long, bounded, and ends at the first
+// match.
+constexpr uint64_t kOladValuesMs = 20000;
+
 TEST_F(ArtNetOlad, SentFramesArriveWholeWithRunningSequenceAndPhysicalPort) {
     ArtNetPeers::Peer* peer = startOlad(20);
     ASSERT_NE(peer, nullptr);
@@ -160,7 +165,14 @@ TEST_F(ArtNetOlad, SentFramesArriveWholeWithRunningSequenceAndPhysicalPort) {
         }
         ASSERT_TRUE(universe->sendDmx(frame));
     }
-    EXPECT_TRUE(waitUntil([&] { return peer->dmx(1) == expected; }, 5000));
+    std::vector<int> seen;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            seen = peer->dmx(1);
+            return seen == expected;
+        },
+        kOladValuesMs))
+        << "olad holds " << seen.size() << " values, the first " << (seen.empty() ? -1 : seen[0]);
     if (capturing) wire.stop();
     // An odd count is sent as it is, and olad takes it.
     Qor_DmxSecuredBuffer three(3);
@@ -168,7 +180,11 @@ TEST_F(ArtNetOlad, SentFramesArriveWholeWithRunningSequenceAndPhysicalPort) {
     three.setValue(1, 8);
     three.setValue(2, 9);
     ASSERT_TRUE(universe->sendDmx(three));
-    EXPECT_TRUE(waitUntil([&] { return peer->dmx(1) == std::vector<int>{7, 8, 9}; }, 5000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return peer->dmx(1) == std::vector<int>{7, 8, 9};
+        },
+        kOladValuesMs));
     if (!capturing) return;
     const std::vector<std::string> sent =
         wire.read("artnet.output && ip.dst == 10.78.0.20",
