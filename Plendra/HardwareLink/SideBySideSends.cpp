@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace Plendra {
 
@@ -94,7 +95,15 @@ void SideBySideSends::run(size_t most, const std::function<size_t()>& prepare,
         m_workers[i]->call.store(m_round, std::memory_order_release);
         wake(m_workers[i]->call);
     }
-    const size_t count = std::min(most, prepare());
+    // The woken workers wait for this run's jobs: a preparation that throws still hands them
+    // none and closes the run before the caller hears of it.
+    size_t count = 0;
+    std::exception_ptr failed;
+    try {
+        count = std::min(most, prepare());
+    } catch (...) {
+        failed = std::current_exception();
+    }
     m_job = &job;
     m_count = count;
     m_next.store(0, std::memory_order_relaxed);
@@ -110,6 +119,7 @@ void SideBySideSends::run(size_t most, const std::function<size_t()>& prepare,
         m_entry, [](uint32_t entry) { return !(entry & kInside); },
         std::chrono::steady_clock::now() + m_spin);
     m_job = nullptr;
+    if (failed) std::rethrow_exception(failed);
 }
 
 size_t SideBySideSends::coresBesideCaller() {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <vector>
@@ -185,6 +186,22 @@ TEST(SideBySideSends, ConcurrencyJobsSeeTheirPreparationAndOnlyItsCountRuns) {
             });
         for (size_t i = 0; i < most; ++i)
             EXPECT_EQ(runs[i], i < count ? 1 : 0) << round << " " << i;
+    }
+}
+
+// A preparation that throws reaches the caller after the woken workers were handed no job,
+// and the next run hands them theirs.
+TEST(SideBySideSends, ConcurrencyAThrowingPreparationLeavesNoWorkerWaiting) {
+    SideBySideSends sends(7);
+    for (int round = 0; round < 50; ++round) {
+        std::atomic<int> runs{0};
+        EXPECT_THROW(sends.run(
+                         4, []() -> size_t { throw std::bad_alloc(); }, [&](size_t) { ++runs; }),
+                     std::bad_alloc);
+        EXPECT_EQ(runs, 0);
+        sends.run(
+            4, [] { return size_t(4); }, [&](size_t) { ++runs; });
+        EXPECT_EQ(runs, 4) << round;
     }
 }
 
