@@ -64,12 +64,12 @@ void Fixture::switchControllersOff() {
     if (pushed.empty()) return;
     std::vector<std::pair<int64_t, int64_t>> values;
     values.reserve(16);
-    for (const auto& [controller, mixedBlack] : pushed) {
+    for (const Pushed& each : pushed) {
         // A controller of another fixture pushes to that one, as it would on its own.
-        if (controller->getFixture().get() != this)
-            controller->updateFixture();
+        if (each.controller->getFixture().get() != this)
+            each.controller->updateFixture();
         else
-            controller->appendChannelValues(values);
+            each.controller->appendChannelValues(values);
     }
     setChannelValues(values);
 }

@@ -592,7 +592,6 @@ bool FixtureImageRenderer::findChanges(const Held& held, const QRect& all) {
                 for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k) {
                     QRect& r = m_changedRects[k];
                     r &= all;
-                    c.area |= r;
                     area += int64_t(r.width()) * r.height();
                 }
                 if (!c.area.isEmpty()) m_changes.push_back(c);

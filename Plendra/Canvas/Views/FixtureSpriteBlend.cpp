@@ -167,8 +167,6 @@ constexpr bool kWide = false;
 
 bool FixtureSpriteBlend::wideSteps = kWide;
 
-void FixtureSpriteBlend::row(const uint32_t* s, uint32_t* d, int width) { blendRow(s, d, width); }
-
 void FixtureSpriteBlend::rect(const uchar* from, qsizetype fromStride, uchar* to,
                               qsizetype toStride, int width, int height) {
 #if defined(__x86_64__)

@@ -20,8 +20,6 @@ public:
     };
     // Sixteen pixels a step where the processor has them (AVX-512), else four (SSE2) or one.
     static bool wideSteps;
-    // Pixels `s` laid over `d`.
-    static void row(const uint32_t* s, uint32_t* d, int width);
     // `height` lines of `width` pixels each, `from` over `to`, lines `fromStride` and
     // `toStride` bytes apart.
     static void rect(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride,
