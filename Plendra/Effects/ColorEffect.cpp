@@ -227,15 +227,7 @@ void ColorEffect::applyCellColours() {
         }
         if (top != this) continue;
         const ViewColour& colour = m_colours[cache.colour];
-        m_cellMix.red = colour.red;
-        m_cellMix.green = colour.green;
-        m_cellMix.blue = colour.blue;
-        m_cellMix.white = colour.white;
-        m_cellMix.coldWhite = colour.coldWhite;
-        m_cellMix.warmWhite = colour.warmWhite;
-        m_cellMix.amber = colour.amber;
-        m_cellMix.colorTemperature = colour.colorTemperature;
-        m_cellMix.dimmer = colour.dimmer;
+        copyChannels(colour, m_cellMix);
         outputWritten(view, i, effects, plan, colour, m_cellMix);
     }
     m_cells.clear();

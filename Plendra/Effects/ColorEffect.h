@@ -138,12 +138,6 @@ public:
             colorTemperature = read(c.colorTemperature);
             dimmer = read(c.dimmer);
         }
-        // As ColorMix::clampNegativeValues().
-        void clampNegatives() {
-            for (double* v : {&red, &green, &blue, &white, &coldWhite, &warmWhite, &amber,
-                              &colorTemperature, &dimmer})
-                if (*v < 0) *v = 0;
-        }
     };
     // A pass's colours, made straight into the views' colour slots (the cell's index kept in a
     // run), then given to their fixtures in one run by applyCellColours(): what

@@ -606,15 +606,7 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
         if (const auto* c = effect->currentViewColor(view, at)) add(*c, w);
     }
     result.position = result.index = 0;
-    result.red = sum.red;
-    result.green = sum.green;
-    result.blue = sum.blue;
-    result.white = sum.white;
-    result.coldWhite = sum.coldWhite;
-    result.warmWhite = sum.warmWhite;
-    result.amber = sum.amber;
-    result.colorTemperature = sum.colorTemperature;
-    result.dimmer = sum.dimmer;
+    copyChannels(sum, result);
     return true;
 }
 

@@ -81,7 +81,7 @@ void RainbowEffect::updateFixtures(double t) {
             const ColorMix& b = mColors[size_t(c + 1 < n ? c + 1 : 0)];
             auto& colour = cellColour(direction == 0 ? count - 1 - i : i);
             interpolateChannels(a, b, std::fabs(double(m_levels[k])), colour);
-            colour.clampNegatives();
+            clampNegativeChannels(colour);
         }
         applyCellColours();
         countPreviewPass();

@@ -56,11 +56,7 @@ ColorMix ColorMix::rgb(double red, double green, double blue, double dimmer) {
     return mix;
 }
 
-void ColorMix::clampNegativeValues() {
-    for (double* value :
-         {&red, &green, &blue, &white, &coldWhite, &warmWhite, &amber, &colorTemperature, &dimmer})
-        if (*value < 0) *value = 0;
-}
+void ColorMix::clampNegativeValues() { clampNegativeChannels(*this); }
 
 RgbaColor ColorMix::uiColor(const ColorTints& model) const {
     const double w = finite(white);

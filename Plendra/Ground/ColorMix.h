@@ -54,6 +54,28 @@ private:
     static ChannelTypes makeRedTypes();
 };
 
+// Into any record with the nine channels' fields: a colour's nine values, and each negative
+// one raised to 0.
+template <class From, class To>
+inline void copyChannels(const From& from, To& to) {
+    to.red = from.red;
+    to.green = from.green;
+    to.blue = from.blue;
+    to.white = from.white;
+    to.coldWhite = from.coldWhite;
+    to.warmWhite = from.warmWhite;
+    to.amber = from.amber;
+    to.colorTemperature = from.colorTemperature;
+    to.dimmer = from.dimmer;
+}
+
+template <class Mix>
+inline void clampNegativeChannels(Mix& mix) {
+    for (double* value : {&mix.red, &mix.green, &mix.blue, &mix.white, &mix.coldWhite,
+                          &mix.warmWhite, &mix.amber, &mix.colorTemperature, &mix.dimmer})
+        if (*value < 0) *value = 0;
+}
+
 // A channel value as the screen form reads it: not-a-number and infinities count as 0; values
 // far past the 0..255 scale are held where no sum of them can overflow.
 inline double finiteChannel(double value) {
