@@ -1,6 +1,7 @@
 #include "Canvas/Views/FixtureCellLayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,9 +23,14 @@ constexpr size_t kWriteAhead = 2;
 
 // A cell at most this many pixels wide is written a line at a time in one register.
 constexpr int kLanes = 16;
+// Entries of the palette an AVX2 line is picked from: the fill and seven layer pixels.
+constexpr size_t kPalette = 8;
 
 #if defined(__x86_64__)
-const bool kWide = __builtin_cpu_supports("avx512f");
+const FixtureCellLayer::Lanes kProcessorLanes =
+    __builtin_cpu_supports("avx512f") ? FixtureCellLayer::Lanes::Avx512
+    : __builtin_cpu_supports("avx2")  ? FixtureCellLayer::Lanes::Avx2
+                                      : FixtureCellLayer::Lanes::Plain;
 
 // Each line of a narrow cell: the fill in every lane, the blended layer pixels on their lanes,
 // stored once; the painter's edges are a few lanes of each line.
@@ -42,6 +48,76 @@ __attribute__((target("avx512f"))) void writeCell(uint32_t* corner, size_t strid
         _mm512_mask_storeu_epi32(corner, lanes, line);
     }
 }
+
+// As writeCell, a line in two registers of eight lanes. A line of eight or more is stored as
+// its first eight and the eight that end at its width, overlapping with the same pixels (no
+// masked store, slow on some processors); a shorter one through a mask.
+__attribute__((target("avx2"))) void writeCellAvx2(uint32_t* corner, size_t stride, int width,
+                                                   uint32_t fill, const uint32_t* blended,
+                                                   const uint32_t* lines, const auto* overs,
+                                                   uint32_t lineCount) {
+    const __m256i filled = _mm256_set1_epi32(int(fill));
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i bitsLow = _mm256_sllv_epi32(_mm256_set1_epi32(1), steps);
+    const __m256i bitsHigh = _mm256_slli_epi32(bitsLow, 8);
+    const int tail = std::max(width - 8, 0);
+    // Lane i of the last eight is lane tail + i of the line: of the high half from 8 on (the
+    // permute reads the index's low three bits).
+    const __m256i index = _mm256_add_epi32(steps, _mm256_set1_epi32(tail));
+    const __m256i fromHigh = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7));
+    const __m256i shortLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(width), steps);
+    for (uint32_t y = 0; y < lineCount; ++y, corner += stride) {
+        __m256i low = filled, high = filled;
+        for (uint32_t k = lines[y]; k < lines[y + 1]; ++k) {
+            const __m256i on = _mm256_set1_epi32(int(overs[k].lanes));
+            const __m256i pixel = _mm256_set1_epi32(int(blended[overs[k].over]));
+            low = _mm256_blendv_epi8(low, pixel,
+                                     _mm256_cmpeq_epi32(_mm256_and_si256(on, bitsLow), bitsLow));
+            high = _mm256_blendv_epi8(high, pixel,
+                                      _mm256_cmpeq_epi32(_mm256_and_si256(on, bitsHigh), bitsHigh));
+        }
+        auto* at = reinterpret_cast<__m256i*>(corner);
+        if (width < 8) {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(corner), shortLanes, low);
+            continue;
+        }
+        _mm256_storeu_si256(at, low);
+        if (width == 8) continue;
+        const __m256i last = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index),
+                                                _mm256_permutevar8x32_epi32(high, index), fromHigh);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(corner + tail), last);
+    }
+}
+
+// As writeCellAvx2 for a shape of at most seven layer pixels: each lane's pixel is picked from
+// the cell's palette (its fill, then its blended layer pixels) by that lane's index, 16 a line.
+__attribute__((target("avx2"))) void writeCellFromPalette(uint32_t* corner, size_t stride,
+                                                          int width, const uint32_t* palette,
+                                                          const uint8_t* indexes,
+                                                          uint32_t lineCount) {
+    const __m256i colours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette));
+    const __m256i shortLanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(width), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    // Written out, not a helper: no wide vector crosses a call (see the sprite blend).
+    for (uint32_t y = 0; y < lineCount; ++y, corner += stride, indexes += kLanes) {
+        const __m256i first = _mm256_permutevar8x32_epi32(
+            colours,
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indexes))));
+        if (width < 8) {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(corner), shortLanes, first);
+            continue;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(corner), first);
+        if (width == 8) continue;
+        // The eight that end at the width, overlapping the first with the same pixels.
+        const __m256i last = _mm256_permutevar8x32_epi32(
+            colours, _mm256_cvtepu8_epi32(
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indexes + width - 8))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(corner + width - 8), last);
+    }
+}
+#else
+const FixtureCellLayer::Lanes kProcessorLanes = FixtureCellLayer::Lanes::Plain;
 #endif
 
 double clampedPart(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
@@ -52,7 +128,17 @@ uint32_t partByte(double v) {
     return (wide + 0x80 - ((wide + 0x80) >> 8)) >> 8;
 }
 
+std::atomic<FixtureCellLayer::Lanes> laneLimit{FixtureCellLayer::Lanes::Avx512};
+
 }  // namespace
+
+FixtureCellLayer::Lanes FixtureCellLayer::lanes() {
+    return std::min(kProcessorLanes, laneLimit.load(std::memory_order_relaxed));
+}
+
+FixtureCellLayer::Lanes FixtureCellLayer::limitLanes(Lanes widest) {
+    return laneLimit.exchange(widest, std::memory_order_relaxed);
+}
 
 QColor FixtureCellLayer::colourOf(const RgbaColor& c) {
     return QColor::fromRgbF(float(clampedPart(c.red)), float(clampedPart(c.green)),
@@ -132,6 +218,15 @@ void FixtureCellLayer::finish() {
                 for (const auto& [over, lanes] : line) m_lineOvers.push_back({lanes, over});
             }
             m_lines.push_back(uint32_t(m_lineOvers.size()));
+            if (overs.size() < kPalette) {
+                // Each lane's index in the palette: 0 the fill, 1 + k layer pixel k.
+                made.indexesBegin = uint32_t(m_lineIndexes.size());
+                m_lineIndexes.resize(m_lineIndexes.size() + lines.size() * kLanes);
+                uint8_t* indexes = m_lineIndexes.data() + made.indexesBegin;
+                for (const Edge& e : edges)
+                    std::fill_n(indexes + e.offset / stride * kLanes + e.offset % stride, e.length,
+                                uint8_t(1 + e.over));
+            }
         }
         m_shapes.push_back(made);
         m_edges.insert(m_edges.end(), edges.begin(), edges.end());
@@ -149,6 +244,7 @@ void FixtureCellLayer::clear() {
     m_cells.clear();
     m_lines.clear();
     m_lineOvers.clear();
+    m_lineIndexes.clear();
     m_shapes.clear();
     m_edges.clear();
     m_overs.clear();
@@ -204,10 +300,14 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         held.assign(m_cells.size(), 0);
     }
     auto* out = reinterpret_cast<uint32_t*>(image.bits());
-    std::vector<uint32_t> blended(m_mostOvers);
+    // The cell's fill, then its shape's layer pixels blended over it: a palette of at least
+    // eight, read whole by the lane writers.
+    std::vector<uint32_t> palette(std::max(m_mostOvers + 1, kPalette));
+    uint32_t* blended = palette.data() + 1;
     const auto stride = size_t(image.bytesPerLine()) / 4;
     const Cell* last = nullptr;
     uint32_t lastFill = 0;
+    [[maybe_unused]] const Lanes wide = lanes();
     for (size_t i = 0; i < m_cells.size(); ++i) {
         // Writes to memory not in cache wait for its lines: the lines of a cell a few on are
         // asked for now, as the writes of one cell alone keep too few of them on the way; only
@@ -250,9 +350,20 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
                 over + FixtureCellLayer::byteMul(fill, 255 - (over >> 24));
         }
 #if defined(__x86_64__)
-        if (kWide && shape.lineCount == uint32_t(c.pixels.height())) {
-            writeCell(corner, stride, c.pixels.width(), fill, blended.data(),
-                      m_lines.data() + shape.linesBegin, m_lineOvers.data(), shape.lineCount);
+        // A shape is shared by its edges alone: a wider cell may have one a narrow cell made.
+        if (wide != Lanes::Plain && c.pixels.width() <= kLanes &&
+            shape.lineCount == uint32_t(c.pixels.height())) {
+            const uint32_t* lines = m_lines.data() + shape.linesBegin;
+            palette[0] = fill;
+            if (wide == Lanes::Avx512)
+                writeCell(corner, stride, c.pixels.width(), fill, blended, lines,
+                          m_lineOvers.data(), shape.lineCount);
+            else if (shape.indexesBegin != Shape::kNoIndexes)
+                writeCellFromPalette(corner, stride, c.pixels.width(), palette.data(),
+                                     m_lineIndexes.data() + shape.indexesBegin, shape.lineCount);
+            else
+                writeCellAvx2(corner, stride, c.pixels.width(), fill, blended, lines,
+                              m_lineOvers.data(), shape.lineCount);
             continue;
         }
 #endif

@@ -32,6 +32,14 @@ public:
         return x | t;
     }
 
+    // How a frame writes a cell at most sixteen pixels wide: a line in one register where the
+    // processor has AVX-512, in two with AVX2, else a pixel or run at a time. A test asks for
+    // the narrower ways too, to hold each against the others.
+    enum class Lanes { Plain, Avx2, Avx512 };
+    static Lanes lanes();
+    // Writes with at most `widest` (the processor's still the bound); gives the limit before.
+    static Lanes limitLanes(Lanes widest);
+
     // Starts a layer of that many pixels, transparent, for the caller to paint.
     QImage& begin(QSize pixels, qreal ratio);
     // A cell painted transparent in the layer, its pixels within the layer, in drawing order.
@@ -78,6 +86,10 @@ private:
         // Its lines' layer pixels as lanes of sixteen, for cells that narrow: `m_lines`
         // [linesBegin + y] .. [linesBegin + y + 1] of `m_lineOvers` is line y's (none: wider).
         uint32_t linesBegin = 0, lineCount = 0;
+        // For a narrow shape of at most seven layer pixels, each line's sixteen palette
+        // indexes from `m_lineIndexes`[indexesBegin].
+        static constexpr uint32_t kNoIndexes = UINT32_MAX;
+        uint32_t indexesBegin = kNoIndexes;
     };
     // Which lanes of a line one of the shape's layer pixels lies on.
     struct LineOver {
@@ -95,6 +107,7 @@ private:
     std::vector<uint32_t> m_overs;
     std::vector<uint32_t> m_lines;
     std::vector<LineOver> m_lineOvers;
+    std::vector<uint8_t> m_lineIndexes;
     size_t m_mostOvers = 0;  // of one shape
     std::vector<uint32_t> m_colours;
     std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from

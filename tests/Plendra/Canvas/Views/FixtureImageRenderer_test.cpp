@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "Canvas/Views/FixtureCellLayer.h"
 #include "Canvas/Views/FixtureSpriteBlend.h"
 #include "CanvasViewsApp.h"
 #include "Stage/TessaroMatrixView.h"
@@ -224,6 +225,30 @@ protected:
         }
         return largest;
     }
+    // The kept layer's images of two frames, every cell changed in each (its own colours, then
+    // one for all, which copies neighbours alike), with each way of writing cells this
+    // processor has: all alike to the bit.
+    void expectEveryWayOfWritingCellsAlike() {
+        using Lanes = FixtureCellLayer::Lanes;
+        renderer.useCellLayer = true;
+        std::vector<std::pair<QImage, QImage>> images;
+        for (int l = int(Lanes::Plain); l <= int(FixtureCellLayer::lanes()); ++l) {
+            const Lanes before = FixtureCellLayer::limitLanes(Lanes(l));
+            colour(5);
+            renderer.updateFixturesImage();
+            colour(6);
+            renderer.updateFixturesImage();
+            QImage own = renderer.image().copy();
+            colourAll({0.9, 0.1, 0.3, 1});
+            renderer.updateFixturesImage();
+            images.emplace_back(std::move(own), renderer.image().copy());
+            FixtureCellLayer::limitLanes(before);
+        }
+        for (size_t l = 1; l < images.size(); ++l) {
+            EXPECT_TRUE(images[l].first == images[0].first) << "lanes " << l;
+            EXPECT_TRUE(images[l].second == images[0].second) << "lanes " << l;
+        }
+    }
 };
 
 TEST_F(LayerTest, PlainTurnedAndOverlappingViewsLookAsThePainterDrawsThem) {
@@ -276,6 +301,23 @@ TEST_F(LayerTest, PlainTurnedAndOverlappingViewsLookAsThePainterDrawsThem) {
              m->setCells(cells);
              m->tessaroSelectedMode = TessaroSelectedMode::Selected;
          }},
+        {"cells 5, 8, 9, 16 and 20 pixels wide: under half a register, one, on two, past two", 1,
+         true,
+         [&] {
+             double y = 40;
+             for (const double width : {5.0, 8.0, 9.0, 16.0, 20.0}) {
+                 auto m = add(TessaroTouchMoveShape::Matrix, {60, y, width * 5, 21});
+                 std::vector<TessaroTouchMoveView::Ref> cells;
+                 for (int k = 0; k < 15; ++k)
+                     cells.push_back(TessaroTouchMoveView::make(
+                         TessaroTouchMoveShape::MatrixSub,
+                         {60.0 + (k % 5) * width, y + (k / 5) * 7, width, 7}));
+                 m->setCells(cells);
+                 // Unseen outlines: cells of one height share one shape, edgeless.
+                 if (width == 5 || width == 20) m->selectedColor = {0, 0, 0, 0};
+                 y += 60;
+             }
+         }},
         {"twice the pixels", 2, true,
          [&] {
              matrix({100, 100, 80, 60});
@@ -297,6 +339,7 @@ TEST_F(LayerTest, PlainTurnedAndOverlappingViewsLookAsThePainterDrawsThem) {
         // Neighbours alike: cells under a label or an outline of their own stay so.
         colourAll({0.2, 0.7, 0.4, 1});
         EXPECT_LE(differenceFromPainter(), 1);
+        expectEveryWayOfWritingCellsAlike();
     }
 }
 
