@@ -1,7 +1,6 @@
 #include "Canvas/Views/FixtureSpriteBlend.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 #if defined(__x86_64__)
@@ -106,51 +105,71 @@ PLENDRA_WIDE void rectWide(const uchar* from, qsizetype fromStride, uchar* to, q
     }
 }
 
+// A layer's part in one step of a stack: lanes first .. first + count - 1, lines top .. bottom.
+struct StepLayer {
+    const FixtureSpriteBlend::Layer* layer;
+    int top, bottom, first, count;
+    intptr_t at;  // the address of the step's first lane in the layer's line `top`
+};
+constexpr size_t kMostAtOnce = 64;
+
+// The layers over the step of `width` pixels at x, in their order, into `parts`; false past
+// kMostAtOnce of them. In line: a call the parts escaped to would let the image's stores alias
+// them, so each line would read them again.
+inline __attribute__((always_inline)) bool stepLayers(const QRect& area, int x, int width,
+                                                      const FixtureSpriteBlend::Layer* layers,
+                                                      size_t count, StepLayer* parts, size_t& n) {
+    n = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const FixtureSpriteBlend::Layer& l = layers[k];
+        const int left = std::max(l.rect.left(), x),
+                  right = std::min(l.rect.right(), x + width - 1);
+        const int top = std::max(l.rect.top(), area.top());
+        const int bottom = std::min(l.rect.bottom(), area.bottom());
+        if (left > right || top > bottom) continue;
+        if (n == kMostAtOnce) return false;
+        parts[n++] = {
+            &l,
+            top,
+            bottom,
+            left - x,
+            right - left + 1,
+            intptr_t(l.bits) + (top - l.rect.top()) * l.stride + intptr_t(x - l.rect.left()) * 4};
+    }
+    // The layers' lines lie apart in memory and mostly out of cache: all of them are asked for
+    // at once, before the first is read.
+    for (size_t k = 0; k < n; ++k)
+        for (int y = parts[k].top; y <= parts[k].bottom; ++y)
+            __builtin_prefetch(reinterpret_cast<const void*>(
+                parts[k].at + intptr_t(y - parts[k].top) * parts[k].layer->stride +
+                4 * parts[k].first));
+    return true;
+}
+
 // Each step of sixteen pixels of a line is made in a register: the ground's, then every layer
 // over it, stored once. The layers' lanes outside their pictures are masked off, so they read
 // as transparent, which leaves what lies under them.
 PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toStride,
                             const QRect& area, const FixtureSpriteBlend::Layer* layers,
                             size_t count) {
-    struct Lanes {
-        const FixtureSpriteBlend::Layer* layer;
-        __mmask16 mask;
-        int top, bottom;
-        intptr_t at;  // the address of the step's first lane in the layer's line `top`
-    };
-    constexpr size_t kMostAtOnce = 64;
-    Lanes lanes[kMostAtOnce];
+    StepLayer parts[kMostAtOnce];
+    __mmask16 masks[kMostAtOnce];
     for (int x = area.left(); x <= area.right(); x += 16) {
         const int width = std::min(16, area.right() + 1 - x);
         const __mmask16 step = firstLanes(width);
         size_t n = 0;
-        for (size_t k = 0; k < count; ++k) {
-            const FixtureSpriteBlend::Layer& l = layers[k];
-            const int left = std::max(l.rect.left(), x),
-                      right = std::min(l.rect.right(), x + width - 1);
-            const int top = std::max(l.rect.top(), area.top());
-            const int bottom = std::min(l.rect.bottom(), area.bottom());
-            if (left > right || top > bottom) continue;
-            if (n == kMostAtOnce) return stackPlain(ground, to, toStride, area, layers, count);
-            lanes[n++] = {&l, __mmask16(firstLanes(right - left + 1) << (left - x)), top, bottom,
-                          intptr_t(l.bits) + (top - l.rect.top()) * l.stride +
-                              intptr_t(x - l.rect.left()) * 4};
-        }
-        // The layers' lines lie apart in memory and mostly out of cache: all of them are asked
-        // for at once, before the first is read.
+        if (!stepLayers(area, x, width, layers, count, parts, n))
+            return stackPlain(ground, to, toStride, area, layers, count);
         for (size_t k = 0; k < n; ++k)
-            for (int y = lanes[k].top; y <= lanes[k].bottom; ++y)
-                __builtin_prefetch(reinterpret_cast<const void*>(
-                    lanes[k].at + intptr_t(y - lanes[k].top) * lanes[k].layer->stride +
-                    4 * std::countr_zero(unsigned(lanes[k].mask))));
+            masks[k] = __mmask16(firstLanes(parts[k].count) << parts[k].first);
         uchar* out = to + area.top() * toStride + x * 4;
         for (int y = area.top(); y <= area.bottom(); ++y, out += toStride) {
             __m512i v = _mm512_maskz_loadu_epi32(step, ground[y] + x * 4);
             for (size_t k = 0; k < n; ++k) {
-                const Lanes& l = lanes[k];
+                const StepLayer& l = parts[k];
                 if (y < l.top || y > l.bottom) continue;
                 const intptr_t line = l.at + intptr_t(y - l.top) * l.layer->stride;
-                v = blend16(_mm512_maskz_loadu_epi32(l.mask, reinterpret_cast<const void*>(line)),
+                v = blend16(_mm512_maskz_loadu_epi32(masks[k], reinterpret_cast<const void*>(line)),
                             v);
             }
             _mm512_mask_storeu_epi32(out, step, v);
@@ -158,19 +177,55 @@ PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toS
     }
 }
 
-const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-#else
-constexpr bool kWide = false;
+// As stackWide, eight pixels a step in a register of 256 bits. Lanes are masked by vectors;
+// only a step narrower than eight is stored through its mask (masked stores are slow on some
+// processors, masked loads are not).
+__attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar* to,
+                                               qsizetype toStride, const QRect& area,
+                                               const FixtureSpriteBlend::Layer* layers,
+                                               size_t count) {
+    using Pixels = Lanes<32>::Pixels;
+    StepLayer parts[kMostAtOnce];
+    __m256i masks[kMostAtOnce];
+    const __m256i place = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int x = area.left(); x <= area.right(); x += 8) {
+        const int width = std::min(8, area.right() + 1 - x);
+        const __m256i step = _mm256_cmpgt_epi32(_mm256_set1_epi32(width), place);
+        size_t n = 0;
+        if (!stepLayers(area, x, width, layers, count, parts, n))
+            return stackPlain(ground, to, toStride, area, layers, count);
+        for (size_t k = 0; k < n; ++k)
+            masks[k] = _mm256_andnot_si256(
+                _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first), place),
+                _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first + parts[k].count), place));
+        uchar* out = to + area.top() * toStride + x * 4;
+        for (int y = area.top(); y <= area.bottom(); ++y, out += toStride) {
+            Pixels v = Pixels(
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(ground[y] + x * 4), step));
+            for (size_t k = 0; k < n; ++k) {
+                const StepLayer& l = parts[k];
+                if (y < l.top || y > l.bottom) continue;
+                const intptr_t line = l.at + intptr_t(y - l.top) * l.layer->stride;
+                const Pixels src =
+                    Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(line), masks[k]));
+                PLENDRA_BLEND_LANES(Pixels, Lanes<32>::Parts, src, v, v);
+            }
+            if (width == 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), __m256i(v));
+            else
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(out), step, __m256i(v));
+        }
+    }
+}
 #endif
 
 }  // namespace
 
-bool FixtureSpriteBlend::wideSteps = kWide;
-
 void FixtureSpriteBlend::rect(const uchar* from, qsizetype fromStride, uchar* to,
                               qsizetype toStride, int width, int height) {
 #if defined(__x86_64__)
-    if (wideSteps) return rectWide(from, fromStride, to, toStride, width, height);
+    if (FixtureCellLayer::lanes() == FixtureCellLayer::Lanes::Avx512)
+        return rectWide(from, fromStride, to, toStride, width, height);
 #endif
     for (int y = 0; y < height; ++y, from += fromStride, to += toStride)
         blendRow(reinterpret_cast<const uint32_t*>(from), reinterpret_cast<uint32_t*>(to), width);
@@ -191,7 +246,14 @@ void FixtureSpriteBlend::stack(const uchar* const* ground, uchar* to, qsizetype 
                                const QRect& area, const Layer* layers, size_t count) {
     if (area.isEmpty()) return;
 #if defined(__x86_64__)
-    if (wideSteps) return stackWide(ground, to, toStride, area, layers, count);
+    switch (FixtureCellLayer::lanes()) {
+        case FixtureCellLayer::Lanes::Avx512:
+            return stackWide(ground, to, toStride, area, layers, count);
+        case FixtureCellLayer::Lanes::Avx2:
+            return stackAvx2(ground, to, toStride, area, layers, count);
+        case FixtureCellLayer::Lanes::Plain:
+            break;
+    }
 #endif
     stackPlain(ground, to, toStride, area, layers, count);
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
-#include "Canvas/Views/FixtureSpriteBlend.h"
 #include "CanvasViewsApp.h"
 #include "Stage/TessaroMatrixView.h"
 
@@ -437,10 +436,10 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
     turned->setRotationAngle(30);
     model.fixturesDictionary.insert(model.fixturesDictionary.begin() + 45, {turned, nullptr});
     dragged.push_back(turned);
-    const bool wide = FixtureSpriteBlend::wideSteps;
-    for (const bool steps : {wide, false}) {
-        SCOPED_TRACE(steps ? "wide steps" : "plain steps");
-        FixtureSpriteBlend::wideSteps = steps;
+    using Lanes = FixtureCellLayer::Lanes;
+    for (int lanes = int(FixtureCellLayer::lanes()); lanes >= 0; --lanes) {
+        SCOPED_TRACE(testing::Message() << "lanes " << lanes);
+        const Lanes before = FixtureCellLayer::limitLanes(Lanes(lanes));
         renderer.updateFixturesImage();
         // The first dragged image stays on screen: the next is then painted into a new one.
         QImage onScreen;
@@ -453,16 +452,16 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
             }
             renderer.updateFixturesImage();
             if (image == 1) onScreen = renderer.image();
-            FixtureSpriteBlend::wideSteps = false;
+            FixtureCellLayer::limitLanes(Lanes::Plain);
             FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
             fresh.setSize({640, 400});
             fresh.showSnapGrid = true;
             fresh.updateFixturesImage();
-            FixtureSpriteBlend::wideSteps = steps;
+            FixtureCellLayer::limitLanes(Lanes(lanes));
             EXPECT_TRUE(renderer.image() == fresh.image());
         }
+        FixtureCellLayer::limitLanes(before);
     }
-    FixtureSpriteBlend::wideSteps = wide;
 }
 
 // Labels made at one pixel ratio are not laid on an image of another.

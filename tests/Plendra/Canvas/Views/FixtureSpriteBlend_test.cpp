@@ -42,11 +42,10 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
         pictures.push_back(picture(r.size(), random));
         layers.push_back({pictures.back().constBits(), pictures.back().bytesPerLine(), r});
     }
-    const bool wide = FixtureSpriteBlend::wideSteps;
-    for (const bool steps : {wide, false}) {
-        FixtureSpriteBlend::wideSteps = steps;
+    for (int lanes = int(FixtureCellLayer::lanes()); lanes >= 0; --lanes) {
+        const auto before = FixtureCellLayer::limitLanes(FixtureCellLayer::Lanes(lanes));
         for (int width = 1; width <= 40; ++width) {
-            SCOPED_TRACE(testing::Message() << (steps ? "wide" : "plain") << ", width " << width);
+            SCOPED_TRACE(testing::Message() << "lanes " << lanes << ", width " << width);
             const QRect area(width % 13, width % 7, width, 25);
             QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(0x12345678);
@@ -65,8 +64,8 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
                 }
             EXPECT_TRUE(image == expected);
         }
+        FixtureCellLayer::limitLanes(before);
     }
-    FixtureSpriteBlend::wideSteps = wide;
 }
 
 }  // namespace
