@@ -115,9 +115,9 @@ int64_t ChaserEffect::firstPlace(int64_t t) const {
     return place;
 }
 
-void ChaserEffect::nextPlaces() {
+void ChaserEffect::nextPlaces(bool bounce) {
     for (int64_t& place : m_places)
-        if (++place == barPositions && !bounceOn()) place = 0;
+        if (++place == barPositions && !bounce) place = 0;
 }
 
 void ChaserEffect::updateComingBack(size_t bar) {
@@ -178,18 +178,33 @@ void ChaserEffect::updateFixtures(double t) {
         struct Rgb {
             double red, green, blue;
         };
-        for (size_t k = 0; k < mFixtures.size(); ++k, nextPlaces()) {
-            if (skippedForPlayWrite(k)) continue;
+        // What each bar's place asks that holds through the pass: whether the bar has its
+        // colour and its coming-back flag, and whether it runs back. Without the play/write
+        // screen no cell is skipped.
+        const bool bounce = bounceOn();
+        const bool screen = m_engine.fixtureViewModel.showPlayAndWriteScreen;
+        m_barWays.clear();
+        for (size_t j = 0; j < bars.size(); ++j) {
+            const bool coloured = j < comingBack.size() && j + 1 < mColors.size();
+            m_barWays.push_back(!coloured                 ? BarWay::None
+                                : bounce && comingBack[j] ? BarWay::Back
+                                                          : BarWay::Forth);
+        }
+        const ColorMix& ground = mColors[0];
+        // A cell under no bar: the background blended over itself at weight 1, the same each.
+        ColorEffect::ViewColour background;
+        blendChannelsRGB(ground, Rgb{ground.red, ground.green, ground.blue}, 1.0, background);
+        for (size_t k = 0; k < mFixtures.size(); ++k, nextPlaces(bounce)) {
+            if (screen && skippedForPlayWrite(k)) continue;
             if (bars.empty()) return;
-            Rgb colour{mColors[0].red, mColors[0].green, mColors[0].blue};
+            Rgb colour{ground.red, ground.green, ground.blue};
             double weight = 1;
             bool found = false;
             for (size_t j = 0; j < bars.size(); ++j) {
                 const int64_t place = m_places[j];
-                if (place < 0 || place >= size || j >= comingBack.size() || j + 1 >= mColors.size())
-                    continue;
+                if (place < 0 || place >= size || m_barWays[j] == BarWay::None) continue;
                 double sj = double(place - halfBar);
-                if (bounceOn() && comingBack[j]) sj = -sj;
+                if (m_barWays[j] == BarWay::Back) sj = -sj;
                 double u = (half - sj * shiftTime + m) / half;
                 if (u > 1) u = 1 - std::fabs(1 - u);
                 if (std::isnan(u)) u = 1;
@@ -199,12 +214,17 @@ void ChaserEffect::updateFixtures(double t) {
                     colour = {bar.red, bar.green, bar.blue};
                     found = true;
                 } else {
-                    blendChannelsRGB(bar, Rgb(colour), v * u, m_barMix);
-                    colour = {m_barMix.red, m_barMix.green, m_barMix.blue};
+                    ColorEffect::ViewColour mixed;
+                    blendChannelsRGB(bar, colour, v * u, mixed);
+                    colour = {mixed.red, mixed.green, mixed.blue};
                 }
             }
+            if (!found) {
+                cellColour(k) = background;
+                continue;
+            }
             if (std::isnan(weight)) weight = 0;
-            blendChannelsRGB(mColors[0], colour, weight, cellColour(k));
+            blendChannelsRGB(ground, colour, weight, cellColour(k));
         }
         applyCellColours();
         countPreviewPass();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Effects/ColorEffect.h"
@@ -45,10 +46,11 @@ private:
     // Where fixture 0 lies from the start of the bar at position t (in the bar when 0 up to
     // its size), and the same for the next fixture of each bar's place in m_places.
     int64_t firstPlace(int64_t t) const;
-    void nextPlaces();
+    void nextPlaces(bool bounce);
     std::vector<int64_t> m_places;
-    // A bar blended over the colour before it (kept: no record a cell).
-    ColorEffect::ViewColour m_barMix;
+    // A pass's bars: left out (no colour or coming-back flag for it), running on or back.
+    enum class BarWay : uint8_t { None, Forth, Back };
+    std::vector<BarWay> m_barWays;
     void buildColoredPositionsArrays();
     bool bounceOn() const { return bounce == 1; }
     bool goOutsideOn() const { return goOutside == 1; }

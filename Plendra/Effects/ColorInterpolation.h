@@ -10,10 +10,16 @@ namespace Plendra {
 // In line: a frame blends a colour or two per cell and effect.
 namespace ColorBlend {
 
+// As std::clamp to 0..255, not-a-number 0, in selects rather than branches: a cell's
+// channels are clamped, and which way each goes changes from cell to cell.
 inline double channelClamp(double v) {
-    if (std::isnan(v)) return 0;
-    return std::clamp(v, 0.0, 255.0);
+    double held = v < 0 ? 0 : v;
+    held = held > 255 ? 255 : held;
+    return v == v ? held : 0;
 }
+
+// A channel below 0 made 0; zeros of both signs and not-a-number kept.
+inline double nonNegative(double v) { return v < 0 ? 0 : v; }
 
 inline double blend(double target, double base, double f) { return base * (1 - f) + target * f; }
 
@@ -35,8 +41,11 @@ inline void interpolateChannels(const ColorMix& a, const ColorMix& b, double f, 
     mix.coldWhite = lerp(a.coldWhite, b.coldWhite);
     mix.warmWhite = lerp(a.warmWhite, b.warmWhite);
     mix.white = lerp(a.white, b.white);
+    // Steps of one temperature skip the division: a zero difference times f is the signed
+    // zero (or not-a-number) the scaling would give.
+    const double warmth = b.colorTemperature - a.colorTemperature;
     mix.colorTemperature =
-        (b.colorTemperature - a.colorTemperature) * f * 255 / 100 + a.colorTemperature;
+        warmth == 0 ? warmth * f + a.colorTemperature : warmth * f * 255 / 100 + a.colorTemperature;
 }
 
 inline ColorMix interpolateColorMix(const ColorMix& a, const ColorMix& b, double f) {

@@ -1,5 +1,6 @@
 #include "Effects/CurveEffect.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -107,38 +108,56 @@ void CurveEffect::computeCurveFactor(size_t i, double g0) {
 
 void CurveEffect::computeCurveFactor(size_t i, double g0, double evenPhase) {
     if (i >= randomPhaseValues.size()) return;
+    color2Factor = shapeAt(placeInPeriod(i, g0, evenPhase));
+}
+
+inline double CurveEffect::placeInPeriod(size_t i, double g0, double evenPhase) const {
     const double period = totalLoopDuration;
     const double c = randomPhasing == 1 ? randomPhaseValues[i] : evenPhase;
     double g = double(i) * shiftTime * c + g0;
     if (g > period) g = exactRemainder(g, period);
+    return g;
+}
+
+double CurveEffect::shapeAt(double g) const {
+    const double period = totalLoopDuration;
     const double x = g / period;
-    double value = 0;
     switch (signalType) {
         case CurveEffectSignal::Sine:
-            value = (std::sin(x * 6.284) + 1) * 0.5;
-            break;
+            return sineAt(g, period);
         case CurveEffectSignal::Saw:
-            value = x;
-            break;
+            return x;
         case CurveEffectSignal::InverseSaw:
-            value = 1 - x;
-            break;
+            return 1 - x;
         case CurveEffectSignal::Square:
-            value = std::round(x);
-            break;
+            return std::round(x);
         case CurveEffectSignal::Triangle:
-            value = g < 0.5 * period ? 2 * x : (0.5 * period - (g - 0.5 * period)) / (0.5 * period);
-            break;
+            return g < 0.5 * period ? 2 * x : (0.5 * period - (g - 0.5 * period)) / (0.5 * period);
         case CurveEffectSignal::Tangent:
-            value = (std::tan(x * 6.284) + 1) * 0.5;
-            break;
+            return (std::tan(x * 6.284) + 1) * 0.5;
         case CurveEffectSignal::Strobe:
-            value = (0.5 * period - 0.5 * strobeTime < g && g < 0.5 * period + 0.5 * strobeTime)
-                        ? 1
-                        : 0;
-            break;
+            return (0.5 * period - 0.5 * strobeTime < g && g < 0.5 * period + 0.5 * strobeTime) ? 1
+                                                                                                : 0;
     }
-    color2Factor = value;
+    return 0;
+}
+
+void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
+    // The places first (the time point moved on as each cell would), then the shape's values
+    // in a loop of their own: the divisions and the library's sine meet no branch between.
+    m_shapes.resize(count);
+    double* values = m_shapes.data();
+    for (size_t i = 0; i < count; ++i) {
+        if (timePoint < 0) timePoint += totalLoopDuration;
+        values[i] = placeInPeriod(i, timePoint, evenPhase);
+    }
+    const double period = totalLoopDuration;
+    if (signalType == CurveEffectSignal::Sine) {
+        for (size_t i = 0; i < count; ++i) values[i] = values[i] / period;
+        for (size_t i = 0; i < count; ++i) values[i] = (std::sin(values[i] * 6.284) + 1) * 0.5;
+    } else {
+        for (size_t i = 0; i < count; ++i) values[i] = shapeAt(values[i]);
+    }
 }
 
 void CurveEffect::advanceColorIndex(Signal& signal, double) {
@@ -150,21 +169,34 @@ void CurveEffect::updateFixtures(double t) {
     timePoint = t - mSignal->mStartEffectTime;
     if (mFixtures.empty() || randomPhaseValues.empty() || mColors.empty() || paused()) return;
     const size_t n = mColors.size();
-    const size_t next = size_t(colorIndex) + 1 < n ? size_t(colorIndex) + 1 : 0;
-    const size_t from = size_t(colorIndex) < n ? size_t(colorIndex) : 0;
+    const ColorMix& to = mColors[size_t(colorIndex) + 1 < n ? size_t(colorIndex) + 1 : 0];
+    const ColorMix& from = mColors[size_t(colorIndex) < n ? size_t(colorIndex) : 0];
     // One hold of the controllers' lock for the frame, not one per cell. The parameters'
     // shares hold still through the pass (the effect lock): worked out once, not a few
     // divisions a cell.
     const double evenPhase = phasing / 100, level = amplitude / 100, base = offset / 100;
     m_engine.controllersLock.sync([&] {
-        for (size_t i = 0; i < mFixtures.size(); ++i) {
-            if (skippedForPlayWrite(i)) continue;
-            if (timePoint < 0) timePoint += totalLoopDuration;
-            computeCurveFactor(i, timePoint, evenPhase);
+        const size_t count = mFixtures.size();
+        const bool screen = m_engine.fixtureViewModel.showPlayAndWriteScreen;
+        // Without the play/write screen every cell plays: the shape's values of the cells
+        // with a phase are worked out first. A cell past them keeps the factor the cell before
+        // left.
+        const size_t phased = screen ? 0 : std::min(count, randomPhaseValues.size());
+        if (!screen) shapesOfPass(phased, evenPhase);
+        for (size_t i = 0; i < count; ++i) {
+            if (screen) {
+                if (skippedForPlayWrite(i)) continue;
+                if (timePoint < 0) timePoint += totalLoopDuration;
+                computeCurveFactor(i, timePoint, evenPhase);
+            } else if (i < phased) {
+                color2Factor = m_shapes[i];
+            } else if (timePoint < 0) {
+                timePoint += totalLoopDuration;
+            }
             double factor = level * color2Factor + base;
             if (std::isnan(factor)) factor = 0;
             color2Factor = factor;
-            blendChannelsRGB(mColors[next], mColors[from], factor, cellColour(i));
+            blendChannelsRGB(to, from, factor, cellColour(i));
         }
         applyCellColours();
     });

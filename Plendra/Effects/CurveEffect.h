@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,18 @@ public:
     double strobeTime = 80;
     CurveEffectSignal signalType = CurveEffectSignal::Sine;
     std::vector<double> randomPhaseValues;
+
+private:
+    // Where in its period the cell at i stands at g0 (ms), and the shape's value there.
+    double placeInPeriod(size_t i, double g0, double evenPhase) const;
+    double shapeAt(double g) const;
+    static double sineAt(double g, double period) {
+        return (std::sin(g / period * 6.284) + 1) * 0.5;
+    }
+    // The shape's values of a pass's first `count` cells into m_shapes (kept: no allocation
+    // a frame).
+    void shapesOfPass(size_t count, double evenPhase);
+    std::vector<double> m_shapes;
 };
 
 }  // namespace Plendra

@@ -181,11 +181,23 @@ void MatrixEffect::updateFixtures(double time) {
         drawFrame(elapsed, p);
         const auto& cells = viewCells();
         // Each cell as ColorMix::rgb(r, g, b, 255) makes it, white the least of the three.
+        // Neighbouring cells mostly show one colour: its channels are kept from the cell
+        // before. Without the play/write screen no cell is skipped.
+        const bool screen = m_engine.fixtureViewModel.showPlayAndWriteScreen;
+        RgbaColor last;
+        bool known = false;
+        double r = 0, g = 0, b = 0;
         for (size_t i = 0; i < cells.size(); ++i) {
-            if (skippedForPlayWrite(i)) continue;
+            if (screen && skippedForPlayWrite(i)) continue;
             const auto [x, y] = cells[i];
             const RgbaColor c = matrixPainter->colorAt(x, y);
-            const auto r = double(redValue(c)), g = double(greenValue(c)), b = double(blueValue(c));
+            if (!known || c.red != last.red || c.green != last.green || c.blue != last.blue) {
+                r = double(redValue(c));
+                g = double(greenValue(c));
+                b = double(blueValue(c));
+                last = c;
+                known = true;
+            }
             auto& mix = cellColour(i);
             mix.red = r;
             mix.green = g;

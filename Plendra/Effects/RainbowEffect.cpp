@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
@@ -50,42 +51,83 @@ void RainbowEffect::updateFixtures(double t) {
     m_engine.controllersLock.sync([&] {
         const int n = static_cast<int>(mColors.size());
         const size_t count = mFixtures.size();
+        // Asked once a pass: without the play/write screen no cell is skipped.
+        const bool screen = m_engine.fixtureViewModel.showPlayAndWriteScreen;
         // The phases of the cells that play, then the saw-tooth at all of them in one call.
         m_playing.clear();
         m_phases.clear();
-        for (size_t i = 0; i < count; ++i) {
-            if (skippedForPlayWrite(i)) continue;
-            if (!(phasing >= 0)) phasing = 0;
-            if (phasing > 100) phasing = 100;
+        if (!screen && count < size_t(INT32_MAX)) {
+            clampPhasing();
             const float spread = float(n) * (float(phasing) / float(count));
-            m_playing.push_back(i);
-            m_phases.push_back(float(count - 1 - i) * spread / 100);
-        }
-        m_levels.resize(m_phases.size());
-        m_loops.resize(m_phases.size());
-        mSignal->values(t, m_phases.data(), m_phases.size(), m_levels.data(), m_loops.data());
-        for (size_t k = 0; k < m_playing.size(); ++k) {
-            const size_t i = m_playing[k];
-            const int loops = m_loops[k];
-            int steps = loops < n ? loops : loops - n;
-            // The index walks forward steps times, wrapping at both ends.
-            int c = mIndexColor1;
-            if (steps > 0) {
-                const int64_t walked = int64_t(c) + steps;
-                c = int(walked >= 0 && walked < 2 * int64_t(n) ? (walked < n ? walked : walked - n)
-                                                               : walked % n);
+            m_phases.resize(count);
+            float* phases = m_phases.data();
+            // A plain loop the compiler widens; the count from the end is exact as an int.
+            const auto last = int32_t(count - 1);
+            for (int32_t i = 0; i <= last; ++i) phases[i] = float(last - i) * spread / 100;
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                if (skippedForPlayWrite(i)) continue;
+                clampPhasing();
+                const float spread = float(n) * (float(phasing) / float(count));
+                m_playing.push_back(i);
+                m_phases.push_back(float(count - 1 - i) * spread / 100);
             }
-            if (c < 0) c = n - 1;
-            if (c >= n) c = 0;
+        }
+        const size_t played = m_phases.size();
+        const bool all = m_playing.empty();
+        m_levels.resize(played);
+        m_loops.resize(played);
+        mSignal->values(t, m_phases.data(), played, m_levels.data(), m_loops.data());
+        const bool reversed = direction == 0;
+        // Neighbouring cells mostly share their loop, so their pair of colours.
+        int lastLoops = 0, c = 0;
+        bool known = false;
+        for (size_t k = 0; k < played; ++k) {
+            const size_t i = all ? k : m_playing[k];
+            const int loops = m_loops[k];
+            if (!known || loops != lastLoops) {
+                c = colourStep(loops, n);
+                lastLoops = loops;
+                known = true;
+            }
             const ColorMix& a = mColors[size_t(c)];
             const ColorMix& b = mColors[size_t(c + 1 < n ? c + 1 : 0)];
-            auto& colour = cellColour(direction == 0 ? count - 1 - i : i);
-            interpolateChannels(a, b, std::fabs(double(m_levels[k])), colour);
-            clampNegativeChannels(colour);
+            ViewColour mix;
+            interpolateChannels(a, b, std::fabs(double(m_levels[k])), mix);
+            auto& colour = cellColour(reversed ? count - 1 - i : i);
+            using ColorBlend::nonNegative;
+            colour.red = nonNegative(mix.red);
+            colour.green = nonNegative(mix.green);
+            colour.blue = nonNegative(mix.blue);
+            colour.white = nonNegative(mix.white);
+            colour.coldWhite = nonNegative(mix.coldWhite);
+            colour.warmWhite = nonNegative(mix.warmWhite);
+            colour.amber = nonNegative(mix.amber);
+            colour.colorTemperature = nonNegative(mix.colorTemperature);
+            colour.dimmer = nonNegative(mix.dimmer);
         }
         applyCellColours();
         countPreviewPass();
     });
+}
+
+void RainbowEffect::clampPhasing() {
+    if (!(phasing >= 0)) phasing = 0;
+    if (phasing > 100) phasing = 100;
+}
+
+int RainbowEffect::colourStep(int loops, int n) const {
+    const int steps = loops < n ? loops : loops - n;
+    // The index walks forward steps times, wrapping at both ends.
+    int c = mIndexColor1;
+    if (steps > 0) {
+        const int64_t walked = int64_t(c) + steps;
+        c = int(walked >= 0 && walked < 2 * int64_t(n) ? (walked < n ? walked : walked - n)
+                                                       : walked % n);
+    }
+    if (c < 0) c = n - 1;
+    if (c >= n) c = 0;
+    return c;
 }
 
 }  // namespace Plendra

@@ -25,6 +25,9 @@ public:
     void setLoopDuration(float ms) override;
 
 private:
+    void clampPhasing();
+    // The first of the cell's two colour steps after `loops` loops of the saw-tooth.
+    int colourStep(int loops, int n) const;
     // A frame's playing cells: their index, phase, saw-tooth level and loop (kept: no
     // allocation a frame).
     std::vector<size_t> m_playing;

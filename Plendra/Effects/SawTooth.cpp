@@ -1,5 +1,6 @@
 #include "Effects/SawTooth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,10 +31,35 @@ inline float SawTooth::step(double t, float p) {
 float SawTooth::value(double t, float p) { return step(t, p); }
 
 void SawTooth::values(double t, const float* phases, size_t count, float* levels, int* loops) {
-    for (size_t k = 0; k < count; ++k) {
-        levels[k] = step(t, phases[k]);
-        loops[k] = mPhaseLoop;
+    if (count == 0) return;
+    // The first step may start the period anew at t; from then on the start, the period and
+    // the fade hold, so the rest is the same arithmetic without the state.
+    levels[0] = step(t, phases[0]);
+    loops[0] = mPhaseLoop;
+    const float d = mDuration;
+    const float f = mFade;
+    int loop = mPhaseLoop;
+    if (!(d * f > 0)) {
+        std::fill(levels + 1, levels + count, 1.0f);
+        std::fill(loops + 1, loops + count, loop);
+        return;
     }
+    const double since = t - mStartEffectTime;
+    const double period = d;
+    const double fade = double(d) * f;
+    const bool sharp = f < 0.01f;
+    constexpr double kMostLoops = double(std::numeric_limits<int>::max());
+    for (size_t k = 1; k < count; ++k) {
+        const double x = double(phases[k] * d) + since;
+        const double r = exactRemainder(x, period);
+        const double level = r >= fade || (sharp && x == 0) ? 1 : r / fade;
+        // Below int's bound in size the whole part truncates as trunc() makes it.
+        const double quotient = x / period;
+        if (std::fabs(quotient) < kMostLoops) loop = static_cast<int>(quotient);
+        levels[k] = static_cast<float>(level);
+        loops[k] = loop;
+    }
+    mPhaseLoop = loop;
 }
 
 }  // namespace Plendra

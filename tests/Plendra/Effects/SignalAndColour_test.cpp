@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "EffectTestSupport.h"
 #include "Effects/ColorInterpolation.h"
@@ -49,6 +51,42 @@ TEST(SawToothTest, PhaseCountsWholePeriodsAndRestartsAfterOne) {
     EXPECT_DOUBLE_EQ(saw.mOmega, 0.001);
 }
 
+// A frame's levels in one call are the levels asked one by one, bit for bit, with the loops
+// and the period's start they leave: periods started long ago, never or just now, fades
+// down to none, and phases negative, whole, past int's loops and not a number.
+TEST(SawToothTest, ValuesAtOnceAreValuesOneByOne) {
+    struct Row {
+        float duration, fade;
+        double start, t;
+    };
+    const Row rows[] = {{1000, 1, 10000, 10250},    {1300, 0.5f, 5000, 5000}, {1300, 0.005f, 0, 7},
+                        {1000, 0.3f, 10000, 12500}, {1000, 0, 10000, 10500},  {461.5f, 1, 1, 0}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> phases = {0,    0.25f, -0.5f,  2.5f, 1, 1e9f,   -3e9f, nan,  0.75f,
+                                       0.8f, 4e-8f, 1e-30f, 3.1f, 7, -1e-3f, 0,     -0.0f};
+    for (const auto& row : rows) {
+        SawTooth batch, single;
+        for (SawTooth* saw : {&batch, &single}) {
+            saw->mDuration = row.duration;
+            saw->mFade = row.fade;
+            saw->mStartEffectTime = row.start;
+            saw->mPhaseLoop = 11;
+        }
+        std::vector<float> levels(phases.size());
+        std::vector<int> loops(phases.size());
+        batch.values(row.t, phases.data(), phases.size(), levels.data(), loops.data());
+        for (size_t k = 0; k < phases.size(); ++k) {
+            const float level = single.value(row.t, phases[k]);
+            EXPECT_EQ(std::memcmp(&level, &levels[k], sizeof level), 0)
+                << row.duration << " " << row.fade << " at " << phases[k];
+            EXPECT_EQ(single.phaseLoop(), loops[k]) << row.duration << " at " << phases[k];
+        }
+        EXPECT_EQ(batch.phaseLoop(), single.phaseLoop());
+        EXPECT_EQ(batch.mStartEffectTime, single.mStartEffectTime);
+        EXPECT_EQ(batch.mOmega, single.mOmega);
+    }
+}
+
 // The remainder without the library's loop is the library's, bit for bit: over whole
 // multiples and their neighbours, quotients up to and past its bound, divisors that are no
 // float's value, and values it leaves to the library.
@@ -84,6 +122,32 @@ TEST(ColorHelpersTest, InterpolateClampsTheFractionAndScalesTemperature) {
     EXPECT_EQ(interpolateColorMix(a, b, 2).blue, 130);
     EXPECT_EQ(interpolateColorMix(a, b, 1).colorTemperature, 255);
     EXPECT_EQ(interpolateColorMix(a, b, 0.5).green, 70);
+}
+
+// The channel clamp and the temperature's step are the plain forms' bits: zeros of both
+// signs, not-a-number, infinities, the bounds and a step between equal temperatures.
+TEST(ColorHelpersTest, ClampAndTemperatureAreThePlainFormsBits) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const auto same = [](double a, double b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    const double values[] = {0.0, -0.0, nan, inf, -inf, 255, 255.5, -1e-300, 1e-300, 12.75, -3};
+    for (const double v : values) {
+        const double plain = std::isnan(v) ? 0 : std::clamp(v, 0.0, 255.0);
+        EXPECT_TRUE(same(ColorBlend::channelClamp(v), plain)) << v;
+        EXPECT_TRUE(same(ColorBlend::nonNegative(v), v < 0 ? 0 : v)) << v;
+    }
+    for (const double from : values)
+        for (const double to : {from, 0.0, -0.0, 40.0})
+            for (const double f : {0.0, -0.0, 0.3, 1.0, nan}) {
+                ColorMix a, b;
+                a.colorTemperature = from;
+                b.colorTemperature = to;
+                const ColorMix mix = interpolateColorMix(a, b, f);
+                const double g = f < 0 ? 0 : f > 1 ? 1 : f;
+                const double plain = (to - from) * g * 255 / 100 + from;
+                EXPECT_TRUE(same(mix.colorTemperature, plain)) << from << " " << to << " " << f;
+            }
 }
 
 TEST(ColorHelpersTest, BlendsClampEveryChannel) {
