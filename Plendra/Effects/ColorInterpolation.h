@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Ground/ColorMix.h"
 
@@ -11,15 +14,28 @@ namespace Plendra {
 namespace ColorBlend {
 
 // As std::clamp to 0..255, not-a-number 0, in selects rather than branches: a cell's
-// channels are clamped, and which way each goes changes from cell to cell.
+// channels are clamped, and which way each goes changes from cell to cell. The processor's
+// max and min give their second operand for not-a-number and for two zeros, as the
+// comparisons do.
 inline double channelClamp(double v) {
-    double held = v < 0 ? 0 : v;
-    held = held > 255 ? 255 : held;
-    return v == v ? held : 0;
+#if defined(__SSE2__)
+    const __m128d x = _mm_set_sd(v);
+    const __m128d held = _mm_min_sd(_mm_set_sd(255), _mm_max_sd(_mm_setzero_pd(), x));
+    return _mm_cvtsd_f64(_mm_and_pd(_mm_cmpord_sd(x, x), held));
+#else
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, 0.0, 255.0);
+#endif
 }
 
 // A channel below 0 made 0; zeros of both signs and not-a-number kept.
-inline double nonNegative(double v) { return v < 0 ? 0 : v; }
+inline double nonNegative(double v) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(v)));
+#else
+    return v < 0 ? 0 : v;
+#endif
+}
 
 inline double blend(double target, double base, double f) { return base * (1 - f) + target * f; }
 

@@ -92,9 +92,11 @@ void RainbowEffect::updateFixtures(double t) {
             }
             const ColorMix& a = mColors[size_t(c)];
             const ColorMix& b = mColors[size_t(c + 1 < n ? c + 1 : 0)];
-            ViewColour mix;
-            interpolateChannels(a, b, std::fabs(double(m_levels[k])), mix);
+            const double level = std::fabs(double(m_levels[k]));
             auto& colour = cellColour(reversed ? count - 1 - i : i);
+            // Made in registers, then stored clamped once.
+            ViewColour mix;
+            interpolateChannels(a, b, level, mix);
             using ColorBlend::nonNegative;
             colour.red = nonNegative(mix.red);
             colour.green = nonNegative(mix.green);
