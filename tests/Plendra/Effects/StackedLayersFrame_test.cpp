@@ -45,7 +45,8 @@ TEST(StackedLayersFrame, AFrameRunWritesTheSameBytesAndColours) {
 // The same scene with all four layers showing (the top three at half weight, fading in over
 // the whole run), live and while show data is generated, at two cells short of a full
 // universe, and with each layer's other ways of colouring: the values as the engine wrote
-// them cell by cell.
+// them cell by cell. With the play/write screen shown and no fixture in an area, every cell
+// still plays: the layers' cell by cell passes write the same.
 TEST(StackedLayersFrame, FourShowingLayersWriteTheSameBytesAndColours) {
     using P = Plendra::EffectParameterName;
     struct Setting {
@@ -93,24 +94,27 @@ TEST(StackedLayersFrame, FourShowingLayersWriteTheSameBytesAndColours) {
          15039765160112783513ull},
     };
     const MatrixTestPainterFactory painters;
-    for (const Case& c : cases) {
-        PlendraBench::Scene scene(nullptr, c.cells, c.generation, painters,
-                                  PlendraBench::Layers::AllShowing);
-        scene.engine.showData.stepValues.assign(512 * 4, 0);
-        for (const Setting& s : c.settings)
-            for (const auto& effect : scene.engine.manager().runningEffects())
-                if (effect->priorityNumber == s.layer) effect->setParameter(s.name, s.value);
-        uint64_t h = 0xcbf29ce484222325ull;
-        const auto frame = [&](double step) {
-            scene.now += step;
-            scene.engine.runFrame();
-            digest(scene, h);
-            for (const uint8_t b : scene.engine.showData.stepValues) h = (h ^ b) * 0x100000001b3ull;
-        };
-        for (int i = 0; i < 40; ++i) frame(40);
-        for (double step : {777.0, 1300.0, 2500.0, 41.0, 5999.0, 30000.0, 90000.0}) frame(step);
-        EXPECT_EQ(h, c.expected) << c.what;
-    }
+    for (const bool screen : {false, true})
+        for (const Case& c : cases) {
+            PlendraBench::Scene scene(nullptr, c.cells, c.generation, painters,
+                                      PlendraBench::Layers::AllShowing);
+            scene.engine.fixtureViewModel.showPlayAndWriteScreen = screen;
+            scene.engine.showData.stepValues.assign(512 * 4, 0);
+            for (const Setting& s : c.settings)
+                for (const auto& effect : scene.engine.manager().runningEffects())
+                    if (effect->priorityNumber == s.layer) effect->setParameter(s.name, s.value);
+            uint64_t h = 0xcbf29ce484222325ull;
+            const auto frame = [&](double step) {
+                scene.now += step;
+                scene.engine.runFrame();
+                digest(scene, h);
+                for (const uint8_t b : scene.engine.showData.stepValues)
+                    h = (h ^ b) * 0x100000001b3ull;
+            };
+            for (int i = 0; i < 40; ++i) frame(40);
+            for (double step : {777.0, 1300.0, 2500.0, 41.0, 5999.0, 30000.0, 90000.0}) frame(step);
+            EXPECT_EQ(h, c.expected) << c.what << (screen ? ", the play/write screen shown" : "");
+        }
 }
 
 }  // namespace
