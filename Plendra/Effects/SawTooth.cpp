@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Effects/ExactRemainder.h"
 
@@ -49,7 +52,7 @@ void SawTooth::values(double t, const float* phases, size_t count, float* levels
     const double fade = double(d) * f;
     const bool sharp = f < 0.01f;
     constexpr double kMostLoops = double(std::numeric_limits<int>::max());
-    for (size_t k = 1; k < count; ++k) {
+    const auto at = [&](size_t k) {
         const double x = double(phases[k] * d) + since;
         const double r = exactRemainder(x, period);
         const double level = r >= fade || (sharp && x == 0) ? 1 : r / fade;
@@ -58,7 +61,45 @@ void SawTooth::values(double t, const float* phases, size_t count, float* levels
         if (std::fabs(quotient) < kMostLoops) loop = static_cast<int>(quotient);
         levels[k] = static_cast<float>(level);
         loops[k] = loop;
+    };
+    size_t k = 1;
+#if defined(__SSE2__)
+    // Two cells at a time where the remainder takes its short way (a phase past the start,
+    // less than 2^28 periods on): the same operations on each, the quotient's whole part in
+    // an int as the loop count.
+    if (period > 0 && period < 3.0e38) {
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
+        const __m128d vSince = _mm_set1_pd(since), vPeriod = _mm_set1_pd(period);
+        const __m128d vFade = _mm_set1_pd(fade), most = _mm_set1_pd(period * 268435456.0);
+        const __m128 vd = _mm_set1_ps(d);
+        const auto select = [](__m128d mask, __m128d yes, __m128d no) {
+            return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+        };
+        for (; k + 2 <= count; k += 2) {
+            const __m128 p =
+                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(phases + k)));
+            const __m128d x = _mm_add_pd(_mm_cvtps_pd(_mm_mul_ps(p, vd)), vSince);
+            const __m128d near = _mm_and_pd(_mm_cmpgt_pd(x, zero), _mm_cmplt_pd(x, most));
+            if (_mm_movemask_pd(near) != 3) {
+                at(k);
+                at(k + 1);
+                continue;
+            }
+            const __m128d quotient = _mm_div_pd(x, vPeriod);
+            const __m128i whole = _mm_cvttpd_epi32(quotient);
+            const __m128d q = _mm_cvtepi32_pd(whole);
+            __m128d r = _mm_sub_pd(x, _mm_mul_pd(q, vPeriod));
+            const __m128d below = _mm_sub_pd(x, _mm_mul_pd(_mm_sub_pd(q, one), vPeriod));
+            const __m128d above = _mm_sub_pd(x, _mm_mul_pd(_mm_add_pd(q, one), vPeriod));
+            r = select(_mm_cmplt_pd(r, zero), below, select(_mm_cmpge_pd(r, vPeriod), above, r));
+            const __m128d level = select(_mm_cmpge_pd(r, vFade), one, _mm_div_pd(r, vFade));
+            _mm_storel_pi(reinterpret_cast<__m64*>(levels + k), _mm_cvtpd_ps(level));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(loops + k), whole);
+            loop = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+        }
     }
+#endif
+    for (; k < count; ++k) at(k);
     mPhaseLoop = loop;
 }
 

@@ -62,8 +62,8 @@ TEST(SawToothTest, ValuesAtOnceAreValuesOneByOne) {
     const Row rows[] = {{1000, 1, 10000, 10250},    {1300, 0.5f, 5000, 5000}, {1300, 0.005f, 0, 7},
                         {1000, 0.3f, 10000, 12500}, {1000, 0, 10000, 10500},  {461.5f, 1, 1, 0}};
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> phases = {0,    0.25f, -0.5f,  2.5f, 1, 1e9f,   -3e9f, nan,  0.75f,
-                                       0.8f, 4e-8f, 1e-30f, 3.1f, 7, -1e-3f, 0,     -0.0f};
+    const std::vector<float> phases = {0,    0.25f, -0.5f,  2.5f, 1, -3e9f,  1e9f, nan,  0.75f,
+                                       0.8f, 4e-8f, 1e-30f, 3.1f, 7, -1e-3f, 0,    -0.0f};
     for (const auto& row : rows) {
         SawTooth batch, single;
         for (SawTooth* saw : {&batch, &single}) {
