@@ -113,37 +113,61 @@ struct StepLayer {
 };
 constexpr size_t kMostAtOnce = 64;
 
-// The layers over the step of `width` pixels at x, in their order, into `parts`; false past
-// kMostAtOnce of them. In line: a call the parts escaped to would let the image's stores alias
-// them, so each line would read them again.
-inline __attribute__((always_inline)) bool stepLayers(const QRect& area, int x, int width,
+// A layer that meets a stack's place, cut to its lines.
+struct AreaLayer {
+    const FixtureSpriteBlend::Layer* layer;
+    int top, bottom;
+    intptr_t line;  // the address of the layer's column 0 in its line `top`
+};
+
+// The layers that meet `area`, in their order, into `met` (room for kMostAtOnce + 1); false
+// past kMostAtOnce of them. Without branches: whether a layer meets a place is no pattern.
+inline __attribute__((always_inline)) bool areaLayers(const QRect& area,
                                                       const FixtureSpriteBlend::Layer* layers,
-                                                      size_t count, StepLayer* parts, size_t& n) {
+                                                      size_t count, AreaLayer* met, size_t& n) {
     n = 0;
     for (size_t k = 0; k < count; ++k) {
         const FixtureSpriteBlend::Layer& l = layers[k];
-        const int left = std::max(l.rect.left(), x),
-                  right = std::min(l.rect.right(), x + width - 1);
         const int top = std::max(l.rect.top(), area.top());
         const int bottom = std::min(l.rect.bottom(), area.bottom());
-        if (left > right || top > bottom) continue;
-        if (n == kMostAtOnce) return false;
-        parts[n++] = {
-            &l,
-            top,
-            bottom,
-            left - x,
-            right - left + 1,
-            intptr_t(l.bits) + (top - l.rect.top()) * l.stride + intptr_t(x - l.rect.left()) * 4};
+        const bool meets =
+            (std::max(l.rect.left(), area.left()) <= std::min(l.rect.right(), area.right())) &
+            (top <= bottom);
+        met[n] = {&l, top, bottom,
+                  intptr_t(l.bits) + (top - l.rect.top()) * l.stride - intptr_t(l.rect.left()) * 4};
+        n += meets;
+        if (n > kMostAtOnce) return false;
     }
-    // The layers' lines lie apart in memory and mostly out of cache: all of them are asked for
-    // at once, before the first is read.
+    return true;
+}
+
+// The layers over the step of `width` pixels at x, in their order, into `parts` (room for one
+// more than `count`). In line: a call the parts escaped to would let the image's stores alias
+// them, so each line would read them again.
+inline __attribute__((always_inline)) void stepLayers(int x, int width, const AreaLayer* met,
+                                                      size_t count, StepLayer* parts, size_t& n) {
+    n = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const AreaLayer& m = met[k];
+        const int left = std::max(m.layer->rect.left(), x),
+                  right = std::min(m.layer->rect.right(), x + width - 1);
+        parts[n] = {m.layer, m.top, m.bottom, left - x, right - left + 1, m.line + intptr_t(x) * 4};
+        n += left <= right;
+    }
+}
+
+// The address of line y of a step's layer, at the step's first lane.
+inline __attribute__((always_inline)) intptr_t lineOf(const StepLayer& l, int y) {
+    return l.at + intptr_t(y - l.top) * l.layer->stride;
+}
+
+// The layers' lines lie apart in memory and mostly out of cache: all of a step's are asked for
+// at once, before the first is read.
+inline __attribute__((always_inline)) void askForLines(const StepLayer* parts, size_t n) {
     for (size_t k = 0; k < n; ++k)
         for (int y = parts[k].top; y <= parts[k].bottom; ++y)
-            __builtin_prefetch(reinterpret_cast<const void*>(
-                parts[k].at + intptr_t(y - parts[k].top) * parts[k].layer->stride +
-                4 * parts[k].first));
-    return true;
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(lineOf(parts[k], y) + 4 * parts[k].first));
 }
 
 // Each step of sixteen pixels of a line is made in a register: the ground's, then every layer
@@ -152,14 +176,18 @@ inline __attribute__((always_inline)) bool stepLayers(const QRect& area, int x, 
 PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toStride,
                             const QRect& area, const FixtureSpriteBlend::Layer* layers,
                             size_t count) {
-    StepLayer parts[kMostAtOnce];
+    AreaLayer met[kMostAtOnce + 1];
+    StepLayer parts[kMostAtOnce + 1];
     __mmask16 masks[kMostAtOnce];
+    size_t m = 0;
+    if (!areaLayers(area, layers, count, met, m))
+        return stackPlain(ground, to, toStride, area, layers, count);
     for (int x = area.left(); x <= area.right(); x += 16) {
         const int width = std::min(16, area.right() + 1 - x);
         const __mmask16 step = firstLanes(width);
         size_t n = 0;
-        if (!stepLayers(area, x, width, layers, count, parts, n))
-            return stackPlain(ground, to, toStride, area, layers, count);
+        stepLayers(x, width, met, m, parts, n);
+        askForLines(parts, n);
         for (size_t k = 0; k < n; ++k)
             masks[k] = __mmask16(firstLanes(parts[k].count) << parts[k].first);
         uchar* out = to + area.top() * toStride + x * 4;
@@ -168,7 +196,7 @@ PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toS
             for (size_t k = 0; k < n; ++k) {
                 const StepLayer& l = parts[k];
                 if (y < l.top || y > l.bottom) continue;
-                const intptr_t line = l.at + intptr_t(y - l.top) * l.layer->stride;
+                const intptr_t line = lineOf(l, y);
                 v = blend16(_mm512_maskz_loadu_epi32(masks[k], reinterpret_cast<const void*>(line)),
                             v);
             }
@@ -177,44 +205,91 @@ PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toS
     }
 }
 
-// As stackWide, eight pixels a step in a register of 256 bits. Lanes are masked by vectors;
-// only a step narrower than eight is stored through its mask (masked stores are slow on some
-// processors, masked loads are not).
+// As stackWide, eight pixels a step in a register of 256 bits, lanes masked by vectors.
 __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar* to,
                                                qsizetype toStride, const QRect& area,
                                                const FixtureSpriteBlend::Layer* layers,
                                                size_t count) {
     using Pixels = Lanes<32>::Pixels;
-    StepLayer parts[kMostAtOnce];
+    AreaLayer met[kMostAtOnce + 1];
+    StepLayer parts[kMostAtOnce + 1];
     __m256i masks[kMostAtOnce];
+    size_t m = 0;
+    if (!areaLayers(area, layers, count, met, m))
+        return stackPlain(ground, to, toStride, area, layers, count);
     const __m256i place = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int x = area.left(); x <= area.right(); x += 8) {
         const int width = std::min(8, area.right() + 1 - x);
         const __m256i step = _mm256_cmpgt_epi32(_mm256_set1_epi32(width), place);
         size_t n = 0;
-        if (!stepLayers(area, x, width, layers, count, parts, n))
-            return stackPlain(ground, to, toStride, area, layers, count);
+        stepLayers(x, width, met, m, parts, n);
+        // Each layer's first two lines asked for now, the others two lines ahead of their use:
+        // asking for all of a step's at once takes longer than it spares on eight lanes.
+        for (size_t k = 0; k < n; ++k) {
+            const intptr_t first = parts[k].at + 4 * parts[k].first;
+            __builtin_prefetch(reinterpret_cast<const void*>(first));
+            __builtin_prefetch(reinterpret_cast<const void*>(first + parts[k].layer->stride));
+        }
         for (size_t k = 0; k < n; ++k)
             masks[k] = _mm256_andnot_si256(
                 _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first), place),
                 _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first + parts[k].count), place));
         uchar* out = to + area.top() * toStride + x * 4;
-        for (int y = area.top(); y <= area.bottom(); ++y, out += toStride) {
-            Pixels v = Pixels(
-                _mm256_maskload_epi32(reinterpret_cast<const int*>(ground[y] + x * 4), step));
+        // A narrow step is stored whole with the pixels beside it read back, where the line has
+        // room: a masked store takes many times a plain one on some processors.
+        const bool whole = width == 8 || (x + 8) * 4 <= toStride;
+#define PLENDRA_STORE(at, v)                                                                     \
+    do {                                                                                         \
+        auto* d = reinterpret_cast<__m256i*>(at);                                                \
+        if (width == 8)                                                                          \
+            _mm256_storeu_si256(d, __m256i(v));                                                  \
+        else if (whole)                                                                          \
+            _mm256_storeu_si256(d, _mm256_blendv_epi8(_mm256_loadu_si256(d), __m256i(v), step)); \
+        else                                                                                     \
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), step, __m256i(v));                \
+    } while (false)
+#define PLENDRA_GROUND(y) \
+    Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(ground[y] + x * 4), step))
+        // Two lines at once: their blends do not wait on each other, so one fills the other's
+        // gaps while a layer's line is being read.
+        int y = area.top();
+        for (; y < area.bottom(); y += 2, out += 2 * toStride) {
+            Pixels v = PLENDRA_GROUND(y), w = PLENDRA_GROUND(y + 1);
+            for (size_t k = 0; k < n; ++k) {
+                const StepLayer& l = parts[k];
+                if (y + 1 < l.top || y > l.bottom) continue;
+                const intptr_t line = lineOf(l, y);
+                const qsizetype stride = l.layer->stride;
+                __builtin_prefetch(reinterpret_cast<const void*>(line + 2 * stride + 4 * l.first));
+                __builtin_prefetch(reinterpret_cast<const void*>(line + 3 * stride + 4 * l.first));
+                if (y >= l.top) {
+                    const Pixels src =
+                        Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(line), masks[k]));
+                    PLENDRA_BLEND_LANES(Pixels, Lanes<32>::Parts, src, v, v);
+                }
+                if (y + 1 <= l.bottom) {
+                    const Pixels src = Pixels(_mm256_maskload_epi32(
+                        reinterpret_cast<const int*>(line + stride), masks[k]));
+                    PLENDRA_BLEND_LANES(Pixels, Lanes<32>::Parts, src, w, w);
+                }
+            }
+            PLENDRA_STORE(out, v);
+            PLENDRA_STORE(out + toStride, w);
+        }
+        if (y == area.bottom()) {
+            Pixels v = PLENDRA_GROUND(y);
             for (size_t k = 0; k < n; ++k) {
                 const StepLayer& l = parts[k];
                 if (y < l.top || y > l.bottom) continue;
-                const intptr_t line = l.at + intptr_t(y - l.top) * l.layer->stride;
+                const intptr_t line = lineOf(l, y);
                 const Pixels src =
                     Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(line), masks[k]));
                 PLENDRA_BLEND_LANES(Pixels, Lanes<32>::Parts, src, v, v);
             }
-            if (width == 8)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), __m256i(v));
-            else
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(out), step, __m256i(v));
+            PLENDRA_STORE(out, v);
         }
+#undef PLENDRA_GROUND
+#undef PLENDRA_STORE
     }
 }
 #endif

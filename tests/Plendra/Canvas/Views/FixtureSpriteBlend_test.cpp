@@ -44,26 +44,31 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
     }
     for (int lanes = int(FixtureCellLayer::lanes()); lanes >= 0; --lanes) {
         const auto before = FixtureCellLayer::limitLanes(FixtureCellLayer::Lanes(lanes));
-        for (int width = 1; width <= 40; ++width) {
-            SCOPED_TRACE(testing::Message() << "lanes " << lanes << ", width " << width);
-            const QRect area(width % 13, width % 7, width, 25);
-            QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(0x12345678);
-            QImage expected = image.copy();
-            FixtureSpriteBlend::stack(lines.data(), image.bits(), image.bytesPerLine(), area,
-                                      layers.data(), layers.size());
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    uint32_t p = reinterpret_cast<const uint32_t*>(ground.constScanLine(y))[x];
-                    for (const auto& l : layers)
-                        if (l.rect.contains(x, y))
-                            p = over(reinterpret_cast<const uint32_t*>(
-                                         l.bits + (y - l.rect.top()) * l.stride)[x - l.rect.left()],
-                                     p);
-                    reinterpret_cast<uint32_t*>(expected.scanLine(y))[x] = p;
-                }
-            EXPECT_TRUE(image == expected);
-        }
+        // Odd and even heights, and places that end at the image's right edge.
+        for (int width = 1; width <= 40; ++width)
+            for (const QRect& area : {QRect(width % 13, width % 7, width, 25),
+                                      QRect(ground.width() - width, width % 5, width, 24)}) {
+                SCOPED_TRACE(testing::Message()
+                             << "lanes " << lanes << ", area " << area.x() << "," << area.y() << " "
+                             << width << "x" << area.height());
+                QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(0x12345678);
+                QImage expected = image.copy();
+                FixtureSpriteBlend::stack(lines.data(), image.bits(), image.bytesPerLine(), area,
+                                          layers.data(), layers.size());
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        uint32_t p = reinterpret_cast<const uint32_t*>(ground.constScanLine(y))[x];
+                        for (const auto& l : layers)
+                            if (l.rect.contains(x, y))
+                                p = over(
+                                    reinterpret_cast<const uint32_t*>(
+                                        l.bits + (y - l.rect.top()) * l.stride)[x - l.rect.left()],
+                                    p);
+                        reinterpret_cast<uint32_t*>(expected.scanLine(y))[x] = p;
+                    }
+                EXPECT_TRUE(image == expected);
+            }
         FixtureCellLayer::limitLanes(before);
     }
 }
