@@ -127,16 +127,19 @@ inline __attribute__((always_inline)) bool areaLayers(const QRect& area,
                                                       size_t count, AreaLayer* met, size_t& n) {
     n = 0;
     for (size_t k = 0; k < count; ++k) {
-        const FixtureSpriteBlend::Layer& l = layers[k];
-        const int top = std::max(l.rect.top(), area.top());
-        const int bottom = std::min(l.rect.bottom(), area.bottom());
-        const bool meets =
-            (std::max(l.rect.left(), area.left()) <= std::min(l.rect.right(), area.right())) &
-            (top <= bottom);
-        met[n] = {&l, top, bottom,
-                  intptr_t(l.bits) + (top - l.rect.top()) * l.stride - intptr_t(l.rect.left()) * 4};
-        n += meets;
+        const QRect& r = layers[k].rect;
+        met[n].layer = &layers[k];
+        n += (std::max(r.left(), area.left()) <= std::min(r.right(), area.right())) &
+             (std::max(r.top(), area.top()) <= std::min(r.bottom(), area.bottom()));
         if (n > kMostAtOnce) return false;
+    }
+    // Most layers miss the place: the rest is worked out only for those that meet it.
+    for (size_t k = 0; k < n; ++k) {
+        const FixtureSpriteBlend::Layer& l = *met[k].layer;
+        met[k].top = std::max(l.rect.top(), area.top());
+        met[k].bottom = std::min(l.rect.bottom(), area.bottom());
+        met[k].line =
+            intptr_t(l.bits) + (met[k].top - l.rect.top()) * l.stride - intptr_t(l.rect.left()) * 4;
     }
     return true;
 }
@@ -205,15 +208,33 @@ PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toS
     }
 }
 
+// `s` over `d` in eight lanes, as PLENDRA_BLEND_LANES gives them, each alpha spread onto its
+// pixel's two halves by one shuffle instead of two shifts and an or.
+#define PLENDRA_BLEND_AVX2(s, d, out)                                          \
+    do {                                                                       \
+        using Parts = Lanes<32>::Parts;                                        \
+        const Parts a = 0xff - Parts(_mm256_shuffle_epi8(__m256i(s), spread)); \
+        Parts ag = (Parts(d) >> 8) * a, rb = (Parts(d) & 0xff) * a;            \
+        ag += (ag >> 8) + 0x80;                                                \
+        rb += (rb >> 8) + 0x80;                                                \
+        (out) = (s) + (Pixels(ag & 0xff00) | Pixels(rb >> 8));                 \
+    } while (false)
+
 // As stackWide, eight pixels a step in a register of 256 bits, lanes masked by vectors.
 __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar* to,
                                                qsizetype toStride, const QRect& area,
                                                const FixtureSpriteBlend::Layer* layers,
                                                size_t count) {
     using Pixels = Lanes<32>::Pixels;
+    const __m256i spread =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
     AreaLayer met[kMostAtOnce + 1];
     StepLayer parts[kMostAtOnce + 1];
     __m256i masks[kMostAtOnce];
+    // Each layer's line 0 in the step, as if it had one, and the step between its lines.
+    intptr_t bases[kMostAtOnce];
+    qsizetype strides[kMostAtOnce];
     size_t m = 0;
     if (!areaLayers(area, layers, count, met, m))
         return stackPlain(ground, to, toStride, area, layers, count);
@@ -230,10 +251,13 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
             __builtin_prefetch(reinterpret_cast<const void*>(first));
             __builtin_prefetch(reinterpret_cast<const void*>(first + parts[k].layer->stride));
         }
-        for (size_t k = 0; k < n; ++k)
+        for (size_t k = 0; k < n; ++k) {
             masks[k] = _mm256_andnot_si256(
                 _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first), place),
                 _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first + parts[k].count), place));
+            strides[k] = parts[k].layer->stride;
+            bases[k] = parts[k].at - intptr_t(parts[k].top) * strides[k];
+        }
         uchar* out = to + area.top() * toStride + x * 4;
         // A narrow step is stored whole with the pixels beside it read back, where the line has
         // room: a masked store takes many times a plain one on some processors.
@@ -258,19 +282,19 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
             for (size_t k = 0; k < n; ++k) {
                 const StepLayer& l = parts[k];
                 if (y + 1 < l.top || y > l.bottom) continue;
-                const intptr_t line = lineOf(l, y);
-                const qsizetype stride = l.layer->stride;
-                __builtin_prefetch(reinterpret_cast<const void*>(line + 2 * stride + 4 * l.first));
-                __builtin_prefetch(reinterpret_cast<const void*>(line + 3 * stride + 4 * l.first));
+                const qsizetype stride = strides[k];
+                const intptr_t line = bases[k] + y * stride;
+                __builtin_prefetch(reinterpret_cast<const void*>(line + 2 * stride));
+                __builtin_prefetch(reinterpret_cast<const void*>(line + 3 * stride));
                 if (y >= l.top) {
                     const Pixels src =
                         Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(line), masks[k]));
-                    PLENDRA_BLEND_LANES(Pixels, Lanes<32>::Parts, src, v, v);
+                    PLENDRA_BLEND_AVX2(src, v, v);
                 }
                 if (y + 1 <= l.bottom) {
                     const Pixels src = Pixels(_mm256_maskload_epi32(
                         reinterpret_cast<const int*>(line + stride), masks[k]));
-                    PLENDRA_BLEND_LANES(Pixels, Lanes<32>::Parts, src, w, w);
+                    PLENDRA_BLEND_AVX2(src, w, w);
                 }
             }
             PLENDRA_STORE(out, v);
@@ -279,12 +303,10 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
         if (y == area.bottom()) {
             Pixels v = PLENDRA_GROUND(y);
             for (size_t k = 0; k < n; ++k) {
-                const StepLayer& l = parts[k];
-                if (y < l.top || y > l.bottom) continue;
-                const intptr_t line = lineOf(l, y);
-                const Pixels src =
-                    Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(line), masks[k]));
-                PLENDRA_BLEND_LANES(Pixels, Lanes<32>::Parts, src, v, v);
+                if (y < parts[k].top || y > parts[k].bottom) continue;
+                const Pixels src = Pixels(_mm256_maskload_epi32(
+                    reinterpret_cast<const int*>(bases[k] + y * strides[k]), masks[k]));
+                PLENDRA_BLEND_AVX2(src, v, v);
             }
             PLENDRA_STORE(out, v);
         }
@@ -292,6 +314,7 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
 #undef PLENDRA_STORE
     }
 }
+#undef PLENDRA_BLEND_AVX2
 #endif
 
 }  // namespace
