@@ -9,6 +9,8 @@ namespace {
 // Differences are gathered in steps of this many pixels along a line: fewer, wider rectangles
 // cost less to lay again than the pixels they add.
 constexpr int kStep = 4;
+// The pixels of a line the stack makes at once however few of them are asked for.
+constexpr int kStack = 8;
 // Past this many pixels compared, both pictures are laid again whole.
 constexpr int64_t kMostCompared = 512 * 512;
 constexpr size_t kMostKept = 512;
@@ -116,7 +118,37 @@ std::vector<QRect> FixtureSpriteChanges::find(const QImage& before, const QImage
         endRun();
         open.swap(stillOpen);
     }
-    return found;
+    return stacked(std::move(found));
+}
+
+std::vector<QRect> FixtureSpriteChanges::stacked(std::vector<QRect> found) {
+    // Ordered by their first line, as they were found. A rectangle goes into the one ending on
+    // the line above it when the two together take as many steps of the stack a line as each
+    // alone: a shape's curved edge, a few pixels to the side each line, is then one place
+    // instead of one a line or two.
+    const auto steps = [](int left, int right) { return (right - left + kStack) / kStack; };
+    std::vector<QRect> out;
+    std::vector<size_t> open;  // in `out`, those that may still grow
+    for (const QRect& r : found) {
+        const int n = steps(r.left(), r.right());
+        bool joined = false;
+        for (size_t k : open) {
+            QRect& into = out[k];
+            if (into.bottom() + 1 != r.top() || steps(into.left(), into.right()) != n) continue;
+            const int left = std::min(into.left(), r.left()),
+                      right = std::max(into.right(), r.right());
+            if (steps(left, right) != n) continue;
+            into = QRect(QPoint(left, into.top()), QPoint(right, r.bottom()));
+            joined = true;
+            break;
+        }
+        if (joined) continue;
+        // Those ending above the line before this one can grow no more.
+        std::erase_if(open, [&](size_t k) { return out[k].bottom() + 1 < r.top(); });
+        open.push_back(out.size());
+        out.push_back(r);
+    }
+    return out;
 }
 
 }  // namespace Plendra

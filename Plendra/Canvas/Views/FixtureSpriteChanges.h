@@ -35,6 +35,8 @@ private:
     };
     // The rectangles where they differ, with `before` at (0, 0) and `after` at `offset`.
     static std::vector<QRect> find(const QImage& before, const QImage& after, QPoint offset);
+    // `found`, its narrow rectangles on lines one after the other joined where they fit a step.
+    static std::vector<QRect> stacked(std::vector<QRect> found);
     std::unordered_map<Key, std::vector<QRect>, KeyHash> m_kept;
     std::unordered_map<qint64, QRect> m_shown;
 };
