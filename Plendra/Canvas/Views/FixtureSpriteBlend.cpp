@@ -129,8 +129,8 @@ inline __attribute__((always_inline)) bool areaLayers(const QRect& area,
     for (size_t k = 0; k < count; ++k) {
         const QRect& r = layers[k].rect;
         met[n].layer = &layers[k];
-        n += (std::max(r.left(), area.left()) <= std::min(r.right(), area.right())) &
-             (std::max(r.top(), area.top()) <= std::min(r.bottom(), area.bottom()));
+        n += size_t(std::max(r.left(), area.left()) <= std::min(r.right(), area.right())) &
+             size_t(std::max(r.top(), area.top()) <= std::min(r.bottom(), area.bottom()));
         if (n > kMostAtOnce) return false;
     }
     // Most layers miss the place: the rest is worked out only for those that meet it.
