@@ -474,6 +474,13 @@ bool meets(const QRect& a, const QRect& b) {
            a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
+// The pixels two rectangles share (none: an empty one), worked out here for the same reason.
+QRect cut(const QRect& a, const QRect& b) {
+    if (!meets(a, b)) return {};
+    return QRect(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                 QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+}
+
 // The pixels of `rect` from `from`, which holds those of `fromRect`, into `to`.
 void copyPixels(uchar* to, qsizetype stride, const QImage& from, QPoint fromAt, const QRect& rect) {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -627,7 +634,7 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         if (r.isEmpty()) return;
         for (int sy = r.top() / kSquare; sy <= r.bottom() / kSquare; ++sy)
             for (int sx = r.left() / kSquare; sx <= r.right() / kSquare; ++sx)
-                f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)]);
+                f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)], sx, sy);
     };
     if (m_squares.size() != size_t(columns) * size_t(rows) || m_squareColumns != columns ||
         m_squareBoxes.size() != m_marks.size()) {
@@ -636,29 +643,31 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         m_squareBoxes.assign(m_marks.size(), QRect());
     }
     for (size_t i = 0; i < m_marks.size(); ++i) {
-        const QRect box = entries[i].view ? m_marks[i].box & all : QRect();
+        const QRect box = entries[i].view ? cut(m_marks[i].box, all) : QRect();
         QRect& filed = m_squareBoxes[i];
         if (box == filed || (box.isEmpty() && filed.isEmpty())) continue;
-        eachSquare(filed, [&](std::vector<uint32_t>& square) {
-            *std::find(square.begin(), square.end(), uint32_t(i)) = square.back();
+        eachSquare(filed, [&](std::vector<Filed>& square, int, int) {
+            *std::find_if(square.begin(), square.end(),
+                          [&](const Filed& f) { return f.view == uint32_t(i); }) = square.back();
             square.pop_back();
         });
-        eachSquare(box, [&](std::vector<uint32_t>& square) { square.push_back(uint32_t(i)); });
+        eachSquare(box, [&](std::vector<Filed>& square, int, int) {
+            square.push_back({box, uint32_t(i)});
+        });
         filed = box;
     }
-    m_seen.assign(m_marks.size(), 0);
     std::vector<uint32_t>& under = m_under;
-    uint32_t search = 0;
-    // The views meeting a place, in drawing order.
+    // The views meeting a place, in drawing order. The boxes are read beside the views'
+    // numbers, and a view filed in several squares is taken from the one holding the first
+    // pixel its box shares with the place.
     auto find = [&](const QRect& r, std::vector<uint32_t>& found) {
-        ++search;
         found.clear();
-        eachSquare(r & all, [&](const std::vector<uint32_t>& square) {
-            for (uint32_t i : square)
-                if (m_seen[i] != search && meets(m_marks[i].box, r)) {
-                    m_seen[i] = search;
-                    found.push_back(i);
-                }
+        const QRect place = cut(r, all);
+        eachSquare(place, [&](const std::vector<Filed>& square, int sx, int sy) {
+            for (const Filed& f : square)
+                if (meets(f.box, place) && std::max(f.box.left(), place.left()) / kSquare == sx &&
+                    std::max(f.box.top(), place.top()) / kSquare == sy)
+                    found.push_back(f.view);
         });
         std::sort(found.begin(), found.end());
     };
@@ -748,8 +757,12 @@ void FixtureImageRenderer::takeLook() {
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
         LabelInput input;
-        if (m_labelsShown && e.view && e.view->isEnabled && !offImage(e.view->frame(), m_size))
-            input = {true, positionOf(e.view.get()), labelOf ? labelOf(e) : Label{}};
+        if (m_labelsShown && e.view && e.view->isEnabled && !offImage(e.view->frame(), m_size)) {
+            // Only a selected view has a place in the order.
+            const bool selected = e.view->tessaroSelectedMode == TessaroSelectedMode::Selected;
+            input = {true, selected ? positionOf(e.view.get()) : -1,
+                     labelOf ? labelOf(e) : Label{}};
+        }
         // Laying the texts out anew costs more than the rest of a view's look: they are made
         // again only when what they are made from changed.
         LabelInput& kept = m_labelInputs[i];

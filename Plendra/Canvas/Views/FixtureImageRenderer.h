@@ -227,10 +227,15 @@ private:
     std::vector<ShapeSprite> m_shapes;  // each view's last
     std::unordered_map<ShapeKey, std::shared_ptr<const QImage>, ShapeKeyHash> m_shapeSprites;
     std::vector<LabelPlace> m_labelPlaces;
-    std::vector<std::vector<uint32_t>> m_squares;  // the views in each square of the image
-    std::vector<QRect> m_squareBoxes;              // where each view is filed
+    // A view filed in a square of the image, with its box there.
+    struct Filed {
+        QRect box;
+        uint32_t view = 0;
+    };
+    std::vector<std::vector<Filed>> m_squares;  // the views in each square of the image
+    std::vector<QRect> m_squareBoxes;           // where each view is filed
     int m_squareColumns = 0;
-    std::vector<uint32_t> m_seen, m_under;
+    std::vector<uint32_t> m_under;
     std::vector<FixtureSpriteBlend::Layer> m_layers;
     // The snap grid alone, what a whole frame starts from, and what it was painted from.
     QImage m_ground;
