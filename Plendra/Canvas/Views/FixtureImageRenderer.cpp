@@ -132,41 +132,45 @@ struct LookWords {
     }
 };
 
-// Notes a look over the one kept: while each note equals the kept one nothing is written, and
-// from the first that differs on the kept look is the new one. A steady frame thus reads the
-// kept look once instead of writing it anew and comparing the two.
+// Notes a look over the one kept, word by word in place, and whether any word differed: no
+// branch on each word, so a view's notes stay a few instructions whether its look changed or not.
 class LookNotes {
 public:
-    explicit LookNotes(std::vector<uint64_t>& kept) : m_kept(kept) {}
+    explicit LookNotes(std::vector<uint64_t>& kept)
+        : m_kept(kept), m_at(kept.data()), m_end(kept.data() + kept.size()) {}
     template <typename T>
     void operator()(T value) {
         const uint64_t v = lookWord(value);
-        if (m_same) {
-            if (m_at < m_kept.size() && m_kept[m_at] == v) {
-                ++m_at;
-                return;
-            }
-            m_same = false;
-            m_kept.resize(m_at);
-        }
-        m_kept.push_back(v);
+        if (m_at == m_end) return add(v);
+        m_differs |= *m_at ^ v;
+        *m_at++ = v;
     }
     void rect(const CanvasRect& r) {
         for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
     }
     // Whether the look differs from the kept one, which from now on is this look.
     bool changed() {
-        if (m_same && m_at != m_kept.size()) {
-            m_same = false;
-            m_kept.resize(m_at);
+        const auto at = size_t(m_at - m_kept.data());
+        if (at != m_kept.size()) {
+            m_kept.resize(at);
+            return true;
         }
-        return !m_same;
+        return m_differs != 0;
     }
 
 private:
+    // A look longer than the kept one.
+    void add(uint64_t v) {
+        const auto at = size_t(m_at - m_kept.data());
+        m_kept.push_back(v);
+        m_at = m_kept.data() + at + 1;
+        m_end = m_kept.data() + m_kept.size();
+        m_differs = 1;
+    }
     std::vector<uint64_t>& m_kept;
-    size_t m_at = 0;
-    bool m_same = true;
+    uint64_t* m_at;
+    uint64_t* m_end;
+    uint64_t m_differs = 0;
 };
 
 }  // namespace
