@@ -367,7 +367,13 @@ void FixtureImageRenderer::markViews(const QImage& image) {
     LookHash whole;
     noteFrameLook(whole);
     m_wholeLook = whole.h;
-    m_marks.resize(entries.size());
+    ++m_markings;
+    if (m_marks.size() != entries.size()) {
+        m_marks.resize(entries.size());
+        m_unbounded = size_t(std::count_if(m_marks.begin(), m_marks.end(),
+                                           [](const ViewMark& m) { return !m.bounded; }));
+    }
+    m_markedAt.resize(entries.size());
     m_draws.resize(entries.size());
     m_markInputs.resize(entries.size());
     m_shapes.resize(entries.size());
@@ -395,7 +401,9 @@ void FixtureImageRenderer::markViews(const QImage& image) {
         MarkInput& kept = m_markInputs[i];
         if (v && m_draws[i].shape && kept == input.words) continue;
         kept = input.words;
+        m_markedAt[i] = m_markings;
         ViewMark& mark = m_marks[i];
+        m_unbounded -= mark.bounded ? 0 : 1;
         mark = ViewMark{};
         m_draws[i] = ViewDraw{};
         LookHash look;
@@ -453,6 +461,7 @@ void FixtureImageRenderer::markViews(const QImage& image) {
             }
         }
         mark.look = look.h;
+        m_unbounded += mark.bounded ? 0 : 1;
         if (mark.bounded)
             mark.box = mark.shape | mark.label;
         else
@@ -554,10 +563,16 @@ void FixtureImageRenderer::paintWhole(QImage& image, Held& held) {
     }
     held.layer = 0;
     held.wholeLook = m_wholeLook;
-    held.marks = m_marks;
+    // Only the views marked since the image's marks differ from them.
+    const bool fewer = held.marks.size() == m_marks.size() && held.sprites.size() == m_draws.size();
+    const uint64_t since = fewer ? held.markings : 0;
+    if (!fewer) held.marks = m_marks;
+    held.markings = m_markings;
     // The sprites the image now holds, kept alive for the next frame's comparison.
     held.sprites.resize(m_draws.size());
     for (size_t i = 0; i < m_draws.size(); ++i) {
+        if (m_markedAt[i] <= since) continue;
+        held.marks[i] = m_marks[i];
         const ViewDraw& d = m_draws[i];
         HeldSprites& h = held.sprites[i];
         if (!d.shape)
@@ -579,11 +594,14 @@ bool FixtureImageRenderer::findChanges(const Held& held, const QRect& all) {
     m_changes.clear();
     m_changedRects.clear();
     int64_t area = 0;
+    // A view of no known box may paint anywhere.
+    if (m_unbounded > 0) return false;
     for (size_t i = 0; i < m_marks.size(); ++i) {
+        // A view not marked since holds the image's mark.
+        if (m_markedAt[i] <= held.markings) continue;
         const ViewMark& now = m_marks[i];
         const ViewMark& before = held.marks[i];
-        // A view of no known box may paint anywhere.
-        if (!now.bounded || !before.bounded) return false;
+        if (!before.bounded) return false;
         if (now.look == before.look && now.box == before.box) continue;
         const HeldSprites& was = held.sprites[i];
         const ViewDraw& is = m_draws[i];
@@ -645,8 +663,11 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         m_squares.assign(size_t(columns) * size_t(rows), {});
         m_squareColumns = columns;
         m_squareBoxes.assign(m_marks.size(), QRect());
+        m_filedAt = 0;
     }
+    // Only the views marked since they were filed may have moved.
     for (size_t i = 0; i < m_marks.size(); ++i) {
+        if (m_markedAt[i] <= m_filedAt) continue;
         const QRect box = entries[i].view ? cut(m_marks[i].box, all) : QRect();
         QRect& filed = m_squareBoxes[i];
         if (box == filed || (box.isEmpty() && filed.isEmpty())) continue;
@@ -660,6 +681,7 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         });
         filed = box;
     }
+    m_filedAt = m_markings;
     std::vector<uint32_t>& under = m_under;
     // The views meeting a place, in drawing order. The boxes are read beside the views'
     // numbers, and a view filed in several squares is taken from the one holding the first

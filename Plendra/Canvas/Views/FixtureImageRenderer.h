@@ -202,6 +202,7 @@ private:
         std::vector<uint32_t> colours;
         uint64_t wholeLook = 0;
         std::vector<ViewMark> marks;
+        uint64_t markings = 0;  // the marking its marks are from
         std::vector<HeldSprites> sprites;
     };
     // A frame painted whole: only where a view's look or place differs from what the image
@@ -222,6 +223,12 @@ private:
     FixtureSpriteChanges m_spriteChanges;
     uint64_t m_wholeLook = 0;
     std::vector<ViewMark> m_marks;
+    // How many times the views were marked, and at which marking each view's mark was last made:
+    // a view not marked since a frame keeps that frame's mark.
+    uint64_t m_markings = 0;
+    std::vector<uint64_t> m_markedAt;
+    size_t m_unbounded = 0;  // marks of no known box
+    uint64_t m_filedAt = 0;  // the marking the squares were filed at
     Held m_imageHeld, m_spareHeld;
     std::vector<ViewDraw> m_draws;
     std::vector<ShapeSprite> m_shapes;  // each view's last
