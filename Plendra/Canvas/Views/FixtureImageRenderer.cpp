@@ -132,6 +132,39 @@ struct LookWords {
     }
 };
 
+// A look's words written over the kept ones in place, noting whether any differed: no copy made
+// and compared a view.
+template <size_t N>
+class WordsOver {
+public:
+    explicit WordsOver(std::array<uint64_t, N>& kept) : m_kept(kept) {}
+    template <typename T>
+    void operator()(T value) {
+        const uint64_t v = lookWord(value);
+        m_differs |= m_kept[m_at] ^ v;
+        m_kept[m_at++] = v;
+    }
+    void rect(const CanvasRect& r) {
+        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
+    }
+    void colour(const RgbaColor& c) {
+        for (double v : {c.red, c.green, c.blue, c.alpha}) (*this)(v);
+    }
+    // Whether any word differed, the words not noted being zeros.
+    bool changed() {
+        for (; m_at < N; ++m_at) {
+            m_differs |= m_kept[m_at];
+            m_kept[m_at] = 0;
+        }
+        return m_differs != 0;
+    }
+
+private:
+    std::array<uint64_t, N>& m_kept;
+    size_t m_at = 0;
+    uint64_t m_differs = 0;
+};
+
 // Notes a look over the one kept, word by word in place, and whether any word differed: no
 // branch on each word, so a view's notes stay a few instructions whether its look changed or not.
 class LookNotes {
@@ -385,7 +418,7 @@ void FixtureImageRenderer::markViews(const QImage& image) {
         const TessaroTouchMoveView* v = entries[i].view.get();
         // A view laid as sprites whose inputs stay keeps its mark: a drag marks the moved
         // views only.
-        LookWords<std::tuple_size_v<MarkInput>> input;
+        WordsOver input(m_markInputs[i]);
         if (v) {
             input(v);
             input(int(v->shape));
@@ -398,9 +431,7 @@ void FixtureImageRenderer::markViews(const QImage& image) {
             input(m_spritesGeneration);
             input(m_labelStamps[i]);
         }
-        MarkInput& kept = m_markInputs[i];
-        if (v && m_draws[i].shape && kept == input.words) continue;
-        kept = input.words;
+        if (!input.changed() && v && m_draws[i].shape) continue;
         m_markedAt[i] = m_markings;
         ViewMark& mark = m_marks[i];
         m_unbounded -= mark.bounded ? 0 : 1;
