@@ -28,15 +28,6 @@ inline double channelClamp(double v) {
 #endif
 }
 
-// A channel below 0 made 0; zeros of both signs and not-a-number kept.
-inline double nonNegative(double v) {
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(v)));
-#else
-    return v < 0 ? 0 : v;
-#endif
-}
-
 inline double blend(double target, double base, double f) { return base * (1 - f) + target * f; }
 
 }  // namespace ColorBlend

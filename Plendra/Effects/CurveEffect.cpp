@@ -124,7 +124,7 @@ double CurveEffect::shapeAt(double g) const {
     const double x = g / period;
     switch (signalType) {
         case CurveEffectSignal::Sine:
-            return sineAt(g, period);
+            return sineOfShare(x);
         case CurveEffectSignal::Saw:
             return x;
         case CurveEffectSignal::InverseSaw:
@@ -154,7 +154,7 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
     const double period = totalLoopDuration;
     if (signalType == CurveEffectSignal::Sine) {
         for (size_t i = 0; i < count; ++i) values[i] = values[i] / period;
-        for (size_t i = 0; i < count; ++i) values[i] = (std::sin(values[i] * 6.284) + 1) * 0.5;
+        for (size_t i = 0; i < count; ++i) values[i] = sineOfShare(values[i]);
     } else {
         for (size_t i = 0; i < count; ++i) values[i] = shapeAt(values[i]);
     }

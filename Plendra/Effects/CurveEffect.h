@@ -57,9 +57,8 @@ private:
     // Where in its period the cell at i stands at g0 (ms), and the shape's value there.
     double placeInPeriod(size_t i, double g0, double evenPhase) const;
     double shapeAt(double g) const;
-    static double sineAt(double g, double period) {
-        return (std::sin(g / period * 6.284) + 1) * 0.5;
-    }
+    // The sine's value at a share x of its period.
+    static double sineOfShare(double x) { return (std::sin(x * 6.284) + 1) * 0.5; }
     // The shape's values of a pass's first `count` cells into m_shapes (kept: no allocation
     // a frame).
     void shapesOfPass(size_t count, double evenPhase);

@@ -97,16 +97,7 @@ void RainbowEffect::updateFixtures(double t) {
             // Made in registers, then stored clamped once.
             ViewColour mix;
             interpolateChannels(a, b, level, mix);
-            using ColorBlend::nonNegative;
-            colour.red = nonNegative(mix.red);
-            colour.green = nonNegative(mix.green);
-            colour.blue = nonNegative(mix.blue);
-            colour.white = nonNegative(mix.white);
-            colour.coldWhite = nonNegative(mix.coldWhite);
-            colour.warmWhite = nonNegative(mix.warmWhite);
-            colour.amber = nonNegative(mix.amber);
-            colour.colorTemperature = nonNegative(mix.colorTemperature);
-            colour.dimmer = nonNegative(mix.dimmer);
+            copyNonNegativeChannels(mix, colour);
         }
         applyCellColours();
         countPreviewPass();

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Ground/RgbaColor.h"
 #include "Tarnwick/FYXChannelType.h"
@@ -54,8 +57,7 @@ private:
     static ChannelTypes makeRedTypes();
 };
 
-// Into any record with the nine channels' fields: a colour's nine values, and each negative
-// one raised to 0.
+// A colour's nine values into any record with the nine channels' fields.
 template <class From, class To>
 inline void copyChannels(const From& from, To& to) {
     to.red = from.red;
@@ -69,11 +71,34 @@ inline void copyChannels(const From& from, To& to) {
     to.dimmer = from.dimmer;
 }
 
+// A channel below 0 made 0, as `v < 0 ? 0 : v` (zeros of both signs and not-a-number kept), in
+// the processor's max: the compiler makes that form a branch, and which way a channel goes
+// changes from cell to cell.
+inline double nonNegativeChannel(double v) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(v)));
+#else
+    return v < 0 ? 0 : v;
+#endif
+}
+
+// A colour's nine values into any record with the nine channels' fields, each below 0 made 0.
+template <class From, class To>
+inline void copyNonNegativeChannels(const From& from, To& to) {
+    to.red = nonNegativeChannel(from.red);
+    to.green = nonNegativeChannel(from.green);
+    to.blue = nonNegativeChannel(from.blue);
+    to.white = nonNegativeChannel(from.white);
+    to.coldWhite = nonNegativeChannel(from.coldWhite);
+    to.warmWhite = nonNegativeChannel(from.warmWhite);
+    to.amber = nonNegativeChannel(from.amber);
+    to.colorTemperature = nonNegativeChannel(from.colorTemperature);
+    to.dimmer = nonNegativeChannel(from.dimmer);
+}
+
 template <class Mix>
 inline void clampNegativeChannels(Mix& mix) {
-    for (double* value : {&mix.red, &mix.green, &mix.blue, &mix.white, &mix.coldWhite,
-                          &mix.warmWhite, &mix.amber, &mix.colorTemperature, &mix.dimmer})
-        if (*value < 0) *value = 0;
+    copyNonNegativeChannels(mix, mix);
 }
 
 // A channel value as the screen form reads it: not-a-number and infinities count as 0; values

@@ -135,7 +135,7 @@ TEST(ColorHelpersTest, ClampAndTemperatureAreThePlainFormsBits) {
     for (const double v : values) {
         const double plain = std::isnan(v) ? 0 : std::clamp(v, 0.0, 255.0);
         EXPECT_TRUE(same(ColorBlend::channelClamp(v), plain)) << v;
-        EXPECT_TRUE(same(ColorBlend::nonNegative(v), v < 0 ? 0 : v)) << v;
+        EXPECT_TRUE(same(nonNegativeChannel(v), v < 0 ? 0 : v)) << v;
     }
     for (const double from : values)
         for (const double to : {from, 0.0, -0.0, 40.0})
