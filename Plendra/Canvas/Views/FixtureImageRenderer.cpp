@@ -115,27 +115,35 @@ uint64_t lookWord(T value) {
         return uint64_t(value);
 }
 
+// What each way of noting a look notes of a rectangle and of a colour: their numbers in order.
+template <class Note>
+struct NotesParts {
+    void rect(const CanvasRect& r) {
+        for (double v : {r.x, r.y, r.width, r.height}) self()(v);
+    }
+    void colour(const RgbaColor& c) {
+        for (double v : {c.red, c.green, c.blue, c.alpha}) self()(v);
+    }
+
+private:
+    Note& self() { return static_cast<Note&>(*this); }
+};
+
 // A look's words in order, in an array of `N`.
 template <size_t N>
-struct LookWords {
+struct LookWords : NotesParts<LookWords<N>> {
     std::array<uint64_t, N> words{};
     size_t at = 0;
     template <typename T>
     void operator()(T value) {
         words[at++] = lookWord(value);
     }
-    void rect(const CanvasRect& r) {
-        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
-    }
-    void colour(const RgbaColor& c) {
-        for (double v : {c.red, c.green, c.blue, c.alpha}) (*this)(v);
-    }
 };
 
 // A look's words written over the kept ones in place, noting whether any differed: no copy made
 // and compared a view.
 template <size_t N>
-class WordsOver {
+class WordsOver : public NotesParts<WordsOver<N>> {
 public:
     explicit WordsOver(std::array<uint64_t, N>& kept) : m_kept(kept) {}
     template <typename T>
@@ -143,12 +151,6 @@ public:
         const uint64_t v = lookWord(value);
         m_differs |= m_kept[m_at] ^ v;
         m_kept[m_at++] = v;
-    }
-    void rect(const CanvasRect& r) {
-        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
-    }
-    void colour(const RgbaColor& c) {
-        for (double v : {c.red, c.green, c.blue, c.alpha}) (*this)(v);
     }
     // Whether any word differed, the words not noted being zeros.
     bool changed() {
@@ -167,7 +169,7 @@ private:
 
 // Notes a look over the one kept, word by word in place, and whether any word differed: no
 // branch on each word, so a view's notes stay a few instructions whether its look changed or not.
-class LookNotes {
+class LookNotes : public NotesParts<LookNotes> {
 public:
     explicit LookNotes(std::vector<uint64_t>& kept)
         : m_kept(kept), m_at(kept.data()), m_end(kept.data() + kept.size()) {}
@@ -177,9 +179,6 @@ public:
         if (m_at == m_end) return add(v);
         m_differs |= *m_at ^ v;
         *m_at++ = v;
-    }
-    void rect(const CanvasRect& r) {
-        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
     }
     // Whether the look differs from the kept one, which from now on is this look.
     bool changed() {
@@ -268,19 +267,13 @@ void FixtureImageRenderer::updateFixturesImage() {
 namespace {
 
 // A running hash of a look, word by word.
-struct LookHash {
+struct LookHash : NotesParts<LookHash> {
     uint64_t h = 0x9e3779b97f4a7c15ull;
     template <typename T>
     void operator()(T value) {
         const uint64_t v = lookWord(value);
         h = (h ^ v) * 0x100000001b3ull;
         h ^= h >> 29;
-    }
-    void rect(const CanvasRect& r) {
-        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
-    }
-    void colour(const RgbaColor& c) {
-        for (double v : {c.red, c.green, c.blue, c.alpha}) (*this)(v);
     }
 };
 
