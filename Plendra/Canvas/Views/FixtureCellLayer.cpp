@@ -1,7 +1,6 @@
 #include "Canvas/Views/FixtureCellLayer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "Canvas/Views/PixelLanes.h"
 #include "Ground/TessaroTouchMoveView.h"
 
 namespace Plendra {
@@ -27,10 +27,6 @@ constexpr int kLanes = 16;
 constexpr size_t kPalette = 8;
 
 #if defined(__x86_64__)
-const FixtureCellLayer::Lanes kProcessorLanes =
-    __builtin_cpu_supports("avx512f") ? FixtureCellLayer::Lanes::Avx512
-    : __builtin_cpu_supports("avx2")  ? FixtureCellLayer::Lanes::Avx2
-                                      : FixtureCellLayer::Lanes::Plain;
 
 // Each line of a narrow cell: the fill in every lane, the blended layer pixels on their lanes,
 // stored once; the painter's edges are a few lanes of each line.
@@ -116,8 +112,6 @@ __attribute__((target("avx2"))) void writeCellFromPalette(uint32_t* corner, size
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(corner + width - 8), last);
     }
 }
-#else
-const FixtureCellLayer::Lanes kProcessorLanes = FixtureCellLayer::Lanes::Plain;
 #endif
 
 double clampedPart(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
@@ -128,17 +122,7 @@ uint32_t partByte(double v) {
     return (wide + 0x80 - ((wide + 0x80) >> 8)) >> 8;
 }
 
-std::atomic<FixtureCellLayer::Lanes> laneLimit{FixtureCellLayer::Lanes::Avx512};
-
 }  // namespace
-
-FixtureCellLayer::Lanes FixtureCellLayer::lanes() {
-    return std::min(kProcessorLanes, laneLimit.load(std::memory_order_relaxed));
-}
-
-FixtureCellLayer::Lanes FixtureCellLayer::limitLanes(Lanes widest) {
-    return laneLimit.exchange(widest, std::memory_order_relaxed);
-}
 
 QColor FixtureCellLayer::colourOf(const RgbaColor& c) {
     return QColor::fromRgbF(float(clampedPart(c.red)), float(clampedPart(c.green)),
@@ -307,7 +291,7 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
     const auto stride = size_t(image.bytesPerLine()) / 4;
     const Cell* last = nullptr;
     uint32_t lastFill = 0;
-    [[maybe_unused]] const Lanes wide = lanes();
+    [[maybe_unused]] const PixelLanes::Lanes wide = PixelLanes::widest();
     for (size_t i = 0; i < m_cells.size(); ++i) {
         // Writes to memory not in cache wait for its lines: the lines of a cell a few on are
         // asked for now, as the writes of one cell alone keep too few of them on the way; only
@@ -351,11 +335,11 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         }
 #if defined(__x86_64__)
         // A shape is shared by its edges alone: a wider cell may have one a narrow cell made.
-        if (wide != Lanes::Plain && c.pixels.width() <= kLanes &&
+        if (wide != PixelLanes::Lanes::Plain && c.pixels.width() <= kLanes &&
             shape.lineCount == uint32_t(c.pixels.height())) {
             const uint32_t* lines = m_lines.data() + shape.linesBegin;
             palette[0] = fill;
-            if (wide == Lanes::Avx512)
+            if (wide == PixelLanes::Lanes::Avx512)
                 writeCell(corner, stride, c.pixels.width(), fill, blended, lines,
                           m_lineOvers.data(), shape.lineCount);
             else if (shape.indexesBegin != Shape::kNoIndexes)

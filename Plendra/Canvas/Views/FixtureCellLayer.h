@@ -32,14 +32,6 @@ public:
         return x | t;
     }
 
-    // How a frame writes a cell at most sixteen pixels wide: a line in one register where the
-    // processor has AVX-512, in two with AVX2, else a pixel or run at a time. A test asks for
-    // the narrower ways too, to hold each against the others.
-    enum class Lanes { Plain, Avx2, Avx512 };
-    static Lanes lanes();
-    // Writes with at most `widest` (the processor's still the bound); gives the limit before.
-    static Lanes limitLanes(Lanes widest);
-
     // Starts a layer of that many pixels, transparent, for the caller to paint.
     QImage& begin(QSize pixels, qreal ratio);
     // A cell painted transparent in the layer, its pixels within the layer, in drawing order.

@@ -8,6 +8,7 @@
 #endif
 
 #include "Canvas/Views/FixtureCellLayer.h"
+#include "Canvas/Views/PixelLanes.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -322,7 +323,7 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
 void FixtureSpriteBlend::rect(const uchar* from, qsizetype fromStride, uchar* to,
                               qsizetype toStride, int width, int height) {
 #if defined(__x86_64__)
-    if (FixtureCellLayer::lanes() == FixtureCellLayer::Lanes::Avx512)
+    if (PixelLanes::widest() == PixelLanes::Lanes::Avx512)
         return rectWide(from, fromStride, to, toStride, width, height);
 #endif
     for (int y = 0; y < height; ++y, from += fromStride, to += toStride)
@@ -344,12 +345,12 @@ void FixtureSpriteBlend::stack(const uchar* const* ground, uchar* to, qsizetype 
                                const QRect& area, const Layer* layers, size_t count) {
     if (area.isEmpty()) return;
 #if defined(__x86_64__)
-    switch (FixtureCellLayer::lanes()) {
-        case FixtureCellLayer::Lanes::Avx512:
+    switch (PixelLanes::widest()) {
+        case PixelLanes::Lanes::Avx512:
             return stackWide(ground, to, toStride, area, layers, count);
-        case FixtureCellLayer::Lanes::Avx2:
+        case PixelLanes::Lanes::Avx2:
             return stackAvx2(ground, to, toStride, area, layers, count);
-        case FixtureCellLayer::Lanes::Plain:
+        case PixelLanes::Lanes::Plain:
             break;
     }
 #endif

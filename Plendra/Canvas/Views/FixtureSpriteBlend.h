@@ -19,7 +19,7 @@ public:
         QRect rect;
     };
     // Sixteen pixels a step where the processor has them (AVX-512), eight in a stack with
-    // AVX2, else four (SSE2) or one: the ways `FixtureCellLayer::lanes` gives, which a test
+    // AVX2, else four (SSE2) or one: the ways `PixelLanes` gives, which a test
     // narrows to hold each against the others.
     // `height` lines of `width` pixels each, `from` over `to`, lines `fromStride` and
     // `toStride` bytes apart.

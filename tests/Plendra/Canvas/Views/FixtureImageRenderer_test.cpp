@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
+#include "Canvas/Views/PixelLanes.h"
 #include "CanvasViewsApp.h"
 #include "Stage/TessaroMatrixView.h"
 
@@ -228,11 +229,11 @@ protected:
     // one for all, which copies neighbours alike), with each way of writing cells this
     // processor has: all alike to the bit.
     void expectEveryWayOfWritingCellsAlike() {
-        using Lanes = FixtureCellLayer::Lanes;
+        using Lanes = PixelLanes::Lanes;
         renderer.useCellLayer = true;
         std::vector<std::pair<QImage, QImage>> images;
-        for (int l = int(Lanes::Plain); l <= int(FixtureCellLayer::lanes()); ++l) {
-            const Lanes before = FixtureCellLayer::limitLanes(Lanes(l));
+        for (int l = int(Lanes::Plain); l <= int(PixelLanes::widest()); ++l) {
+            const Lanes before = PixelLanes::limit(Lanes(l));
             colour(5);
             renderer.updateFixturesImage();
             colour(6);
@@ -241,7 +242,7 @@ protected:
             colourAll({0.9, 0.1, 0.3, 1});
             renderer.updateFixturesImage();
             images.emplace_back(std::move(own), renderer.image().copy());
-            FixtureCellLayer::limitLanes(before);
+            PixelLanes::limit(before);
         }
         for (size_t l = 1; l < images.size(); ++l) {
             EXPECT_TRUE(images[l].first == images[0].first) << "lanes " << l;
@@ -436,10 +437,10 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
     turned->setRotationAngle(30);
     model.fixturesDictionary.insert(model.fixturesDictionary.begin() + 45, {turned, nullptr});
     dragged.push_back(turned);
-    using Lanes = FixtureCellLayer::Lanes;
-    for (int lanes = int(FixtureCellLayer::lanes()); lanes >= 0; --lanes) {
+    using Lanes = PixelLanes::Lanes;
+    for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
         SCOPED_TRACE(testing::Message() << "lanes " << lanes);
-        const Lanes before = FixtureCellLayer::limitLanes(Lanes(lanes));
+        const Lanes before = PixelLanes::limit(Lanes(lanes));
         renderer.updateFixturesImage();
         // The first dragged image stays on screen: the next is then painted into a new one.
         QImage onScreen;
@@ -452,15 +453,15 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
             }
             renderer.updateFixturesImage();
             if (image == 1) onScreen = renderer.image();
-            FixtureCellLayer::limitLanes(Lanes::Plain);
+            PixelLanes::limit(Lanes::Plain);
             FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
             fresh.setSize({640, 400});
             fresh.showSnapGrid = true;
             fresh.updateFixturesImage();
-            FixtureCellLayer::limitLanes(Lanes(lanes));
+            PixelLanes::limit(Lanes(lanes));
             EXPECT_TRUE(renderer.image() == fresh.image());
         }
-        FixtureCellLayer::limitLanes(before);
+        PixelLanes::limit(before);
     }
 }
 

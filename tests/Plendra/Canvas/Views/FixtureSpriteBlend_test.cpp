@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
+#include "Canvas/Views/PixelLanes.h"
 
 namespace Plendra {
 namespace {
@@ -42,8 +43,8 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
         pictures.push_back(picture(r.size(), random));
         layers.push_back({pictures.back().constBits(), pictures.back().bytesPerLine(), r});
     }
-    for (int lanes = int(FixtureCellLayer::lanes()); lanes >= 0; --lanes) {
-        const auto before = FixtureCellLayer::limitLanes(FixtureCellLayer::Lanes(lanes));
+    for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
+        const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
         // Odd and even heights, and places that end at the image's right edge.
         for (int width = 1; width <= 40; ++width)
             for (const QRect& area : {QRect(width % 13, width % 7, width, 25),
@@ -69,7 +70,7 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
                     }
                 EXPECT_TRUE(image == expected);
             }
-        FixtureCellLayer::limitLanes(before);
+        PixelLanes::limit(before);
     }
 }
 
