@@ -101,7 +101,16 @@ installed() {
     done
     ((failed == 0)) || exit 1
 
-    # Programs built against the installed libraries, through pkg-config and find_package.
+    # Programs built against the installed libraries, through pkg-config and find_package. Each
+    # client's end is told, so a failing one never stops the check without a word.
+    client() {
+        local status=0
+        "$@" || status=$?
+        if ((status != 0)); then
+            echo "install: the client $* ended with $status"
+            exit 1
+        fi
+    }
     export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" QT_QPA_PLATFORM=offscreen
     local clients="$work/clients" rpath="-Wl,-rpath,$prefix/$libdir" c_flags cxx_flags
     read -ra c_flags <<<"$(pkg-config --cflags --libs Qorvane)"
@@ -109,14 +118,16 @@ installed() {
     gcc -std=c11 -Wall -Werror "$clients/client.c" -o "$work/client_c" "${c_flags[@]}" "$rpath"
     g++ -std=c++20 -fPIC -Wall -Werror "$clients/client.cpp" -o "$work/client_cpp" \
         "${cxx_flags[@]}" "$rpath"
-    "$work/client_c" && "$work/client_cpp"
+    client "$work/client_c"
+    client "$work/client_cpp"
     if ! { cmake -S "$clients" -B "$work/clients-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_BUILD_RPATH="$prefix/$libdir" && cmake --build "$work/clients-build"; } \
         >"$work/clients.log" 2>&1; then
         cat "$work/clients.log"
         exit 1
     fi
-    "$work/clients-build/client_c" && "$work/clients-build/client_cpp"
+    client "$work/clients-build/client_c"
+    client "$work/clients-build/client_cpp"
     echo "install: the C and C++ clients built through pkg-config and find_package and ran"
 }
 export root work prefix libdir libexecdir ns="plendra-install-$$"
