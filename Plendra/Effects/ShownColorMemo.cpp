@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Effects/ColorEffect.h"
 #include "Ground/HsbColor.h"
 
@@ -25,6 +29,17 @@ bool sameBits(const T& a, const T& b) {
         differ |= x ^ y;
     }
     return differ == 0;
+}
+
+// Whether two colours of nine channels hold the same bits.
+bool sameBits(const double* a, const double* b) {
+    struct Nine {
+        double v[9];
+    };
+    Nine x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return sameBits(x, y);
 }
 
 // wholeComponent(value / 255.0 * level) without its division where that cannot change the
@@ -97,19 +112,22 @@ bool finiteTints(const ColorTints& tints) {
 
 }  // namespace
 
+// The tints, checked once while they stay (they never change in practice), not copied and
+// looked over again a cell.
+inline void ShownColorMemo::knowTints(const ColorTints& tints) {
+    if (m_tintsKnown && sameBits(tints, m_tints)) return;
+    m_tints = tints;
+    m_tintsFinite = finiteTints(tints);
+    m_tintsKnown = true;
+    m_known = false;
+}
+
 RgbaColor ShownColorMemo::of(const ColorMix& c, const ChannelLetters& letters,
                              const ColorTints& tints) {
     // The channels colorForChannels() and the screen form read.
     const Channels channels{{c.red, c.green, c.blue, c.white, c.coldWhite, c.warmWhite, c.amber,
                              c.colorTemperature, c.dimmer}};
-    // The tints, checked once while they stay (they never change in practice), not copied and
-    // looked over again a cell.
-    if (!m_tintsKnown || !sameBits(tints, m_tints)) {
-        m_tints = tints;
-        m_tintsFinite = finiteTints(tints);
-        m_tintsKnown = true;
-        m_known = false;
-    }
+    knowTints(tints);
     if (m_known && sameBits(channels, m_channels) &&
         std::memcmp(&letters, &m_letters, sizeof letters) == 0)
         return m_shown;
@@ -123,6 +141,111 @@ RgbaColor ShownColorMemo::of(const ColorMix& c, const ChannelLetters& letters,
     m_letters = letters;
     m_known = true;
     return shown;
+}
+
+void ShownColorMemo::ofRun(const double* colours, size_t count, const ChannelLetters& n,
+                           const ColorTints& tints, RgbaColor* shown, bool* made) {
+    knowTints(tints);
+    size_t k = 0;
+#if defined(__SSE2__)
+    if (m_tintsFinite) {
+        enum { Red, Green, Blue, White, ColdWhite, WarmWhite, Amber, Temperature, Dimmer };
+        const auto load = [colours](int channel, size_t at) {
+            return _mm_set_pd(colours[(at + 1) * 9 + channel], colours[at * 9 + channel]);
+        };
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d top = _mm_set1_pd(255);
+        const __m128d one = _mm_set1_pd(1);
+        const __m128d apart = _mm_set1_pd(1e-6);
+        const __m128d farthest = _mm_set1_pd(double(1 << 20));
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+        // Finite and within 1e9, where finiteChannel() gives the value itself.
+        const auto within = [&](__m128d v) {
+            return _mm_cmple_pd(_mm_and_pd(v, magnitude), _mm_set1_pd(1e9));
+        };
+        // The whole part of values from 0 up to below 2^31 (others are left out by `ok`).
+        const auto whole = [](__m128d v, __m128d ok) {
+            return _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_and_pd(v, ok)));
+        };
+        const auto select = [](__m128d mask, __m128d a, __m128d b) {
+            return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+        };
+        for (; k + 2 <= count; k += 2) {
+            // Neighbouring colours often repeat: two that repeat the one before take its result.
+            if (k > 0 && sameBits(colours + (k - 1) * 9, colours + k * 9) &&
+                sameBits(colours + k * 9, colours + (k + 1) * 9)) {
+                shown[k] = shown[k + 1] = shown[k - 1];
+                made[k] = made[k + 1] = made[k - 1];
+                continue;
+            }
+            // The channels the letters keep, as shownInLine() takes them.
+            __m128d red, green, blue, white, dimmer;
+            __m128d ok = _mm_castsi128_pd(_mm_set1_epi32(-1));
+            int negative = 0;
+            if (n.dimmerOnly) {
+                red = green = blue = dimmer = load(Dimmer, k);
+                white = zero;
+            } else {
+                red = n.red ? load(Red, k) : zero;
+                green = n.green ? load(Green, k) : zero;
+                blue = n.blue ? load(Blue, k) : zero;
+                white = n.white ? load(White, k) : zero;
+                dimmer = n.dimmer ? load(Dimmer, k) : top;
+                // A lit tint channel is added (the long way), one not finite the scalar way.
+                if (n.amber) ok = _mm_and_pd(ok, _mm_cmpeq_pd(load(Amber, k), zero));
+                if (n.warmWhite) ok = _mm_and_pd(ok, _mm_cmpeq_pd(load(WarmWhite, k), zero));
+                if (n.coldWhite) ok = _mm_and_pd(ok, _mm_cmpeq_pd(load(ColdWhite, k), zero));
+            }
+            ok = _mm_and_pd(ok, _mm_and_pd(_mm_and_pd(within(red), within(green)),
+                                           _mm_and_pd(within(blue), within(white))));
+            ok = _mm_and_pd(ok, within(dimmer));
+            // 255 / 255 is 1 exactly: the full level needs no case of its own.
+            const __m128d level = _mm_div_pd(dimmer, top);
+            const __m128d full = _mm_cmpeq_pd(level, one);
+            const __m128d parts[3] = {red, green, blue};
+            __m128d shares[3];
+            for (int c = 0; c < 3; ++c) {
+                // wholeAtLevel(): the product's whole part away from a whole number, a whole
+                // value at full level as it is, else the division's.
+                const __m128d value = _mm_min_pd(_mm_add_pd(parts[c], white), top);
+                const __m128d near = _mm_mul_pd(value, level);
+                const __m128d small =
+                    _mm_and_pd(_mm_cmpgt_pd(near, zero), _mm_cmplt_pd(near, farthest));
+                const __m128d below = whole(near, small);
+                const __m128d away = _mm_and_pd(
+                    small,
+                    _mm_and_pd(_mm_cmpgt_pd(_mm_sub_pd(near, below), apart),
+                               _mm_cmpgt_pd(_mm_sub_pd(_mm_add_pd(below, one), near), apart)));
+                const __m128d inRange =
+                    _mm_and_pd(_mm_cmpge_pd(value, zero), _mm_cmple_pd(value, top));
+                const __m128d kept = _mm_and_pd(_mm_and_pd(full, inRange),
+                                                _mm_cmpeq_pd(value, whole(value, inRange)));
+                // The division only where a lane needs it.
+                __m128d scaled = zero, divided = zero;
+                if (_mm_movemask_pd(_mm_or_pd(away, kept)) != 3) {
+                    scaled = _mm_mul_pd(_mm_mul_pd(_mm_div_pd(value, top), level), top);
+                    const __m128d fits = _mm_cmplt_pd(scaled, _mm_set1_pd(2147483648.0));
+                    divided = whole(scaled, fits);
+                    ok = _mm_and_pd(ok, _mm_or_pd(_mm_or_pd(away, kept), fits));
+                }
+                // A whole part with its sign set (of -0 or below) takes the long way: its sign
+                // is that of the value it was cut from, read as a bit (-0 equals 0).
+                negative |= _mm_movemask_pd(select(away, below, select(kept, value, scaled)));
+                shares[c] = _mm_div_pd(select(away, below, select(kept, value, divided)), top);
+            }
+            const int lanes = _mm_movemask_pd(ok) & ~negative;
+            double r[2], g[2], b[2];
+            _mm_storeu_pd(r, shares[0]);
+            _mm_storeu_pd(g, shares[1]);
+            _mm_storeu_pd(b, shares[2]);
+            for (int lane = 0; lane < 2; ++lane) {
+                made[k + lane] = (lanes >> lane) & 1;
+                shown[k + lane] = {r[lane], g[lane], b[lane], 1};
+            }
+        }
+    }
+#endif
+    for (; k < count; ++k) made[k] = false;
 }
 
 }  // namespace Plendra

@@ -14,8 +14,15 @@ namespace Plendra {
 class ShownColorMemo {
 public:
     RgbaColor of(const ColorMix& colour, const ChannelLetters& letters, const ColorTints& tints);
+    // The screen colours of `count` colours given as their nine channels each (in the order of
+    // ColorEffect::ViewColour), all with the same letters, two at a time without a branch a
+    // colour: `made[k]` where the colour takes the in-line form (channels within ±1e9, no tint
+    // added), and `shown[k]` then what of() gives; of() is left for the others.
+    void ofRun(const double* colours, size_t count, const ChannelLetters& letters,
+               const ColorTints& tints, RgbaColor* shown, bool* made);
 
 private:
+    void knowTints(const ColorTints& tints);
     struct Channels {
         double values[9];
     };

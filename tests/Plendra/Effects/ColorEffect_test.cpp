@@ -2,7 +2,10 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "EffectTestSupport.h"
 #include "Effects/BasicEffect.h"
@@ -307,6 +310,73 @@ TEST_F(ColorEffectTest, ShownColourIsTheScreenFormOfTheSpelledChannels) {
             const RgbaColor shown = ShownColorMemo().of(c, spelled, ColorTints{});
             ASSERT_EQ(std::memcmp(&shown, &full, sizeof shown), 0) << name << " " << k;
         }
+}
+
+// The screen colours a run works out two at a time are, wherever it says it made them, those
+// one at a time gives, bit for bit: for odd and even runs, repeated neighbours, every kind of
+// value in every channel and levels that put a value just beside a whole number.
+TEST_F(ColorEffectTest, RunScreenColoursAreTheOneAtATimeOnes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0,   -0.0, 1,      3,           127.5,         17 + 1e-9,
+                             255, 254,  300,    254.9999999, 2.0 / 3 * 255, 100.3,
+                             -4,  1e9,  -1e9,   1e9 + 1e3,   -1e12,         nan,
+                             inf, -inf, 1e-300, 128.25,      0.5,           -1e-300};
+    // Full, none, near-whole shares and past the scale.
+    const double levels[] = {255,          0,    -0.0, 76.5, 25.5, 255.0 / 3, 127.5,
+                             254.99999999, 1e-9, 51,   300,  1e9,  nan,       -3};
+    const char* names[] = {"RGB", "RGBW", "D", "RGBD", "RGBA", "CwWw", "RGBWAD", "", "RGBWD"};
+    ColorTints odd;
+    odd.warmWhite.green = nan;
+    const ColorTints tints[] = {ColorTints{}, odd};
+    std::mt19937_64 random(11);
+    const auto pick = [&random](const auto& from) { return from[random() % std::size(from)]; };
+    std::vector<ColorEffect::ViewColour> colours(600);
+    size_t made = 0;
+    for (const auto& tint : tints)
+        for (const char* name : names) {
+            const auto letters = ChannelLetters::of(name);
+            for (size_t k = 0; k < colours.size(); ++k) {
+                auto& c = colours[k];
+                // Runs of repeats, plain rows and rows with everything odd.
+                if (k > 0 && random() % 3 == 0) {
+                    c = colours[k - 1];
+                    continue;
+                }
+                const bool plain = random() % 2;
+                c = {};
+                c.red = plain ? double(random() % 256) : pick(values);
+                c.green = plain ? double(random() % 256) / 3 : pick(values);
+                c.blue = pick(values);
+                c.white = plain ? 0 : pick(values);
+                c.dimmer = plain && random() % 2 ? 255 : pick(levels);
+                c.colorTemperature = pick(values);
+                // Tint channels lit now and then, zeros of either sign otherwise.
+                c.amber = random() % 4 ? (random() % 2 ? 0 : -0.0) : pick(values);
+                c.warmWhite = random() % 4 ? 0 : pick(values);
+                c.coldWhite = random() % 4 ? -0.0 : pick(values);
+            }
+            for (const size_t count : {size_t(1), size_t(2), size_t(3), size_t(16), size_t(15),
+                                       size_t(64), size_t(501)}) {
+                SCOPED_TRACE(std::string(name) + " run of " + std::to_string(count));
+                std::vector<RgbaColor> shown(count);
+                const auto ran = std::make_unique<bool[]>(count);
+                ShownColorMemo run;
+                run.ofRun(&colours[0].red, count, letters, tint, shown.data(), ran.get());
+                for (size_t k = 0; k < count; ++k) {
+                    if (!ran[k]) continue;
+                    ++made;
+                    ColorMix c = rgb(0, 0, 0);
+                    copyChannels(colours[k], c);
+                    const RgbaColor one = ShownColorMemo().of(c, letters, tint);
+                    ASSERT_EQ(std::memcmp(&shown[k], &one, sizeof one), 0)
+                        << "cell " << k << " red " << c.red << " green " << c.green << " blue "
+                        << c.blue << " white " << c.white << " dimmer " << c.dimmer;
+                }
+            }
+        }
+    // Most plain rows take the run's form: a run that makes none is no faster than none.
+    EXPECT_GT(made, colours.size());
 }
 
 TEST_F(ColorEffectTest, FactoryGivesTheEffectOfEachStoredType) {
