@@ -578,23 +578,29 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
     return blendInto(plan, view, self, selfColour ? &own : nullptr, at, result);
 }
 
+namespace {
+
+void addWeighted(ColorEffect::ViewColour& sum, const ColorEffect::ViewColour& c, double w) {
+    sum.red += c.red * w;
+    sum.green += c.green * w;
+    sum.blue += c.blue * w;
+    sum.white += c.white * w;
+    sum.coldWhite += c.coldWhite * w;
+    sum.warmWhite += c.warmWhite * w;
+    sum.amber += c.amber * w;
+    sum.colorTemperature += c.colorTemperature * w;
+    sum.dimmer += c.dimmer * w;
+}
+
+}  // namespace
+
 bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
                               const ColorEffect* self, const ColorEffect::ViewColour* own,
                               size_t at, ColorMix& result) {
     if (!plan.any) return false;
     // Summed in locals, not in the caller's record: its fields might alias the colours read.
     ColorEffect::ViewColour sum;
-    const auto add = [&sum](const ColorEffect::ViewColour& c, double w) {
-        sum.red += c.red * w;
-        sum.green += c.green * w;
-        sum.blue += c.blue * w;
-        sum.white += c.white * w;
-        sum.coldWhite += c.coldWhite * w;
-        sum.warmWhite += c.warmWhite * w;
-        sum.amber += c.amber * w;
-        sum.colorTemperature += c.colorTemperature * w;
-        sum.dimmer += c.dimmer * w;
-    };
+    const auto add = [&sum](const ColorEffect::ViewColour& c, double w) { addWeighted(sum, c, w); };
     // The views are met in their order: the others' colours a few views on are asked for now.
     constexpr size_t kAhead = 8;
     for (const auto& [effect, w] : plan.parts) {
@@ -608,6 +614,24 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
     result.position = result.index = 0;
     copyChannels(sum, result);
     return true;
+}
+
+void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
+                             const BlendCell* cells, size_t count, ColorEffect::ViewColour* sums) {
+    std::fill_n(sums, count, ColorEffect::ViewColour{});
+    for (const auto& [effect, w] : plan.parts) {
+        if (effect == self) {
+            for (size_t k = 0; k < count; ++k) addWeighted(sums[k], *cells[k].own, w);
+            continue;
+        }
+        // The views are met in their order, a run after another: the colours of the next run's
+        // views are asked for now.
+        for (size_t k = 0; k < count; ++k) {
+            if (cells[k].at != size_t(-1)) effect->prefetchViewColour(cells[k].at + count);
+            if (const auto* c = effect->currentViewColor(cells[k].view, cells[k].at))
+                addWeighted(sums[k], *c, w);
+        }
+    }
 }
 
 void EffectManager::countPreviewPass() {

@@ -87,6 +87,16 @@ public:
     static bool blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
                           const ColorEffect* self, const ColorEffect::ViewColour* own, size_t at,
                           ColorMix& result);
+    // blendInto() over a run of views sharing a plan, a layer at a time over the run rather than
+    // the layers a view at a time: each layer's colours are read in their order. `sums[k]` gets
+    // the channels blendInto() gives cells[k] (the plan has `any`), added in the same order.
+    struct BlendCell {
+        const TessaroTouchMoveView* view;
+        const ColorEffect::ViewColour* own;
+        size_t at;
+    };
+    static void blendRun(const ViewBlendPlan& plan, const ColorEffect* self, const BlendCell* cells,
+                         size_t count, ColorEffect::ViewColour* sums);
     void countPreviewPass();
 
     // Snapshots of the running lists.

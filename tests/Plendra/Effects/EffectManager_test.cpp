@@ -1,4 +1,9 @@
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "EffectTestSupport.h"
 #include "Effects/EffectFactory.h"
@@ -159,6 +164,76 @@ TEST_F(EffectManagerTest, AFadingTopBlendsEachViewsOwnLowerColourInAnyOrder) {
                                     channelByte(blended.blue)}));
     }
     EXPECT_NE(rgbAt(0), rgbAt(6));
+}
+
+// A run of views blended a layer at a time sums each view's channels as the view blended alone
+// does, bit for bit: whatever the weights and values (zeros of either sign, not-a-number,
+// infinities, huge ones), with a layer that lists the views in another order or lacks one, and
+// a view whose place is not given.
+TEST_F(EffectManagerTest, ARunBlendedALayerAtATimeSumsAsEachViewAlone) {
+    std::vector<TessaroTouchMoveView::Ref> on;
+    for (int64_t k = 0; k < 7; ++k) on.push_back(addFixture(k * 3));
+    std::vector<TessaroTouchMoveView::Ref> backwards(on.rbegin(), on.rend() - 1);
+    // Fading in, so that each layer shows and is computed.
+    const auto fading = [this](int priority, ColorMix colour,
+                               const std::vector<TessaroTouchMoveView::Ref>& views) {
+        auto l = layer(0, priority, {colour});
+        l->fadeIn = 100;
+        return play(l, views);
+    };
+    auto low = fading(2, rgb(200, 0, 0), on);
+    auto middle = fading(3, rgb(0, 90, 0), backwards);
+    auto high = fading(4, rgb(0, 0, 70), on);
+    auto top = fading(5, rgb(10, 20, 30), on);
+    frameAt(nowMs + 500);
+    ASSERT_NE(low->currentViewColor(on[1].get()), nullptr);
+    ASSERT_NE(middle->currentViewColor(on[1].get()), nullptr);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double odd[] = {0, -0.0, nan, inf, -inf, 1e300, -1e-300, 255, 1.0 / 3};
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> any(-300, 300), share(0, 1);
+    const ColorEffect* effects[] = {low.get(), middle.get(), high.get(), top.get()};
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        for (const ColorEffect* effect : effects)
+            for (const auto& view : on)
+                if (const auto* kept = effect->currentViewColor(view.get())) {
+                    auto& c = const_cast<ColorEffect::ViewColour&>(*kept);
+                    double* channels = &c.red;
+                    for (int k = 0; k < 9; ++k)
+                        channels[k] = random() % 5 ? any(random) : odd[random() % std::size(odd)];
+                }
+        // Now and then a layer at full weight, cutting off those below it.
+        low->tessaroEffectFadeWeight = share(random);
+        middle->tessaroEffectFadeWeight = round % 7 ? share(random) : 1;
+        high->tessaroEffectFadeWeight = share(random);
+        top->tessaroEffectFadeWeight = round % 5 ? share(random) : 1;
+        ViewBlendPlan plan;
+        EffectManager::planBlend(manager().effectsOnView(on[1].get()), 5, plan);
+        ASSERT_TRUE(plan.any);
+        std::vector<EffectManager::BlendCell> cells;
+        for (size_t k = 0; k < on.size(); ++k)
+            cells.push_back(
+                {on[k].get(), top->currentViewColor(on[k].get()), k == 3 ? size_t(-1) : k});
+        std::vector<ColorEffect::ViewColour> sums(cells.size());
+        EffectManager::blendRun(plan, top.get(), cells.data(), cells.size(), sums.data());
+        for (size_t k = 0; k < cells.size(); ++k) {
+            ColorMix alone = rgb(0, 0, 0);
+            ASSERT_TRUE(EffectManager::blendInto(plan, cells[k].view, top.get(), cells[k].own,
+                                                 cells[k].at, alone));
+            ColorEffect::ViewColour expected;
+            copyChannels(alone, expected);
+            // Not-a-number's sign is whichever operand the processor meets first, an order the
+            // compiler picks for each path: every output reads either as 0.
+            const double* got = &sums[k].red;
+            const double* want = &expected.red;
+            for (int c = 0; c < 9; ++c)
+                EXPECT_TRUE(std::memcmp(got + c, want + c, sizeof(double)) == 0 ||
+                            (std::isnan(got[c]) && std::isnan(want[c])))
+                    << "view " << k << " channel " << c << ": " << got[c] << ", " << want[c];
+        }
+    }
 }
 
 // A layer under a full-weight one on all its views computes nothing, and when the top pauses it
