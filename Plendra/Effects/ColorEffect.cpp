@@ -215,6 +215,7 @@ void ColorEffect::applyCellColours() {
     const ListPlan* plan = nullptr;
     const ColorEffect* top = nullptr;
     bool known = false;
+    m_runCells.clear();
     for (const uint32_t i : m_cells) {
         TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
         ViewCache& cache = viewCache(i, view);
@@ -226,9 +227,50 @@ void ColorEffect::applyCellColours() {
             known = true;
         }
         if (top != this) continue;
-        const ViewColour& colour = m_colours[cache.colour];
-        copyChannels(colour, m_cellMix);
-        outputWritten(view, i, effects, plan, colour, m_cellMix);
+        if (m_runCells.capacity() == 0) m_runCells.reserve(kCellRun);
+        m_runCells.push_back({i, cache.colour, view, effects, plan});
+    }
+    // A few cells at a time, those sharing a plan blended together (their colours only read
+    // meanwhile) with their screen colours, then each given out in its order: a step's colours
+    // stay in the nearest cache beside the views and patches its output reads.
+    const bool playing = m_engine.timeViewModel.playMode != PlayMode::STOPPED;
+    if (!m_run) m_run = std::make_unique<RunColours>();
+    RunColours& run = *m_run;
+    EffectManager::BlendCell blendCells[kBlendStep];
+    for (size_t step = 0; step < m_runCells.size(); step += kBlendStep) {
+        const size_t end = std::min(m_runCells.size(), step + kBlendStep);
+        for (size_t from = step; playing && from < end;) {
+            const ListPlan* shared = m_runCells[from].plan;
+            size_t to = from;
+            for (; to < end && m_runCells[to].plan == shared; ++to)
+                blendCells[to - from] = {m_runCells[to].view, &m_colours[m_runCells[to].slot],
+                                         m_runCells[to].index};
+            if (shared && shared->blend.any) {
+                const size_t at = from - step, count = to - from;
+                EffectManager::blendRun(shared->blend, this, blendCells, count, run.sums + at);
+                m_runLetters = m_lastLetters;
+                if (m_lettersKnown)
+                    m_shownColor.ofRun(&run.sums[at].red, count, m_runLetters, m_engine.colorMixing,
+                                       run.shown + at, run.made + at);
+                else
+                    std::fill_n(run.made + at, count, false);
+            }
+            from = to;
+        }
+        for (size_t k = step; k < end; ++k) {
+            const RunCell& cell = m_runCells[k];
+            if (playing && cell.plan && cell.plan->blend.any) {
+                m_blended.position = m_blended.index = 0;
+                copyChannels(run.sums[k - step], m_blended);
+                m_runShown = run.made[k - step] ? &run.shown[k - step] : nullptr;
+                outputColor(m_blended, cell.index, cell.view, false);
+                m_runShown = nullptr;
+                continue;
+            }
+            const ViewColour& colour = m_colours[cell.slot];
+            copyChannels(colour, m_cellMix);
+            outputWritten(cell.view, cell.index, cell.effects, cell.plan, colour, m_cellMix);
+        }
     }
     m_cells.clear();
     ++m_cellRun;
@@ -260,7 +302,13 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
                                         : fixture == m_writtenPatch.fixture
                                             ? m_writtenPatch.entry->letters
                                             : patchAt(i, *fixture).letters;
-        shown = m_shownColor.of(color, letters, m_engine.colorMixing);
+        // The run's screen colours were made for the letters its cell before had.
+        if (m_runShown && std::memcmp(&letters, &m_runLetters, sizeof letters) == 0)
+            shown = *m_runShown;
+        else
+            shown = m_shownColor.of(color, letters, m_engine.colorMixing);
+        m_lastLetters = letters;
+        m_lettersKnown = true;
     }
     // A view already showing the colour is left alone: its lines stay clean for the canvas,
     // which reads them on another core.
@@ -321,6 +369,8 @@ const ColorEffect::ListPlan* ColorEffect::newListPlan(const ViewEffects* list) {
             return &m_listPlans[k];
         }
     if (m_listPlans.size() >= kMostLists) return nullptr;
+    // A run of cells keeps its cells' plans while later cells add theirs: they stay in place.
+    if (m_listPlans.capacity() < kMostLists) m_listPlans.reserve(kMostLists);
     auto& plan = m_listPlans.emplace_back();
     plan.list = list;
     plan.top = EffectManager::topRunningEffect(list);

@@ -159,6 +159,7 @@ public:
         m_cells.push_back(uint32_t(index));
         return m_colours[slot] = {};
     }
+    static_assert(sizeof(ViewColour) == 9 * sizeof(double), "read as nine channels a colour");
     static constexpr size_t kCellRun = 256;
     // The cells made so far as applyColorToFixture() gives a colour, in their order, then the
     // run emptied.
@@ -311,6 +312,28 @@ private:
     std::vector<uint32_t> m_cells;
     std::vector<uint64_t> m_slotRuns;
     uint64_t m_cellRun = 1;
+    // The run's cells this effect writes, and their blended colours.
+    struct RunCell {
+        uint32_t index;
+        uint32_t slot;
+        TessaroTouchMoveView* view;
+        const ViewEffects* effects;
+        const ListPlan* plan;
+    };
+    std::vector<RunCell> m_runCells;
+    static constexpr size_t kBlendStep = 16;
+    struct RunColours {
+        ViewColour sums[kBlendStep];
+        RgbaColor shown[kBlendStep];
+        bool made[kBlendStep];
+    };
+    std::unique_ptr<RunColours> m_run;
+    // The screen colour the run made for the cell given out (null: none), the letters it was
+    // made for, and those of the last cell given out, for which a run makes them.
+    const RgbaColor* m_runShown = nullptr;
+    ChannelLetters m_runLetters;
+    ChannelLetters m_lastLetters;
+    bool m_lettersKnown = false;
     ViewColour m_scratchColour;
     // A row's colour as a record, for the output path (kept: no record a cell).
     ColorMix m_cellMix;
