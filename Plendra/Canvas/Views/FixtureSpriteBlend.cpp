@@ -210,15 +210,16 @@ PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toS
 }
 
 // `s` over `d` in eight lanes, as PLENDRA_BLEND_LANES gives them, each alpha spread onto its
-// pixel's two halves by one shuffle instead of two shifts and an or.
-#define PLENDRA_BLEND_AVX2(s, d, out)                                          \
-    do {                                                                       \
-        using Parts = Lanes<32>::Parts;                                        \
-        const Parts a = 0xff - Parts(_mm256_shuffle_epi8(__m256i(s), spread)); \
-        Parts ag = (Parts(d) >> 8) * a, rb = (Parts(d) & 0xff) * a;            \
-        ag += (ag >> 8) + 0x80;                                                \
-        rb += (rb >> 8) + 0x80;                                                \
-        (out) = (s) + (Pixels(ag & 0xff00) | Pixels(rb >> 8));                 \
+// pixel's two halves by one shuffle instead of two shifts and an or, and the halves' high bytes
+// picked into one pixel by one blend instead of a mask and an or.
+#define PLENDRA_BLEND_AVX2(s, d, out)                                                      \
+    do {                                                                                   \
+        using Parts = Lanes<32>::Parts;                                                    \
+        const Parts a = 0xff - Parts(_mm256_shuffle_epi8(__m256i(s), spread));             \
+        Parts ag = (Parts(d) >> 8) * a, rb = (Parts(d) & 0xff) * a;                        \
+        ag += (ag >> 8) + 0x80;                                                            \
+        rb += (rb >> 8) + 0x80;                                                            \
+        (out) = (s) + Pixels(_mm256_blendv_epi8(__m256i(ag), __m256i(rb >> 8), lowBytes)); \
     } while (false)
 
 // As stackWide, eight pixels a step in a register of 256 bits, lanes masked by vectors.
@@ -230,6 +231,7 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
     const __m256i spread =
         _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
                          7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i lowBytes = _mm256_set1_epi16(0x00ff);
     AreaLayer met[kMostAtOnce + 1];
     StepLayer parts[kMostAtOnce + 1];
     __m256i masks[kMostAtOnce];
