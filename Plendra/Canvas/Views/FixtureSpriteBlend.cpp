@@ -209,6 +209,49 @@ PLENDRA_WIDE void stackWide(const uchar* const* ground, uchar* to, qsizetype toS
     }
 }
 
+// A layer that meets a stack's place, cut to it, as the eight-lane steps read it.
+struct PlaceLayer {
+    int left, right, top, bottom;
+    qsizetype stride;
+    intptr_t base;  // the address of the image's column 0 in the layer's line 0, as if it had one
+};
+
+// A layer's lines in one step: `base` is the address of the step's first lane in line 0.
+struct StepLine {
+    int top, bottom;
+    qsizetype stride;
+    intptr_t base;
+};
+
+// The layers that meet `area`, in their order, into `met` (room for kMostAtOnce + 1); false
+// past kMostAtOnce of them. Without branches: whether a layer meets a place is no pattern.
+inline __attribute__((always_inline)) bool placeLayers(const QRect& area,
+                                                       const FixtureSpriteBlend::Layer* layers,
+                                                       size_t count, PlaceLayer* met, size_t& n) {
+    n = 0;
+    uint32_t at[kMostAtOnce + 1];
+    for (size_t k = 0; k < count; ++k) {
+        const QRect& r = layers[k].rect;
+        at[n] = uint32_t(k);
+        n += size_t(r.left() <= r.right()) & size_t(r.top() <= r.bottom()) &
+             size_t(r.left() <= area.right()) & size_t(area.left() <= r.right()) &
+             size_t(r.top() <= area.bottom()) & size_t(area.top() <= r.bottom());
+        if (n > kMostAtOnce) return false;
+    }
+    // Most layers miss the place: the rest is worked out only for those that meet it.
+    for (size_t k = 0; k < n; ++k) {
+        const FixtureSpriteBlend::Layer& l = layers[at[k]];
+        met[k] = {
+            std::max(l.rect.left(), area.left()),
+            std::min(l.rect.right(), area.right()),
+            std::max(l.rect.top(), area.top()),
+            std::min(l.rect.bottom(), area.bottom()),
+            l.stride,
+            intptr_t(l.bits) - intptr_t(l.rect.top()) * l.stride - intptr_t(l.rect.left()) * 4};
+    }
+    return true;
+}
+
 // `s` over `d` in eight lanes, as PLENDRA_BLEND_LANES gives them, each alpha spread onto its
 // pixel's two halves by one shuffle instead of two shifts and an or, and the halves' high bytes
 // picked into one pixel by one blend instead of a mask and an or.
@@ -232,34 +275,31 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
         _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
                          7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
     const __m256i lowBytes = _mm256_set1_epi16(0x00ff);
-    AreaLayer met[kMostAtOnce + 1];
-    StepLayer parts[kMostAtOnce + 1];
-    __m256i masks[kMostAtOnce];
-    // Each layer's line 0 in the step, as if it had one, and the step between its lines.
-    intptr_t bases[kMostAtOnce];
-    qsizetype strides[kMostAtOnce];
+    PlaceLayer met[kMostAtOnce + 1];
+    StepLine parts[kMostAtOnce + 1];
+    __m256i masks[kMostAtOnce + 1];
     size_t m = 0;
-    if (!areaLayers(area, layers, count, met, m))
+    if (!placeLayers(area, layers, count, met, m))
         return stackPlain(ground, to, toStride, area, layers, count);
     const __m256i place = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int x = area.left(); x <= area.right(); x += 8) {
         const int width = std::min(8, area.right() + 1 - x);
         const __m256i step = _mm256_cmpgt_epi32(_mm256_set1_epi32(width), place);
+        // The layers over the step in one pass, each with its lanes' mask; each layer's first
+        // two lines asked for now, the others two lines ahead of their use: asking for all of a
+        // step's at once takes longer than it spares on eight lanes.
         size_t n = 0;
-        stepLayers(x, width, met, m, parts, n);
-        // Each layer's first two lines asked for now, the others two lines ahead of their use:
-        // asking for all of a step's at once takes longer than it spares on eight lanes.
-        for (size_t k = 0; k < n; ++k) {
-            const intptr_t first = parts[k].at + 4 * parts[k].first;
+        for (size_t k = 0; k < m; ++k) {
+            const PlaceLayer& l = met[k];
+            const int left = std::max(l.left, x), right = std::min(l.right, x + width - 1);
+            parts[n] = {l.top, l.bottom, l.stride, l.base + intptr_t(x) * 4};
+            masks[n] =
+                _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(left - x), place),
+                                    _mm256_cmpgt_epi32(_mm256_set1_epi32(right + 1 - x), place));
+            const intptr_t first = l.base + intptr_t(l.top) * l.stride + intptr_t(left) * 4;
             __builtin_prefetch(reinterpret_cast<const void*>(first));
-            __builtin_prefetch(reinterpret_cast<const void*>(first + parts[k].layer->stride));
-        }
-        for (size_t k = 0; k < n; ++k) {
-            masks[k] = _mm256_andnot_si256(
-                _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first), place),
-                _mm256_cmpgt_epi32(_mm256_set1_epi32(parts[k].first + parts[k].count), place));
-            strides[k] = parts[k].layer->stride;
-            bases[k] = parts[k].at - intptr_t(parts[k].top) * strides[k];
+            __builtin_prefetch(reinterpret_cast<const void*>(first + l.stride));
+            n += left <= right;
         }
         uchar* out = to + area.top() * toStride + x * 4;
         // A narrow step is stored whole with the pixels beside it read back, where the line has
@@ -283,10 +323,10 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
         for (; y < area.bottom(); y += 2, out += 2 * toStride) {
             Pixels v = PLENDRA_GROUND(y), w = PLENDRA_GROUND(y + 1);
             for (size_t k = 0; k < n; ++k) {
-                const StepLayer& l = parts[k];
+                const StepLine& l = parts[k];
                 if (y + 1 < l.top || y > l.bottom) continue;
-                const qsizetype stride = strides[k];
-                const intptr_t line = bases[k] + y * stride;
+                const qsizetype stride = l.stride;
+                const intptr_t line = l.base + y * stride;
                 __builtin_prefetch(reinterpret_cast<const void*>(line + 2 * stride));
                 __builtin_prefetch(reinterpret_cast<const void*>(line + 3 * stride));
                 if (y >= l.top) {
@@ -308,7 +348,7 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
             for (size_t k = 0; k < n; ++k) {
                 if (y < parts[k].top || y > parts[k].bottom) continue;
                 const Pixels src = Pixels(_mm256_maskload_epi32(
-                    reinterpret_cast<const int*>(bases[k] + y * strides[k]), masks[k]));
+                    reinterpret_cast<const int*>(parts[k].base + y * parts[k].stride), masks[k]));
                 PLENDRA_BLEND_AVX2(src, v, v);
             }
             PLENDRA_STORE(out, v);
