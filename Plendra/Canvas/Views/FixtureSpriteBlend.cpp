@@ -322,7 +322,19 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
         int y = area.top();
         for (; y < area.bottom(); y += 2, out += 2 * toStride) {
             Pixels v = PLENDRA_GROUND(y), w = PLENDRA_GROUND(y + 1);
-            for (size_t k = 0; k < n; ++k) {
+            // A layer over a transparent ground is its own pixels: the ground between the grid's
+            // lines is, and the first layer mostly covers the step.
+            size_t k = 0;
+            const __m256i both = __m256i(v | w);
+            if (n > 0 && parts[0].top <= y && y < parts[0].bottom &&
+                _mm256_testz_si256(both, both)) {
+                const intptr_t line = parts[0].base + y * parts[0].stride;
+                v = Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(line), masks[0]));
+                w = Pixels(_mm256_maskload_epi32(
+                    reinterpret_cast<const int*>(line + parts[0].stride), masks[0]));
+                k = 1;
+            }
+            for (; k < n; ++k) {
                 const StepLine& l = parts[k];
                 if (y + 1 < l.top || y > l.bottom) continue;
                 const qsizetype stride = l.stride;

@@ -29,48 +29,64 @@ QImage picture(QSize size, std::mt19937& random) {
 // Laid one pixel at a time by the raster engine's step, as the reference.
 uint32_t over(uint32_t s, uint32_t d) { return s + FixtureCellLayer::byteMul(d, 255 - (s >> 24)); }
 
+// A grid's ground: transparent but for every seventh line and eleventh column.
+QImage gridOf(const QImage& picture) {
+    QImage grid = picture.copy();
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x)
+            if (y % 7 != 3 && x % 11 != 4) reinterpret_cast<uint32_t*>(grid.scanLine(y))[x] = 0;
+    return grid;
+}
+
 // Places made anew from the ground and layers partly outside them, of every width up to two
-// wide steps and more, give the pixels of laying each layer in turn, with either steps.
+// wide steps and more, give the pixels of laying each layer in turn, with either steps; over a
+// ground of random pixels and over a grid's, mostly transparent.
 TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
     std::mt19937 random(7);
-    const QImage ground = picture({96, 40}, random);
-    std::vector<const uchar*> lines;
-    for (int y = 0; y < ground.height(); ++y) lines.push_back(ground.constScanLine(y));
-    std::vector<QImage> pictures;
-    std::vector<FixtureSpriteBlend::Layer> layers;
-    for (const QRect& r :
-         {QRect(3, 2, 50, 30), QRect(-5, 10, 40, 40), QRect(20, -3, 17, 9), QRect(60, 5, 40, 20)}) {
-        pictures.push_back(picture(r.size(), random));
-        layers.push_back({pictures.back().constBits(), pictures.back().bytesPerLine(), r});
-    }
-    for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
-        const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
-        // Odd and even heights, and places that end at the image's right edge.
-        for (int width = 1; width <= 40; ++width)
-            for (const QRect& area : {QRect(width % 13, width % 7, width, 25),
-                                      QRect(ground.width() - width, width % 5, width, 24)}) {
-                SCOPED_TRACE(testing::Message()
-                             << "lanes " << lanes << ", area " << area.x() << "," << area.y() << " "
-                             << width << "x" << area.height());
-                QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
-                image.fill(0x12345678);
-                QImage expected = image.copy();
-                FixtureSpriteBlend::stack(lines.data(), image.bits(), image.bytesPerLine(), area,
-                                          layers.data(), layers.size());
-                for (int y = area.top(); y <= area.bottom(); ++y)
-                    for (int x = area.left(); x <= area.right(); ++x) {
-                        uint32_t p = reinterpret_cast<const uint32_t*>(ground.constScanLine(y))[x];
-                        for (const auto& l : layers)
-                            if (l.rect.contains(x, y))
-                                p = over(
-                                    reinterpret_cast<const uint32_t*>(
-                                        l.bits + (y - l.rect.top()) * l.stride)[x - l.rect.left()],
-                                    p);
-                        reinterpret_cast<uint32_t*>(expected.scanLine(y))[x] = p;
-                    }
-                EXPECT_TRUE(image == expected);
-            }
-        PixelLanes::limit(before);
+    const QImage randomGround = picture({96, 40}, random);
+    const QImage grid = gridOf(randomGround);
+    // Over the grid the places lie lower, so the first layer ends within them.
+    for (const auto& [ground, down] : {std::pair{&randomGround, 0}, std::pair{&grid, 8}}) {
+        std::vector<const uchar*> lines;
+        for (int y = 0; y < ground->height(); ++y) lines.push_back(ground->constScanLine(y));
+        std::vector<QImage> pictures;
+        std::vector<FixtureSpriteBlend::Layer> layers;
+        for (const QRect& r : {QRect(3, 2, 50, 30), QRect(-5, 10, 40, 40), QRect(20, -3, 17, 9),
+                               QRect(60, 5, 40, 20)}) {
+            pictures.push_back(picture(r.size(), random));
+            layers.push_back({pictures.back().constBits(), pictures.back().bytesPerLine(), r});
+        }
+        for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
+            const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
+            // Odd and even heights, and places that end at the image's right edge.
+            for (int width = 1; width <= 40; ++width)
+                for (const QRect& area :
+                     {QRect(width % 13, width % 7 + down, width, 25),
+                      QRect(ground->width() - width, width % 5 + down, width, 24)}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "lanes " << lanes << ", area " << area.x() << "," << area.y()
+                                 << " " << width << "x" << area.height());
+                    QImage image(ground->size(), QImage::Format_ARGB32_Premultiplied);
+                    image.fill(0x12345678);
+                    QImage expected = image.copy();
+                    FixtureSpriteBlend::stack(lines.data(), image.bits(), image.bytesPerLine(),
+                                              area, layers.data(), layers.size());
+                    for (int y = area.top(); y <= area.bottom(); ++y)
+                        for (int x = area.left(); x <= area.right(); ++x) {
+                            uint32_t p =
+                                reinterpret_cast<const uint32_t*>(ground->constScanLine(y))[x];
+                            for (const auto& l : layers)
+                                if (l.rect.contains(x, y))
+                                    p = over(reinterpret_cast<const uint32_t*>(
+                                                 l.bits +
+                                                 (y - l.rect.top()) * l.stride)[x - l.rect.left()],
+                                             p);
+                            reinterpret_cast<uint32_t*>(expected.scanLine(y))[x] = p;
+                        }
+                    EXPECT_TRUE(image == expected);
+                }
+            PixelLanes::limit(before);
+        }
     }
 }
 
