@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -225,17 +226,26 @@ struct StepLine {
 
 // The layers that meet `area`, in their order, into `met` (room for kMostAtOnce + 1); false
 // past kMostAtOnce of them. Without branches: whether a layer meets a place is no pattern.
-inline __attribute__((always_inline)) bool placeLayers(const QRect& area,
-                                                       const FixtureSpriteBlend::Layer* layers,
-                                                       size_t count, PlaceLayer* met, size_t& n) {
+// A rectangle's corners are compared with the place's at once in one register, as QRect holds
+// them: left, top, right, bottom.
+inline __attribute__((always_inline, target("avx2"))) bool placeLayers(
+    const QRect& area, const FixtureSpriteBlend::Layer* layers, size_t count, PlaceLayer* met,
+    size_t& n) {
+    static_assert(sizeof(QRect) == 16);
+    constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+    // A layer misses the place where its left or top lies past the place's right or bottom,
+    // its right or bottom before the place's left or top, or it is empty.
+    const __m128i farEnd = _mm_setr_epi32(area.right(), area.bottom(), kMost, kMost);
+    const __m128i nearEnd = _mm_setr_epi32(kLeast, kLeast, area.left(), area.top());
     n = 0;
     uint32_t at[kMostAtOnce + 1];
     for (size_t k = 0; k < count; ++k) {
-        const QRect& r = layers[k].rect;
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&layers[k].rect));
+        const __m128i misses =
+            _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(r, farEnd), _mm_cmpgt_epi32(nearEnd, r)),
+                         _mm_cmpgt_epi32(r, _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 2, 3, 2))));
         at[n] = uint32_t(k);
-        n += size_t(r.left() <= r.right()) & size_t(r.top() <= r.bottom()) &
-             size_t(r.left() <= area.right()) & size_t(area.left() <= r.right()) &
-             size_t(r.top() <= area.bottom()) & size_t(area.top() <= r.bottom());
+        n += size_t(_mm_testz_si128(misses, misses));
         if (n > kMostAtOnce) return false;
     }
     // Most layers miss the place: the rest is worked out only for those that meet it.

@@ -56,6 +56,8 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
             pictures.push_back(picture(r.size(), random));
             layers.push_back({pictures.back().constBits(), pictures.back().bytesPerLine(), r});
         }
+        // An empty one over the places, which lays nothing.
+        layers.push_back({nullptr, 0, QRect(30, 8, 0, 12)});
         for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
             const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
             // Odd and even heights, and places that end at the image's right edge.
