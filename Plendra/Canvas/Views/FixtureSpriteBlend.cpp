@@ -296,8 +296,8 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
         const int width = std::min(8, area.right() + 1 - x);
         const __m256i step = _mm256_cmpgt_epi32(_mm256_set1_epi32(width), place);
         // The layers over the step in one pass, each with its lanes' mask; each layer's first
-        // two lines asked for now, the others two lines ahead of their use: asking for all of a
-        // step's at once takes longer than it spares on eight lanes.
+        // four lines asked for now, the others a block of lines ahead of their use: asking for
+        // all of a step's at once takes longer than it spares on eight lanes.
         size_t n = 0;
         for (size_t k = 0; k < m; ++k) {
             const PlaceLayer& l = met[k];
@@ -309,6 +309,8 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
             const intptr_t first = l.base + intptr_t(l.top) * l.stride + intptr_t(left) * 4;
             __builtin_prefetch(reinterpret_cast<const void*>(first));
             __builtin_prefetch(reinterpret_cast<const void*>(first + l.stride));
+            __builtin_prefetch(reinterpret_cast<const void*>(first + 2 * l.stride));
+            __builtin_prefetch(reinterpret_cast<const void*>(first + 3 * l.stride));
             n += left <= right;
         }
         uchar* out = to + area.top() * toStride + x * 4;
@@ -327,9 +329,47 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
     } while (false)
 #define PLENDRA_GROUND(y) \
     Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(ground[y] + x * 4), step))
-        // Two lines at once: their blends do not wait on each other, so one fills the other's
-        // gaps while a layer's line is being read.
+// Line y of a step's layer, and the same laid over v.
+#define PLENDRA_LAYER_PIXELS(l, mask, y) \
+    Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>((l).base + (y) * (l).stride), (mask)))
+#define PLENDRA_LAYER_LINE(l, mask, y, v)                    \
+    do {                                                     \
+        const Pixels src = PLENDRA_LAYER_PIXELS(l, mask, y); \
+        PLENDRA_BLEND_AVX2(src, v, v);                       \
+    } while (false)
+        // Four lines at once, then two: their blends do not wait on each other, so one fills
+        // the others' gaps while a layer's line is being read.
         int y = area.top();
+        for (; y + 3 <= area.bottom(); y += 4, out += 4 * toStride) {
+            Pixels v0 = PLENDRA_GROUND(y), v1 = PLENDRA_GROUND(y + 1), v2 = PLENDRA_GROUND(y + 2),
+                   v3 = PLENDRA_GROUND(y + 3);
+            size_t k = 0;
+            const __m256i any = __m256i(v0 | v1 | v2 | v3);
+            if (n > 0 && parts[0].top <= y && y + 3 <= parts[0].bottom &&
+                _mm256_testz_si256(any, any)) {
+                v0 = PLENDRA_LAYER_PIXELS(parts[0], masks[0], y);
+                v1 = PLENDRA_LAYER_PIXELS(parts[0], masks[0], y + 1);
+                v2 = PLENDRA_LAYER_PIXELS(parts[0], masks[0], y + 2);
+                v3 = PLENDRA_LAYER_PIXELS(parts[0], masks[0], y + 3);
+                k = 1;
+            }
+            for (; k < n; ++k) {
+                const StepLine& l = parts[k];
+                if (y + 3 < l.top || y > l.bottom) continue;
+                const intptr_t ahead = l.base + (y + 4) * l.stride;
+                for (int j = 0; j < 4; ++j)
+                    __builtin_prefetch(reinterpret_cast<const void*>(ahead + j * l.stride));
+                // The lines of the four that the layer holds (one at least).
+                if (y >= l.top) PLENDRA_LAYER_LINE(l, masks[k], y, v0);
+                if (y + 1 >= l.top && y + 1 <= l.bottom) PLENDRA_LAYER_LINE(l, masks[k], y + 1, v1);
+                if (y + 2 >= l.top && y + 2 <= l.bottom) PLENDRA_LAYER_LINE(l, masks[k], y + 2, v2);
+                if (y + 3 <= l.bottom) PLENDRA_LAYER_LINE(l, masks[k], y + 3, v3);
+            }
+            PLENDRA_STORE(out, v0);
+            PLENDRA_STORE(out + toStride, v1);
+            PLENDRA_STORE(out + 2 * toStride, v2);
+            PLENDRA_STORE(out + 3 * toStride, v3);
+        }
         for (; y < area.bottom(); y += 2, out += 2 * toStride) {
             Pixels v = PLENDRA_GROUND(y), w = PLENDRA_GROUND(y + 1);
             // A layer over a transparent ground is its own pixels: the ground between the grid's
@@ -375,6 +415,8 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
             }
             PLENDRA_STORE(out, v);
         }
+#undef PLENDRA_LAYER_LINE
+#undef PLENDRA_LAYER_PIXELS
 #undef PLENDRA_GROUND
 #undef PLENDRA_STORE
     }
