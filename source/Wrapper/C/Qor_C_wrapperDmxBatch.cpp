@@ -76,8 +76,14 @@ uint8_t sendEach(const uint64_t* universes, uint32_t count, Send send, Pass pass
         Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
         return 0;
     }
+    // All looked up at once: one read of the handle table, and a device's universes hold its
+    // entry once, not a pin (a shared count past the thread's few slots) a frame. One sent
+    // under its device's mutex, or not found, is pinned alone below, as a single send pins it.
+    Qor_HandleManager::PinRun pinned;
+    std::vector<Qor_DmxUniverse*> found(count);
+    if (Qor_HandleManager* table = cWrapperHandleManger)
+        table->pinObjects<Qor_DmxUniverse>({universes, count}, found.data(), pinned);
     std::vector<Qor_HandleManager::Pin<Qor_DmxUniverse>> held;
-    held.reserve(count);
     bool ok = true;
     Qor_ErrorCode failure = Qor_Error_NoError;
     const auto failed = [&] {
@@ -93,10 +99,13 @@ uint8_t sendEach(const uint64_t* universes, uint32_t count, Send send, Pass pass
             failure = pending.failure();
         };
         for (uint32_t i = 0; i < count; ++i) {
-            auto universe = Qor_CWrapper::universeForSend(universes[i]);
-            if (universe && !universe->sendsUnderDeviceMutex() &&
-                pass(i, *universe.get(), pending)) {
-                held.push_back(std::move(universe));
+            Qor_DmxUniverse* universe = found[i];
+            const bool single = !universe || universe->sendsUnderDeviceMutex();
+            auto alone = single ? Qor_CWrapper::universeForSend(universes[i])
+                                : Qor_HandleManager::Pin<Qor_DmxUniverse>();
+            if (single) universe = alone.get();
+            if (universe && !universe->sendsUnderDeviceMutex() && pass(i, *universe, pending)) {
+                if (alone) held.push_back(std::move(alone));
                 continue;
             }
             // Frames go in their order: those waiting for their pass first.
@@ -104,10 +113,10 @@ uint8_t sendEach(const uint64_t* universes, uint32_t count, Send send, Pass pass
             const size_t before = batch.size();
             if (!universe)
                 Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
-            if (!universe || !send(i, *universe.get())) failed();
+            if (!universe || !send(i, *universe)) failed();
             if (batch.size() == before) continue;
             if (!universe->sendsUnderDeviceMutex()) {
-                held.push_back(std::move(universe));
+                if (alone) held.push_back(std::move(alone));
             } else if (!batch.flush()) {  // gone before its pin (and the mutex) is let go
                 failed();
             }

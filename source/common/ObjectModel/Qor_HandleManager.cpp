@@ -363,6 +363,25 @@ inline __attribute__((always_inline)) void pin(ThreadRecord* record, Entry* entr
 }
 }  // namespace
 
+namespace {
+// The object as the class of castId; the object is what it is for as long as it is published.
+void* typedObject(Entry* entry, uint32_t castId, void* (*cast)(Qor_ApiObject*)) {
+    Qor_ApiObject* object = entry->object;
+    const uint64_t cached = entry->castCache.load(std::memory_order_relaxed);
+    if (castId && cached >> 48 == castId) {
+        const int64_t offset = int64_t(cached << 16) >> 16;
+        return offset == kNotOfClass ? nullptr : reinterpret_cast<char*>(object) + offset;
+    }
+    void* typed = cast(object);
+    const int64_t offset =
+        typed ? static_cast<char*>(typed) - reinterpret_cast<char*>(object) : kNotOfClass;
+    if (castId)
+        entry->castCache.store(uint64_t(castId) << 48 | (uint64_t(offset) & kOffsetMask),
+                               std::memory_order_relaxed);
+    return typed;
+}
+}  // namespace
+
 Qor_HandleManager::Acquired Qor_HandleManager::pAcquireObject(uint64_t handle, uint32_t castId,
                                                               void* (*cast)(Qor_ApiObject*)) {
     Acquired acquired;
@@ -372,23 +391,7 @@ Qor_HandleManager::Acquired Qor_HandleManager::pAcquireObject(uint64_t handle, u
         auto found = _handleToEntry.find(handle);
         if (found != _handleToEntry.end()) {
             Entry* entry = found->second;
-            Qor_ApiObject* object = entry->object;
-            // The object is what it is for as long as it is published.
-            void* typed = nullptr;
-            const uint64_t cached = entry->castCache.load(std::memory_order_relaxed);
-            if (castId && cached >> 48 == castId) {
-                const int64_t offset = int64_t(cached << 16) >> 16;
-                typed = offset == kNotOfClass ? nullptr : reinterpret_cast<char*>(object) + offset;
-            } else {
-                typed = cast(object);
-                const int64_t offset =
-                    typed ? static_cast<char*>(typed) - reinterpret_cast<char*>(object)
-                          : kNotOfClass;
-                if (castId)
-                    entry->castCache.store(
-                        uint64_t(castId) << 48 | (uint64_t(offset) & kOffsetMask),
-                        std::memory_order_relaxed);
-            }
+            void* typed = typedObject(entry, castId, cast);
             pin(reading.record(), entry->owner ? entry->owner : entry, acquired);
             acquired.typed = typed;
             return acquired;
@@ -396,6 +399,34 @@ Qor_HandleManager::Acquired Qor_HandleManager::pAcquireObject(uint64_t handle, u
     }
     pRaiseUnknown(handle, __LINE__);
     return acquired;
+}
+
+void Qor_HandleManager::pAcquireObjects(std::span<const uint64_t> handles, uint32_t castId,
+                                        void* (*cast)(Qor_ApiObject*), void** typed, PinRun& pins) {
+    pins._table = this;
+    ReadSection reading(*this);
+    for (size_t i = 0; i < handles.size(); ++i) {
+        typed[i] = nullptr;
+        auto found =
+            handles[i] == NoHandle ? _handleToEntry.end() : _handleToEntry.find(handles[i]);
+        if (found == _handleToEntry.end()) continue;
+        Entry* entry = found->second;
+        typed[i] = typedObject(entry, castId, cast);
+        Entry* held = entry->owner ? entry->owner : entry;
+        // A run's objects are mostly one device's: its entry is among the last pinned.
+        const auto recent = pins._pins.end() - std::min<ptrdiff_t>(pins._pins.size(), 4);
+        if (std::any_of(recent, pins._pins.end(),
+                        [held](const auto& p) { return p.first == held; }))
+            continue;
+        Acquired acquired;
+        pin(reading.record(), held, acquired);
+        pins._pins.emplace_back(held, acquired.slot);
+    }
+}
+
+void Qor_HandleManager::PinRun::release() {
+    for (const auto& [entry, slot] : _pins) _table->pUnpin(entry, slot);
+    _pins.clear();
 }
 
 Qor_HandleManager::Acquired Qor_HandleManager::pAcquireInterface(uint64_t handle,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -91,6 +93,22 @@ public:
         T* _pointer = nullptr;
     };
 
+    // The entries a run of look-ups pinned (pinObjects), each once, held until it ends.
+    // Stays on its thread.
+    class PinRun {
+    public:
+        PinRun() = default;
+        PinRun(const PinRun&) = delete;
+        PinRun& operator=(const PinRun&) = delete;
+        ~PinRun() { release(); }
+        void release();
+
+    private:
+        friend class Qor_HandleManager;
+        Qor_HandleManager* _table = nullptr;
+        std::vector<std::pair<Entry*, int>> _pins;
+    };
+
     Qor_HandleManager();
     Qor_HandleManager(const Qor_HandleManager&) = delete;
     Qor_HandleManager& operator=(const Qor_HandleManager&) = delete;
@@ -167,6 +185,20 @@ public:
         return Pin<T>(this, acquired, held, typed);
     }
 
+    // As pinObject without the device lock, for each handle, under one read of the maps a
+    // few dozen handles: found[i] is the object, or null for another class or an unknown
+    // handle (whose error is left to a pinObject of it). The objects that pin one entry (a
+    // device's universes pin the device's) hold it once, in `pins`, until it ends.
+    template <typename T>
+    void pinObjects(std::span<const uint64_t> handles, T** found, PinRun& pins) {
+        void* typed[kRunLookUps];
+        for (size_t first = 0; first < handles.size(); first += kRunLookUps) {
+            const auto part = handles.subspan(first, std::min(kRunLookUps, handles.size() - first));
+            pAcquireObjects(part, castId<T>(), &castObject<T>, typed, pins);
+            for (size_t i = 0; i < part.size(); ++i) found[first + i] = static_cast<T*>(typed[i]);
+        }
+    }
+
     bool isValidHandle(uint64_t handle) const;
     bool isTemporary(uint64_t handle) const;
     void deleteTemporaryObject(uint64_t handle);
@@ -216,6 +248,10 @@ private:
     uint64_t pRegister(Qor_ApiObject* object, bool temporary, Qor_ApiObject* owner);
     Acquired pAcquireObject(uint64_t handle, uint32_t castId, void* (*cast)(Qor_ApiObject*));
     Acquired pAcquireInterface(uint64_t handle, Qor_Interface*& interface);
+    // A read of the maps is not held for longer than this many look-ups: changes wait.
+    static constexpr size_t kRunLookUps = 64;
+    void pAcquireObjects(std::span<const uint64_t> handles, uint32_t castId,
+                         void* (*cast)(Qor_ApiObject*), void** typed, PinRun& pins);
     void pRaiseUnknown(uint64_t handle, uint32_t line) const;
     // Takes the pinned device's mutex unless the device is unpublished first; then
     // drops the pin and raises error 70.

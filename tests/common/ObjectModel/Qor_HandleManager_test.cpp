@@ -207,6 +207,41 @@ TEST_F(QorHandleManager, PinsAlternatingBetweenClassesOfOneObject) {
     }
 }
 
+// A run of look-ups finds each object as a pin would, raises nothing for those it does not
+// find, and holds what it found until it ends: a device's parts, more than the thread's slots
+// and than one read of the maps takes, and an object released meanwhile.
+TEST_F(QorHandleManager, ARunOfLookUpsFindsAndHoldsEachAsItsPinWould) {
+    const uint64_t saved = Qor_HandleManager::getReleaseWaitTimeOut();
+    Qor_HandleManager::setReleaseWaitTimeOut(20);
+    std::atomic<int> destroyed{0};
+    std::list<Counted> parts(70);
+    std::vector<uint64_t> handles;
+    for (Counted& part : parts) handles.push_back(table.getHandleFor(&part, device));
+    Both other;
+    const uint64_t temporary = table.getHandleFor(new Counted(&destroyed), true);
+    for (uint64_t handle :
+         {table.getHandleFor(&other, false), uint64_t(999), Qor_HandleManager::NoHandle, temporary})
+        handles.push_back(handle);
+    std::vector<Counted*> found(handles.size(), &parts.front());
+    clearError();
+    {
+        Qor_HandleManager::PinRun run;
+        table.pinObjects<Counted>(handles, found.data(), run);
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_NoError);
+        auto part = parts.begin();
+        for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(found[i], &*part++) << i;
+        EXPECT_EQ(found[70], nullptr);
+        EXPECT_EQ(found[71], nullptr);
+        EXPECT_EQ(found[72], nullptr);
+        ASSERT_NE(found[73], nullptr);
+        table.deleteTemporaryObject(temporary);
+        EXPECT_FALSE(table.isValidHandle(temporary));
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+    Qor_HandleManager::setReleaseWaitTimeOut(saved);
+}
+
 // A thread's pins nested deeper than its own slots still hold the entry: the object goes
 // with the last of them, not with the release, nor with the first to end.
 TEST_F(QorHandleManager, DeeplyNestedPinsHoldTheEntryToTheLast) {
