@@ -292,7 +292,7 @@ uint64_t Qor_HandleManager::getHandleFor(Qor_Interface* interface, Qor_ApiObject
     if (ownerEntry == _objectToEntry.end()) return NoHandle;
     const uint64_t handle = ++_lastHandle;
     _interfaceToHandle.emplace(interface, handle);
-    _handleToInterface.emplace(handle, InterfaceEntry{interface, ownerEntry->second});
+    _handleToInterface.try_emplace(handle, interface, ownerEntry->second);
     _ownerToInterfaces.emplace(owner, interface);
     return handle;
 }
@@ -364,10 +364,12 @@ inline __attribute__((always_inline)) void pin(ThreadRecord* record, Entry* entr
 }  // namespace
 
 namespace {
-// The object as the class of castId; the object is what it is for as long as it is published.
-void* typedObject(Entry* entry, uint32_t castId, void* (*cast)(Qor_ApiObject*)) {
-    Qor_ApiObject* object = entry->object;
-    const uint64_t cached = entry->castCache.load(std::memory_order_relaxed);
+// The object (or interface) as the class of castId, from the cache beside its entry; it is
+// what it is for as long as it is published.
+template <typename Object>
+void* typedObject(Object* object, std::atomic<uint64_t>& cache, uint32_t castId,
+                  void* (*cast)(Object*)) {
+    const uint64_t cached = cache.load(std::memory_order_relaxed);
     if (castId && cached >> 48 == castId) {
         const int64_t offset = int64_t(cached << 16) >> 16;
         return offset == kNotOfClass ? nullptr : reinterpret_cast<char*>(object) + offset;
@@ -376,8 +378,8 @@ void* typedObject(Entry* entry, uint32_t castId, void* (*cast)(Qor_ApiObject*)) 
     const int64_t offset =
         typed ? static_cast<char*>(typed) - reinterpret_cast<char*>(object) : kNotOfClass;
     if (castId)
-        entry->castCache.store(uint64_t(castId) << 48 | (uint64_t(offset) & kOffsetMask),
-                               std::memory_order_relaxed);
+        cache.store(uint64_t(castId) << 48 | (uint64_t(offset) & kOffsetMask),
+                    std::memory_order_relaxed);
     return typed;
 }
 }  // namespace
@@ -391,7 +393,7 @@ Qor_HandleManager::Acquired Qor_HandleManager::pAcquireObject(uint64_t handle, u
         auto found = _handleToEntry.find(handle);
         if (found != _handleToEntry.end()) {
             Entry* entry = found->second;
-            void* typed = typedObject(entry, castId, cast);
+            void* typed = typedObject(entry->object, entry->castCache, castId, cast);
             pin(reading.record(), entry->owner ? entry->owner : entry, acquired);
             acquired.typed = typed;
             return acquired;
@@ -411,7 +413,7 @@ void Qor_HandleManager::pAcquireObjects(std::span<const uint64_t> handles, uint3
             handles[i] == NoHandle ? _handleToEntry.end() : _handleToEntry.find(handles[i]);
         if (found == _handleToEntry.end()) continue;
         Entry* entry = found->second;
-        typed[i] = typedObject(entry, castId, cast);
+        typed[i] = typedObject(entry->object, entry->castCache, castId, cast);
         Entry* held = entry->owner ? entry->owner : entry;
         // A run's objects are mostly one device's: its entry is among the last pinned.
         const auto recent = pins._pins.end() - std::min<ptrdiff_t>(pins._pins.size(), 4);
@@ -429,16 +431,18 @@ void Qor_HandleManager::PinRun::release() {
     _pins.clear();
 }
 
-Qor_HandleManager::Acquired Qor_HandleManager::pAcquireInterface(uint64_t handle,
-                                                                 Qor_Interface*& interface) {
+Qor_HandleManager::Acquired Qor_HandleManager::pAcquireInterface(uint64_t handle, uint32_t castId,
+                                                                 void* (*cast)(Qor_Interface*)) {
     Acquired acquired;
     if (handle == NoHandle) return acquired;
     {
         ReadSection reading(*this);
         auto found = _handleToInterface.find(handle);
         if (found != _handleToInterface.end()) {
-            interface = found->second.interface;
-            pin(reading.record(), found->second.owner, acquired);
+            InterfaceEntry& entry = found->second;
+            void* typed = typedObject(entry.interface, entry.castCache, castId, cast);
+            pin(reading.record(), entry.owner, acquired);
+            acquired.typed = typed;
             return acquired;
         }
     }

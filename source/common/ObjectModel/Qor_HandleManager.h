@@ -175,10 +175,9 @@ public:
     }
     template <typename T>
     Pin<T> pinInterface(uint64_t handle, bool lockDevice = false) {
-        Qor_Interface* interface = nullptr;
-        const Acquired acquired = pAcquireInterface(handle, interface);
+        const Acquired acquired = pAcquireInterface(handle, castId<T>(), &castInterface<T>);
         if (!acquired.entry) return Pin<T>();
-        T* typed = asRegistered<T>(interface);
+        T* typed = static_cast<T*>(acquired.typed);
         if (!typed) return Pin<T>(this, acquired, nullptr, nullptr);
         Qor_Mutex* held = nullptr;
         if (lockDevice && !pLockDevice(acquired, handle, held)) return Pin<T>();
@@ -225,8 +224,11 @@ private:
     };
 
     struct InterfaceEntry {
-        Qor_Interface* interface;
-        Entry* owner;
+        InterfaceEntry(Qor_Interface* i, Entry* o) : interface(i), owner(o) {}
+        Qor_Interface* const interface;
+        Entry* const owner;
+        // As the entry's: the class last asked for and where the interface is as that class.
+        std::atomic<uint64_t> castCache{0};
     };
 
     class ReadSection;
@@ -244,10 +246,14 @@ private:
     static void* castObject(Qor_ApiObject* object) {
         return dynamic_cast<T*>(object);
     }
+    template <typename T>
+    static void* castInterface(Qor_Interface* interface) {
+        return asRegistered<T>(interface);
+    }
 
     uint64_t pRegister(Qor_ApiObject* object, bool temporary, Qor_ApiObject* owner);
     Acquired pAcquireObject(uint64_t handle, uint32_t castId, void* (*cast)(Qor_ApiObject*));
-    Acquired pAcquireInterface(uint64_t handle, Qor_Interface*& interface);
+    Acquired pAcquireInterface(uint64_t handle, uint32_t castId, void* (*cast)(Qor_Interface*));
     // A read of the maps is not held for longer than this many look-ups: changes wait.
     static constexpr size_t kRunLookUps = 64;
     void pAcquireObjects(std::span<const uint64_t> handles, uint32_t castId,

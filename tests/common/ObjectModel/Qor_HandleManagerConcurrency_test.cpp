@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Interfaces/Qor_RtcInterface.h"
 #include "ObjectModel/Qor_HandleManager.h"
 #include "support/TestDevice.h"
 
@@ -139,10 +140,11 @@ TEST(QorHandleManagerConcurrency, CallsLoopingWhileTheDeviceIsDestroyed) {
         auto* device = new TestDevice("ORB:Parvo11A:9");
         device->setDmxIoSupported(true);
         const uint64_t handle = table.getHandleFor(device, false);
-        const uint64_t dmx =
-            table.getHandleFor(device->getInterface(Qor_InterfaceType_DmxIo), device);
+        Qor_Interface* const io = device->getInterface(Qor_InterfaceType_DmxIo);
+        auto* const expected = dynamic_cast<Qor_DmxIoInterface*>(io);
+        const uint64_t dmx = table.getHandleFor(io, device);
         std::atomic<bool> stop{false};
-        std::atomic<int> started{0};
+        std::atomic<int> started{0}, wrong{0};
         std::vector<std::thread> threads;
         for (int i = 0; i < 4; ++i)
             threads.emplace_back([&, i] {
@@ -153,11 +155,15 @@ TEST(QorHandleManagerConcurrency, CallsLoopingWhileTheDeviceIsDestroyed) {
                             (void)pin->getDeviceState();
                         else
                             break;
-                    } else if (auto pin = table.pinInterface<Qor_DmxIoInterface>(dmx)) {
-                        (void)pin->getInterfaceName();
-                    } else {
-                        break;
+                        continue;
                     }
+                    // The interface asked as a class it is not, in turn with the one it is:
+                    // each thread's answer is the cast's, whatever the other asked last.
+                    if (table.pinInterface<Qor_RtcInterface>(dmx)) ++wrong;
+                    auto pin = table.pinInterface<Qor_DmxIoInterface>(dmx);
+                    if (!pin) break;
+                    if (pin.get() != expected) ++wrong;
+                    (void)pin->getInterfaceName();
                 }
             });
         while (started < 4) std::this_thread::yield();
@@ -165,6 +171,7 @@ TEST(QorHandleManagerConcurrency, CallsLoopingWhileTheDeviceIsDestroyed) {
         EXPECT_FALSE(table.isValidHandle(handle));
         stop = true;
         for (auto& thread : threads) thread.join();
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -103,11 +103,16 @@ TEST_F(QorHandleManager, LookUpsOfUnknownWrongSpaceAndWrongClass) {
     clearError();
     EXPECT_EQ(table.getObjectFor<OtherKind>(objectHandle), nullptr);
     EXPECT_FALSE(table.pinObject<Qor_Device>(objectHandle));
-    EXPECT_FALSE(table.pinInterface<Qor_RtcInterface>(interfaceHandle));
+    // Each class as the cast finds it, whichever the interface was pinned as before.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(table.pinInterface<Qor_RtcInterface>(interfaceHandle));
+        EXPECT_EQ(table.pinInterface<Qor_DmxIoInterface>(interfaceHandle).get(),
+                  static_cast<Qor_DmxIoInterface*>(device));
+        EXPECT_EQ(table.pinInterface<Qor_DmxIoInterface>(interfaceHandle).get(),
+                  static_cast<Qor_DmxIoInterface*>(device));
+    }
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_NoError);
     EXPECT_EQ(table.getObjectFor<Counted>(objectHandle), &object);
-    EXPECT_EQ(table.pinInterface<Qor_DmxIoInterface>(interfaceHandle).get(),
-              static_cast<Qor_DmxIoInterface*>(device));
 
     EXPECT_TRUE(table.isValidHandle(objectHandle));
     EXPECT_FALSE(table.isValidHandle(interfaceHandle));
