@@ -616,21 +616,73 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
     return true;
 }
 
+namespace {
+
+// Past these a run is blended a layer at a time over its cells.
+constexpr size_t kRunParts = 8, kRunCells = 16;
+// A layer's colour a view lacks adds nothing: the sums start at +0, so never become -0, and
+// adding 0 × a finite weight keeps their bits.
+const ColorEffect::ViewColour kNoColour{};
+
+// The sums of a few cells a cell at a time over the layers, each cell's sums kept in registers
+// throughout: the colours' places are found beforehand, so this loop neither looks up nor
+// branches on a layer.
+void sumCells(const ColorEffect::ViewColour* const (&from)[kRunParts][kRunCells],
+              const double* weights, size_t parts, size_t count, ColorEffect::ViewColour* sums) {
+    for (size_t k = 0; k < count; ++k) {
+        ColorEffect::ViewColour sum;
+        for (size_t p = 0; p < parts; ++p) addWeighted(sum, *from[p][k], weights[p]);
+        sums[k] = sum;
+    }
+}
+
+}  // namespace
+
 void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
                              const BlendCell* cells, size_t count, ColorEffect::ViewColour* sums) {
+    const size_t parts = plan.parts.size();
+    bool finite = parts <= kRunParts;
+    for (size_t p = 0; finite && p < parts; ++p) finite = std::isfinite(plan.parts[p].second);
+    if (!finite) {
+        blendRunByLayer(plan, self, cells, count, sums);
+        return;
+    }
+    double weights[kRunParts];
+    for (size_t p = 0; p < parts; ++p) weights[p] = plan.parts[p].second;
+    const ColorEffect::ViewColour* from[kRunParts][kRunCells];
+    for (size_t first = 0; first < count; first += kRunCells) {
+        const size_t n = std::min(kRunCells, count - first);
+        const BlendCell* run = cells + first;
+        for (size_t p = 0; p < parts; ++p) {
+            const ColorEffect* effect = plan.parts[p].first;
+            if (effect == self) {
+                for (size_t k = 0; k < n; ++k) from[p][k] = run[k].own;
+                continue;
+            }
+            // The views are met in their order, a run after another: the colours of the next
+            // run's views are asked for now.
+            for (size_t k = 0; k < n; ++k) {
+                if (run[k].at != size_t(-1)) effect->prefetchViewColour(run[k].at + count);
+                const auto* c = effect->currentViewColor(run[k].view, run[k].at);
+                from[p][k] = c ? c : &kNoColour;
+            }
+        }
+        sumCells(from, weights, parts, n, sums + first);
+    }
+}
+
+void EffectManager::blendRunByLayer(const ViewBlendPlan& plan, const ColorEffect* self,
+                                    const BlendCell* cells, size_t count,
+                                    ColorEffect::ViewColour* sums) {
     std::fill_n(sums, count, ColorEffect::ViewColour{});
     for (const auto& [effect, w] : plan.parts) {
         if (effect == self) {
             for (size_t k = 0; k < count; ++k) addWeighted(sums[k], *cells[k].own, w);
             continue;
         }
-        // The views are met in their order, a run after another: the colours of the next run's
-        // views are asked for now.
-        for (size_t k = 0; k < count; ++k) {
-            if (cells[k].at != size_t(-1)) effect->prefetchViewColour(cells[k].at + count);
+        for (size_t k = 0; k < count; ++k)
             if (const auto* c = effect->currentViewColor(cells[k].view, cells[k].at))
                 addWeighted(sums[k], *c, w);
-        }
     }
 }
 

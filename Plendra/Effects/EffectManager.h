@@ -87,9 +87,9 @@ public:
     static bool blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
                           const ColorEffect* self, const ColorEffect::ViewColour* own, size_t at,
                           ColorMix& result);
-    // blendInto() over a run of views sharing a plan, a layer at a time over the run rather than
-    // the layers a view at a time: each layer's colours are read in their order. `sums[k]` gets
-    // the channels blendInto() gives cells[k] (the plan has `any`), added in the same order.
+    // blendInto() over a run of views sharing a plan: each layer's colours for a few cells are
+    // found first, then summed a cell at a time with no look-up between. `sums[k]` gets the
+    // channels blendInto() gives cells[k] (the plan has `any`), added in the same order.
     struct BlendCell {
         const TessaroTouchMoveView* view;
         const ColorEffect::ViewColour* own;
@@ -187,6 +187,10 @@ public:
     std::function<void(const LayerRef&)> loadLayerEffect;
 
 private:
+    // blendRun() a layer at a time over the cells: for many layers, or a weight not finite.
+    static void blendRunByLayer(const ViewBlendPlan& plan, const ColorEffect* self,
+                                const BlendCell* cells, size_t count,
+                                ColorEffect::ViewColour* sums);
     void sortRunning();
     // The store's side of layer editing; each does nothing without a store.
     TessaroFixture* storedFixtureOf(const TessaroTouchMoveView& view) const;

@@ -206,7 +206,8 @@ TEST_F(EffectManagerTest, ARunBlendedALayerAtATimeSumsAsEachViewAlone) {
                 }
         // Now and then a layer at full weight, cutting off those below it.
         low->tessaroEffectFadeWeight = share(random);
-        middle->tessaroEffectFadeWeight = round % 7 ? share(random) : 1;
+        // And now and then one not finite: a layer lacking a view then still adds nothing.
+        middle->tessaroEffectFadeWeight = round % 7 ? (round % 4 ? share(random) : inf) : 1;
         high->tessaroEffectFadeWeight = share(random);
         top->tessaroEffectFadeWeight = round % 5 ? share(random) : 1;
         ViewBlendPlan plan;
