@@ -336,6 +336,7 @@ TEST_F(ColorEffectTest, RunScreenColoursAreTheOneAtATimeOnes) {
     for (const auto& tint : tints)
         for (const char* name : names) {
             const auto letters = ChannelLetters::of(name);
+            size_t madeOfName = 0;
             for (size_t k = 0; k < colours.size(); ++k) {
                 auto& c = colours[k];
                 // Runs of repeats, plain rows and rows with everything odd.
@@ -356,24 +357,30 @@ TEST_F(ColorEffectTest, RunScreenColoursAreTheOneAtATimeOnes) {
                 c.warmWhite = random() % 4 ? 0 : pick(values);
                 c.coldWhite = random() % 4 ? -0.0 : pick(values);
             }
-            for (const size_t count : {size_t(1), size_t(2), size_t(3), size_t(16), size_t(15),
-                                       size_t(64), size_t(501)}) {
-                SCOPED_TRACE(std::string(name) + " run of " + std::to_string(count));
-                std::vector<RgbaColor> shown(count);
-                const auto ran = std::make_unique<bool[]>(count);
-                ShownColorMemo run;
-                run.ofRun(&colours[0].red, count, letters, tint, shown.data(), ran.get());
-                for (size_t k = 0; k < count; ++k) {
-                    if (!ran[k]) continue;
-                    ++made;
-                    ColorMix c = rgb(0, 0, 0);
-                    copyChannels(colours[k], c);
-                    const RgbaColor one = ShownColorMemo().of(c, letters, tint);
-                    ASSERT_EQ(std::memcmp(&shown[k], &one, sizeof one), 0)
-                        << "cell " << k << " red " << c.red << " green " << c.green << " blue "
-                        << c.blue << " white " << c.white << " dimmer " << c.dimmer;
+            // Runs from a few places, so that their first colours differ.
+            for (const size_t first : {size_t(0), size_t(1), size_t(2), size_t(5)})
+                for (const size_t count : {size_t(1), size_t(2), size_t(3), size_t(16), size_t(15),
+                                           size_t(64), size_t(501)}) {
+                    SCOPED_TRACE(std::string(name) + " run of " + std::to_string(count) + " from " +
+                                 std::to_string(first));
+                    std::vector<RgbaColor> shown(count);
+                    const auto ran = std::make_unique<bool[]>(count);
+                    ShownColorMemo run;
+                    run.ofRun(&colours[first].red, count, letters, tint, shown.data(), ran.get());
+                    for (size_t k = 0; k < count; ++k) {
+                        if (!ran[k]) continue;
+                        ++made;
+                        ++madeOfName;
+                        ColorMix c = rgb(0, 0, 0);
+                        copyChannels(colours[first + k], c);
+                        const RgbaColor one = ShownColorMemo().of(c, letters, tint);
+                        ASSERT_EQ(std::memcmp(&shown[k], &one, sizeof one), 0)
+                            << "cell " << k << " red " << c.red << " green " << c.green << " blue "
+                            << c.blue << " white " << c.white << " dimmer " << c.dimmer;
+                    }
                 }
-            }
+            // Whatever the letters, finite tints put plain rows in the run's form.
+            if (&tint == &tints[0]) EXPECT_GT(madeOfName, 0u) << name;
         }
     // Most plain rows take the run's form: a run that makes none is no faster than none.
     EXPECT_GT(made, colours.size());
