@@ -660,11 +660,11 @@ void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
                 continue;
             }
             // The views are met in their order, a run after another: the colours of the next
-            // run's views are asked for now.
+            // run's views are asked for now (a view with no place asks for one harmlessly).
             for (size_t k = 0; k < n; ++k) {
-                if (run[k].at != size_t(-1)) effect->prefetchViewColour(run[k].at + count);
                 const auto* c = effect->currentViewColor(run[k].view, run[k].at);
                 from[p][k] = c ? c : &kNoColour;
+                effect->prefetchViewColour(run[k].at + count);
             }
         }
         sumCells(from, weights, parts, n, sums + first);
