@@ -184,14 +184,13 @@ size_t rgbPairs(const double* colours, size_t count, RgbaColor* shown, bool* mad
             const __m128d part = loadPair(colours, read[c], k);
             ok = c == 0 ? within(part) : _mm_and_pd(ok, within(part));
             const __m128d value = _mm_min_pd(_mm_add_pd(part, zero), top);
-            // The whole part from 0 on (the cut of the product where that is above 0).
-            const __m128d from = _mm_cmpge_pd(value, zero);
-            const __m128d cut = whole(value, from);
-            const __m128d kept = _mm_and_pd(from, _mm_cmpeq_pd(value, cut));
-            const __m128d away = _mm_and_pd(
-                _mm_cmpgt_pd(value, zero),
+            // The whole part from 0 on (the cut of the product where that is above 0), +0 below
+            // it: a value below 0 is then neither whole nor away from a whole number.
+            const __m128d cut = whole(value, _mm_cmpge_pd(value, zero));
+            const __m128d kept = _mm_cmpeq_pd(value, cut);
+            const __m128d away =
                 _mm_and_pd(_mm_cmpgt_pd(_mm_sub_pd(value, cut), apart),
-                           _mm_cmpgt_pd(_mm_sub_pd(_mm_add_pd(cut, one), value), apart)));
+                           _mm_cmpgt_pd(_mm_sub_pd(_mm_add_pd(cut, one), value), apart));
             const __m128d taken = _mm_or_pd(away, kept);
             __m128d divided = zero;
             if (_mm_movemask_pd(taken) != 3) {
