@@ -659,12 +659,11 @@ void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
                 for (size_t k = 0; k < n; ++k) from[p][k] = run[k].own;
                 continue;
             }
-            // The views are met in their order, a run after another: the colours of the next
-            // run's views are asked for now (a view with no place asks for one harmlessly).
+            // Nothing is asked for ahead: a layer's colours lie in its views' order, which the
+            // processor follows on its own.
             for (size_t k = 0; k < n; ++k) {
                 const auto* c = effect->currentViewColor(run[k].view, run[k].at);
                 from[p][k] = c ? c : &kNoColour;
-                effect->prefetchViewColour(run[k].at + count);
             }
         }
         sumCells(from, weights, parts, n, sums + first);
