@@ -380,7 +380,9 @@ TEST_F(ColorEffectTest, RunScreenColoursAreTheOneAtATimeOnes) {
                     }
                 }
             // Whatever the letters, finite tints put plain rows in the run's form.
-            if (&tint == &tints[0]) EXPECT_GT(madeOfName, 0u) << name;
+            if (&tint == &tints[0]) {
+                EXPECT_GT(madeOfName, 0u) << name;
+            }
         }
     // Most plain rows take the run's form: a run that makes none is no faster than none.
     EXPECT_GT(made, colours.size());
