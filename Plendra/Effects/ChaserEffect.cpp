@@ -115,9 +115,12 @@ int64_t ChaserEffect::firstPlace(int64_t t) const {
     return place;
 }
 
-void ChaserEffect::nextPlaces(bool bounce) {
-    for (int64_t& place : m_places)
-        if (++place == barPositions && !bounce) place = 0;
+void ChaserEffect::nextPlaces(bool bounce, int64_t cells) {
+    // A stretch ends at the wrap at the latest: a place reaches the wrap, never passes it.
+    for (int64_t& place : m_places) {
+        place += cells;
+        if (place == barPositions && !bounce) place = 0;
+    }
 }
 
 void ChaserEffect::updateComingBack(size_t bar) {
@@ -194,37 +197,65 @@ void ChaserEffect::updateFixtures(double t) {
         // A cell under no bar: the background blended over itself at weight 1, the same each.
         ColorEffect::ViewColour background;
         blendChannelsRGB(ground, Rgb{ground.red, ground.green, ground.blue}, 1.0, background);
-        for (size_t k = 0; k < mFixtures.size(); ++k, nextPlaces(bounce)) {
-            if (screen && skippedForPlayWrite(k)) continue;
-            if (bars.empty()) return;
-            Rgb colour{ground.red, ground.green, ground.blue};
-            double weight = 1;
-            bool found = false;
+        const size_t count = mFixtures.size();
+        if (bars.empty()) {
+            // Nothing is drawn: the pass ends at its first cell that plays.
+            for (size_t k = 0; k < count; ++k)
+                if (!screen || !skippedForPlayWrite(k)) return;
+        }
+        // The cells go in stretches over which no bar enters or leaves: a stretch under no
+        // bar is the background throughout, and under the others each cell asks only the bars
+        // over it. A bar's place moves on by one a cell.
+        for (size_t k = 0; k < count && !bars.empty();) {
+            size_t end = count;
+            m_over.clear();
             for (size_t j = 0; j < bars.size(); ++j) {
+                if (m_barWays[j] == BarWay::None) continue;
                 const int64_t place = m_places[j];
-                if (place < 0 || place >= size || m_barWays[j] == BarWay::None) continue;
-                double sj = double(place - halfBar);
-                if (m_barWays[j] == BarWay::Back) sj = -sj;
-                double u = (half - sj * shiftTime + m) / half;
-                if (u > 1) u = 1 - std::fabs(1 - u);
-                if (std::isnan(u)) u = 1;
-                weight *= (1 - u) * v;
-                const ColorMix& bar = mColors[j + 1];
-                if (!found) {
-                    colour = {bar.red, bar.green, bar.blue};
-                    found = true;
-                } else {
-                    ColorEffect::ViewColour mixed;
-                    blendChannelsRGB(bar, colour, v * u, mixed);
-                    colour = {mixed.red, mixed.green, mixed.blue};
+                // Cells until the bar's place crosses 0, the bar's end or the wrap.
+                int64_t until = -1;
+                if (place < 0) {
+                    until = -place;
+                } else if (place < size) {
+                    m_over.push_back(j);
+                    until = (bounce ? size : std::min(size, barPositions)) - place;
+                } else if (!bounce) {
+                    until = barPositions - place;
                 }
+                if (until >= 0 && uint64_t(until) < end - k) end = k + size_t(until);
             }
-            if (!found) {
-                cellColour(k) = background;
-                continue;
+            const size_t start = k;
+            for (; k < end; ++k) {
+                if (screen && skippedForPlayWrite(k)) continue;
+                if (m_over.empty()) {
+                    cellColour(k) = background;
+                    continue;
+                }
+                const auto moved = int64_t(k - start);
+                Rgb colour{ground.red, ground.green, ground.blue};
+                double weight = 1;
+                bool found = false;
+                for (const size_t j : m_over) {
+                    double sj = double(m_places[j] + moved - halfBar);
+                    if (m_barWays[j] == BarWay::Back) sj = -sj;
+                    double u = (half - sj * shiftTime + m) / half;
+                    if (u > 1) u = 1 - std::fabs(1 - u);
+                    if (std::isnan(u)) u = 1;
+                    weight *= (1 - u) * v;
+                    const ColorMix& bar = mColors[j + 1];
+                    if (!found) {
+                        colour = {bar.red, bar.green, bar.blue};
+                        found = true;
+                    } else {
+                        ColorEffect::ViewColour mixed;
+                        blendChannelsRGB(bar, colour, v * u, mixed);
+                        colour = {mixed.red, mixed.green, mixed.blue};
+                    }
+                }
+                if (std::isnan(weight)) weight = 0;
+                blendChannelsRGB(ground, colour, weight, cellColour(k));
             }
-            if (std::isnan(weight)) weight = 0;
-            blendChannelsRGB(ground, colour, weight, cellColour(k));
+            nextPlaces(bounce, int64_t(end - start));
         }
         applyCellColours();
         countPreviewPass();

@@ -44,10 +44,12 @@ private:
     void selectBarPositions();
     void updateComingBack(size_t bar);
     // Where fixture 0 lies from the start of the bar at position t (in the bar when 0 up to
-    // its size), and the same for the next fixture of each bar's place in m_places.
+    // its size), and each bar's place in m_places moved on by a number of fixtures.
     int64_t firstPlace(int64_t t) const;
-    void nextPlaces(bool bounce);
+    void nextPlaces(bool bounce, int64_t cells);
     std::vector<int64_t> m_places;
+    // The bars over a stretch of cells (kept: no allocation a frame).
+    std::vector<size_t> m_over;
     // A pass's bars: left out (no colour or coming-back flag for it), running on or back.
     enum class BarWay : uint8_t { None, Forth, Back };
     std::vector<BarWay> m_barWays;

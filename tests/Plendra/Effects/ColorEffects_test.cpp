@@ -3,6 +3,7 @@
 #include "EffectTestSupport.h"
 #include "Effects/BasicEffect.h"
 #include "Effects/ChaserEffect.h"
+#include "Effects/ColorInterpolation.h"
 #include "Effects/CurveEffect.h"
 #include "Effects/RainbowEffect.h"
 #include "Effects/SparkleEffect.h"
@@ -27,6 +28,16 @@ protected:
         std::vector<ColorMix> out;
         for (double r : redLevels) out.push_back(rgb(r, 0, 0));
         return out;
+    }
+    // A chaser of these colours, size, bounce and going outside, playing on the given views.
+    std::shared_ptr<ChaserEffect> chaser(std::vector<ColorMix> colours, int size, int bounce,
+                                         int goOutside,
+                                         const std::vector<TessaroTouchMoveView::Ref>& on) {
+        auto l = layer(2, 1, std::move(colours));
+        l->size = int16_t(size);
+        l->bounce = int16_t(bounce);
+        l->goOutside = int16_t(goOutside);
+        return std::dynamic_pointer_cast<ChaserEffect>(play(l, on));
     }
 };
 
@@ -81,12 +92,9 @@ TEST_F(ColorEffectsTest, ChaserLayouts) {
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.fixtures << " fixtures, bounce " << r.bounce);
         SetUp();
-        auto l = layer(2, 1, steps({0, 100, 200}));
-        l->colorMixes.resize(size_t(r.colours));
-        l->size = int16_t(r.size);
-        l->bounce = int16_t(r.bounce);
-        l->goOutside = int16_t(r.goOutside);
-        auto effect = std::dynamic_pointer_cast<ChaserEffect>(play(l, row(r.fixtures)));
+        auto colours = steps({0, 100, 200});
+        colours.resize(size_t(r.colours));
+        auto effect = chaser(colours, r.size, r.bounce, r.goOutside, row(r.fixtures));
         ASSERT_TRUE(effect);
         EXPECT_GE(effect->fixtureSize, 1);
         EXPECT_EQ(effect->startPosition, r.start);
@@ -133,6 +141,78 @@ TEST_F(ColorEffectsTest, ChaserBounceScalesTheLoopAndSingleStepsDrawNothing) {
     // Nothing is drawn with one step: the fixtures go out dark, as their views show.
     EXPECT_EQ(dmx(0), 0);
     EXPECT_EQ(views[0]->effectColor, RgbaColor::black());
+}
+
+// Each cell's colour worked out on its own, every bar asked at the cell's place: the pass's
+// stretches of cells give these same bits.
+ColorEffect::ViewColour chaserCellAlone(const ChaserEffect& e, size_t k) {
+    const auto& bars = e.coloredPositionsArraysToUse;
+    const bool bounce = e.bounce == 1;
+    const double shift = e.shiftTime, m = std::fmod(e.timePoint, shift);
+    const double half = shift * e.fixtureSize * 0.5, v = e.feather / 100;
+    const auto halfBar = int64_t(std::floor(e.fixtureSize / 2));
+    const auto size = int64_t(e.fixtureSize);
+    const ColorMix& ground = e.mColors[0];
+    ColorMix colour = ground;
+    double weight = 1;
+    bool found = false;
+    for (size_t j = 0; j < bars.size(); ++j) {
+        if (!(j < e.comingBack.size() && j + 1 < e.mColors.size())) continue;
+        int64_t place = int64_t(k) - int64_t(e.startPosition) - bars[j];
+        if (!bounce) place = ((place % e.barPositions) + e.barPositions) % e.barPositions;
+        if (place < 0 || place >= size) continue;
+        double sj = double(place - halfBar);
+        if (bounce && e.comingBack[j]) sj = -sj;
+        double u = (half - sj * shift + m) / half;
+        if (u > 1) u = 1 - std::fabs(1 - u);
+        if (std::isnan(u)) u = 1;
+        weight *= (1 - u) * v;
+        colour = found ? blendColorMixRGB(e.mColors[j + 1], colour, v * u) : e.mColors[j + 1];
+        found = true;
+    }
+    if (std::isnan(weight)) weight = 0;
+    ColorEffect::ViewColour out;
+    blendChannelsRGB(ground, colour, found ? weight : 1.0, out);
+    return out;
+}
+
+TEST_F(ColorEffectsTest, ChaserStretchesGiveEachCellsOwnColour) {
+    struct Row {
+        int fixtures, size, bounce, goOutside, colours, feather;
+    };
+    const Row rows[] = {
+        {23, 20, 0, 0, 3, 100}, {23, 20, 0, 1, 3, 60},   {23, 20, 1, 0, 4, 100},
+        {23, 30, 1, 1, 3, 40},  {17, 100, 0, 0, 2, 100}, {17, 100, 1, 1, 3, 100},
+        {16, 0, 0, 1, 4, 0},    {16, 50, 1, 0, 2, 100},  {1, 100, 1, 0, 3, 100},
+        {9, 10, 0, 0, 5, 100},
+    };
+    const std::vector<ColorMix> palette = {rgb(10, 20, 30), rgb(250, 0, 40), rgb(0, 200, 90),
+                                           rgb(120, 60, 255), rgb(255, 255, 0)};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << r.fixtures << " fixtures, size " << r.size << ", bounce " << r.bounce
+                     << ", outside " << r.goOutside << ", " << r.colours << " colours");
+        SetUp();
+        const auto on = row(r.fixtures);
+        auto effect = chaser({palette.begin(), palette.begin() + r.colours}, r.size, r.bounce,
+                             r.goOutside, on);
+        ASSERT_TRUE(effect);
+        effect->setFeather(r.feather);
+        const double start = effect->mSignal->mStartEffectTime;
+        // Over two whole loops, on and between the steps, so bars wrap, leave and come back.
+        for (int step = 0; step < 6 * r.fixtures + 8; ++step) {
+            frameAt(start + effect->shiftTime * (step * 0.5 + (step % 3) * 0.1));
+            for (size_t k = 0; k < size_t(r.fixtures); ++k) {
+                const auto* shown = effect->currentViewColor(on[k].get());
+                ASSERT_TRUE(shown);
+                const auto alone = chaserCellAlone(*effect, k);
+                ASSERT_EQ(shown->red, alone.red) << "cell " << k << " at step " << step;
+                ASSERT_EQ(shown->green, alone.green) << "cell " << k << " at step " << step;
+                ASSERT_EQ(shown->blue, alone.blue) << "cell " << k << " at step " << step;
+            }
+        }
+        TearDown();
+    }
 }
 
 TEST_F(ColorEffectsTest, RainbowFlowsAndMirrors) {
