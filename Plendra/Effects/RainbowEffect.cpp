@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Effects/ColorInterpolation.h"
+#include "Effects/ChannelRamp.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/SawTooth.h"
 
@@ -79,25 +79,20 @@ void RainbowEffect::updateFixtures(double t) {
         m_loops.resize(played);
         mSignal->values(t, m_phases.data(), played, m_levels.data(), m_loops.data());
         const bool reversed = direction == 0;
-        // Neighbouring cells mostly share their loop, so their pair of colours.
-        int lastLoops = 0, c = 0;
+        // Neighbouring cells mostly share their loop, so their pair of colours and its ramp.
+        int lastLoops = 0;
         bool known = false;
+        ChannelRamp ramp(mColors[0], mColors[0]);
         for (size_t k = 0; k < played; ++k) {
             const size_t i = all ? k : m_playing[k];
             const int loops = m_loops[k];
             if (!known || loops != lastLoops) {
-                c = colourStep(loops, n);
+                const int c = colourStep(loops, n);
+                ramp = ChannelRamp(mColors[size_t(c)], mColors[size_t(c + 1 < n ? c + 1 : 0)]);
                 lastLoops = loops;
                 known = true;
             }
-            const ColorMix& a = mColors[size_t(c)];
-            const ColorMix& b = mColors[size_t(c + 1 < n ? c + 1 : 0)];
-            const double level = std::fabs(double(m_levels[k]));
-            auto& colour = cellColour(reversed ? count - 1 - i : i);
-            // Made in registers, then stored clamped once.
-            ViewColour mix;
-            interpolateChannels(a, b, level, mix);
-            copyNonNegativeChannels(mix, colour);
+            ramp.at(std::fabs(double(m_levels[k])), cellColour(reversed ? count - 1 - i : i));
         }
         applyCellColours();
         countPreviewPass();

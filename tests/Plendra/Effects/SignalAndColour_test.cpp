@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EffectTestSupport.h"
+#include "Effects/ChannelRamp.h"
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectClock.h"
 #include "Effects/EffectRandom.h"
@@ -148,6 +149,48 @@ TEST(ColorHelpersTest, ClampAndTemperatureAreThePlainFormsBits) {
                 const double plain = (to - from) * g * 255 / 100 + from;
                 EXPECT_TRUE(same(mix.colorTemperature, plain)) << from << " " << to << " " << f;
             }
+}
+
+// A pair's ramp gives every channel interpolateChannels() then the non-negative copy gives,
+// bit for bit (a not-a-number as one): each channel rising, falling, held and negative,
+// temperatures equal and apart, steps not a number or infinite, fractions past both ends.
+TEST(ColorHelpersTest, RampIsTheInterpolationsBits) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const auto channels = [](const auto& c) {
+        return std::vector<double>{c.red,       c.green,     c.blue,  c.white,
+                                   c.coldWhite, c.warmWhite, c.amber, c.colorTemperature,
+                                   c.dimmer};
+    };
+    const auto mix = [](std::vector<double> v) {
+        ColorMix c;
+        c.red = v[0], c.green = v[1], c.blue = v[2], c.white = v[3], c.coldWhite = v[4];
+        c.warmWhite = v[5], c.amber = v[6], c.colorTemperature = v[7], c.dimmer = v[8];
+        return c;
+    };
+    const std::vector<ColorMix> steps = {
+        rgb(255, 0, 0),
+        rgb(0, 255, 0),
+        mix({10, 200, -30, 0, 255, 7.5, -0.0, 40, 255}),
+        mix({250, 3, 90, 128, 0, 7.5, 0.0, 40, 0}),
+        mix({-5, 1e300, nan, inf, -inf, 0, 12, 3000, 128}),
+        mix({0, -1e300, 4, -inf, inf, 0, 12, -2.5, 128}),
+    };
+    const double fractions[] = {0, -0.0, 1e-300, 0.25, 0.5, 0.999, 1, -2, 7, nan, inf};
+    for (const auto& a : steps)
+        for (const auto& b : steps) {
+            const ChannelRamp ramp(a, b);
+            for (const double f : fractions) {
+                ColorMix plain, ramped;
+                interpolateChannels(a, b, f, plain);
+                copyNonNegativeChannels(plain, plain);
+                ramp.at(f, ramped);
+                const auto want = channels(plain), got = channels(ramped);
+                for (size_t k = 0; k < want.size(); ++k)
+                    EXPECT_TRUE(std::memcmp(&want[k], &got[k], sizeof(double)) == 0 ||
+                                (std::isnan(want[k]) && std::isnan(got[k])))
+                        << "channel " << k << " at " << f << ": " << want[k] << " " << got[k];
+            }
+        }
 }
 
 TEST(ColorHelpersTest, BlendsClampEveryChannel) {
