@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/ExactRemainder.h"
+#include "Effects/RgbBlend.h"
 
 namespace Plendra {
 
@@ -147,17 +151,60 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
     // in a loop of their own: the divisions and the library's sine meet no branch between.
     m_shapes.resize(count);
     double* values = m_shapes.data();
-    for (size_t i = 0; i < count; ++i) {
-        if (timePoint < 0) timePoint += totalLoopDuration;
+    size_t i = 0;
+    // Once not below 0 the time point holds for the rest of the pass.
+    for (; i < count && timePoint < 0; ++i) {
+        timePoint += totalLoopDuration;
         values[i] = placeInPeriod(i, timePoint, evenPhase);
     }
+    placesFrom(i, count, evenPhase);
     const double period = totalLoopDuration;
     if (signalType == CurveEffectSignal::Sine) {
-        for (size_t i = 0; i < count; ++i) values[i] = values[i] / period;
-        for (size_t i = 0; i < count; ++i) values[i] = sineOfShare(values[i]);
+        for (i = 0; i < count; ++i) values[i] = values[i] / period;
+        for (i = 0; i < count; ++i) values[i] = sineOfShare(values[i]);
     } else {
-        for (size_t i = 0; i < count; ++i) values[i] = shapeAt(values[i]);
+        for (i = 0; i < count; ++i) values[i] = shapeAt(values[i]);
     }
+}
+
+void CurveEffect::placesFrom(size_t i, size_t count, double evenPhase) {
+    double* values = m_shapes.data();
+    const double g0 = timePoint, period = totalLoopDuration;
+#if defined(__SSE2__)
+    // Two cells at a time, the same operations on each; a place past the period takes the
+    // remainder's short way where it may (as exactRemainder() asks), otherwise the cell's own.
+    const bool random = randomPhasing == 1;
+    const bool shortWay = period > 0 && period < 3.0e38 && double(float(period)) == period;
+    const __m128d shift = _mm_set1_pd(shiftTime), start = _mm_set1_pd(g0);
+    const __m128d whole = _mm_set1_pd(period), one = _mm_set1_pd(1), zero = _mm_setzero_pd();
+    const __m128d most = _mm_set1_pd(period * 268435456.0), even = _mm_set1_pd(evenPhase);
+    const auto select = [](__m128d mask, __m128d yes, __m128d no) {
+        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    };
+    for (; i + 2 <= count; i += 2) {
+        const __m128d c = random ? _mm_loadu_pd(&randomPhaseValues[i]) : even;
+        const __m128d at = _mm_set_pd(double(i + 1), double(i));
+        const __m128d g = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(at, shift), c), start);
+        const __m128d over = _mm_cmpgt_pd(g, whole);
+        const int past = _mm_movemask_pd(over);
+        if (past == 0) {
+            _mm_storeu_pd(values + i, g);
+            continue;
+        }
+        if (!shortWay || (_mm_movemask_pd(_mm_cmplt_pd(g, most)) & past) != past) {
+            values[i] = placeInPeriod(i, g0, evenPhase);
+            values[i + 1] = placeInPeriod(i + 1, g0, evenPhase);
+            continue;
+        }
+        const __m128d q = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(g, whole)));
+        __m128d r = _mm_sub_pd(g, _mm_mul_pd(q, whole));
+        const __m128d below = _mm_sub_pd(g, _mm_mul_pd(_mm_sub_pd(q, one), whole));
+        const __m128d above = _mm_sub_pd(g, _mm_mul_pd(_mm_add_pd(q, one), whole));
+        r = select(_mm_cmplt_pd(r, zero), below, select(_mm_cmpge_pd(r, whole), above, r));
+        _mm_storeu_pd(values + i, select(over, r, g));
+    }
+#endif
+    for (; i < count; ++i) values[i] = placeInPeriod(i, g0, evenPhase);
 }
 
 void CurveEffect::advanceColorIndex(Signal& signal, double) {
@@ -182,21 +229,29 @@ void CurveEffect::updateFixtures(double t) {
         // with a phase are worked out first. A cell past them keeps the factor the cell before
         // left.
         const size_t phased = screen ? 0 : std::min(count, randomPhaseValues.size());
-        if (!screen) shapesOfPass(phased, evenPhase);
-        for (size_t i = 0; i < count; ++i) {
+        const RgbBlend blend(to, from);
+        const auto factorOf = [&](double shape) {
+            const double factor = level * shape + base;
+            return std::isnan(factor) ? 0 : factor;
+        };
+        if (!screen) {
+            // The factors of the cells with a phase in a loop of their own, then their colours.
+            shapesOfPass(phased, evenPhase);
+            double* factors = m_shapes.data();
+            for (size_t i = 0; i < phased; ++i) factors[i] = factorOf(factors[i]);
+            for (size_t i = 0; i < phased; ++i) blend.at(factors[i], cellColour(i));
+            if (phased > 0) color2Factor = factors[phased - 1];
+        }
+        for (size_t i = phased; i < count; ++i) {
             if (screen) {
                 if (skippedForPlayWrite(i)) continue;
                 if (timePoint < 0) timePoint += totalLoopDuration;
                 computeCurveFactor(i, timePoint, evenPhase);
-            } else if (i < phased) {
-                color2Factor = m_shapes[i];
             } else if (timePoint < 0) {
                 timePoint += totalLoopDuration;
             }
-            double factor = level * color2Factor + base;
-            if (std::isnan(factor)) factor = 0;
-            color2Factor = factor;
-            blendChannelsRGB(to, from, factor, cellColour(i));
+            color2Factor = factorOf(color2Factor);
+            blend.at(color2Factor, cellColour(i));
         }
         applyCellColours();
     });

@@ -62,6 +62,8 @@ private:
     // The shape's values of a pass's first `count` cells into m_shapes (kept: no allocation
     // a frame).
     void shapesOfPass(size_t count, double evenPhase);
+    // The places in their periods of cells i up to count into m_shapes, the time point held.
+    void placesFrom(size_t i, size_t count, double evenPhase);
     std::vector<double> m_shapes;
 };
 

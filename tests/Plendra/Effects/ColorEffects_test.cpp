@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "EffectTestSupport.h"
 #include "Effects/BasicEffect.h"
@@ -373,6 +374,59 @@ TEST_F(ColorEffectsTest, CurveAmplitudeOffsetAndRandomPhases) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted.size(), 4u);
     for (size_t k = 0; k < sorted.size(); ++k) EXPECT_NEAR(sorted[k], double(k) * 50.4, 1e-9);
+}
+
+// A pass's cells take the colour each cell's own factor gives, bit for bit: every shape, even
+// and random phases, a loop whose duration is no float's, clock times before the start (the
+// time point moved on cell by cell), inside the loop, many loops on and past 2^28 loops.
+TEST_F(ColorEffectsTest, CurvePassGivesEachCellsOwnFactor) {
+    struct Row {
+        int curve, random, phasing;
+        float loop;
+    };
+    const Row rows[] = {{0, 0, 80, 3000}, {0, 1, 40, 3000}, {1, 0, 100, 461.5f}, {2, 1, 80, 1000},
+                        {3, 0, 30, 1000}, {4, 0, 80, 777},  {4, 1, 100, 2500},   {5, 0, 60, 1000},
+                        {6, 1, 80, 1000}, {0, 0, 0, 1e-3f}};
+    const double times[] = {-2.5, -0.3, 0, 0.125, 0.99, 1, 7.3, 5e3, 3e8, 1e9};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "curve " << r.curve << ", random " << r.random
+                                        << ", phasing " << r.phasing << ", loop " << r.loop);
+        SetUp();
+        const auto on = row(13);
+        auto l = layer(3, 1, {rgb(250, 10, 0), rgb(3, 200, 90)});
+        l->amplitude = 80;
+        l->offset = 15;
+        auto effect = std::dynamic_pointer_cast<CurveEffect>(play(l, on));
+        ASSERT_TRUE(effect);
+        effect->setCurve(r.curve);
+        effect->setPhasing(r.phasing);
+        effect->setRandomPhasing(r.random);
+        effect->setLoopDuration(r.loop);
+        for (const double loops : times) {
+            // The pass alone, the signal's start put that far before the clock (ahead of it for
+            // times before the start): a frame would start a new loop first.
+            effect->mSignal->mStartEffectTime = nowMs - loops * double(r.loop);
+            effect->updateFixtures(nowMs);
+            double point = nowMs - effect->mSignal->mStartEffectTime;
+            std::vector<ColorMix> alone;
+            for (size_t k = 0; k < on.size(); ++k) {
+                if (point < 0) point += effect->totalLoopDuration;
+                effect->computeCurveFactor(k, point);
+                double factor =
+                    effect->amplitude / 100 * effect->color2Factor + effect->offset / 100;
+                if (std::isnan(factor)) factor = 0;
+                alone.push_back(blendColorMixRGB(effect->mColors[1], effect->mColors[0], factor));
+            }
+            for (size_t k = 0; k < on.size(); ++k) {
+                const auto* shown = effect->currentViewColor(on[k].get());
+                ASSERT_TRUE(shown);
+                EXPECT_EQ(std::memcmp(&shown->red, &alone[k].red, 3 * sizeof(double)), 0)
+                    << "cell " << k << " at " << loops << " loops: " << shown->red << " "
+                    << alone[k].red;
+            }
+        }
+        TearDown();
+    }
 }
 
 // The same clock and seed give the same bytes for every colour effect.

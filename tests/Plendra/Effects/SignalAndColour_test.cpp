@@ -13,6 +13,7 @@
 #include "Effects/EffectClock.h"
 #include "Effects/EffectRandom.h"
 #include "Effects/ExactRemainder.h"
+#include "Effects/RgbBlend.h"
 #include "Effects/SawTooth.h"
 #include "Effects/SparkleOrderTable.h"
 #include "support/ToolRun.h"
@@ -152,9 +153,10 @@ TEST(ColorHelpersTest, ClampAndTemperatureAreThePlainFormsBits) {
 }
 
 // A pair's ramp gives every channel interpolateChannels() then the non-negative copy gives,
-// bit for bit (a not-a-number as one): each channel rising, falling, held and negative,
-// temperatures equal and apart, steps not a number or infinite, fractions past both ends.
-TEST(ColorHelpersTest, RampIsTheInterpolationsBits) {
+// and its blend what blendChannelsRGB() gives, bit for bit (a not-a-number as one): each
+// channel rising, falling, held and negative, temperatures equal and apart, steps not a number
+// or infinite, fractions past both ends.
+TEST(ColorHelpersTest, RampAndBlendAreThePlainFormsBits) {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     const auto channels = [](const auto& c) {
         return std::vector<double>{c.red,       c.green,     c.blue,  c.white,
@@ -179,16 +181,20 @@ TEST(ColorHelpersTest, RampIsTheInterpolationsBits) {
     for (const auto& a : steps)
         for (const auto& b : steps) {
             const ChannelRamp ramp(a, b);
+            const RgbBlend blend(a, b);
             for (const double f : fractions) {
-                ColorMix plain, ramped;
+                ColorMix plain, ramped, blended, made;
                 interpolateChannels(a, b, f, plain);
                 copyNonNegativeChannels(plain, plain);
                 ramp.at(f, ramped);
-                const auto want = channels(plain), got = channels(ramped);
-                for (size_t k = 0; k < want.size(); ++k)
-                    EXPECT_TRUE(std::memcmp(&want[k], &got[k], sizeof(double)) == 0 ||
-                                (std::isnan(want[k]) && std::isnan(got[k])))
-                        << "channel " << k << " at " << f << ": " << want[k] << " " << got[k];
+                blendChannelsRGB(a, b, f, blended);
+                blend.at(f, made);
+                for (const auto& [want, got] : {std::pair{channels(plain), channels(ramped)},
+                                                std::pair{channels(blended), channels(made)}})
+                    for (size_t k = 0; k < want.size(); ++k)
+                        EXPECT_TRUE(std::memcmp(&want[k], &got[k], sizeof(double)) == 0 ||
+                                    (std::isnan(want[k]) && std::isnan(got[k])))
+                            << "channel " << k << " at " << f << ": " << want[k] << " " << got[k];
             }
         }
 }
