@@ -5,6 +5,7 @@
 
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/RgbBlend.h"
 
 namespace Plendra {
 
@@ -193,6 +194,15 @@ void ChaserEffect::updateFixtures(double t) {
                                 : bounce && comingBack[j] ? BarWay::Back
                                                           : BarWay::Forth);
         }
+        // Where in bar j a cell moved on from the stretch's first lies, as a share of the bar.
+        const auto shareAt = [&](size_t j, int64_t moved) {
+            double sj = double(m_places[j] + moved - halfBar);
+            if (m_barWays[j] == BarWay::Back) sj = -sj;
+            double u = (half - sj * shiftTime + m) / half;
+            if (u > 1) u = 1 - std::fabs(1 - u);
+            if (std::isnan(u)) u = 1;
+            return u;
+        };
         const ColorMix& ground = mColors[0];
         // A cell under no bar: the background blended over itself at weight 1, the same each.
         ColorEffect::ViewColour background;
@@ -225,22 +235,28 @@ void ChaserEffect::updateFixtures(double t) {
                 if (until >= 0 && uint64_t(until) < end - k) end = k + size_t(until);
             }
             const size_t start = k;
+            if (m_over.size() == 1) {
+                // One bar over the stretch: its colour under the background at each cell's
+                // weight, the two colours loaded once.
+                const size_t j = m_over.front();
+                const RgbBlend blend(ground, mColors[j + 1]);
+                for (; k < end; ++k) {
+                    if (screen && skippedForPlayWrite(k)) continue;
+                    const double weight = (1 - shareAt(j, int64_t(k - start))) * v;
+                    blend.at(std::isnan(weight) ? 0 : weight, cellColour(k));
+                }
+            }
             for (; k < end; ++k) {
                 if (screen && skippedForPlayWrite(k)) continue;
                 if (m_over.empty()) {
                     cellColour(k) = background;
                     continue;
                 }
-                const auto moved = int64_t(k - start);
                 Rgb colour{ground.red, ground.green, ground.blue};
                 double weight = 1;
                 bool found = false;
                 for (const size_t j : m_over) {
-                    double sj = double(m_places[j] + moved - halfBar);
-                    if (m_barWays[j] == BarWay::Back) sj = -sj;
-                    double u = (half - sj * shiftTime + m) / half;
-                    if (u > 1) u = 1 - std::fabs(1 - u);
-                    if (std::isnan(u)) u = 1;
+                    const double u = shareAt(j, int64_t(k - start));
                     weight *= (1 - u) * v;
                     const ColorMix& bar = mColors[j + 1];
                     if (!found) {
