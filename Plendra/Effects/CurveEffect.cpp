@@ -176,11 +176,8 @@ void CurveEffect::placesFrom(size_t i, size_t count, double evenPhase) {
     const bool random = randomPhasing == 1;
     const bool shortWay = period > 0 && period < 3.0e38 && double(float(period)) == period;
     const __m128d shift = _mm_set1_pd(shiftTime), start = _mm_set1_pd(g0);
-    const __m128d whole = _mm_set1_pd(period), one = _mm_set1_pd(1), zero = _mm_setzero_pd();
-    const __m128d most = _mm_set1_pd(period * 268435456.0), even = _mm_set1_pd(evenPhase);
-    const auto select = [](__m128d mask, __m128d yes, __m128d no) {
-        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
-    };
+    const __m128d whole = _mm_set1_pd(period), even = _mm_set1_pd(evenPhase);
+    const __m128d most = _mm_set1_pd(period * 268435456.0);
     for (; i + 2 <= count; i += 2) {
         const __m128d c = random ? _mm_loadu_pd(&randomPhaseValues[i]) : even;
         const __m128d at = _mm_set_pd(double(i + 1), double(i));
@@ -196,12 +193,9 @@ void CurveEffect::placesFrom(size_t i, size_t count, double evenPhase) {
             values[i + 1] = placeInPeriod(i + 1, g0, evenPhase);
             continue;
         }
-        const __m128d q = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(g, whole)));
-        __m128d r = _mm_sub_pd(g, _mm_mul_pd(q, whole));
-        const __m128d below = _mm_sub_pd(g, _mm_mul_pd(_mm_sub_pd(q, one), whole));
-        const __m128d above = _mm_sub_pd(g, _mm_mul_pd(_mm_add_pd(q, one), whole));
-        r = select(_mm_cmplt_pd(r, zero), below, select(_mm_cmpge_pd(r, whole), above, r));
-        _mm_storeu_pd(values + i, select(over, r, g));
+        __m128i loops;
+        const __m128d r = exactRemainders(g, whole, loops);
+        _mm_storeu_pd(values + i, selectLanes(over, r, g));
     }
 #endif
     for (; i < count; ++i) values[i] = placeInPeriod(i, g0, evenPhase);

@@ -72,9 +72,6 @@ void SawTooth::values(double t, const float* phases, size_t count, float* levels
         const __m128d vSince = _mm_set1_pd(since), vPeriod = _mm_set1_pd(period);
         const __m128d vFade = _mm_set1_pd(fade), most = _mm_set1_pd(period * 268435456.0);
         const __m128 vd = _mm_set1_ps(d);
-        const auto select = [](__m128d mask, __m128d yes, __m128d no) {
-            return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
-        };
         for (; k + 2 <= count; k += 2) {
             const __m128 p =
                 _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(phases + k)));
@@ -85,14 +82,9 @@ void SawTooth::values(double t, const float* phases, size_t count, float* levels
                 at(k + 1);
                 continue;
             }
-            const __m128d quotient = _mm_div_pd(x, vPeriod);
-            const __m128i whole = _mm_cvttpd_epi32(quotient);
-            const __m128d q = _mm_cvtepi32_pd(whole);
-            __m128d r = _mm_sub_pd(x, _mm_mul_pd(q, vPeriod));
-            const __m128d below = _mm_sub_pd(x, _mm_mul_pd(_mm_sub_pd(q, one), vPeriod));
-            const __m128d above = _mm_sub_pd(x, _mm_mul_pd(_mm_add_pd(q, one), vPeriod));
-            r = select(_mm_cmplt_pd(r, zero), below, select(_mm_cmpge_pd(r, vPeriod), above, r));
-            const __m128d level = select(_mm_cmpge_pd(r, vFade), one, _mm_div_pd(r, vFade));
+            __m128i whole;
+            const __m128d r = exactRemainders(x, vPeriod, whole);
+            const __m128d level = selectLanes(_mm_cmpge_pd(r, vFade), one, _mm_div_pd(r, vFade));
             _mm_storel_pi(reinterpret_cast<__m64*>(levels + k), _mm_cvtpd_ps(level));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(loops + k), whole);
             loop = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
