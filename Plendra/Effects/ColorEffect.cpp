@@ -1,9 +1,11 @@
 #include "Effects/ColorEffect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -33,6 +35,43 @@ template <class List>
 void roomForViews(List& list, size_t views) {
     if (list.size() == list.capacity() && list.size() < views) list.reserve(views);
 }
+
+const ChannelLetters& noLetters() {
+    static const ChannelLetters none = ChannelLetters::of("");
+    return none;
+}
+
+// A view already showing the colour is left alone: its lines stay clean for the canvas, which
+// reads them on another core.
+void showOnView(TessaroTouchMoveView& view, const RgbaColor& shown) {
+    if (std::memcmp(&view.effectColor, &shown, sizeof shown) != 0 ||
+        std::memcmp(&view.fixtureFillColor, &shown, sizeof shown) != 0) {
+        view.effectColor = shown;
+        view.applyEffectColor();
+    }
+}
+
+// Where each channel code's colour value lies in a view's colour.
+using ViewValue = double ColorEffect::ViewColour::*;
+constexpr ViewValue viewValue(FixturePatchCache::Channels::Value value) {
+    using V = ColorEffect::ViewColour;
+    if (value == &ColorMix::red) return &V::red;
+    if (value == &ColorMix::green) return &V::green;
+    if (value == &ColorMix::blue) return &V::blue;
+    if (value == &ColorMix::white) return &V::white;
+    if (value == &ColorMix::coldWhite) return &V::coldWhite;
+    if (value == &ColorMix::warmWhite) return &V::warmWhite;
+    if (value == &ColorMix::amber) return &V::amber;
+    if (value == &ColorMix::colorTemperature) return &V::colorTemperature;
+    if (value == &ColorMix::dimmer) return &V::dimmer;
+    return nullptr;
+}
+template <size_t... Code>
+constexpr std::array<ViewValue, sizeof...(Code)> viewValues(std::index_sequence<Code...>) {
+    return {viewValue(FixturePatchCache::Channels::valueOf(uint8_t(Code)))...};
+}
+constexpr auto kViewValues =
+    viewValues(std::make_index_sequence<FixturePatchCache::Channels::kCodes>{});
 
 }  // namespace
 
@@ -234,6 +273,7 @@ void ColorEffect::applyCellColours() {
     // meanwhile) with their screen colours, then each given out in its order: a step's colours
     // stay in the nearest cache beside the views and patches its output reads.
     const bool playing = m_engine.timeViewModel.playMode != PlayMode::STOPPED;
+    const bool live = !m_engine.showData.generatingNSAData;
     if (!m_run) m_run = std::make_unique<RunColours>();
     RunColours& run = *m_run;
     EffectManager::BlendCell blendCells[kBlendStep];
@@ -260,9 +300,14 @@ void ColorEffect::applyCellColours() {
         for (size_t k = step; k < end; ++k) {
             const RunCell& cell = m_runCells[k];
             if (playing && cell.plan && cell.plan->blend.any) {
+                const RgbaColor* shown = run.made[k - step] ? &run.shown[k - step] : nullptr;
+                if (live) {
+                    outputBlended(run.sums[k - step], shown, cell.index, cell.view);
+                    continue;
+                }
                 m_blended.position = m_blended.index = 0;
                 copyChannels(run.sums[k - step], m_blended);
-                m_runShown = run.made[k - step] ? &run.shown[k - step] : nullptr;
+                m_runShown = shown;
                 outputColor(m_blended, cell.index, cell.view, false);
                 m_runShown = nullptr;
                 continue;
@@ -276,6 +321,25 @@ void ColorEffect::applyCellColours() {
     ++m_cellRun;
 }
 
+void ColorEffect::outputBlended(const ViewColour& colour, const RgbaColor* runShown, size_t i,
+                                TessaroTouchMoveView* view) {
+    m_writtenPatch = {};
+    writeBytes(i, [&colour](uint8_t code) { return colour.*kViewValues[code]; });
+    if (!view) return;
+    prefetchViewsAhead(i);
+    const ChannelLetters& letters = viewLetters(i, view);
+    RgbaColor shown;
+    if (runShown && std::memcmp(&letters, &m_runLetters, sizeof letters) == 0) {
+        shown = *runShown;
+    } else {
+        m_blended.position = m_blended.index = 0;
+        copyChannels(colour, m_blended);
+        shown = m_shownColor.of(m_blended, letters, m_engine.colorMixing);
+    }
+    showOnView(*view, shown);
+    m_engine.manager().markOutputWritten(outputSlot(i, view));
+}
+
 void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveView* view,
                               bool white) {
     if (m_engine.showData.generatingNSAData) {
@@ -286,51 +350,60 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     writeDMXValues(color, i);
     if (!view) return;
     viewCache(i, view);
-    // The canvas has read the views' colours since the last frame, on another core: the
-    // colours a few views on are asked for, to be written, ahead of their turn.
-    if (i + kAhead < tessaroFixtureViews.size())
-        if (const TessaroTouchMoveView* next = tessaroFixtureViews[i + kAhead].get()) {
-            __builtin_prefetch(&next->effectColor, 1);
-            __builtin_prefetch(&next->fixtureFillColor, 1);
-        }
+    prefetchViewsAhead(i);
     RgbaColor shown = RgbaColor::white();
     if (!white) {
-        const auto* fixture = viewFixture(i, view);
-        static const ChannelLetters noName = ChannelLetters::of("");
-        // The view's fixture is mostly the one just written: its patch is not asked again.
-        const ChannelLetters& letters = !fixture ? noName
-                                        : fixture == m_writtenPatch.fixture
-                                            ? m_writtenPatch.entry->letters
-                                            : patchAt(i, *fixture).letters;
+        const ChannelLetters& letters = viewLetters(i, view);
         // The run's screen colours were made for the letters its cell before had.
         if (m_runShown && std::memcmp(&letters, &m_runLetters, sizeof letters) == 0)
             shown = *m_runShown;
         else
             shown = m_shownColor.of(color, letters, m_engine.colorMixing);
-        m_lastLetters = letters;
-        m_lettersKnown = true;
     }
-    // A view already showing the colour is left alone: its lines stay clean for the canvas,
-    // which reads them on another core.
-    if (std::memcmp(&view->effectColor, &shown, sizeof shown) != 0 ||
-        std::memcmp(&view->fixtureFillColor, &shown, sizeof shown) != 0) {
-        view->effectColor = shown;
-        view->applyEffectColor();
-    }
+    showOnView(*view, shown);
     m_engine.manager().markOutputWritten(outputSlot(i, view));
 }
 
+// The canvas has read the views' colours since the last frame, on another core: the colours a
+// few views on are asked for, to be written, ahead of their turn.
+void ColorEffect::prefetchViewsAhead(size_t i) const {
+    if (i + kAhead < tessaroFixtureViews.size())
+        if (const TessaroTouchMoveView* next = tessaroFixtureViews[i + kAhead].get()) {
+            __builtin_prefetch(&next->effectColor, 1);
+            __builtin_prefetch(&next->fixtureFillColor, 1);
+        }
+}
+
+const ChannelLetters& ColorEffect::viewLetters(size_t i, const TessaroTouchMoveView* view) {
+    const auto* fixture = viewFixture(i, view);
+    // The view's fixture is mostly the one just written: its patch is not asked again.
+    const ChannelLetters& letters = !fixture ? noLetters()
+                                    : fixture == m_writtenPatch.fixture
+                                        ? m_writtenPatch.entry->letters
+                                        : patchAt(i, *fixture).letters;
+    m_lastLetters = letters;
+    m_lettersKnown = true;
+    return letters;
+}
+
 const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::Fixture& fixture) {
-    if (i >= m_fixturePatches.size()) {
-        roomForViews(m_fixturePatches, tessaroFixtureViews.size());
-        m_fixturePatches.resize(i + 1);
-    }
     // Fixtures are written in their order and their entries lie apart: the entry a few
     // fixtures on is asked for from memory now, so it is there when its turn comes.
     if (i + kAhead < m_fixturePatches.size())
         __builtin_prefetch(m_fixturePatches[i + kAhead].entry);
+    if (i < m_fixturePatches.size() && m_fixturePatches[i].fixture == &fixture)
+        return m_engine.patchOf(fixture, m_fixturePatches[i].entry);
+    return newPatchAt(i, fixture);
+}
+
+const FixturePatchCache::Patch& ColorEffect::newPatchAt(size_t i,
+                                                        const Tarnwick::Fixture& fixture) {
+    if (i >= m_fixturePatches.size()) {
+        roomForViews(m_fixturePatches, tessaroFixtureViews.size());
+        m_fixturePatches.resize(i + 1);
+    }
     auto& kept = m_fixturePatches[i];
-    if (kept.fixture != &fixture) kept = {&fixture, nullptr};
+    kept = {&fixture, nullptr};
     return m_engine.patchOf(fixture, kept.entry);
 }
 
@@ -387,26 +460,39 @@ const ColorEffect::ViewEffects* ColorEffect::newViewEffects(ViewCache& cache, ui
 
 // Both after viewCache(index, view), which keeps the index's entry for that view.
 const Tarnwick::Fixture* ColorEffect::viewFixture(size_t i, const TessaroTouchMoveView* view) {
-    const auto& manager = m_engine.manager();
     auto& cache = m_outputCaches[i];
-    if (cache.fixtureStamp != manager.sdkFixturesStamp()) {
-        cache.fixture = manager.sdkFixtureOfView(view).get();
-        cache.fixtureStamp = manager.sdkFixturesStamp();
-    }
+    if (cache.fixtureStamp == m_engine.manager().sdkFixturesStamp()) return cache.fixture;
+    return newViewFixture(cache, view);
+}
+
+const Tarnwick::Fixture* ColorEffect::newViewFixture(OutputCache& cache,
+                                                     const TessaroTouchMoveView* view) {
+    const auto& manager = m_engine.manager();
+    cache.fixture = manager.sdkFixtureOfView(view).get();
+    cache.fixtureStamp = manager.sdkFixturesStamp();
     return cache.fixture;
 }
 
 size_t ColorEffect::outputSlot(size_t i, const TessaroTouchMoveView* view) {
-    const auto& manager = m_engine.manager();
     auto& cache = m_outputCaches[i];
-    if (cache.outputSlotStamp != manager.outputSlotsStamp()) {
-        cache.outputSlot = manager.sdkOutputSlot(view);
-        cache.outputSlotStamp = manager.outputSlotsStamp();
-    }
+    if (cache.outputSlotStamp == m_engine.manager().outputSlotsStamp()) return cache.outputSlot;
+    return newOutputSlot(cache, view);
+}
+
+size_t ColorEffect::newOutputSlot(OutputCache& cache, const TessaroTouchMoveView* view) {
+    const auto& manager = m_engine.manager();
+    cache.outputSlot = manager.sdkOutputSlot(view);
+    cache.outputSlotStamp = manager.outputSlotsStamp();
     return cache.outputSlot;
 }
 
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
+    writeBytes(
+        i, [&color](uint8_t code) { return color.*FixturePatchCache::Channels::valueOf(code); });
+}
+
+template <class Read>
+void ColorEffect::writeBytes(size_t i, Read read) {
     if (i >= mFixtures.size() || !mFixtures[i]) return;
     const auto& patch = patchAt(i, *mFixtures[i]);
     m_writtenPatch = {mFixtures[i].get(), &patch};
@@ -415,9 +501,9 @@ void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
     const size_t count = patch.channels.size();
     // A channel no colour value reaches keeps its value (-1).
     const auto valueAt = [&](size_t k) -> int16_t {
-        const auto value = patch.channels[k];
+        const uint8_t code = patch.channels.code(k);
         if (!patch.patched) return 0;
-        return value ? channelByte(color.*value) : -1;
+        return code ? channelByte(read(code)) : -1;
     };
     const bool ownPass = m_engine.passEffect() == this;
     if (!ownPass || m_held.buffer.get() != buffer ||
@@ -453,14 +539,17 @@ void ColorEffect::writeHeldValues() {
 }
 
 DmxUniverseBuffer* ColorEffect::universeBuffer(int64_t universe) {
-    const auto& list = m_engine.dmxBuffers;
-    const uint64_t generation = list.generation();
-    if (m_keptBuffer.universe != universe || m_keptBuffer.generation != generation) {
-        // The generation before the buffer: a resize in between makes the next write ask again.
-        std::shared_ptr<DmxUniverseBuffer> buffer;
-        if (universe >= 0) buffer = list.buffer(static_cast<size_t>(universe));
-        m_keptBuffer = {universe, generation, std::move(buffer)};
-    }
+    const uint64_t generation = m_engine.dmxBuffers.generation();
+    if (m_keptBuffer.universe == universe && m_keptBuffer.generation == generation)
+        return m_keptBuffer.buffer.get();
+    return newUniverseBuffer(universe, generation);
+}
+
+DmxUniverseBuffer* ColorEffect::newUniverseBuffer(int64_t universe, uint64_t generation) {
+    // The generation before the buffer: a resize in between makes the next write ask again.
+    std::shared_ptr<DmxUniverseBuffer> buffer;
+    if (universe >= 0) buffer = m_engine.dmxBuffers.buffer(static_cast<size_t>(universe));
+    m_keptBuffer = {universe, generation, std::move(buffer)};
     return m_keptBuffer.buffer.get();
 }
 

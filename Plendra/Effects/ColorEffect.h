@@ -5,6 +5,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Effects/ChannelLetters.h"
 #include "Effects/ColorEffectAltType.h"
@@ -251,9 +254,13 @@ private:
         return newViewCache(index, view);
     }
     ViewCache& newViewCache(size_t index, const TessaroTouchMoveView* view);
+    // The output path's steps a cell, `inline` and defined in the source, the only one that
+    // calls them: a call each would cost more than most of them do.
+    //
     // The patch of a fixture output at an index, its entry kept beside the index (the
     // fixture at the index and the fixture of its view are normally one).
-    const FixturePatchCache::Patch& patchAt(size_t index, const Tarnwick::Fixture& fixture);
+    inline const FixturePatchCache::Patch& patchAt(size_t index, const Tarnwick::Fixture& fixture);
+    const FixturePatchCache::Patch& newPatchAt(size_t index, const Tarnwick::Fixture& fixture);
     struct FixturePatch {
         const Tarnwick::Fixture* fixture = nullptr;
         FixturePatchCache::Patch* entry = nullptr;
@@ -270,8 +277,10 @@ private:
         return newViewEffects(cache, indexStamp);
     }
     const ViewEffects* newViewEffects(ViewCache& cache, uint64_t indexStamp);
-    const Tarnwick::Fixture* viewFixture(size_t index, const TessaroTouchMoveView* view);
-    size_t outputSlot(size_t index, const TessaroTouchMoveView* view);
+    inline const Tarnwick::Fixture* viewFixture(size_t index, const TessaroTouchMoveView* view);
+    inline size_t outputSlot(size_t index, const TessaroTouchMoveView* view);
+    const Tarnwick::Fixture* newViewFixture(OutputCache& cache, const TessaroTouchMoveView* view);
+    size_t newOutputSlot(OutputCache& cache, const TessaroTouchMoveView* view);
     std::vector<ViewCache> m_viewCaches;
     // Per list of effects on views, within one pass of a frame: the effect that writes those
     // views and the plan of this effect's blend there. The effects' pause, priorities and
@@ -339,8 +348,21 @@ private:
     ColorMix m_cellMix;
     // A view's blended colour, the record kept from one view to the next.
     ColorMix m_blended;
+    // outputColor() of a run's blended colour in a live frame: its channels read where the
+    // run made them, and a colour record filled only for a screen colour the run did not make.
+    void outputBlended(const ViewColour& colour, const RgbaColor* runShown, size_t index,
+                       TessaroTouchMoveView* view);
+    inline void prefetchViewsAhead(size_t index) const;
+    // The channel letters of the view's fixture, after the output wrote the index's bytes,
+    // kept as the last cell's.
+    inline const ChannelLetters& viewLetters(size_t index, const TessaroTouchMoveView* view);
+    // The bytes of the fixture at an index into its universe, each channel's colour value
+    // read by its code.
+    template <class Read>
+    void writeBytes(size_t index, Read read);
     // The buffer of the universe last written, null when the list has none for it.
-    DmxUniverseBuffer* universeBuffer(int64_t universe);
+    inline DmxUniverseBuffer* universeBuffer(int64_t universe);
+    DmxUniverseBuffer* newUniverseBuffer(int64_t universe, uint64_t generation);
     struct KeptBuffer {
         int64_t universe = -1;
         uint64_t generation = 0;
@@ -363,11 +385,18 @@ private:
     std::vector<ViewColour> m_colours;
 };
 
-// Channel values as bytes: clamped to 0..255, not-a-number 0 (in line: a byte a channel).
+// Channel values as bytes: clamped to 0..255, not-a-number 0 (in line: a byte a channel). In
+// the processor's max and min, which take not-a-number as 0: a branch would go either way from
+// cell to cell.
 inline uint8_t channelByte(double value) {
+#if defined(__SSE2__)
+    const __m128d low = _mm_max_sd(_mm_set_sd(value), _mm_setzero_pd());
+    return static_cast<uint8_t>(_mm_cvttsd_si32(_mm_min_sd(low, _mm_set_sd(255))));
+#else
     if (!(value > 0)) return 0;
     if (value >= 255) return 255;
     return static_cast<uint8_t>(value);
+#endif
 }
 // Only the channels a fixture's name spells keep their value.
 ColorMix colorForChannels(const ColorMix& color, const std::string& name);

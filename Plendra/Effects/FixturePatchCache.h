@@ -24,10 +24,12 @@ public:
     class Channels {
     public:
         using Value = double ColorMix::*;
+        // The channels' values by a code each: 0 is none.
+        static constexpr size_t kCodes = 9;
+        static constexpr Value valueOf(uint8_t code) { return kValues[code]; }
         size_t size() const { return m_size; }
-        Value operator[](size_t k) const {
-            return kValues[k < kInline ? m_inline[k] : m_more[k - kInline]];
-        }
+        uint8_t code(size_t k) const { return k < kInline ? m_inline[k] : m_more[k - kInline]; }
+        Value operator[](size_t k) const { return kValues[code(k)]; }
         void clear() {
             m_size = 0;
             m_more.clear();
@@ -40,6 +42,7 @@ public:
             nullptr,           &ColorMix::red,       &ColorMix::green,
             &ColorMix::blue,   &ColorMix::amber,     &ColorMix::white,
             &ColorMix::dimmer, &ColorMix::coldWhite, &ColorMix::warmWhite};
+        static_assert(sizeof kValues / sizeof kValues[0] == kCodes, "a value a code");
         uint32_t m_size = 0;
         uint8_t m_inline[kInline] = {};
         std::vector<uint8_t> m_more;

@@ -179,11 +179,6 @@ void TessaroTouchMoveView::touchEnded() {
     justChanged = false;
 }
 
-void TessaroTouchMoveView::applyEffectColor() {
-    if (editMode && tessaroSelectedMode == TessaroSelectedMode::Selected) return;
-    fixtureFillColor = effectColor;
-}
-
 void TessaroTouchMoveView::notifySelectionChanged() {
     if (tessaroFillMode == TessaroFillMode::Scene && !editMode) return;
     if (canUpdateEffect && updateEffectFixtureSelection) updateEffectFixtureSelection(*this);

@@ -40,8 +40,12 @@ public:
     void touchMoved(bool reallyMoved);
     void touchEnded();
 
-    // Keeps the selection showing while the view is selected in edit mode.
-    void applyEffectColor();
+    // Keeps the selection showing while the view is selected in edit mode (in line: a frame
+    // asks it a cell).
+    void applyEffectColor() {
+        if (editMode && tessaroSelectedMode == TessaroSelectedMode::Selected) return;
+        fixtureFillColor = effectColor;
+    }
     // Runs the selection callback after tessaroSelectedMode changed.
     void notifySelectionChanged();
     // Resizes to the size class; round and matrix views do, the base does nothing.

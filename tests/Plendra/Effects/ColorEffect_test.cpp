@@ -166,6 +166,48 @@ TEST_F(ColorEffectTest, ManyChannelsKeepTheirValuesInOrder) {
     EXPECT_EQ(dmx(101), 9) << "the longer mode's channels are gone";
 }
 
+// Two rainbows stacked, the top one at half weight, over a fixture with a channel of each kind
+// and one no colour reaches: the frame's blended bytes are those a lone write of the blended
+// colour gives, channel by channel, and the canvas shows that colour's screen form.
+TEST_F(ColorEffectTest, BlendedLayersWriteEachChannelAsALoneWriteDoes) {
+    using TarnwickTest::channel;
+    auto lib = TarnwickTest::library(
+        {{channel(25, "Red"), channel(26, "Green"), channel(27, "Blue"), channel(28, "Amber"),
+          channel(29, "White"), channel(1, "Pan"), channel(30, "Cold White"),
+          channel(31, "Warm White"), channel(7, "Dimmer")}});
+    auto view = addFixture(40, 0, "RGBAWCwWwD", lib);
+    // Each channel its own level, so a value read from the wrong channel shows.
+    const auto colour = [](double base) {
+        ColorMix c = rgb(base, base + 10, base + 20);
+        c.amber = base + 30;
+        c.white = base + 40;
+        c.coldWhite = base + 50;
+        c.warmWhite = base + 60;
+        c.dimmer = base + 70;
+        return c;
+    };
+    play(layer(1, 1, {colour(0), colour(100)}), {view});
+    auto halfLayer = layer(1, 2, {colour(150), colour(20)});
+    halfLayer->fadeIn = 1000;
+    auto top = play(halfLayer, {view});
+    engine->effectLock.syncOrInline([&] { top->startingTime -= 5000; });
+    engine->dmxBuffers.buffer(0)->setValue(45, 9);
+    frameAt(nowMs + 40);
+    const ColorMix blended = manager().blendedViewColor(view.get(), top->priorityNumber);
+    ASSERT_NE(blended.position, -1) << "the two layers blend";
+    const auto written = engine->dmxBuffers.buffer(0)->snapshot();
+    engine->dmxBuffers.buffer(0)->clear();
+    engine->dmxBuffers.buffer(0)->setValue(45, 9);
+    top->writeDMXValues(blended, 0);
+    const auto alone = engine->dmxBuffers.buffer(0)->snapshot();
+    for (size_t k = 40; k < 49; ++k) EXPECT_EQ(written[k], alone[k]) << k;
+    EXPECT_EQ(written[45], 9) << "the pan channel is not written";
+    EXPECT_NE(written[43], written[44]) << "amber and white differ";
+    const RgbaColor shown =
+        ShownColorMemo().of(blended, ChannelLetters::of("RGBAWCwWwD"), engine->colorMixing);
+    EXPECT_EQ(std::memcmp(&view->fixtureFillColor, &shown, sizeof shown), 0);
+}
+
 // A fixture switched to another library mode, renamed or moved is written by what it is now.
 TEST_F(ColorEffectTest, AModeChangeOrRenameReachesTheNextOutput) {
     using TarnwickTest::channel;
