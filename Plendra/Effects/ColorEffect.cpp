@@ -249,6 +249,11 @@ void ColorEffect::outputWritten(TessaroTouchMoveView* view, size_t i, const View
 void ColorEffect::applyCellColours() {
     const uint64_t indexStamp = m_engine.manager().viewIndexStamp();
     const uint64_t pass = m_engine.framePass();
+    if (pass != 0 && writesNothing(pass, indexStamp)) {
+        m_cells.clear();
+        ++m_cellRun;
+        return;
+    }
     // The list met last and what it gives: neighbouring cells mostly share their list.
     const ViewEffects* list = nullptr;
     const ListPlan* plan = nullptr;
@@ -319,6 +324,15 @@ void ColorEffect::applyCellColours() {
     }
     m_cells.clear();
     ++m_cellRun;
+}
+
+bool ColorEffect::writesNothing(uint64_t pass, uint64_t indexStamp) {
+    if (pass != m_writesAskedPass || indexStamp != m_writesAskedStamp) {
+        m_writesNothing = m_engine.manager().writesNoView(*this);
+        m_writesAskedPass = pass;
+        m_writesAskedStamp = indexStamp;
+    }
+    return m_writesNothing;
 }
 
 void ColorEffect::outputBlended(const ViewColour& colour, const RgbaColor* runShown, size_t i,

@@ -321,6 +321,12 @@ private:
     std::vector<uint32_t> m_cells;
     std::vector<uint64_t> m_slotRuns;
     uint64_t m_cellRun = 1;
+    // Whether the effect writes none of its views in a frame's pass (asked once a pass): its
+    // runs then give nothing out and are not looked through cell by cell.
+    bool writesNothing(uint64_t pass, uint64_t indexStamp);
+    uint64_t m_writesAskedPass = 0;
+    uint64_t m_writesAskedStamp = 0;
+    bool m_writesNothing = false;
     // The run's cells this effect writes, and their blended colours.
     struct RunCell {
         uint32_t index;

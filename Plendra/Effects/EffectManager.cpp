@@ -493,6 +493,12 @@ bool EffectManager::unseenInPass(const ColorEffect& effect,
     return listed;
 }
 
+bool EffectManager::writesNoView(const ColorEffect& effect) const {
+    for (const ViewEffects& list : m_viewLists)
+        if (topRunningEffect(&list) == &effect) return false;
+    return true;
+}
+
 std::vector<ColorEffect*> EffectManager::runningEffectsOnView(
     const TessaroTouchMoveView* view) const {
     std::vector<ColorEffect*> found;

@@ -171,6 +171,8 @@ public:
     // that could blend them in a later frame runs before it (in `passed`), so its colours are
     // always the frame's own when blended.
     bool unseenInPass(const ColorEffect& effect, const std::vector<const Effect*>& passed);
+    // Whether the effect writes none of the views: each list it is on has another on top.
+    bool writesNoView(const ColorEffect& effect) const;
 
     ColorEffect::Ref currentEffect;
     std::atomic<int64_t> previewCount{0};
