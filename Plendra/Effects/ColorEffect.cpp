@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "Effects/EffectEngine.h"
@@ -250,7 +251,7 @@ void ColorEffect::applyCellColours() {
     const uint64_t indexStamp = m_engine.manager().viewIndexStamp();
     const uint64_t pass = m_engine.framePass();
     if (pass != 0 && writesNothing(pass, indexStamp)) {
-        m_cells.clear();
+        m_cellCount = 0;
         ++m_cellRun;
         return;
     }
@@ -260,7 +261,7 @@ void ColorEffect::applyCellColours() {
     const ColorEffect* top = nullptr;
     bool known = false;
     m_runCells.clear();
-    for (const uint32_t i : m_cells) {
+    for (const uint32_t i : std::span(m_cells, m_cellCount)) {
         TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
         ViewCache& cache = viewCache(i, view);
         const auto* effects = viewEffects(cache, indexStamp);
@@ -322,7 +323,7 @@ void ColorEffect::applyCellColours() {
             outputWritten(cell.view, cell.index, cell.effects, cell.plan, colour, m_cellMix);
         }
     }
-    m_cells.clear();
+    m_cellCount = 0;
     ++m_cellRun;
 }
 

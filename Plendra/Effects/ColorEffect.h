@@ -153,13 +153,12 @@ public:
     // its slot again): a run stays in the nearest cache between its making and its output. A
     // cell the effect does not take gets a scratch colour.
     ViewColour& cellColour(size_t index) {
-        if (m_cells.size() == kCellRun) applyCellColours();
+        if (m_cellCount == kCellRun) applyCellColours();
         if (!takesCell(index)) return m_scratchColour = {};
         const uint32_t slot = viewCache(index, tessaroFixtureViews[index].get()).colour;
         if (m_slotRuns[slot] == m_cellRun) applyCellColours();
         m_slotRuns[slot] = m_cellRun;
-        if (m_cells.capacity() == 0) m_cells.reserve(kCellRun);
-        m_cells.push_back(uint32_t(index));
+        m_cells[m_cellCount++] = uint32_t(index);
         return m_colours[slot] = {};
     }
     static_assert(sizeof(ViewColour) == 9 * sizeof(double), "read as nine channels a colour");
@@ -316,9 +315,11 @@ private:
     uint64_t m_listPlansPass = 0;
     size_t m_lastPlan = 0;
     ShownColorMemo m_shownColor;
-    // The indexes of the cells made since the last run was given out, and for each colour slot
-    // the run that last wrote it.
-    std::vector<uint32_t> m_cells;
+    // The indexes of the cells made since the last run was given out (in room for a run, kept
+    // with the effect: no vector's checks a cell), and for each colour slot the run that last
+    // wrote it.
+    uint32_t m_cells[kCellRun];
+    size_t m_cellCount = 0;
     std::vector<uint64_t> m_slotRuns;
     uint64_t m_cellRun = 1;
     // Whether the effect writes none of its views in a frame's pass (asked once a pass): its
