@@ -483,7 +483,7 @@ const Tarnwick::Fixture* ColorEffect::viewFixture(size_t i, const TessaroTouchMo
 const Tarnwick::Fixture* ColorEffect::newViewFixture(OutputCache& cache,
                                                      const TessaroTouchMoveView* view) {
     const auto& manager = m_engine.manager();
-    cache.fixture = manager.sdkFixtureOfView(view).get();
+    cache.fixture = manager.sdkFixturePointerOfView(view);
     cache.fixtureStamp = manager.sdkFixturesStamp();
     return cache.fixture;
 }

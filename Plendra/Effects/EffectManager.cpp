@@ -1036,6 +1036,12 @@ EffectManager::FixtureRef EffectManager::sdkFixtureOfView(const TessaroTouchMove
     return it == m_sdkFixtures.end() ? nullptr : it->second.fixture;
 }
 
+const Tarnwick::Fixture* EffectManager::sdkFixturePointerOfView(
+    const TessaroTouchMoveView* view) const {
+    auto it = m_sdkFixtures.find(view);
+    return it == m_sdkFixtures.end() ? nullptr : it->second.fixture.get();
+}
+
 void EffectManager::resetSdkOutputs() {
     beginSdkOutputs();
     ++m_outputFrame;  // nothing counts as written

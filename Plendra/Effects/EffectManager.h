@@ -134,6 +134,8 @@ public:
     void setSdkFixture(const ViewRef& view, const FixtureRef& fixture);
     void removeSdkFixture(const TessaroTouchMoveView* view);
     FixtureRef sdkFixtureOfView(const TessaroTouchMoveView* view) const;
+    // The same without taking a share of it, for look-ups of every view (on the effect lock).
+    const Tarnwick::Fixture* sdkFixturePointerOfView(const TessaroTouchMoveView* view) const;
     // Changes whenever a view's library fixture is set or removed (on the effect lock), so
     // a lookup remembered under the same stamp still holds.
     uint64_t sdkFixturesStamp() const { return m_sdkStamp; }

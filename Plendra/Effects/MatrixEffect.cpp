@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/FixtureFirstPlaces.h"
 #include "Ground/MathsHelper.h"
 
 namespace Plendra {
@@ -83,23 +83,19 @@ CanvasPoint MatrixEffect::rotateFixtureView(const TessaroTouchMoveView& v) {
 void MatrixEffect::buildFixtureViewInfos() {
     std::vector<FixtureViewInfo> list;
     list.reserve(tessaroFixtureViews.size());
-    auto& manager = m_engine.manager();
-    // Each fixture's first place, found once: a layout per added view stays linear.
-    std::unordered_map<const Tarnwick::Fixture*, int64_t> firstIndex;
-    firstIndex.reserve(mFixtures.size());
-    for (size_t i = 0; i < mFixtures.size(); ++i) firstIndex.try_emplace(mFixtures[i].get(), i);
-    for (const auto& v : tessaroFixtureViews) {
-        const CanvasPoint o = rotateFixtureView(*v);
-        const auto corners = v->corners();
+    const auto& manager = m_engine.manager();
+    const FixtureFirstPlaces firstIndex(mFixtures);
+    for (const auto& view : tessaroFixtureViews) {
+        const TessaroTouchMoveView& v = *view;
+        const CanvasPoint o = rotateFixtureView(v);
+        const auto corners = v.corners();
         CanvasPoint lo = corners[0], hi = corners[0];
         for (const auto& c : corners) {
             lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
             hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
         }
-        const auto fixture = manager.sdkFixtureOfView(v.get());
-        const auto it = fixture ? firstIndex.find(fixture.get()) : firstIndex.end();
-        const int64_t index = it != firstIndex.end() ? it->second : 0;
-        list.push_back({hi.x - lo.x, hi.y - lo.y, o.x, o.y, index});
+        const auto* fixture = manager.sdkFixturePointerOfView(&v);
+        list.push_back({hi.x - lo.x, hi.y - lo.y, o.x, o.y, fixture ? firstIndex.of(fixture) : 0});
     }
     fixtureViewInfoList = std::move(list);
     ++m_infosBuilt;

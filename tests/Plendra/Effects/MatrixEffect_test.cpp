@@ -45,6 +45,28 @@ TEST_F(MatrixBaseTest, BoxOfTheViewsAndTheCellUnderEachCentre) {
     EXPECT_EQ(engine->matrixImageViewModel.frame(), (CanvasRect{0, 0, 0, 0}));
 }
 
+TEST_F(MatrixBaseTest, EachViewNamesTheFirstPlaceOfItsFixtureInTheLayer) {
+    // Enough fixtures that their places share slots of the look-up; the views in the reverse
+    // order, a fixture listed twice, a view without a fixture and one whose fixture the layer
+    // does not have.
+    std::vector<TessaroTouchMoveView::Ref> cells;
+    for (int64_t i = 0; i < 40; ++i) cells.push_back(viewAt(i * 3, {double(i) * 10, 0, 8, 8}));
+    auto effect =
+        std::static_pointer_cast<MatrixEffect>(play(layer(8, 1, {rgb(255, 0, 0)}), cells));
+    effect->addFixture(fixtures.front());
+    auto outside = viewAt(200, {0, 20, 8, 8});
+    auto bare = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {10, 20, 8, 8});
+    std::vector<TessaroTouchMoveView::Ref> laid(cells.rbegin(), cells.rend());
+    laid.push_back(outside);
+    laid.push_back(bare);
+    effect->setFixtureViews(laid);
+    ASSERT_EQ(effect->fixtureViewInfoList.size(), laid.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(effect->fixtureViewInfoList[i].mIndex, int64_t(cells.size() - 1 - i)) << i;
+    EXPECT_EQ(effect->fixtureViewInfoList[cells.size()].mIndex, 0);
+    EXPECT_EQ(effect->fixtureViewInfoList[cells.size() + 1].mIndex, 0);
+}
+
 TEST_F(MatrixBaseTest, ATurnedBarSamplesItsCellsWhereTheyLieOnScreen) {
     // A bar of four cells centred on (100, 50), each cell its own fixture.
     auto bar = TessaroMatrixView::make({80, 45, 40, 10}, 1, 4, 40);
