@@ -1,6 +1,7 @@
 // Switching a fixture's controllers off in one pass.
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,43 @@
 #include "Tarnwick/VirtualDimmerController.h"
 
 namespace Tarnwick {
+
+namespace {
+
+// What a controller is, for the switch-off: the four classes a fixture is built with told by
+// their exact class, in place of a cast for each (four casts an RGB fixture, a first frame's
+// thousands of fixtures); a class derived from one of them goes through the casts.
+struct ControllerKinds {
+    ColorController* colour = nullptr;
+    DimmerController* dimmer = nullptr;
+    VirtualDimmerController* virtualDimmer = nullptr;
+    ExtraColorController* extra = nullptr;
+};
+
+ControllerKinds kindsOf(GenericController* controller) {
+    ControllerKinds kinds;
+    const std::type_info& exact = typeid(*controller);
+    if (exact == typeid(ColorController)) {
+        kinds.colour = static_cast<ColorController*>(controller);
+    } else if (exact == typeid(VirtualDimmerController)) {
+        kinds.virtualDimmer = static_cast<VirtualDimmerController*>(controller);
+        kinds.dimmer = kinds.virtualDimmer;
+    } else if (exact == typeid(DimmerController)) {
+        kinds.dimmer = static_cast<DimmerController*>(controller);
+    } else if (exact == typeid(ExtraColorController)) {
+        kinds.extra = static_cast<ExtraColorController*>(controller);
+    } else {
+        kinds.colour = dynamic_cast<ColorController*>(controller);
+        if (!kinds.colour) kinds.dimmer = dynamic_cast<DimmerController*>(controller);
+        if (kinds.dimmer)
+            kinds.virtualDimmer = dynamic_cast<VirtualDimmerController*>(kinds.dimmer);
+        else if (!kinds.colour)
+            kinds.extra = dynamic_cast<ExtraColorController*>(controller);
+    }
+    return kinds;
+}
+
+}  // namespace
 
 void Fixture::switchControllersOff() {
     // Each setter runs without its push; the controllers whose channels it would have pushed
@@ -35,12 +73,12 @@ void Fixture::switchControllersOff() {
             pushed.push_back({std::move(controller), mixedBlack});
     };
     for (const auto& controller : controllers) {
-        auto* generic = controller.get();
-        if (auto* colour = dynamic_cast<ColorController*>(generic)) {
+        const ControllerKinds kinds = kindsOf(controller.get());
+        if (auto* colour = kinds.colour) {
             const bool mixed = colour->switchOff();
             push(controller, mixed);
-        } else if (auto* dimmer = dynamic_cast<DimmerController*>(generic)) {
-            auto* virtualDimmer = dynamic_cast<VirtualDimmerController*>(dimmer);
+        } else if (auto* dimmer = kinds.dimmer) {
+            auto* virtualDimmer = kinds.virtualDimmer;
             if (!virtualDimmer) {
                 dimmer->setDimmer(0, false, false);
                 push(controller);
@@ -56,7 +94,7 @@ void Fixture::switchControllersOff() {
                 virtualDimmer->setDimmer(0, false, false);
             // It pushes its colour controller's channels, when it has one.
             if (linked) push(std::move(linked));
-        } else if (auto* extra = dynamic_cast<ExtraColorController*>(generic)) {
+        } else if (auto* extra = kinds.extra) {
             extra->setExtraColours(0, 0, 0, 0, 0, false);
             push(controller);
         }
