@@ -353,7 +353,11 @@ std::vector<ControllerType::Ref> Fixture::getListTypeController() const {
 
 Fixture::ControllerList Fixture::getControllers() const {
     std::lock_guard<std::mutex> lock(m_partsMutex);
+    // Room made once: a first frame asks it of every fixture, whose lists grew it each time.
+    size_t count = 0;
+    for (const auto& [type, list] : m_listControllerByType) count += list.size();
     ControllerList all;
+    all.reserve(count);
     for (const auto& [type, list] : m_listControllerByType)
         all.insert(all.end(), list.begin(), list.end());
     return all;

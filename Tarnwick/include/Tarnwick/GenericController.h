@@ -119,6 +119,11 @@ protected:
     bool refreshChannelsAndRead(Read read) {
         std::lock_guard<std::mutex> lock(m_listChannelsLock);
         m_listChannels.clear();
+        // Room made once: the first refresh of each of thousands of fixtures grew it a type
+        // at a time.
+        size_t count = 0;
+        for (const auto& entry : m_listChannel) count += entry.second.size();
+        m_listChannels.reserve(count);
         for (const auto& entry : m_listChannel)
             m_listChannels.insert(m_listChannels.end(), entry.second.begin(), entry.second.end());
         return read(std::as_const(m_listChannels), std::as_const(m_listChannel));
