@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory_resource>
+#include <unordered_map>
 
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
@@ -446,8 +448,10 @@ void EffectManager::refreshViewIndex() {
 
 void EffectManager::refreshViewIndexByMasks() {
     // A view's effects as one bit each, in running order: views under the same effects share
-    // a mask, and each distinct mask makes its list once.
-    std::unordered_map<const TessaroTouchMoveView*, uint64_t> masks;
+    // a mask, and each distinct mask makes its list once. The masks' entries come from one
+    // growing block, given back whole.
+    std::pmr::monotonic_buffer_resource memory;
+    std::pmr::unordered_map<const TessaroTouchMoveView*, uint64_t> masks(&memory);
     if (!m_runningEffects.empty())
         masks.reserve(m_runningEffects.front()->tessaroFixtureViews.size());
     for (size_t k = 0; k < m_runningEffects.size(); ++k)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -93,7 +94,10 @@ private:
     // a deque's blocks of an aligned entry hold two, which a scene's first frame would ask
     // for thousands of times.
     static constexpr size_t kBlock = 256;
-    std::unordered_map<const Tarnwick::Fixture*, Patch*> m_places;
+    // Entries are never given up: their places come from one growing block, not a node
+    // allocated for each of a first frame's thousands of fixtures.
+    std::pmr::monotonic_buffer_resource m_placesMemory;
+    std::pmr::unordered_map<const Tarnwick::Fixture*, Patch*> m_places{&m_placesMemory};
     std::vector<std::unique_ptr<Patch[]>> m_blocks;
     size_t m_usedInBlock = kBlock;
     // The last fixture asked for: its views and its channels ask twice in a row.
