@@ -62,7 +62,14 @@ const FixturePatchCache::Patch& FixturePatchCache::reread(Patch& patch,
     patch.address = fields.address;
     patch.patched = fields.patched;
     if (fields.name != patch.name || patch.mode == -1) {
-        patch.letters = ChannelLetters::of(fields.name);
+        // A scene's fixtures mostly share a few names: the letters of the last name read are
+        // kept.
+        if (!m_lettersNamed || fields.name != m_lettersName) {
+            m_letters = ChannelLetters::of(fields.name);
+            m_lettersName = fields.name;
+            m_lettersNamed = true;
+        }
+        patch.letters = m_letters;
         patch.name = std::move(fields.name);
     }
     patch.mode = fields.mode;

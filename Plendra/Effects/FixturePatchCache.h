@@ -105,6 +105,10 @@ private:
     Patch* m_lastPatch = nullptr;
     uint64_t m_frame = 1;
     uint64_t m_generation = 0;
+    // The channel letters of the last name read.
+    std::string m_lettersName;
+    ChannelLetters m_letters;
+    bool m_lettersNamed = false;
 };
 
 }  // namespace Plendra

@@ -76,14 +76,14 @@ void ColorController::applyDimmer(int64_t level, bool needToUpdate, bool lock) {
     double value = static_cast<double>(level) / 65025.0 * hsv[2];
     auto out = hsvToRgb(hsv[0], hsv[1], value);
     int64_t r = byteOf(out[0]), g = byteOf(out[1]), b = byteOf(out[2]);
-    const std::pair<LibraryType, int64_t> writes[] = {
-        {FYXChannelType::FYX_CH_RED(), r},
-        {FYXChannelType::FYX_CH_GREEN(), g},
-        {FYXChannelType::FYX_CH_BLUE(), b},
-        {FYXChannelType::FYX_CH_CYAN(), 255 - r},
-        {FYXChannelType::FYX_CH_MAGENTA(), 255 - g},
-        {FYXChannelType::FYX_CH_YELLOW(), 255 - b},
-        {FYXChannelType::FYX_CH_WHITE(), byteOf(std::min({out[0], out[1], out[2]}))},
+    const std::pair<const FYXType*, int64_t> writes[] = {
+        {FYXChannelType::FYX_CH_RED().get(), r},
+        {FYXChannelType::FYX_CH_GREEN().get(), g},
+        {FYXChannelType::FYX_CH_BLUE().get(), b},
+        {FYXChannelType::FYX_CH_CYAN().get(), 255 - r},
+        {FYXChannelType::FYX_CH_MAGENTA().get(), 255 - g},
+        {FYXChannelType::FYX_CH_YELLOW().get(), 255 - b},
+        {FYXChannelType::FYX_CH_WHITE().get(), byteOf(std::min({out[0], out[1], out[2]}))},
     };
     // Taken under one hold of the lock, written after it: the writes may take others.
     std::vector<std::pair<Channel::Ref, int64_t>> channels;

@@ -146,12 +146,16 @@ bool GenericController::hasChannelsOf(const LibraryType& type) const {
     return m_listChannel.contains(type);
 }
 
-void GenericController::gatherChannels(const std::pair<LibraryType, int64_t>* types, size_t count,
+void GenericController::gatherChannels(const std::pair<const FYXType*, int64_t>* types,
+                                       size_t count,
                                        std::vector<std::pair<Channel::Ref, int64_t>>& out) const {
     std::lock_guard<std::mutex> lock(m_listChannelsLock);
     for (size_t t = 0; t < count; ++t)
-        if (const auto* list = m_listChannel.find(types[t].first))
-            for (const auto& channel : *list) out.emplace_back(channel, types[t].second);
+        for (const auto& [type, list] : m_listChannel)
+            if (type.get() == types[t].first) {
+                for (const auto& channel : list) out.emplace_back(channel, types[t].second);
+                break;
+            }
 }
 
 std::vector<Channel::Ref> GenericController::getChannels() {

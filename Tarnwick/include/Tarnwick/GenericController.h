@@ -131,7 +131,9 @@ protected:
     bool hasChannelsOf(const LibraryType& type) const;
     // The channels of each type in turn, in their lists' order, each with the value its type
     // is given, gathered under one hold of the lock.
-    void gatherChannels(const std::pair<LibraryType, int64_t>* types, size_t count,
+    // The types by their address, not a shared count each: a first frame gathers seven for
+    // each of thousands of fixtures.
+    void gatherChannels(const std::pair<const FYXType*, int64_t>* types, size_t count,
                         std::vector<std::pair<Channel::Ref, int64_t>>& out) const;
 
     // "com.hemburyworks.listChannels-lock": guards the maps and the lists.
