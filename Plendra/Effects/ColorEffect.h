@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -388,12 +387,8 @@ private:
     };
     HeldValues m_held;
     void writeHeldValues();
-    // Each view's colour, in slots side by side in the order the views were first met. Slots
-    // are never given up, so their entries come from one growing block: a first frame makes
-    // one for each of thousands of views.
-    std::pmr::monotonic_buffer_resource m_colourSlotsMemory;
-    std::pmr::unordered_map<const TessaroTouchMoveView*, uint32_t> m_colourSlots{
-        &m_colourSlotsMemory};
+    // Each view's colour, in slots side by side in the order the views were first met.
+    std::unordered_map<const TessaroTouchMoveView*, uint32_t> m_colourSlots;
     std::vector<ViewColour> m_colours;
 };
 
