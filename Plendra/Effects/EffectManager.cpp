@@ -12,6 +12,7 @@
 #include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RainbowEffect.h"
 #include "Effects/SweepMatrixEffect.h"
+#include "Effects/WideRuns.h"
 
 namespace Plendra {
 
@@ -660,6 +661,7 @@ void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
     double weights[kRunParts];
     for (size_t p = 0; p < parts; ++p) weights[p] = plan.parts[p].second;
     const ColorEffect::ViewColour* from[kRunParts][kRunCells];
+    const bool wide = WideRuns::inUse();
     for (size_t first = 0; first < count; first += kRunCells) {
         const size_t n = std::min(kRunCells, count - first);
         const BlendCell* run = cells + first;
@@ -676,7 +678,10 @@ void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
                 from[p][k] = c ? c : &kNoColour;
             }
         }
-        sumCells(from, weights, parts, n, sums + first);
+        if (wide)
+            WideRuns::sumCells(&from[0][0], kRunCells, weights, parts, n, sums + first);
+        else
+            sumCells(from, weights, parts, n, sums + first);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "EffectTestSupport.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/RainbowEffect.h"
+#include "Effects/WideRuns.h"
 #include "Tarnwick/ColorController.h"
 
 namespace PlendraTest {
@@ -217,8 +218,13 @@ TEST_F(EffectManagerTest, ARunBlendedALayerAtATimeSumsAsEachViewAlone) {
         for (size_t k = 0; k < on.size(); ++k)
             cells.push_back(
                 {on[k].get(), top->currentViewColor(on[k].get()), k == 3 ? size_t(-1) : k});
+        // Both forms of the run's sums, the plain and the wide one where the processor has it.
         std::vector<ColorEffect::ViewColour> sums(cells.size());
+        const bool wide = round % 2 == 0;
+        const bool was = WideRuns::use(wide);
         EffectManager::blendRun(plan, top.get(), cells.data(), cells.size(), sums.data());
+        WideRuns::use(was);
+        SCOPED_TRACE(wide ? "wide" : "plain");
         for (size_t k = 0; k < cells.size(); ++k) {
             ColorMix alone = rgb(0, 0, 0);
             ASSERT_TRUE(EffectManager::blendInto(plan, cells[k].view, top.get(), cells[k].own,

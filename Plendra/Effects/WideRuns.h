@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+#include "Effects/ColorEffect.h"
+
+namespace Plendra {
+
+// The blend's run sums four doubles a register, where the processor has AVX2: the same products
+// added in the same order with no fused multiply-add, so every bit is the plain form's. A test
+// turns them off to hold each form to the other.
+class WideRuns {
+public:
+    // Whether the runs take these forms: the processor has AVX2 and no test turned them off.
+    static bool inUse();
+    // Turns them on (taken where the processor has AVX2) or off; gives the setting before.
+    static bool use(bool on);
+    // sums[k] gets the sum over p < parts of *from[p * stride + k] × weights[p], from +0.
+    static void sumCells(const ColorEffect::ViewColour* const* from, size_t stride,
+                         const double* weights, size_t parts, size_t count,
+                         ColorEffect::ViewColour* sums);
+};
+
+}  // namespace Plendra
