@@ -10,6 +10,7 @@
 #endif
 
 #include "Effects/ColorEffect.h"
+#include "Effects/WideRuns.h"
 #include "Ground/HsbColor.h"
 
 namespace Plendra {
@@ -326,9 +327,13 @@ void ShownColorMemo::ofRun(const double* colours, size_t count, const ChannelLet
     // The letters are read once a run: a plain RGB fixture's cells take the short form.
     const bool rgb = !n.dimmerOnly && n.red && n.green && n.blue && !n.white && !n.dimmer &&
                      !n.amber && !n.warmWhite && !n.coldWhite;
-    if (m_tintsFinite)
-        k = rgb ? rgbPairs(colours, count, shown, made)
-                : spelledPairs(colours, count, n, shown, made);
+    if (m_tintsFinite && rgb) {
+        // Four at a time where the processor can, the rest two at a time.
+        if (WideRuns::inUse()) k = WideRuns::rgbQuads(colours, count, shown, made);
+        k += rgbPairs(colours + k * 9, count - k, shown + k, made + k);
+    } else if (m_tintsFinite) {
+        k = spelledPairs(colours, count, n, shown, made);
+    }
 #endif
     for (; k < count; ++k) made[k] = false;
 }

@@ -30,6 +30,43 @@ namespace {
 
 #define WIDE __attribute__((target("avx2")))
 
+// Finite and within 1e9, where the plain form's channel is the value itself.
+WIDE inline __m256d within(__m256d v) {
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    return _mm256_cmp_pd(_mm256_and_pd(v, magnitude), _mm256_set1_pd(1e9), _CMP_LE_OS);
+}
+
+// The whole part of values from 0 up to below 2^31 (others are left out by `ok`).
+WIDE inline __m256d whole(__m256d v, __m256d ok) {
+    return _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(_mm256_and_pd(v, ok)));
+}
+
+// One channel's screen share of four values, as the pairs cut it; `ok` and `negative` gather
+// the lanes that take the long way.
+WIDE inline __m256d share(__m256d part, __m256d& ok, int& negative) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d top = _mm256_set1_pd(255);
+    const __m256d apart = _mm256_set1_pd(1e-6);
+    ok = _mm256_and_pd(ok, within(part));
+    const __m256d value = _mm256_min_pd(_mm256_add_pd(part, zero), top);
+    const __m256d cut = whole(value, _mm256_cmp_pd(value, zero, _CMP_GE_OS));
+    const __m256d kept = _mm256_cmp_pd(value, cut, _CMP_EQ_OQ);
+    const __m256d away =
+        _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(value, cut), apart, _CMP_GT_OS),
+                      _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(cut, _mm256_set1_pd(1)), value),
+                                    apart, _CMP_GT_OS));
+    const __m256d taken = _mm256_or_pd(away, kept);
+    __m256d divided = zero;
+    if (_mm256_movemask_pd(taken) != 15) {
+        const __m256d scaled = _mm256_mul_pd(_mm256_div_pd(value, top), top);
+        const __m256d fits = _mm256_cmp_pd(scaled, _mm256_set1_pd(2147483648.0), _CMP_LT_OS);
+        divided = whole(scaled, fits);
+        ok = _mm256_and_pd(ok, _mm256_or_pd(taken, fits));
+        negative |= _mm256_movemask_pd(_mm256_andnot_pd(taken, scaled));
+    }
+    return _mm256_div_pd(_mm256_blendv_pd(divided, cut, taken), top);
+}
+
 // Two cells at a time share each layer's weight and step; four spill their sums.
 constexpr size_t kGroup = 2;
 
@@ -75,12 +112,62 @@ WIDE void WideRuns::sumCells(const ColorEffect::ViewColour* const* from, size_t 
     for (; k < count; ++k) sumGroup<1>(from, stride, weights, parts, k, sums);
 }
 
+WIDE size_t WideRuns::rgbQuads(const double* colours, size_t count, RgbaColor* shown, bool* made) {
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        // Each colour's first four channels, turned into red, green and blue of the four.
+        const double* at = colours + k * 9;
+        const __m256d rows[4] = {_mm256_loadu_pd(at), _mm256_loadu_pd(at + 9),
+                                 _mm256_loadu_pd(at + 18), _mm256_loadu_pd(at + 27)};
+        // Four that repeat the one before in red, green and blue take its result.
+        if (k > 0) {
+            const __m256i before = _mm256_castpd_si256(_mm256_loadu_pd(at - 9));
+            __m256i same = _mm256_cmpeq_epi64(before, _mm256_castpd_si256(rows[0]));
+            for (int i = 1; i < 4; ++i)
+                same = _mm256_and_si256(same, _mm256_cmpeq_epi64(_mm256_castpd_si256(rows[i - 1]),
+                                                                 _mm256_castpd_si256(rows[i])));
+            if ((_mm256_movemask_pd(_mm256_castsi256_pd(same)) & 7) == 7) {
+                for (int i = 0; i < 4; ++i) {
+                    shown[k + i] = shown[k - 1];
+                    made[k + i] = made[k - 1];
+                }
+                continue;
+            }
+        }
+        const __m256d lowA = _mm256_unpacklo_pd(rows[0], rows[1]);
+        const __m256d highA = _mm256_unpackhi_pd(rows[0], rows[1]);
+        const __m256d lowB = _mm256_unpacklo_pd(rows[2], rows[3]);
+        const __m256d highB = _mm256_unpackhi_pd(rows[2], rows[3]);
+        __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        int negative = 0;
+        const __m256d red = share(_mm256_permute2f128_pd(lowA, lowB, 0x20), ok, negative);
+        const __m256d green = share(_mm256_permute2f128_pd(highA, highB, 0x20), ok, negative);
+        const __m256d blue = share(_mm256_permute2f128_pd(lowA, lowB, 0x31), ok, negative);
+        // Back to a colour a cell, alpha 1.
+        const __m256d one = _mm256_set1_pd(1);
+        const __m256d redGreenA = _mm256_unpacklo_pd(red, green);
+        const __m256d redGreenB = _mm256_unpackhi_pd(red, green);
+        const __m256d blueOneA = _mm256_unpacklo_pd(blue, one);
+        const __m256d blueOneB = _mm256_unpackhi_pd(blue, one);
+        double* to = &shown[k].red;
+        _mm256_storeu_pd(to, _mm256_permute2f128_pd(redGreenA, blueOneA, 0x20));
+        _mm256_storeu_pd(to + 4, _mm256_permute2f128_pd(redGreenB, blueOneB, 0x20));
+        _mm256_storeu_pd(to + 8, _mm256_permute2f128_pd(redGreenA, blueOneA, 0x31));
+        _mm256_storeu_pd(to + 12, _mm256_permute2f128_pd(redGreenB, blueOneB, 0x31));
+        const int lanes = _mm256_movemask_pd(ok) & ~negative;
+        for (int i = 0; i < 4; ++i) made[k + i] = (lanes >> i) & 1;
+    }
+    return k;
+}
+
 #undef WIDE
 
 #else
 
 void WideRuns::sumCells(const ColorEffect::ViewColour* const*, size_t, const double*, size_t,
                         size_t, ColorEffect::ViewColour*) {}
+
+size_t WideRuns::rgbQuads(const double*, size_t, RgbaColor*, bool*) { return 0; }
 
 #endif
 

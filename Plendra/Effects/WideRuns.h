@@ -3,12 +3,13 @@
 #include <cstddef>
 
 #include "Effects/ColorEffect.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 
-// The blend's run sums four doubles a register, where the processor has AVX2: the same products
-// added in the same order with no fused multiply-add, so every bit is the plain form's. A test
-// turns them off to hold each form to the other.
+// The blend's run sums and plain RGB screen colours four doubles a register, where the processor
+// has AVX2: the same operations in the same order with no fused multiply-add, so every bit is the
+// plain forms'. A test turns them off to hold each form to the other.
 class WideRuns {
 public:
     // Whether the runs take these forms: the processor has AVX2 and no test turned them off.
@@ -19,6 +20,10 @@ public:
     static void sumCells(const ColorEffect::ViewColour* const* from, size_t stride,
                          const double* weights, size_t parts, size_t count,
                          ColorEffect::ViewColour* sums);
+    // The screen colours of plain RGB fixtures' colours (nine channels each), four at a time as
+    // ShownColorMemo's pairs make them: `made[k]` where the colour takes the short form and
+    // `shown[k]` then its colour. Gives the count worked out, a multiple of four.
+    static size_t rgbQuads(const double* colours, size_t count, RgbaColor* shown, bool* made);
 };
 
 }  // namespace Plendra

@@ -15,6 +15,7 @@
 #include "Effects/RainbowEffect.h"
 #include "Effects/ShownColorMemo.h"
 #include "Effects/SparkleEffect.h"
+#include "Effects/WideRuns.h"
 
 namespace PlendraTest {
 namespace {
@@ -408,7 +409,11 @@ TEST_F(ColorEffectTest, RunScreenColoursAreTheOneAtATimeOnes) {
                     std::vector<RgbaColor> shown(count);
                     const auto ran = std::make_unique<bool[]>(count);
                     ShownColorMemo run;
+                    // The wide form, where the processor has it, for half the runs (of odd and
+                    // even counts).
+                    const bool was = WideRuns::use((first + count) % 2 == 0);
                     run.ofRun(&colours[first].red, count, letters, tint, shown.data(), ran.get());
+                    WideRuns::use(was);
                     for (size_t k = 0; k < count; ++k) {
                         if (!ran[k]) continue;
                         ++made;

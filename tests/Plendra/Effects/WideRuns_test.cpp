@@ -6,15 +6,21 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "Effects/ChannelLetters.h"
+#include "Effects/ShownColorMemo.h"
 
 namespace PlendraTest {
 namespace {
 
 using namespace Plendra;
 
-// Takes the wide forms for a test where the processor has them, and gives back the setting.
+// Takes the wide forms for a test where the processor has them, and gives back
+// the setting.
 class WideRunsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,10 +37,11 @@ private:
     bool m_was = true;
 };
 
-// The wide sums are the products added a layer at a time from +0, as the plain loop adds them,
-// bit for bit: for every count of layers and cells a run takes, finite weights of either sign
-// (zeros of both among them), and values huge enough to overflow, tiny, infinite (whose
-// not-a-number, of inf - inf or inf × 0, is the same one on every path) and zeros of both signs.
+// The wide sums are the products added a layer at a time from +0, as the plain
+// loop adds them, bit for bit: for every count of layers and cells a run takes,
+// finite weights of either sign (zeros of both among them), and values huge
+// enough to overflow, tiny, infinite (whose not-a-number, of inf - inf or inf ×
+// 0, is the same one on every path) and zeros of both signs.
 TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
     const double inf = std::numeric_limits<double>::infinity();
     const double values[] = {0,      -0.0,     1,       255, -255, 1.0 / 3, 1e308,
@@ -55,7 +62,8 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
                         channel[k] =
                             random() % 3 ? any(random) : values[random() % std::size(values)];
                 }
-                // Layers share colours now and then, as a view lacking one adds the same zeros.
+                // Layers share colours now and then, as a view lacking one adds the
+                // same zeros.
                 for (size_t p = 0; p < parts; ++p) {
                     w[p] =
                         random() % 2 ? any(random) / 300 : weights[random() % std::size(weights)];
@@ -75,6 +83,60 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
                         << "round " << round << ", " << parts << " layers, cell " << k << " of "
                         << count;
             }
+}
+
+// The wide screen colours of a plain RGB run are the pairs' ones, bit for bit,
+// and made for the same colours: repeats of the colour before, values beside
+// and on whole numbers, out of range, not finite, and zeros of either sign.
+TEST_F(WideRunsTest, RgbColoursAreThePairsOnes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0,           -0.0,          1,   3,    127.5,      17 + 1e-9,
+                             255,         254,           300, -4,   1e9,        -1e9,
+                             1e9 + 1e3,   nan,           inf, -inf, 1e-300,     -1e-300,
+                             254.9999999, 2.0 / 3 * 255, 0.5, 1e-7, 255 - 1e-7, 2147483648.0,
+                             3e9};
+    const auto rgb = ChannelLetters::of("RGB");
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> any(-10, 265);
+    std::vector<ColorEffect::ViewColour> colours(800);
+    for (size_t k = 0; k < colours.size(); ++k) {
+        auto& c = colours[k];
+        if (k > 0 && random() % 3 == 0) {
+            c = colours[k - 1];
+            // A repeat in red, green and blue alone still repeats; one differing in
+            // any of them does not.
+            double* channel = &c.red;
+            channel[random() % 2 ? 3 + random() % 6 : random() % 3] = any(random);
+            continue;
+        }
+        double* channel = &c.red;
+        for (int i = 0; i < 9; ++i)
+            channel[i] = random() % 2 ? (random() % 2 ? double(random() % 256) : any(random))
+                                      : values[random() % std::size(values)];
+    }
+    for (const size_t first : {size_t(0), size_t(1), size_t(3), size_t(6)})
+        for (const size_t count : {size_t(4), size_t(8), size_t(16), size_t(400), size_t(788)}) {
+            SCOPED_TRACE("run of " + std::to_string(count) + " from " + std::to_string(first));
+            const double* run = &colours[first].red;
+            std::vector<RgbaColor> wide(count), plain(count);
+            const auto wideMade = std::make_unique<bool[]>(count);
+            const auto plainMade = std::make_unique<bool[]>(count);
+            ASSERT_EQ(WideRuns::rgbQuads(run, count, wide.data(), wideMade.get()), count);
+            WideRuns::use(false);
+            ShownColorMemo().ofRun(run, count, rgb, ColorTints{}, plain.data(), plainMade.get());
+            WideRuns::use(true);
+            size_t made = 0;
+            for (size_t k = 0; k < count; ++k) {
+                ASSERT_EQ(wideMade[k], plainMade[k]) << "cell " << k;
+                if (!plainMade[k]) continue;
+                ++made;
+                ASSERT_TRUE(sameBits(&wide[k].red, &plain[k].red, 4))
+                    << "cell " << k << " red " << run[k * 9] << " green " << run[k * 9 + 1]
+                    << " blue " << run[k * 9 + 2];
+            }
+            EXPECT_GT(made, 0u);
+        }
 }
 
 }  // namespace
