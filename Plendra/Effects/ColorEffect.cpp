@@ -435,10 +435,22 @@ ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMo
     if (fresh) {
         roomForViews(m_colours, tessaroFixtureViews.size());
         roomForViews(m_slotRuns, tessaroFixtureViews.size());
+        roomForViews(m_slotOwners, tessaroFixtureViews.size());
         m_colours.emplace_back();
         m_slotRuns.push_back(0);
+        m_slotOwners.push_back(uint32_t(i));
     }
-    known = {view, nullptr, 0, slot->second};
+    const uint32_t colour = slot->second;
+    uint32_t& owner = m_slotOwners[colour];
+    if (owner != kSharedSlot && owner != uint32_t(i)) {
+        // The view is met at a second index: every cache of its slot checks the slot's run
+        // from now on, and the slot counts as written in this run, as the first may have been.
+        if (owner < m_viewCaches.size() && m_viewCaches[owner].colour == colour)
+            m_viewCaches[owner].shared = true;
+        owner = kSharedSlot;
+        m_slotRuns[colour] = m_cellRun;
+    }
+    known = {view, nullptr, 0, colour, owner == kSharedSlot};
     m_outputCaches[i] = {};
     return known;
 }

@@ -155,9 +155,13 @@ public:
     ViewColour& cellColour(size_t index) {
         if (m_cellCount == kCellRun) applyCellColours();
         if (!takesCell(index)) return m_scratchColour = {};
-        const uint32_t slot = viewCache(index, tessaroFixtureViews[index].get()).colour;
-        if (m_slotRuns[slot] == m_cellRun) applyCellColours();
-        m_slotRuns[slot] = m_cellRun;
+        const ViewCache& cache = viewCache(index, tessaroFixtureViews[index].get());
+        const uint32_t slot = cache.colour;
+        // Only a view met at more than one index can meet its slot again within a run.
+        if (cache.shared) {
+            if (m_slotRuns[slot] == m_cellRun) applyCellColours();
+            m_slotRuns[slot] = m_cellRun;
+        }
         m_cells[m_cellCount++] = uint32_t(index);
         return m_colours[slot] = {};
     }
@@ -239,6 +243,8 @@ private:
         const ViewEffects* effects = nullptr;
         uint64_t effectsStamp = 0;
         uint32_t colour = 0;
+        // The view's slot is, or was, also another index's.
+        bool shared = false;
     };
     struct OutputCache {
         const Tarnwick::Fixture* fixture = nullptr;
@@ -317,10 +323,13 @@ private:
     ShownColorMemo m_shownColor;
     // The indexes of the cells made since the last run was given out (in room for a run, kept
     // with the effect: no vector's checks a cell), and for each colour slot the run that last
-    // wrote it.
+    // wrote it (kept for shared slots only) and the one index its view was met at (or
+    // kSharedSlot).
     uint32_t m_cells[kCellRun];
     size_t m_cellCount = 0;
     std::vector<uint64_t> m_slotRuns;
+    static constexpr uint32_t kSharedSlot = uint32_t(-1);
+    std::vector<uint32_t> m_slotOwners;
     uint64_t m_cellRun = 1;
     // Whether the effect writes none of its views in a frame's pass (asked once a pass): its
     // runs then give nothing out and are not looked through cell by cell.
