@@ -1,6 +1,7 @@
 #include "Effects/MatrixEffect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -183,10 +184,15 @@ void MatrixEffect::updateFixtures(double time) {
         RgbaColor last;
         bool known = false;
         double r = 0, g = 0, b = 0;
+        // The cells' colours a run at a time: one call of the painter per run.
+        constexpr size_t kRun = 64;
+        std::array<RgbaColor, kRun> run;
         for (size_t i = 0; i < cells.size(); ++i) {
+            if (i % kRun == 0)
+                matrixPainter->colorsAt(cells.data() + i, std::min(kRun, cells.size() - i),
+                                        run.data());
             if (screen && skippedForPlayWrite(i)) continue;
-            const auto [x, y] = cells[i];
-            const RgbaColor c = matrixPainter->colorAt(x, y);
+            const RgbaColor& c = run[i % kRun];
             if (!known || c.red != last.red || c.green != last.green || c.blue != last.blue) {
                 r = double(redValue(c));
                 g = double(greenValue(c));

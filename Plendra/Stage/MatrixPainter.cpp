@@ -1,5 +1,6 @@
 #include "Stage/MatrixPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Ground/MathsHelper.h"
@@ -14,6 +15,26 @@ RgbaColor MatrixPainter::colorAt(int64_t x, int64_t y) const {
     if (colors.size() == size_t(widthMatrix * heightMatrix))
         return colors[size_t(x + widthMatrix * y)];
     return loadedPixel(x, y);
+}
+
+void MatrixPainter::colorsAt(const Cell* cells, size_t count, RgbaColor* out) const {
+    // Unsigned, a cell left of or above the grid is past its end.
+    const auto w = uint64_t(widthMatrix), h = uint64_t(heightMatrix);
+    const bool inside = std::all_of(cells, cells + count, [&](const Cell& c) {
+        return uint64_t(c.first) < w && uint64_t(c.second) < h;
+    });
+    if (!inside) {
+        for (size_t i = 0; i < count; ++i) out[i] = colorAt(cells[i].first, cells[i].second);
+    } else if (colors.size() == size_t(widthMatrix * heightMatrix)) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = colors[size_t(cells[i].first + widthMatrix * cells[i].second)];
+    } else {
+        loadedPixels(cells, count, out);
+    }
+}
+
+void MatrixPainter::loadedPixels(const Cell* cells, size_t count, RgbaColor* out) const {
+    for (size_t i = 0; i < count; ++i) out[i] = loadedPixel(cells[i].first, cells[i].second);
 }
 
 MatrixPainter::Colors MatrixPainter::gradientColors(const Colors& in, int64_t count) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Ground/RgbaColor.h"
@@ -55,6 +58,10 @@ public:
     // The cell's colour from `colors` when it holds one per cell, otherwise
     // the loaded pixels, premultiplied; transparent outside the grid.
     RgbaColor colorAt(int64_t x, int64_t y) const;
+    using Cell = std::pair<int64_t, int64_t>;
+    // colorAt() of each of count cells into out: a frame samples its cells a run at a time,
+    // the loaded pixels asked once per run and not once per cell.
+    void colorsAt(const Cell* cells, size_t count, RgbaColor* out) const;
 
     // A colour list spread over count steps, then its last colour.
     static Colors gradientColors(const Colors& colors, int64_t count);
@@ -66,6 +73,8 @@ public:
 protected:
     // The loaded pixel of a cell inside the grid, premultiplied.
     virtual RgbaColor loadedPixel(int64_t x, int64_t y) const = 0;
+    // loadedPixel() of each cell, every one inside the grid.
+    virtual void loadedPixels(const Cell* cells, size_t count, RgbaColor* out) const;
 };
 
 // Draws nothing and reads transparent: what a matrix effect has when no
@@ -90,6 +99,9 @@ public:
 
 protected:
     RgbaColor loadedPixel(int64_t, int64_t) const override { return {0, 0, 0, 0}; }
+    void loadedPixels(const Cell*, size_t count, RgbaColor* out) const override {
+        std::fill(out, out + count, RgbaColor{0, 0, 0, 0});
+    }
 };
 
 }  // namespace Plendra

@@ -172,4 +172,9 @@ RgbaColor QtMatrixPainter::loadedPixel(int64_t x, int64_t y) const {
     return {qRed(px) / 255.0, qGreen(px) / 255.0, qBlue(px) / 255.0, qAlpha(px) / 255.0};
 }
 
+void QtMatrixPainter::loadedPixels(const Cell* cells, size_t count, RgbaColor* out) const {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = QtMatrixPainter::loadedPixel(cells[i].first, cells[i].second);
+}
+
 }  // namespace Plendra

@@ -30,6 +30,7 @@ public:
 
 protected:
     RgbaColor loadedPixel(int64_t x, int64_t y) const override;
+    void loadedPixels(const Cell* cells, size_t count, RgbaColor* out) const override;
 
 private:
     QImage m_image;

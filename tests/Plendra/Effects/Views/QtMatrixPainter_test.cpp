@@ -11,6 +11,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +184,32 @@ TEST(QtMatrixPainter, NewPictureIsTransparentAndFillsReadBack) {
     EXPECT_EQ(painter.colorAt(3, 2), kGreen);
     painter.renderColors();
     EXPECT_EQ(qGreen(painter.matrixImage().pixel(3, 2)), 255);
+}
+
+TEST(QtMatrixPainter, RunsOfCellsReadAsEachCellOnItsOwn) {
+    QtMatrixPainter painter(100, 100);
+    painter.drawLinearGradient({kRed, {0, 0, 1, 0.5}}, {0, 1}, 0, 0, 100, 100);
+    painter.loadPixelData();
+    Plendra::BlankMatrixPainter blank(100, 100);
+    std::vector<Plendra::MatrixPainter::Cell> inside, edges;
+    for (int64_t k = 0; k < 300; ++k) inside.push_back({(k * 37) % 100, (k * 53) % 100});
+    edges = inside;
+    edges.insert(edges.begin() + 100, {{-1, 5}, {100, 0}, {5, 100}, {99, 99}});
+    const auto check = [](const Plendra::MatrixPainter& p, const auto& cells, const char* what) {
+        std::vector<RgbaColor> run(cells.size(), {9, 9, 9, 9});
+        p.colorsAt(cells.data(), cells.size(), run.data());
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(run[i], p.colorAt(cells[i].first, cells[i].second)) << what << " " << i;
+    };
+    check(painter, inside, "loaded");
+    check(painter, edges, "loaded, some outside");
+    check(blank, inside, "blank");
+    check(blank, edges, "blank, some outside");
+    painter.colors.assign(100 * 100, kBlack);
+    painter.colors[203] = kGreen;
+    inside.push_back({3, 2});
+    check(painter, inside, "a colour per cell");
+    check(painter, edges, "a colour per cell, some outside");
 }
 
 TEST(QtMatrixPainter, FanColourIndicesRunUpAndBack) {
