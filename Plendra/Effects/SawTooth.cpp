@@ -64,30 +64,47 @@ void SawTooth::values(double t, const float* phases, size_t count, float* levels
     };
     size_t k = 1;
 #if defined(__SSE2__)
-    // Two cells at a time where the remainder takes its short way (a phase past the start,
+    // Four cells at a time where the remainder takes its short way (a phase past the start,
     // less than 2^28 periods on): the same operations on each, the quotient's whole part in
-    // an int as the loop count.
+    // an int as the loop count; then two at a time.
     if (period > 0 && period < 3.0e38) {
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
         const __m128d vSince = _mm_set1_pd(since), vPeriod = _mm_set1_pd(period);
         const __m128d vFade = _mm_set1_pd(fade), most = _mm_set1_pd(period * 268435456.0);
         const __m128 vd = _mm_set1_ps(d);
+        const auto near = [&](__m128d x) {
+            return _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(x, zero), _mm_cmplt_pd(x, most)));
+        };
+        // Two cells' levels and loops from their places; the loops returned.
+        const auto two = [&](__m128d x, size_t at) {
+            __m128i whole;
+            const __m128d r = exactRemainders(x, vPeriod, whole);
+            const __m128d level = selectLanes(_mm_cmpge_pd(r, vFade), one, _mm_div_pd(r, vFade));
+            _mm_storel_pi(reinterpret_cast<__m64*>(levels + at), _mm_cvtpd_ps(level));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(loops + at), whole);
+            return whole;
+        };
+        for (; k + 4 <= count; k += 4) {
+            const __m128 p = _mm_mul_ps(_mm_loadu_ps(phases + k), vd);
+            const __m128d low = _mm_add_pd(_mm_cvtps_pd(p), vSince);
+            const __m128d high = _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(p, p)), vSince);
+            if ((near(low) & near(high)) != 3) {
+                for (size_t j = k; j < k + 4; ++j) at(j);
+                continue;
+            }
+            two(low, k);
+            loop = _mm_cvtsi128_si32(_mm_shuffle_epi32(two(high, k + 2), 1));
+        }
         for (; k + 2 <= count; k += 2) {
             const __m128 p =
                 _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(phases + k)));
             const __m128d x = _mm_add_pd(_mm_cvtps_pd(_mm_mul_ps(p, vd)), vSince);
-            const __m128d near = _mm_and_pd(_mm_cmpgt_pd(x, zero), _mm_cmplt_pd(x, most));
-            if (_mm_movemask_pd(near) != 3) {
+            if (near(x) != 3) {
                 at(k);
                 at(k + 1);
                 continue;
             }
-            __m128i whole;
-            const __m128d r = exactRemainders(x, vPeriod, whole);
-            const __m128d level = selectLanes(_mm_cmpge_pd(r, vFade), one, _mm_div_pd(r, vFade));
-            _mm_storel_pi(reinterpret_cast<__m64*>(levels + k), _mm_cvtpd_ps(level));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(loops + k), whole);
-            loop = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+            loop = _mm_cvtsi128_si32(_mm_shuffle_epi32(two(x, k), 1));
         }
     }
 #endif

@@ -64,29 +64,36 @@ TEST(SawToothTest, ValuesAtOnceAreValuesOneByOne) {
     const Row rows[] = {{1000, 1, 10000, 10250},    {1300, 0.5f, 5000, 5000}, {1300, 0.005f, 0, 7},
                         {1000, 0.3f, 10000, 12500}, {1000, 0, 10000, 10500},  {461.5f, 1, 1, 0}};
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> phases = {0,    0.25f, -0.5f,  2.5f, 1, -3e9f,  1e9f, nan,  0.75f,
-                                       0.8f, 4e-8f, 1e-30f, 3.1f, 7, -1e-3f, 0,    -0.0f};
-    for (const auto& row : rows) {
-        SawTooth batch, single;
-        for (SawTooth* saw : {&batch, &single}) {
-            saw->mDuration = row.duration;
-            saw->mFade = row.fade;
-            saw->mStartEffectTime = row.start;
-            saw->mPhaseLoop = 11;
+    std::vector<float> phases = {0,    0.25f, -0.5f,  2.5f, 1, -3e9f,  1e9f, nan,  0.75f,
+                                 0.8f, 4e-8f, 1e-30f, 3.1f, 7, -1e-3f, 0,    -0.0f};
+    // Then a long run of phases from 0 to 3, ended so that none to three are left past the
+    // fours the batch takes together, and a batch too short for any.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> spread(0, 3);
+    for (int k = 0; k < 40; ++k) phases.push_back(spread(random));
+    for (const auto& row : rows)
+        for (size_t count :
+             {phases.size(), phases.size() - 1, phases.size() - 2, phases.size() - 3, size_t(4)}) {
+            SawTooth batch, single;
+            for (SawTooth* saw : {&batch, &single}) {
+                saw->mDuration = row.duration;
+                saw->mFade = row.fade;
+                saw->mStartEffectTime = row.start;
+                saw->mPhaseLoop = 11;
+            }
+            std::vector<float> levels(count);
+            std::vector<int> loops(count);
+            batch.values(row.t, phases.data(), count, levels.data(), loops.data());
+            for (size_t k = 0; k < count; ++k) {
+                const float level = single.value(row.t, phases[k]);
+                EXPECT_EQ(std::memcmp(&level, &levels[k], sizeof level), 0)
+                    << row.duration << " " << row.fade << " at " << phases[k];
+                EXPECT_EQ(single.phaseLoop(), loops[k]) << row.duration << " at " << phases[k];
+            }
+            EXPECT_EQ(batch.phaseLoop(), single.phaseLoop());
+            EXPECT_EQ(batch.mStartEffectTime, single.mStartEffectTime);
+            EXPECT_EQ(batch.mOmega, single.mOmega);
         }
-        std::vector<float> levels(phases.size());
-        std::vector<int> loops(phases.size());
-        batch.values(row.t, phases.data(), phases.size(), levels.data(), loops.data());
-        for (size_t k = 0; k < phases.size(); ++k) {
-            const float level = single.value(row.t, phases[k]);
-            EXPECT_EQ(std::memcmp(&level, &levels[k], sizeof level), 0)
-                << row.duration << " " << row.fade << " at " << phases[k];
-            EXPECT_EQ(single.phaseLoop(), loops[k]) << row.duration << " at " << phases[k];
-        }
-        EXPECT_EQ(batch.phaseLoop(), single.phaseLoop());
-        EXPECT_EQ(batch.mStartEffectTime, single.mStartEffectTime);
-        EXPECT_EQ(batch.mOmega, single.mOmega);
-    }
 }
 
 // The remainder without the library's loop is the library's, bit for bit: over whole
