@@ -183,29 +183,38 @@ void MatrixEffect::updateFixtures(double time) {
         const bool screen = m_engine.fixtureViewModel.showPlayAndWriteScreen;
         RgbaColor last;
         bool known = false;
-        double r = 0, g = 0, b = 0;
-        // The cells' colours a run at a time: one call of the painter per run.
+        // The cells' colours a run at a time: one call of the painter per run, then the run's
+        // channels in a loop of their own, then the cells given them.
         constexpr size_t kRun = 64;
+        struct Channels {
+            double red = 0, green = 0, blue = 0, white = 0;
+        };
         std::array<RgbaColor, kRun> run;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i % kRun == 0)
-                matrixPainter->colorsAt(cells.data() + i, std::min(kRun, cells.size() - i),
-                                        run.data());
-            if (screen && skippedForPlayWrite(i)) continue;
-            const RgbaColor& c = run[i % kRun];
-            if (!known || c.red != last.red || c.green != last.green || c.blue != last.blue) {
-                r = double(redValue(c));
-                g = double(greenValue(c));
-                b = double(blueValue(c));
-                last = c;
-                known = true;
+        std::array<Channels, kRun> channels;
+        Channels now;
+        for (size_t from = 0; from < cells.size(); from += kRun) {
+            const size_t n = std::min(kRun, cells.size() - from);
+            matrixPainter->colorsAt(cells.data() + from, n, run.data());
+            for (size_t k = 0; k < n; ++k) {
+                const RgbaColor& c = run[k];
+                if (!known || c.red != last.red || c.green != last.green || c.blue != last.blue) {
+                    const auto r = double(redValue(c)), g = double(greenValue(c)),
+                               b = double(blueValue(c));
+                    now = {r, g, b, std::min({r, g, b})};
+                    last = c;
+                    known = true;
+                }
+                channels[k] = now;
             }
-            auto& mix = cellColour(i);
-            mix.red = r;
-            mix.green = g;
-            mix.blue = b;
-            mix.white = std::min({r, g, b});
-            mix.dimmer = 255;
+            for (size_t k = 0; k < n; ++k) {
+                if (screen && skippedForPlayWrite(from + k)) continue;
+                auto& mix = cellColour(from + k);
+                mix.red = channels[k].red;
+                mix.green = channels[k].green;
+                mix.blue = channels[k].blue;
+                mix.white = channels[k].white;
+                mix.dimmer = 255;
+            }
         }
         applyCellColours();
         countPreviewPass();

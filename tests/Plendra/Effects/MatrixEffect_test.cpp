@@ -10,6 +10,7 @@
 #include "Effects/EffectFactory.h"
 #include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RandomFillMatrixEffect.h"
+#include "Ground/MathsHelper.h"
 #include "MatrixTestPainter.h"
 #include "Stage/TessaroMatrixView.h"
 
@@ -145,6 +146,30 @@ TEST_F(MatrixBaseTest, FixturesTakeTheColourOfTheirCell) {
     effect->setPaused(true);
     frameAt(nowMs + 40);
     EXPECT_EQ(painterOf(*effect).calls.size(), drawn);
+}
+
+// More cells than a frame samples at once, in blocks of one colour that cross its runs: each
+// fixture still takes its own cell's colour.
+TEST_F(MatrixBaseTest, ManyFixturesEachTakeTheirCellsColour) {
+    std::vector<TessaroTouchMoveView::Ref> grid;
+    for (int i = 0; i < 150; ++i)
+        grid.push_back(viewAt(i * 3, {double(i % 15) * 10, double(i / 15) * 10, 10, 10}));
+    auto effect = std::static_pointer_cast<MatrixEffect>(
+        play(layer(8, 1, {rgb(255, 0, 0), rgb(0, 0, 255)}), grid));
+    auto& painter = painterOf(*effect);
+    painter.colors.clear();
+    for (int64_t y = 0; y < 100; ++y)
+        for (int64_t x = 0; x < 100; ++x)
+            painter.colors.push_back({double(x / 13) / 8, double(y / 7) / 15, 0.5, 1});
+    frameAt(nowMs + 40);
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const auto [x, y] = effect->cellOf(effect->fixtureViewInfoList[i]);
+        const RgbaColor c = painter.colorAt(x, y);
+        EXPECT_EQ(rgbAt(int64_t(i) * 3),
+                  (std::vector<int>{int(Plendra::redValue(c)), int(Plendra::greenValue(c)),
+                                    int(Plendra::blueValue(c))}))
+            << "fixture " << i;
+    }
 }
 
 TEST_F(MatrixBaseTest, PlayWriteScreenLeavesOtherAreasFixturesAlone) {
