@@ -243,13 +243,13 @@ void ChaserEffect::updateFixtures(double t) {
                 for (; k < end; ++k) {
                     if (screen && skippedForPlayWrite(k)) continue;
                     const double weight = (1 - shareAt(j, int64_t(k - start))) * v;
-                    blend.at(std::isnan(weight) ? 0 : weight, cellColour(k));
+                    blend.at(std::isnan(weight) ? 0 : weight, cellColourToFill(k));
                 }
             }
             for (; k < end; ++k) {
                 if (screen && skippedForPlayWrite(k)) continue;
                 if (m_over.empty()) {
-                    cellColour(k) = background;
+                    cellColourToFill(k) = background;
                     continue;
                 }
                 Rgb colour{ground.red, ground.green, ground.blue};
@@ -269,7 +269,7 @@ void ChaserEffect::updateFixtures(double t) {
                     }
                 }
                 if (std::isnan(weight)) weight = 0;
-                blendChannelsRGB(ground, colour, weight, cellColour(k));
+                blendChannelsRGB(ground, colour, weight, cellColourToFill(k));
             }
             nextPlaces(bounce, int64_t(end - start));
         }

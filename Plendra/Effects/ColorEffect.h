@@ -152,9 +152,12 @@ public:
     // it were given to their fixtures when they filled a run (or when a view shown twice meets
     // its slot again): a run stays in the nearest cache between its making and its output. A
     // cell the effect does not take gets a scratch colour.
-    ViewColour& cellColour(size_t index) {
+    ViewColour& cellColour(size_t index) { return cellColourToFill(index) = {}; }
+    // cellColour() without the zeroing, for a layer that writes all nine channels at once:
+    // the colour holds whatever the slot held before.
+    ViewColour& cellColourToFill(size_t index) {
         if (m_cellCount == kCellRun) applyCellColours();
-        if (!takesCell(index)) return m_scratchColour = {};
+        if (!takesCell(index)) return m_scratchColour;
         const ViewCache& cache = viewCache(index, tessaroFixtureViews[index].get());
         const uint32_t slot = cache.colour;
         // Only a view met at more than one index can meet its slot again within a run.
@@ -163,7 +166,7 @@ public:
             m_slotRuns[slot] = m_cellRun;
         }
         m_cells[m_cellCount++] = uint32_t(index);
-        return m_colours[slot] = {};
+        return m_colours[slot];
     }
     static_assert(sizeof(ViewColour) == 9 * sizeof(double), "read as nine channels a colour");
     static constexpr size_t kCellRun = 256;

@@ -233,7 +233,7 @@ void CurveEffect::updateFixtures(double t) {
             shapesOfPass(phased, evenPhase);
             double* factors = m_shapes.data();
             for (size_t i = 0; i < phased; ++i) factors[i] = factorOf(factors[i]);
-            for (size_t i = 0; i < phased; ++i) blend.at(factors[i], cellColour(i));
+            for (size_t i = 0; i < phased; ++i) blend.at(factors[i], cellColourToFill(i));
             if (phased > 0) color2Factor = factors[phased - 1];
         }
         for (size_t i = phased; i < count; ++i) {
@@ -245,7 +245,7 @@ void CurveEffect::updateFixtures(double t) {
                 timePoint += totalLoopDuration;
             }
             color2Factor = factorOf(color2Factor);
-            blend.at(color2Factor, cellColour(i));
+            blend.at(color2Factor, cellColourToFill(i));
         }
         applyCellColours();
     });

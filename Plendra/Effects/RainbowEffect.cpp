@@ -92,7 +92,7 @@ void RainbowEffect::updateFixtures(double t) {
                 lastLoops = loops;
                 known = true;
             }
-            ramp.at(std::fabs(double(m_levels[k])), cellColour(reversed ? count - 1 - i : i));
+            ramp.at(std::fabs(double(m_levels[k])), cellColourToFill(reversed ? count - 1 - i : i));
         }
         applyCellColours();
         countPreviewPass();
