@@ -234,6 +234,8 @@ void ChaserEffect::updateFixtures(double t) {
                 }
                 if (until >= 0 && uint64_t(until) < end - k) end = k + size_t(until);
             }
+            // A stretch holds a cell at least, so the pass always moves on.
+            end = std::max(end, k + 1);
             const size_t start = k;
             if (m_over.size() == 1) {
                 // One bar over the stretch: its colour under the background at each cell's

@@ -342,17 +342,11 @@ void ColorEffect::outputBlended(const ViewColour& colour, const RgbaColor* runSh
     writeBytes(i, [&colour](uint8_t code) { return colour.*kViewValues[code]; });
     if (!view) return;
     prefetchViewsAhead(i);
-    const ChannelLetters& letters = viewLetters(i, view);
-    RgbaColor shown;
-    if (runShown && std::memcmp(&letters, &m_runLetters, sizeof letters) == 0) {
-        shown = *runShown;
-    } else {
-        m_blended.position = m_blended.index = 0;
-        copyChannels(colour, m_blended);
-        shown = m_shownColor.of(m_blended, letters, m_engine.colorMixing);
-    }
-    showOnView(*view, shown);
-    m_engine.manager().markOutputWritten(outputSlot(i, view));
+    showOutput(i, view, shownColour(i, view, runShown, [&]() -> const ColorMix& {
+                   m_blended.position = m_blended.index = 0;
+                   copyChannels(colour, m_blended);
+                   return m_blended;
+               }));
 }
 
 void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveView* view,
@@ -366,15 +360,22 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     if (!view) return;
     viewCache(i, view);
     prefetchViewsAhead(i);
-    RgbaColor shown = RgbaColor::white();
-    if (!white) {
-        const ChannelLetters& letters = viewLetters(i, view);
-        // The run's screen colours were made for the letters its cell before had.
-        if (m_runShown && std::memcmp(&letters, &m_runLetters, sizeof letters) == 0)
-            shown = *m_runShown;
-        else
-            shown = m_shownColor.of(color, letters, m_engine.colorMixing);
-    }
+    showOutput(i, view,
+               white
+                   ? RgbaColor::white()
+                   : shownColour(i, view, m_runShown, [&]() -> const ColorMix& { return color; }));
+}
+
+template <class Mix>
+RgbaColor ColorEffect::shownColour(size_t i, const TessaroTouchMoveView* view,
+                                   const RgbaColor* runShown, Mix mix) {
+    const ChannelLetters& letters = viewLetters(i, view);
+    // The run's screen colours were made for the letters its cell before had.
+    if (runShown && std::memcmp(&letters, &m_runLetters, sizeof letters) == 0) return *runShown;
+    return m_shownColor.of(mix(), letters, m_engine.colorMixing);
+}
+
+void ColorEffect::showOutput(size_t i, TessaroTouchMoveView* view, const RgbaColor& shown) {
     showOnView(*view, shown);
     m_engine.manager().markOutputWritten(outputSlot(i, view));
 }

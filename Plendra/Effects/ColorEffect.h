@@ -372,6 +372,13 @@ private:
     void outputBlended(const ViewColour& colour, const RgbaColor* runShown, size_t index,
                        TessaroTouchMoveView* view);
     inline void prefetchViewsAhead(size_t index) const;
+    // The view's screen colour: the run's, where it was made for the same letters, else that
+    // of the record `mix` gives (asked only then).
+    template <class Mix>
+    RgbaColor shownColour(size_t index, const TessaroTouchMoveView* view, const RgbaColor* runShown,
+                          Mix mix);
+    // The screen colour onto the view, and its output counted as written.
+    inline void showOutput(size_t index, TessaroTouchMoveView* view, const RgbaColor& shown);
     // The channel letters of the view's fixture, after the output wrote the index's bytes,
     // kept as the last cell's.
     inline const ChannelLetters& viewLetters(size_t index, const TessaroTouchMoveView* view);

@@ -151,11 +151,8 @@ void GenericController::gatherChannels(const std::pair<const FYXType*, int64_t>*
                                        std::vector<std::pair<Channel::Ref, int64_t>>& out) const {
     std::lock_guard<std::mutex> lock(m_listChannelsLock);
     for (size_t t = 0; t < count; ++t)
-        for (const auto& [type, list] : m_listChannel)
-            if (type.get() == types[t].first) {
-                for (const auto& channel : list) out.emplace_back(channel, types[t].second);
-                break;
-            }
+        if (const auto* list = m_listChannel.findAt(types[t].first))
+            for (const auto& channel : *list) out.emplace_back(channel, types[t].second);
 }
 
 std::vector<Channel::Ref> GenericController::getChannels() {

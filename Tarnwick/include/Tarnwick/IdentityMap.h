@@ -25,6 +25,13 @@ public:
             if (entry.first == key) return &entry.second;
         return nullptr;
     }
+    // find() by the key object's address, for a caller holding no share of it.
+    template <class Object>
+    const Value* findAt(const Object* key) const {
+        for (const auto& entry : m_entries)
+            if (entry.first.get() == key) return &entry.second;
+        return nullptr;
+    }
     bool contains(const Key& key) const { return find(key) != nullptr; }
     // The value under the key, made empty first when missing.
     Value& operator[](const Key& key) {
