@@ -20,7 +20,10 @@ fuzz_flags="-O1 -gline-tables-only -DNDEBUG"
 # Every tracked C and C++ source as .clang-format has it, before anything is built.
 "$root/scripts/check-format.sh"
 
+# Line tables only (-g1): the sanitizers' reports keep their files and lines, and the tree is a
+# fraction of full debug information's (each test program links the app's libraries whole).
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DQOR_SANITIZE=ON -DQOR_WERROR=ON -DQOR_BENCH=ON
 cmake --build "$root/build/test" -j "$jobs"
 # The fuzz targets, when clang with libFuzzer is there (a missing clang skips them).
@@ -47,28 +50,39 @@ targets+=(fuzz_brand_list)
 # with the app and its tour, at the release build's optimisation; the fuzz targets. They run at
 # the lowest priority beside the main tests, which leave most of the processor idle while they
 # wait.
+# A build that fails is told with the machine's room (a full disk or memory fails a compiler
+# with no error of the code's own), then tried once more on two jobs.
+build_once_more() {
+  local dir=$1
+  shift
+  cmake --build "$dir" -j "$jobs" "$@" && return 0
+  echo "second builds: $dir failed; room then:"
+  df -h "$root" || true
+  free -m || true
+  cmake --build "$dir" -j 2 "$@"
+}
 second_builds() {
   set -euo pipefail
   cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$second_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$second_flags" \
     -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
-  cmake --build "$root/build/tsan" -j "$jobs" --target concurrency_tests
+  build_once_more "$root/build/tsan" --target concurrency_tests
   cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
     -DQOR_WERROR=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF
   # Everything it installs, for the check of the installed tree (scripts/install-check.sh).
-  cmake --build "$root/build/memcheck" -j "$jobs"
+  build_once_more "$root/build/memcheck"
   if ((fuzzing)); then
     CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$fuzz_flags" \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="$fuzz_flags" -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
       -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
-    cmake --build "$root/build/fuzz" -j "$jobs" --target "$@"
+    build_once_more "$root/build/fuzz" --target "$@"
   fi
 }
 mkdir -p "$root/build"
 export root jobs second_flags release_flags fuzz_flags fuzzing clangxx clangcc
-export -f second_builds
+export -f build_once_more second_builds
 # A process group of their own, so that they stop with the script.
 setsid nice -n 19 bash -c 'second_builds "$@"' second_builds "${targets[@]}" \
   >"$root/build/second-builds.log" 2>&1 &
@@ -83,7 +97,16 @@ ctest --test-dir "$root/build/test" -j "$test_jobs" --output-on-failure --timeou
   --repeat until-pass:2 | tee "$root/build/test/ctest.log"
 echo "time: the build and every test took $SECONDS s"
 
-wait "$second_pid" || { tail -n 80 "$root/build/second-builds.log"; echo "the second builds failed"; exit 1; }
+second_failed() {
+  # The failed steps with what they printed, not only the last lines of jobs still running.
+  grep -n -A 30 -E '^FAILED:|^second builds:' "$root/build/second-builds.log" | head -n 300 || true
+  tail -n 40 "$root/build/second-builds.log"
+  df -h "$root" || true
+  free -m || true
+  echo "the second builds failed"
+  exit 1
+}
+wait "$second_pid" || second_failed
 echo "time: the second builds done at $SECONDS s"
 
 # The suite as installed, from the memcheck build: a fresh prefix, the Debian packages under
