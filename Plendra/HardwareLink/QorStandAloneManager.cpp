@@ -251,15 +251,17 @@ void QorStandAloneManager::writeCurrentShow() {
     const char* debug = std::getenv("PLENDRA_DEBUG");
     if (currentShow && debug && std::strcmp(debug, "1") == 0) currentShow->showXML("");
     auto device = m_target->currentDevice();
+    // A write that cannot start ends on the write queue as every other does, so whoever waits
+    // for the write (waitForWrite) also waits for its generation's end.
     if (!device || !device->isOpen()) {
         log("no device connected, can't write ");
-        finish(false);
+        m_writeQueue->async([this] { finish(false); });
         return;
     }
     auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
     if (!nsa) {
         log("the device writes no stand-alone show");
-        finish(false);
+        m_writeQueue->async([this] { finish(false); });
         return;
     }
     m_writing = true;

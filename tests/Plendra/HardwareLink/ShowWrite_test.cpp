@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CardTarget.h"
@@ -100,8 +103,16 @@ public:
         return PlayWriteTest::decodedCardShow(image, dir.file("out"));
     }
     void writeResult(const std::string& title, const std::string& message) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            alerts.push_back(title + ": " + message);
+        }
+        // The thread that tells the alert is held a while, as a loaded machine may hold it.
+        std::this_thread::sleep_for(alertTakes);
+    }
+    size_t alertCount() {
         std::lock_guard<std::mutex> lock(mutex);
-        alerts.push_back(title + ": " + message);
+        return alerts.size();
     }
     void endGeneration() override { ++generationEnded; }
     void askEraseFirst(const std::string& title, const std::string& message) override {
@@ -128,6 +139,7 @@ public:
                                                if (onProgress) onProgress(percent);
                                            }};
     std::atomic<int> generationEnded{0};
+    std::chrono::milliseconds alertTakes{0};
 };
 
 TEST_F(ShowWrite, Concurrency_TwoAreasThreeScenesAndTheirRulesLandOnTheCard) {
@@ -245,6 +257,34 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
         disk->failNext(Qor_FileDisk::Write, 0);
         disk->failNext(Qor_FileDisk::Read, 0);
         emptyCard();
+    }
+}
+
+// A write that cannot start, built on the generator's thread: once its alert is told, waiting
+// for the write waits for the generation's end too, so a scene tapped after the alert plays on
+// the live clock, not the generation's.
+TEST_F(ShowWrite, WaitingForAWriteThatCannotStartWaitsForItsGenerationToEnd) {
+    alertTakes = std::chrono::milliseconds(50);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"device closed", [this] { device->close(); }},
+        {"no device", [this] { picked.pick = nullptr; }},
+    };
+    for (const auto& [what, arrange] : cases) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            alerts.clear();
+        }
+        generationEnded = 0;
+        arrange();
+        const auto areas = show();
+        std::thread generator(
+            [&] { writer.buildAndWriteShow("Amazing Show", areas, kChannels, 25.0 / 10); });
+        for (int i = 0; i < 5000 && alertCount() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(alertCount(), 1u) << what;
+        writer.waitForWrite();
+        EXPECT_EQ(generationEnded, 1) << what;
+        generator.join();
     }
 }
 
