@@ -359,6 +359,21 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
                 const intptr_t ahead = l.base + (y + 4) * l.stride;
                 for (int j = 0; j < 4; ++j)
                     __builtin_prefetch(reinterpret_cast<const void*>(ahead + j * l.stride));
+                // Mostly the layer holds all four lines: laid without asking for each.
+                if (l.top <= y && y + 3 <= l.bottom) {
+                    const intptr_t line = ahead - 4 * l.stride;
+                    const __m256i mask = masks[k];
+#define PLENDRA_AT(at) Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask))
+                    const Pixels s0 = PLENDRA_AT(line), s1 = PLENDRA_AT(line + l.stride);
+                    PLENDRA_BLEND_AVX2(s0, v0, v0);
+                    PLENDRA_BLEND_AVX2(s1, v1, v1);
+                    const Pixels s2 = PLENDRA_AT(line + 2 * l.stride),
+                                 s3 = PLENDRA_AT(line + 3 * l.stride);
+#undef PLENDRA_AT
+                    PLENDRA_BLEND_AVX2(s2, v2, v2);
+                    PLENDRA_BLEND_AVX2(s3, v3, v3);
+                    continue;
+                }
                 // The lines of the four that the layer holds (one at least).
                 if (y >= l.top) PLENDRA_LAYER_LINE(l, masks[k], y, v0);
                 if (y + 1 >= l.top && y + 1 <= l.bottom) PLENDRA_LAYER_LINE(l, masks[k], y + 1, v1);
@@ -391,6 +406,15 @@ __attribute__((target("avx2"))) void stackAvx2(const uchar* const* ground, uchar
                 const intptr_t line = l.base + y * stride;
                 __builtin_prefetch(reinterpret_cast<const void*>(line + 2 * stride));
                 __builtin_prefetch(reinterpret_cast<const void*>(line + 3 * stride));
+                if (l.top <= y && y + 1 <= l.bottom) {
+                    const Pixels s0 = Pixels(_mm256_maskload_epi32(
+                                     reinterpret_cast<const int*>(line), masks[k])),
+                                 s1 = Pixels(_mm256_maskload_epi32(
+                                     reinterpret_cast<const int*>(line + stride), masks[k]));
+                    PLENDRA_BLEND_AVX2(s0, v, v);
+                    PLENDRA_BLEND_AVX2(s1, w, w);
+                    continue;
+                }
                 if (y >= l.top) {
                     const Pixels src =
                         Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(line), masks[k]));

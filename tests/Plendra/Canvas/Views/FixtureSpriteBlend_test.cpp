@@ -60,11 +60,13 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
         layers.push_back({nullptr, 0, QRect(30, 8, 0, 12)});
         for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
             const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
-            // Odd and even heights, and places that end at the image's right edge.
+            // Heights of each count of lines past the blocks of four, and places that end at
+            // the image's right edge.
             for (int width = 1; width <= 40; ++width)
                 for (const QRect& area :
-                     {QRect(width % 13, width % 7 + down, width, 25),
-                      QRect(ground->width() - width, width % 5 + down, width, 24)}) {
+                     {QRect(width % 13, width % 7 + down, width, 22 + width % 4),
+                      QRect(ground->width() - width, width % 5 + down, width,
+                            24 + (width + 2) % 4)}) {
                     SCOPED_TRACE(testing::Message()
                                  << "lanes " << lanes << ", area " << area.x() << "," << area.y()
                                  << " " << width << "x" << area.height());
