@@ -148,7 +148,39 @@ std::vector<QRect> FixtureSpriteChanges::stacked(std::vector<QRect> found) {
         open.push_back(out.size());
         out.push_back(r);
     }
-    return out;
+    return joined(std::move(out));
+}
+
+std::vector<QRect> FixtureSpriteChanges::joined(std::vector<QRect> rects) {
+    // Two rectangles become the one covering both where it meets no other and takes at most a
+    // few more steps of the stack over its lines than the two did, which a place of its own
+    // costs: the strokes of a label's letters, apart along the same lines or a few lines
+    // apart, are then one place. Laying again pixels that are alike gives the pixels the
+    // image holds. Found once for a pair of sprites, so a drag pays it once.
+    const auto stepLines = [](const QRect& r) {
+        return int64_t((r.width() + kStack - 1) / kStack) * r.height();
+    };
+    constexpr int64_t kPlace = 4;  // what a place of its own costs, in steps of a line
+    constexpr size_t kMostJoined = 64;
+    if (rects.size() > kMostJoined) return rects;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const QRect both = rects[a] | rects[b];
+                if (stepLines(both) > stepLines(rects[a]) + stepLines(rects[b]) + kPlace) continue;
+                // Meeting another would lay its pixels twice.
+                bool meetsOther = false;
+                for (size_t k = 0; k < rects.size() && !meetsOther; ++k)
+                    meetsOther = k != a && k != b && both.intersects(rects[k]);
+                if (meetsOther) continue;
+                rects[a] = both;
+                rects.erase(rects.begin() + ptrdiff_t(b));
+                again = true;
+                --b;
+            }
+    }
+    return rects;
 }
 
 }  // namespace Plendra

@@ -37,6 +37,8 @@ private:
     static std::vector<QRect> find(const QImage& before, const QImage& after, QPoint offset);
     // `found`, its narrow rectangles on lines one after the other joined where they fit a step.
     static std::vector<QRect> stacked(std::vector<QRect> found);
+    // `rects`, those that cost no more laid as the one covering both joined.
+    static std::vector<QRect> joined(std::vector<QRect> rects);
     std::unordered_map<Key, std::vector<QRect>, KeyHash> m_kept;
     std::unordered_map<qint64, QRect> m_shown;
 };

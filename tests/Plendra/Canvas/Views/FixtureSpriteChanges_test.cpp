@@ -25,6 +25,14 @@ QImage sprite(QSize size, bool round, QColor colour) {
     return image;
 }
 
+// Opaque pixels at `at` on a transparent picture: strokes of letters, few and apart.
+QImage dots(QSize size, std::initializer_list<QPoint> at) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (const QPoint& p : at) image.setPixel(p, 0xff204080);
+    return image;
+}
+
 uint32_t pixelOf(const QImage& image, QPoint at) {
     return image.rect().contains(at) ? image.pixel(at) : 0;
 }
@@ -35,7 +43,8 @@ uint32_t pixelOf(const QImage& image, QPoint at) {
 TEST(FixtureSpriteChanges, EveryDifferingPixelIsCovered) {
     const QImage round = sprite({40, 40}, true, QColor(200, 30, 30)),
                  box = sprite({60, 30}, false, QColor(51, 51, 51, 232)),
-                 other = sprite({40, 40}, true, QColor(30, 200, 30));
+                 other = sprite({40, 40}, true, QColor(30, 200, 30)),
+                 strokes = dots({40, 30}, {{2, 3}, {14, 3}, {2, 7}, {30, 4}, {5, 25}, {6, 27}});
     struct Case {
         const QImage* before;
         QPoint beforeAt;
@@ -43,9 +52,10 @@ TEST(FixtureSpriteChanges, EveryDifferingPixelIsCovered) {
         QPoint afterAt;
     };
     const Case cases[] = {
-        {&round, {100, 50}, &round, {101, 50}}, {&round, {100, 50}, &round, {99, 50}},
-        {&box, {10, 10}, &box, {8, 11}},        {&box, {10, 10}, &round, {10, 10}},
-        {&round, {0, 0}, &other, {-3, -2}},     {&box, {5, 5}, &box, {5, 5}},
+        {&round, {100, 50}, &round, {101, 50}},   {&round, {100, 50}, &round, {99, 50}},
+        {&box, {10, 10}, &box, {8, 11}},          {&box, {10, 10}, &round, {10, 10}},
+        {&round, {0, 0}, &other, {-3, -2}},       {&box, {5, 5}, &box, {5, 5}},
+        {&strokes, {20, 20}, &strokes, {21, 20}}, {&strokes, {20, 20}, &strokes, {20, 19}},
     };
     FixtureSpriteChanges changes;
     for (int pass = 0; pass < 2; ++pass)
@@ -68,6 +78,10 @@ TEST(FixtureSpriteChanges, EveryDifferingPixelIsCovered) {
                                               [&](const QRect& r) { return r.contains(at); });
                 }
             EXPECT_EQ(uncovered, 0);
+            // No pixel is laid twice.
+            for (size_t a = 0; a < rects.size(); ++a)
+                for (size_t b = a + 1; b < rects.size(); ++b)
+                    EXPECT_FALSE(rects[a].intersects(rects[b]));
             int64_t covered = 0;
             for (const QRect& r : rects) covered += int64_t(r.width()) * r.height();
             if (c.before == c.after && c.beforeAt == c.afterAt) {
@@ -78,6 +92,29 @@ TEST(FixtureSpriteChanges, EveryDifferingPixelIsCovered) {
                 EXPECT_LT(covered, int64_t(area.width()) * area.height() / 2);
             }
         }
+}
+
+// Differences a few pixels apart along the same lines, or a few lines apart, are laid as one
+// place where that lays few more steps of eight pixels than two would; further apart, two.
+TEST(FixtureSpriteChanges, NearDifferencesAreOnePlace) {
+    struct Case {
+        QPoint first, second;
+        size_t places;
+    };
+    const Case cases[] = {
+        {{2, 3}, {14, 3}, 1},   // 16 pixels of one line against two steps
+        {{2, 3}, {2, 7}, 1},    // five lines against two
+        {{2, 3}, {2, 20}, 2},   // eighteen lines against two
+        {{2, 3}, {30, 20}, 2},  // apart both ways
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second.x() << "," << c.second.y());
+        const QImage picture = dots({40, 30}, {c.first, c.second});
+        FixtureSpriteChanges changes;
+        std::vector<QRect> rects;
+        changes.between(picture, {0, 0}, picture, {1, 0}, rects);
+        EXPECT_EQ(rects.size(), c.places);
+    }
 }
 
 // Pictures too large to compare are one rectangle over both.
