@@ -740,22 +740,37 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         }
     }
     const uchar* const* ground = m_groundLines.data();
+    // The sprites over each change's place, in drawing order, all found before any is laid: the
+    // views' squares and draws are then read one after the other, not each between the
+    // sprites' lines that push them out of the cache.
+    constexpr uint32_t kPainted = std::numeric_limits<uint32_t>::max();
+    layers.clear();
+    m_changeLayers.clear();
     for (const Change& c : m_changes) {
-        QRect r = c.area;
-        find(r, under);
+        const auto first = uint32_t(layers.size());
+        if (!c.exact) {
+            m_changeLayers.push_back({kPainted, kPainted});
+            continue;
+        }
+        find(c.area, under);
         const bool painted = std::any_of(under.begin(), under.end(), [&](uint32_t i) {
             return !m_draws[i].shape && !m_marks[i].shape.isEmpty();
         });
-        if (c.exact && !painted) {
-            // The sprites over the place, in drawing order.
-            layers.clear();
+        if (!painted)
             for (uint32_t i : under)
                 for (const FixtureSpriteBlend::Layer* l :
                      {&m_draws[i].shapeLayer, &m_draws[i].labelLayer})
-                    if (meets(l->rect, r)) layers.push_back(*l);
+                    if (meets(l->rect, c.area)) layers.push_back(*l);
+        m_changeLayers.push_back(painted ? std::pair{kPainted, kPainted}
+                                         : std::pair{first, uint32_t(layers.size())});
+    }
+    for (size_t changed = 0; changed < m_changes.size(); ++changed) {
+        const Change& c = m_changes[changed];
+        QRect r = c.area;
+        if (const auto [first, end] = m_changeLayers[changed]; first != kPainted) {
             for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k)
-                FixtureSpriteBlend::stack(ground, bits, stride, m_changedRects[k], layers.data(),
-                                          layers.size());
+                FixtureSpriteBlend::stack(ground, bits, stride, m_changedRects[k],
+                                          layers.data() + first, end - first);
             continue;
         }
         // A view the painter draws is drawn whole: its smoothing cut by the clip may differ

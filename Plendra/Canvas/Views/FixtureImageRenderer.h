@@ -244,6 +244,8 @@ private:
     int m_squareColumns = 0;
     std::vector<uint32_t> m_under;
     std::vector<FixtureSpriteBlend::Layer> m_layers;
+    // The layers of each change laid as sprites, [first, second) of m_layers (none: painted).
+    std::vector<std::pair<uint32_t, uint32_t>> m_changeLayers;
     // The snap grid alone, what a whole frame starts from, and what it was painted from.
     QImage m_ground;
     uint64_t m_groundLook = 0;
