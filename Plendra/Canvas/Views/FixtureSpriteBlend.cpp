@@ -176,6 +176,8 @@ struct StepsOf {
 // Eight lanes in a register of 256 bits, masked by vectors.
 struct Avx2Steps : StepsOf<32> {
     using Mask = __m256i;
+    // Lines made at once: four lines' pixels and their layers' fill its sixteen registers.
+    static constexpr int kBlock = 4;
 #define PLENDRA_STEPS inline __attribute__((always_inline, target("avx2"))) static
     // Lanes first .. end - 1 (none where end <= first).
     PLENDRA_STEPS Mask lanes(int first, int end) {
@@ -217,6 +219,9 @@ struct Avx2Steps : StepsOf<32> {
 // Sixteen lanes in a register of 512 bits, masked by mask registers.
 struct Avx512Steps : StepsOf<64> {
     using Mask = __mmask16;
+    // Eight lines at once in its thirty-two registers: more of the layers' lines read at once
+    // while each waits on memory.
+    static constexpr int kBlock = 8;
 #define PLENDRA_STEPS inline __attribute__((always_inline, target("avx512f,avx512bw"))) static
     PLENDRA_STEPS Mask lanes(int first, int end) {
         const __m512i place =

@@ -14,7 +14,7 @@ PLENDRA_STACK_TARGET void PLENDRA_STACK_NAME(const uchar* const* ground, uchar* 
     using Steps = PLENDRA_STACK_STEPS;
     using Pixels = typename Steps::Pixels;
     using Mask = typename Steps::Mask;
-    constexpr int kLanes = Steps::kLanes;
+    constexpr int kLanes = Steps::kLanes, kBlock = Steps::kBlock;
     PlaceLayer met[kMostAtOnce + 1];
     StepLine parts[kMostAtOnce + 1];
     Mask masks[kMostAtOnce + 1];
@@ -25,8 +25,8 @@ PLENDRA_STACK_TARGET void PLENDRA_STACK_NAME(const uchar* const* ground, uchar* 
         const int width = std::min(kLanes, area.right() + 1 - x);
         const Mask step = Steps::lanes(0, width);
         // The layers over the step in one pass, each with its lanes' mask; each layer's first
-        // four lines asked for now, the others a block of lines ahead of their use: asking for
-        // all of a step's at once takes longer than it spares.
+        // block of lines asked for now, the others a block ahead of their use: asking for all
+        // of a step's at once takes longer than it spares.
         size_t n = 0;
         for (size_t k = 0; k < m; ++k) {
             const PlaceLayer& l = met[k];
@@ -34,7 +34,7 @@ PLENDRA_STACK_TARGET void PLENDRA_STACK_NAME(const uchar* const* ground, uchar* 
             parts[n] = {l.top, l.bottom, l.stride, l.base + intptr_t(x) * 4};
             masks[n] = Steps::lanes(left - x, right + 1 - x);
             const intptr_t first = l.base + intptr_t(l.top) * l.stride + intptr_t(left) * 4;
-            for (int j = 0; j < 4; ++j)
+            for (int j = 0; j < kBlock; ++j)
                 __builtin_prefetch(reinterpret_cast<const void*>(first + j * l.stride));
             n += left <= right;
         }
@@ -47,55 +47,49 @@ PLENDRA_STACK_TARGET void PLENDRA_STACK_NAME(const uchar* const* ground, uchar* 
 #define PLENDRA_GROUND(y) Steps::load(ground[y] + x * 4, step)
 #define PLENDRA_AT(at, mask) Steps::load(reinterpret_cast<const void*>(at), mask)
 #define PLENDRA_LAYER(k, y) PLENDRA_AT(parts[k].base + (y)*parts[k].stride, masks[k])
-        // Four lines at once, then two: their blends do not wait on each other, so one fills
-        // the others' gaps while a layer's line is being read.
+        // A block of lines at once, then two: their blends do not wait on each other, so one
+        // fills the others' gaps while a layer's line is being read.
         int y = area.top();
-        for (; y + 3 <= area.bottom(); y += 4, out += 4 * toStride) {
-            Pixels v0 = PLENDRA_GROUND(y), v1 = PLENDRA_GROUND(y + 1), v2 = PLENDRA_GROUND(y + 2),
-                   v3 = PLENDRA_GROUND(y + 3);
+        for (; y + kBlock - 1 <= area.bottom(); y += kBlock, out += kBlock * toStride) {
+            Pixels v[kBlock];
+#pragma GCC unroll 8
+            for (int j = 0; j < kBlock; ++j) v[j] = PLENDRA_GROUND(y + j);
+            Pixels any = v[0];
+#pragma GCC unroll 8
+            for (int j = 1; j < kBlock; ++j) any |= v[j];
             size_t k = 0;
             // A layer over a transparent ground is its own pixels: the ground between the grid's
             // lines is, and the first layer mostly covers the step.
-            if (n > 0 && parts[0].top <= y && y + 3 <= parts[0].bottom &&
-                Steps::none(v0 | v1 | v2 | v3)) {
-                v0 = PLENDRA_LAYER(0, y);
-                v1 = PLENDRA_LAYER(0, y + 1);
-                v2 = PLENDRA_LAYER(0, y + 2);
-                v3 = PLENDRA_LAYER(0, y + 3);
+            if (n > 0 && parts[0].top <= y && y + kBlock - 1 <= parts[0].bottom &&
+                Steps::none(any)) {
+#pragma GCC unroll 8
+                for (int j = 0; j < kBlock; ++j) v[j] = PLENDRA_LAYER(0, y + j);
                 k = 1;
             }
             for (; k < n; ++k) {
                 const StepLine& l = parts[k];
-                if (y + 3 < l.top || y > l.bottom) continue;
-                const intptr_t ahead = l.base + (y + 4) * l.stride;
-                for (int j = 0; j < 4; ++j)
+                if (y + kBlock - 1 < l.top || y > l.bottom) continue;
+                const intptr_t ahead = l.base + (y + kBlock) * l.stride;
+#pragma GCC unroll 8
+                for (int j = 0; j < kBlock; ++j)
                     __builtin_prefetch(reinterpret_cast<const void*>(ahead + j * l.stride));
-                // Mostly the layer holds all four lines: laid without asking for each.
-                if (l.top <= y && y + 3 <= l.bottom) {
-                    const intptr_t line = ahead - 4 * l.stride;
+                // Mostly the layer holds all the block's lines: laid without asking for each.
+                if (l.top <= y && y + kBlock - 1 <= l.bottom) {
+                    const intptr_t line = ahead - kBlock * l.stride;
                     const Mask mask = masks[k];
-                    const Pixels s0 = PLENDRA_AT(line, mask),
-                                 s1 = PLENDRA_AT(line + l.stride, mask);
-                    v0 = Steps::over(s0, v0);
-                    v1 = Steps::over(s1, v1);
-                    const Pixels s2 = PLENDRA_AT(line + 2 * l.stride, mask),
-                                 s3 = PLENDRA_AT(line + 3 * l.stride, mask);
-                    v2 = Steps::over(s2, v2);
-                    v3 = Steps::over(s3, v3);
+#pragma GCC unroll 8
+                    for (int j = 0; j < kBlock; ++j)
+                        v[j] = Steps::over(PLENDRA_AT(line + j * l.stride, mask), v[j]);
                     continue;
                 }
-                // The lines of the four that the layer holds (one at least).
-                if (y >= l.top) v0 = Steps::over(PLENDRA_LAYER(k, y), v0);
-                if (y + 1 >= l.top && y + 1 <= l.bottom)
-                    v1 = Steps::over(PLENDRA_LAYER(k, y + 1), v1);
-                if (y + 2 >= l.top && y + 2 <= l.bottom)
-                    v2 = Steps::over(PLENDRA_LAYER(k, y + 2), v2);
-                if (y + 3 <= l.bottom) v3 = Steps::over(PLENDRA_LAYER(k, y + 3), v3);
+                // The lines of the block that the layer holds (one at least).
+#pragma GCC unroll 8
+                for (int j = 0; j < kBlock; ++j)
+                    if (y + j >= l.top && y + j <= l.bottom)
+                        v[j] = Steps::over(PLENDRA_LAYER(k, y + j), v[j]);
             }
-            PLENDRA_STORE(out, v0);
-            PLENDRA_STORE(out + toStride, v1);
-            PLENDRA_STORE(out + 2 * toStride, v2);
-            PLENDRA_STORE(out + 3 * toStride, v3);
+#pragma GCC unroll 8
+            for (int j = 0; j < kBlock; ++j) PLENDRA_STORE(out + j * toStride, v[j]);
         }
         for (; y < area.bottom(); y += 2, out += 2 * toStride) {
             Pixels v = PLENDRA_GROUND(y), w = PLENDRA_GROUND(y + 1);

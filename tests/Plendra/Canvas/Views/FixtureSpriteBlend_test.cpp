@@ -43,7 +43,7 @@ QImage gridOf(const QImage& picture) {
 // ground of random pixels and over a grid's, mostly transparent.
 TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
     std::mt19937 random(7);
-    const QImage randomGround = picture({96, 40}, random);
+    const QImage randomGround = picture({96, 48}, random);
     const QImage grid = gridOf(randomGround);
     // Over the grid the places lie lower, so the first layer ends within them.
     for (const auto& [ground, down] : {std::pair{&randomGround, 0}, std::pair{&grid, 8}}) {
@@ -60,13 +60,13 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
         layers.push_back({nullptr, 0, QRect(30, 8, 0, 12)});
         for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
             const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
-            // Heights of each count of lines past the blocks of four, and places that end at
-            // the image's right edge.
+            // Heights of each count of lines past the blocks of four and of eight, and places
+            // that end at the image's right edge.
             for (int width = 1; width <= 40; ++width)
                 for (const QRect& area :
-                     {QRect(width % 13, width % 7 + down, width, 22 + width % 4),
+                     {QRect(width % 13, width % 7 + down, width, 22 + width % 8),
                       QRect(ground->width() - width, width % 5 + down, width,
-                            24 + (width + 2) % 4)}) {
+                            24 + (width + 3) % 8)}) {
                     SCOPED_TRACE(testing::Message()
                                  << "lanes " << lanes << ", area " << area.x() << "," << area.y()
                                  << " " << width << "x" << area.height());
