@@ -14,6 +14,7 @@
 #include "Effects/DmxUniverseBuffer.h"
 #include "Effects/Effect.h"
 #include "Effects/FixturePatchCache.h"
+#include "Effects/LargePageAllocator.h"
 #include "Effects/ShownColorMemo.h"
 #include "Effects/ViewBlendPlan.h"
 #include "Ground/ColorMix.h"
@@ -255,7 +256,7 @@ private:
         size_t outputSlot = size_t(-1);
         uint64_t outputSlotStamp = 0;
     };
-    std::vector<OutputCache> m_outputCaches;
+    LargePageVector<OutputCache> m_outputCaches;
     ViewCache& viewCache(size_t index, const TessaroTouchMoveView* view) {
         if (index < m_viewCaches.size() && m_viewCaches[index].view == view)
             return m_viewCaches[index];
@@ -273,7 +274,7 @@ private:
         const Tarnwick::Fixture* fixture = nullptr;
         FixturePatchCache::Patch* entry = nullptr;
     };
-    std::vector<FixturePatch> m_fixturePatches;
+    LargePageVector<FixturePatch> m_fixturePatches;
     // The fixture and patch the output just wrote (none: not written).
     struct WrittenPatch {
         const Tarnwick::Fixture* fixture = nullptr;
@@ -289,7 +290,7 @@ private:
     inline size_t outputSlot(size_t index, const TessaroTouchMoveView* view);
     const Tarnwick::Fixture* newViewFixture(OutputCache& cache, const TessaroTouchMoveView* view);
     size_t newOutputSlot(OutputCache& cache, const TessaroTouchMoveView* view);
-    std::vector<ViewCache> m_viewCaches;
+    LargePageVector<ViewCache> m_viewCaches;
     // Per list of effects on views, within one pass of a frame: the effect that writes those
     // views and the plan of this effect's blend there. The effects' pause, priorities and
     // weights hold still through a pass, so each list is worked out once a pass.
@@ -408,7 +409,7 @@ private:
     void writeHeldValues();
     // Each view's colour, in slots side by side in the order the views were first met.
     std::unordered_map<const TessaroTouchMoveView*, uint32_t> m_colourSlots;
-    std::vector<ViewColour> m_colours;
+    LargePageVector<ViewColour> m_colours;
 };
 
 // Channel values as bytes: clamped to 0..255, not-a-number 0 (in line: a byte a channel). In

@@ -30,11 +30,13 @@ void FixturePatchCache::Channels::push_back(Value value) {
 }
 
 FixturePatchCache::Patch& FixturePatchCache::newPatch() {
-    if (m_usedInBlock == kBlock) {
-        m_blocks.push_back(std::make_unique<Patch[]>(kBlock));
-        m_usedInBlock = 0;
+    if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
+        // A block never grows past its room, so its entries keep their places.
+        m_blocks.emplace_back().reserve(
+            std::max(kBlock, m_roomFor > m_entries ? m_roomFor - m_entries : 0));
     }
-    return m_blocks.back()[m_usedInBlock++];
+    ++m_entries;
+    return m_blocks.back().emplace_back();
 }
 
 const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixture& fixture) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Effects/ChannelLetters.h"
+#include "Effects/LargePageAllocator.h"
 #include "Ground/ColorMix.h"
 #include "Tarnwick/Fixture.h"
 
@@ -72,7 +73,10 @@ public:
     }
     const Patch& patchOf(const Tarnwick::Fixture& fixture);
     // Room for this many fixtures' entries at once (a scene's first frame meets them all).
-    void reserve(size_t fixtures) { m_places.reserve(fixtures); }
+    void reserve(size_t fixtures) {
+        m_places.reserve(fixtures);
+        m_roomFor = fixtures;
+    }
     // A fixture's entry keeps its place for the cache's life, so a caller may keep it
     // and read it through refreshed(), which skips the look-up.
     Patch& entryOf(const Tarnwick::Fixture& fixture) {
@@ -92,14 +96,16 @@ private:
     Patch& newPatch();
     // Entries side by side in the order first asked for, in blocks that keep their places:
     // a deque's blocks of an aligned entry hold two, which a scene's first frame would ask
-    // for thousands of times.
+    // for thousands of times. A block holds at least the room asked for, so a scene's
+    // entries lie in one, in large pages.
     static constexpr size_t kBlock = 256;
     // Entries are never given up: their places come from one growing block, not a node
     // allocated for each of a first frame's thousands of fixtures.
     std::pmr::monotonic_buffer_resource m_placesMemory;
     std::pmr::unordered_map<const Tarnwick::Fixture*, Patch*> m_places{&m_placesMemory};
-    std::vector<std::unique_ptr<Patch[]>> m_blocks;
-    size_t m_usedInBlock = kBlock;
+    std::vector<LargePageVector<Patch>> m_blocks;
+    size_t m_entries = 0;
+    size_t m_roomFor = 0;
     // The last fixture asked for: its views and its channels ask twice in a row.
     const Tarnwick::Fixture* m_lastFixture = nullptr;
     Patch* m_lastPatch = nullptr;
