@@ -14,7 +14,7 @@
 #include "Effects/DmxUniverseBuffer.h"
 #include "Effects/Effect.h"
 #include "Effects/FixturePatchCache.h"
-#include "Effects/LargePageAllocator.h"
+#include "Ground/LargePageAllocator.h"
 #include "Effects/ShownColorMemo.h"
 #include "Effects/ViewBlendPlan.h"
 #include "Ground/ColorMix.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Effects/ChannelLetters.h"
-#include "Effects/LargePageAllocator.h"
+#include "Ground/LargePageAllocator.h"
 #include "Ground/ColorMix.h"
 #include "Tarnwick/Fixture.h"
 

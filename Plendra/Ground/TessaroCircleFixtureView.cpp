@@ -1,10 +1,12 @@
 #include "Ground/TessaroCircleFixtureView.h"
 
+#include "Ground/LargePageSlots.h"
+
 namespace Plendra {
 
 TessaroTouchMoveView::Ref TessaroCircleFixtureView::make(CanvasRect frame, double screenWidth,
                                                          TessaroTouchMoveShape shape) {
-    return setUp(std::make_shared<TessaroCircleFixtureView>(), frame, screenWidth, shape);
+    return setUp(makeInLargePageSlots<TessaroCircleFixtureView>(), frame, screenWidth, shape);
 }
 
 TessaroTouchMoveView::Ref TessaroCircleFixtureView::setUp(

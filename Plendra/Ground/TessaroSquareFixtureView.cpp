@@ -1,9 +1,11 @@
 #include "Ground/TessaroSquareFixtureView.h"
 
+#include "Ground/LargePageSlots.h"
+
 namespace Plendra {
 
 TessaroTouchMoveView::Ref TessaroSquareFixtureView::make(CanvasRect frame, double screenWidth) {
-    return setUp(std::make_shared<TessaroSquareFixtureView>(), frame, screenWidth,
+    return setUp(makeInLargePageSlots<TessaroSquareFixtureView>(), frame, screenWidth,
                  TessaroTouchMoveShape::Square);
 }
 

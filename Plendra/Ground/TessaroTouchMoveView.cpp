@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "Ground/LargePageSlots.h"
+
 namespace Plendra {
 
 namespace {
@@ -22,7 +24,7 @@ constexpr double kCoordinateLimit = 1e7;
 
 TessaroTouchMoveView::Ref TessaroTouchMoveView::make(TessaroTouchMoveShape shape,
                                                      CanvasRect frame) {
-    auto view = std::make_shared<TessaroTouchMoveView>();
+    auto view = makeInLargePageSlots<TessaroTouchMoveView>();
     view->shape = shape;
     view->m_self = view;
     view->setFrame(frame);

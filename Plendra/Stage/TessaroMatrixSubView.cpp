@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "Ground/LargePageSlots.h"
+
 namespace Plendra {
 
 TessaroTouchMoveView::Ref TessaroMatrixSubView::make(int tag) {
-    auto cell = std::make_shared<TessaroMatrixSubView>();
+    auto cell = makeInLargePageSlots<TessaroMatrixSubView>();
     cell->shape = TessaroTouchMoveShape::MatrixSub;
     cell->adoptSelf(cell);
     cell->tag = tag;

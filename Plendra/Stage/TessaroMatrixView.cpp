@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ground/LargePageSlots.h"
 #include "Stage/TessaroMatrixSubView.h"
 
 namespace Plendra {
@@ -18,7 +19,7 @@ double wholeCount(double v, double limit) {
 
 TessaroMatrixView::MatrixRef TessaroMatrixView::make(CanvasRect frame, double rows, double columns,
                                                      double screenWidth) {
-    auto view = std::make_shared<TessaroMatrixView>();
+    auto view = makeInLargePageSlots<TessaroMatrixView>();
     view->adoptSelf(view);
     view->rows = wholeCount(rows, kMaxCells);
     view->columns = wholeCount(columns, std::max(1.0, std::floor(kMaxCells / view->rows)));

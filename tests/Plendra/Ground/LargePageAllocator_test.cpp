@@ -1,4 +1,4 @@
-#include "Effects/LargePageAllocator.h"
+#include "Ground/LargePageAllocator.h"
 
 #include <gtest/gtest.h>
 
