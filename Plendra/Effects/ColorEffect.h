@@ -14,11 +14,11 @@
 #include "Effects/DmxUniverseBuffer.h"
 #include "Effects/Effect.h"
 #include "Effects/FixturePatchCache.h"
-#include "Ground/LargePageAllocator.h"
 #include "Effects/ShownColorMemo.h"
 #include "Effects/ViewBlendPlan.h"
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
+#include "Ground/LargePageAllocator.h"
 #include "Ground/TessaroTouchMoveView.h"
 #include "Playback/EffectArea.h"
 

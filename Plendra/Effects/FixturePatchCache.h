@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Effects/ChannelLetters.h"
-#include "Ground/LargePageAllocator.h"
 #include "Ground/ColorMix.h"
+#include "Ground/LargePageAllocator.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {
