@@ -54,10 +54,11 @@ void largePagesFree(void* at, size_t bytes, size_t alignment) {
         return;
     }
 #endif
+    // Unsized forms: a compiler without sized deallocation (clang before 17) has no other.
     if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-        ::operator delete(at, bytes, std::align_val_t(alignment));
+        ::operator delete(at, std::align_val_t(alignment));
     else
-        ::operator delete(at, bytes);
+        ::operator delete(at);
 }
 
 }  // namespace Plendra

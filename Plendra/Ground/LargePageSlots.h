@@ -57,7 +57,7 @@ struct LargePageSlotAllocator {
     }
     void deallocate(T* at, size_t n) {
         if (n != 1 || alignof(T) > LargePageSlots::kLine) {
-            ::operator delete(at, n * sizeof(T), std::align_val_t(alignof(T)));
+            ::operator delete(at, std::align_val_t(alignof(T)));
             return;
         }
         slots().give(at);
