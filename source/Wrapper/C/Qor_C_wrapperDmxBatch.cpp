@@ -3,6 +3,7 @@
 
 #include "Wrapper/C/Qor_C_wrapperDmxBatch.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -168,8 +169,10 @@ uint8_t Qor_DmxUniverse_sendDmxFrames(const uint64_t* universes, const uint8_t* 
                                       const uint32_t* lengths, uint32_t count) {
     if (count == 0) return 1;
     QOR_CW_POINTER(universes && frames && lengths, 0)
-    // One buffer carries each frame in turn: a queued datagram holds its own copy.
-    Qor_DmxSecuredBuffer carrier(kDmxChannels);
+    // One buffer carries each frame in turn: a queued datagram holds its own copy. Made for
+    // the first frame that goes alone: the frames a device's pass takes need none, and the
+    // tick's batches each made one for nothing.
+    std::optional<Qor_DmxSecuredBuffer> carrier;
     return sendEach(
         universes, count,
         [&](uint32_t i, Qor_DmxUniverse& universe) {
@@ -182,9 +185,10 @@ uint8_t Qor_DmxUniverse_sendDmxFrames(const uint64_t* universes, const uint8_t* 
                 Qor_CWrapper::raise(Qor_Error_MVTR_InvalidArgument, std::string(), __LINE__);
                 return false;
             }
-            if (carrier.getSize() != length) carrier.setSize(length);
-            if (length) carrier.copyFrom(frames[i], length);
-            return universe.sendDmx(carrier);
+            if (!carrier) carrier.emplace(kDmxChannels);
+            if (carrier->getSize() != length) carrier->setSize(length);
+            if (length) carrier->copyFrom(frames[i], length);
+            return universe.sendDmx(*carrier);
         },
         [&](uint32_t i, Qor_DmxUniverse& universe, PendingPass& pending) {
             return pending.take(universe, frames[i], lengths[i]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "Cryptography/Qor_OrbCryptography.h"
@@ -170,14 +171,19 @@ Qor_DmxFramePass* Qor_OrbNetCryptDmxUniverse::getFramePass() {
 }
 
 uint64_t Qor_OrbNetCryptDmxUniverse::pNextRandom() {
-    // One read of the system's random device per 64 frames instead of one per frame; the
-    // words are the sending thread's, so a tick's frames read them from a line already near.
-    thread_local uint64_t randoms[64];
+    // One read of the system's random device per 512 frames instead of one per frame: a
+    // sending thread's device takes up to 64 a tick, and a read each tick cost two thirds of
+    // its frames' cipher. The words are the sending thread's, so a tick's frames read them
+    // from lines already near; on the heap, since a library opened at run time (dlopen) has
+    // little room for its threads' own variables.
+    constexpr size_t kWords = 512;
+    thread_local std::unique_ptr<uint64_t[]> randoms;
     thread_local size_t left = 0;
     if (left == 0) {
-        if (!Qor_RandomGenerator::FillBuffer(randoms, sizeof(randoms)))
+        if (!randoms) randoms.reset(new (std::nothrow) uint64_t[kWords]);
+        if (!randoms || !Qor_RandomGenerator::FillBuffer(randoms.get(), kWords * sizeof(uint64_t)))
             return Qor_RandomGenerator::rand<unsigned long long>();
-        left = std::size(randoms);
+        left = kWords;
     }
     return randoms[--left];
 }
