@@ -89,6 +89,8 @@ void SideBySideSends::run(size_t most, const std::function<size_t()>& prepare,
     m_round = m_round % 0xfffeu + 1;
     // Spinning for each other only with a core to spare beside the caller's and the workers'.
     m_spin = m_cores > wanted ? kSpin : std::chrono::microseconds(0);
+    m_callerCore.store(sched_getcpu(), std::memory_order_relaxed);
+    m_onCallerCore.store(0, std::memory_order_relaxed);
     m_entry.store(m_round << 16, std::memory_order_release);
     // Workers made when more cores were free stay asleep.
     for (size_t i = 0; i < wanted; ++i) {
@@ -114,10 +116,12 @@ void SideBySideSends::run(size_t most, const std::function<size_t()>& prepare,
     // started a wake-up later and end about that much later: with a core to spare beside the
     // workers' the wait spins a while, since a thread woken after a short sleep has earned no
     // turn and may wait out another's slice; without one it would keep them off a core.
+    // A worker queued on the caller's core runs only once the caller sleeps.
     m_entry.fetch_or(kClosed, std::memory_order_acq_rel);
+    const bool spin = m_onCallerCore.load(std::memory_order_acquire) == 0;
     awaitWord(
         m_entry, [](uint32_t entry) { return !(entry & kInside); },
-        std::chrono::steady_clock::now() + m_spin);
+        std::chrono::steady_clock::now() + (spin ? m_spin : std::chrono::microseconds(0)));
     m_job = nullptr;
     if (failed) std::rethrow_exception(failed);
 }
@@ -135,12 +139,12 @@ size_t SideBySideSends::coresBesideCaller() {
     return m_cores = count > 1 ? size_t(count - 1) : 0;
 }
 
-void SideBySideSends::awaitJobs(uint32_t round) {
+void SideBySideSends::awaitJobs(uint32_t round, bool spin) {
     // The caller's preparation is about as long as this worker's wake-up: with a core to
     // spare, spin through its end; without one, a spin would keep the caller off its core.
     awaitWord(
         m_ready, [round](uint32_t ready) { return ready == round; },
-        std::chrono::steady_clock::now() + m_spin);
+        std::chrono::steady_clock::now() + (spin ? m_spin : std::chrono::microseconds(0)));
 }
 
 void SideBySideSends::share() {
@@ -161,7 +165,12 @@ void SideBySideSends::work(Worker& self) {
         while (!entered && roundOf(entry) == round && !(entry & kClosed))
             entered = m_entry.compare_exchange_weak(entry, entry + 1, std::memory_order_acq_rel);
         if (!entered) continue;
-        awaitJobs(round);
+        // Woken onto the caller's core (every other one busy), this worker has put the caller
+        // off it: spinning would only keep it off for the spin's length, and the caller's own
+        // spin would keep this worker off in turn.
+        const bool besideCaller = sched_getcpu() != m_callerCore.load(std::memory_order_relaxed);
+        if (!besideCaller) m_onCallerCore.fetch_add(1, std::memory_order_release);
+        awaitJobs(round, besideCaller);
         share();
         // The caller waits once the run is closed; the last one out wakes it.
         const uint32_t left = m_entry.fetch_sub(1, std::memory_order_acq_rel) - 1;

@@ -50,8 +50,9 @@ private:
     };
     void work(Worker& self);
     void share();
-    // Waits until the caller has set the jobs of `round`, the run this worker is inside.
-    void awaitJobs(uint32_t round);
+    // Waits until the caller has set the jobs of `round`, the run this worker is inside;
+    // `spin` as the run allows, or not at all.
+    void awaitJobs(uint32_t round, bool spin);
     // The cores the calling thread may run on, less its own, as last asked.
     size_t coresBesideCaller();
 
@@ -71,6 +72,10 @@ private:
     std::atomic<uint32_t> m_entry{0};
     // How long the run's threads spin for each other before they sleep; set with its round.
     std::chrono::microseconds m_spin{0};
+    // The core the caller started the run on, and how many of the run's workers were woken
+    // onto it: one there has taken the caller off it, and neither may spin for the other.
+    std::atomic<int> m_callerCore{-1};
+    std::atomic<uint32_t> m_onCallerCore{0};
     // The last round whose jobs (m_job, m_count) are set.
     std::atomic<uint32_t> m_ready{0};
 };
