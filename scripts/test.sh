@@ -15,7 +15,9 @@ second_flags="-O1 -g1 -DNDEBUG"
 # inliner shows warnings there (-Wrestrict, -Warray-bounds) that -O1 and the Debug build never
 # see, and -Werror fails them.
 release_flags="-O3 -g1 -DNDEBUG"
-fuzz_flags="-O1 -gline-tables-only -DNDEBUG"
+# clang's -Winconsistent-missing-override fills the fuzz build's log with the older device
+# headers' overrides and hides the error a failed build shows.
+fuzz_flags="-O1 -gline-tables-only -DNDEBUG -Wno-inconsistent-missing-override"
 "$root/scripts/setup.sh"
 # Every tracked C and C++ source as .clang-format has it, before anything is built.
 "$root/scripts/check-format.sh"
