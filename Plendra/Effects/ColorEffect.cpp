@@ -220,7 +220,7 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
     ViewCache& cache = viewCache(i, view);
     ViewColour& own = m_colours[cache.colour];
     own.store(color);
-    const auto* effects = viewEffects(cache, m_engine.manager().viewIndexStamp());
+    const auto* effects = viewEffects(i, m_engine.manager().viewIndexStamp());
     const ListPlan* plan = listPlan(effects, m_engine.framePass());
     if ((plan ? plan->top : EffectManager::topRunningEffect(effects)) != this) return;
     outputWritten(view, i, effects, plan, own, color);
@@ -264,7 +264,7 @@ void ColorEffect::applyCellColours() {
     for (const uint32_t i : std::span(m_cells, m_cellCount)) {
         TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
         ViewCache& cache = viewCache(i, view);
-        const auto* effects = viewEffects(cache, indexStamp);
+        const auto* effects = viewEffects(i, indexStamp);
         if (!known || effects != list) {
             list = effects;
             plan = listPlan(effects, pass);
@@ -426,8 +426,10 @@ const FixturePatchCache::Patch& ColorEffect::newPatchAt(size_t i,
 ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMoveView* view) {
     if (i >= m_viewCaches.size()) {
         roomForViews(m_viewCaches, tessaroFixtureViews.size());
+        roomForViews(m_viewEffectsCaches, tessaroFixtureViews.size());
         roomForViews(m_outputCaches, tessaroFixtureViews.size());
         m_viewCaches.resize(i + 1);
+        m_viewEffectsCaches.resize(i + 1);
         m_outputCaches.resize(i + 1);
     }
     auto& known = m_viewCaches[i];
@@ -451,7 +453,8 @@ ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMo
         owner = kSharedSlot;
         m_slotRuns[colour] = m_cellRun;
     }
-    known = {view, nullptr, 0, colour, owner == kSharedSlot};
+    known = {view, colour, owner == kSharedSlot};
+    m_viewEffectsCaches[i] = {};
     m_outputCaches[i] = {};
     return known;
 }
@@ -480,9 +483,10 @@ const ColorEffect::ListPlan* ColorEffect::newListPlan(const ViewEffects* list) {
     return &plan;
 }
 
-const ColorEffect::ViewEffects* ColorEffect::newViewEffects(ViewCache& cache, uint64_t indexStamp) {
-    cache.effects = m_engine.manager().effectsOnView(cache.view);
-    cache.effectsStamp = indexStamp;
+const ColorEffect::ViewEffects* ColorEffect::newViewEffects(size_t index, uint64_t indexStamp) {
+    ViewEffectsCache& cache = m_viewEffectsCaches[index];
+    cache.effects = m_engine.manager().effectsOnView(m_viewCaches[index].view);
+    cache.stamp = indexStamp;
     return cache.effects;
 }
 

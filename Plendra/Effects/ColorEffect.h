@@ -237,19 +237,23 @@ protected:
 
 private:
     // What the output path looks up for the view at an index, remembered: its colour's
-    // slot (slots are only ever added, so they keep their place) and its list in the
-    // manager's view index while the index keeps its stamp; apart, as only the effect that
-    // writes a view reads them, its library fixture while the manager's fixture map keeps
-    // its stamp and its output slot. A frame thus looks each view up once, not per effect
-    // and cell, and reads little memory per cell.
+    // slot (slots are only ever added, so they keep their place); apart, as only the effect
+    // that writes a view reads them, its list in the manager's view index while the index
+    // keeps its stamp, its library fixture while the manager's fixture map keeps its stamp and
+    // its output slot. A frame thus looks each view up once, not per effect and cell, and
+    // reads little memory per cell: every layer's pass reads its cells' slots, from memory
+    // in a frame after the clock's sleep.
     struct ViewCache {
         const TessaroTouchMoveView* view = nullptr;
-        const ViewEffects* effects = nullptr;
-        uint64_t effectsStamp = 0;
         uint32_t colour = 0;
         // The view's slot is, or was, also another index's.
         bool shared = false;
     };
+    struct ViewEffectsCache {
+        const ViewEffects* effects = nullptr;
+        uint64_t stamp = 0;
+    };
+    static_assert(sizeof(ViewCache) == 16, "four caches a cache line");
     struct OutputCache {
         const Tarnwick::Fixture* fixture = nullptr;
         uint64_t fixtureStamp = 0;
@@ -281,16 +285,19 @@ private:
         const FixturePatchCache::Patch* entry = nullptr;
     };
     WrittenPatch m_writtenPatch;
-    const ViewEffects* viewEffects(ViewCache& cache, uint64_t indexStamp) {
-        if (cache.effectsStamp == indexStamp) return cache.effects;
-        return newViewEffects(cache, indexStamp);
+    // After viewCache(index, view).
+    const ViewEffects* viewEffects(size_t index, uint64_t indexStamp) {
+        const ViewEffectsCache& cache = m_viewEffectsCaches[index];
+        if (cache.stamp == indexStamp) return cache.effects;
+        return newViewEffects(index, indexStamp);
     }
-    const ViewEffects* newViewEffects(ViewCache& cache, uint64_t indexStamp);
+    const ViewEffects* newViewEffects(size_t index, uint64_t indexStamp);
     inline const Tarnwick::Fixture* viewFixture(size_t index, const TessaroTouchMoveView* view);
     inline size_t outputSlot(size_t index, const TessaroTouchMoveView* view);
     const Tarnwick::Fixture* newViewFixture(OutputCache& cache, const TessaroTouchMoveView* view);
     size_t newOutputSlot(OutputCache& cache, const TessaroTouchMoveView* view);
     LargePageVector<ViewCache> m_viewCaches;
+    LargePageVector<ViewEffectsCache> m_viewEffectsCaches;
     // Per list of effects on views, within one pass of a frame: the effect that writes those
     // views and the plan of this effect's blend there. The effects' pause, priorities and
     // weights hold still through a pass, so each list is worked out once a pass.
