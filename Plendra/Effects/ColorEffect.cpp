@@ -162,14 +162,14 @@ void ColorEffect::setColors(std::vector<ColorMix> colors) { storeColors(std::mov
 void ColorEffect::setFixtureViews(std::vector<ViewRef> views) {
     m_engine.effectLock.sync([&] {
         tessaroFixtureViews = std::move(views);
-        m_engine.manager().viewsChanged();
+        viewsChanged();
     });
 }
 
 void ColorEffect::removeFixtureView(const ViewRef& view) {
     m_engine.effectLock.sync([&] {
         std::erase(tessaroFixtureViews, view);
-        m_engine.manager().viewsChanged();
+        viewsChanged();
     });
 }
 
@@ -179,7 +179,7 @@ void ColorEffect::addFixtureView(const ViewRef& view) {
             tessaroFixtureViews.end())
             return;
         tessaroFixtureViews.push_back(view);
-        m_engine.manager().viewsChanged();
+        viewsChanged();
     });
 }
 
@@ -448,14 +448,34 @@ ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMo
     if (owner != kSharedSlot && owner != uint32_t(i)) {
         // The view is met at a second index: every cache of its slot checks the slot's run
         // from now on, and the slot counts as written in this run, as the first may have been.
-        if (owner < m_viewCaches.size() && m_viewCaches[owner].colour == colour)
+        if (owner < m_viewCaches.size() && m_viewCaches[owner].colour == colour) {
             m_viewCaches[owner].shared = true;
+            if (owner < m_indexSlots.size() && m_indexSlots[owner] != kNoIndexSlot)
+                m_indexSlots[owner] |= kSharedIndexSlot;
+        }
         owner = kSharedSlot;
         m_slotRuns[colour] = m_cellRun;
     }
     known = {view, colour, owner == kSharedSlot};
     m_viewEffectsCaches[i] = {};
     m_outputCaches[i] = {};
+    return known;
+}
+
+void ColorEffect::viewsChanged() {
+    m_indexSlotsHold = false;
+    m_engine.manager().viewsChanged();
+}
+
+uint32_t ColorEffect::newIndexSlot(size_t index) {
+    if (!m_indexSlotsHold || m_indexSlots.size() != tessaroFixtureViews.size()) {
+        m_indexSlots.assign(tessaroFixtureViews.size(), kNoIndexSlot);
+        m_indexSlotsHold = true;
+    }
+    const ViewCache& cache = viewCache(index, tessaroFixtureViews[index].get());
+    // A slot a view: far fewer than the top bit leaves room for.
+    const uint32_t known = cache.colour | (cache.shared ? kSharedIndexSlot : 0);
+    m_indexSlots[index] = known;
     return known;
 }
 

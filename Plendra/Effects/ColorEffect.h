@@ -159,10 +159,10 @@ public:
     ViewColour& cellColourToFill(size_t index) {
         if (m_cellCount == kCellRun) applyCellColours();
         if (!takesCell(index)) return m_scratchColour;
-        const ViewCache& cache = viewCache(index, tessaroFixtureViews[index].get());
-        const uint32_t slot = cache.colour;
+        const uint32_t known = indexSlot(index);
+        const uint32_t slot = known & ~kSharedIndexSlot;
         // Only a view met at more than one index can meet its slot again within a run.
-        if (cache.shared) {
+        if (known & kSharedIndexSlot) {
             if (m_slotRuns[slot] == m_cellRun) applyCellColours();
             m_slotRuns[slot] = m_cellRun;
         }
@@ -298,6 +298,20 @@ private:
     size_t newOutputSlot(OutputCache& cache, const TessaroTouchMoveView* view);
     LargePageVector<ViewCache> m_viewCaches;
     LargePageVector<ViewEffectsCache> m_viewEffectsCaches;
+    // Each index's colour slot, the top bit its cache's `shared`, while the views stay as they
+    // were when it was made: a layer's pass then reads 4 bytes a cell, not the view's
+    // reference and its cache. Any change of the views makes them all again.
+    uint32_t indexSlot(size_t index) {
+        if (m_indexSlotsHold && index < m_indexSlots.size())
+            if (const uint32_t known = m_indexSlots[index]; known != kNoIndexSlot) return known;
+        return newIndexSlot(index);
+    }
+    uint32_t newIndexSlot(size_t index);
+    void viewsChanged();
+    static constexpr uint32_t kSharedIndexSlot = uint32_t(1) << 31;
+    static constexpr uint32_t kNoIndexSlot = uint32_t(-1);
+    LargePageVector<uint32_t> m_indexSlots;
+    bool m_indexSlotsHold = false;
     // Per list of effects on views, within one pass of a frame: the effect that writes those
     // views and the plan of this effect's blend there. The effects' pause, priorities and
     // weights hold still through a pass, so each list is worked out once a pass.

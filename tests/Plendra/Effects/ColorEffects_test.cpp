@@ -40,6 +40,15 @@ protected:
         l->goOutside = int16_t(goOutside);
         return std::dynamic_pointer_cast<ChaserEffect>(play(l, on));
     }
+    // A rainbow of two steps playing on the given views, phased so that each gets a colour of
+    // its own.
+    std::shared_ptr<ColorEffect> rainbowOverEach(const std::vector<TessaroTouchMoveView::Ref>& on) {
+        auto l = layer(1, 1, steps({0, 100}));
+        l->fade = 100;
+        auto effect = play(l, on);
+        effect->setPhasing(100);
+        return effect;
+    }
 };
 
 TEST_F(ColorEffectsTest, BasicPatterns) {
@@ -247,11 +256,8 @@ TEST_F(ColorEffectsTest, RainbowFlowsAndMirrors) {
 // for it, not the one the later cell of the same view made, in either direction (the middle
 // fixture's view is then listed by none, so it goes out dark).
 TEST_F(ColorEffectsTest, AViewListedTwiceLeavesEachCellItsOwnColour) {
-    auto l = layer(1, 1, steps({0, 100}));
-    l->fade = 100;
     const auto cells = row(3);
-    auto effect = play(l, cells);
-    effect->setPhasing(100);
+    auto effect = rainbowOverEach(cells);
     const double start = effect->mSignal->mStartEffectTime;
     const double d = effect->mSignal->duration();
     for (const int direction : {0, 1}) {
@@ -269,6 +275,24 @@ TEST_F(ColorEffectsTest, AViewListedTwiceLeavesEachCellItsOwnColour) {
         EXPECT_EQ(shared[0], apart[0]) << direction;
         EXPECT_EQ(shared[2], apart[2]) << direction;
     }
+}
+
+// Views given again in another order while the effect plays: each index's colour still
+// reaches its own fixture, and each view shows the colour of the index it now lies at.
+TEST_F(ColorEffectsTest, ViewsGivenInAnotherOrderTakeTheColoursOfTheirNewPlaces) {
+    const auto cells = row(3);
+    auto effect = rainbowOverEach(cells);
+    const double at = effect->mSignal->mStartEffectTime + effect->mSignal->duration() * 0.25;
+    frameAt(at);
+    const std::vector<int> before = reds(3);
+    ASSERT_NE(before[0], before[2]);
+    std::vector<RgbaColor> shown;
+    for (const auto& cell : cells) shown.push_back(cell->fixtureFillColor);
+    effect->setFixtureViews({cells[2], cells[1], cells[0]});
+    frameAt(at);
+    EXPECT_EQ(reds(3), before);
+    EXPECT_EQ(cells[2]->fixtureFillColor, shown[0]);
+    EXPECT_EQ(cells[0]->fixtureFillColor, shown[2]);
 }
 
 TEST_F(ColorEffectsTest, RainbowLoopIsAStepOfTheLayer) {
