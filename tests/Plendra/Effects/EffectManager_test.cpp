@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -145,26 +146,35 @@ TEST_F(EffectManagerTest, CompositionByFadeWeights) {
 }
 
 // A frame's blend finds the lower effect's colour of a view where the writing effect lists
-// the view, when the lower one lists it there too, and else by the view.
+// the view, when the lower one lists it there too, and else by the view: under a top that gives
+// its colours cell by cell (a plain colour) and one that makes them in runs (a rainbow), with
+// the lower layer listing the views in the top's order or in another.
 TEST_F(EffectManagerTest, AFadingTopBlendsEachViewsOwnLowerColourInAnyOrder) {
-    auto a = addFixture(0), b = addFixture(3), c = addFixture(6);
-    auto low = layer(1, 3, {rgb(255, 0, 0), rgb(0, 0, 255), rgb(0, 255, 0)});
-    low->phasing = 80;
-    play(low, {a, b, c});
-    auto top = layer(0, 5, {rgb(0, 100, 0)});
-    top->fadeIn = 100;
-    auto upper = play(top, {c, b, a});
-    frameAt(nowMs + 500);
-    ASSERT_GT(upper->tessaroEffectFadeWeight, 0);
-    ASSERT_LT(upper->tessaroEffectFadeWeight, 1);
-    for (int64_t k = 0; k < 3; ++k) {
-        SCOPED_TRACE(k);
-        const ColorMix blended = manager().blendedViewColor(views[size_t(k)].get(), 5);
-        EXPECT_EQ(rgbAt(k * 3),
-                  (std::vector<int>{channelByte(blended.red), channelByte(blended.green),
-                                    channelByte(blended.blue)}));
-    }
-    EXPECT_NE(rgbAt(0), rgbAt(6));
+    for (const int16_t type : {0, 1})
+        for (const bool sameOrder : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "top type " << type << ", same order " << sameOrder);
+            SetUp();
+            auto a = addFixture(0), b = addFixture(3), c = addFixture(6);
+            auto low = layer(1, 3, {rgb(255, 0, 0), rgb(0, 0, 255), rgb(0, 255, 0)});
+            low->phasing = 80;
+            play(low, {a, b, c});
+            auto top = layer(type, 5, {rgb(0, 100, 0)});
+            top->fadeIn = 100;
+            auto upper = play(top, sameOrder ? std::vector{a, b, c} : std::vector{c, b, a});
+            frameAt(nowMs + 500);
+            ASSERT_GT(upper->tessaroEffectFadeWeight, 0);
+            ASSERT_LT(upper->tessaroEffectFadeWeight, 1);
+            for (int64_t k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                const ColorMix blended =
+                    manager().blendedViewColor(std::array{a, b, c}[size_t(k)].get(), 5);
+                EXPECT_EQ(rgbAt(k * 3),
+                          (std::vector<int>{channelByte(blended.red), channelByte(blended.green),
+                                            channelByte(blended.blue)}));
+            }
+            EXPECT_NE(rgbAt(0), rgbAt(6));
+            TearDown();
+        }
 }
 
 // A run of views blended a layer at a time sums each view's channels as the view blended alone
