@@ -448,15 +448,12 @@ ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMo
     if (owner != kSharedSlot && owner != uint32_t(i)) {
         // The view is met at a second index: every cache of its slot checks the slot's run
         // from now on, and the slot counts as written in this run, as the first may have been.
-        if (owner < m_viewCaches.size() && m_viewCaches[owner].colour == colour) {
-            m_viewCaches[owner].shared = true;
-            if (owner < m_indexSlots.size() && m_indexSlots[owner] != kNoIndexSlot)
-                m_indexSlots[owner] |= kSharedIndexSlot;
-        }
+        if (owner < m_indexSlots.size() && m_indexSlots[owner] == colour)
+            m_indexSlots[owner] |= kSharedIndexSlot;
         owner = kSharedSlot;
         m_slotRuns[colour] = m_cellRun;
     }
-    known = {view, colour, owner == kSharedSlot};
+    known = {view, colour};
     m_viewEffectsCaches[i] = {};
     m_outputCaches[i] = {};
     return known;
@@ -472,9 +469,9 @@ uint32_t ColorEffect::newIndexSlot(size_t index) {
         m_indexSlots.assign(tessaroFixtureViews.size(), kNoIndexSlot);
         m_indexSlotsHold = true;
     }
-    const ViewCache& cache = viewCache(index, tessaroFixtureViews[index].get());
     // A slot a view: far fewer than the top bit leaves room for.
-    const uint32_t known = cache.colour | (cache.shared ? kSharedIndexSlot : 0);
+    const uint32_t colour = viewCache(index, tessaroFixtureViews[index].get()).colour;
+    const uint32_t known = colour | (m_slotOwners[colour] == kSharedSlot ? kSharedIndexSlot : 0);
     m_indexSlots[index] = known;
     return known;
 }

@@ -246,8 +246,6 @@ private:
     struct ViewCache {
         const TessaroTouchMoveView* view = nullptr;
         uint32_t colour = 0;
-        // The view's slot is, or was, also another index's.
-        bool shared = false;
     };
     struct ViewEffectsCache {
         const ViewEffects* effects = nullptr;

@@ -270,10 +270,13 @@ TEST_F(ColorEffectsTest, AViewListedTwiceLeavesEachCellItsOwnColour) {
         // Made last to first (direction 0), the third cell's colour is made before the second's.
         effect->setFixtureViews(direction == 0 ? std::vector{cells[0], cells[2], cells[2]}
                                                : std::vector{cells[0], cells[0], cells[2]});
-        frameAt(start + d * 0.25);
-        const std::vector<int> shared = reds(3);
-        EXPECT_EQ(shared[0], apart[0]) << direction;
-        EXPECT_EQ(shared[2], apart[2]) << direction;
+        // The second frame finds the slots the first kept for each index.
+        for (int frame = 0; frame < 2; ++frame) {
+            frameAt(start + d * 0.25);
+            const std::vector<int> shared = reds(3);
+            EXPECT_EQ(shared[0], apart[0]) << direction << " frame " << frame;
+            EXPECT_EQ(shared[2], apart[2]) << direction << " frame " << frame;
+        }
     }
 }
 
