@@ -84,14 +84,18 @@ struct DragFloor {
     std::vector<QPoint> places;
     // A moved fixture's rectangle at its place: its turned, selected outline and its label.
     static QRect box(QPoint at) { return QRect(at.x() - 25, at.y() - 13, 80, 78); }
+    // Each image's bits taken once: asking a QImage for a line checks whether it is shared.
     static void copy(QImage& to, const QImage& from, QRect fromRect, QPoint at) {
         const QRect target = QRect(at, fromRect.size()).intersected(to.rect());
         if (target.isEmpty()) return;
         const QPoint shift = fromRect.topLeft() - at;
-        for (int y = target.top(); y <= target.bottom(); ++y)
-            std::memcpy(to.scanLine(y) + target.left() * 4,
-                        from.constScanLine(y + shift.y()) + (target.left() + shift.x()) * 4,
-                        size_t(target.width()) * 4);
+        const qsizetype toStride = to.bytesPerLine(), fromStride = from.bytesPerLine();
+        uchar* out = to.bits() + target.top() * toStride + target.left() * 4;
+        const uchar* in = from.constBits() + (target.top() + shift.y()) * fromStride +
+                          (target.left() + shift.x()) * 4;
+        const auto bytes = size_t(target.width()) * 4;
+        for (int y = target.top(); y <= target.bottom(); ++y, out += toStride, in += fromStride)
+            std::memcpy(out, in, bytes);
     }
     void move(int dx) {
         for (size_t k = 0; k < places.size(); ++k) {
