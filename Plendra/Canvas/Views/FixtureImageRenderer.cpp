@@ -234,9 +234,15 @@ void FixtureImageRenderer::updateFixturesImage() {
     }
     image.setDevicePixelRatio(m_ratio);
     takeLook();
-    if (useCellLayer && (m_lookChanged || m_labelStamp != m_layerLabelStamp)) {
-        m_layerLabelStamp = m_labelStamp;
-        m_layerUsable = buildLayer(image);
+    // While the two views that kept the layer from being made still overlap, nothing else can
+    // make it usable: the look, which reads every view, is not noted (a drag mostly moves other
+    // views, or these without parting them).
+    if (useCellLayer && !(m_layerBlocked && blockersOverlap(labelFont(image)))) {
+        noteLayerLook();
+        if (m_lookChanged || m_labelStamp != m_layerLabelStamp) {
+            m_layerLabelStamp = m_labelStamp;
+            m_layerUsable = buildLayer(image);
+        }
     }
     if (useCellLayer && m_layerUsable && m_layer.takeColours()) {
         m_layer.compose(image, held.layer == m_layer.generation(), held.colours);
@@ -843,8 +849,10 @@ void FixtureImageRenderer::takeLook() {
                 : FrameLabel{};
         kept = std::move(input);
     }
-    m_lookChanged = false;
-    if (!useCellLayer) return;
+}
+
+void FixtureImageRenderer::noteLayerLook() {
+    const auto& entries = m_model.fixturesDictionary;
     LookNotes note(m_layerLook);
     noteFrameLook(note);
     // Everything the painter reads of a view but the cells' and round views' fill colours.
@@ -874,73 +882,81 @@ void FixtureImageRenderer::takeLook() {
     m_lookChanged = note.changed();
 }
 
+FixtureImageRenderer::Plan FixtureImageRenderer::planOf(size_t i, LayerCells& cells) const {
+    const TessaroTouchMoveView* v = m_model.fixturesDictionary[i].view.get();
+    if (!v || offImage(v->frame(), m_size)) return Plan::InLayer;
+    const size_t before = cells.size();
+    bool whole = false;
+    switch (v->shape) {
+        case TessaroTouchMoveShape::Square:
+            if (auto px = wholePixels(toQRect(v->frame()), m_ratio)) {
+                cells.emplace_back(v, *px);
+                whole = true;
+            }
+            break;
+        case TessaroTouchMoveShape::Matrix:
+        case TessaroTouchMoveShape::Bar: {
+            const QTransform turn = turnOf(*v);
+            whole = keepsAxes(turn);
+            for (const auto& cell : v->cells()) {
+                if (!whole) break;
+                const QRectF onImage = turn.mapRect(localCell(*cell, v->center()));
+                if (cellOffImage(onImage, m_size)) continue;
+                const auto px = wholePixels(onImage, m_ratio);
+                whole = px.has_value();
+                if (whole) cells.emplace_back(cell.get(), *px);
+            }
+            break;
+        }
+        case TessaroTouchMoveShape::Circle:
+            break;
+        case TessaroTouchMoveShape::MatrixSub:
+            whole = true;
+            break;
+    }
+    if (whole)
+        return v->shape == TessaroTouchMoveShape::MatrixSub ? Plan::InLayer : Plan::CellsFilled;
+    cells.resize(before);
+    return Plan::Painted;
+}
+
+QRectF FixtureImageRenderer::layerBox(const QFont& font, size_t i) const {
+    QRectF box = drawnBox(*m_model.fixturesDictionary[i].view);
+    if (m_labels[i].shown) {
+        const auto [at, sprite] = placedLabel(font, i);
+        box = box.united(QRectF(at, QSizeF(sprite->image.size()) / m_ratio));
+    }
+    return box;
+}
+
+bool FixtureImageRenderer::blockersOverlap(const QFont& font) {
+    const auto& entries = m_model.fixturesDictionary;
+    const auto [a, b] = m_layerBlockers;
+    LayerCells cells;
+    if (!(a < b && b < entries.size() && entries[b].view && planOf(a, cells) == Plan::Painted))
+        return false;
+    takeSpriteLook(font);
+    const QRectF boxA = layerBox(font, a);
+    return !boxA.isEmpty() && boxA.intersects(layerBox(font, b));
+}
+
 bool FixtureImageRenderer::buildLayer(const QImage& image) {
     const auto& entries = m_model.fixturesDictionary;
     m_plan.assign(entries.size(), Plan::InLayer);
     m_anyPainted = false;
-    std::vector<std::pair<const TessaroTouchMoveView*, QRect>> cells;
-    // How a frame draws view `i` over the layer; the cells it fills are added to `cells`.
-    auto planOf = [&](size_t i) {
-        const TessaroTouchMoveView* v = entries[i].view.get();
-        if (!v || offImage(v->frame(), m_size)) return Plan::InLayer;
-        const size_t before = cells.size();
-        bool whole = false;
-        switch (v->shape) {
-            case TessaroTouchMoveShape::Square:
-                if (auto px = wholePixels(toQRect(v->frame()), m_ratio)) {
-                    cells.emplace_back(v, *px);
-                    whole = true;
-                }
-                break;
-            case TessaroTouchMoveShape::Matrix:
-            case TessaroTouchMoveShape::Bar: {
-                const QTransform turn = turnOf(*v);
-                whole = keepsAxes(turn);
-                for (const auto& cell : v->cells()) {
-                    if (!whole) break;
-                    const QRectF onImage = turn.mapRect(localCell(*cell, v->center()));
-                    if (cellOffImage(onImage, m_size)) continue;
-                    const auto px = wholePixels(onImage, m_ratio);
-                    whole = px.has_value();
-                    if (whole) cells.emplace_back(cell.get(), *px);
-                }
-                break;
-            }
-            case TessaroTouchMoveShape::Circle:
-                break;
-            case TessaroTouchMoveShape::MatrixSub:
-                whole = true;
-                break;
-        }
-        if (whole)
-            return v->shape == TessaroTouchMoveShape::MatrixSub ? Plan::InLayer : Plan::CellsFilled;
-        cells.resize(before);
-        return Plan::Painted;
-    };
+    m_layerBlocked = false;
+    LayerCells cells;
     const QFont font = labelFont(image);
-    auto boxOf = [&](size_t i) {
-        QRectF box = drawnBox(*entries[i].view);
-        if (m_labels[i].shown) {
-            const auto [at, sprite] = placedLabel(font, i);
-            box = box.united(QRectF(at, QSizeF(sprite->image.size()) / m_ratio));
-        }
-        return box;
-    };
     // A view painted over the layer each frame must lie under nothing drawn after it. While a
     // drag moves views, the two that overlapped last mostly still do: they are looked at
     // before the plan of every view is made.
-    const auto [a, b] = m_layerBlockers;
-    if (a < b && b < entries.size() && entries[b].view && planOf(a) == Plan::Painted) {
-        takeSpriteLook(font);
-        const QRectF boxA = boxOf(a);
-        if (!boxA.isEmpty() && boxA.intersects(boxOf(b))) {
-            m_layer.clear();
-            return false;
-        }
+    if (blockersOverlap(font)) {
+        m_layerBlocked = true;
+        m_layer.clear();
+        return false;
     }
-    cells.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
-        m_plan[i] = planOf(i);
+        m_plan[i] = planOf(i, cells);
         m_anyPainted |= m_plan[i] == Plan::Painted;
     }
     if (m_anyPainted) {
@@ -949,7 +965,7 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
         // its first few, where laying its labels out for every box would cost more.
         std::vector<std::optional<QRectF>> boxes(entries.size());
         auto box = [&](size_t i) -> const QRectF& {
-            if (!boxes[i]) boxes[i] = entries[i].view ? boxOf(i) : QRectF();
+            if (!boxes[i]) boxes[i] = entries[i].view ? layerBox(font, i) : QRectF();
             return *boxes[i];
         };
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -957,6 +973,7 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
             for (size_t j = i + 1; j < entries.size(); ++j)
                 if (box(i).intersects(box(j))) {
                     m_layerBlockers = {i, j};
+                    m_layerBlocked = true;
                     m_layer.clear();
                     return false;
                 }

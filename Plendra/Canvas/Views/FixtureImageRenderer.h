@@ -87,7 +87,17 @@ private:
         bool operator==(const FrameLabel&) const = default;
     };
 
+    // The labels' texts for this frame.
     void takeLook();
+    // Notes what the layer is made from over the kept look; m_lookChanged says if it differed.
+    void noteLayerLook();
+    using LayerCells = std::vector<std::pair<const TessaroTouchMoveView*, QRect>>;
+    // How a frame draws view `i` over the layer; the cells it fills are added to `cells`.
+    Plan planOf(size_t i, LayerCells& cells) const;
+    // View `i`'s box with its label's, as the layer's plan asks whether views overlap.
+    QRectF layerBox(const QFont& font, size_t i) const;
+    // Whether the two views that last kept the layer from being made still do.
+    bool blockersOverlap(const QFont& font);
     bool buildLayer(const QImage& image);
     // Clipped: only the views whose marks meet the clip are drawn, over the clip cleared.
     void paint(QImage& image, Pass pass, const QRegion* clip = nullptr) const;
@@ -263,6 +273,7 @@ private:
     uint64_t m_labelStamp = 0;
     // The two views whose boxes last kept the layer from being made.
     std::pair<size_t, size_t> m_layerBlockers{0, 0};
+    bool m_layerBlocked = false;  // the last layer was not made as two views overlapped
     mutable std::unordered_map<QString, LabelSprite> m_sprites;
     mutable uint64_t m_spritesGeneration = 1;
     mutable std::tuple<double, double, double, float, qreal, QString> m_spriteLook;

@@ -411,6 +411,29 @@ TEST_F(LayerTest, TheLastCellMovedOrTheLastViewGoneIsANewLayer) {
     EXPECT_EQ(at(310, 110).alpha(), 0);
 }
 
+// Two turned views, painted each frame, and a later one dragged over the first, then over the
+// second, then clear of both (each move a new layer), then back: the layer is made only while
+// nothing lies over a painted view, however long the drag kept it from being made.
+TEST_F(LayerTest, ALayerKeptFromBeingMadeByADragIsMadeOnceTheViewsPart) {
+    matrix({100, 100, 80, 60}, 30);
+    matrix({420, 100, 80, 60}, 30);
+    auto dragged = matrix({120, 120, 80, 60});
+    colour(0);
+    const auto builds = renderer.layerBuilds();
+    struct Step {
+        double x, y;
+        unsigned made;  // layers made since the first image
+    };
+    const Step steps[] = {{120, 120, 0}, {130, 120, 0}, {140, 125, 0}, {400, 120, 0},
+                          {410, 120, 0}, {250, 300, 1}, {260, 300, 2}, {120, 120, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.x << ", " << step.y);
+        dragged->setFrame({step.x, step.y, 80, 60});
+        EXPECT_LE(differenceFromPainter(), 1);
+        EXPECT_EQ(renderer.layerBuilds(), builds + step.made);
+    }
+}
+
 // A plan dragged: every tenth of its round, square and turned fixtures, labelled over the snap
 // grid, moved a point an image, one way and back; each image is the one a renderer new to the
 // plan paints with the plain steps, the ones painted only where views changed (with the wide
