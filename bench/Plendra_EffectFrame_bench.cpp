@@ -89,7 +89,8 @@ void BM_FirstEffectFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstEffectFrame)->Arg(10030)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The floor: the same bytes written straight into the same buffers.
+// The same bytes written one at a time through the buffer list, each with the list's and its
+// universe's locks: not a floor (the one-lock floor is), but what a frame costs written so.
 void BM_PlainBufferLoop(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     auto& buffers = scene.engine.dmxBuffers;

@@ -53,13 +53,16 @@ void BM_PatchSelectionAndGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PatchSelectionAndGrid)->Unit(benchmark::kMicrosecond);
 
-// The floor: one pass marking each fixture's channels in a bitset.
+// The floor: one pass marking each fixture's channels in a bitset, each fixture's footprint
+// and address asked for once (asking each channel again calls out of line every time).
 void BM_PlainBitsetPass(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
         std::bitset<1024> taken;
-        for (auto* f : rig.all)
-            for (int64_t k = 0; k < patchFootprint(*f); ++k) taken.set(size_t(f->address() + k));
+        for (auto* f : rig.all) {
+            const int64_t footprint = patchFootprint(*f), at = f->address();
+            for (int64_t k = 0; k < footprint; ++k) taken.set(size_t(at + k));
+        }
         benchmark::DoNotOptimize(taken);
     }
 }
