@@ -5,10 +5,12 @@
 // the event loop.
 // The store is a file of its own each run, synchronous and in WAL mode as the app keeps it.
 // Counter `main_ms` is the main thread's time for the whole (goal `main_goal_ms`, 50 on a
-// quiet host), `cpu_ms` its CPU time. The floor beside it, in the same run: the rows the layer
-// added (read back from the store) written into a copy of the store as it was before, with
-// prepared statements in one transaction on the same settings (`floor_ms`); `vs_floor` is
-// the ratio.
+// quiet host), `cpu_ms` its CPU time. The floor beside it, in the same run (`floor_ms`,
+// `vs_floor` the ratio): a copy of the store as it was before, on the same settings, brought to
+// what the store holds after (the rows read back from both files) with a prepared INSERT for each
+// new row, an UPDATE for each changed one and a DELETE for each gone one, in one transaction:
+// the plainest fast way to write the same rows, each written once as the program writes it, by
+// its key, with no conflict to resolve.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
@@ -71,12 +73,20 @@ struct Db {
 };
 
 using Row = std::vector<sqlite3_value*>;
-struct Rows {
-    std::map<std::string, std::vector<Row>> of;
-    ~Rows() {
-        for (auto& [table, rows] : of)
-            for (auto& row : rows)
-                for (auto* v : row) sqlite3_value_free(v);
+// How one table differs between two files: whole rows new or changed, and the keys of rows gone
+// (the id, or a link table's whole row).
+struct TableChanges {
+    std::vector<std::string> columns;
+    int id = -1;  // the id's column, none in a link table
+    std::vector<Row> inserted, updated, removed;
+};
+struct Changes {
+    std::map<std::string, TableChanges> of;
+    ~Changes() {
+        for (auto& [table, t] : of)
+            for (auto* rows : {&t.inserted, &t.updated, &t.removed})
+                for (auto& row : *rows)
+                    for (auto* v : row) sqlite3_value_free(v);
     }
 };
 
@@ -91,41 +101,85 @@ std::vector<std::string> tables(const Db& db) {
     return names;
 }
 
-// The rows of `after` that `before` lacks, table by table.
-void addedRows(const std::string& before, const std::string& after, Rows& out) {
+void collect(const Db& db, const std::string& q, std::vector<Row>& out) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db.handle, q.c_str(), -1, &s, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        Row row;
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            row.push_back(sqlite3_value_dup(sqlite3_column_value(s, c)));
+        out.push_back(std::move(row));
+    }
+    sqlite3_finalize(s);
+}
+
+// What turns `before` into `after`, table by table: the rows the program wrote, told apart the
+// way it knows them, new objects from changed ones.
+void changes(const std::string& before, const std::string& after, Changes& out) {
     Db db(after);
     db.exec("ATTACH '" + before + "' AS before");
-    for (const auto& t : tables(db)) {
+    for (const auto& name : tables(db)) {
+        const std::string t = "\"" + name + "\"", now = "main." + t, was = "before." + t;
+        TableChanges c;
         sqlite3_stmt* s = nullptr;
-        const std::string q =
-            "SELECT * FROM main.\"" + t + "\" EXCEPT SELECT * FROM before.\"" + t + "\"";
-        if (sqlite3_prepare_v2(db.handle, q.c_str(), -1, &s, nullptr) != SQLITE_OK) continue;
+        const std::string info = "SELECT name, pk FROM pragma_table_info('" + name + "')";
+        sqlite3_prepare_v2(db.handle, info.c_str(), -1, &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW) {
-            Row row;
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                row.push_back(sqlite3_value_dup(sqlite3_column_value(s, c)));
-            out.of[t].push_back(std::move(row));
+            const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (column == "id" && sqlite3_column_int(s, 1) == 1) c.id = int(c.columns.size());
+            c.columns.push_back(column);
         }
         sqlite3_finalize(s);
+        if (c.id >= 0) {
+            collect(db, "SELECT * FROM " + now + " WHERE id NOT IN (SELECT id FROM " + was + ")",
+                    c.inserted);
+            collect(db,
+                    "SELECT * FROM " + now + " WHERE id IN (SELECT id FROM " + was +
+                        ") EXCEPT SELECT * FROM " + was,
+                    c.updated);
+            collect(db, "SELECT id FROM " + was + " WHERE id NOT IN (SELECT id FROM " + now + ")",
+                    c.removed);
+        } else {
+            collect(db, "SELECT * FROM " + now + " EXCEPT SELECT * FROM " + was, c.inserted);
+            collect(db, "SELECT * FROM " + was + " EXCEPT SELECT * FROM " + now, c.removed);
+        }
+        if (!c.inserted.empty() || !c.updated.empty() || !c.removed.empty())
+            out.of.emplace(name, std::move(c));
     }
 }
 
-// The plain way: the same rows, prepared inserts, one transaction, on an open file.
-bool writeFloor(const Db& db, const Rows& rows) {
+// The plain way: each changed row UPDATEd, each new one INSERTed and each gone one DELETEd by its
+// key, with statements prepared once per table, in one transaction.
+bool writeFloor(const Db& db, const Changes& changes) {
     bool ok = db.exec("BEGIN IMMEDIATE");
-    for (const auto& [table, list] : rows.of) {
-        if (list.empty()) continue;
-        std::string q = "INSERT OR REPLACE INTO \"" + table + "\" VALUES (";
-        for (size_t c = 0; c < list.front().size(); ++c) q += c ? ",?" : "?";
-        q += ")";
+    auto run = [&](const std::string& q, const std::vector<Row>& rows) {
+        if (rows.empty()) return;
         sqlite3_stmt* s = nullptr;
         ok = ok && sqlite3_prepare_v2(db.handle, q.c_str(), -1, &s, nullptr) == SQLITE_OK;
-        for (const auto& row : list) {
+        for (const auto& row : rows) {
             for (size_t c = 0; ok && c < row.size(); ++c) sqlite3_bind_value(s, int(c) + 1, row[c]);
             ok = ok && sqlite3_step(s) == SQLITE_DONE;
             sqlite3_reset(s);
         }
         sqlite3_finalize(s);
+    };
+    for (const auto& [name, c] : changes.of) {
+        const std::string t = "\"" + name + "\"";
+        std::string marks, sets, key;
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            const std::string column = "\"" + c.columns[i] + "\"";
+            std::string mark = "?";
+            mark += std::to_string(i + 1);
+            if (i) marks += ",", key += " AND ";
+            marks += mark;
+            key += column + " = " + mark;
+            if (int(i) == c.id) continue;
+            if (!sets.empty()) sets += ", ";
+            sets += column + " = " + mark;
+        }
+        run("INSERT INTO " + t + " VALUES (" + marks + ")", c.inserted);
+        run("UPDATE " + t + " SET " + sets + " WHERE id = ?" + std::to_string(c.id + 1), c.updated);
+        run("DELETE FROM " + t + " WHERE " + (c.id >= 0 ? "id = ?1" : key), c.removed);
     }
     return db.exec("COMMIT") && ok;
 }
@@ -204,9 +258,9 @@ void BM_BasicLayerOnTenMatrices(benchmark::State& state) {
         state.SetIterationTime(took);
         main += took;
         if (canvas.model->layerCellViewModels.size() != 3) state.SkipWithError("no third row");
-        Rows added;
-        addedRows(before, file, added);
-        if (added.of["TessaroFixturePosition"].size() < size_t(Matrices * 28))
+        Changes added;
+        changes(before, file, added);
+        if (added.of["TessaroFixturePosition"].inserted.size() < size_t(Matrices * 28))
             state.SkipWithError("the layer's cells are not stored");
         Db plain(before);
         if (!plain.exec("PRAGMA foreign_keys = ON") || !plain.exec("PRAGMA synchronous = FULL") ||
@@ -217,6 +271,9 @@ void BM_BasicLayerOnTenMatrices(benchmark::State& state) {
         const auto floorStart = std::chrono::steady_clock::now();
         if (!writeFloor(plain, added)) state.SkipWithError("floor write failed");
         floor += seconds(std::chrono::steady_clock::now() - floorStart);
+        Changes left;
+        changes(file, before, left);
+        if (!left.of.empty()) state.SkipWithError("the floor's rows differ from the store's");
         ++runs;
     }
     state.counters["main_ms"] = main / runs * 1000;

@@ -1,6 +1,8 @@
-// The scene wizard turning 20 picks in each of 10 areas into 200 scenes, beside a plain
-// sqlite3 insert of the same rows (a scene and its layer with two colour steps each) in
-// one transaction.
+// The scene wizard turning 20 picks in each of 10 areas into 200 scenes, beside its floor: the
+// same rows (a scene and its layer with two colour steps each) through prepared inserts in one
+// transaction, into a file on the store's settings (WAL, synchronous = FULL) whose log was
+// written once before, as the store's file is by its earlier saves. That is the plainest fast
+// way SQLite writes these rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -86,19 +88,26 @@ void BM_GenerateScenes(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateScenes)->Unit(benchmark::kMillisecond);
 
-// The floor: the same rows written straight through sqlite3.
+// The floor: the same rows written straight through sqlite3, opened, set up and warmed untimed.
 void BM_PlainSqliteInsert(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
+        auto folder = std::make_unique<Folder>();
         sqlite3* db = nullptr;
-        sqlite3_open((folder.path / "plain.sqlite").c_str(), &db);
+        sqlite3_open((folder->path / "plain.sqlite").c_str(), &db);
         sqlite3_exec(db,
                      "CREATE TABLE scene(id INTEGER PRIMARY KEY, area INTEGER, name TEXT, "
                      "date REAL); CREATE TABLE layer(id INTEGER PRIMARY KEY, scene INTEGER, "
                      "name TEXT, type INTEGER, position INTEGER); CREATE TABLE mix(id INTEGER "
                      "PRIMARY KEY, layer INTEGER, position REAL, red REAL);",
                      nullptr, nullptr, nullptr);
+        // The store's settings, and a first write that makes the log.
+        if (sqlite3_exec(
+                db,
+                "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL; PRAGMA cache_size = "
+                "-32768; PRAGMA journal_mode = WAL; CREATE TABLE warm(x); DROP TABLE warm;",
+                nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("floor file refused");
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *scene, *layer, *mix;
@@ -132,6 +141,7 @@ void BM_PlainSqliteInsert(benchmark::State& state) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
         sqlite3_close(db);
+        folder.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kAreas * kPicks);
