@@ -140,6 +140,8 @@ def planDrag(r):
 
 def firstSave(r):
     return (f"{timeMs(r.byName['BM_FirstSave']):.1f} ms, "
+            f"{times(r('BM_FirstSave', 'vs_prepared_inserts'))} prepared inserts in one "
+            f"transaction ({r('BM_FirstSave', 'prepared_inserts_ms'):.1f} ms); "
             f"{times(r('BM_FirstSave', 'vs_sqlite3'))} the sqlite3 command")
 
 
