@@ -9,23 +9,46 @@
 #include <string>
 #include <vector>
 
-// The bare loop a tick's cost is held against: prepared datagrams handed to the kernel with
-// sendmmsg, nothing else. The datagrams may be rewritten between sends (the messages point
-// into them), but none may be added after the first send.
+// A floor's UDP socket, closed with it.
+struct BenchUdpSocket {
+    BenchUdpSocket() = default;
+    ~BenchUdpSocket() {
+        if (fd >= 0) close(fd);
+    }
+    BenchUdpSocket(const BenchUdpSocket&) = delete;
+    BenchUdpSocket& operator=(const BenchUdpSocket&) = delete;
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+};
+
+// A numeric IPv4 address and port as the kernel takes them; false if it is not one.
+inline bool benchTarget(const std::string& address, uint16_t port, sockaddr_in& target) {
+    target = {};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    return inet_pton(AF_INET, address.c_str(), &target.sin_addr) == 1;
+}
+
+// Every message handed to the kernel, as many a call as it takes.
+inline bool benchSendAll(int fd, std::vector<mmsghdr>& messages) {
+    size_t sent = 0;
+    while (sent < messages.size()) {
+        const int n =
+            sendmmsg(fd, messages.data() + sent, static_cast<unsigned>(messages.size() - sent), 0);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Prepared datagrams handed to the kernel with sendmmsg, one message per datagram, nothing
+// else. A sender that hands the kernel each destination's datagrams as one message it cuts
+// does better; its floor is BenchGsoMmsgFloor. The datagrams may be rewritten between sends
+// (the messages point into them), but none may be added after the first send.
 class BenchSendmmsgFloor {
 public:
-    BenchSendmmsgFloor() : _socket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
-    ~BenchSendmmsgFloor() {
-        if (_socket >= 0) close(_socket);
-    }
-    BenchSendmmsgFloor(const BenchSendmmsgFloor&) = delete;
-    BenchSendmmsgFloor& operator=(const BenchSendmmsgFloor&) = delete;
-
     bool add(const std::string& address, uint16_t port, std::vector<uint8_t> bytes) {
         sockaddr_in target{};
-        target.sin_family = AF_INET;
-        target.sin_port = htons(port);
-        if (inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1) return false;
+        if (!benchTarget(address, port, target)) return false;
         _datagrams.push_back(std::move(bytes));
         _targets.push_back(target);
         _messages.clear();
@@ -35,16 +58,9 @@ public:
     size_t size() const { return _datagrams.size(); }
 
     bool send() {
-        if (_socket < 0 || _datagrams.empty()) return false;
+        if (_socket.fd < 0 || _datagrams.empty()) return false;
         if (_messages.empty()) pBuildMessages();
-        size_t sent = 0;
-        while (sent < _messages.size()) {
-            const int n = sendmmsg(_socket, _messages.data() + sent,
-                                   static_cast<unsigned>(_messages.size() - sent), 0);
-            if (n <= 0) return false;
-            sent += static_cast<size_t>(n);
-        }
-        return true;
+        return benchSendAll(_socket.fd, _messages);
     }
 
 private:
@@ -62,7 +78,7 @@ private:
         }
     }
 
-    int _socket;
+    BenchUdpSocket _socket;
     std::vector<std::vector<uint8_t>> _datagrams;
     std::vector<sockaddr_in> _targets;
     std::vector<iovec> _vectors;

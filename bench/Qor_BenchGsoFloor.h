@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "Qor_BenchFloor.h"
+
 // The plainest fast way to send what the program sends: each destination's datagrams of one
 // size side by side in one buffer, handed to the kernel as one message it cuts into datagrams
 // (UDP_SEGMENT), the destinations shared out over as many threads as the program sends on.
@@ -38,10 +40,7 @@ public:
     // The datagrams of a destination must all be as long as its first.
     bool add(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) {
         sockaddr_in target{};
-        target.sin_family = AF_INET;
-        target.sin_port = htons(port);
-        if (inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1 || bytes.empty())
-            return false;
+        if (!benchTarget(address, port, target) || bytes.empty()) return false;
         size_t g = 0;
         while (g < _groups.size() && (_groups[g].target.sin_port != target.sin_port ||
                                       _groups[g].target.sin_addr.s_addr != target.sin_addr.s_addr))

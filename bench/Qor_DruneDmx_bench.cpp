@@ -4,11 +4,15 @@
 // plain 528-byte universes each) on loopback, 64 universes in all, one tick every 40 ms
 // (25 fps). One iteration of tickCost is one tick of the models' universes sent one by one,
 // one through a batch (one sendmmsg per tick, as a sender that owns the tick can do) and one
-// of a bare sendmmsg loop of the same 64 datagrams, already formed and encrypted, each timed
-// on the sending thread's CPU clock in the same run (goal: models within 1.5x of the bare
-// loop). The paced benchmarks report how late each tick starts (goal: p99 under 1 ms), the
-// second while another Drune3A, not played, erases its show storage (the FAT show folder,
-// then the show memory, each erase acknowledged 300 ms late) over and over on another thread.
+// of the floor, each timed on the sending thread's CPU clock in the same run (goal: models
+// within 1.5x of the floor). The floor is the same 64 datagrams, already formed and
+// encrypted, sent the plainest fast way: one sendmmsg of one message per device that the
+// kernel cuts into its two datagrams (UDP_SEGMENT), one pass through the stack per device,
+// as the batch does. The same datagrams one message each (per_datagram_sendmmsg) are
+// reported beside it. The paced benchmarks report how late each tick starts (goal: p99
+// under 1 ms), the second while another Drune3A, not played, erases its show storage (the
+// FAT show folder, then the show memory, each erase acknowledged 300 ms late) over and over
+// on another thread.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -25,6 +29,7 @@
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
 #include "Qor_BenchFloor.h"
+#include "Qor_BenchGsoMmsgFloor.h"
 #include "Qor_BenchTicks.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
@@ -42,7 +47,7 @@ std::string addressDrune1(int d) { return "127.0.86." + std::to_string(10 + d); 
 // Even ones are 1A, odd ones 1B: the bus chooses the model by serial.
 uint32_t serialDrune1(int d) { return d % 2 ? 20001 + d : 1001 + d; }
 
-// The emulators, the opened models, their universes and the bare loop's datagrams.
+// The emulators, the opened models, their universes and the floors' datagrams.
 struct Rig {
     explicit Rig(bool eraser = false) {
         auto ecc = Qor_ToolRunner::randomBytes(32, 5);
@@ -127,7 +132,7 @@ struct Rig {
                         " did not take its first frame: " + Qor_Object::getLastErrorDescription();
                 return;
             }
-        error = "the bare loop's datagrams could not be formed";
+        error = "the floor's datagrams could not be formed";
         ready = prepareFloor() && (!eraser || erasing);
     }
     ~Rig() {
@@ -207,12 +212,13 @@ struct Rig {
                 const auto* raw = reinterpret_cast<const uint8_t*>(&datagram);
                 bytes.assign(raw, raw + sizeof(datagram));
             }
-            if (!floor.add(device->getLocalNetworkAddress().toString(), DevicePort,
-                           std::move(bytes)))
+            const std::string address = device->getLocalNetworkAddress().toString();
+            if (!floor.add(address, DevicePort, bytes) ||
+                !perDatagram.add(address, DevicePort, std::move(bytes)))
                 return false;
         }
-        return floor.size() == 4u * Devices && floor.datagrams().front().size() == 576 &&
-               floor.datagrams().back().size() == 528;
+        return floor.size() == 4u * Devices && floor.datagramSize(0) == 576 &&
+               floor.datagramSize(floor.size() - 1) == 528 && perDatagram.size() == floor.size();
     }
 
     TestSecretsFile secrets;
@@ -226,7 +232,8 @@ struct Rig {
     std::vector<Qor_OrbNetDevice*> owners;
     std::vector<Qor_DmxSecuredBuffer> frames;
     Qor_Drune3ANet* erasing = nullptr;
-    BenchSendmmsgFloor floor;
+    BenchGsoMmsgFloor floor;
+    BenchSendmmsgFloor perDatagram;
     bool ready = false;
     std::string error = "devices could not be opened";
 };
@@ -235,7 +242,7 @@ void tickCost(benchmark::State& state) {
     BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    double models = 0, batched = 0, floor = 0;
+    double models = 0, batched = 0, floor = 0, perDatagram = 0;
     for (auto _ : state) {
         double start = benchThreadCpuMicroseconds();
         if (!rig.tick()) return state.SkipWithError("a send failed");
@@ -246,13 +253,18 @@ void tickCost(benchmark::State& state) {
         end = benchThreadCpuMicroseconds();
         batched += end - start;
         start = end;
-        if (!rig.floor.send()) return state.SkipWithError("the bare loop failed");
-        floor += benchThreadCpuMicroseconds() - start;
+        if (!rig.floor.send()) return state.SkipWithError("the floor's sendmmsg failed");
+        end = benchThreadCpuMicroseconds();
+        floor += end - start;
+        start = end;
+        if (!rig.perDatagram.send()) return state.SkipWithError("a sendmmsg failed");
+        perDatagram += benchThreadCpuMicroseconds() - start;
     }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["models_us_per_tick"] = models / ticks;
     state.counters["batched_us_per_tick"] = batched / ticks;
     state.counters["floor_us_per_tick"] = floor / ticks;
+    state.counters["per_datagram_sendmmsg_us_per_tick"] = perDatagram / ticks;
     state.counters["models_over_floor"] = floor > 0 ? models / floor : 0;
     state.counters["batched_over_floor"] = floor > 0 ? batched / floor : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.universes.size()));

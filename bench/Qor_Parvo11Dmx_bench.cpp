@@ -6,8 +6,11 @@
 //   aes128_batched - the same, the tick's datagrams leaving through one batch (one
 //             sendmmsg per 64) as a sender that owns the tick can do;
 //   plain   - plain 528-byte universes on the same devices;
-//   floor   - a bare sendmmsg of 64 already-encrypted 576-byte datagrams, what the kernel
-//             costs at least (goal: aes128 within 1.5x of it).
+//   floor   - 64 already-encrypted 576-byte datagrams sent the plainest fast way: one
+//             sendmmsg of one message per device that the kernel cuts into its 4 datagrams
+//             (UDP_SEGMENT), one pass through the stack per device, what the kernel costs at
+//             least (goal: aes128 within 1.5x of it);
+//   per_datagram_sendmmsg - the same datagrams, one message each, reported beside it.
 // The paced benchmark sends the devices' universes every 40 ms and reports how late each
 // tick starts (goal: p99 under 1 ms).
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
 #include "Qor_BenchFloor.h"
+#include "Qor_BenchGsoMmsgFloor.h"
 #include "Qor_BenchLoopbackVarn.h"
 #include "Qor_BenchTicks.h"
 #include "support/Cryptography/TestSecretsFile.h"
@@ -127,14 +131,15 @@ struct Rig {
                 Qor_OrbNetConstant::NetDevice_Parvo11A, u + 1, static_cast<uint16_t>(u % 4), 100,
                 counter, 0, values.data(), values.size(), 0x1122334455667788ull + u);
             if (!datagram.encrypt(static_cast<Qor_OrbCryptography*>(devices.front()))) return false;
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&datagram);
-            if (!floor.add(deviceAddress(static_cast<int>(u / UniversesPerDevice)), DevicePort,
-                           std::vector<uint8_t>(bytes, bytes + sizeof(datagram))))
+            const auto* raw = reinterpret_cast<const uint8_t*>(&datagram);
+            const std::vector<uint8_t> bytes(raw, raw + sizeof(datagram));
+            const std::string address = deviceAddress(static_cast<int>(u / UniversesPerDevice));
+            if (!floor.add(address, DevicePort, bytes) ||
+                !perDatagram.add(address, DevicePort, bytes))
                 return false;
         }
-        return floor.datagrams().front().size() == 576;
+        return floor.size() == crypt.size() && floor.datagramSize(0) == 576;
     }
-    bool tickFloor() { return floor.send(); }
 
     TestSecretsFile secrets;
     Qor_OrbNetBus* bus = nullptr;
@@ -143,7 +148,8 @@ struct Rig {
     std::vector<Qor_DmxUniverse*> crypt;
     std::vector<std::unique_ptr<Qor_OrbNetDmxUniverse>> plain;
     std::vector<Qor_DmxSecuredBuffer> frames;
-    BenchSendmmsgFloor floor;
+    BenchGsoMmsgFloor floor;
+    BenchSendmmsgFloor perDatagram;
     bool ready = false;
     std::string error = "devices could not be opened";
 };
@@ -153,7 +159,7 @@ void tickCost(benchmark::State& state) {
     BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    double aes = 0, batched = 0, plain = 0, floor = 0;
+    double aes = 0, batched = 0, plain = 0, floor = 0, perDatagram = 0;
     for (auto _ : state) {
         double start = benchThreadCpuMicroseconds();
         if (!rig.tickEncrypted()) return state.SkipWithError("an encrypted send failed");
@@ -168,8 +174,12 @@ void tickCost(benchmark::State& state) {
         end = benchThreadCpuMicroseconds();
         plain += end - start;
         start = end;
-        if (!rig.tickFloor()) return state.SkipWithError("sendmmsg failed");
-        floor += benchThreadCpuMicroseconds() - start;
+        if (!rig.floor.send()) return state.SkipWithError("the floor's sendmmsg failed");
+        end = benchThreadCpuMicroseconds();
+        floor += end - start;
+        start = end;
+        if (!rig.perDatagram.send()) return state.SkipWithError("sendmmsg failed");
+        perDatagram += benchThreadCpuMicroseconds() - start;
     }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["aes128_us_per_tick"] = aes / ticks;
@@ -177,6 +187,7 @@ void tickCost(benchmark::State& state) {
     state.counters["aes128_batched_over_floor"] = floor > 0 ? batched / floor : 0;
     state.counters["plain_us_per_tick"] = plain / ticks;
     state.counters["floor_us_per_tick"] = floor / ticks;
+    state.counters["per_datagram_sendmmsg_us_per_tick"] = perDatagram / ticks;
     state.counters["aes128_over_plain"] = plain > 0 ? aes / plain : 0;
     state.counters["aes128_over_floor"] = floor > 0 ? aes / floor : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.crypt.size()));

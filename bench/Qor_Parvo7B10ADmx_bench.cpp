@@ -1,16 +1,21 @@
 // Live DMX to the Parvo 7B and 10A network models: 16 emulated 7B (3 universes each, the fixed
 // AES-256 key) and 16 emulated 10A (2 each, the agreed AES-256 link) on loopback, 80 universes
 // in all, one tick every 40 ms (25 fps). One benchmark iteration is one tick of the models'
-// universes and one tick of a bare loop that AES-256-CBC-encrypts the 80 payloads and sends
-// them with sendmmsg, both timed on the sending thread's CPU clock in the same run
-// (goal: models within 1.5x of the bare loop). The paced benchmark reports how late each tick
-// starts (goal: p99 under 1 ms). The show benchmark writes a 102,400-byte image into a 10A
-// whose chunk answers come 1 ms late (goal: 200 chunk requests), against 200 bare round trips
-// of the same latency on loopback in the same run (goal: within 1.1x).
+// universes and one tick of the floor, both timed on the sending thread's CPU clock in the
+// same run (goal: models within 1.5x of the floor). The floor is the plainest fast way to do
+// the same work: AES-256-CBC over the 80 payloads with the key schedule made once at setup,
+// as the models keep theirs, only the IV set afresh per datagram; then one sendmmsg of one
+// message per device that the kernel cuts into its datagrams (UDP_SEGMENT), one pass
+// through the stack per device. The same with one message per datagram (per_datagram_floor)
+// is reported beside it. The paced benchmark reports how late each tick starts (goal: p99
+// under 1 ms). The show benchmark writes a 102,400-byte image into a 10A whose chunk answers
+// come 1 ms late (goal: 200 chunk requests), against 200 bare round trips of the same
+// latency on loopback in the same run (goal: within 1.1x).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +32,7 @@
 #include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
 #include "Qor_BenchFloor.h"
+#include "Qor_BenchGsoMmsgFloor.h"
 #include "Qor_BenchTicks.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
@@ -44,7 +50,7 @@ OrbNetEmulatorProcess::Settings common(const std::string& address, const std::st
     return {{"address", address}, {"secrets", path}, {"record-dmx", "off"}, {"time-limit", "900"}};
 }
 
-// The emulators, the opened models, their universes and the bare loop's datagrams.
+// The emulators, the opened models, their universes and the floors' datagrams.
 struct Rig {
     explicit Rig(int devices7B = Devices, int devices10A = Devices) {
         auto ecc = Qor_ToolRunner::randomBytes(32, 5);
@@ -153,22 +159,33 @@ struct Rig {
     // 576-byte datagrams whose last 544 bytes are encrypted afresh on every tick.
     bool prepareFloor() {
         cipher = EVP_CIPHER_CTX_new();
-        if (!cipher) return false;
+        if (!cipher ||
+            EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
+            EVP_CIPHER_CTX_set_padding(cipher, 0) != 1)
+            return false;
+        const std::vector<uint8_t> bytes(576, 0x5A);
         for (const std::string& target : targets)
-            if (!floor.add(target, DevicePort, std::vector<uint8_t>(576, 0x5A))) return false;
-        return floor.size() > 0;
+            if (!floor.add(target, DevicePort, bytes) ||
+                !perDatagram.add(target, DevicePort, bytes))
+                return false;
+        return floor.size() > 0 && floor.size() == universes.size();
+    }
+    // The key schedule stays; only the IV starts each datagram's chain again.
+    bool encrypt(uint8_t* datagram) {
+        int written = 0;
+        return EVP_EncryptInit_ex(cipher, nullptr, nullptr, nullptr, iv.data()) == 1 &&
+               EVP_EncryptUpdate(cipher, datagram + 32, &written, datagram + 32, 544) == 1 &&
+               written == 544;
     }
     bool tickFloor() {
-        for (std::vector<uint8_t>& datagram : floor.datagrams()) {
-            int written = 0;
-            if (EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) !=
-                    1 ||
-                EVP_CIPHER_CTX_set_padding(cipher, 0) != 1 ||
-                EVP_EncryptUpdate(cipher, datagram.data() + 32, &written, datagram.data() + 32,
-                                  544) != 1)
-                return false;
-        }
+        for (size_t d = 0; d < floor.size(); ++d)
+            if (!encrypt(floor.datagram(d))) return false;
         return floor.send();
+    }
+    bool tickPerDatagramFloor() {
+        for (std::vector<uint8_t>& datagram : perDatagram.datagrams())
+            if (!encrypt(datagram.data())) return false;
+        return perDatagram.send();
     }
 
     TestSecretsFile secrets;
@@ -180,7 +197,8 @@ struct Rig {
     std::vector<std::string> targets;
     std::vector<Qor_DmxSecuredBuffer> frames;
     EVP_CIPHER_CTX* cipher = nullptr;
-    BenchSendmmsgFloor floor;
+    BenchGsoMmsgFloor floor;
+    BenchSendmmsgFloor perDatagram;
     bool ready = false;
     std::string error = "devices could not be opened";
 };
@@ -189,19 +207,24 @@ void tickCost(benchmark::State& state) {
     BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    double models = 0, floor = 0;
+    double models = 0, floor = 0, perDatagram = 0;
     for (auto _ : state) {
         double start = benchThreadCpuMicroseconds();
         if (!rig.tick()) return state.SkipWithError("a send failed");
         double end = benchThreadCpuMicroseconds();
         models += end - start;
         start = end;
-        if (!rig.tickFloor()) return state.SkipWithError("the bare loop failed");
-        floor += benchThreadCpuMicroseconds() - start;
+        if (!rig.tickFloor()) return state.SkipWithError("the floor failed");
+        end = benchThreadCpuMicroseconds();
+        floor += end - start;
+        start = end;
+        if (!rig.tickPerDatagramFloor()) return state.SkipWithError("a per-datagram send failed");
+        perDatagram += benchThreadCpuMicroseconds() - start;
     }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["models_us_per_tick"] = models / ticks;
     state.counters["floor_us_per_tick"] = floor / ticks;
+    state.counters["per_datagram_floor_us_per_tick"] = perDatagram / ticks;
     state.counters["models_over_floor"] = floor > 0 ? models / floor : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.universes.size()));
 }
@@ -231,6 +254,9 @@ double bareRoundTripsMs(int count) {
               setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0 &&
               setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
     std::thread answering([&] {
+        // The emulator polls until a late answer is due, so it is never late by a timer's
+        // slack; the default 50 us here would make every round trip longer than the device's.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
         uint8_t request[600];
         for (int r = 0; ok && r < count; ++r) {
             sockaddr_in from{};
