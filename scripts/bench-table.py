@@ -186,11 +186,13 @@ def dmxTick(r):
 
 def druneTick(r):
     return (f"{times(r('tickCost', 'models_over_floor'))} "
-            f"({times(r('tickCost', 'batched_over_floor'))} batched)")
+            f"({times(r('tickCost', 'batched_over_floor'))} batched), the floor "
+            f"{r('tickCost', 'floor_us_per_tick'):.0f} µs a tick")
 
 
 def parvoTick(r):
-    return times(r("tickCost", "models_over_floor"))
+    return (f"{times(r('tickCost', 'models_over_floor'))}, the floor "
+            f"{r('tickCost', 'floor_us_per_tick'):.0f} µs a tick")
 
 
 def portPolling(r):
@@ -269,10 +271,10 @@ ROWS = [
      "16 ms", cloudAnswers),
     ("Qorvane_DmxTick_bench", None, "release", "the app's DMX tick against the library's own",
      "1.5×", dmxTick),
-    ("Qor_DruneDmx_bench", None, "release", "32 devices at 25 fps, against bare sendmmsg",
+    ("Qor_DruneDmx_bench", None, "release", "32 devices at 25 fps, against one sendmmsg of a cut message a device",
      "1.5×", druneTick),
     ("Qor_Parvo7B10ADmx_bench", None, "release",
-     "32 devices at 25 fps, against encrypt and sendmmsg", "—", parvoTick),
+     "32 devices at 25 fps, against encrypt and one sendmmsg of a cut message a device", "—", parvoTick),
     ("Qor_PortPolling_bench", None, "release", "USB reads, 100 `readPort` callers", "≤ 100 a second",
      portPolling),
     ("Qor_ProductionToken_bench", None, "release", "hash and token check of 512 KiB, against nettle",
