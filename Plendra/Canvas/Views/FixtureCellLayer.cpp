@@ -19,7 +19,7 @@ namespace Plendra {
 namespace {
 
 // How many cells ahead compose asks for the lines it writes.
-constexpr size_t kWriteAhead = 2;
+constexpr size_t kWriteAhead = 8;
 
 // A cell at most this many pixels wide is written a line at a time in one register.
 constexpr int kLanes = 16;
