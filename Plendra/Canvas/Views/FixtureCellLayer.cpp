@@ -23,8 +23,7 @@ constexpr size_t kWriteAhead = 8;
 
 // A cell at most this many pixels wide is written a line at a time in one register.
 constexpr int kLanes = 16;
-// Entries of the palette an AVX2 line is picked from: the fill and seven layer pixels (and one
-// more the palette's making writes past them).
+// Entries of the palette an AVX2 line is picked from: the fill and seven layer pixels.
 constexpr size_t kPalette = 8;
 
 #if defined(__x86_64__)
@@ -89,10 +88,29 @@ __attribute__((target("avx2"))) void writeCellAvx2(uint32_t* corner, size_t stri
 // As writeCellAvx2 for a shape of at most seven layer pixels: each lane's pixel is picked from
 // the cell's palette (its fill, then its blended layer pixels) by that lane's index, 16 a line.
 __attribute__((target("avx2"))) void writeCellFromPalette(uint32_t* corner, size_t stride,
-                                                          int width, const uint32_t* palette,
+                                                          int width, uint32_t fill,
+                                                          const uint32_t* overs, int count,
                                                           const uint8_t* indexes,
                                                           uint32_t lineCount) {
-    const __m256i colours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette));
+    // The palette in one register: the fill, then each of the at most seven `overs` over it as
+    // FixtureCellLayer::byteMul rounds, all at once (past `count`, the fill again).
+    const __m256i taken =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(overs), taken);
+    const __m256i d = _mm256_set1_epi32(int(fill));
+    // 255 less each pixel's alpha, on both of its 16-bit halves.
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    const __m256i a = _mm256_sub_epi16(_mm256_set1_epi16(0xff),
+                                       _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
+    const __m256i low = _mm256_set1_epi16(0x00ff), half = _mm256_set1_epi16(0x80);
+    __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), a);
+    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, low), a);
+    ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+    rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
+    const __m256i blended = _mm256_add_epi32(
+        s, _mm256_or_si256(_mm256_andnot_si256(low, ag), _mm256_srli_epi16(rb, 8)));
+    const __m256i colours = _mm256_blend_epi32(
+        _mm256_permutevar8x32_epi32(blended, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), d, 0x01);
     const __m256i shortLanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(width), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     // Written out, not a helper: no wide vector crosses a call (see the sprite blend).
@@ -112,30 +130,6 @@ __attribute__((target("avx2"))) void writeCellFromPalette(uint32_t* corner, size
                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indexes + width - 8))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(corner + width - 8), last);
     }
-}
-#endif
-
-#if defined(__x86_64__)
-// The palette of a cell of at most seven layer pixels: the fill, then each of `overs` over it
-// as FixtureCellLayer::byteMul rounds, all at once; palette[1 + count] .. [8] take the fill.
-__attribute__((target("avx2"))) void paletteOverFill(uint32_t* palette, const uint32_t* overs,
-                                                     int count, uint32_t fill) {
-    const __m256i lanes =
-        _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(overs), lanes);
-    const __m256i d = _mm256_set1_epi32(int(fill));
-    // 255 less each pixel's alpha, on both of its 16-bit halves.
-    const __m256i alpha = _mm256_srli_epi32(s, 24);
-    const __m256i a = _mm256_sub_epi16(_mm256_set1_epi16(0xff),
-                                       _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
-    const __m256i low = _mm256_set1_epi16(0x00ff), half = _mm256_set1_epi16(0x80);
-    __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), a);
-    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, low), a);
-    ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
-    rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
-    const __m256i scaled = _mm256_or_si256(_mm256_andnot_si256(low, ag), _mm256_srli_epi16(rb, 8));
-    palette[0] = fill;
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(palette + 1), _mm256_add_epi32(s, scaled));
 }
 #endif
 
@@ -309,10 +303,9 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         held.assign(m_cells.size(), 0);
     }
     auto* out = reinterpret_cast<uint32_t*>(image.bits());
-    // The cell's fill, then its shape's layer pixels blended over it: a palette of at least
-    // eight, read whole by the lane writers.
-    std::vector<uint32_t> palette(std::max(m_mostOvers + 1, kPalette + 1));
-    uint32_t* blended = palette.data() + 1;
+    // The shape's layer pixels blended over the cell's fill, for the writers that read them.
+    std::vector<uint32_t> blendedPixels(std::max(m_mostOvers, kPalette));
+    uint32_t* blended = blendedPixels.data();
     const auto stride = size_t(image.bytesPerLine()) / 4;
     const Cell* last = nullptr;
     uint32_t lastFill = 0;
@@ -358,9 +351,9 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         const bool narrow = wide != PixelLanes::Lanes::Plain && c.pixels.width() <= kLanes &&
                             shape.lineCount == uint32_t(c.pixels.height());
         if (narrow && wide == PixelLanes::Lanes::Avx2 && shape.indexesBegin != Shape::kNoIndexes) {
-            paletteOverFill(palette.data(), m_overs.data() + shape.oversBegin,
-                            int(shape.oversEnd - shape.oversBegin), fill);
-            writeCellFromPalette(corner, stride, c.pixels.width(), palette.data(),
+            writeCellFromPalette(corner, stride, c.pixels.width(), fill,
+                                 m_overs.data() + shape.oversBegin,
+                                 int(shape.oversEnd - shape.oversBegin),
                                  m_lineIndexes.data() + shape.indexesBegin, shape.lineCount);
             continue;
         }
