@@ -133,24 +133,11 @@ __attribute__((target("avx2"))) void writeCellFromPalette(uint32_t* corner, size
 }
 #endif
 
-double clampedPart(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
-
-// A part as QColor keeps it from a float (16 bits, rounded) and gives it back (8 bits).
-uint32_t partByte(double v) {
-    const auto wide = uint32_t(qRound(float(clampedPart(v)) * 65535.0f));
-    return (wide + 0x80 - ((wide + 0x80) >> 8)) >> 8;
-}
-
 }  // namespace
 
 QColor FixtureCellLayer::colourOf(const RgbaColor& c) {
     return QColor::fromRgbF(float(clampedPart(c.red)), float(clampedPart(c.green)),
                             float(clampedPart(c.blue)), float(clampedPart(c.alpha)));
-}
-
-uint32_t FixtureCellLayer::opaquePixelOf(const RgbaColor& c) {
-    if (partByte(c.alpha) != 255) return 0;
-    return 0xff000000u | partByte(c.red) << 16 | partByte(c.green) << 8 | partByte(c.blue);
 }
 
 QImage& FixtureCellLayer::begin(QSize pixels, qreal ratio) {

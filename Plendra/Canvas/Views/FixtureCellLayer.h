@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +24,10 @@ public:
     static QColor colourOf(const RgbaColor& c);
     // colourOf(c).rgba() when that colour is opaque, else 0; without making a QColor, which
     // costs more than the rest of a cell's frame.
-    static uint32_t opaquePixelOf(const RgbaColor& c);
+    static uint32_t opaquePixelOf(const RgbaColor& c) {
+        if (partByte(c.alpha) != 255) return 0;
+        return 0xff000000u | partByte(c.red) << 16 | partByte(c.green) << 8 | partByte(c.blue);
+    }
     // x * a / 255 on each byte of a premultiplied pixel, rounded as the raster engine rounds.
     static uint32_t byteMul(uint32_t x, uint32_t a) {
         uint32_t t = (x & 0xff00ffu) * a;
@@ -53,6 +58,14 @@ public:
     void compose(QImage& image, bool holdsLayer, std::vector<uint32_t>& held) const;
 
 private:
+    // A part clamped into [0, 1], 0 if it is not finite.
+    static double clampedPart(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+    // A part as QColor keeps it from a float (16 bits, rounded) and gives it back (8 bits).
+    static uint32_t partByte(double v) {
+        const auto wide = uint32_t(qRound(float(clampedPart(v)) * 65535.0f));
+        return (wide + 0x80 - ((wide + 0x80) >> 8)) >> 8;
+    }
+
     struct Cell {
         const TessaroTouchMoveView* view;
         QRect pixels;
