@@ -296,9 +296,10 @@ private:
     size_t newOutputSlot(OutputCache& cache, const TessaroTouchMoveView* view);
     LargePageVector<ViewCache> m_viewCaches;
     LargePageVector<ViewEffectsCache> m_viewEffectsCaches;
-    // Each index's colour slot, the top bit its cache's `shared`, while the views stay as they
-    // were when it was made: a layer's pass then reads 4 bytes a cell, not the view's
-    // reference and its cache. Any change of the views makes them all again.
+    // Each index's colour slot, the top bit set where the slot is also another index's
+    // (kSharedSlot), while the views stay as they were when it was made: a layer's pass then reads
+    // 4 bytes a cell, not the view's reference and its cache. Any change of the views makes them
+    // all again.
     uint32_t indexSlot(size_t index) {
         if (m_indexSlotsHold && index < m_indexSlots.size())
             if (const uint32_t known = m_indexSlots[index]; known != kNoIndexSlot) return known;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "EffectTestSupport.h"
@@ -147,35 +148,35 @@ TEST_F(EffectManagerTest, CompositionByFadeWeights) {
 
 // A frame's blend finds the lower effect's colour of a view where the writing effect lists
 // the view, when the lower one lists it there too, and else by the view: under a top that gives
-// its colours cell by cell (a plain colour) and one that makes them in runs (a rainbow), with
-// the lower layer listing the views in the top's order or in another.
-TEST_F(EffectManagerTest, AFadingTopBlendsEachViewsOwnLowerColourInAnyOrder) {
-    for (const int16_t type : {0, 1})
-        for (const bool sameOrder : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "top type " << type << ", same order " << sameOrder);
-            SetUp();
-            auto a = addFixture(0), b = addFixture(3), c = addFixture(6);
-            auto low = layer(1, 3, {rgb(255, 0, 0), rgb(0, 0, 255), rgb(0, 255, 0)});
-            low->phasing = 80;
-            play(low, {a, b, c});
-            auto top = layer(type, 5, {rgb(0, 100, 0)});
-            top->fadeIn = 100;
-            auto upper = play(top, sameOrder ? std::vector{a, b, c} : std::vector{c, b, a});
-            frameAt(nowMs + 500);
-            ASSERT_GT(upper->tessaroEffectFadeWeight, 0);
-            ASSERT_LT(upper->tessaroEffectFadeWeight, 1);
-            for (int64_t k = 0; k < 3; ++k) {
-                SCOPED_TRACE(k);
-                const ColorMix blended =
-                    manager().blendedViewColor(std::array{a, b, c}[size_t(k)].get(), 5);
-                EXPECT_EQ(rgbAt(k * 3),
-                          (std::vector<int>{channelByte(blended.red), channelByte(blended.green),
-                                            channelByte(blended.blue)}));
-            }
-            EXPECT_NE(rgbAt(0), rgbAt(6));
-            TearDown();
-        }
+// its colours cell by cell (a plain colour, type 0) and one that makes them in runs (a rainbow,
+// type 1), with the lower layer listing the views in the top's order or in another.
+class FadingTopTest : public EffectManagerTest,
+                      public testing::WithParamInterface<std::tuple<int16_t, bool>> {};
+
+TEST_P(FadingTopTest, BlendsEachViewsOwnLowerColourInAnyOrder) {
+    const auto [type, sameOrder] = GetParam();
+    auto a = addFixture(0), b = addFixture(3), c = addFixture(6);
+    auto low = layer(1, 3, {rgb(255, 0, 0), rgb(0, 0, 255), rgb(0, 255, 0)});
+    low->phasing = 80;
+    play(low, {a, b, c});
+    auto top = layer(type, 5, {rgb(0, 100, 0)});
+    top->fadeIn = 100;
+    auto upper = play(top, sameOrder ? std::vector{a, b, c} : std::vector{c, b, a});
+    frameAt(nowMs + 500);
+    ASSERT_GT(upper->tessaroEffectFadeWeight, 0);
+    ASSERT_LT(upper->tessaroEffectFadeWeight, 1);
+    for (int64_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const ColorMix blended = manager().blendedViewColor(views[size_t(k)].get(), 5);
+        EXPECT_EQ(rgbAt(k * 3),
+                  (std::vector<int>{channelByte(blended.red), channelByte(blended.green),
+                                    channelByte(blended.blue)}));
+    }
+    EXPECT_NE(rgbAt(0), rgbAt(6));
 }
+
+INSTANTIATE_TEST_SUITE_P(TopTypesAndOrders, FadingTopTest,
+                         testing::Combine(testing::Values<int16_t>(0, 1), testing::Bool()));
 
 // A run of views blended a layer at a time sums each view's channels as the view blended alone
 // does, bit for bit: whatever the weights and values (zeros of either sign, not-a-number,
