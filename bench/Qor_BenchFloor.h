@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,43 @@ inline bool benchSendAll(int fd, std::vector<mmsghdr>& messages) {
         sent += static_cast<size_t>(n);
     }
     return true;
+}
+
+// A destination's datagrams, all of one size, side by side: what a floor hands the kernel as
+// messages it cuts into them (UDP_SEGMENT).
+struct BenchGsoGroup {
+    sockaddr_in target;
+    size_t size;
+    std::vector<uint8_t> bytes;
+};
+
+// The index of `target`'s group, made if it is new; groups.size() if the group's datagrams are
+// of another size than `size`.
+inline size_t benchGroupOf(std::vector<BenchGsoGroup>& groups, const sockaddr_in& target,
+                           size_t size) {
+    size_t g = 0;
+    while (g < groups.size() && (groups[g].target.sin_port != target.sin_port ||
+                                 groups[g].target.sin_addr.s_addr != target.sin_addr.s_addr))
+        ++g;
+    if (g == groups.size()) groups.push_back({target, size, {}});
+    return groups[g].size == size ? g : groups.size();
+}
+
+// The room of a message's request to be cut.
+struct BenchCutControl {
+    alignas(cmsghdr) unsigned char bytes[CMSG_SPACE(sizeof(uint16_t))];
+};
+
+// Asks the kernel to cut the message into datagrams of `size` bytes.
+inline void benchCutInto(msghdr& header, BenchCutControl& control, size_t size) {
+    header.msg_control = control.bytes;
+    header.msg_controllen = sizeof(control.bytes);
+    cmsghdr* segment = CMSG_FIRSTHDR(&header);
+    segment->cmsg_level = SOL_UDP;
+    segment->cmsg_type = UDP_SEGMENT;
+    segment->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+    const auto cut = static_cast<uint16_t>(size);
+    std::memcpy(CMSG_DATA(segment), &cut, sizeof(cut));
 }
 
 // Prepared datagrams handed to the kernel with sendmmsg, one message per datagram, nothing

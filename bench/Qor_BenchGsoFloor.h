@@ -2,14 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/udp.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,12 +39,8 @@ public:
     bool add(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) {
         sockaddr_in target{};
         if (!benchTarget(address, port, target) || bytes.empty()) return false;
-        size_t g = 0;
-        while (g < _groups.size() && (_groups[g].target.sin_port != target.sin_port ||
-                                      _groups[g].target.sin_addr.s_addr != target.sin_addr.s_addr))
-            ++g;
-        if (g == _groups.size()) _groups.push_back({target, bytes.size(), {}});
-        if (_groups[g].size != bytes.size()) return false;
+        const size_t g = benchGroupOf(_groups, target, bytes.size());
+        if (g == _groups.size()) return false;
         _groups[g].bytes.insert(_groups[g].bytes.end(), bytes.begin(), bytes.end());
         return true;
     }
@@ -77,12 +71,6 @@ public:
     }
 
 private:
-    struct Group {
-        sockaddr_in target;
-        size_t size;
-        std::vector<uint8_t> bytes;
-    };
-
     static double pThreadCpu() {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -116,29 +104,22 @@ private:
     bool pSendShare(size_t thread) {
         bool ok = _sockets[thread] >= 0;
         for (size_t g = thread; ok && g < _groups.size(); g += _threadCount) {
-            Group& group = _groups[g];
+            BenchGsoGroup& group = _groups[g];
             iovec part{group.bytes.data(), group.bytes.size()};
-            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint16_t))] = {};
+            BenchCutControl control{};
             msghdr header{};
             header.msg_name = &group.target;
             header.msg_namelen = sizeof(sockaddr_in);
             header.msg_iov = &part;
             header.msg_iovlen = 1;
-            header.msg_control = control;
-            header.msg_controllen = sizeof(control);
-            cmsghdr* segment = CMSG_FIRSTHDR(&header);
-            segment->cmsg_level = SOL_UDP;
-            segment->cmsg_type = UDP_SEGMENT;
-            segment->cmsg_len = CMSG_LEN(sizeof(uint16_t));
-            const auto size = static_cast<uint16_t>(group.size);
-            std::memcpy(CMSG_DATA(segment), &size, sizeof(size));
+            benchCutInto(header, control, group.size);
             ok = sendmsg(_sockets[thread], &header, 0) == ssize_t(group.bytes.size());
         }
         return ok;
     }
 
     const size_t _threadCount;
-    std::vector<Group> _groups;
+    std::vector<BenchGsoGroup> _groups;
     std::vector<int> _sockets;
     std::vector<std::thread> _threads;
     std::mutex _mutex;

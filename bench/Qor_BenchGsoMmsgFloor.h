@@ -2,14 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/udp.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,13 +28,9 @@ public:
         if (!_messages.empty() || bytes.empty() || bytes.size() > kMaxBytes ||
             !benchTarget(address, port, target))
             return false;
-        size_t g = 0;
-        while (g < _groups.size() && (_groups[g].target.sin_port != target.sin_port ||
-                                      _groups[g].target.sin_addr.s_addr != target.sin_addr.s_addr))
-            ++g;
-        if (g == _groups.size()) _groups.push_back({target, bytes.size(), {}});
-        Group& group = _groups[g];
-        if (group.size != bytes.size()) return false;
+        const size_t g = benchGroupOf(_groups, target, bytes.size());
+        if (g == _groups.size()) return false;
+        BenchGsoGroup& group = _groups[g];
         _places.push_back({g, group.bytes.size()});
         group.bytes.insert(group.bytes.end(), bytes.begin(), bytes.end());
         return true;
@@ -59,26 +53,18 @@ private:
     static constexpr size_t kMaxSegments = 64;
     static constexpr size_t kMaxBytes = 65507;
 
-    struct Group {
-        sockaddr_in target;
-        size_t size;
-        std::vector<uint8_t> bytes;
-    };
     struct Place {
         size_t group, offset;
-    };
-    struct Control {
-        alignas(cmsghdr) unsigned char bytes[CMSG_SPACE(sizeof(uint16_t))];
     };
 
     void pBuildMessages() {
         size_t count = 0;
-        for (const Group& group : _groups) count += pRuns(group);
+        for (const BenchGsoGroup& group : _groups) count += pRuns(group);
         _vectors.assign(count, {});
         _messages.assign(count, {});
         _controls.assign(count, {});
         size_t m = 0;
-        for (Group& group : _groups) {
+        for (BenchGsoGroup& group : _groups) {
             const size_t perRun = pPerRun(group) * group.size;
             for (size_t at = 0; at < group.bytes.size(); at += perRun, ++m) {
                 const size_t length = std::min(perRun, group.bytes.size() - at);
@@ -89,30 +75,23 @@ private:
                 header.msg_iov = &_vectors[m];
                 header.msg_iovlen = 1;
                 if (length == group.size) continue;
-                header.msg_control = _controls[m].bytes;
-                header.msg_controllen = sizeof(_controls[m].bytes);
-                cmsghdr* segment = CMSG_FIRSTHDR(&header);
-                segment->cmsg_level = SOL_UDP;
-                segment->cmsg_type = UDP_SEGMENT;
-                segment->cmsg_len = CMSG_LEN(sizeof(uint16_t));
-                const auto cut = static_cast<uint16_t>(group.size);
-                std::memcpy(CMSG_DATA(segment), &cut, sizeof(cut));
+                benchCutInto(header, _controls[m], group.size);
             }
         }
     }
-    static size_t pPerRun(const Group& group) {
+    static size_t pPerRun(const BenchGsoGroup& group) {
         const size_t fit = kMaxBytes / group.size;
         return fit < kMaxSegments ? fit : kMaxSegments;
     }
-    static size_t pRuns(const Group& group) {
+    static size_t pRuns(const BenchGsoGroup& group) {
         const size_t perRun = pPerRun(group) * group.size;
         return (group.bytes.size() + perRun - 1) / perRun;
     }
 
     BenchUdpSocket _socket;
-    std::vector<Group> _groups;
+    std::vector<BenchGsoGroup> _groups;
     std::vector<Place> _places;
     std::vector<iovec> _vectors;
     std::vector<mmsghdr> _messages;
-    std::vector<Control> _controls;
+    std::vector<BenchCutControl> _controls;
 };
