@@ -30,6 +30,7 @@
 #include "Effects/EffectEngine.h"
 #include "Playback/PlayedScenes.h"
 #include "Plendra_BenchFolder.h"
+#include "Plendra_BenchStoreSettings.h"
 #include "Scenes/Views/LayerSelectorViewController.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Stage/FixtureViewModel.h"
@@ -263,8 +264,7 @@ void BM_BasicLayerOnTenMatrices(benchmark::State& state) {
         if (added.of["TessaroFixturePosition"].inserted.size() < size_t(Matrices * 28))
             state.SkipWithError("the layer's cells are not stored");
         Db plain(before);
-        if (!plain.exec("PRAGMA foreign_keys = ON") || !plain.exec("PRAGMA synchronous = FULL") ||
-            !plain.exec("PRAGMA journal_mode = WAL") ||
+        if (!PlendraBench::storeSettings(plain.handle) ||
             // The log made and written once, as the app's is by its earlier saves.
             !plain.exec("CREATE TABLE warm(x)") || !plain.exec("DROP TABLE warm"))
             state.SkipWithError("floor file refused");

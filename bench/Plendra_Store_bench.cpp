@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Plendra_BenchFolder.h"
+#include "Plendra_BenchStoreSettings.h"
 #include "Store/ChannelKinds.h"
 #include "Store/ObjectContext.h"
 #include "Store/StoreEntities.h"
@@ -150,9 +151,8 @@ double preparedInserts(const std::string& path, const SavedFile& saved) {
     auto exec = [&](const std::string& sql) {
         return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && exec("PRAGMA foreign_keys = ON") &&
-              exec("PRAGMA synchronous = FULL") && exec("PRAGMA cache_size = -32768") &&
-              exec("PRAGMA journal_mode = WAL") && exec("BEGIN IMMEDIATE");
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && PlendraBench::storeSettings(db) &&
+              exec("BEGIN IMMEDIATE");
     // The tables as a new store file has them before its first save, the log written once.
     for (const auto& sql : saved.schema) ok = ok && exec(sql);
     ok = ok && exec("COMMIT");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Effects/EffectEngine.h"
+#include "Plendra_BenchStoreSettings.h"
 #include "Scenes/WizardViewModel.h"
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
@@ -102,11 +103,9 @@ void BM_PlainSqliteInsert(benchmark::State& state) {
                      "PRIMARY KEY, layer INTEGER, position REAL, red REAL);",
                      nullptr, nullptr, nullptr);
         // The store's settings, and a first write that makes the log.
-        if (sqlite3_exec(
-                db,
-                "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL; PRAGMA cache_size = "
-                "-32768; PRAGMA journal_mode = WAL; CREATE TABLE warm(x); DROP TABLE warm;",
-                nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (!PlendraBench::storeSettings(db) ||
+            sqlite3_exec(db, "CREATE TABLE warm(x); DROP TABLE warm;", nullptr, nullptr, nullptr) !=
+                SQLITE_OK)
             state.SkipWithError("floor file refused");
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
