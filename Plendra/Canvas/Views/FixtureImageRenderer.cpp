@@ -238,8 +238,8 @@ void FixtureImageRenderer::updateFixturesImage() {
     // make it usable: the look, which reads every view, is not noted (a drag mostly moves other
     // views, or these without parting them).
     if (useCellLayer && !(m_layerBlocked && blockersOverlap(labelFont(image)))) {
-        noteLayerLook();
-        if (m_lookChanged || m_labelStamp != m_layerLabelStamp) {
+        const bool lookChanged = noteLayerLook();
+        if (lookChanged || m_labelStamp != m_layerLabelStamp) {
             m_layerLabelStamp = m_labelStamp;
             m_layerUsable = buildLayer(image);
         }
@@ -851,7 +851,7 @@ void FixtureImageRenderer::takeLook() {
     }
 }
 
-void FixtureImageRenderer::noteLayerLook() {
+bool FixtureImageRenderer::noteLayerLook() {
     const auto& entries = m_model.fixturesDictionary;
     LookNotes note(m_layerLook);
     noteFrameLook(note);
@@ -879,7 +879,7 @@ void FixtureImageRenderer::noteLayerLook() {
             if (cell) note.rect(cell->frame());
         }
     }
-    m_lookChanged = note.changed();
+    return note.changed();
 }
 
 FixtureImageRenderer::Plan FixtureImageRenderer::planOf(size_t i, LayerCells& cells) const {

@@ -89,8 +89,8 @@ private:
 
     // The labels' texts for this frame.
     void takeLook();
-    // Notes what the layer is made from over the kept look; m_lookChanged says if it differed.
-    void noteLayerLook();
+    // Notes what the layer is made from over the kept look; true if it differed.
+    bool noteLayerLook();
     using LayerCells = std::vector<std::pair<const TessaroTouchMoveView*, QRect>>;
     // How a frame draws view `i` over the layer; the cells it fills are added to `cells`.
     Plan planOf(size_t i, LayerCells& cells) const;
@@ -137,10 +137,9 @@ private:
                           double h, float alpha) const;
 
     FixtureModel& m_model;
-    // What the layer was painted from: the views' places and looks, and the labels; and
-    // whether this frame's look differs from it (the kept look is then this frame's).
+    // What the layer was painted from: the views' places and looks, and the labels (once noted,
+    // this frame's).
     std::vector<uint64_t> m_layerLook;
-    bool m_lookChanged = false;
     std::vector<FrameLabel> m_labels;
     uint64_t m_layerLabelStamp = 0;  // the labels' stamp the layer was painted with
     bool m_labelsShown = false;
