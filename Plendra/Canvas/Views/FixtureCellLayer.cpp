@@ -12,6 +12,7 @@
 #endif
 
 #include "Canvas/Views/PixelLanes.h"
+#include "Canvas/Views/PixelOverLanes.h"
 #include "Ground/TessaroTouchMoveView.h"
 
 namespace Plendra {
@@ -96,19 +97,12 @@ __attribute__((target("avx2"))) void writeCellFromPalette(uint32_t* corner, size
     // FixtureCellLayer::byteMul rounds, all at once (past `count`, the fill again).
     const __m256i taken =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(overs), taken);
+    using Pixels = PixelVector<32>::Pixels;
+    const auto s = Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(overs), taken));
     const __m256i d = _mm256_set1_epi32(int(fill));
-    // 255 less each pixel's alpha, on both of its 16-bit halves.
-    const __m256i alpha = _mm256_srli_epi32(s, 24);
-    const __m256i a = _mm256_sub_epi16(_mm256_set1_epi16(0xff),
-                                       _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
-    const __m256i low = _mm256_set1_epi16(0x00ff), half = _mm256_set1_epi16(0x80);
-    __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), a);
-    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, low), a);
-    ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
-    rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
-    const __m256i blended = _mm256_add_epi32(
-        s, _mm256_or_si256(_mm256_andnot_si256(low, ag), _mm256_srli_epi16(rb, 8)));
+    Pixels over;
+    PLENDRA_BLEND_LANES(Pixels, PixelVector<32>::Parts, s, Pixels(d), over);
+    const auto blended = __m256i(over);
     const __m256i colours = _mm256_blend_epi32(
         _mm256_permutevar8x32_epi32(blended, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), d, 0x01);
     const __m256i shortLanes =

@@ -10,6 +10,7 @@
 
 #include "Canvas/Views/FixtureCellLayer.h"
 #include "Canvas/Views/PixelLanes.h"
+#include "Canvas/Views/PixelOverLanes.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -17,41 +18,15 @@ namespace Plendra {
 
 namespace {
 
-// A vector of `Bytes` bytes: pixels, or the 16-bit halves of them.
-template <int Bytes>
-struct Lanes {
-    typedef uint32_t Pixels __attribute__((vector_size(Bytes)));
-    typedef uint16_t Parts __attribute__((vector_size(Bytes)));
-};
-
-// The two halves of each pixel of d, alpha and green in `ag`, red and blue in `rb`, each times
-// its `a` and rounded as the raster engine rounds: the result in each half's high byte.
-#define PLENDRA_SCALED_HALVES(Parts, d, a, ag, rb)                  \
-    Parts ag = (Parts(d) >> 8) * (a), rb = (Parts(d) & 0xff) * (a); \
-    ag += (ag >> 8) + 0x80;                                         \
-    rb += (rb >> 8) + 0x80
-
-// Each byte of d times (255 - the pixel's alpha), rounded as the raster engine rounds, plus s,
-// on vectors of pixels of any width: every lane as the single pixel's step gives it. Written
-// out in each function that blends, so no wide vector crosses a call between code built for
-// the wide instructions and code that is not (clang refuses such a call).
-#define PLENDRA_BLEND_LANES(Pixels, Parts, s, d, out)          \
-    do {                                                       \
-        const Pixels left = 255 - ((s) >> 24);                 \
-        const auto a = Parts(left | left << 16);               \
-        PLENDRA_SCALED_HALVES(Parts, d, a, ag, rb);            \
-        (out) = (s) + (Pixels(ag & 0xff00) | Pixels(rb >> 8)); \
-    } while (false)
-
 inline void blendRow(const uint32_t* s, uint32_t* d, int width) {
     int x = 0;
     // Four at once.
     for (; x + 4 <= width; x += 4) {
-        Lanes<16>::Pixels src, dst;
+        PixelVector<16>::Pixels src, dst;
         std::memcpy(&src, s + x, sizeof src);
         if (!(src[0] | src[1] | src[2] | src[3])) continue;
         std::memcpy(&dst, d + x, sizeof dst);
-        PLENDRA_BLEND_LANES(Lanes<16>::Pixels, Lanes<16>::Parts, src, dst, dst);
+        PLENDRA_BLEND_LANES(PixelVector<16>::Pixels, PixelVector<16>::Parts, src, dst, dst);
         std::memcpy(d + x, &dst, sizeof dst);
     }
     for (; x < width; ++x) {
@@ -84,10 +59,10 @@ void stackPlain(const uchar* const* ground, uchar* to, qsizetype toStride, const
 
 // Sixteen pixels of `src` over `dst`; a transparent pixel leaves its `dst` as it is.
 PLENDRA_WIDE inline __m512i blend16(__m512i src, __m512i dst) {
-    using Pixels = Lanes<64>::Pixels;
+    using Pixels = PixelVector<64>::Pixels;
     const Pixels s = Pixels(src), d = Pixels(dst);
     Pixels out;
-    PLENDRA_BLEND_LANES(Pixels, Lanes<64>::Parts, s, d, out);
+    PLENDRA_BLEND_LANES(Pixels, PixelVector<64>::Parts, s, d, out);
     return __m512i(out);
 }
 
@@ -169,7 +144,7 @@ inline __attribute__((always_inline, target("avx2"))) bool placeLayers(
 // What the stack's steps take of a register of `Bytes`: its pixels, how many.
 template <int Bytes>
 struct StepsOf {
-    using Pixels = typename Lanes<Bytes>::Pixels;
+    using Pixels = typename PixelVector<Bytes>::Pixels;
     static constexpr int kLanes = Bytes / 4;
 };
 
@@ -193,7 +168,7 @@ struct Avx2Steps : StepsOf<32> {
     // halves by one shuffle instead of two shifts and an or, and the halves' high bytes picked
     // into one pixel by one blend instead of a mask and an or.
     PLENDRA_STEPS Pixels over(Pixels s, Pixels d) {
-        using Parts = Lanes<32>::Parts;
+        using Parts = PixelVector<32>::Parts;
         const __m256i spread =
             _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,
                              -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
@@ -234,7 +209,7 @@ struct Avx512Steps : StepsOf<64> {
     }
     PLENDRA_STEPS bool none(Pixels v) { return !_mm512_test_epi32_mask(__m512i(v), __m512i(v)); }
     PLENDRA_STEPS Pixels over(Pixels s, Pixels d) {
-        using Parts = Lanes<64>::Parts;
+        using Parts = PixelVector<64>::Parts;
         // Bytes 3, 7, 11 and 15 of each 128 bits, each twice, zeros between.
         const __m512i spread =
             _mm512_set4_epi32(int(0xff0fff0f), int(0xff0bff0b), int(0xff07ff07), int(0xff03ff03));
