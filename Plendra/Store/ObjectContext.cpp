@@ -349,13 +349,10 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
         if (!checkStoredRows(reason)) return refuse("The store file is damaged.", reason);
     }
 
-    // A whole first save fits in the page cache, so nothing spills to the log
-    // before the commit.
-    if (!m_db.exec("PRAGMA foreign_keys = ON") || !m_db.exec("PRAGMA synchronous = FULL") ||
-        !m_db.exec("PRAGMA cache_size = -32768"))
+    if (!m_db.exec(kFileSettings))
         return refuse("The store file could not be opened.", m_db.error());
     {
-        auto* s = m_statements->get("PRAGMA journal_mode = WAL");
+        auto* s = m_statements->get(kLogMode);
         std::string mode;
         if (s && s->step() == SQLITE_ROW) {
             StoreValue answer = s->column(0);

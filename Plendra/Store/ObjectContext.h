@@ -29,6 +29,12 @@ public:
     // Opens or makes the store file. A file of a newer version, or one that is
     // not a store, is refused and left untouched.
     static OpenResult open(const std::string& path);
+    // The settings the file is opened on, and its log's mode, asked apart so that its answer
+    // is checked. A whole first save fits in the page cache, so nothing spills to the log
+    // before the commit.
+    static constexpr const char* kFileSettings =
+        "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768;";
+    static constexpr const char* kLogMode = "PRAGMA journal_mode = WAL";
 
     ~ObjectContext();
     ObjectContext(const ObjectContext&) = delete;
