@@ -201,7 +201,8 @@ TEST(TessaroFileManagerConcurrency, ListenersComingAndGoingOnTheMainQueueWhileLo
     manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
     manager->installDefaultLibraryFile("RGBW", "FYXLibrary/RGBW.fyx2");
     Heard heard;
-    std::unique_ptr<Notices> notices;
+    // One listener from the start: a load quicker than the first wait still has one to tell.
+    auto notices = std::make_unique<Notices>(*manager, heard);
     manager->startLoading();
     for (int i = 0; i < 2000 && !manager->waitUntilLoaded(std::chrono::milliseconds(1)); ++i) {
         notices.reset();
