@@ -18,6 +18,7 @@ struct RecordingEnumerate : CallBackEnumerate {
     void onBusError(Qor_BusType bus, const std::shared_ptr<Qor_ErrorCode>& error) override {
         events.push_back("bus " + std::to_string(toRaw(bus)));
         errors.insert(error.get());
+        kept.push_back(error);
     }
     void onDeviceFound(Qor_BusType bus, Qor_SupportState support, const std::string& model,
                        const std::string& description) override {
@@ -30,6 +31,7 @@ struct RecordingEnumerate : CallBackEnumerate {
         kept.push_back(error);
     }
     std::vector<std::string> events;
+    // Every error is kept: a freed one's address may be the next one's.
     std::set<const Qor_ErrorCode*> errors;
     std::vector<std::shared_ptr<Qor_ErrorCode>> kept;
 };
