@@ -11,6 +11,7 @@
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexTryLocker.h"
 #include "Runtime/Qor_System.h"
 #include "Runtime/Qor_Thread.h"
 #include "Runtime/Qor_ThreadPool.h"
@@ -22,28 +23,9 @@ Qor_ThreadPool* libraryPool() {
     return library ? library->getThreadPool() : nullptr;
 }
 
-// Unlocks the device mutex on every way out unless released earlier.
-class DeviceTryLock {
-public:
-    explicit DeviceTryLock(Qor_Mutex& mutex) : _mutex(mutex), _locked(mutex.tryLock()) {}
-    ~DeviceTryLock() { release(); }
-    bool locked() const { return _locked; }
-    void retry() {
-        if (!_locked) _locked = _mutex.tryLock();
-    }
-    void release() {
-        if (_locked) _mutex.unlock();
-        _locked = false;
-    }
-
-private:
-    Qor_Mutex& _mutex;
-    bool _locked;
-};
-
 // Its mutex or its command channel is taken: an alive would wait.
 bool busyForAlive(Qor_OrbNetDevice& device) {
-    DeviceTryLock lock(device);
+    Qor_MutexTryLocker lock(device);
     return !lock.locked() || device.isTcpCommunicating();
 }
 
@@ -83,7 +65,7 @@ bool Qor_OrbNetDevice::pAliveMayStart() const {
 }
 
 bool Qor_OrbNetDevice::sendAlive() {
-    DeviceTryLock device(*this);
+    Qor_MutexTryLocker device(*this);
     if (!device.locked()) {
         QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
         return false;
@@ -116,7 +98,12 @@ bool Qor_OrbNetDevice::sendAlive() {
 }
 
 bool Qor_OrbNetDevice::sendAlive_NoReply() {
-    Qor_MutexLocker locker(this);
+    // The alive job must not wait for the device: its holder may be stopping that job.
+    Qor_MutexTryLocker device(*this);
+    if (!device.locked()) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
     if (!checkAll(false, false)) return false;
     std::vector<uint8_t>& buffer = tcpSendBuffer();
     fillSendBufferFrame(buffer.data(), buffer.size(), getOrbNetDeviceType(), OpPoll);
@@ -125,7 +112,7 @@ bool Qor_OrbNetDevice::sendAlive_NoReply() {
 }
 
 bool Qor_OrbNetDevice::sendAlive_Async() {
-    DeviceTryLock device(*this);
+    Qor_MutexTryLocker device(*this);
     if (!device.locked()) {
         QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
         return false;
@@ -339,7 +326,7 @@ bool Qor_OrbNetDevice::PeriodicAliveJob::pCloseDevice(Qor_OrbNetDevice& device,
                                                       Qor_DeviceState state, Qor_ErrorCode error) {
     // Whoever holds the device may be closing it, or stopping the alive: either stops this
     // job and waits for it under the device mutex, so the job never waits for that mutex.
-    DeviceTryLock lock(device);
+    Qor_MutexTryLocker lock(device);
     while (!lock.locked()) {
         if (isAborted()) return false;
         Qor_Thread::msleep(TryLockStepMs);

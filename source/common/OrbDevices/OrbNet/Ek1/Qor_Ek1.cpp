@@ -11,6 +11,7 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexTryLocker.h"
 #include "Runtime/Qor_Thread.h"
 
 namespace {
@@ -190,7 +191,12 @@ bool Qor_Ek1::storeSettings(bool) {
 }
 
 bool Qor_Ek1::sendAlive() {
-    Qor_MutexLocker locker(this);
+    // The alive job must not wait for the device: its holder may be stopping that job.
+    Qor_MutexTryLocker device(*this);
+    if (!device.locked()) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
     if (!checkAll(false, false)) return false;
     pFrame(OpAliveFrame);
     return pSendFrame();

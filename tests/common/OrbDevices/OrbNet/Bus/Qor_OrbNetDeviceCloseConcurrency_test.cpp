@@ -1,44 +1,12 @@
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "ObjectModel/Qor_Device.h"
 #include "OrbNetBusFixture.h"
+#include "support/HangGuard.h"
 
 namespace {
-
-// Ends the program when a step does not finish in time: a deadlock fails the test instead of
-// hanging it until the runner's time-out.
-class HangGuard {
-public:
-    HangGuard(const char* step, std::chrono::seconds limit)
-        : _watch([this, step, limit] {
-              std::unique_lock<std::mutex> lock(_lock);
-              if (!_done.wait_for(lock, limit, [this] { return _finished; })) {
-                  std::fprintf(stderr, "deadlock: %s did not end within %lld s\n", step,
-                               static_cast<long long>(limit.count()));
-                  std::_Exit(EXIT_FAILURE);
-              }
-          }) {}
-    ~HangGuard() {
-        {
-            std::lock_guard<std::mutex> lock(_lock);
-            _finished = true;
-        }
-        _done.notify_all();
-        _watch.join();
-    }
-
-private:
-    std::mutex _lock;
-    std::condition_variable _done;
-    bool _finished = false;
-    std::thread _watch;
-};
 
 class OrbNetDeviceCloseConcurrency : public OrbNetBusFixture {
 protected:
@@ -92,4 +60,35 @@ TEST_F(OrbNetDeviceCloseConcurrency, APeerCloseWhileTheDeviceIsHeldToStopTheAliv
     }
     // The device still answers and opens.
     EXPECT_NE(openVarn(), nullptr) << errorLines();
+}
+
+// The older families' alive expects no answer and was sent under the device mutex, taken as
+// any caller takes it. Due while a caller held the device, it waited there, and a close by
+// that caller waited for it: the close never ended. Now it finds the device taken and comes
+// back a second later.
+TEST_F(OrbNetDeviceCloseConcurrency,
+       AnAliveWithoutAnswerDueWhileTheDeviceIsHeldLetsItsHolderCloseAndComesBack) {
+    auto closed = startDevice(5, {{"family", "Drune_U1"}});
+    auto released = startDevice(6, {{"family", "Drune_U1"}});
+    ASSERT_EQ(2u, enumerateQuickly(400)) << errorLines();
+    TestOrbNetModel* devices[] = {listed("10.77.0.5"), listed("10.77.0.6")};
+    for (TestOrbNetModel* device : devices) {
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+        ASSERT_TRUE(device->isSendAliveEnabled());
+    }
+    const auto opened = std::chrono::steady_clock::now();
+    {
+        HangGuard guard("a close while the alive was due", std::chrono::seconds(30));
+        for (TestOrbNetModel* device : devices) device->lock();
+        // The first alive is due 10 s after the open.
+        std::this_thread::sleep_until(opened + std::chrono::milliseconds(10600));
+        devices[0]->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        devices[0]->unlock();
+        devices[1]->unlock();
+    }
+    EXPECT_FALSE(devices[0]->isSendAliveEnabled());
+    EXPECT_TRUE(released->waitForRecord("keep-alive", {}, 2500)) << errorLines();
+    EXPECT_EQ(Qor_DeviceState_Open, devices[1]->getDeviceState());
+    EXPECT_TRUE(closed->records("keep-alive").empty());
 }

@@ -11,6 +11,7 @@
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Ek1Fixture.h"
 #include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "support/HangGuard.h"
 #include "support/Network/PacketCapture.h"
 #include "support/ToolRun.h"
 
@@ -210,4 +211,26 @@ TEST_F(Ek1Road, OpensOnlyWithPort2430) {
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
     EXPECT_EQ("ok 0", emulator->command("connections"));
     ::close(holder);
+}
+
+// Its alive frame was sent under the device mutex, taken as any caller takes it. Due while a
+// caller held the device, it waited there, and a close by that caller waited for it: the close
+// never ended. Now it finds the device taken and comes back a second later.
+TEST_F(Ek1Road, AnAliveDueWhileTheDeviceIsHeldLetsItsHolderClose) {
+    startEk1();
+    Qor_Ek1* device = openEk1();
+    ASSERT_NE(device, nullptr);
+    const auto opened = std::chrono::steady_clock::now();
+    ASSERT_TRUE(device->isSendAliveEnabled());
+    const size_t alivesBefore = framesOf(0).size();
+    {
+        HangGuard guard("a close while the alive was due", std::chrono::seconds(30));
+        device->lock();
+        // The first alive is due 10 s after the open.
+        std::this_thread::sleep_until(opened + std::chrono::milliseconds(10600));
+        device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        device->unlock();
+    }
+    EXPECT_FALSE(device->isSendAliveEnabled());
+    EXPECT_EQ(alivesBefore, framesOf(0).size());
 }
