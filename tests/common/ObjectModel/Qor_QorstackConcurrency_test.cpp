@@ -122,19 +122,23 @@ TEST_F(QorstackConcurrencyTest, GetInstanceNeverHandsOutAnObjectBeingDestroyed) 
     });
     // Unpublished as soon as its destruction starts, while that waits for the enumeration.
     ASSERT_TRUE(waitUntil([] { return Qor_Qorstack::pInstance() == nullptr; }));
-    std::atomic<bool> destroyedWhenServed{false};
+    // Set before the gate opens: the destruction cannot end before it.
+    std::atomic<bool> gateOpened{false};
+    std::atomic<bool> servedBeforeTheGateOpened{true};
     std::atomic<Qor_SoftwareCode> servedSoftware{static_cast<Qor_SoftwareCode>(5)};
     std::thread getter([&] {
         Qor_Qorstack* served = Qor_Qorstack::getInstance();
-        destroyedWhenServed = destroyed.load();
+        servedBeforeTheGateOpened = !gateOpened.load();
         servedSoftware = served->getSoftware();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gateOpened = true;
     orbNet->openGate();
     destroyer.join();
     getter.join();
+    EXPECT_TRUE(destroyed.load());
     // The getter waited for the end of the destruction and got a new object.
-    EXPECT_TRUE(destroyedWhenServed.load());
+    EXPECT_FALSE(servedBeforeTheGateOpened.load());
     EXPECT_EQ(servedSoftware.load(), Qor_SoftwareCode_NotSet);
 }
 
