@@ -162,7 +162,9 @@ public:
     void removeClosedDevice();
     void deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
     // The rest of deviceDisconnected for a device its caller closed already as disconnected.
-    void reportDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
+    // While the bus is held it waits, unless giveUp turns true (the caller is waited for).
+    void reportDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr,
+                            const std::atomic<bool>* giveUp = nullptr);
     void pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool erase);
     // A discovered device that was lost and left the list (by family and serial) is searched
     // for: the alive thread polls every second for LostSearchMs, until it is listed again, so

@@ -184,10 +184,12 @@ void Qor_OrbNetDevice::pStopPeriodicSendAlive() {
         delete job;
         return;
     }
+    _alive->awaited = true;
     while (_alive->job) {
         _alive->job->abortJob();
         _alive->condition.wait(&_alive->lock, 1000);
     }
+    _alive->awaited = false;
 }
 
 void Qor_OrbNetDevice::AliveLink::peerClosed(Qor_TcpSocket* socket) {
@@ -310,7 +312,7 @@ uint64_t Qor_OrbNetDevice::PeriodicAliveJob::pRunOnce(Qor_OrbNetDevice* device) 
                 return 0;
             abortJob();
             // Out of the device mutex: the bus's locks come before it.
-            if (bus) bus->reportDisconnected(device, true);
+            if (bus) bus->reportDisconnected(device, true, nullptr, &_link->awaited);
             return 0;
         }
         case Qor_Error_Qor_DeviceNotOpened:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,8 @@ struct Qor_OrbNetDevice::AliveLink {
     Qor_TcpSocket* closedSocket = nullptr;
     // A report that came while the job ran: its next run is at once.
     bool hurry = false;
+    // The device waits for the running job to end, maybe holding what the job would wait for.
+    std::atomic<bool> awaited{false};
 };
 
 // The periodic alive of one device on the library's thread pool. Queued by its device,

@@ -298,14 +298,16 @@ void Qor_OrbNetBus::deviceDisconnected(Qor_OrbNetDevice*& device, bool report, b
     reportDisconnected(device, report, removed);
 }
 
-void Qor_OrbNetBus::reportDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed) {
+void Qor_OrbNetBus::reportDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed,
+                                       const std::atomic<bool>* giveUp) {
     if (!device || isManualDevice(device)) return;
     const uint32_t type = static_cast<uint32_t>(device->getOrbNetDeviceType());
     const uint32_t serial = device->getSerialNumber();
     // A bus being torn down holds its own mutex (the library's lockAll, then the end of its
-    // destructor): the caller (an alive job the teardown waits for) must not wait for it.
+    // destructor), or cleans its list and frees the device: the caller (an alive job that
+    // teardown or that device waits for) must not wait for it.
     while (!tryLock()) {
-        if (isAboutToBeDestroyed()) return;
+        if (isAboutToBeDestroyed() || (giveUp && giveUp->load())) return;
         Qor_Thread::msleep(5);
     }
     // Nor is a departure reported once the teardown began (its destructor lists the device).

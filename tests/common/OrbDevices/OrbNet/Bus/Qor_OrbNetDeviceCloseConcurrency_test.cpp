@@ -92,3 +92,25 @@ TEST_F(OrbNetDeviceCloseConcurrency,
     EXPECT_EQ(Qor_DeviceState_Open, devices[1]->getDeviceState());
     EXPECT_TRUE(closed->records("keep-alive").empty());
 }
+
+// The alive job that finds its device lost reports it to the bus and waits for the bus mutex.
+// A caller who held the bus and cleaned its list freed the device, which waited for that job:
+// neither ended. The job now gives up its report when its device waits for it to end.
+TEST_F(OrbNetDeviceCloseConcurrency, ALossFoundWhileTheBusIsHeldToCleanItsListEnds) {
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
+    TestOrbNetModel* device = openVarn();
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
+    {
+        HangGuard guard("cleaning the list while a loss was reported", std::chrono::seconds(20));
+        bus()->lock();
+        ASSERT_TRUE(emulator->commandOk("drop"));
+        // The socket reports the end, and the alive job closes the device and reports it.
+        ASSERT_TRUE(waitUntil([&] { return !device->isOpen(); }, 3000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        bus()->closeAndCleanDeviceList();
+        bus()->unlock();
+    }
+    EXPECT_EQ(0u, bus()->getDeviceCount());
+    // The device still answers and opens.
+    EXPECT_NE(openVarn(), nullptr) << errorLines();
+}
