@@ -116,7 +116,10 @@ Qor_HttpConnection* Qor_HttpConnectionManager::getConnection(const Qor_WString& 
     }
     const Qor_HostAddress address = Qor_HostAddress::getHostByName(host);
     if (Qor_LibraryServices::get().getSoftwareProfileOrStandard().isInInternetOfflineMode()) {
-        Qor_NetworksManager* networks = libQRV() ? libQRV()->getNetworksManager() : nullptr;
+        // The library that exists: a check run while it is destroyed neither waits for
+        // that nor makes a new one.
+        Qor_Qorstack* library = Qor_Qorstack::pInstance();
+        Qor_NetworksManager* networks = library ? library->getNetworksManager() : nullptr;
         if (!networks || !networks->haveReachableNetworks(address)) {
             QOR_SET_ERROR(Qor_Error_System_Network_is_unreachable,
                           "Qor is in Internet offline mode. Only local network communication "

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "Http/Qor_HttpConnection.h"
 #include "Http/Qor_HttpRequestResult.h"
@@ -103,6 +107,42 @@ TEST_F(HttpConnectionManagerOffline, OnlyLocalHostsInOfflineMode) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_is_unreachable);
     EXPECT_TRUE(lastErrorMessageHas(
         "Qor is in Internet offline mode. Only local network communication are allowed."));
+}
+
+// Offline, with the standard profile's buses.
+class OfflineBusesProfile : public Qor_StandardSoftwareProfile {
+public:
+    bool shouldBeDeletedByQor() const override { return false; }
+    bool isInInternetOfflineMode() const override { return true; }
+};
+
+// A check made while the library is being destroyed (a reachability job its pool runs before
+// it ends) asked for the library and waited for its end, which waited for that job; then it
+// would have made a new library. It now finds none, and the host unreachable.
+TEST_F(HttpConnectionManagerOffline, ACheckDuringTheLibrarysDestructionNeitherWaitsNorMakesOne) {
+    static OfflineBusesProfile profile;
+    Qor_Qorstack* old = library();
+    old->setSoftware(static_cast<Qor_SoftwareCode>(5), "Offline", &profile);
+    ScriptedBus* orbNet = bus(Qor_BusType_OrbNet);
+    ASSERT_NE(orbNet, nullptr);
+    // A running enumeration holds the destruction.
+    orbNet->closeGate();
+    ASSERT_TRUE(old->enumerateAssyncStart(false, false));
+    ASSERT_TRUE(orbNet->waitEnumerationEntered(5000));
+    std::thread destroyer([] { Qor_Qorstack::destroyInstance(); });
+    ASSERT_TRUE(waitUntil([] { return Qor_Qorstack::pInstance() == nullptr; }));
+    auto check = std::async(std::launch::async, [] {
+        const bool made = manager().getConnection(L"127.0.0.1", 18091, true) != nullptr;
+        return std::make_pair(made, Qor_Object::getLastError());
+    });
+    const bool answered = check.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    orbNet->openGate();
+    destroyer.join();
+    EXPECT_TRUE(answered) << "the check waited for the destruction";
+    const auto [made, error] = check.get();
+    EXPECT_FALSE(made);
+    EXPECT_EQ(error, Qor_Error_System_Network_is_unreachable);
+    EXPECT_EQ(Qor_Qorstack::pInstance(), nullptr) << "the check made a new library";
 }
 
 }  // namespace
