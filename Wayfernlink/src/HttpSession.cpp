@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/DispatchQueue.h"
+#include "Platform/ExitGate.h"
 #include "Wayfernlink/Answers.h"
 #include "Wayfernlink/Endpoints.h"
 
@@ -29,6 +30,12 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+// Ends a transfer once the process exits: its thread is not joined, and the TLS library frees
+// what the transfer uses at exit.
+int stopAtExit(void* gate, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Platform::ExitGate*>(gate)->closing() ? 1 : 0;
+}
+
 // The longest a request may take as a whole, in seconds: a server that trickles
 // its answer byte by byte holds it no longer.
 long requestLimitSeconds() {
@@ -45,8 +52,18 @@ long requestLimitSeconds() {
 
 HttpAnswer HttpSession::perform(const HttpRequest& request) {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // After the TLS library's own exit handler, so that this one runs first.
+        Platform::ExitGate::closeProcessGateAtExit();
+    });
     HttpAnswer answer;
+    Platform::ExitGate& gate = Platform::ExitGate::process();
+    const Platform::ExitGate::Pass pass(gate);
+    if (!pass) {
+        answer.error = "the program is ending";
+        return answer;
+    }
     auto url = Url::parse(request.url);
     if (!url || url->scheme != "https") {
         answer.error = "unsupported URL";
@@ -90,6 +107,9 @@ HttpAnswer HttpSession::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopAtExit);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &gate);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     CURLcode code = curl_easy_perform(curl);

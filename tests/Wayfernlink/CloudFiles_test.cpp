@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "Platform/ExitGate.h"
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
 
@@ -288,6 +291,27 @@ TEST_F(WayfernFiles, ASilentServerEndsTheRequestAfterFiveSeconds) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(seconds, 4.5);
     EXPECT_LT(seconds, 7.5);  // the server would answer after 8
+}
+
+// A request under way when the program exits stops: its thread is not joined, and the TLS
+// library frees what the transfer uses in its own exit handler (a freed read was seen there).
+TEST_F(WayfernFiles, ARequestUnderWayAtExitStopsBeforeTheExitGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cloud().server.setMode("slow");
+            manager->getListOfFiles(token, "tessaro_project", [](bool, const json&) {});
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Whichever exit handler runs first closes the gate: the transfer leaves it long
+            // before the server's answer, 8 s away. The servers stop after.
+            std::atexit([] {
+                const bool left =
+                    Platform::ExitGate::process().closeAndWait(std::chrono::seconds(4));
+                std::fputs(left ? "the transfer stopped\n" : "the transfer went on\n", stderr);
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the transfer stopped");
 }
 
 TEST(WayfernNoServer, NothingIsContactedWithoutServerSettings) {
