@@ -177,6 +177,9 @@ public:
     bool startPeriodicAlive();
     void pStopPeriodicSendAlive();
     virtual bool poolDevice(uint32_t timeOutMs, uint64_t* elapsedUs = nullptr);
+    // The same when the device is free; Qor_Error_TryAgain when another thread holds it, for
+    // a thread that its holder may be waiting for.
+    bool poolDeviceIfFree(uint32_t timeOutMs);
     bool updateConfigUdp();
     virtual bool orbNetTcpPing(uint32_t timeOutMs, uint64_t* elapsedUs = nullptr);
     virtual bool checkNetworkConnection(uint64_t* elapsedUs);
@@ -295,6 +298,8 @@ private:
     void pRegisterPermanentWaiters(bool full);
     void pUnregisterPermanentWaiters();
     bool pWaitForDeviceInfo(uint64_t totalMs, uint64_t stepMs, bool broadcast);
+    // The poll of poolDevice, the device held once by the caller.
+    bool pPoolHeldDevice(uint32_t timeOutMs, uint64_t* elapsedUs);
     // The whole configuration transfer (a write only reads the record).
     bool pConfigTransfer(uint8_t* record, uint32_t size, bool write);
     // The start of both replied alives: busy device or channel, error 29.

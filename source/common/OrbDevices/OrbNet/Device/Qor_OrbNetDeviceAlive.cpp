@@ -357,6 +357,19 @@ bool Qor_OrbNetDevice::pWaitForDeviceInfo(uint64_t totalMs, uint64_t stepMs, boo
 
 bool Qor_OrbNetDevice::poolDevice(uint32_t timeOutMs, uint64_t* elapsedUs) {
     Qor_MutexLocker locker(this);
+    return pPoolHeldDevice(timeOutMs, elapsedUs);
+}
+
+bool Qor_OrbNetDevice::poolDeviceIfFree(uint32_t timeOutMs) {
+    Qor_MutexTryLocker device(*this);
+    if (!device.locked()) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    return pPoolHeldDevice(timeOutMs, nullptr);
+}
+
+bool Qor_OrbNetDevice::pPoolHeldDevice(uint32_t timeOutMs, uint64_t* elapsedUs) {
     if (getLockCount() > 1) {
         QOR_SET_ERROR(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, std::string());
         return false;

@@ -11,6 +11,7 @@
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetLinkPackets.h"
 #include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 Qor_OrbNetRemoteControl::Qor_OrbNetRemoteControl(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetRemoteControl"), _device(device) {}
@@ -134,6 +135,18 @@ void Qor_OrbNetRemoteControl::stopRemoteControlling(Qor_ErrorCode code) {
     _stopLock.unlock();
 }
 
+bool Qor_OrbNetRemoteControl::pPollDevice() {
+    for (;;) {
+        if (_thread && _thread->isTerminating()) {
+            QOR_SET_ERROR(Qor_Error_Interrupted, "");
+            return false;
+        }
+        if (_device->poolDeviceIfFree(1000)) return true;
+        if (Qor_Object::getLastError() != Qor_Error_TryAgain) return false;
+        Qor_Thread::msleep(PollRetryMs);
+    }
+}
+
 bool Qor_OrbNetRemoteControl::openRemoteControlSocket() {
     Qor_MutexLocker send(_sendLock);
     if (!_socket) _socket = new (std::nothrow) Qor_TcpSocket();
@@ -149,7 +162,7 @@ bool Qor_OrbNetRemoteControl::openRemoteControlSocket() {
         if (connected) break;
         if (Qor_Object::getLastError() == Qor_Error_Qor_InternalNetworkError) break;
         const Qor_ErrorCode error = Qor_Object::getLastError();
-        if (!_device->poolDevice(1000)) {
+        if (!pPollDevice()) {
             QOR_SET_ERROR(error, "");
             break;
         }

@@ -37,6 +37,7 @@ public:
     static constexpr uint64_t DefaultFileReadTimeOutMs = 30000;
     static constexpr uint32_t DefaultReceiveTimeOutMs = 50000;
     static constexpr uint32_t ConnectTimeOutMs = 5000;
+    static constexpr uint32_t PollRetryMs = 5;
     static constexpr uint64_t LoginTimeOutMs = 5000;
     static constexpr int MaxReconnections = 6;
     static constexpr uint16_t DatagramPort = 2430;
@@ -93,6 +94,9 @@ private:
     friend class PeriodicAliveJob;
 
     bool openRemoteControlSocket();
+    // Polls the device once it is free, or fails when the receiver is told to end: whoever
+    // holds the device may be stopping the receiver and waiting for it.
+    bool pPollDevice();
     void closeRemoteControlSocket();
     void pFreeSocket();
     bool remoteSendMaster();

@@ -110,7 +110,11 @@ bool Qor_OrbNetRemoteControl::pOnReceiveFailure(int& reconnections, int& result)
                 result = -1;
                 return false;
             }
-            if (!_device->poolDevice(1000)) {
+            if (!pPollDevice()) {
+                if (_thread->isTerminating()) {
+                    result = 0;
+                    return false;
+                }
                 QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, "");
                 result = -1;
                 return false;

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "OrbNetBusFixture.h"
+#include "support/HangGuard.h"
 #include "support/OrbDevices/TestOrbNetRemoteModel.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
@@ -377,6 +379,27 @@ TEST_F(OrbNetNsaRemote, SeventhSilentSpellEndsTheLink) {
     EXPECT_EQ(Qor_Error_System_Network_TimeOut, listener.closed[0]);
     EXPECT_FALSE(device->isRemoteControlStarted());
     EXPECT_EQ(7u, emulator->records("accept").size());
+}
+
+// After a silent spell the receiver polls the device, and it took the device mutex for that
+// as any caller does. A caller who held the device and stopped the link waited for the
+// receiver, which waited for the mutex: the stop never ended. The receiver now ends instead.
+TEST_F(OrbNetNsaRemote, AStopByTheDevicesHolderAfterASilentSpellEnds) {
+    TestOrbNetNsaModel* device = openModel();
+    ASSERT_NE(device, nullptr) << errorLines();
+    device->setReceiveTimeOutMs(300);
+    {
+        HangGuard guard("a stop after a silent spell", std::chrono::seconds(20));
+        device->lock();
+        ASSERT_TRUE(device->startRemoteControlling(0)) << Qor_Object::getLastErrorDescription();
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        device->stopRemoteControlling(Qor_Error_NoError);
+        device->unlock();
+    }
+    EXPECT_FALSE(device->isRemoteControlStarted());
+    // Free again, the device links as before.
+    ASSERT_TRUE(device->startRemoteControlling(0)) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(device->isRemoteControlStarted());
 }
 
 TEST_F(OrbNetNsaRemote, DeviceClosingItsSideEndsTheLink) {
