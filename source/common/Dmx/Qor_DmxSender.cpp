@@ -1,6 +1,7 @@
 #include "Dmx/Qor_DmxSender.h"
 
 #include "Dmx/Qor_DmxOut.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_RWLLocker.h"
 
 Qor_DmxSender& Qor_DmxSender::getInstance() {
@@ -36,8 +37,19 @@ bool Qor_DmxSender::patchUniverse(uint32_t slot, Qor_Device* device, Qor_DmxOut*
 }
 
 bool Qor_DmxSender::buildPatch() {
-    Qor_RWLLocker locker(this, Write);
-    if (!_pool.waitForAllJobsDone(WaitMs)) return false;
+    // A running job reads its buffers under the read lock, so it is waited for before the
+    // write lock is taken; once that is held none starts (sendAll queues them under it).
+    const Qor_HighResolutionTimer timer;
+    for (;;) {
+        const uint64_t waited = timer.getElapsedMilliSeconds();
+        const uint32_t left = waited >= WaitMs ? 0 : WaitMs - static_cast<uint32_t>(waited);
+        if (!_pool.waitForAllJobsDone(left)) return false;
+        Qor_RWLLocker locker(this, Write);
+        if (_pool.isAllJobsDone()) return pBuildJobs();
+    }
+}
+
+bool Qor_DmxSender::pBuildJobs() {
     DeleteAllJobSender();
     for (auto& set : _bufferSets) set.resize(_patch.size());
     for (uint32_t slot = 0; slot < _patch.size(); ++slot) {

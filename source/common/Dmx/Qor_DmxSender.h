@@ -57,6 +57,8 @@ public:
 
 private:
     Qor_DmxSecuredBuffer* pBuffer(uint32_t set, uint32_t slot);
+    // The jobs of the patch, under the write lock with no job running.
+    bool pBuildJobs();
 
     Qor_ThreadPool _pool;
     std::vector<DeviceDmxOut> _patch;

@@ -69,16 +69,25 @@ TEST(DmxSenderConcurrency, OneJobPerDeviceSendsItsSlotsInOrder) {
     EXPECT_EQ(aOrder, (std::vector<int>{0, 2, 0, 2}));
 }
 
-TEST(DmxSenderConcurrency, BusySendAndRemovedDevices) {
+// Slot 0 a slow output of device a, slot 1 another output of the device given.
+class DmxSenderConcurrencyWithASlowOutput : public ::testing::Test {
+protected:
+    void patch(TestDevice& second) {
+        slow.slowMs = 200;
+        sender.setOutputUniversesCount(2);
+        sender.patchUniverse(0, &a, &slow);
+        sender.patchUniverse(1, &second, &other);
+    }
+
     Qor_DmxSender sender;
-    TestDevice a("a"), b("b");
+    TestDevice a{"a"}, b{"b"};
     std::vector<int> order;
     std::mutex mutex;
-    RecordingOut slow(&order, &mutex, 0), other(&order, &mutex, 1);
-    slow.slowMs = 200;
-    sender.setOutputUniversesCount(2);
-    sender.patchUniverse(0, &a, &slow);
-    sender.patchUniverse(1, &b, &other);
+    RecordingOut slow{&order, &mutex, 0}, other{&order, &mutex, 1};
+};
+
+TEST_F(DmxSenderConcurrencyWithASlowOutput, BusySendAndRemovedDevices) {
+    patch(b);
     ASSERT_TRUE(sender.buildPatch());
     ASSERT_TRUE(sender.sendAll(false, false));
     Qor_Object::setErrorD(Qor_Error_NoError, "");
@@ -94,6 +103,18 @@ TEST(DmxSenderConcurrency, BusySendAndRemovedDevices) {
     EXPECT_EQ(slow.frames, 2);
     EXPECT_EQ(other.frames, 3);
     ASSERT_TRUE(sender.buildPatch());
+    EXPECT_EQ(sender.getJobsCount(), 1u);
+}
+
+// A patch built while a frame is under way waits for it: the build held the write lock while
+// it waited, so the job could not read its next slot's buffer and the build always timed out.
+TEST_F(DmxSenderConcurrencyWithASlowOutput, APatchBuiltWhileAFrameIsUnderWayWaitsForIt) {
+    patch(a);
+    ASSERT_TRUE(sender.buildPatch());
+    ASSERT_TRUE(sender.sendAll(false, false));
+    EXPECT_TRUE(sender.buildPatch()) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(slow.frames, 1);
+    EXPECT_EQ(other.frames, 1);
     EXPECT_EQ(sender.getJobsCount(), 1u);
 }
 
