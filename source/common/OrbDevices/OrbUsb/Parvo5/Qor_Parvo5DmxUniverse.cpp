@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexTryLocker.h"
 
 using Universe = Qor_Parvo5::Qor_Parvo5DmxUniverse;
 
@@ -78,13 +79,21 @@ bool Universe::receiveDmxBlocking(Qor_DmxSecuredBuffer& buffer, uint32_t timeout
     return pReceive(buffer, timeoutMs);
 }
 
-bool Universe::pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs) {
+bool Universe::pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs,
+                        const Qor_Thread* inputThread) {
     const auto transfer = _device->getUsbTransfert();
     int received = 0;
     if (!transfer || !transfer->syncBulkTransfer(InEnpoint[getIndexInDevice() % 2], _rawInput,
                                                  FrameSize, &received, timeoutMs)) {
-        if (Qor_Object::getLastError() != Qor_Error_Qor_TimeOut)
-            _device->catchUsbError(Qor_Error_NotSet, false);
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        if (error == Qor_Error_Qor_TimeOut) return false;
+        Qor_MutexTryLocker device(pDeviceMutex());
+        while (inputThread && !device.locked()) {
+            if (inputThread->isTerminating()) return false;
+            Qor_Thread::msleep(1);
+            device.retry();
+        }
+        _device->catchUsbError(error, false);
         return false;
     }
     const auto count = static_cast<uint32_t>(std::clamp(received, 0, static_cast<int>(FrameSize)));
@@ -122,6 +131,12 @@ bool Universe::startRecevingThread() {
 void Universe::stopRecevingThread() {
     Qor_MutexLocker locker(*static_cast<Qor_Mutex*>(this));
     if (!_thread) return;
+    // A close made by the input thread itself: the thread ends after this call, and is freed
+    // by the next stop or start from another thread.
+    if (_thread->isSameThread()) {
+        _thread->terminate();
+        return;
+    }
     _thread->terminate();
     _thread->interrupSleep();
     _thread->waitFor(false);
@@ -163,7 +178,7 @@ void* Universe::Qor_ReceivingThread::run() {
             interruptableSleep(1);
             continue;
         }
-        if (_universe->pReceive(_universe->_input[_universe->_fillIndex], ReceiveWindowMs)) {
+        if (_universe->pReceive(_universe->_input[_universe->_fillIndex], ReceiveWindowMs, this)) {
             Qor_MutexLocker locker(_universe->_bufferLock);
             _universe->_fillIndex = 1 - _universe->_fillIndex;
         } else {

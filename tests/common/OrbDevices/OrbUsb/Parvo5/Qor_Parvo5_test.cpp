@@ -12,6 +12,7 @@
 #include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5C.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5D.h"
+#include "support/HangGuard.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/UsbModelIdentity.h"
@@ -269,6 +270,35 @@ TEST(Parvo5UniverseConcurrency, ClosingIntoErrorStopsTheInputThreadRestartingDoe
         parvo.device->close(row.state, Qor_Error_NoError);
         EXPECT_EQ(!in->hasReceivingThread(), row.stopped) << row.state;
         in->stopRecevingThread();
+    }
+}
+
+// A read that fails because the device went away closes the device. Done on the input thread,
+// that close waited for the device mutex while a holder's close waited for the thread, or,
+// with the device free, stopped and freed the very thread it ran on.
+TEST(Parvo5UniverseConcurrency, AnInputLostOnItsThreadClosesTheDeviceWhetherItIsHeldOrNot) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        Parvo5Device parvo;
+        ASSERT_TRUE(parvo.device->open(true));
+        Universe* in = parvo.universe(1);
+        ASSERT_NE(in, nullptr);
+        ASSERT_TRUE(in->setIoMode(Qor_DmxUniverse::IoMode_Input));
+        {
+            HangGuard guard("a close while the input was lost", std::chrono::seconds(20));
+            if (held) parvo.device->Qor_Mutex::lock();
+            parvo.transfer->unplug();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (held) {
+                parvo.device->close(Qor_DeviceState_ErrorDisconnected,
+                                    Qor_Error_Qor_DeviceDisconnected);
+                parvo.device->Qor_Mutex::unlock();
+            }
+            for (int i = 0; i < 200 && parvo.device->isOpen(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(parvo.device->isOpen());
+        EXPECT_FALSE(in->isReceivingThreadRunning());
     }
 }
 
