@@ -136,14 +136,17 @@ Qor_DmxUniverse* Qor_Parvo5::getDmxUniverse(uint32_t index) {
 
 void Qor_Parvo5::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
     if (finalState == Qor_DeviceState_Closed || finalState == Qor_DeviceState_Error ||
-        finalState == Qor_DeviceState_ErrorDisconnected) {
-        const uint32_t count = getUniversesCount();
-        for (uint32_t index = 0; index < count; ++index) {
-            if (auto* universe = dynamic_cast<Qor_Parvo5DmxUniverse*>(pGetDmxUniverse(index)))
-                universe->stopRecevingThread();
-        }
-    }
+        finalState == Qor_DeviceState_ErrorDisconnected)
+        pStopInputThreads();
     Qor_OrbUsbDevice::pClose(finalState, error);
+}
+
+void Qor_Parvo5::pStopInputThreads() {
+    const uint32_t count = getUniversesCount();
+    for (uint32_t index = 0; index < count; ++index) {
+        if (auto* universe = dynamic_cast<Qor_Parvo5DmxUniverse*>(pGetDmxUniverse(index)))
+            universe->stopRecevingThread();
+    }
 }
 
 bool Qor_Parvo5::pLoadConfiguration() {

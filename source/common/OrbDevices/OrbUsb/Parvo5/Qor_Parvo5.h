@@ -85,6 +85,9 @@ public:
 protected:
     // Closed, Error and Error Disconnected stop the input threads first.
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
+    // Stops each input's thread and frees it; on an input's own thread that one is only asked
+    // to end.
+    void pStopInputThreads();
     bool pGetHardwareUID(uint32_t words[4]) override;
     // The variants' shared steps: the record's address and serial once, and the mode
     // request with its single zero byte.

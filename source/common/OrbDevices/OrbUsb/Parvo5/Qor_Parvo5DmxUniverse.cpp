@@ -11,6 +11,11 @@
 
 using Universe = Qor_Parvo5::Qor_Parvo5DmxUniverse;
 
+namespace {
+// The universe whose input thread this is, on that thread.
+thread_local const Universe* inputOfThisThread = nullptr;
+}  // namespace
+
 const uint8_t Universe::OutEnpoint[2] = {0x02, 0x06};
 const uint8_t Universe::InEnpoint[2] = {0x82, 0x86};
 
@@ -93,6 +98,8 @@ bool Universe::pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs,
             Qor_Thread::msleep(1);
             device.retry();
         }
+        // A device being freed is closed by its destruction, which stops this thread.
+        if (inputThread && _device->isAboutToBeDestroyed()) return false;
         _device->catchUsbError(error, false);
         return false;
     }
@@ -129,14 +136,15 @@ bool Universe::startRecevingThread() {
 }
 
 void Universe::stopRecevingThread() {
-    Qor_MutexLocker locker(*static_cast<Qor_Mutex*>(this));
-    if (!_thread) return;
     // A close made by the input thread itself: the thread ends after this call, and is freed
-    // by the next stop or start from another thread.
-    if (_thread->isSameThread()) {
+    // by the next stop from another thread. The universe's lock is not taken, as a stop from
+    // another thread holds it while it waits for this thread.
+    if (inputOfThisThread == this) {
         _thread->terminate();
         return;
     }
+    Qor_MutexLocker locker(*static_cast<Qor_Mutex*>(this));
+    if (!_thread) return;
     _thread->terminate();
     _thread->interrupSleep();
     _thread->waitFor(false);
@@ -166,6 +174,7 @@ Universe::Qor_ReceivingThread::~Qor_ReceivingThread() {
 }
 
 void* Universe::Qor_ReceivingThread::run() {
+    inputOfThisThread = _universe;
     struct Ended {
         std::atomic<bool>& alive;
         ~Ended() { alive = false; }

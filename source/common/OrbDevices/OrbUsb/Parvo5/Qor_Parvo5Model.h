@@ -23,7 +23,11 @@ public:
         : Qor_Object(T::Name), Qor_Parvo5(std::move(transfer), bus) {
         _configUpToDate = false;
     }
-    ~Qor_Parvo5Model() override { deleteDmxUniverses(); }
+    ~Qor_Parvo5Model() override {
+        // Not under the universe list's lock: an input thread may take it to close the device.
+        pStopInputThreads();
+        deleteDmxUniverses();
+    }
 
     uint16_t getPid() const override { return T::Pid; }
     uint16_t getBootLoaderPid() const override { return 0; }
