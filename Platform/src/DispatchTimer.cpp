@@ -73,6 +73,15 @@ void runBeats(const std::shared_ptr<State>& state, uint64_t generation,
         DispatchTimer::TimePoint now = state->clock->now();
         if (now < due - lead) continue;
         if (!repeating) state->scheduled = false;  // before the run can be seen
+        // Beats the waiting thread slept through are not run in a burst; they are counted
+        // before the run is queued, so that whoever sees the run sees them too.
+        DispatchTimer::TimePoint next = due + interval;
+        if (repeating) {
+            while (next <= now) {
+                next += interval;
+                ++state->skipped;
+            }
+        }
         uint64_t idle = 0;
         if (!state->pending.compare_exchange_strong(idle, generation)) {
             ++state->skipped;  // this schedule's run, or an older one, is not done
@@ -93,12 +102,7 @@ void runBeats(const std::shared_ptr<State>& state, uint64_t generation,
             });
         }
         if (!repeating) return;
-        due += interval;
-        // Beats the waiting thread slept through are not run in a burst.
-        while (due <= now) {
-            due += interval;
-            ++state->skipped;
-        }
+        due = next;
     }
 }
 
