@@ -121,8 +121,12 @@ TEST_F(OrbNetBusForgedReplies, CandidateThatNeverAnsweredIsNoDevice) {
     }
     // The neighbour lookup gives up after about 3 s; the list answers meanwhile.
     EXPECT_LT(longestCountWhile([] { return true; }, 4500), 200u);
+    // Each candidate is refused in its own time (the last one later on a slow host).
+    EXPECT_TRUE(waitUntil(
+        [&] { return errorLines().find("Cannot connect to 10.77.0.52") != std::string::npos; },
+        10000))
+        << errorLines();
     EXPECT_EQ(0u, bus()->getDeviceCount());
-    EXPECT_NE(std::string::npos, errorLines().find("Cannot connect to 10.77.0.52")) << errorLines();
     bus()->removeCallBackHotPlug(&welcome);
 }
 
