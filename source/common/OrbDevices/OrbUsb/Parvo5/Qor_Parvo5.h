@@ -142,10 +142,9 @@ private:
     // The thread's check: false when it must end; busy while another thread holds the device.
     bool pThreadCheck(bool& busy);
     // The bulk IN read alone, without the device lock.
-    // On the input thread (given), a lost device is closed only once the device is free and
-    // the thread not told to end: whoever holds the device may be closing it, waiting for it.
-    bool pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs,
-                  const Qor_Thread* inputThread = nullptr);
+    // On the input thread, a lost device is closed only once the device is free and the
+    // thread not told to end: whoever holds the device may be closing it, waiting for it.
+    bool pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs);
 
     Qor_Parvo5* _device;
     Qor_Mutex _bufferLock{Qor_Mutex::Recursive};

@@ -84,22 +84,24 @@ bool Universe::receiveDmxBlocking(Qor_DmxSecuredBuffer& buffer, uint32_t timeout
     return pReceive(buffer, timeoutMs);
 }
 
-bool Universe::pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs,
-                        const Qor_Thread* inputThread) {
+bool Universe::pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs) {
     const auto transfer = _device->getUsbTransfert();
     int received = 0;
     if (!transfer || !transfer->syncBulkTransfer(InEnpoint[getIndexInDevice() % 2], _rawInput,
                                                  FrameSize, &received, timeoutMs)) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
         if (error == Qor_Error_Qor_TimeOut) return false;
-        Qor_MutexTryLocker device(pDeviceMutex());
-        while (inputThread && !device.locked()) {
-            if (inputThread->isTerminating()) return false;
-            Qor_Thread::msleep(1);
-            device.retry();
+        if (inputOfThisThread == this) {
+            Qor_MutexTryLocker device(pDeviceMutex());
+            while (!device.locked()) {
+                if (_thread->isTerminating()) return false;
+                Qor_Thread::msleep(1);
+                device.retry();
+            }
+            // A device being freed is closed by its destruction, which stops this thread.
+            if (!_device->isAboutToBeDestroyed()) _device->catchUsbError(error, false);
+            return false;
         }
-        // A device being freed is closed by its destruction, which stops this thread.
-        if (inputThread && _device->isAboutToBeDestroyed()) return false;
         _device->catchUsbError(error, false);
         return false;
     }
@@ -187,7 +189,7 @@ void* Universe::Qor_ReceivingThread::run() {
             interruptableSleep(1);
             continue;
         }
-        if (_universe->pReceive(_universe->_input[_universe->_fillIndex], ReceiveWindowMs, this)) {
+        if (_universe->pReceive(_universe->_input[_universe->_fillIndex], ReceiveWindowMs)) {
             Qor_MutexLocker locker(_universe->_bufferLock);
             _universe->_fillIndex = 1 - _universe->_fillIndex;
         } else {
