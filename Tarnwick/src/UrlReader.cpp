@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Platform/ExitGate.h"
 #include "Tarnwick/TarnwickSettings.h"
 
 namespace Tarnwick {
@@ -75,6 +76,12 @@ bool hasHost(const std::string& url) {
            url[start + 3] != '\\';
 }
 
+// Ends a transfer once the process exits: its queue's thread is not joined, and the TLS
+// library frees what the transfer uses in its own exit handler.
+int stopAtExit(void* gate, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Platform::ExitGate*>(gate)->closing() ? 1 : 0;
+}
+
 bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -83,8 +90,18 @@ bool isRedirect(long status) {
 
 HttpAnswer httpGet(const HttpRequest& request) {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // After the TLS library's own exit handler, so that this one runs first.
+        Platform::ExitGate::closeProcessGateAtExit();
+    });
     HttpAnswer answer;
+    Platform::ExitGate& gate = Platform::ExitGate::process();
+    const Platform::ExitGate::Pass pass(gate);
+    if (!pass) {
+        answer.error = "the program is ending";
+        return answer;
+    }
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         answer.error = "no HTTP client";
@@ -124,6 +141,9 @@ HttpAnswer httpGet(const HttpRequest& request) {
             curl_easy_setopt(c, CURLOPT_CAINFO, request.caFile.c_str());
             curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
         }
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopAtExit);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &gate);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
         CURLcode result = curl_easy_perform(c);

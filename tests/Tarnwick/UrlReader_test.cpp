@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "HttpTestServer.h"
+#include "Platform/ExitGate.h"
 #include "Tarnwick/File.h"
 #include "Tarnwick/SdkException.h"
 #include "TarnwickTestSupport.h"
@@ -61,4 +71,46 @@ TEST_F(UrlReaderTest, RedirectsNeverLeaveHttps) {
     // Without the test authority the certificate is not trusted.
     TarnwickSettings::setCaFile("");
     EXPECT_THROW(target.writeContentFromURL(secure.url("/hops?n=0")), FileException);
+}
+
+// A download under way when the program exits stops before the exit goes on: its thread is
+// not joined, and the TLS library frees what the transfer uses in its own exit handler (a
+// crash in the handshake was seen there).
+TEST_F(UrlReaderTest, ADownloadUnderWayAtExitStopsBeforeTheExitGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A server that takes the connection in its backlog and never says a word.
+            int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in at{};
+            at.sin_family = AF_INET;
+            at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof at;
+            if (::bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+                ::listen(silent, 4) != 0 ||
+                ::getsockname(silent, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+                std::exit(2);
+            TarnwickSettings::setUrlTimeoutSeconds(30);
+            static std::atomic<bool> ended{false};
+            const std::string url =
+                "https://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/fixture.fyx";
+            const std::string path = documents + "/fixture.fyx";
+            std::thread([url, path] {
+                try {
+                    File(path).writeContentFromURL(url);
+                } catch (const FileException&) {
+                }
+                ended = true;
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Runs before the exit handlers registered earlier, the gate's among them.
+            std::atexit([] {
+                Platform::ExitGate::process().closeAndWait(std::chrono::seconds(4));
+                for (int i = 0; i < 100 && !ended; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::fputs(ended ? "the download stopped\n" : "the download went on\n", stderr);
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the download stopped");
 }
