@@ -1,10 +1,25 @@
 #include "Tarnwick/UdpSocket.h"
 
 #include <array>
+#include <atomic>
 
 #include "AsioService.h"
 
 namespace Tarnwick {
+namespace {
+
+// Datagrams received but not yet handed to the delegate: any host may send to the socket, and
+// a busy queue must not make it hold a flood. Past the bound a datagram is dropped, as a full
+// socket buffer would drop it.
+constexpr std::size_t kMaxWaitingDatagrams = 1024;
+constexpr std::size_t kMaxWaitingBytes = 4u << 20;
+
+struct Waiting {
+    std::atomic<std::size_t> datagrams{0};
+    std::atomic<std::size_t> bytes{0};
+};
+
+}  // namespace
 
 struct UdpSocket::Impl {
     explicit Impl(std::shared_ptr<Platform::DispatchQueue> q)
@@ -17,6 +32,8 @@ struct UdpSocket::Impl {
     bool closed = false;
     std::array<std::uint8_t, 65536> buffer{};
     asio::ip::udp::endpoint sender;
+    // Shared with the deliveries, which may run after the socket is gone.
+    std::shared_ptr<Waiting> waiting = std::make_shared<Waiting>();
 
     // Opens the IPv4 socket on first use.
     bool open(std::error_code& error) {
@@ -98,20 +115,29 @@ void UdpSocket::receiveNext() {
         asio::buffer(m_impl->buffer), m_impl->sender,
         [self](std::error_code error, std::size_t size) {
             if (error == asio::error::operation_aborted || self->isClosed()) return;
-            if (!error) {
-                std::vector<std::uint8_t> data(
-                    self->m_impl->buffer.begin(),
-                    self->m_impl->buffer.begin() + static_cast<std::ptrdiff_t>(size));
-                std::string host;
-                const auto address = self->m_impl->sender.address();
-                if (address.is_v4()) host = address.to_v4().to_string();
-                if (!host.empty())
-                    self->deliver([data = std::move(data), host](UdpSocketDelegate& receiver) {
-                        receiver.didReceiveData(data, host);
-                    });
-            }
+            if (!error) self->queueReceived(size);
             self->receiveNext();
         });
+}
+
+void UdpSocket::queueReceived(std::size_t size) {
+    const auto address = m_impl->sender.address();
+    if (!address.is_v4()) return;
+    const std::shared_ptr<Waiting> waiting = m_impl->waiting;
+    if (waiting->datagrams.load() >= kMaxWaitingDatagrams ||
+        waiting->bytes.load() + size > kMaxWaitingBytes)
+        return;
+    ++waiting->datagrams;
+    waiting->bytes += size;
+    std::vector<std::uint8_t> data(m_impl->buffer.begin(),
+                                   m_impl->buffer.begin() + static_cast<std::ptrdiff_t>(size));
+    // Counted off when the delivery runs, or is dropped with the queue.
+    std::shared_ptr<void> taken(nullptr, [waiting, size](void*) {
+        --waiting->datagrams;
+        waiting->bytes -= size;
+    });
+    deliver([data = std::move(data), host = address.to_v4().to_string(), taken = std::move(taken)](
+                UdpSocketDelegate& receiver) { receiver.didReceiveData(data, host); });
 }
 
 bool UdpSocket::enableBroadcast(bool enable, std::error_code& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,7 @@ private:
     UdpSocket(std::weak_ptr<UdpSocketDelegate> delegate,
               std::shared_ptr<Platform::DispatchQueue> queue);
     void receiveNext();
+    void queueReceived(std::size_t size);
     template <typename Call>
     void deliver(Call call);
     std::unique_ptr<Impl> m_impl;
