@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -334,6 +335,13 @@ private:
     // The running matrix effect's picture over the canvas, where the matrix model puts it;
     // pictures come from the frame's thread and are shown on the main queue.
     void updateSizeMatrixImageView() override {
+        // A matrix effect started by the show's generation moves its picture from that thread:
+        // the widget moves on its own thread, to the frame the model has by then.
+        if (QThread::currentThread() != thread()) {
+            QMetaObject::invokeMethod(
+                this, [this] { updateSizeMatrixImageView(); }, Qt::QueuedConnection);
+            return;
+        }
         if (!m_self) return;
         const CanvasRect f = m_engine.matrixImageViewModel.frame();
         // A frame no widget can take is not shown rather than overflowing the conversion.

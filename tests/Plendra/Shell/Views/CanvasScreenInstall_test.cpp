@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
@@ -245,6 +246,12 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
         QApplication::sendEvent(screen, &resized);
         EXPECT_EQ(screen->matrixEffectView->geometry(), QRect(15, 20, 30, 40));
     }
+    // A matrix effect started by the show's generation moves the picture from that thread:
+    // the widget moves on the main thread, once its events run.
+    std::thread([&] { matrix.notifyFrameChanged(0, 10, 0, 0); }).join();
+    EXPECT_EQ(screen->matrixEffectView->geometry(), QRect(15, 20, 30, 40));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(screen->matrixEffectView->geometry(), QRect(15, 30, 30, 40));
     std::vector<Platform::DispatchQueue::Work> queued;
     Platform::DispatchQueue::setMainExecutor(
         [&](Platform::DispatchQueue::Work w) { queued.push_back(std::move(w)); });
