@@ -8,9 +8,10 @@
 namespace Tarnwick {
 
 SocketManager& SocketManager::sharedInstance() {
-    // Held for the life of the process so sockets can keep a weak reference.
-    static std::shared_ptr<SocketManager> instance(new SocketManager());
-    return *instance;
+    // Held for the life of the process so sockets can keep a weak reference, and never freed:
+    // a device's worker may still ask for its socket while the exit destroys the statics.
+    static auto* instance = new std::shared_ptr<SocketManager>(new SocketManager());
+    return **instance;
 }
 
 std::shared_ptr<UdpSocket> SocketManager::makeBoundUdp(std::uint16_t port, const char* failure) {
