@@ -499,6 +499,7 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
         // Done and dequeued in one step, so the worker never asks for it again.
         const std::string path = std::string(remoteFolder) + name;
         std::erase(m_fileToLoad, path);
+        m_fileToLoadSet.erase(path);
         m_isReadingFile = false;
     }
     if (xmlDelegate) xmlDelegate->onXmlLoaded();
@@ -512,7 +513,9 @@ void Drune3::abandonFile(const std::string& name, const std::string& tempFile) {
     {
         std::lock_guard lock(m_mutex);
         // Dequeued: asking again would fill the disk again.
-        std::erase(m_fileToLoad, std::string(remoteFolder) + name);
+        const std::string path = std::string(remoteFolder) + name;
+        std::erase(m_fileToLoad, path);
+        m_fileToLoadSet.erase(path);
         m_isReadingFile = false;
     }
     const auto tooLarge = std::make_error_code(std::errc::file_too_large);
@@ -530,11 +533,20 @@ bool Drune3::loadFile(const std::string& nameFile) {
     }
     const std::string path = std::string(remoteFolder) + nameFile;
     if (path.size() > 31) return false;  // must fit the path field with its zero
+    bool full = false;
     {
         std::lock_guard lock(m_mutex);
-        if ((authentified || firmwareVersion < 2.0f) &&
-            std::find(m_fileToLoad.begin(), m_fileToLoad.end(), path) == m_fileToLoad.end())
-            m_fileToLoad.push_back(path);
+        if ((authentified || firmwareVersion < 2.0f) && !m_fileToLoadSet.contains(path)) {
+            full = m_fileToLoad.size() >= maxFilesToLoad;
+            if (!full) {
+                m_fileToLoad.push_back(path);
+                m_fileToLoadSet.insert(path);
+            }
+        }
+    }
+    if (full) {
+        say("Download list full: " + nameFile + " not asked for");
+        return false;
     }
     startWorker();
     m_wake.notify_all();

@@ -26,8 +26,9 @@ std::int64_t decimalOrZero(const char* text) {
 
 bool Drune3ShowMapParser::parse(const std::string& bytes) {
     m_zones.clear();
-    m_listSceneTmp.clear();
-    m_listPageTmp.clear();
+    m_scenesByPage.clear();
+    m_pagesByZone.clear();
+    m_zoneWork = 0;
     m_inScenes = m_inPages = m_inZones = m_inTrigger = false;
     m_currentIndex = 0;
     pugi::xml_document document;
@@ -52,6 +53,10 @@ bool Drune3ShowMapParser::parse(const std::string& bytes) {
             continue;
         }
         start(step.node);
+        if (m_zoneWork > maxZoneWork) {
+            m_zones.clear();
+            return false;
+        }
         stack.push_back({step.node, true});
         for (auto child = step.node.last_child(); child; child = child.previous_sibling())
             stack.push_back({child, false});
@@ -84,22 +89,30 @@ void Drune3ShowMapParser::start(const pugi::xml_node& element) {
             if (!(pictureStored && pictureStored(picture)) && queuePicture) queuePicture(picture);
         }
         scene->index = m_currentIndex;
-        m_listSceneTmp.push_back(scene);
+        m_scenesByPage[scene->affectedPage].push_back(scene);
     } else if (name == "Page") {
         if (!m_inPages) return;
         auto page = std::make_shared<Drune3Page>(element.attribute("name").value());
         page->index = m_currentIndex;
         page->zoneAffected = decimalOrZero(element.attribute("affectedZone").value());
-        m_listPageTmp.push_back(page);
+        m_pagesByZone[page->zoneAffected].push_back(page);
     } else if (name == "Zone") {
         if (!m_inZones) return;
         auto zone = std::make_shared<Drune3Zone>(element.attribute("name").value());
         zone->index = m_currentIndex;
-        for (const auto& page : m_listPageTmp) {
-            if (page->zoneAffected != m_currentIndex) continue;
-            for (const auto& scene : m_listSceneTmp)
-                if (scene->affectedPage == page->index && zone->scenes.size() < maxScenesPerZone)
+        // The zone's pages in file order, each page's scenes in file order.
+        if (const auto pages = m_pagesByZone.find(m_currentIndex); pages != m_pagesByZone.end()) {
+            for (const auto& page : pages->second) {
+                if (zone->scenes.size() >= maxScenesPerZone) break;
+                if (++m_zoneWork > maxZoneWork) return;
+                const auto scenes = m_scenesByPage.find(page->index);
+                if (scenes == m_scenesByPage.end()) continue;
+                for (const auto& scene : scenes->second) {
+                    if (zone->scenes.size() >= maxScenesPerZone) break;
+                    if (++m_zoneWork > maxZoneWork) return;
                     zone->scenes.push_back(scene);
+                }
+            }
         }
         m_zones.push_back(zone);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/DispatchTimer.h"
@@ -57,6 +58,9 @@ public:
     // A download stops past this size (a controller that never ends a file fills no disk);
     // the listeners get std::errc::file_too_large.
     static constexpr std::uintmax_t maxDownloadFileSize = std::uintmax_t(16) << 20;
+    // Files waiting to download: the show map names the pictures, and a forged one could
+    // otherwise queue millions. Past it a file is not asked for, and the log says so.
+    static constexpr std::size_t maxFilesToLoad = 65536;
     static constexpr auto watchdogInterval = std::chrono::seconds(10);
     static constexpr auto workerInterval = std::chrono::milliseconds(200);
 
@@ -221,6 +225,7 @@ private:
     mutable std::mutex m_mutex;  // shared with the worker
     std::condition_variable m_wake;
     std::vector<std::string> m_fileToLoad;
+    std::unordered_set<std::string> m_fileToLoadSet;  // the same names, to find one at once
     std::string m_folderPath;
     bool m_isReadingFile = false;
     bool m_stopThreadLoading = true;

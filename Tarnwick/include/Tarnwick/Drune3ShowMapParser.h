@@ -4,6 +4,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Tarnwick/Drune3Page.h"
@@ -19,6 +20,10 @@ class Drune3ShowMapParser {
 public:
     // Pages sharing an index could otherwise multiply a small file's scenes.
     static constexpr std::size_t maxScenesPerZone = 65536;
+    // Pages and scenes the zones take, over the whole map: zones that share pages could
+    // otherwise make a forged map of a few MiB take hours and gigabytes. A map past it gives
+    // no zones and false.
+    static constexpr std::size_t maxZoneWork = std::size_t(1) << 22;
 
     // Asked for each scene with a picture; true when it is stored already.
     std::function<bool(const std::string& pictureName)> pictureStored;
@@ -32,8 +37,10 @@ private:
     void start(const pugi::xml_node& element);
     void end(const std::string& name);
 
-    std::vector<std::shared_ptr<Drune3Scene>> m_listSceneTmp;
-    std::vector<std::shared_ptr<Drune3Page>> m_listPageTmp;
+    // The scenes and pages read so far, in file order, by the page and zone they name.
+    std::unordered_map<std::int64_t, std::vector<std::shared_ptr<Drune3Scene>>> m_scenesByPage;
+    std::unordered_map<std::int64_t, std::vector<std::shared_ptr<Drune3Page>>> m_pagesByZone;
+    std::size_t m_zoneWork = 0;
     std::vector<std::shared_ptr<Drune3Zone>> m_zones;
     bool m_inScenes = false, m_inPages = false, m_inZones = false, m_inTrigger = false;
     std::int64_t m_currentIndex = 0;

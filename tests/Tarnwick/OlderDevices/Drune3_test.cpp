@@ -280,11 +280,21 @@ TEST_F(OlderDeviceDrune3Namespace, ForeignChunksAndLengthsPastTheDataWriteNothin
     }
 }
 
-TEST(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
-    installMainQueue();
+// A device's downloads, run by its worker, into a documents folder of the test's own.
+class OlderDeviceConcurrency : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installMainQueue();
+        fs::create_directories(documents);
+        Platform::Folders::setDocuments(documents);
+    }
+    void TearDown() override {
+        Platform::Folders::setDocuments("");
+        fs::remove_all(documents);
+    }
     const std::string documents = "/tmp/twold-docs-" + std::to_string(::getpid());
-    fs::create_directories(documents);
-    Platform::Folders::setDocuments(documents);
+};
+TEST_F(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
     {
         auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
         device->setSerial(7);
@@ -301,8 +311,31 @@ TEST(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
         EXPECT_TRUE(device->workerRunning());
     }  // destroyed with its worker running: joined, not left behind
     EXPECT_TRUE(fs::is_directory(documents + "/7"));
-    Platform::Folders::setDocuments("");
-    fs::remove_all(documents);
+}
+
+// A show map names the pictures to download: a forged one naming more than the list holds
+// queues as many as it holds, and the rest are not asked for.
+TEST_F(OlderDeviceConcurrency, AShowMapNamingMorePicturesThanTheListHoldsFillsItOnly) {
+    {
+        auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
+        device->setSerial(8);
+        const std::size_t named = Drune3::maxFilesToLoad + 100;
+        std::string map = "<show><Scenes>";
+        for (std::size_t i = 0; i < named; ++i)
+            map += "<item index=\"" + std::to_string(i) +
+                   "\"><Scene name=\"s\" hasPicture=\"yes\"/></item>";
+        map += "</Scenes></show>";
+        const std::string path = documents + "/map.xml";
+        std::ofstream(path) << map;
+        ASSERT_TRUE(device->parseXMLFile(path));
+        const auto queued = device->fileToLoad();
+        ASSERT_EQ(queued.size(), Drune3::maxFilesToLoad);
+        EXPECT_EQ(queued.front(), "Show1/Scene_0.bmp");
+        EXPECT_EQ(queued.back(),
+                  "Show1/Scene_" + std::to_string(Drune3::maxFilesToLoad - 1) + ".bmp");
+        EXPECT_FALSE(device->loadFile("color.sdp2"));
+        EXPECT_TRUE(device->loadFile("Scene_0.bmp"));  // queued already
+    }
 }
 
 // A controller that keeps sending chunks of one file is stopped past 16 MiB: the temporary
@@ -421,9 +454,18 @@ TEST(OlderDeviceDrune3, ShowMapExternalEntityLoadsNothingAndSharedPagesAreCapped
     big += "</Scenes><Pages>";
     for (int i = 0; i < 300; ++i)
         big += "<item index=\"0\"><Page name=\"p\" affectedZone=\"0\"/></item>";
-    big += "</Pages><Zones><item index=\"0\"><Zone name=\"z\"/></item></Zones></show>";
+    big += "</Pages><Zones>";
+    const std::string zones = big;
+    big += "<item index=\"0\"><Zone name=\"z\"/></item></Zones></show>";
     ASSERT_TRUE(parser.parse(big));
     EXPECT_EQ(parser.zones()[0]->scenes.size(), Drune3ShowMapParser::maxScenesPerZone);
+    // Many zones sharing those pages would take gigabytes: past the map's bound the map
+    // gives no zones and false.
+    std::string many = zones;
+    for (int i = 0; i < 100; ++i) many += "<item index=\"0\"><Zone name=\"z\"/></item>";
+    many += "</Zones></show>";
+    EXPECT_FALSE(parser.parse(many));
+    EXPECT_TRUE(parser.zones().empty());
 }
 
 TEST(OlderDeviceDrune3, RemoteCommandBytes) {
