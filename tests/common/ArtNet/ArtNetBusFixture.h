@@ -20,7 +20,9 @@
 #include "ArtNetPeers.h"
 #include "Network/Qor_NetworksManager.h"
 #include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // The library and an Art-Net bus inside a namespace of the test's own (entered before the
 // library exists, so every library thread starts there): the host is 10.78.0.1 on a bridge,
@@ -131,7 +133,11 @@ protected:
         return bytes;
     }
 
-    std::string errorLines() const { return _errors.str(); }
+    // Read under the lock the library writes its lines under: the receive thread writes them.
+    std::string errorLines() const {
+        Qor_MutexLocker locker(Qor_Debug::streamMutex());
+        return _errors.str();
+    }
 
     std::unique_ptr<TestNetNamespace> host;
     std::vector<std::unique_ptr<ArtNetPeers::Peer>> peers;
