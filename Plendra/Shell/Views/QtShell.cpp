@@ -4,17 +4,46 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMetaObject>
+#include <mutex>
 
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
 
 namespace Plendra {
 
+namespace {
+
+// Whether work may still be posted to the application object; never freed, as workers may
+// post during the exit.
+struct Posting {
+    std::mutex mutex;
+    bool open = false;
+};
+
+Posting& posting() {
+    static auto* state = new Posting();
+    return *state;
+}
+
+}  // namespace
+
 void QtShell::installMainExecutor() {
+    {
+        std::lock_guard lock(posting().mutex);
+        posting().open = true;
+    }
     Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) {
+        // Held while posting, which never waits: the close waits for a post under way.
+        std::lock_guard lock(posting().mutex);
+        if (!posting().open) return;
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
     });
+}
+
+void QtShell::closeMainExecutor() {
+    std::lock_guard lock(posting().mutex);
+    posting().open = false;
 }
 
 void QtShell::installTranslator() {

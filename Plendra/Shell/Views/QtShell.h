@@ -9,6 +9,9 @@ class QtShell {
 public:
     // The platform's main queue runs its work as queued calls on the Qt event loop.
     static void installMainExecutor();
+    // Ends the posting before the application object goes: workers still running then post
+    // nothing, and none is posting once this returns.
+    static void closeMainExecutor();
     // Texts come from QCoreApplication::translate in the context "Plendra".
     static void installTranslator();
     // Points fontconfig at the app's file (HelveticaNeue served by DejaVu Sans)

@@ -83,7 +83,11 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
 }
 
 // The DMX clock's ticks reach the window's painters too: the threads stop before it goes.
-ShellApp::~ShellApp() { m_assembly->stopThreads(); }
+ShellApp::~ShellApp() {
+    m_assembly->stopThreads();
+    // The application object goes after the shell; the library's workers may still post.
+    QtShell::closeMainExecutor();
+}
 
 void ShellApp::BrowserOpener::openURL(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));

@@ -21,6 +21,7 @@
 #include "Effects/Views/QtMatrixPainter.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/Views/PatchViewController.h"
+#include "Platform/DispatchQueue.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/ProjectCell.h"
 #include "Scenes/Views/SceneTableViewController.h"
@@ -99,6 +100,25 @@ OWN_PROCESS_TEST(ShellApp, EndingTheAppStopsTheDMXClockBeforeTheWindowGoes) {
         EXPECT_EQ(reader->ticks, ticks);
         Tarnwick::DMXTimer::removeDelegate(reader);
     }
+}
+
+// The application object goes after the shell, while the library's workers may still post
+// to the main queue: once the shell is gone they post nothing to it, and a new shell's main
+// queue runs on the event loop again.
+OWN_PROCESS_TEST(ShellApp, OnceTheShellIsGoneWorkersPostNothingToTheApplication) {
+    auto a = std::make_unique<App>();
+    std::atomic<int> ran{0};
+    Platform::DispatchQueue::main()->async([&] { ++ran; });
+    for (int i = 0; i < 100 && ran == 0; ++i) QTest::qWait(10);
+    ASSERT_EQ(ran, 1);
+    a.reset();
+    std::thread([&] { Platform::DispatchQueue::main()->async([&] { ++ran; }); }).join();
+    QTest::qWait(50);
+    EXPECT_EQ(ran, 1);
+    App again;
+    Platform::DispatchQueue::main()->async([&] { ran += 10; });
+    for (int i = 0; i < 100 && ran < 10; ++i) QTest::qWait(10);
+    EXPECT_GE(ran, 10);
 }
 
 // The start shows the window over the launched library; the shared engine is the
