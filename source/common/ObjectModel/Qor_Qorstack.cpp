@@ -147,6 +147,10 @@ bool Qor_Qorstack::pQuiesce() {
     if (enumerateAssyncIsRunning()) enumerateAssyncWaitFor();
     const uint64_t limit = destructionLockTimeOutMs.load();
     Qor_HighResolutionTimer timer;
+    // The callers the enumeration's end woke are still leaving its wait.
+    while (_enumerationCallers.load() != 0 && timer.getElapsedMilliSeconds() < limit)
+        Qor_Thread::msleep(1);
+    if (_enumerationCallers.load() != 0) return false;
     bool libraryLocked = Qor_Mutex::tryLock();
     while (!libraryLocked && timer.getElapsedMilliSeconds() < limit) {
         Qor_Thread::msleep(1);

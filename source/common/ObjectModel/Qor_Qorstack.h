@@ -271,6 +271,9 @@ private:
     std::list<Qor_EnumerateThread*> _enumerateThreads;
     Qor_ReadWriteLock _enumerateThreadsLock;
     std::atomic<bool> _enumerationRunning{false};
+    // Callers inside enumerate or enumerateAssyncWaitFor: the destruction waits for them
+    // to leave, as the enumeration's end wakes them with it.
+    std::atomic<int> _enumerationCallers{0};
     Qor_Mutex _enumerationEndMutex{Qor_Mutex::Recursive};
     Qor_WaitCondition _enumerationEndCondition;
     std::atomic<Qor_InstanceAnnouncer*> _announcer{nullptr};

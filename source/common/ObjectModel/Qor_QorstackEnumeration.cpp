@@ -15,9 +15,22 @@ namespace {
 constexpr uint64_t EnumerationWaitLimitMs = 60000;
 constexpr uint64_t EnumerationWaitSliceMs = 10000;
 
+// Counts a caller in for as long as it is inside.
+class CallerInside {
+public:
+    explicit CallerInside(std::atomic<int>& callers) : _callers(callers) { ++_callers; }
+    ~CallerInside() { --_callers; }
+    CallerInside(const CallerInside&) = delete;
+    CallerInside& operator=(const CallerInside&) = delete;
+
+private:
+    std::atomic<int>& _callers;
+};
+
 }  // namespace
 
 bool Qor_Qorstack::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent) {
+    const CallerInside inside(_enumerationCallers);
     if (!enumerateAssyncStart(keepFirmwareTooOld, keepFirmwareTooRecent)) return false;
     return enumerateAssyncWaitFor();
 }
@@ -115,6 +128,7 @@ void Qor_Qorstack::pFinalizeLocked(Qor_EnumerateThread* thread) {
 }
 
 bool Qor_Qorstack::enumerateAssyncWaitFor() {
+    const CallerInside inside(_enumerationCallers);
     Qor_HighResolutionTimer timer;
     {
         Qor_MutexLocker locker(_enumerationEndMutex);

@@ -65,6 +65,34 @@ TEST_F(QorstackConcurrencyTest, DestroyWaitsForARunningEnumeration) {
     EXPECT_FALSE(Qor_Qorstack::isInstanceStarted());
 }
 
+// Callers waiting for the enumeration wake with the destruction's own wait: the library is
+// freed only once they have left it (the app's enumeration job was seen inside it at exit).
+TEST_F(QorstackConcurrencyTest, DestroyWaitsForTheCallersWaitingForTheEnumeration) {
+    library()->setSoftware(static_cast<Qor_SoftwareCode>(5), "Closing",
+                           Qor_Qorstack::StandardSoftwareProfile());
+    ScriptedBus* orbNet = bus(Qor_BusType_OrbNet);
+    orbNet->closeGate();
+    Qor_Qorstack* old = library();
+    ASSERT_TRUE(old->enumerateAssyncStart(false, false));
+    ASSERT_TRUE(orbNet->waitEnumerationEntered(5000));
+    std::atomic<int> waiting{0}, ended{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 8; ++i)
+        waiters.emplace_back([&] {
+            ++waiting;
+            if (old->enumerateAssyncWaitFor()) ++ended;
+        });
+    QorstackFixture::waitUntil([&] { return waiting.load() < 8; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::thread destroyer([] { Qor_Qorstack::destroyInstance(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    orbNet->openGate();
+    destroyer.join();
+    for (std::thread& waiter : waiters) waiter.join();
+    EXPECT_EQ(ended.load(), 8);
+    EXPECT_FALSE(Qor_Qorstack::isInstanceStarted());
+}
+
 // Plugs a device into the bus once the waiting thread holds the library mutex.
 std::thread plugWhenWaiting(Qor_Qorstack* library, ScriptedBus* bus, TestDevice* device,
                             std::atomic<bool>& kept) {
