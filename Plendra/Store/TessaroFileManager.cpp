@@ -54,10 +54,7 @@ TessaroFileManager::TessaroFileManager(std::string documents, std::string resour
 
 TessaroFileManager::~TessaroFileManager() {
     // Timers first: none may fire into a manager that is going.
-    m_queue->sync([this] {
-        for (auto& t : m_timers) t->cancel();
-    });
-    m_timers.clear();
+    m_queue->sync([this] { m_retryTimer.reset(); });
 }
 
 const std::vector<std::string>& TessaroFileManager::defaultLibraryFileNames() {
@@ -150,11 +147,10 @@ void TessaroFileManager::requestCurrent() {
     ++m_tries;
     uint64_t request = ++m_request;
     auto weak = weak_from_this();
-    auto timer = std::make_unique<Platform::DispatchTimer>(m_queue, [weak, request] {
+    m_retryTimer = std::make_unique<Platform::DispatchTimer>(m_queue, [weak, request] {
         if (auto self = weak.lock()) self->tryLoadingFYXFileAgain(request);
     });
-    timer->scheduleOnce(retryDelay);
-    m_timers.push_back(std::move(timer));
+    m_retryTimer->scheduleOnce(retryDelay);
     std::string name = names[m_fyxFileNameIndex];
     // The loader may answer at once, on this queue.
     if (!loadLibraryFile(name)) onLibraryError("the load could not start", kTag);

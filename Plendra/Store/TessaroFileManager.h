@@ -130,7 +130,9 @@ private:
     int m_tries = 0;
     uint64_t m_request = 0;
     std::string m_lastFailure;
-    std::vector<std::unique_ptr<Platform::DispatchTimer>> m_timers;
+    // The newest request's only: an older one's run finds its request answered, and a timer
+    // kept would keep its finished thread too.
+    std::unique_ptr<Platform::DispatchTimer> m_retryTimer;
     // Read from other threads.
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_ended;
