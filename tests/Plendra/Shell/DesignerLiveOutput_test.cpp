@@ -35,7 +35,8 @@ TEST_F(DesignerLiveOutput, TheClockCarriesTheLayersColourToTheDeviceAndTheCanvas
     // Six universes every 40 ms: about 60 frames in 400 ms.
     EXPECT_GE(emulator->records("dmx").size() - before, 36u);
     for (const auto& entry : engine.fixtureModel.fixturesDictionary) {
-        const RgbaColor shown = entry.view->effectColor;
+        // Read under the lock the tick writes it under.
+        const RgbaColor shown = engine.effectLock.sync([&] { return entry.view->effectColor; });
         EXPECT_GT(shown.red, 0.9);
         EXPECT_LT(shown.green, 0.1);
         EXPECT_LT(shown.blue, 0.1);

@@ -57,6 +57,7 @@ TourRun::TourRun(unsigned seed, const std::vector<std::string>& drives)
     _settings = settings;
     _device = std::make_unique<OrbNetEmulatorProcess>(settings, _ns.name());
     if (!_device->waitReady()) return;
+    _record = _device->folder() + "/record.log";
     // The model's own link settings: the device's public key and the IV.
     const std::string ready = _device->readyLine();
     const size_t key = ready.find("public-key=");
@@ -68,16 +69,14 @@ TourRun::TourRun(unsigned seed, const std::vector<std::string>& drives)
 }
 
 bool TourRun::restartDevice() {
-    const std::string record =
-        (_ended.empty() ? _device : _ended.front())->folder() + "/record.log";
     _device->stop(9);
     _ended.push_back(std::move(_device));
     _device = std::make_unique<OrbNetEmulatorProcess>(_settings, _ns.name());
     if (!_device->waitReady()) return false;
     // The tour reads the first device's record path: it now leads to the new record.
     std::error_code ec;
-    std::filesystem::remove(record, ec);
-    std::filesystem::create_symlink(_device->folder() + "/record.log", record, ec);
+    std::filesystem::remove(_record, ec);
+    std::filesystem::create_symlink(_device->folder() + "/record.log", _record, ec);
     return !ec;
 }
 
@@ -111,7 +110,7 @@ int TourRun::run(const std::vector<std::string>& settings, unsigned seconds, std
         " env -u DISPLAY -u QT_QPA_PLATFORM HOME=" + _home.path() +
         " XDG_DATA_HOME=" + _home.file("data") + " XDG_STATE_HOME=" + _home.file("state") +
         " XDG_CONFIG_HOME=" + _home.file("config") + " QOR_SECRETS_FILE=" + _secrets.path() +
-        " PLENDRA_ROAD_RECORD=" + _device->folder() + "/record.log";
+        " PLENDRA_ROAD_RECORD=" + _record;
     for (const std::string& setting : settings) command += " " + setting;
     command += " xvfb-run -a -s '-screen 0 " + screen + "x24' " + tourProgram() + " " + _pictures +
                " > " + out + " 2>&1";

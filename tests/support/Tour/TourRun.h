@@ -52,6 +52,8 @@ private:
     std::unique_ptr<OrbNetEmulatorProcess> _device;
     // Ended devices, kept for their folder (the first one's record is the tour's).
     std::vector<std::unique_ptr<OrbNetEmulatorProcess>> _ended;
+    // The first device's record, which the tour reads: set before any thread of the test's.
+    std::string _record;
     OrbNetEmulatorProcess::Settings _settings;
     std::string _pictures;
     bool _ready = false;
