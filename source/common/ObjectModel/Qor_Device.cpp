@@ -91,7 +91,20 @@ uint64_t Qor_Device::getOpenRetryPauseMs(uint64_t timeoutMs) {
 void Qor_Device::pAboutToBeDestroyed() {
     if (getDeviceState() == Qor_DeviceState_Open) close(Qor_DeviceState_Closed, Qor_Error_NoError);
     setDeviceState(Qor_DeviceState_DeviceDestroyed);
+    pLetStateWaitersLeave();
     Qor_Object::pAboutToBeDestroyed();
+}
+
+void Qor_Device::pLetStateWaitersLeave() {
+    if (_stateWaiters.load() == 0) return;
+    // Woken by the state above, they need the mutex to leave their wait: the levels held
+    // here go for as long, at most a bounded time.
+    const unsigned int levels = getLockCount();
+    for (unsigned int i = 0; i < levels; ++i) Qor_Mutex::unlock();
+    Qor_HighResolutionTimer timer;
+    while (_stateWaiters.load() != 0 && timer.getElapsedMilliSeconds() < StateWaitersLeaveMs)
+        Qor_Thread::msleep(1);
+    for (unsigned int i = 0; i < levels; ++i) Qor_Mutex::lock();
 }
 
 void Qor_Device::stateEntryAction(Qor_DeviceState, Qor_DeviceState) {}
@@ -145,6 +158,11 @@ bool Qor_Device::closeDeviceInOtherQorInstance(uint64_t timeoutMs) {
         }
         waitForStateChange(timeoutMs - elapsed);
     }
+    // A device destroyed meanwhile was not handed over.
+    if (getDeviceState() == Qor_DeviceState_DeviceDestroyed) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, std::string());
+        return false;
+    }
     return true;
 }
 
@@ -162,9 +180,11 @@ bool Qor_Device::waitForStateChange(uint64_t timeoutMs) {
     // The condition releases one level of the mutex; a caller holding it deeper would
     // keep the changing thread out until the time-out, so the extra levels go too.
     const unsigned int extraLevels = getLockCount() > 0 ? getLockCount() - 1 : 0;
+    ++_stateWaiters;
     for (unsigned int i = 0; i < extraLevels; ++i) Qor_Mutex::unlock();
     const bool woken = _stateCondition.wait(this, timeoutMs);
     for (unsigned int i = 0; i < extraLevels; ++i) Qor_Mutex::lock();
+    --_stateWaiters;
     return woken;
 }
 

@@ -178,6 +178,9 @@ protected:
 
 private:
     bool pOpen(bool full);
+    // After the destroyed state's wake: the threads in waitForStateChange leave first.
+    void pLetStateWaitersLeave();
+    static constexpr uint64_t StateWaitersLeaveMs = 2000;
     // The DMX I/O interface's step through the hook; false without the interface or the hook.
     bool pDmxModeStep(DmxModeStep step);
     void pWriteUnmanagedStateLine(Qor_DeviceState state) const;
@@ -185,6 +188,9 @@ private:
 
     std::atomic<Qor_DeviceState> _state{Qor_DeviceState_Closed};
     Qor_WaitCondition _stateCondition;
+    // Threads inside waitForStateChange: its wait lets the device mutex go, so a destruction
+    // that holds the mutex lets them leave before it frees the condition.
+    std::atomic<unsigned> _stateWaiters{0};
     Qor_ListenerManager<DeviceStateChangeListener> _stateListeners;
     std::atomic<bool> _userOwnerShip{false};
     std::atomic<bool> _emitStateChange{true};

@@ -466,4 +466,26 @@ TEST_F(QorDevice, ConcurrencyOtherInstanceReleasesTheDevice) {
     announcer.join();
 }
 
+// The wait for the other instance lets the device mutex go, so the device may be destroyed
+// meanwhile: the waiter leaves before the device goes, told the device is gone.
+TEST_F(QorDevice, ConcurrencyADeviceDestroyedWhileWaitingForTheOtherInstanceIsNotHandedOver) {
+    FakeServices services;
+    device->setDeviceState(Qor_DeviceState_BusyByAnotherApp);
+    std::atomic<bool> calling{false};
+    bool handedOver = true;
+    Qor_ErrorCode error = Qor_Error_NoError;
+    std::thread waiter([&] {
+        calling = true;
+        handedOver = device->closeDeviceInOtherQorInstance(10000);
+        error = Qor_Object::getLastError();
+    });
+    while (!calling) std::this_thread::yield();
+    Qor_Thread::msleep(100);
+    device->removeDeviceStateChangeListener(&recorder);
+    Qor_Device::DeleteDeviceAndNull(device);
+    waiter.join();
+    EXPECT_FALSE(handedOver);
+    EXPECT_EQ(error, Qor_Error_Qor_DeviceDisconnected);
+}
+
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(QorstackConcurrencyTest, DestroyWaitsForTheCallersWaitingForTheEnumeratio
             ++waiting;
             if (old->enumerateAssyncWaitFor()) ++ended;
         });
-    QorstackFixture::waitUntil([&] { return waiting.load() < 8; });
+    QorstackFixture::waitUntil([&] { return waiting.load() == 8; });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::thread destroyer([] { Qor_Qorstack::destroyInstance(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
