@@ -5,6 +5,7 @@
 #include "ObjectModel/Qor_Device.h"
 #include "ObjectModel/Qor_EnumerateThread.h"
 #include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_CallerInside.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RWLLocker.h"
@@ -15,22 +16,10 @@ namespace {
 constexpr uint64_t EnumerationWaitLimitMs = 60000;
 constexpr uint64_t EnumerationWaitSliceMs = 10000;
 
-// Counts a caller in for as long as it is inside.
-class CallerInside {
-public:
-    explicit CallerInside(std::atomic<int>& callers) : _callers(callers) { ++_callers; }
-    ~CallerInside() { --_callers; }
-    CallerInside(const CallerInside&) = delete;
-    CallerInside& operator=(const CallerInside&) = delete;
-
-private:
-    std::atomic<int>& _callers;
-};
-
 }  // namespace
 
 bool Qor_Qorstack::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent) {
-    const CallerInside inside(_enumerationCallers);
+    const Qor_CallerInside inside(_enumerationCallers);
     if (!enumerateAssyncStart(keepFirmwareTooOld, keepFirmwareTooRecent)) return false;
     return enumerateAssyncWaitFor();
 }
@@ -128,7 +117,7 @@ void Qor_Qorstack::pFinalizeLocked(Qor_EnumerateThread* thread) {
 }
 
 bool Qor_Qorstack::enumerateAssyncWaitFor() {
-    const CallerInside inside(_enumerationCallers);
+    const Qor_CallerInside inside(_enumerationCallers);
     Qor_HighResolutionTimer timer;
     {
         Qor_MutexLocker locker(_enumerationEndMutex);

@@ -27,7 +27,11 @@ void Qor_OrbNetRemoteControl::stopReceiving() {
 }
 
 void Qor_OrbNetRemoteControl::aboutToBeDestroyed() {
-    if (_started) stopRemoteControlling(Qor_Error_NoError);
+    if (_started) pStop(Qor_Error_NoError, true);
+    // The stop woke the readers; they leave before the link's members go.
+    Qor_HighResolutionTimer timer;
+    while (_fileReaders.load() != 0 && timer.getElapsedMilliSeconds() < DestructionWaitMs)
+        Qor_Thread::msleep(1);
 }
 
 bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol protocol) {
@@ -99,8 +103,17 @@ bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol proto
     return true;
 }
 
-void Qor_OrbNetRemoteControl::stopRemoteControlling(Qor_ErrorCode code) {
-    if (!_stopLock.tryLock()) return;
+void Qor_OrbNetRemoteControl::stopRemoteControlling(Qor_ErrorCode code) { pStop(code, false); }
+
+void Qor_OrbNetRemoteControl::pStop(Qor_ErrorCode code, bool waitForOther) {
+    // A stop already under way is not entered again; the destruction waits for it to end.
+    bool locked = _stopLock.tryLock();
+    Qor_HighResolutionTimer timer;
+    while (!locked && waitForOther && timer.getElapsedMilliSeconds() < DestructionWaitMs) {
+        Qor_Thread::msleep(1);
+        locked = _stopLock.tryLock();
+    }
+    if (!locked) return;
     {
         Qor_MutexLocker locker(_mainLock);
         if (!_started) {

@@ -115,7 +115,10 @@ private:
     void processReadFile(const uint8_t* chunk, size_t size);
     void pProcessZoneStatus(const ZoneStatusReply& reply, bool continueChain);
     void startFileReading(std::vector<uint8_t>* destination, const std::string& name);
-    bool waitReadingFile();
+    // The read's outcome, its error taken under the action lock.
+    bool waitReadingFile(Qor_ErrorCode& error);
+    // A stop, waiting for another thread's stop under way when `waitForOther`.
+    void pStop(Qor_ErrorCode code, bool waitForOther);
     void startAuthenticate(const std::string& password, uint64_t stamp);
     bool waitAuthenticate();
     void abortAction();
@@ -152,6 +155,10 @@ private:
     Qor_WaitCondition _aliveCondition;
     std::atomic<uint64_t> _alivePeriodMs{DefaultAlivePeriodMs};
     std::atomic<uint64_t> _fileReadTimeOutMs{DefaultFileReadTimeOutMs};
+    // Readers inside readRemoteFile, whose wait holds no lock the destruction takes: it waits
+    // for them once the stop has woken them, and for another thread's stop, this long at most.
+    std::atomic<int> _fileReaders{0};
+    static constexpr uint64_t DestructionWaitMs = 10000;
     std::atomic<uint32_t> _receiveTimeOutMs{DefaultReceiveTimeOutMs};
 
     // Scene to the zone it was first reported in (zone statuses; main lock).

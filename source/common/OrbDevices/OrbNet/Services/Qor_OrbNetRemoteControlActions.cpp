@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetStoragePackets.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetRemoteControl.h"
+#include "Runtime/Qor_CallerInside.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -130,6 +131,7 @@ void Qor_OrbNetRemoteControl::endAction(Qor_ErrorCode code) {
 
 bool Qor_OrbNetRemoteControl::readRemoteFile(const std::string& path,
                                              std::vector<uint8_t>& content) {
+    const Qor_CallerInside inside(_fileReaders);
     if (path.size() > MaxFileNameSize) {
         QOR_SET_ERROR(Qor_Error_UsageError, "");
         return false;
@@ -156,9 +158,10 @@ bool Qor_OrbNetRemoteControl::readRemoteFile(const std::string& path,
             return false;
         }
     }
-    if (waitReadingFile()) return true;
+    Qor_ErrorCode error = Qor_Error_NoError;
+    if (waitReadingFile(error)) return true;
     // The name is the caller's; shown printable all the same.
-    QOR_SET_ERROR(getActionError(),
+    QOR_SET_ERROR(error,
                   "Failed to read remote file " + Qor_AsciiStringOf(path.data(), path.size()));
     return false;
 }
@@ -174,7 +177,7 @@ void Qor_OrbNetRemoteControl::startFileReading(std::vector<uint8_t>* destination
     _lastChunkUs = Qor_HighResolutionTimer::getTime();
 }
 
-bool Qor_OrbNetRemoteControl::waitReadingFile() {
+bool Qor_OrbNetRemoteControl::waitReadingFile(Qor_ErrorCode& error) {
     while (_actionPending) {
         _actionCondition.wait(&_actionLock, 500);
         const uint64_t silentMs = (Qor_HighResolutionTimer::getTime() - _lastChunkUs.load()) / 1000;
@@ -188,9 +191,9 @@ bool Qor_OrbNetRemoteControl::waitReadingFile() {
         }
     }
     _fileDestination = nullptr;
-    const bool ok = _actionError == Qor_Error_NoError;
+    error = _actionError;
     _actionLock.unlock();
-    return ok;
+    return error == Qor_Error_NoError;
 }
 
 void Qor_OrbNetRemoteControl::processReadFile(const uint8_t* chunk, size_t size) {

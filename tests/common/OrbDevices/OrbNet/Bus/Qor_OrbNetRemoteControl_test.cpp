@@ -89,7 +89,7 @@ protected:
         return device;
     }
     void TearDown() override {
-        if (Qor_OrbNetBus* orbBus = bus())
+        if (Qor_OrbNetBus* orbBus = busDestroyed ? nullptr : bus())
             if (auto* device = dynamic_cast<Model*>(orbBus->getDeviceWithIp(
                     Qor_HostAddress::getHostByName(std::string("10.77.0.5"))))) {
                 device->stopRemoteControlling(Qor_Error_NoError);
@@ -103,6 +103,7 @@ protected:
     typename Model::Registration model{Qor_OrbNetConstant::NetDevice_Varn1A};
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     Listener listener;
+    bool busDestroyed = false;  // by the test itself
 };
 
 using OrbNetNsaRemote = RemoteFixture<TestOrbNetNsaModel>;
@@ -400,6 +401,30 @@ TEST_F(OrbNetNsaRemote, AStopByTheDevicesHolderAfterASilentSpellEnds) {
     // Free again, the device links as before.
     ASSERT_TRUE(device->startRemoteControlling(0)) << Qor_Object::getLastErrorDescription();
     EXPECT_TRUE(device->isRemoteControlStarted());
+}
+
+// A read waits for the device's chunks holding no lock the device's destruction takes: the
+// destruction's stop wakes it, and the link's members go only once it has left.
+TEST_F(OrbNetNsaRemote, AReadWaitingWhenTheDeviceIsDestroyedEndsBeforeTheLinkGoes) {
+    TestOrbNetNsaModel* device = openModel();
+    ASSERT_NE(device, nullptr) << errorLines();
+    ASSERT_TRUE(device->startRemoteControlling(0)) << Qor_Object::getLastErrorDescription();
+    device->setFileReadTimeOutMs(20000);
+    ASSERT_TRUE(emulator->commandOk("fault silence op=31"));
+    bool read = true;
+    std::thread reader([&] {
+        std::vector<uint8_t> content;
+        read = device->readRemoteFile("f512", content);
+    });
+    ASSERT_TRUE(OrbNetBusFixture::waitUntil([&] { return requests("31") >= 1; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+        HangGuard guard("the destruction of a device a read waits on", std::chrono::seconds(20));
+        Qor_OrbNetBus::destroyInstance();
+        busDestroyed = true;
+        reader.join();
+    }
+    EXPECT_FALSE(read);
 }
 
 TEST_F(OrbNetNsaRemote, DeviceClosingItsSideEndsTheLink) {
