@@ -6,6 +6,7 @@
 #include "InterCom/Qor_InterComAnnouncer.h"
 #include "Network/Qor_UdpSocket.h"
 #include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_CallerInside.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_RWLLocker.h"
 #include "Runtime/Qor_RandomGenerator.h"
@@ -58,9 +59,21 @@ Qor_InterCom::Qor_InterCom(Qor_Qorstack& library)
       _library(library) {}
 
 Qor_InterCom::~Qor_InterCom() {
+    pAbandonRequests();
     pStopBeforeDestruction([this] { pWakeReceiver(); });
     Qor_RWLLocker locker(_socketLock, Qor_ReadWriteLock::Write);
     SafeDeleteAndNull(_socket);
+}
+
+void Qor_InterCom::pAbandonRequests() {
+    _closing = true;
+    {
+        Qor_RWLLocker locker(&_pendingLock);
+        for (auto& pending : _pendingRequests) pending.second->abandon();
+    }
+    Qor_HighResolutionTimer timer;
+    while (_requestCallers.load() != 0 && timer.getElapsedMilliSeconds() < RequestCallersLeaveMs)
+        Qor_Thread::msleep(1);
 }
 
 bool Qor_InterCom::open() {
@@ -240,7 +253,8 @@ bool Qor_InterCom::getDeviceConfigurationByUsbPath(const std::string& path, uint
 bool Qor_InterCom::pRequestConfiguration(OpCode opCode, const std::string& key,
                                          uint64_t& instanceId, std::vector<uint8_t>& configuration,
                                          uint64_t timeoutMs) {
-    if (isTableEmpty()) return false;
+    const Qor_CallerInside inside(_requestCallers);
+    if (_closing.load() || isTableEmpty()) return false;
     if (!requireSocket()) return false;
     const uint32_t frameId = newTrameId();
     // The uid and the path requests share one layout.
@@ -256,6 +270,8 @@ bool Qor_InterCom::pRequestConfiguration(OpCode opCode, const std::string& key,
             QOR_SET_ERROR(Qor_Error_Qor_InternalError, "");
             return false;
         }
+        // Listed under the lock the closing abandons the list under, so none is missed.
+        if (_closing.load()) return false;
         _pendingRequests[frameId] = &reply;
     }
     bool replied = send(&request, sizeof request);

@@ -139,6 +139,8 @@ private:
     bool hasSocket() const;
     // Error 54 without a socket.
     bool requireSocket() const;
+    // Before the destruction: the waiting requests end unanswered, and their callers leave.
+    void pAbandonRequests();
     bool pRequestConfiguration(OpCode opCode, const std::string& key, uint64_t& instanceId,
                                std::vector<uint8_t>& configuration, uint64_t timeoutMs);
     // Ends a receive under way, so that the thread sees it is asked to terminate.
@@ -173,4 +175,9 @@ private:
     Qor_ListenerManager<InterComListener> _listeners;
     std::map<uint32_t, RequestReply*> _pendingRequests;
     mutable Qor_ReadWriteLock _pendingLock;
+    // Callers waiting for a reply hold no lock the destruction takes: it abandons their
+    // requests and waits for them to leave, this long at most.
+    std::atomic<int> _requestCallers{0};
+    std::atomic<bool> _closing{false};
+    static constexpr uint64_t RequestCallersLeaveMs = 2000;
 };

@@ -11,6 +11,10 @@ bool Qor_InterComRequestReply::waitReplied(uint64_t timeoutMs) {
     Qor_HighResolutionTimer timer;
     Qor_MutexLocker locker(_mutex);
     while (!_replied) {
+        if (_abandoned) {
+            QOR_SET_ERROR(Qor_Error_Qor_Aborted, "");
+            break;
+        }
         const uint64_t elapsed = timer.getElapsedMilliSeconds();
         if (elapsed > timeoutMs) {
             QOR_SET_ERROR(Qor_Error_Qor_TimeOut, "");
@@ -19,6 +23,12 @@ bool Qor_InterComRequestReply::waitReplied(uint64_t timeoutMs) {
         if (!_condition.wait(&_mutex, timeoutMs - elapsed)) break;
     }
     return _replied;
+}
+
+void Qor_InterComRequestReply::abandon() {
+    Qor_MutexLocker locker(_mutex);
+    _abandoned = true;
+    _condition.wakeAll();
 }
 
 void Qor_InterComRequestReply::setReplied() {

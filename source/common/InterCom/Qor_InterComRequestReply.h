@@ -21,9 +21,12 @@ public:
     // Whether the request was answered within the time; error 17 when not.
     bool waitReplied(uint64_t timeoutMs);
     void setReplied();
+    // Ends the wait unanswered (error 193): the InterCom is going.
+    void abandon();
 
 protected:
     bool _replied = false;
+    bool _abandoned = false;
     Qor_Mutex _mutex{Qor_Mutex::Recursive};
     Qor_WaitCondition _condition;
 };

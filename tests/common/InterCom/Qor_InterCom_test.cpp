@@ -664,6 +664,27 @@ TEST_F(InterComTest, AnEmptyAnswerEndsByTimeOut) {
     EXPECT_TRUE(configuration.empty());
 }
 
+// A request waits for its reply holding no lock the library's destruction takes: the
+// destruction ends it unanswered and frees the InterCom once it has left.
+TEST_F(InterComTest, ARequestWaitingWhenTheLibraryGoesEndsBeforeTheInterComGoes) {
+    Qor_InterCom* announcer = openAnnouncer();
+    joinPeer(announcer);
+    auto request = std::async(std::launch::async, [&] {
+        std::vector<uint8_t> configuration;
+        uint64_t answering = 0;
+        const bool ok =
+            announcer->getDeviceConfigurationByUid("ORB:Busy:3", answering, configuration, 10000);
+        return std::make_pair(ok, Qor_Object::getLastError());
+    });
+    ASSERT_EQ(peer->receiveOpCode(13, 3000, kPeerId).size(), 174u);
+    Qor_HighResolutionTimer timer;
+    Qor_Qorstack::destroyInstance();
+    const auto outcome = request.get();
+    EXPECT_FALSE(outcome.first);
+    EXPECT_EQ(outcome.second, Qor_Error_Qor_Aborted);
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 5000u);
+}
+
 TEST_F(InterComTest, DeviceStatesAndCloseRequestsGoToTheOthers) {
     Qor_InterCom* announcer = openAnnouncer();
     joinPeer(announcer);
