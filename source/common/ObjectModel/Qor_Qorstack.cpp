@@ -200,10 +200,17 @@ Qor_Qorstack::~Qor_Qorstack() {
         pReleaseForDeletion(bus);
         delete bus;
     }
+    const bool busHeld = !_heldBuses.empty();
     _buses.clear();
     _lockedBuses.clear();
     _heldBuses.clear();
-    if (_threadPool) {
+    if (_threadPool && busHeld) {
+        // The held buses' devices keep the pool (an Art-Net node's poll job runs on it, and
+        // its holder's deletion of the bus takes the job off it): left in memory with them.
+        Qor_Debug::writeErrorLine(this, "Qor_Qorstack::~Qor_Qorstack",
+                                  "A bus is still held: the job pool is left in memory with it");
+        _threadPool = nullptr;
+    } else if (_threadPool) {
         _threadPool->waitForAllJobsDone();
         SafeDeleteAndNull(_threadPool);
     }

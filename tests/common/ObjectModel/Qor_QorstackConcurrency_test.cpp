@@ -6,6 +6,7 @@
 
 #include "ObjectModel/Qor_Qorstack.h"
 #include "ObjectModel/Qor_StandardSoftwareProfile.h"
+#include "Runtime/Qor_ThreadPool.h"
 #include "support/Singleton/QorstackFixture.h"
 #include "support/TestDevice.h"
 
@@ -197,8 +198,11 @@ TEST_F(QorstackConcurrencyTest, DestructionFreesNothingAnotherThreadHolds) {
     step = 2;
     holder.join();
 
-    // A thread holding one bus's device keeps that bus; the rest goes.
+    // A thread holding one bus's device keeps that bus and the job pool its devices use; the
+    // rest goes.
     Qor_Device* held = artNet->getDevice(0u);
+    Qor_ThreadPool* pool = old->getThreadPool();
+    ASSERT_NE(pool, nullptr);
     std::thread busHolder([&] {
         held->Qor_Mutex::lock();
         step = 4;
@@ -211,10 +215,15 @@ TEST_F(QorstackConcurrencyTest, DestructionFreesNothingAnotherThreadHolds) {
               std::string::npos)
         << errorLines();
     EXPECT_EQ(ScriptedBus::finishedAtDestruction.load(), 0);  // the OrbNet bus was deleted
+    EXPECT_NE(errorLines().find("the job pool is left in memory"), std::string::npos);
+    // A device of the held bus takes its jobs off the pool as its deletion does (AddressSanitizer
+    // sees a freed pool).
+    pool->removePendingAndWaitRunningJobUsingObject(held);
     step = 5;
     busHolder.join();
     EXPECT_EQ(artNet->getDeviceCount(), 1u);  // the bus is still there
     delete artNet;                            // left to its holder
+    delete pool;                              // and the pool with it
     Qor_Qorstack::setDestructionLockTimeOut(60000);
 }
 
