@@ -111,6 +111,37 @@ TEST(QorOrbNetRemoteData, ShowMapsOfBothKinds) {
     Qor_System::UuidRfc4122 uuid;
     EXPECT_FALSE(Qor_OrbNetShowMap::parseUuid(ssa, uuid));
 
+    // Zones or pages sharing an index repeat their scenes; a forged map repeating them past
+    // the map's bound would take hours and gigabytes: 28, nothing filled.
+    const auto repeated = [](int scenes, int pages, int zones, bool ssa) {
+        std::string map = "<ShowMap><Scenes>";
+        for (int i = 0; i < scenes; ++i)
+            map += std::string("<item index=\"") + std::to_string(i) + "\"><Scene name=\"s\" " +
+                   (ssa ? "affectedPage" : "affectedZone") + "=\"0\"/></item>";
+        map += "</Scenes><Pages>";
+        for (int i = 0; i < pages; ++i)
+            map += "<item index=\"0\"><Page name=\"p\" affectedZone=\"0\"/></item>";
+        map += "</Pages><Zones>";
+        for (int i = 0; i < zones; ++i) map += "<item index=\"0\"><Zone name=\"z\"/></item>";
+        return bytesOf(map + "</Zones></ShowMap>");
+    };
+    zones.clear();
+    ASSERT_TRUE(Qor_OrbNetShowMap::parseSsa(repeated(3, 2, 2, true), zones, names));
+    EXPECT_EQ(12u, zones[0].size()) << "each scene on each of its pages in each of their zones";
+    zones.clear();
+    ASSERT_TRUE(Qor_OrbNetShowMap::parseNsa(repeated(3, 0, 2, false), zones, names));
+    EXPECT_EQ(6u, zones[0].size());
+    for (const bool ssa : {false, true}) {
+        zones.clear();
+        names.clear();
+        const Bytes forged = ssa ? repeated(2000, 1000, 1, true) : repeated(2000, 0, 1000, false);
+        EXPECT_FALSE(ssa ? Qor_OrbNetShowMap::parseSsa(forged, zones, names)
+                         : Qor_OrbNetShowMap::parseNsa(forged, zones, names));
+        EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
+        EXPECT_TRUE(zones.empty());
+        EXPECT_TRUE(names.empty());
+    }
+
     // Not a document, or one with a DTD: 28, nothing filled.
     for (const std::string& bad :
          {std::string("<ShowMap><Scenes>"), std::string(""), std::string("\xff\xfe<"),

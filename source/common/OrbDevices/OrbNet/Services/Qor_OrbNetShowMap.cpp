@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "ObjectModel/Qor_XmlHelper.h"
 #include "Runtime/Qor_Object.h"
@@ -110,6 +111,45 @@ void add(const Scene& scene, const Zone& zone, Qor_OrbNetShowMap::Zones& zones,
     names[key] = zone.name;
 }
 
+// The nodes of each index, in file order: a scene finds its zones (or pages) at once.
+template <typename Node>
+std::unordered_map<int32_t, std::vector<const Node*>> byIndex(const std::vector<Node>& nodes) {
+    std::unordered_map<int32_t, std::vector<const Node*>> found;
+    for (const Node& node : nodes) found[node.index].push_back(&node);
+    return found;
+}
+
+// The pages looked at and the entries made, over one map: nodes sharing an index could
+// otherwise make a forged map of a few MiB take hours and gigabytes.
+class Budget {
+public:
+    bool spend() { return ++_spent <= Qor_OrbNetShowMap::MaxMapWork; }
+
+private:
+    size_t _spent = 0;
+};
+
+using ZonesAt = std::unordered_map<int32_t, std::vector<const Zone*>>;
+
+// The scene into each zone of that index; false once past the budget.
+bool addToZones(const Scene& scene, int32_t zoneIndex, const ZonesAt& zonesAt, Budget& budget,
+                Qor_OrbNetShowMap::Zones& zones, Qor_OrbNetShowMap::ZoneNames& names) {
+    const auto found = zonesAt.find(zoneIndex);
+    if (found == zonesAt.end()) return true;
+    for (const Zone* zone : found->second) {
+        if (!budget.spend()) return false;
+        add(scene, *zone, zones, names);
+    }
+    return true;
+}
+
+bool tooLarge(Qor_OrbNetShowMap::Zones& zones, Qor_OrbNetShowMap::ZoneNames& names) {
+    zones.clear();
+    names.clear();
+    QOR_SET_ERROR(Qor_Error_InvalidArgument, "the show map names too many scenes in its zones");
+    return false;
+}
+
 }  // namespace
 
 bool Qor_OrbNetShowMap::parseNsa(const std::vector<uint8_t>& bytes, Zones& zones,
@@ -121,9 +161,11 @@ bool Qor_OrbNetShowMap::parseNsa(const std::vector<uint8_t>& bytes, Zones& zones
     const xmlNode* zoneNodes = child(root, "Zones");
     if (!sceneList || !zoneNodes) return false;
     const std::vector<Zone> known = zoneList(zoneNodes);
+    const auto zonesAt = byIndex(known);
+    Budget budget;
     for (const Scene& scene : scenes(sceneList, "affectedZone"))
-        for (const Zone& zone : known)
-            if (zone.index == scene.affected) add(scene, zone, zones, names);
+        if (!addToZones(scene, scene.affected, zonesAt, budget, zones, names))
+            return tooLarge(zones, names);
     return true;
 }
 
@@ -141,11 +183,17 @@ bool Qor_OrbNetShowMap::parseSsa(const std::vector<uint8_t>& bytes, Zones& zones
             page.affectedZone = number(element, "affectedZone");
         });
     const std::vector<Zone> known = zoneList(zoneNodes);
-    for (const Scene& scene : scenes(sceneList, "affectedPage"))
-        for (const Page& page : pages)
-            if (page.index == scene.affected)
-                for (const Zone& zone : known)
-                    if (zone.index == page.affectedZone) add(scene, zone, zones, names);
+    const auto pagesAt = byIndex(pages);
+    const auto zonesAt = byIndex(known);
+    Budget budget;
+    for (const Scene& scene : scenes(sceneList, "affectedPage")) {
+        const auto onPages = pagesAt.find(scene.affected);
+        if (onPages == pagesAt.end()) continue;
+        for (const Page* page : onPages->second)
+            if (!budget.spend() ||
+                !addToZones(scene, page->affectedZone, zonesAt, budget, zones, names))
+                return tooLarge(zones, names);
+    }
     return true;
 }
 

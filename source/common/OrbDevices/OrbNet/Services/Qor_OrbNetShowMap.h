@@ -15,6 +15,9 @@ class Qor_OrbNetShowMap {
 public:
     static constexpr const char* FileName = "Show1/show_map.xml";
     static constexpr size_t MaxNameSize = 32;
+    // Pages looked at and scene entries made over one map; past it the map is refused with
+    // 28 and nothing filled.
+    static constexpr size_t MaxMapWork = size_t(1) << 20;
 
     struct XmlSceneNode {
         int32_t index = 0;
