@@ -6,9 +6,8 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
-#include <mutex>
 
-#include "Platform/ExitGate.h"
+#include "Platform/CurlExitGate.h"
 #include "Tarnwick/TarnwickSettings.h"
 
 namespace Tarnwick {
@@ -76,12 +75,6 @@ bool hasHost(const std::string& url) {
            url[start + 3] != '\\';
 }
 
-// Ends a transfer once the process exits: its queue's thread is not joined, and the TLS
-// library frees what the transfer uses in its own exit handler.
-int stopAtExit(void* gate, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Platform::ExitGate*>(gate)->closing() ? 1 : 0;
-}
-
 bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -89,15 +82,9 @@ bool isRedirect(long status) {
 }  // namespace
 
 HttpAnswer httpGet(const HttpRequest& request) {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        // After the TLS library's own exit handler, so that this one runs first.
-        Platform::ExitGate::closeProcessGateAtExit();
-    });
+    Platform::CurlExitGate::initOnce();
     HttpAnswer answer;
-    Platform::ExitGate& gate = Platform::ExitGate::process();
-    const Platform::ExitGate::Pass pass(gate);
+    const Platform::ExitGate::Pass pass(Platform::ExitGate::process());
     if (!pass) {
         answer.error = "the program is ending";
         return answer;
@@ -141,9 +128,7 @@ HttpAnswer httpGet(const HttpRequest& request) {
             curl_easy_setopt(c, CURLOPT_CAINFO, request.caFile.c_str());
             curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
         }
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopAtExit);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &gate);
+        Platform::CurlExitGate::stopAtExit(c);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
         CURLcode result = curl_easy_perform(c);

@@ -3,11 +3,10 @@
 #include <curl/curl.h>
 
 #include <charconv>
-#include <mutex>
 #include <string>
 
+#include "Platform/CurlExitGate.h"
 #include "Platform/DispatchQueue.h"
-#include "Platform/ExitGate.h"
 #include "Wayfernlink/Answers.h"
 #include "Wayfernlink/Endpoints.h"
 
@@ -30,12 +29,6 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-// Ends a transfer once the process exits: its thread is not joined, and the TLS library frees
-// what the transfer uses at exit.
-int stopAtExit(void* gate, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Platform::ExitGate*>(gate)->closing() ? 1 : 0;
-}
-
 // The longest a request may take as a whole, in seconds: a server that trickles
 // its answer byte by byte holds it no longer.
 long requestLimitSeconds() {
@@ -51,15 +44,9 @@ long requestLimitSeconds() {
 }  // namespace
 
 HttpAnswer HttpSession::perform(const HttpRequest& request) {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        // After the TLS library's own exit handler, so that this one runs first.
-        Platform::ExitGate::closeProcessGateAtExit();
-    });
+    Platform::CurlExitGate::initOnce();
     HttpAnswer answer;
-    Platform::ExitGate& gate = Platform::ExitGate::process();
-    const Platform::ExitGate::Pass pass(gate);
+    const Platform::ExitGate::Pass pass(Platform::ExitGate::process());
     if (!pass) {
         answer.error = "the program is ending";
         return answer;
@@ -107,9 +94,7 @@ HttpAnswer HttpSession::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopAtExit);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &gate);
+    Platform::CurlExitGate::stopAtExit(curl);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     CURLcode code = curl_easy_perform(curl);
