@@ -71,9 +71,7 @@ void Qor_InterCom::pAbandonRequests() {
         Qor_RWLLocker locker(&_pendingLock);
         for (auto& pending : _pendingRequests) pending.second->abandon();
     }
-    Qor_HighResolutionTimer timer;
-    while (_requestCallers.load() != 0 && timer.getElapsedMilliSeconds() < RequestCallersLeaveMs)
-        Qor_Thread::msleep(1);
+    Qor_CallerInside::waitForNone(_requestCallers, RequestCallersLeaveMs);
 }
 
 bool Qor_InterCom::open() {

@@ -8,6 +8,7 @@
 #include "Cryptography/Qor_Secrets.h"
 #include "ObjectModel/Qor_DeviceTypeNames.h"
 #include "ObjectModel/Qor_LibraryServices.h"
+#include "Runtime/Qor_CallerInside.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_Error.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
@@ -101,9 +102,7 @@ void Qor_Device::pLetStateWaitersLeave() {
     // here go for as long, at most a bounded time.
     const unsigned int levels = getLockCount();
     for (unsigned int i = 0; i < levels; ++i) Qor_Mutex::unlock();
-    Qor_HighResolutionTimer timer;
-    while (_stateWaiters.load() != 0 && timer.getElapsedMilliSeconds() < StateWaitersLeaveMs)
-        Qor_Thread::msleep(1);
+    Qor_CallerInside::waitForNone(_stateWaiters, StateWaitersLeaveMs);
     for (unsigned int i = 0; i < levels; ++i) Qor_Mutex::lock();
 }
 
@@ -180,11 +179,10 @@ bool Qor_Device::waitForStateChange(uint64_t timeoutMs) {
     // The condition releases one level of the mutex; a caller holding it deeper would
     // keep the changing thread out until the time-out, so the extra levels go too.
     const unsigned int extraLevels = getLockCount() > 0 ? getLockCount() - 1 : 0;
-    ++_stateWaiters;
+    const Qor_CallerInside inside(_stateWaiters);
     for (unsigned int i = 0; i < extraLevels; ++i) Qor_Mutex::unlock();
     const bool woken = _stateCondition.wait(this, timeoutMs);
     for (unsigned int i = 0; i < extraLevels; ++i) Qor_Mutex::lock();
-    --_stateWaiters;
     return woken;
 }
 

@@ -190,7 +190,7 @@ private:
     Qor_WaitCondition _stateCondition;
     // Threads inside waitForStateChange: its wait lets the device mutex go, so a destruction
     // that holds the mutex lets them leave before it frees the condition.
-    std::atomic<unsigned> _stateWaiters{0};
+    std::atomic<int> _stateWaiters{0};
     Qor_ListenerManager<DeviceStateChangeListener> _stateListeners;
     std::atomic<bool> _userOwnerShip{false};
     std::atomic<bool> _emitStateChange{true};

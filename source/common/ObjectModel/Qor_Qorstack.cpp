@@ -13,6 +13,7 @@
 #include "ObjectModel/Qor_StandardSoftwareProfile.h"
 #include "Ressources/Qor_AssetFile.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_CallerInside.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -148,9 +149,7 @@ bool Qor_Qorstack::pQuiesce() {
     const uint64_t limit = destructionLockTimeOutMs.load();
     Qor_HighResolutionTimer timer;
     // The callers the enumeration's end woke are still leaving its wait.
-    while (_enumerationCallers.load() != 0 && timer.getElapsedMilliSeconds() < limit)
-        Qor_Thread::msleep(1);
-    if (_enumerationCallers.load() != 0) return false;
+    if (!Qor_CallerInside::waitForNone(_enumerationCallers, limit)) return false;
     bool libraryLocked = Qor_Mutex::tryLock();
     while (!libraryLocked && timer.getElapsedMilliSeconds() < limit) {
         Qor_Thread::msleep(1);

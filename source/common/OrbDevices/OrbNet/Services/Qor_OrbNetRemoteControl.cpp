@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetLinkPackets.h"
+#include "Runtime/Qor_CallerInside.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
 
@@ -29,9 +30,7 @@ void Qor_OrbNetRemoteControl::stopReceiving() {
 void Qor_OrbNetRemoteControl::aboutToBeDestroyed() {
     if (_started) pStop(Qor_Error_NoError, true);
     // The stop woke the readers; they leave before the link's members go.
-    Qor_HighResolutionTimer timer;
-    while (_fileReaders.load() != 0 && timer.getElapsedMilliSeconds() < DestructionWaitMs)
-        Qor_Thread::msleep(1);
+    Qor_CallerInside::waitForNone(_fileReaders, DestructionWaitMs);
 }
 
 bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol protocol) {
