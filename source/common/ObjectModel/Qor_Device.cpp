@@ -98,12 +98,17 @@ void Qor_Device::pAboutToBeDestroyed() {
 
 void Qor_Device::pLetStateWaitersLeave() {
     if (_stateWaiters.load() == 0) return;
-    // Woken by the state above, they need the mutex to leave their wait: the levels held
-    // here go for as long, at most a bounded time.
+    // Woken by the state above, they need the mutex to leave their wait. Held by another
+    // thread, it is that thread's to let go; held here (the try then takes one more level),
+    // every level goes for as long, at most a bounded time.
+    if (!Qor_Mutex::tryLock()) {
+        Qor_CallerInside::waitForNone(_stateWaiters, StateWaitersLeaveMs);
+        return;
+    }
     const unsigned int levels = getLockCount();
     for (unsigned int i = 0; i < levels; ++i) Qor_Mutex::unlock();
     Qor_CallerInside::waitForNone(_stateWaiters, StateWaitersLeaveMs);
-    for (unsigned int i = 0; i < levels; ++i) Qor_Mutex::lock();
+    for (unsigned int i = 1; i < levels; ++i) Qor_Mutex::lock();
 }
 
 void Qor_Device::stateEntryAction(Qor_DeviceState, Qor_DeviceState) {}
