@@ -82,12 +82,22 @@ TEST(UsbIoPortPolling, ReadsWithinThePeriodUseTheLastBytes) {
     EXPECT_EQ(value, 7u);
     EXPECT_EQ(polled.portReads(), 0u);
     ASSERT_TRUE(polled.device->open(true)) << Qor_Object::getLastErrorDescription();
-    polled.transfer->script(0x08, {Reply{{0xFE, 0xFF}}});
-    std::this_thread::sleep_for(std::chrono::milliseconds(12));
-    ASSERT_TRUE(polled.device->readPort(value));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(polled.device->readPort(value));
-    EXPECT_EQ(polled.portReads(), 1u);
+    // A second read within the period asks nothing. Its window is timed from before the
+    // first read, so a pair that a loaded host stretched past the period is tried again
+    // rather than taken for one that asked twice.
+    constexpr uint32_t period = PolledPortModel::PollingPeriodMs;
+    bool inWindow = false;
+    for (int attempt = 0; attempt < 20 && !inWindow; ++attempt) {
+        polled.transfer->script(0x08, {Reply{{0xFE, 0xFF}}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(period + 2));
+        const size_t before = polled.portReads();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(polled.device->readPort(value));
+        ASSERT_TRUE(polled.device->readPort(value));
+        inWindow = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(period);
+        if (inWindow) EXPECT_EQ(polled.portReads() - before, 1u);
+    }
+    EXPECT_TRUE(inWindow) << "no two reads fell within one period";
     EXPECT_EQ(value, 1u);
     // A push of the wrong size changes nothing.
     EXPECT_FALSE(polled.device->updateAllIoPort(std::vector<uint8_t>{0x00}));
