@@ -95,7 +95,9 @@ TEST(UsbIoPortPolling, ReadsWithinThePeriodUseTheLastBytes) {
         ASSERT_TRUE(polled.device->readPort(value));
         ASSERT_TRUE(polled.device->readPort(value));
         inWindow = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(period);
-        if (inWindow) EXPECT_EQ(polled.portReads() - before, 1u);
+        if (inWindow) {
+            EXPECT_EQ(polled.portReads() - before, 1u);
+        }
     }
     EXPECT_TRUE(inWindow) << "no two reads fell within one period";
     EXPECT_EQ(value, 1u);
