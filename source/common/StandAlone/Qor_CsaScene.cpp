@@ -170,9 +170,14 @@ void Qor_CsaScene::copySettingsFrom(const Qor_CsaScene& other) {
 size_t Qor_CsaScene::getActiveStepAtTick(uint32_t tick, uint32_t* tickInStep) const {
     const size_t count = pGetStepsCount();
     if (count == 0) return 0;
-    // Every step lasts at least one tick, so the walk over one cycle ends.
     uint64_t cycle = 0;
     for (size_t i = 0; i < count; ++i) cycle += pGetStep(i)->getDurationInTick();
+    // A wait of 65,536 ticks or more is cut to 16 bits, so steps read from a file may all last
+    // no tick: nothing advances the timeline then, and step 0 stands.
+    if (cycle == 0) {
+        if (tickInStep) *tickInStep = 0;
+        return 0;
+    }
     uint64_t t = (uint64_t(tick) + pGetStep(0)->getFadeTick()) % cycle;
     size_t i = 0;
     while (t >= pGetStep(i)->getDurationInTick()) {

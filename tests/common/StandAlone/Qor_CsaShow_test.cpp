@@ -9,6 +9,7 @@
 #include "CsaDecode.h"
 #include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
+#include "StandAlone/Qor_CsaScene.h"
 #include "StandAlone/Qor_CsaStep.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
 #include "StandAlone/Qor_SimplestSceneIndex.h"
@@ -370,4 +371,37 @@ TEST(CsaShowXml, RoundTripThroughTheShowFactory) {
     CsaShowPtr otherShow(static_cast<Qor_CsaShow*>(other.release()));
     EXPECT_EQ(otherShow->getSceneCount(), 2u);
     EXPECT_EQ(otherShow->getScene(9), nullptr);
+}
+
+TEST(CsaScene, ActiveStepAtTick) {
+    CsaShowPtr show = showOf(2, {});
+    Qor_CsaScene* scene = addScene(*show, 1, 2);
+    for (Qor_CsaStep* step : *scene) {
+        step->setFadeTick(25);
+        step->setWaitTick(50);
+    }
+    struct Case {
+        uint32_t tick;
+        size_t step;
+        uint32_t inStep;
+    } cases[] = {{0, 0, 25}, {50, 1, 0}, {190, 0, 65}};
+    for (const Case& c : cases) {
+        uint32_t inStep = 999;
+        EXPECT_EQ(scene->getActiveStepAtTick(c.tick, &inStep), c.step) << c.tick;
+        EXPECT_EQ(inStep, c.inStep) << c.tick;
+    }
+
+    // A wait of 65,536 ticks is cut to 0 ticks (16 bits), so a show file's steps may all last
+    // no tick: the scene then stands on its first step instead of dividing by an empty cycle.
+    ShowTestDoc doc(
+        "<step type=\"CsaStep\"><fadeTime>0</fadeTime><waitTime>2621440</waitTime>"
+        "<dmxValues enc=\"b64\">MgA=</dmxValues></step>");
+    for (Qor_CsaStep* step : *scene) ASSERT_TRUE(step->fromXmlNode(doc.root()));
+    ASSERT_EQ(scene->getDurationInTick(), 0u);
+    for (uint32_t tick : {0u, 1u, 70000u}) {
+        uint32_t inStep = 999;
+        EXPECT_EQ(scene->getActiveStepAtTick(tick, &inStep), 0u) << tick;
+        EXPECT_EQ(inStep, 0u) << tick;
+        EXPECT_EQ(scene->getValueAt(0, 40ull * tick), 50) << tick;
+    }
 }
