@@ -13,11 +13,13 @@ std::vector<std::string> seeds() { return showTestFuzzSeeds("show_xml"); }
 
 TEST(NsaShowXmlFuzz, SeedsAreShows) {
     const std::vector<std::string> inputs = seeds();
-    ASSERT_GE(inputs.size(), 3u) << "fuzz/corpus/show_xml holds the seeds";
+    ASSERT_GE(inputs.size(), 4u) << "fuzz/corpus/show_xml holds the seeds";
     for (const std::string& input : inputs) {
         ShowTestDoc doc(input);
-        ShowPtr show(static_cast<Qor_NsaShow*>(Qor_Show::createFromXml(doc.root())));
+        // One computed show among the network ones: its steps carry no tick counts.
+        std::unique_ptr<Qor_Show> show(Qor_Show::createFromXml(doc.root()));
         ASSERT_TRUE(show) << Qor_Object::getLastErrorDescription();
+        show->deleteAndCleanContents();
     }
 }
 
