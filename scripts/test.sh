@@ -46,6 +46,7 @@ targets+=(fuzz_drune4a_config)
 targets+=(fuzz_nsa_show_decoder)
 targets+=(fuzz_fat_tree)
 targets+=(fuzz_brand_list)
+targets+=(fuzz_calendar_triggers)
 
 # The second builds: ThreadSanitizer's programs that hold concurrency tests, each built from
 # the files that hold them (tests/CMakeLists.txt); the library without sanitizers for memcheck,
@@ -158,12 +159,14 @@ if ((fuzzing)); then
     local target=$1
     local corpus="$root/build/fuzz/corpus/$target" log="$root/build/fuzz/$target.log"
     mkdir -p "$corpus"
-    # The rule reader starts from the rules kept in fuzz/corpus, with no dictionary; the show
-    # reader from the shows kept there, with the show's names.
+    # A target starts from the seeds kept in fuzz/corpus under its name: records of a device's
+    # size, which mutations from nothing do not reach in the target's time, and documents the
+    # XML readers (not instrumented) would never form. The rule reader and the project reader
+    # take no dictionary; the show reader takes the show's names.
     local options=(-dict="$root/fuzz/orbnet.dict")
-    if [[ $target == fuzz_nsa_tca || $target == fuzz_show_xml || $target == fuzz_project_xml ]]; then
-      options=()
-      if [[ $target == fuzz_show_xml ]]; then options=(-dict="$root/fuzz/show_xml.dict"); fi
+    if [[ $target == fuzz_nsa_tca || $target == fuzz_project_xml ]]; then options=(); fi
+    if [[ $target == fuzz_show_xml ]]; then options=(-dict="$root/fuzz/show_xml.dict"); fi
+    if [[ -d $root/fuzz/corpus/${target#fuzz_} ]]; then
       cp -n "$root/fuzz/corpus/${target#fuzz_}/"* "$corpus/"
     fi
     if "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
