@@ -120,12 +120,21 @@ uint64_t Qor_CsaShow::getMaxStepCount(uint64_t memorySize,
     }
 }
 
+namespace {
+// A step larger than the whole memory never fits. Its size is taken in 64 bits: near 2^32
+// channels the 32-bit size wraps to a few bytes, or to 0 and the count divided by it.
+bool stepFits(uint32_t channelCount, uint32_t fixed, uint32_t memory) {
+    return uint64_t(channelCount) + (channelCount & 1u) + fixed <= memory;
+}
+}  // namespace
+
 // The fixed parts are taken in 32 bits as the devices do; a result that wrapped means
 // nothing fits.
 uint64_t Qor_CsaShow::getMaxStepCount_V2(uint64_t memorySize, uint32_t channelCount,
                                          uint32_t sceneCount) {
     const uint32_t c = channelCount + (channelCount & 1u);
     const uint32_t m = uint32_t(memorySize < 0x1FFFE ? memorySize : 0x1FFFE);
+    if (!stepFits(channelCount, 4u, m)) return 0;
     const uint32_t r = m - 12u - c - 2u * sceneCount - 6u * sceneCount;
     return r > m ? 0 : r / (c + 4u);
 }
@@ -135,6 +144,7 @@ uint64_t Qor_CsaShow::getMaxStepCount_V3(uint64_t memorySize,
                                          uint32_t channelCount, uint32_t sceneCount) {
     const uint32_t c = channelCount + (channelCount & 1u);
     const uint32_t m = uint32_t(memorySize > 0xFFFFFFFFu ? 0xFFFFFFFFu : memorySize);
+    if (!stepFits(channelCount, 6u, m)) return 0;
     uint32_t r = m - 28u - 2u * c - 4u * sceneCount;
     if (specification.hasBlackOutScene()) r -= c + 12u;
     r -= 6u * sceneCount;

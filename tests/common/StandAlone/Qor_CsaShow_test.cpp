@@ -143,6 +143,14 @@ TEST(CsaShow, StepCapacity) {
     EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(100, spec, 512, 10), 0u);
     spec.version = 5;
     EXPECT_EQ(Qor_CsaShow::getMaxStepCount(1000000, spec, 512, 10), 0u);
+
+    // A caller's channel count near 2^32: a step's size taken in 32 bits wraps to 0 (the count
+    // divided by it) or to a few bytes (thousands of steps said to fit). None fits.
+    for (uint32_t channels : {0xFFFFFFFAu, 0xFFFFFFFBu, 0xFFFFFFFCu, 0xFFFFFFFDu, 0xFFFFFFFFu}) {
+        EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(262144, channels, 0), 0u) << channels;
+        EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(0xFFFFFFFFu, spec, channels, 0), 0u) << channels;
+    }
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(0x1FFFE, 65526, 0), 1u);
 }
 
 TEST(CsaShow, EmptyAndDemoShows) {
