@@ -265,7 +265,7 @@ struct Reader {
                 return;
             }
             if (!take(budget.cells, size_t(cells), Limits::fixtureCells, "fixture cells")) return;
-            layer.cells.push_back({*f, int16_t(next), int16_t(cells)});
+            layer.cells.push_back({*f, int16_t(next), int32_t(cells)});
             next += cells;
             inLayer.insert(uid);
         });
@@ -628,7 +628,7 @@ TessaroProject* buildProject(const ImportedProject& imp, ProjectManager& manager
                 layer->setDateCreated(manager.now());
                 for (const auto& cells : l.cells) {
                     auto* fixture = fixtures[cells.fixture];
-                    for (int16_t k = 0; k < cells.count; ++k) {
+                    for (int32_t k = 0; k < cells.count; ++k) {
                         auto* position = context.insert<TessaroFixturePosition>();
                         position->setFixturePosition(int16_t(cells.first + k));
                         fixture->addFixturePositionObject(position);

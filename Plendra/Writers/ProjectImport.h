@@ -40,7 +40,9 @@ struct ImportedProject {
         std::vector<Color> colors;
         struct Cells {
             size_t fixture;
-            int16_t first, count;
+            int16_t first;
+            // One fixture may fill all 32768 cell numbers: more than 16 signed bits count.
+            int32_t count;
         };
         std::vector<Cells> cells;
     };

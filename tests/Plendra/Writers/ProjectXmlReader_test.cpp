@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ReaderTestSupport.h"
@@ -208,6 +209,26 @@ TEST_F(ProjectXmlReader, LayersTimingParametersColoursAndCells) {
     EXPECT_EQ(cells["m"], (std::vector<int16_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(cells["s"], std::vector<int16_t>{6});
     EXPECT_EQ(l->fixture().size(), 2u);
+}
+
+// A fixture may fill every 16-bit cell number (0 to 32767) of a layer: 32768 cells, a count
+// that itself no longer fits 16 signed bits.
+TEST_F(ProjectXmlReader, AFixtureMayFillEveryCellNumberOfALayer) {
+    auto* p =
+        import(document(patch(rgbLibrary(), fixture("u", R"(WIDTH="256" HEIGHT="128")")),
+                        zone(zoneFixtures({"u"}) +
+                             "<ORBTLSCENES><S><ORBTLTIMELINES><L><ORBTLBEAMS><B ORBTLUID=\"u\"/>"
+                             "</ORBTLBEAMS></L></ORBTLTIMELINES></S></ORBTLSCENES>")));
+    ASSERT_TRUE(p);
+    auto* l = p->areas()[0]->scenes()[0]->layers()[0];
+    std::vector<int16_t> cells;
+    for (auto* c : l->fixturePositions()) cells.push_back(c->fixturePosition());
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells.size(), 32768u);
+    EXPECT_EQ(cells.front(), 0);
+    EXPECT_EQ(cells.back(), 32767);
+    EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end());
+    EXPECT_EQ(l->fixture().size(), 1u);
 }
 
 TEST_F(ProjectXmlReader, GroupsPlaceTheirMembersInDocumentOrder) {
