@@ -1,6 +1,7 @@
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -9,6 +10,19 @@
 #include "Store/TessaroLayer.h"
 
 namespace Plendra {
+
+namespace {
+
+// The stored times may lie anywhere in 64 bits, so their difference may not fit: it is taken
+// in unsigned words and held at the largest length; an end before the start is no length.
+int64_t layerLength(const TessaroLayer& layer) {
+    const int64_t start = layer.startTime(), end = layer.endTime();
+    if (end <= start) return 0;
+    const uint64_t span = uint64_t(end) - uint64_t(start);
+    return span > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(span);
+}
+
+}  // namespace
 
 EffectSpeedTimeViewModel::EffectSpeedTimeViewModel(EffectEngine& engine,
                                                    ProjectManager& projectManager)
@@ -29,7 +43,7 @@ void EffectSpeedTimeViewModel::fill(const std::vector<EffectParameterName>& prop
     if (auto* l = listener()) l->updateContainerView();
     // Rows show the layer's length, so a layer starting later reads as it is edited.
     const auto* layer = m_projectManager.currentLayer;
-    const int64_t length = layer ? std::max<int64_t>(layer->endTime() - layer->startTime(), 0) : 0;
+    const int64_t length = layer ? layerLength(*layer) : 0;
     for (size_t i = 0; i < currentProperties.size(); ++i) {
         timePropertyValues.push_back(timeComponents(length));
         reload();
@@ -55,7 +69,9 @@ void EffectSpeedTimeViewModel::applyTimeToLayer() {
     auto* layer = m_projectManager.currentLayer;
     if (!layer || !tappedRowExists()) return;
     const int64_t total = joinTime(timePropertyValues[size_t(cellIndexTapped)]);
-    layer->setEndTime(layer->startTime() + total);
+    int64_t end = 0;
+    if (__builtin_add_overflow(layer->startTime(), total, &end)) end = INT64_MAX;
+    layer->setEndTime(end);
     layer->setDuration(float(total * 10));
     if (layer->isFavorite()) layer->setIsFavorite(false);
 }

@@ -238,7 +238,8 @@ void EffectManager::positionEffect(const ColorEffect::Ref& effect, double t) {
         m_engine.log("positionEffect: the effect is not running");
         return;
     }
-    const double spanMs = double(layer->endTime - layer->startTime) * 10;
+    // Stored times may lie anywhere in 64 bits: their difference is taken as doubles.
+    const double spanMs = (double(layer->endTime) - double(layer->startTime)) * 10;
     const double loopMs = effect->mSignal->duration();
     if (!(spanMs > 0) || std::isnan(loopMs)) return;
     const double offsetMs = (base - double(layer->startTime)) * 10;

@@ -65,7 +65,8 @@ void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
 // What a new start or end leaves to do: the running layer, the clock, the save
 // and the effect's speed for its new length.
 void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
-    const float duration = float(layer.endTime() - layer.startTime()) * 10;
+    // Stored times may lie anywhere in 64 bits: their difference is taken as doubles.
+    const float duration = float(double(layer.endTime()) - double(layer.startTime())) * 10;
     layer.setDuration(duration);
     m_engine.retimeRunningLayer(row, layer.startTime(), layer.endTime(), duration);
     m_engine.setScenePosition(m_timeViewModel.timeElapsed);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "Effects/EffectEngine.h"
@@ -87,6 +88,21 @@ TEST_F(SpeedTimeTest, RowsShowTheLengthAndEditsSetTheEnd) {
     model.applyTimeToLayer();
     EXPECT_EQ(layer->endTime(), 105);
     EXPECT_FLOAT_EQ(layer->duration(), 1050);
+}
+
+// A store's times may lie anywhere in 64 bits: a length past them is held at the largest, and
+// a new end past them at the last time there is.
+TEST_F(SpeedTimeTest, StoredTimesAtTheEndsOf64Bits) {
+    layer->setStartTime(-100);
+    layer->setEndTime(INT64_MAX);
+    model.fill({EffectParameterName::Time});
+    EXPECT_EQ(model.timePropertyValues[0], timeComponents(INT64_MAX));
+
+    layer->setStartTime(INT64_MAX - 50);
+    model.timePropertyValues[0] = {0, 0, 1, 5};
+    model.cellIndexTapped = 0;
+    model.applyTimeToLayer();
+    EXPECT_EQ(layer->endTime(), INT64_MAX);
 }
 
 TEST_F(SpeedTimeTest, OutOfRangeEditsAreBounded) {

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -363,6 +364,23 @@ TEST_F(EffectManagerTest, PositioningARainbowAlignsItsColourIndex) {
         manager().positionEffect(effect, row.loops * 100);  // hundredths: loops × 1000 ms
         EXPECT_EQ(effect->mIndexColor1, row.index) << row.loops;
     }
+}
+
+// A store's times may lie anywhere in 64 bits: a layer whose span does not fit them is placed.
+TEST_F(EffectManagerTest, ALayerWiderThan64BitsIsPlaced) {
+    auto view = addFixture(0);
+    auto l = layer(0, 1, {rgb(1, 2, 3)});
+    l->startTime = -1000;
+    l->endTime = INT64_MAX;
+    auto effect = play(l, {view});
+    effect->mSignal->mDuration = 700;
+    engine->timeViewModel.playMode = PlayMode::MOVING;
+    engine->setEffectsWereRunning(true);
+    manager().scenePosition = 0;  // 10000 ms into the layer
+    manager().advanceRunningEffects();
+    EXPECT_FALSE(effect->paused());
+    EXPECT_DOUBLE_EQ(effect->mSignal->mStartEffectTime, nowMs - 200);
+    EXPECT_DOUBLE_EQ(effect->startingTime, nowMs - 10000);
 }
 
 TEST_F(EffectManagerTest, ScrubbingPausesOutsideTheWindowAndRestartsInside) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,14 @@ TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
     EXPECT_EQ(pm.currentLayers[2]->endTime(), 3000);
     EXPECT_EQ(clock.timePart3, "/ 00:00:30.00");
     timeline.setEndTime(7, 1);  // past the rows: nothing
+}
+
+// A store's start may lie anywhere in 64 bits: the length to a new end is taken whole.
+TEST_F(TimelineTest, ANewEndAfterAStartAtTheEndOf64Bits) {
+    pm.currentLayers[0]->setStartTime(INT64_MIN + 1);
+    timeline.setEndTime(0, 2000);
+    EXPECT_EQ(pm.currentLayers[0]->endTime(), 2000);
+    EXPECT_FLOAT_EQ(pm.currentLayers[0]->duration(), float(2000.0 - double(INT64_MIN + 1)) * 10);
 }
 
 TEST_F(TimelineTest, FadesAndTheCursor) {
