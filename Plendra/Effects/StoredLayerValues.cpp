@@ -16,6 +16,14 @@ int16_t narrow(int64_t value) {
                                                     std::numeric_limits<int16_t>::max()));
 }
 
+// The schedule moves its copies of a layer's times by the clock and by a scene's pass, and
+// takes them as doubles: stored times beyond 2^53 hundredths (some 2.8 million years) either
+// way are held there, where those sums stay exact and within 64 bits. The store keeps its own.
+int64_t scheduleTime(int64_t value) {
+    constexpr int64_t farthest = int64_t(1) << 53;
+    return std::clamp(value, -farthest, farthest);
+}
+
 }  // namespace
 
 // One parameter a line: clang-format would fold the list into a staircase.
@@ -56,8 +64,8 @@ int16_t narrow(int64_t value) {
 
 EffectLayerValues layerValuesOf(const TessaroLayer& layer) {
     EffectLayerValues v;
-    v.startTime = layer.startTime();
-    v.endTime = layer.endTime();
+    v.startTime = scheduleTime(layer.startTime());
+    v.endTime = scheduleTime(layer.endTime());
     v.position = layer.position();
     v.type = layer.type();
     v.duration = layer.duration();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -105,6 +106,22 @@ TEST_F(PlayWrite, PlayingLiftsAndOffsetsTheScheduleAndLeavesTheStoreAsItWas) {
     a.scene = b.scene = pm.scenesOfArea(0)[1];
     a.sceneIndex = 4;
     EXPECT_EQ(a, b);
+}
+
+// A store's times may lie anywhere in 64 bits: the schedule takes them as far as 2^53
+// hundredths either way, where its offsets and passes stay within 64 bits, and plays them.
+TEST_F(PlayWrite, StoredTimesAtTheEndsOf64BitsPlay) {
+    layer(0, 0, 1, INT64_MIN, INT64_MAX);
+    const std::string before = StoreTest::dump(pm.storePath());
+    engine.timeViewModel.timeElapsed = engine.timeViewModel.pausedTime = 250.7;
+    auto played = model.selectScene(0, 0, false);
+    ASSERT_EQ(played.size(), 1u);
+    constexpr int64_t farthest = int64_t(1) << 53;
+    EXPECT_EQ(played[0]->startTime, 250 - farthest);
+    EXPECT_EQ(played[0]->endTime, 250 + farthest);
+    EXPECT_EQ(model.selectedScenes[0]->endTime, 250 + farthest);
+    model.deselectScene(0, 0);
+    EXPECT_EQ(StoreTest::dump(pm.storePath()), before);
 }
 
 TEST_F(PlayWrite, MovingAndRemovingScenesRenumberCellsShowDataAndPlayAtOnce) {
