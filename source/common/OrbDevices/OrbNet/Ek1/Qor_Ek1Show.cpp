@@ -15,6 +15,8 @@
 namespace {
 
 constexpr const char* kWrite = "Qor_Ek1::writeBinaryShow";
+// A frame numbers its block in one byte.
+constexpr uint64_t kMaxBlocks = 256;
 
 // A block acknowledged late: the network's, the waiter's own time-out and an interrupted
 // wait are tried again; anything else ends the write.
@@ -27,6 +29,14 @@ bool isRetried(Qor_ErrorCode error) {
 
 bool Qor_Ek1::writeBinaryShow(const std::vector<unsigned char>& show) {
     if (getHwMemorySize() == 0) return false;
+    // A 257th block would go out as block 0 over the show's start, and 65,536 blocks would
+    // count as none in the 16-bit count: nothing is sent of a show the index cannot number.
+    if (show.size() / ShowChunk + 1 > kMaxBlocks) {
+        QOR_SET_ERROR(Qor_Error_Qor_ShowSizeTooBig,
+                      "Ek1 show of " + std::to_string(show.size()) + " bytes: more than " +
+                          std::to_string(kMaxBlocks) + " blocks of " + std::to_string(ShowChunk));
+        return false;
+    }
     Qor_MutexLocker locker(this);
     if (!checkAll(false, false)) return false;
     Qor_TcpSocket* socket = startTcpCommunication();
@@ -113,7 +123,7 @@ bool Qor_Ek1::readBinaryShow(std::vector<unsigned char>& show) {
     std::memcpy(expected, EK1ID, KemIdSize);
     expected[8] = CmdShowAnswer;
     // No more blocks than the memory holds, plus the closing one.
-    const uint64_t maxBlocks = std::min<uint64_t>(getHwMemorySize() / ShowChunk + 1, 256);
+    const uint64_t maxBlocks = std::min<uint64_t>(getHwMemorySize() / ShowChunk + 1, kMaxBlocks);
     uint16_t count = 1;
     const size_t start = show.size();
     for (uint16_t index = 0; index < count; ++index) {

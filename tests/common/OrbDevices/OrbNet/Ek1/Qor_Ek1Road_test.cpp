@@ -175,6 +175,26 @@ TEST_F(Ek1Road, SpacedReadsAndShowAcknowledgements) {
     EXPECT_NE(std::string::npos, errorLines().find("another error: 34, will not try again"));
 }
 
+// A frame numbers its block in one byte: 256 blocks of 792 bytes go, a show of more is refused
+// before a frame is sent (its 257th block would go as block 0 over the show's start, and 65,536
+// blocks would count as none).
+TEST_F(Ek1Road, AShowBeyondTheOneByteBlockIndexIsRefused) {
+    startEk1();
+    Qor_Ek1* device = openEk1();
+    ASSERT_NE(device, nullptr);
+    for (size_t blocks : {257u, 65536u}) {
+        EXPECT_FALSE(device->writeBinaryShow(Bytes((blocks - 1) * 792, 0x42))) << blocks;
+        EXPECT_EQ(Qor_Error_Qor_ShowSizeTooBig, Qor_Object::getLastError()) << blocks;
+        EXPECT_TRUE(framesOf(30).empty()) << blocks;
+    }
+    ASSERT_TRUE(device->writeBinaryShow(Bytes(256 * 792 - 1, 0x42)))
+        << Qor_Object::getLastErrorDescription();
+    const std::vector<Bytes> blocks = framesOf(30);
+    ASSERT_EQ(256u, blocks.size());
+    EXPECT_EQ(255, blocks.back()[9]);
+    EXPECT_EQ(256, blocks.back()[10] | blocks.back()[11] << 8);
+}
+
 // A device that stays silent after its address change is not reopened: 34.
 TEST_F(Ek1Road, SilentRediscoveryFails) {
     startEk1();
