@@ -1,0 +1,37 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CsaShowFuzzSteps.h"
+#include "StandAlone/Qor_CsaShow.h"
+
+// One computed-show image read from a device, in both byte orders: any bytes load or fail with
+// an error, never reading past them; a loaded show is sampled as a preview plays it, saved as
+// XML and read again, and written again in its layout.
+inline void csaShowLoadFuzzOne(const uint8_t* data, size_t size) {
+    const std::vector<unsigned char> bytes(data, data + size);
+    for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
+        CsaFuzzDevice specification;
+        specification.order = order;
+        CsaFuzzShowPtr show(new Qor_CsaShow(1, 1));
+        if (!show->loadFromByteArray(bytes, specification, 0)) continue;
+        // An image may give 65,535 channels, whose settings alone take a tenth of a second to
+        // make and free: such shows are only written again.
+        const bool small = show->getChannelsCount() <= 4096;
+        if (small) csaFuzzSample(*show);
+        if (xmlNode* written = small ? show->toXmlNode() : nullptr) {
+            CsaFuzzShowPtr again(new Qor_CsaShow(1, 1));
+            again->fromXmlNode(written);
+            xmlFreeNode(written);
+            csaFuzzSample(*again);
+        }
+        specification.version = size && data[0] == 2 ? 2 : 3;
+        std::vector<unsigned char> image;
+        show->exportToByteArray(image, specification);
+    }
+}
