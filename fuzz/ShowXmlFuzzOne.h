@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "../tests/support/PlainNsaSpecification.h"
+#include "CsaShowFuzzSteps.h"
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
-#include "StandAlone/Qor_CsaScene.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_Show.h"
@@ -27,9 +27,9 @@ struct ShowXmlFuzzDevice : PlainNsaSpecification {
 };
 
 // One input of the show-XML reader: the bytes as an XML document, read as a show; whatever
-// is read is sampled, and a network show is also written back as XML and read again,
-// renumbered and written as device files. Nothing may crash, leak, overflow or allocate without
-// bound.
+// is read is sampled and written back as XML and read again; a computed show is written as
+// device images and read back, a network show renumbered and written as device files. Nothing may
+// crash, leak, overflow or allocate without bound.
 inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
     xmlDoc* doc = xmlReadMemory(reinterpret_cast<const char*>(data), int(size), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -42,16 +42,15 @@ inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
     std::unique_ptr<Qor_Show, decltype(release)> show(
         Qor_Show::createFromXml(xmlDocGetRootElement(doc)), release);
     xmlFreeDoc(doc);
+    if (!show) return;
+    if (xmlNode* written = show->toXmlNode()) {
+        std::unique_ptr<Qor_Show, decltype(release)> again(Qor_Show::createFromXml(written),
+                                                           release);
+        xmlFreeNode(written);
+    }
     if (auto* csa = dynamic_cast<Qor_CsaShow*>(show.get())) {
-        // A computed show's scenes, sampled in ticks from the start and across a loop.
-        std::vector<unsigned char> values(csa->getChannelsCount());
-        for (const auto& [number, scene] : *csa) {
-            if (!scene || scene->getStepsCount() == 0) continue;
-            const uint64_t cycle = scene->getDurationCycle();
-            for (uint64_t t : {uint64_t(0), cycle / 3, cycle, cycle + 40, 2 * cycle + 7})
-                scene->getValuesAt(values.data(), t);
-            scene->getDurationInTick();
-        }
+        csaFuzzSample(*csa);
+        csaFuzzWriteImages(*csa);
         return;
     }
     auto* nsa = dynamic_cast<Qor_NsaShow*>(show.get());
@@ -71,12 +70,6 @@ inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
         delete cache;
         scene->getFirstAffectedChannel();
         scene->getLastAffectedChannel();
-    }
-
-    if (xmlNode* written = nsa->toXmlNode()) {
-        std::unique_ptr<Qor_Show, decltype(release)> again(Qor_Show::createFromXml(written),
-                                                           release);
-        xmlFreeNode(written);
     }
 
     Qor_SimplestSceneIndex index(1000);
