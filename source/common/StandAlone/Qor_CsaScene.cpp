@@ -141,10 +141,15 @@ uint64_t Qor_CsaScene::getAffectedChannelRangeSize() const {
     return uint64_t(getLastAffectedChannel() - first + 1);
 }
 
+uint64_t Qor_CsaScene::pRecordChannels(const Qor_CsaStep& step) const {
+    return getShow() ? getShow()->getChannelsCount() : step.getChannelsCount();
+}
+
 uint32_t Qor_CsaScene::getMemorySize(Qor_CSA_ShowVersion version) const {
     uint32_t size = 6;
     for (size_t i = 0; i < pGetStepsCount(); ++i)
-        if (pGetStep(i)) size += pGetStep(i)->getMemorySize(version);
+        if (const Qor_CsaStep* step = pGetStep(i))
+            size += Qor_CsaStep::recordSize(version, pRecordChannels(*step));
     return size;
 }
 
@@ -232,7 +237,8 @@ bool Qor_CsaScene::exportToByteArray(std::vector<unsigned char>& bytes, Qor_CSA_
     bytes.push_back(Qor_FirstByte(next, used));
     bytes.push_back(Qor_SecondByte(next, used));
     for (size_t i = 0; i < pGetStepsCount(); ++i)
-        if (!pGetStep(i)->exportToByteArray(bytes, version, used)) return false;
+        if (!pGetStep(i)->exportRecord(bytes, version, used, pRecordChannels(*pGetStep(i))))
+            return false;
     return true;
 }
 

@@ -88,6 +88,9 @@ protected:
     // Adds the key attribute, "fadeTransition" and "steps".
     void pAddCsaXml(xmlNode* node) const;
     bool checkStep(const Qor_CsaStep* step) const;
+    // The value count of a step's record: the show's, which a layout-2 export may have widened
+    // past the count of the steps it shows of another show.
+    uint64_t pRecordChannels(const Qor_CsaStep& step) const;
 
 private:
     bool _fadeTransition = false;

@@ -127,11 +127,14 @@ unsigned char Qor_CsaStep::computeValueAtTick(unsigned long channel, uint32_t ti
     return p == v ? previous[channel] : static_cast<unsigned char>(mix(p, v));
 }
 
-uint32_t Qor_CsaStep::getMemorySize(Qor_CSA_ShowVersion version) const {
-    const uint64_t count = getChannelsCount();
-    if (version == Qor_CSA_ShowVersion_2) return uint32_t(count + 4);
-    if (version == Qor_CSA_ShowVersion_3) return uint32_t(count + 6);
+uint32_t Qor_CsaStep::recordSize(Qor_CSA_ShowVersion version, uint64_t channels) {
+    if (version == Qor_CSA_ShowVersion_2) return uint32_t(channels + 4);
+    if (version == Qor_CSA_ShowVersion_3) return uint32_t(channels + 6);
     return 0;
+}
+
+uint32_t Qor_CsaStep::getMemorySize(Qor_CSA_ShowVersion version) const {
+    return recordSize(version, getChannelsCount());
 }
 
 uint32_t Qor_CsaStep::getMemorySize(ShowVersion version, uint32_t first, uint32_t last) const {
@@ -151,7 +154,7 @@ bool Qor_CsaStep::exportToByteArray(std::vector<unsigned char>& bytes, ShowVersi
                                     Endianness order, uint32_t first, uint32_t last) const {
     switch (version) {
         case ShowVersion_CsaV2:
-            return pExportV2(bytes, order);
+            return pExportV2(bytes, order, getChannelsCount());
         case ShowVersion_CsaV3:
             return getChannelsCount() ? pExportV3(bytes, 0, uint32_t(getChannelsCount()) - 1)
                                       : pExportV3(bytes, NoChannel, NoChannel);
@@ -163,15 +166,25 @@ bool Qor_CsaStep::exportToByteArray(std::vector<unsigned char>& bytes, ShowVersi
     }
 }
 
-bool Qor_CsaStep::pExportV2(std::vector<unsigned char>& bytes, Endianness order) const {
+bool Qor_CsaStep::exportRecord(std::vector<unsigned char>& bytes, Qor_CSA_ShowVersion version,
+                               Endianness order, uint64_t channels) const {
+    if (version == Qor_CSA_ShowVersion_2) return pExportV2(bytes, order, channels);
+    if (version == Qor_CSA_ShowVersion_3)
+        return channels ? pExportV3(bytes, 0, uint32_t(channels - 1))
+                        : pExportV3(bytes, NoChannel, NoChannel);
+    QOR_SET_ERROR(Qor_Error_Qor_InternalError, "");
+    return false;
+}
+
+bool Qor_CsaStep::pExportV2(std::vector<unsigned char>& bytes, Endianness order,
+                            uint64_t channels) const {
     if (_fadeTime / TickMs > 0xFFFF || _waitTime / TickMs > 0xFFFF) {
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "");
         return false;
     }
     put16(bytes, getFadeTick(), order);
     put16(bytes, getWaitTick(), order);
-    const uint64_t count = getChannelsCount();
-    if (count) pAppendValues(bytes, 0, count - 1);
+    if (channels) pAppendValues(bytes, 0, channels - 1);
     return true;
 }
 

@@ -78,6 +78,12 @@ public:
                            Endianness order) const;
     bool exportToByteArray(std::vector<unsigned char>& bytes, ShowVersion version, Endianness order,
                            uint32_t first, uint32_t last) const;
+    // The layout-2 or 3 record with `channels` value bytes, 0 past the step's values: a computed
+    // show writes its own channel count into every record, also for the steps it shows of another
+    // show, whose count its layout-2 export does not widen.
+    bool exportRecord(std::vector<unsigned char>& bytes, Qor_CSA_ShowVersion version,
+                      Endianness order, uint64_t channels) const;
+    static uint32_t recordSize(Qor_CSA_ShowVersion version, uint64_t channels);
     bool loadFromByteArray(const std::vector<unsigned char>& bytes, Qor_CSA_ShowVersion version,
                            Endianness order, uint32_t& position);
 
@@ -89,7 +95,7 @@ protected:
     static uint32_t clamp64(uint64_t ms) {
         return ms >= 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(ms);
     }
-    bool pExportV2(std::vector<unsigned char>& bytes, Endianness order) const;
+    bool pExportV2(std::vector<unsigned char>& bytes, Endianness order, uint64_t channels) const;
     bool pExportV3(std::vector<unsigned char>& bytes, uint32_t first, uint32_t last) const;
     // The values of channels first..last, 0 for those the step does not hold.
     void pAppendValues(std::vector<unsigned char>& bytes, uint64_t first, uint64_t last) const;

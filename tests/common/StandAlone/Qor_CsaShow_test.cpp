@@ -9,6 +9,9 @@
 #include "CsaDecode.h"
 #include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
+#include "StandAlone/Nsa/Qor_NsaScene.h"
+#include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Nsa/Qor_NsaStep.h"
 #include "StandAlone/Qor_CsaScene.h"
 #include "StandAlone/Qor_CsaStep.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
@@ -220,6 +223,48 @@ TEST(CsaShowImage, Layout2BothOrders) {
         EXPECT_EQ(back.getScene(1)->getTimeTriggerCount(), 0u);  // it named scene 3
         EXPECT_EQ(back.getScene(3)->getTimeTriggerCount(), 1u);
         back.deleteAndCleanContents();
+    }
+}
+
+// A network show written to a computed device is presented as a computed show whose scenes
+// show the network show's steps. Layout 2 widens an odd channel count, and every step record
+// takes the widened count too, zeros past the step's values, or the image read back would be
+// cut at another place than it was written.
+TEST(CsaShowImage, ShownStepsTakeTheWidenedChannelCount) {
+    for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
+        Qor_NsaShow nsa(3);
+        struct Cleaner {
+            ~Cleaner() { show.deleteAndCleanContents(); }
+            Qor_NsaShow& show;
+        } cleaner{nsa};
+        for (unsigned index : {1u, 2u}) {
+            auto* scene = new Qor_NsaScene(&nsa, nullptr);
+            for (unsigned s = 0; s < 2; ++s) {
+                auto* step = new Qor_NsaStep(&nsa);
+                step->setWaitTime(400);
+                for (unsigned c = 0; c < 3; ++c) step->setValue(c, uint8_t(index * 16 + s * 4 + c));
+                scene->addNsaStep(step);
+            }
+            nsa.setScene(index, scene);
+        }
+        CsaShowPtr converted(nsa.exportToCsaShow());
+        ASSERT_TRUE(converted);
+        TestCsaSpecification spec;
+        spec.version = 2;
+        spec.order = order;
+        std::vector<unsigned char> image;
+        ASSERT_TRUE(converted->exportToByteArray(image, spec))
+            << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(converted->getChannelsCount(), 4u);
+        EXPECT_EQ(image.size(), converted->getMemorySize(spec));
+
+        CsaShowPtr back(new Qor_CsaShow(1, 1));
+        ASSERT_TRUE(back->loadFromByteArray(image, spec, 0)) << order;
+        ASSERT_EQ(back->getSceneCount(), 2u);
+        const Qor_CsaStep* last = back->getScene(2)->getStep(1);
+        EXPECT_EQ(last->getWaitTime(), 400u);
+        EXPECT_EQ(std::vector<unsigned char>(last->data(), last->data() + 4),
+                  (std::vector<unsigned char>{36, 37, 38, 0}));
     }
 }
 
