@@ -103,8 +103,9 @@ public:
     static const XmlNodeSpec& getNodeSpec();
 
 private:
-    // The values step i fades from: step i - 1, or the last step for step 0.
-    const unsigned char* pPreviousValues(uint32_t index) const;
+    // The values step i fades from: step i - 1, or the last step for step 0, as many as the
+    // show has channels; `padded` holds them when the step holds fewer.
+    const unsigned char* pPreviousValues(uint32_t index, std::vector<unsigned char>& padded) const;
     // Settings with time triggers and picture of its own, so that both scenes can be cleaned.
     void pCopyOwnedSettingsFrom(const Qor_NsaScene& other);
     bool pCheckSampleable() const;

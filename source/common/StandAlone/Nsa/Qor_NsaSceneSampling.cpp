@@ -1,5 +1,6 @@
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
@@ -74,9 +75,17 @@ uint32_t Qor_NsaScene::getActiveStepAtTime(unsigned long long time, unsigned lon
     return index;
 }
 
-const unsigned char* Qor_NsaScene::pPreviousValues(uint32_t index) const {
+const unsigned char* Qor_NsaScene::pPreviousValues(uint32_t index,
+                                                   std::vector<unsigned char>& padded) const {
     const size_t previous = index == 0 ? getStepsCount() - 1 : index - 1;
-    return getStep(previous)->data();
+    const Qor_CsaStep* step = getStep(previous);
+    // A show widened after its steps were made (a layout-2 device's even channel count) has
+    // channels past a step's values, which the step reads as 0.
+    const uint64_t count = step->getChannelsCount();
+    if (step->getValues().size() >= count) return step->data();
+    padded.assign(step->getValues().begin(), step->getValues().end());
+    padded.resize(count, 0);
+    return padded.data();
 }
 
 bool Qor_NsaScene::pCheckSampleable() const {
@@ -91,8 +100,9 @@ unsigned char Qor_NsaScene::getValueAt(unsigned long channel, unsigned long long
     const uint32_t i = getActiveStepAtTime(time, inStep);
     if (_zone && !_zone->isAffectedChannel(channel)) return 0;
     const Qor_CsaStep* step = getStep(i);
+    std::vector<unsigned char> padded;
     if (auto* nsa = dynamic_cast<const Qor_NsaStep*>(step))
-        return nsa->computeValueAtTime(channel, inStep, pPreviousValues(i));
+        return nsa->computeValueAtTime(channel, inStep, pPreviousValues(i, padded));
     return step->getValue(channel);
 }
 
@@ -100,7 +110,8 @@ unsigned long Qor_NsaScene::getValuesAt(unsigned char* values, unsigned long lon
     if (!pCheckSampleable()) return 0;
     unsigned long long inStep = 0;
     const uint32_t i = getActiveStepAtTime(time, inStep);
-    stepValuesAt(getStep(i), values, inStep, pPreviousValues(i));
+    std::vector<unsigned char> padded;
+    stepValuesAt(getStep(i), values, inStep, pPreviousValues(i, padded));
     return static_cast<unsigned long>(_channelsCount());
 }
 
@@ -110,7 +121,8 @@ unsigned long Qor_NsaScene::getValuesAt(unsigned char* values, unsigned long lon
     unsigned long long inStep = 0;
     const uint32_t i = getActiveStepAtTime(time, inStep, cache);
     if (i == InvalidStep) return 0;
-    stepValuesAt(getStep(i), values, inStep, pPreviousValues(i));
+    std::vector<unsigned char> padded;
+    stepValuesAt(getStep(i), values, inStep, pPreviousValues(i, padded));
     return static_cast<unsigned long>(_channelsCount());
 }
 

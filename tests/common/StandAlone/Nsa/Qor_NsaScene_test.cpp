@@ -216,6 +216,29 @@ TEST(NsaScene, DegenerateTimelines) {
     Qor_Object::SafeDeleteAndNull(cache);
 }
 
+// A show of an odd channel count written to a layout-2 computed device gains a channel there
+// (the device's even count), which its steps do not hold: a fade from a step reads the
+// channels past its values as 0, within the values it holds.
+TEST(NsaScene, FadesFromStepsShorterThanTheShow) {
+    ShowPtr show(new Qor_NsaShow(3));
+    auto* scene = new Qor_NsaScene(show.get(), nullptr);
+    show->setScene(1, scene);
+    addTestStep(*scene, 1000, 1000, {100, 0, 0});
+    addTestStep(*scene, 1000, 1000, {0, 200, 40});
+    show->setChannelsCount(4);
+    for (unsigned c = 0; c < 4; ++c) show->channelSetting(c).setFadeFlag(true);
+    // 1,500 ms: halfway through the second step's fade.
+    const std::array<unsigned char, 4> halfway = {50, 100, 20, 0};
+    std::array<unsigned char, 4> plain{}, cached{};
+    EXPECT_EQ(scene->getValuesAt(plain.data(), 1500), 4u);
+    EXPECT_EQ(plain, halfway);
+    Qor_SamplingCache* cache = nullptr;
+    scene->getValuesAt(cached.data(), 1500, cache);
+    Qor_Object::SafeDeleteAndNull(cache);
+    EXPECT_EQ(cached, halfway);
+    for (unsigned c = 0; c < 4; ++c) EXPECT_EQ(scene->getValueAt(c, 1500), halfway[c]) << c;
+}
+
 TEST(NsaScene, FadeInSettings) {
     TimelineScene t;
     EXPECT_EQ(t.scene->getFadeIn(), 1000u);
