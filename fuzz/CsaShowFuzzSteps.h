@@ -57,9 +57,17 @@ inline void csaFuzzSample(const Qor_CsaShow& show) {
     }
 }
 
+// An image written for a device, read back as the device reads it: it must read, and what it
+// reads is sampled.
+inline void csaFuzzReadBack(const std::vector<unsigned char>& image, const CsaFuzzDevice& device) {
+    CsaFuzzShowPtr back(new Qor_CsaShow(1, 1));
+    if (!back->loadFromByteArray(image, device, 0)) __builtin_trap();
+    csaFuzzSample(*back);
+}
+
 // The show written as a device image in both layouts and both byte orders, as a device is
-// written, within a small memory; each image a device took reads back, and what it read is
-// sampled. The layout-2 export widens an odd channel count, as for a device.
+// written, within a small memory; each image a device took reads back. The layout-2 export widens
+// an odd channel count, as for a device.
 inline void csaFuzzWriteImages(Qor_CsaShow& show) {
     for (uint32_t version : {3u, 2u})
         for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
@@ -70,8 +78,6 @@ inline void csaFuzzWriteImages(Qor_CsaShow& show) {
             if (!device.checkShow(show) || show.getMemorySize(device) > device.memory) continue;
             std::vector<unsigned char> image;
             if (!show.exportToByteArray(image, device) || image.size() > device.memory) continue;
-            CsaFuzzShowPtr back(new Qor_CsaShow(1, 1));
-            if (!back->loadFromByteArray(image, device, 0)) __builtin_trap();
-            csaFuzzSample(*back);
+            csaFuzzReadBack(image, device);
         }
 }

@@ -10,6 +10,7 @@
 
 #include "../tests/support/PlainNsaSpecification.h"
 #include "CsaShowFuzzSteps.h"
+#include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
 #include "StandAlone/Nsa/Qor_NsaCsaShowWriter.h"
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
@@ -40,8 +41,9 @@ inline void showXmlFuzzLinkInstallers() {
 
 // One input of the show-XML reader: the bytes as an XML document, read as a show; whatever
 // is read is sampled and written back as XML and read again; a computed show is written as
-// device images and read back, a network show renumbered and written as device files. Nothing may
-// crash, leak, overflow or allocate without bound.
+// device images and read back, a network show renumbered and written as device files and, for a
+// device of the computed generation, as a computed show's images. Nothing may crash, leak,
+// overflow or allocate without bound.
 inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
     showXmlFuzzLinkInstallers();
     xmlDoc* doc = xmlReadMemory(reinterpret_cast<const char*>(data), int(size), nullptr, nullptr,
@@ -84,6 +86,21 @@ inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
         scene->getFirstAffectedChannel();
         scene->getLastAffectedChannel();
     }
+
+    // Written to a device of the computed generation of either layout and byte order, numbered
+    // as that device numbers scenes: the show's writer compiles it into the device's image,
+    // which must read back.
+    for (uint32_t version : {3u, 2u})
+        for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
+            CsaFuzzDevice older;
+            older.version = version;
+            older.order = order;
+            Qor_NsaSpecificationForCsa forCsa(&older);
+            std::unique_ptr<Qor_SceneIndex> fromOne(forCsa.createSceneIndex());
+            Qor_MemoryWriter image;
+            if (!nsa->reIndexScenes(fromOne.get()) || !nsa->writeShow(image, &forCsa)) continue;
+            for (const auto& [name, bytes] : image.getFiles()) csaFuzzReadBack(bytes, older);
+        }
 
     Qor_SimplestSceneIndex index(1000);
     nsa->reIndexScenes(&index);
