@@ -1,39 +1,7 @@
-// Patch documents from outside: any text loads what reads and skips the rest,
-// never crashes, and what loaded writes back out. The input is read as a
-// whole document and again inside a patch that already has a library, so
-// that fixture and group elements are reached without a seed corpus.
-#include "Tarnwick/Fixture.h"
-#include "Tarnwick/FixtureGroup.h"
-#include "Tarnwick/Tarnwick.h"
-#include "Tarnwick/TovFile.h"
-
-namespace {
-
-const char* const kLibrary =
-    "<FYXLIBRARY><FYXPROPERTIES FYXRDMFIXTURENAME=\"A\"/><FYXMODES><FYXMODE>"
-    "<FYXCHANNEL FYXCHANNELNAME=\"Red\" FYXCHANNELTYPE=\"25\"/>"
-    "<FYXCHANNEL FYXCHANNELNAME=\"Dim\" FYXCHANNELTYPE=\"7\"/></FYXMODE></FYXMODES></FYXLIBRARY>";
-
-void readPatch(const std::string& text) {
-    auto document = Tarnwick::XMLParserExecutor::parse(text);
-    if (!document) return;
-    auto reader = std::make_shared<Tarnwick::TovFile>(nullptr, "");
-    reader->onParseIsFinish(document, Tarnwick::XmlElement::root(document), 0);
-    for (const auto& fixture : Tarnwick::Fixture::getFixtures()) (void)fixture->createJdomElement();
-    for (const auto& group : Tarnwick::FixtureGroup::getListGroup()) {
-        (void)group->createJdomElement().xmlString();
-    }
-    Tarnwick::Fixture::deleteAll();
-}
-
-}  // namespace
+// libFuzzer entry for patch documents from outside; see fuzz/CMakeLists.txt.
+#include "../tests/Tarnwick/PatchFileFuzzOne.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long size) {
-    static const bool quiet = (Tarnwick::Tarnwick::setDebugSink(nullptr), true);
-    (void)quiet;
-    std::string input(reinterpret_cast<const char*>(data), size);
-    readPatch(input);
-    readPatch("<TOVFILE><PATCH><FIXTURES>" + std::string(kLibrary) + input +
-              "</FIXTURES></PATCH><FIXTUREGROUP>" + input + "</FIXTUREGROUP></TOVFILE>");
+    PatchFileFuzz::fuzzOne(data, size);
     return 0;
 }
