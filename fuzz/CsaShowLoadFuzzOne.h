@@ -12,7 +12,7 @@
 
 // One computed-show image read from a device, in both byte orders: any bytes load or fail with
 // an error, never reading past them; a loaded show is sampled as a preview plays it, saved as
-// XML and read again, and written again in its layout.
+// XML and read again, written again in its layout and moved to devices of both layouts.
 inline void csaShowLoadFuzzOne(const uint8_t* data, size_t size) {
     const std::vector<unsigned char> bytes(data, data + size);
     for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
@@ -21,8 +21,8 @@ inline void csaShowLoadFuzzOne(const uint8_t* data, size_t size) {
         CsaFuzzShowPtr show(new Qor_CsaShow(1, 1));
         if (!show->loadFromByteArray(bytes, specification, 0)) continue;
         // An image may give 65,535 channels, whose settings alone take a tenth of a second to
-        // make and free: such shows are only written again.
-        const bool small = show->getChannelsCount() <= 4096;
+        // make and free: shows of more channels than a device takes are only written again.
+        const bool small = show->getChannelsCount() <= specification.getMaxChannelCount();
         if (small) csaFuzzSample(*show);
         if (xmlNode* written = small ? show->toXmlNode() : nullptr) {
             CsaFuzzShowPtr again(new Qor_CsaShow(1, 1));
@@ -33,5 +33,8 @@ inline void csaShowLoadFuzzOne(const uint8_t* data, size_t size) {
         specification.version = size && data[0] == 2 ? 2 : 3;
         std::vector<unsigned char> image;
         show->exportToByteArray(image, specification);
+        // Moved to a device of either layout and byte order, as a show version update does: each
+        // image a device takes reads back.
+        if (small) csaFuzzWriteImages(*show);
     }
 }
