@@ -290,10 +290,18 @@ TEST_F(ArtNetWire, FoundNodesAreCappedAndTheirTextsAreUtf8) {
                 sendFrom(*peer, pollReply(4, {2, 0, 0, 1, uint8_t(i >> 8), uint8_t(i)}, "Flood")));
         waitUntil([&] { return bus->getDeviceCount() >= cap; }, 2000);
     }
+    const std::string notice = "Art-Net node limit of " + std::to_string(cap) + " reached";
+    // A new node with the list full is told. The flood's own extras may all have come while
+    // the list still had room, when a loaded host's receive thread dropped some of the first
+    // round, so new MACs come once more until the notice is there.
+    const auto told = [&] { return errorLines().find(notice) != std::string::npos; };
+    for (int i = 0; i < 5 && bus->getDeviceCount() == cap && !told(); ++i) {
+        ASSERT_TRUE(sendFrom(*peer, pollReply(4, {2, 0, 0, 2, 0, uint8_t(i)}, "Late")));
+        waitUntil(told, 1000);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(bus->getDeviceCount(), cap);
     const std::string errors = errorLines();
-    const std::string notice = "Art-Net node limit of " + std::to_string(cap) + " reached";
     const size_t first = errors.find(notice);
     EXPECT_NE(first, std::string::npos) << errors;
     EXPECT_EQ(errors.find(notice, first + 1), std::string::npos) << "logged once";
