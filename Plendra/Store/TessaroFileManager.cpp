@@ -327,7 +327,13 @@ void TessaroFileManager::retryUnreadable() {
 
 Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(const TessaroFixture& fixture,
                                                               int16_t addressOffset) const {
-    auto library = loadedLibrary(fixture.type().value_or("RGB"));
+    return makeLibraryFixture(fixture, addressOffset,
+                              loadedLibrary(fixture.type().value_or("RGB")));
+}
+
+Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(
+    const TessaroFixture& fixture, int16_t addressOffset,
+    std::shared_ptr<Tarnwick::FYXLibrary> library) {
     if (!library) library = std::make_shared<Tarnwick::FYXLibrary>();
     int32_t address = int32_t(fixture.address()) + addressOffset;
     if (address == -1 || address < 0) return nullptr;

@@ -97,6 +97,10 @@ public:
     // its stored universe's first slot counts from that universe's start.
     Tarnwick::Fixture::Ref makeLibraryFixture(const TessaroFixture& fixture,
                                               int16_t addressOffset) const;
+    // The same with the library given (none: an empty one).
+    static Tarnwick::Fixture::Ref makeLibraryFixture(const TessaroFixture& fixture,
+                                                     int16_t addressOffset,
+                                                     std::shared_ptr<Tarnwick::FYXLibrary> library);
 
     void onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibrary>& library,
                          int64_t TAG) override;
