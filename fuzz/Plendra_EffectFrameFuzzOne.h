@@ -72,14 +72,26 @@ inline Tarnwick::FYXLibraryRef fuzzLibrary(
     return lib;
 }
 
+// The libraries the entries' fixtures take: red, green and blue ("RGB"); and a dimmer, a pan
+// never written, two whites and red ("DWwWR"). The clock gets its first universe, and the
+// framework's lines go nowhere.
+struct FuzzLibraries {
+    Tarnwick::FYXLibraryRef rgb, mixed;
+};
+inline const FuzzLibraries& fuzzLibraries() {
+    Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
+    static const FuzzLibraries libraries{
+        fuzzLibrary({{25, "Red"}, {26, "Green"}, {27, "Blue"}}),
+        fuzzLibrary({{7, "Dimmer"}, {1, "Pan"}, {31, "Warm White"}, {31, "White"}, {25, "Red"}})};
+    if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
+    return libraries;
+}
+
 inline void effectFrameOne(const uint8_t* data, size_t size) {
     using namespace Plendra;
     Bytes in(data, size);
-    Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
-    static const auto rgbLib = fuzzLibrary({{25, "Red"}, {26, "Green"}, {27, "Blue"}});
-    static const auto mixedLib =
-        fuzzLibrary({{7, "Dimmer"}, {1, "Pan"}, {31, "Warm White"}, {31, "White"}, {25, "Red"}});
-    if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
+    const auto& rgbLib = fuzzLibraries().rgb;
+    const auto& mixedLib = fuzzLibraries().mixed;
 
     double now = 5e8;
     // Not opened: the frames read nothing of the store.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Plendra/Writers/EffectsFileFuzzOne.h"
+#include "Plendra/Effects/EffectsFileFuzzOne.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto pm = [] {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "EffectsFileFuzzOne.h"
-#include "WritersTestSupport.h"
+#include "Plendra/Store/StoreTestSupport.h"
 
 namespace {
 
-// The fuzz entry over seeded preset documents: it aborts on a list past its cap or a preset
-// kept that the list no longer holds.
+// The fuzz entry over seeded preset documents: it aborts on a list past its cap, a preset
+// kept that the list no longer holds or a preview that lights a channel no patched fixture
+// has. The target's seed is previewed too, whole and with its values that begin with 2 at
+// the ends of 16 bits and past them.
 TEST(EffectsFileFuzz, SeededPresetDocumentsKeepTheListBoundedAndOwned) {
     StoreTest::TempFolder dir;
     Plendra::ProjectManager pm{dir.file("Tessaro.sqlite")};
@@ -28,6 +33,20 @@ TEST(EffectsFileFuzz, SeededPresetDocumentsKeepTheListBoundedAndOwned) {
                            "</ORBTLPARAMS>",
                            "</E>",
                            "<E/>"};
+    std::ifstream file(std::filesystem::path(QOR_SOURCE_DIR) / "fuzz" / "corpus" / "effects_file" /
+                       "presets.xml");
+    std::ostringstream read;
+    read << file.rdbuf();
+    const std::string seed = read.str();
+    ASSERT_FALSE(seed.empty()) << "fuzz/corpus/effects_file holds the seed";
+    for (const char* number : {"", "0", "-1", "32767", "-32768", "65535", "1e40"}) {
+        std::string text = seed;
+        for (size_t at = text.find("=\"2"); *number && at != std::string::npos;
+             at = text.find("=\"2", at + 1))
+            text.replace(at + 2, text.find('"', at + 2) - at - 2, number);
+        PlendraFuzz::effectsFileOne(pm, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+    pm.tessaroPreProgrammedLayers.clear();
     std::mt19937 random(20261227);
     for (int run = 0; run < 200; ++run) {
         std::string text = "<R>";
