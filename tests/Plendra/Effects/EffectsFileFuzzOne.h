@@ -3,9 +3,9 @@
 // One effect-preset document through the preset reader, for the fuzz target and its seeded
 // test. Any well-formed document is read as a preset file; the list never passes its cap,
 // every listed preset is one the reader keeps, and once the list is dropped the next read
-// frees the old presets. The last presets read are then previewed as the wizard does, each
-// played through the effects over a few fixtures for a few frames: the universes carry only
-// the patched fixtures' channels.
+// frees the old presets. The first presets this document added are then previewed as the
+// wizard does, each played through the effects over a few fixtures for a few frames: the
+// universes carry only the patched fixtures' channels.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +24,7 @@
 
 namespace PlendraFuzz {
 
-// Each of the last presets read over four fixtures, one of them unpatched, the clock moved a
+// Each of the first presets given over four fixtures, one of them unpatched, the clock moved a
 // few times over the preset's length.
 inline void previewPresets(Plendra::ProjectManager& pm,
                            const std::vector<Plendra::TessaroLayer*>& presets) {
@@ -61,8 +61,7 @@ inline void previewPresets(Plendra::ProjectManager& pm,
             engine.fixtureModel.fixturesDictionary.push_back({view, nullptr});
             views.push_back(view);
         }
-        for (size_t p = presets.size() - std::min(presets.size(), kPresets); p < presets.size();
-             ++p) {
+        for (size_t p = 0; p < std::min(presets.size(), kPresets); ++p) {
             manager.stopEffects();
             manager.clearSchedule();
             auto layer = std::make_shared<EffectLayerValues>(layerValuesOf(*presets[p]));
@@ -109,6 +108,7 @@ inline void effectsFileOne(Plendra::ProjectManager& pm, const uint8_t* data, siz
         Tarnwick::XMLParserExecutor::parse(std::string(reinterpret_cast<const char*>(data), size));
     if (document) {
         document->document_element().set_name("ORBTLEFFECTS");
+        const size_t before = pm.tessaroPreProgrammedLayers.size();
         auto reader = std::make_shared<XMLUtils>(pm, nullptr);
         reader->onParseIsFinish(document, Tarnwick::XmlElement::root(document), 0);
         const auto& list = pm.tessaroPreProgrammedLayers;
@@ -116,7 +116,9 @@ inline void effectsFileOne(Plendra::ProjectManager& pm, const uint8_t* data, siz
         if (XMLUtils::retainedPresetCount(pm) != list.size()) abort();
         for (auto* layer : list)
             if (layer->context() || layer->position() != 0) abort();
-        previewPresets(pm, list);
+        // Only the new ones: a full list adds none, and costs no preview.
+        previewPresets(pm,
+                       {list.begin() + std::ptrdiff_t(std::min(before, list.size())), list.end()});
     }
     // Half the time the list is kept, so reads also append to a full one.
     if (size % 2 == 0) pm.tessaroPreProgrammedLayers.clear();
