@@ -32,8 +32,9 @@ struct CsaFuzzDevice : Qor_CsaSpecification {
     bool blackout = true;
 };
 
+// A show of any kind owns its scenes only through deleteAndCleanContents.
 struct CsaFuzzShowDeleter {
-    void operator()(Qor_CsaShow* show) const {
+    void operator()(Qor_Show* show) const {
         show->deleteAndCleanContents();
         delete show;
     }

@@ -10,6 +10,7 @@
 
 #include "../tests/support/PlainNsaSpecification.h"
 #include "CsaShowFuzzSteps.h"
+#include "SsaShowFuzzSteps.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
 #include "StandAlone/Nsa/Qor_NsaCsaShowWriter.h"
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
@@ -42,7 +43,8 @@ inline void showXmlFuzzLinkInstallers() {
 // One input of the show-XML reader: the bytes as an XML document, read as a show; whatever
 // is read is sampled and written back as XML and read again; a computed show is written as
 // device images and read back, a network show renumbered and written as device files and, for a
-// device of the computed generation, as a computed show's images. Nothing may crash, leak,
+// device of the computed generation, as a computed show's images, for one of the sampled
+// generation as frames in each file version. Nothing may crash, leak,
 // overflow or allocate without bound.
 inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
     showXmlFuzzLinkInstallers();
@@ -66,6 +68,11 @@ inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
     if (auto* csa = dynamic_cast<Qor_CsaShow*>(show.get())) {
         csaFuzzSample(*csa);
         csaFuzzWriteImages(*csa);
+        // A sampled device converts a computed show itself; version 1 widens an odd channel
+        // count, through the views into the computed steps, so it goes last.
+        ssaFuzzWriteComputed<Qor_Drune3A>(*csa);
+        ssaFuzzWriteComputed<Qor_Drune1B>(*csa);
+        ssaFuzzWriteComputed<Qor_Drune1A1K>(*csa);
         return;
     }
     auto* nsa = dynamic_cast<Qor_NsaShow*>(show.get());
@@ -101,6 +108,13 @@ inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
             if (!nsa->reIndexScenes(fromOne.get()) || !nsa->writeShow(image, &forCsa)) continue;
             for (const auto& [name, bytes] : image.getFiles()) csaFuzzReadBack(bytes, older);
         }
+
+    // Written to sampled devices of file versions 1 to 4; version 4 is the Drune 3A's layout
+    // with the colour map and 64-bit channel settings.
+    ssaFuzzWrite<Qor_Drune1A1K>(*nsa);
+    ssaFuzzWrite<Qor_Drune1B>(*nsa);
+    ssaFuzzWrite<Qor_Drune3A>(*nsa);
+    ssaFuzzWrite<Qor_Drune3A>(*nsa, 4);
 
     Qor_SimplestSceneIndex index(1000);
     nsa->reIndexScenes(&index);

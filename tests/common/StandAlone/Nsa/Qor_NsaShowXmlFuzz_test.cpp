@@ -23,6 +23,32 @@ TEST(NsaShowXmlFuzz, SeedsAreShows) {
     }
 }
 
+// A network seed reaches a sampled device of every file version, and a computed one the
+// sampled models, and each reads back from it: frames, parameter files and show map.
+TEST(NsaShowXmlFuzz, SeedsReachSampledDevices) {
+    int written[4] = {}, computed[3] = {};
+    for (const std::string& input : seeds()) {
+        ShowTestDoc doc(input);
+        std::unique_ptr<Qor_Show> show(Qor_Show::createFromXml(doc.root()));
+        ASSERT_TRUE(show);
+        if (auto* nsa = dynamic_cast<Qor_NsaShow*>(show.get())) {
+            written[0] += ssaFuzzWrite<Qor_Drune1A1K>(*nsa);
+            written[1] += ssaFuzzWrite<Qor_Drune1B>(*nsa);
+            written[2] += ssaFuzzWrite<Qor_Drune3A>(*nsa);
+            written[3] += ssaFuzzWrite<Qor_Drune3A>(*nsa, 4);
+        } else if (auto* csa = dynamic_cast<Qor_CsaShow*>(show.get())) {
+            computed[0] += ssaFuzzWriteComputed<Qor_Drune3A>(*csa);
+            computed[1] += ssaFuzzWriteComputed<Qor_Drune1B>(*csa);
+            computed[2] += ssaFuzzWriteComputed<Qor_Drune1A1K>(*csa);
+        }
+        show->deleteAndCleanContents();
+    }
+    for (int version = 0; version < 4; ++version)
+        EXPECT_GT(written[version], 0)
+            << "file version " << version + 1 << ": " << Qor_Object::getLastErrorDescription();
+    for (int model = 0; model < 3; ++model) EXPECT_GT(computed[model], 0) << "model " << model;
+}
+
 // The fuzz entry over damaged seeds, bounded in count and time; a crash, leak or undefined
 // behaviour fails the sanitizer build.
 TEST(NsaShowXmlFuzz, DamagedShowsNeverCrash) {
