@@ -17,6 +17,7 @@
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_SceneIndex.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
+#include "StandAlone/Ssa/Qor_SsaPage.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 
 // What the program does next with a network show it read, for a device of the sampled
@@ -123,6 +124,32 @@ inline void ssaFuzzReadScene(const SsaFuzzFiles& card, uint64_t number,
     ssaFuzzCheck(sample == scene.getSampleCount());
 }
 
+// The page and zone files of the later versions: a page counts the scenes on it and names its
+// zone, a zone gives one byte for every channel, each with a name of the length it announces.
+inline void ssaFuzzReadPagesAndZones(const SsaFuzzFiles& card, const Qor_SsaShow& show,
+                                     size_t channels) {
+    for (unsigned p = 0; p < show.getPagesCount(); ++p) {
+        const Qor_SsaPage* page = show.getPage(p);
+        const auto file = card.find("page_" + std::to_string(p) + ".sdp2");
+        ssaFuzzCheck((file != card.end()) == (page != nullptr));
+        if (!page) continue;
+        size_t scenes = 0;
+        for (const auto& [number, scene] : show)
+            scenes += scene && scene->getAffectedPage() == page;
+        const std::vector<unsigned char>& bytes = file->second;
+        ssaFuzzCheck(bytes.size() >= 12 && bytes.size() == 12 + ssaFuzzAt(bytes, 10, 2) &&
+                     ssaFuzzAt(bytes, 6, 2) == scenes &&
+                     ssaFuzzAt(bytes, 8, 2) == show.getIndexOfZone(page->getAffectedZone()));
+    }
+    for (unsigned z = 0; z < show.getZonesCount(); ++z) {
+        const auto file = card.find("zone_" + std::to_string(z) + ".sdp2");
+        ssaFuzzCheck((file != card.end()) == (show.getZone(z) != nullptr));
+        if (file == card.end()) continue;
+        const std::vector<unsigned char>& bytes = file->second;
+        ssaFuzzCheck(bytes.size() >= 6 && bytes.size() == 6 + channels + ssaFuzzAt(bytes, 4, 2));
+    }
+}
+
 // The files of a written show read back: the show map as the program finds the stored show's
 // identifier and its zones, and every scene's frames.
 inline void ssaFuzzReadBack(Qor_DmxSampledStandAloneInterface& device, const SsaFuzzFiles& card,
@@ -148,6 +175,7 @@ inline void ssaFuzzReadBack(Qor_DmxSampledStandAloneInterface& device, const Ssa
                      ssaFuzzAt(parameters->second, 10, 2) == show.getPagesCount());
     for (const auto& [number, scene] : show)
         if (scene && scene->isValid()) ssaFuzzReadScene(card, number, *scene, version, channels);
+    if (version >= 3) ssaFuzzReadPagesAndZones(card, show, channels);
 }
 
 // Frames a written show holds, channels included, against the bound of one input's sampling:
