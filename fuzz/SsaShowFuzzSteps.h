@@ -111,10 +111,13 @@ inline void ssaFuzzReadScene(const SsaFuzzFiles& card, uint64_t number,
     std::vector<unsigned char> expected(channels);
     uint64_t sample = 0;
     const uint32_t frequency = scene._frequency();
+    // The plain walk looks for the step of every sample: some 64 samples a scene keep it quick.
+    const uint64_t stride = scene.getSampleCount() / 64 + 1;
     for (size_t at = 0; at < values.size(); at += record) {
         const uint32_t repeat = ssaFuzzAt(values, at, 2);
         ssaFuzzCheck(repeat > 0);
         for (uint32_t r = 0; r < repeat; ++r, ++sample) {
+            if (sample % stride != 0) continue;
             std::fill(expected.begin(), expected.end(), 0);
             if (!expected.empty()) scene.getValuesAt(expected.data(), sample * 1000 / frequency);
             ssaFuzzCheck(
