@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "CsaShowFuzzSteps.h"
+#include "SsaShowFuzzSteps.h"
 #include "StandAlone/Qor_CsaShow.h"
 
 // One computed-show image read from a device, in both byte orders: any bytes load or fail with
 // an error, never reading past them; a loaded show is sampled as a preview plays it, saved as
-// XML and read again, written again in its layout and moved to devices of both layouts.
+// XML and read again, written again in its layout and moved to devices of both layouts and to
+// sampled devices.
 inline void csaShowLoadFuzzOne(const uint8_t* data, size_t size) {
     const std::vector<unsigned char> bytes(data, data + size);
     for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
@@ -36,5 +38,12 @@ inline void csaShowLoadFuzzOne(const uint8_t* data, size_t size) {
         // Moved to a device of either layout and byte order, as a show version update does: each
         // image a device takes reads back.
         if (small) csaFuzzWriteImages(*show);
+        // Or to a sampled device, which converts it itself; version 1 widens an odd channel
+        // count into the computed steps, so it goes last.
+        if (small) {
+            ssaFuzzWriteComputed<Qor_Drune3A>(*show);
+            ssaFuzzWriteComputed<Qor_Drune1B>(*show);
+            ssaFuzzWriteComputed<Qor_Drune1A1K>(*show);
+        }
     }
 }

@@ -61,4 +61,18 @@ TEST(CsaShowLoadFuzz, DamagedImagesNeverCrash) {
     EXPECT_GT(runs, 50);
 }
 
+// Each seed, read as the device reads it, reaches the sampled models and reads back from them.
+TEST(CsaShowLoadFuzz, SeedsReachSampledDevices) {
+    const std::vector<std::vector<unsigned char>> images = seeds();
+    for (size_t i = 0; i < images.size(); ++i) {
+        CsaFuzzDevice device;
+        device.order = i % 2 ? Qor_BigEndian : Qor_LittleEndian;
+        CsaFuzzShowPtr show(new Qor_CsaShow(1, 1));
+        ASSERT_TRUE(show->loadFromByteArray(images[i], device, 0)) << i;
+        EXPECT_TRUE(ssaFuzzWriteComputed<Qor_Drune3A>(*show)) << i;
+        EXPECT_TRUE(ssaFuzzWriteComputed<Qor_Drune1B>(*show)) << i;
+        EXPECT_TRUE(ssaFuzzWriteComputed<Qor_Drune1A1K>(*show)) << i;
+    }
+}
+
 }  // namespace
