@@ -96,38 +96,36 @@ void Qor_Show::deleteAndCleanContents() {
 
 std::list<Qor_TimeTrigger*> Qor_Show::getTimeTriggerList() const {
     std::list<Qor_TimeTrigger*> triggers;
-    const unsigned last = getMaxSceneIndex();
-    for (unsigned s = 0; s <= last; ++s) {
-        Qor_Scene* scene = getBaseScene(s);
+    const uint64_t last = getMaxSceneIndex();
+    for (uint64_t s = getNextSceneNumber(0); s <= last; s = getNextSceneNumber(s + 1)) {
+        Qor_Scene* scene = getBaseScene(static_cast<unsigned long>(s));
         if (!scene) continue;
         for (unsigned i = 0; i < scene->getTimeTriggerCount(); ++i) {
             Qor_TimeTrigger* trigger = scene->getTimeTrigger(i);
             if (!trigger) continue;
-            trigger->setTriggeredScene(s);
+            trigger->setTriggeredScene(static_cast<uint32_t>(s));
             triggers.push_back(trigger);
         }
-        if (s == 0xFFFFFFFFu) break;
     }
     return triggers;
 }
 
 std::multimap<uint16_t, uint16_t> Qor_Show::getPortTriggerListV3() const {
     std::multimap<uint16_t, uint16_t> ports;
-    const unsigned last = getMaxSceneIndex();
-    for (unsigned s = 0; s <= last; ++s) {
-        Qor_Scene* scene = getBaseScene(s);
+    const uint64_t last = getMaxSceneIndex();
+    for (uint64_t s = getNextSceneNumber(0); s <= last; s = getNextSceneNumber(s + 1)) {
+        Qor_Scene* scene = getBaseScene(static_cast<unsigned long>(s));
         if (scene && scene->getPortTrigger() != 0)
             ports.emplace(scene->getPortTrigger(), static_cast<uint16_t>(s));
-        if (s == 0xFFFFFFFFu) break;
     }
     return ports;
 }
 
 std::vector<uint16_t> Qor_Show::getPortTriggerList() const {
     std::vector<uint16_t> ports;
-    const unsigned last = getMaxSceneIndex();
-    for (unsigned s = 0; s <= last; ++s) {
-        Qor_Scene* scene = getBaseScene(s);
+    const uint64_t last = getMaxSceneIndex();
+    for (uint64_t s = getNextSceneNumber(0); s <= last; s = getNextSceneNumber(s + 1)) {
+        Qor_Scene* scene = getBaseScene(static_cast<unsigned long>(s));
         if (scene) {
             const uint16_t port = scene->getPortTrigger();
             if (port >= 1 && port <= 256) {
@@ -135,7 +133,6 @@ std::vector<uint16_t> Qor_Show::getPortTriggerList() const {
                 ports[port - 1] = static_cast<uint16_t>(s);
             }
         }
-        if (s == 0xFFFFFFFFu) break;
     }
     return ports;
 }

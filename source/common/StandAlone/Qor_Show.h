@@ -91,6 +91,9 @@ public:
     virtual Qor_System::UuidRfc4122 getXmlUuid() const { return _xmlUuid; }
     virtual bool reIndexScenes(Qor_SceneIndex* sceneIndex) = 0;
     virtual Qor_Scene* getBaseScene(unsigned long number) const = 0;
+    // The first number from `from` on that may hold a scene, for the walks over the numbers: a
+    // show of few scenes numbered near 2^32 is walked by its scenes, not by every number.
+    virtual uint64_t getNextSceneNumber(uint64_t from) const { return from; }
     xmlNode* toXmlNode() const override;
     bool fromXmlNode(const xmlNode* node) override;
 

@@ -43,6 +43,12 @@ Qor_Scene* Qor_NsaShow::getBaseScene(unsigned long number) const {
     return number > 0xFFFFFFFFul ? nullptr : getScene(unsigned(number));
 }
 
+uint64_t Qor_NsaShow::getNextSceneNumber(uint64_t from) const {
+    if (from > 0xFFFFFFFFu) return from;
+    const auto it = _scenes.lower_bound(unsigned(from));
+    return it == _scenes.end() ? uint64_t(1) << 32 : it->first;
+}
+
 void Qor_NsaShow::deleteAndCleanContents() {
     Qor_Show::deleteAndCleanContents();
     for (auto& [number, scene] : _scenes) {

@@ -56,6 +56,7 @@ public:
     int getType() const override { return ShowType_Nsa; }
     bool reIndexScenes(Qor_SceneIndex* sceneIndex) override;
     Qor_Scene* getBaseScene(unsigned long number) const override;
+    uint64_t getNextSceneNumber(uint64_t from) const override;
     xmlNode* toXmlNode() const override;
     bool fromXmlNode(const xmlNode* node) override;
     virtual uint32_t getMemorySize() const { return 0; }

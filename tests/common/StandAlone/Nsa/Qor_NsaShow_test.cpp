@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -184,6 +185,31 @@ TEST(NsaShow, TriggerLists) {
     const auto triggers = show->getTimeTriggerList();
     ASSERT_EQ(triggers.size(), 1u);
     EXPECT_EQ(triggers.front()->getTriggeredScene(), 2u);
+}
+
+// The lists of a show whose scenes are numbered up to the top of 32 bits come from its scenes
+// in number order, at once: a walk over every number below the top took minutes.
+TEST(NsaShow, TriggerListsOfScenesNumberedNearTheTop) {
+    ShowPtr show(new Qor_NsaShow(1));
+    for (unsigned n : {3u, 0x80000000u, 0xFFFFFFFFu}) show->setScene(n, newScene(*show));
+    show->getScene(3)->setPortTrigger(2);
+    show->getScene(0xFFFFFFFFu)->setPortTrigger(2);
+    show->getScene(0x80000000u)->setPortTrigger(300);
+    show->getScene(3)->addTimeTrigger(new Qor_TtSpecificDaySpecificHour());
+    show->getScene(0xFFFFFFFFu)->addTimeTrigger(new Qor_TtSpecificDaySpecificHour());
+    const auto start = std::chrono::steady_clock::now();
+    const auto triggers = show->getTimeTriggerList();
+    const auto ports = show->getPortTriggerList();
+    const auto all = show->getPortTriggerListV3();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_EQ(triggers.size(), 2u);
+    EXPECT_EQ(triggers.front()->getTriggeredScene(), 3u);
+    EXPECT_EQ(triggers.back()->getTriggeredScene(), 0xFFFFFFFFu);
+    // The lists hold 16-bit scene numbers, as before: the later scene of port 2 wins.
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[1], 0xFFFF);
+    EXPECT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.count(300), 1u);
 }
 
 // A show built in memory, written as XML and read back, writes the same device files.
