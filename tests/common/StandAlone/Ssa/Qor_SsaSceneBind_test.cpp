@@ -290,6 +290,9 @@ TEST(NsaShowSsaExport, RefusedScenesAndZones) {
     const Case cases[] = {
         {"number 0 is no paged number", 0, 16, "Scene index is not valid"},
         {"past the page's scenes", 12, 10, "Scene index overflow max scene per pages!"},
+        // Past the index's 100 scenes: near 2^32 it made 268 million page slots.
+        {"past the last scene", 0xFFFFFFFFu, 16, "Scene index is not valid"},
+        {"past the last page", 113, 16, "Scene index is not valid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
