@@ -233,6 +233,29 @@ TEST(SsaShowWrite, FileSetOrderPerVersionAndProgressToTheMaximum) {
     }
 }
 
+// A custom file whose name would leave the show's folder refuses the show, and nothing is
+// written; the device's file system would take such a name as a path.
+TEST(SsaShowWrite, ACustomFileNameLeavingTheFolderRefusesTheShow) {
+    const Bytes custom{1, 2, 3};
+    for (const char* name : {"ok.bin", "../firmware.bin", "a/b", "a\\b", "", ".."}) {
+        SsaFixture f;
+        Qor_SsaPage* page = f.page();
+        page->setAffectedZone(f.zone());
+        f.scene(2, page);
+        f.show.addCustomFile(name, &custom);
+        Qor_MemoryWriter writer;
+        clearError();
+        if (std::string(name) == "ok.bin") {
+            EXPECT_TRUE(f.show.writeShow(writer, 4));
+            EXPECT_EQ(writer.getFile("ok.bin"), custom);
+            continue;
+        }
+        EXPECT_FALSE(f.show.writeShow(writer, 4)) << name;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument) << name;
+        EXPECT_TRUE(names(writer).empty()) << name;
+    }
+}
+
 TEST(SsaShowWrite, VersionOneNeeds25HzAndAnEvenChannelCount) {
     SsaFixture slow(30, 7);
     Qor_MemoryWriter writer;
