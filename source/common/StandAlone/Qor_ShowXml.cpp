@@ -2,12 +2,32 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "ObjectModel/Qor_XmlHelper.h"
 
 namespace {
 const xmlChar* X(const char* text) { return Qor_XmlHelper::XML2CAST(text); }
+
+// XML cannot hold the control characters other than tab, line feed and carriage return, not
+// even as references: a name read from a device with one would make the written document
+// unreadable, show maps included. Each becomes U+FFFD.
+std::string xmlText(const std::string& text) {
+    const auto held = [](unsigned char c) {
+        return c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+    };
+    if (std::all_of(text.begin(), text.end(), held)) return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (unsigned char c : text) {
+        if (held(c))
+            out += char(c);
+        else
+            out += "\xEF\xBF\xBD";
+    }
+    return out;
+}
 }  // namespace
 
 xmlNode* Qor_ShowXml::newNode(const char* name) { return xmlNewNode(nullptr, X(name)); }
@@ -16,7 +36,7 @@ xmlNode* Qor_ShowXml::addChild(xmlNode* parent, const char* name, const std::str
     if (!parent) return nullptr;
     xmlNode* child = xmlNewNode(nullptr, X(name));
     if (!child) return nullptr;
-    if (!text.empty()) xmlNodeAddContent(child, X(text.c_str()));
+    if (!text.empty()) xmlNodeAddContent(child, X(xmlText(text).c_str()));
     return xmlAddChild(parent, child);
 }
 
@@ -34,7 +54,7 @@ void Qor_ShowXml::appendChild(xmlNode* parent, xmlNode* child) {
 }
 
 void Qor_ShowXml::setProp(xmlNode* node, const char* name, const std::string& value) {
-    if (node) xmlSetProp(node, X(name), X(value.c_str()));
+    if (node) xmlSetProp(node, X(name), X(xmlText(value).c_str()));
 }
 
 bool Qor_ShowXml::isElement(const xmlNode* node) { return node && node->type == XML_ELEMENT_NODE; }

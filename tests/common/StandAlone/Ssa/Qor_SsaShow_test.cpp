@@ -9,6 +9,7 @@
 #include "../ShowTestHelpers.h"
 #include "Runtime/Qor_Object.h"
 #include "SsaTestScene.h"
+#include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
 #include "StandAlone/Qor_TtEveryDaySpecificHour.h"
@@ -254,6 +255,28 @@ TEST(SsaShowWrite, ACustomFileNameLeavingTheFolderRefusesTheShow) {
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument) << name;
         EXPECT_TRUE(names(writer).empty()) << name;
     }
+}
+
+// A name read from a device may hold a control character, which XML cannot: the show map is
+// still a document the device's identifier is read back from, the character shown as U+FFFD.
+TEST(SsaShowWrite, AControlCharacterInANameKeepsTheShowMapReadable) {
+    SsaFixture f;
+    Qor_SsaPage* page = f.page("P\x02");
+    page->setAffectedZone(f.zone());
+    f.scene(2, page)->setName(
+        std::string("A\x01"
+                    "B"));
+    Qor_MemoryWriter writer;
+    ASSERT_TRUE(f.show.writeShow(writer, 4));
+    const std::vector<unsigned char> map = writer.getFile("show_map.xml");
+    Qor_System::UuidRfc4122 uuid{};
+    EXPECT_TRUE(Qor_DmxSampledStandAloneInterface::uuidFromShowMap(map, uuid));
+    const std::string text(map.begin(), map.end());
+    EXPECT_NE(text.find("name=\"A\xEF\xBF\xBD"
+                        "B\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("P\xEF\xBF\xBD"), std::string::npos) << text;
 }
 
 TEST(SsaShowWrite, VersionOneNeeds25HzAndAnEvenChannelCount) {
