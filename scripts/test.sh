@@ -19,6 +19,12 @@ release_flags="-O3 -g1 -DNDEBUG"
 # headers' overrides and hides the error a failed build shows.
 fuzz_flags="-O1 -gline-tables-only -DNDEBUG -Wno-inconsistent-missing-override"
 "$root/scripts/setup.sh"
+# A whole run's trees take about 15 GB: a disk that fills up part-way fails a compile with
+# "No space left on device" hundreds of lines into the log, so say it first.
+free_gb=$(($(df -Pk "$root" | awk 'NR == 2 { print $4 }') / 1048576))
+if ((free_gb < 18)); then
+  echo "test: only ${free_gb} GB free under $root; a whole run needs about 15 GB" >&2
+fi
 # Every tracked C and C++ source as .clang-format has it, before anything is built.
 "$root/scripts/check-format.sh"
 
