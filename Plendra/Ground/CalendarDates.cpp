@@ -1,5 +1,6 @@
 #include "Ground/CalendarDates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -28,24 +29,37 @@ int firstWeekdayOfMonth(int64_t year, int64_t month) {
     return int(w.c_encoding()) + 1;
 }
 
-int64_t localTimeOfDay(int64_t year, int month, int day, int64_t utcMilliseconds) {
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || year < 1900 ||
-        year > 9999 || utcMilliseconds < 0 || utcMilliseconds >= 86'400'000)
-        return utcMilliseconds;
-    std::tm utc{};
-    utc.tm_year = int(year - 1900);
-    utc.tm_mon = month - 1;
-    utc.tm_mday = day;
-    const int64_t seconds = utcMilliseconds / 1000;
-    utc.tm_hour = int(seconds / 3600);
-    utc.tm_min = int(seconds / 60 % 60);
-    utc.tm_sec = int(seconds % 60);
-    const time_t stamp = timegm(&utc);
-    std::tm local{};
-    if (!localtime_r(&stamp, &local)) return utcMilliseconds;
-    // Whole seconds, as the date text the time is read from carries.
-    return int64_t(local.tm_hour) * 3'600'000 + int64_t(local.tm_min) * 60'000 +
-           int64_t(local.tm_sec) * 1000;
+namespace {
+
+// Seconds the process's zone is ahead of UTC at local noon of a real date.
+int64_t offsetAtNoon(int64_t year, int month, int day) {
+    std::tm noon{};
+    noon.tm_year = int(year - 1900);
+    noon.tm_mon = month - 1;
+    noon.tm_mday = day;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    if (mktime(&noon) == time_t(-1)) return 0;
+    return noon.tm_gmtoff;
+}
+
+bool realDate(int64_t year, int month, int day) {
+    return year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= daysInMonth(year, month);
+}
+
+}  // namespace
+
+int32_t standardZoneMinutes(int64_t year) {
+    if (!realDate(year, 1, 1)) return 0;
+    // Daylight saving only ever moves a clock ahead of its standard time, in either
+    // hemisphere.
+    return int32_t(std::min(offsetAtNoon(year, 1, 1), offsetAtNoon(year, 7, 1)) / 60);
+}
+
+int64_t daylightSavingShift(int64_t year, int month, int day) {
+    if (!realDate(year, month, day)) return 0;
+    return (offsetAtNoon(year, month, day) - int64_t(standardZoneMinutes(year)) * 60) * 1000;
 }
 
 }  // namespace Plendra

@@ -19,7 +19,8 @@ namespace Plendra {
 
 CalendarViewModel::CalendarViewModel(ProjectManager& store, PlayWriteViewModel& playWrite,
                                      TimeViewModel& clock, Lazy<const DeviceChoice> device)
-    : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos),
+    : timeZone(standardZoneMinutes(localYearNow())),
+      sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos),
       m_store(store),
       m_playWrite(playWrite),
       m_clock(clock),
@@ -89,7 +90,7 @@ void CalendarViewModel::setLocation(
     } else {
         latitude = defaultLatitude;
         longitude = defaultLongitude;
-        timeZone = 0;
+        timeZone = standardZoneMinutes(currentYear);
     }
     loadCalendarTriggers();
 }
@@ -132,7 +133,9 @@ void CalendarViewModel::loadCalendarTriggers() {
 }
 
 std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int month, int day) {
-    // Asked once per day of the shown year and place, already in the process's zone.
+    // Asked once per day of the shown year and place. The library gives the times in the
+    // zone's standard time; the clock that fires a trigger also keeps daylight saving,
+    // taken as the process's zone keeps it.
     const std::tuple<double, double, int32_t> key{latitude, longitude, timeZone};
     if (m_sunCacheYear != currentYear || m_sunCacheKey != key) {
         m_sunCache.clear();
@@ -143,8 +146,8 @@ std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int month, int day) {
     if (fresh && sunTimes) {
         const auto [rise, set] =
             sunTimes(int32_t(currentYear), month + 1, day + 1, longitude, latitude, timeZone);
-        it->second = {localTimeOfDay(currentYear, month + 1, day + 1, rise),
-                      localTimeOfDay(currentYear, month + 1, day + 1, set)};
+        const int64_t shift = daylightSavingShift(currentYear, month + 1, day + 1);
+        it->second = {rise + shift, set + shift};
     }
     return it->second;
 }

@@ -77,6 +77,7 @@ public:
     std::map<int64_t, SceneAddress> timeTriggerArray;
     double longitude = defaultLongitude;
     double latitude = defaultLatitude;
+    // Minutes ahead of UTC in standard time: the device's, or the process's without one.
     int32_t timeZone = 0;
 
     // The calendar screen showing the model: the date and time, and the trigger lists, as they
@@ -104,7 +105,8 @@ public:
     void refreshForSelectedScenes(int64_t year, int64_t month, int64_t day);
     void setTime(int64_t time, bool moving);
     void loadCalendarTriggers();
-    // Position and zone of the open device's clock, or the defaults without one.
+    // Position and zone of the open device's clock, or without one the default place in the
+    // process's zone.
     void setLocation(std::optional<std::tuple<double, double, int32_t>> latitudeLongitudeZone);
     // Reads them from the clock of the chosen device when it is open and has one, else
     // takes the defaults; then loads the triggers again.

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
 #include <string>
+
+#include "support/ScopedZone.h"
 
 namespace {
 
@@ -47,44 +51,49 @@ TEST(CalendarDates, MonthsOutsideTheYearAreBounded) {
     EXPECT_EQ(firstWeekdayOfMonth(2024, -1), 0);
 }
 
-// Local times of UTC moments around the zones' changes, against date(1).
-TEST(CalendarDates, LocalTimeOfDayFollowsTheProcessZone) {
-    const char* saved = std::getenv("TZ");
-    const std::string before = saved ? saved : "";
+// Seconds ahead of UTC at local noon of a date in a zone, as date(1) tells.
+int64_t noonOffset(const char* zone, int64_t year, int month, int day) {
+    char command[128];
+    std::snprintf(command, sizeof command, "TZ=%s date -d '%04lld-%02d-%02d 12:00' +%%z", zone,
+                  static_cast<long long>(year), month, day);
+    const std::string text = run(command);
+    if (text.size() < 5) return INT64_MIN;
+    const int sign = text[0] == '-' ? -1 : 1;
+    return sign * (std::stoi(text.substr(1, 2)) * 3600 + std::stoi(text.substr(3, 2)) * 60);
+}
+
+// Standard time and daylight saving of zones with half-hour and 45-minute offsets and
+// shifts, around the changes, on leap days, at the year's end and far ahead, against
+// date(1).
+TEST(CalendarDates, StandardZoneAndDaylightSavingFollowTheProcessZone) {
     struct Case {
         const char* zone;
+        int64_t year;
         int month, day;
-        const char* utc;
     };
     for (const Case& c :
-         {Case{"Europe/London", 3, 31, "00:59:59"}, Case{"Europe/London", 3, 31, "01:00:00"},
-          Case{"America/New_York", 11, 3, "05:59:59"}, Case{"America/New_York", 11, 3, "06:00:00"},
-          Case{"Australia/Sydney", 4, 6, "15:59:59"}, Case{"Australia/Sydney", 4, 6, "16:00:00"},
-          Case{"Asia/Kolkata", 7, 1, "20:30:00"}}) {
-        char date[16];
-        std::snprintf(date, sizeof date, "2024-%02d-%02d", c.month, c.day);
-        const std::string expected = run(std::string("TZ=") + c.zone + " date -d '" + date + " " +
-                                         c.utc + " UTC' +'%H %M %S'");
-        int h = 0, m = 0, s = 0;
-        ASSERT_EQ(std::sscanf(expected.c_str(), "%d %d %d", &h, &m, &s), 3) << expected;
-        int uh = 0, um = 0, us = 0;
-        std::sscanf(c.utc, "%d:%d:%d", &uh, &um, &us);
-        setenv("TZ", c.zone, 1);
-        tzset();
-        const int64_t u = (uh * 3600 + um * 60 + us) * 1000LL;
-        EXPECT_EQ(localTimeOfDay(2024, c.month, c.day, u), (h * 3600 + m * 60 + s) * 1000LL)
-            << c.zone << " " << date << " " << c.utc;
+         {Case{"Europe/Paris", 2027, 3, 27}, Case{"Europe/Paris", 2027, 3, 28},
+          Case{"Europe/Paris", 2027, 10, 30}, Case{"Europe/Paris", 2027, 10, 31},
+          Case{"Europe/Paris", 2038, 7, 1}, Case{"Europe/Paris", 2107, 6, 21},
+          Case{"America/St_Johns", 2028, 2, 29}, Case{"America/St_Johns", 2027, 7, 1},
+          Case{"Pacific/Chatham", 2027, 12, 31}, Case{"Pacific/Chatham", 2027, 6, 1},
+          Case{"Australia/Lord_Howe", 2027, 1, 15}, Case{"Australia/Lord_Howe", 2027, 7, 15},
+          Case{"Pacific/Kiritimati", 2027, 12, 31}, Case{"Asia/Kolkata", 2024, 7, 1},
+          Case{"UTC", 2106, 2, 7}}) {
+        const int64_t standard =
+            std::min(noonOffset(c.zone, c.year, 1, 1), noonOffset(c.zone, c.year, 7, 1));
+        const int64_t at = noonOffset(c.zone, c.year, c.month, c.day);
+        ASSERT_NE(standard, INT64_MIN) << c.zone;
+        ASSERT_NE(at, INT64_MIN) << c.zone;
+        ScopedZone zone(c.zone);
+        EXPECT_EQ(standardZoneMinutes(c.year), standard / 60) << c.zone << " " << c.year;
+        EXPECT_EQ(daylightSavingShift(c.year, c.month, c.day), (at - standard) * 1000)
+            << c.zone << " " << c.year << "-" << c.month << "-" << c.day;
     }
-    setenv("TZ", "UTC", 1);
-    tzset();
-    // A date that does not exist keeps the library's time.
-    EXPECT_EQ(localTimeOfDay(2023, 2, 29, 21'600'000), 21'600'000);
-    EXPECT_EQ(localTimeOfDay(2023, 2, 28, -5), -5);
-    if (saved)
-        setenv("TZ", before.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    ScopedZone paris("Europe/Paris");
+    // A date that does not exist has no shift.
+    EXPECT_EQ(daylightSavingShift(2027, 2, 29), 0);
+    EXPECT_EQ(daylightSavingShift(2027, 13, 1), 0);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../HardwareLink/CalendarPlayWrite.h"
 #include "Plendra/HardwareLink/CountedCalendarView.h"
+#include "support/ScopedZone.h"
 
 namespace {
 
@@ -219,6 +221,43 @@ TEST_F(CalendarTest, ChangingTheYearLeavesScenesPlaying) {
     calendar.setLocation(std::nullopt);
     EXPECT_DOUBLE_EQ(calendar.latitude, 50.820576);
     EXPECT_DOUBLE_EQ(calendar.longitude, -0.136448);
+}
+
+// The library gives sunrise in the zone's standard time, as a device computes it: the calendar
+// adds the daylight saving the clock keeps, and nothing more, with a device's zone or, without
+// one, the process's own.
+TEST_F(CalendarTest, SunTriggersShowTheClockTimeOfTheZone) {
+    constexpr int64_t hour = 3'600'000, minute = 60'000;
+    calendar.sunTimes = [](int32_t, int32_t, int32_t, double, double, int32_t zone) {
+        const int64_t day = 24 * hour;
+        auto inDay = [day](int64_t t) { return ((t % day) + day) % day; };
+        return std::pair<int64_t, int64_t>{inDay(6 * hour + zone * minute),
+                                           inDay(18 * hour + zone * minute)};
+    };
+    struct Case {
+        const char* zone;
+        std::optional<int32_t> deviceZone;
+        int month, day;
+        int64_t sunrise;
+    };
+    for (const Case& c :
+         {Case{"Europe/Paris", 60, 6, 21, 8 * hour}, Case{"Europe/Paris", 60, 12, 21, 7 * hour},
+          Case{"Europe/Paris", std::nullopt, 6, 21, 8 * hour},
+          Case{"America/St_Johns", -210, 7, 1, 3 * hour + 30 * minute},
+          Case{"Australia/Lord_Howe", 630, 12, 21, 17 * hour},
+          Case{"Pacific/Kiritimati", 840, 12, 31, 20 * hour}, Case{"UTC", 60, 6, 21, 7 * hour}}) {
+        ScopedZone zone(c.zone);
+        if (c.deviceZone)
+            calendar.setLocation(std::tuple<double, double, int32_t>{48.9, 2.3, *c.deviceZone});
+        else
+            calendar.setLocation(std::nullopt);
+        CalendarTriggerRule sunrise = at(rule(1, c.month - 1, c.day - 1), 1, 0);
+        scenes = {{{0, 0}, {sunrise}}};
+        show(2027, c.month, c.day);
+        ASSERT_EQ(calendar.timeTriggerArray.size(), 1u) << c.zone;
+        EXPECT_EQ(calendar.timeTriggerArray.begin()->first, c.sunrise)
+            << c.zone << " " << c.month << "-" << c.day;
+    }
 }
 
 TEST_F(CalendarTest, NoOpenDeviceGivesTheDefaultPlace) {
