@@ -27,7 +27,7 @@ int64_t wholePart(double value) {
 TimeViewModel::TimeViewModel(ClockEffects& engine, ProjectManager& projectManager)
     : wallClock([] {
           using namespace std::chrono;
-          return duration<double>(system_clock::now().time_since_epoch()).count();
+          return duration<double>(steady_clock::now().time_since_epoch()).count();
       }),
       m_engine(engine),
       m_projectManager(projectManager) {}

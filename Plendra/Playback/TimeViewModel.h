@@ -31,7 +31,9 @@ struct EffectLayerValues;
 // length from the store.
 class TimeViewModel {
 public:
-    // Seconds on the wall clock; at least hundredth-of-a-second resolution.
+    // Seconds on a clock that only runs forward (the monotonic one unless set): setting the
+    // date while a scene plays must not move its position. At least hundredth-of-a-second
+    // resolution.
     using WallClock = std::function<double()>;
     static constexpr double tickSeconds = 0.03;
     static constexpr const char* defaultHoursMinAndSeconds = "00:00:00";
@@ -46,7 +48,7 @@ public:
     PlayMode previousPlayMode = PlayMode::PAUSED;
     double timeElapsed = 0;  // hundredths of a second
     double pausedTime = 0;
-    double effectStartTime = 0;  // wall clock × 100 at the start of the run
+    double effectStartTime = 0;  // wallClock × 100 at the start of the run
     std::string playPauseImageName = "play";
     std::string timePart1;
     std::string timePart2;

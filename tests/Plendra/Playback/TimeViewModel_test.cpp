@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,6 +39,21 @@ protected:
     ListenerSlot<ClockDisplay>::Registration displayLink{
         clock.attach(static_cast<ClockDisplay&>(*this))};
 };
+
+// A clock set back or forward an hour while a scene plays would move the position by as
+// much, an hour of dark frames or a jump past the scene's end: the clock counts the
+// monotonic time, which setting the date leaves alone.
+TEST(PlaybackClockSource, CountsTheMonotonicTime) {
+    PlaybackTest::ClockEffectsLog effects;
+    StoreTest::TempStore store;
+    TimeViewModel clock{effects, store.manager};
+    using namespace std::chrono;
+    const double before = duration<double>(steady_clock::now().time_since_epoch()).count();
+    const double read = clock.wallClock();
+    const double after = duration<double>(steady_clock::now().time_since_epoch()).count();
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, after);
+}
 
 TEST(PlayModeRaw, ValuesOutsideTheModesGiveNone) {
     EXPECT_EQ(playModeFromRaw(0), PlayMode::PLAYING);
