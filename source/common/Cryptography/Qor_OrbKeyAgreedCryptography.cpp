@@ -1,11 +1,14 @@
 #include "Cryptography/Qor_OrbKeyAgreedCryptography.h"
 
-#include <ctime>
+#include <chrono>
 
 Qor_OrbKeyAgreedCryptography::Qor_OrbKeyAgreedCryptography(const char* errorPath)
     : _errorPath(errorPath), _keySetUpTime(pNow()) {}
 
-int64_t Qor_OrbKeyAgreedCryptography::pNow() const { return int64_t(std::time(nullptr)); }
+int64_t Qor_OrbKeyAgreedCryptography::pNow() const {
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 void Qor_OrbKeyAgreedCryptography::setError(Qor_ErrorCode code, const char* message) const {
     Qor_Object::setErrorD(code, message, false, _errorPath, 0);

@@ -24,6 +24,7 @@ public:
     bool checkCryptoState(bool& ready);
     bool hasAgreedKey() const { return _keyAgreed; }
     int getCachedCryptoState() const { return _cachedState; }
+    // pNow() at the last agreement (or at construction).
     int64_t getKeySetUpTime() const { return _keySetUpTime; }
 
     static bool performStaticTest() { return true; }
@@ -36,7 +37,8 @@ protected:
     explicit Qor_OrbKeyAgreedCryptography(const char* errorPath);
     // The scheme's agreement and keying; false keeps the old key material.
     virtual bool pAgreeKey() = 0;
-    // Seconds since the epoch; tests move it.
+    // Seconds on the monotonic clock, so that setting the date neither ends the grace at once
+    // nor stretches it by as much; tests move it.
     virtual int64_t pNow() const;
     void setError(Qor_ErrorCode code, const char* message = "") const;
     // Refuses (error 24) to encrypt before any agreement succeeded.
