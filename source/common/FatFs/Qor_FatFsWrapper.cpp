@@ -1,5 +1,6 @@
 #include "Qor_FatFsWrapper.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 
@@ -65,8 +66,12 @@ std::string Qor_FatFsWrapper::convertFileName(const std::string& path, uint32_t 
 }
 
 uint32_t Qor_FatFsWrapper::packTime(const struct tm& local) {
-    const int year = local.tm_year + 1900 < 1980 ? 1980 : local.tm_year + 1900;
+    // Seven bits of years from 1980: a time outside them is stamped with the first or the
+    // last moment they hold, not wrapped to another year. A leap second is the minute's last.
+    const long long year = static_cast<long long>(local.tm_year) + 1900;
+    if (year < 1980) return 1u << 21 | 1u << 16;
+    if (year > 2107) return 127u << 25 | 12u << 21 | 31u << 16 | 23u << 11 | 59u << 5 | 29u;
     return uint32_t(year - 1980) << 25 | uint32_t(local.tm_mon + 1) << 21 |
            uint32_t(local.tm_mday) << 16 | uint32_t(local.tm_hour) << 11 |
-           uint32_t(local.tm_min) << 5 | uint32_t(local.tm_sec / 2);
+           uint32_t(local.tm_min) << 5 | uint32_t(std::min(local.tm_sec, 59) / 2);
 }

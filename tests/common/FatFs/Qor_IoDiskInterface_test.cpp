@@ -186,4 +186,32 @@ TEST(DiskGlue, TimeStampsPackTheLocalTime) {
     EXPECT_EQ(packed & 0x1F, 23u);
 }
 
+// Past 2107 the seven bits of years wrapped to 1980 (a file written in 2108 dated 1980-01-01);
+// outside the years FAT holds a stamp is their first or last moment.
+TEST(DiskGlue, TimeStampsOutsideTheFatYearsAreBounded) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        uint32_t packed[6];  // years from 1980, month, day, hour, minute, seconds / 2
+    };
+    for (const Case& c : {Case{2107, 12, 31, 23, 59, 59, {127, 12, 31, 23, 59, 29}},
+                          Case{2108, 1, 1, 0, 0, 0, {127, 12, 31, 23, 59, 29}},
+                          Case{2400, 2, 29, 12, 0, 0, {127, 12, 31, 23, 59, 29}},
+                          Case{2038, 1, 19, 3, 14, 8, {58, 1, 19, 3, 14, 4}},
+                          Case{2028, 2, 29, 23, 59, 60, {48, 2, 29, 23, 59, 29}},
+                          Case{1979, 12, 31, 23, 59, 59, {0, 1, 1, 0, 0, 0}}}) {
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        const uint32_t packed = Qor_FatFsWrapper::packTime(local);
+        const uint32_t fields[6] = {packed >> 25,          (packed >> 21) & 0xF,
+                                    (packed >> 16) & 0x1F, (packed >> 11) & 0x1F,
+                                    (packed >> 5) & 0x3F,  packed & 0x1F};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(fields[i], c.packed[i]) << c.year << " field " << i;
+    }
+}
+
 }  // namespace
