@@ -92,11 +92,15 @@ std::string triggerDayText(const TessaroCalendarTrigger& trigger) {
 std::string dateRangeText(const TessaroCalendarTrigger& trigger) {
     if (!trigger.startMonth() || trigger.dayType() == int16_t(TriggerDayType::SPECIFIC_DATE))
         return {};
+    // Only the every-day rule keeps days of the month: a weekday rule's span is whole months, as
+    // the device is given it, whatever days the store still holds.
+    const bool days = trigger.dayType() == int16_t(TriggerDayType::EVERY_DAY);
     std::string out = text("From") + " ";
-    if (trigger.startDayOfMonth())
+    if (days && trigger.startDayOfMonth())
         out += ordinalText(dayIndex(trigger.startDayOfMonth()) + 1) + " ";
     out += std::string(monthName(trigger.startMonth())) + " " + text("Until") + " ";
-    if (trigger.endDayOfMonth()) out += ordinalText(dayIndex(trigger.endDayOfMonth()) + 1) + " ";
+    if (days && trigger.endDayOfMonth())
+        out += ordinalText(dayIndex(trigger.endDayOfMonth()) + 1) + " ";
     return out + std::string(monthName(trigger.endMonth())) + ".";
 }
 

@@ -91,7 +91,12 @@ TEST_F(TriggerListTest, SpanAndRepetitionLine) {
     editor.selectDayType(2);
     editor.switchDateRange(true);
     editor.changeDateRange(2, std::nullopt, 4, std::nullopt);
-    EXPECT_EQ(list.rowTexts(0).rangeLine, "From 1st March Until 1st May. ");
+    // A weekday rule runs the whole months, on the device and in the calendar.
+    EXPECT_EQ(list.rowTexts(0).rangeLine, "From March Until May. ");
+    weekly->setDayType(0);
+    editor.changeDateRange(2, 4, 4, 9);
+    EXPECT_EQ(list.rowTexts(0).rangeLine, "From 5th March Until 10th May. ");
+    weekly->setDayType(2);
     weekly->setRepeatingTimeInterval(5'400'000);
     weekly->setRepeatingStopTime(66'600'000);
     EXPECT_EQ(repeatingText(*weekly), "Every 01h 30m Until 18:30");
