@@ -2,12 +2,11 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlsave.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
+#include "Runtime/Qor_FileReplace.h"
 #include "Runtime/Qor_Object.h"
 
 namespace {
@@ -35,17 +34,19 @@ bool Qor_XmlTools::toXmlFile(const std::string& path) const {
         return false;
     }
     xmlDocSetRootElement(doc.get(), node);
-    errno = 0;
-    if (xmlSaveFormatFileEnc(path.c_str(), doc.get(), "UTF-8", 1) < 0) {
-        const int error = errno;
-        if (error != 0) {
-            QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(error));
-        } else {
-            QOR_SET_ERROR(Qor_Error_FileDoesNotExist, "Cannot write " + path);
-        }
+    // The document is made whole in memory, then replaces the file whole: a disk that fills or
+    // fails part-way leaves the file as it was.
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc.get(), &text, &size, "UTF-8", 1);
+    if (!text || size < 0) {
+        xmlFree(text);
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "Cannot write the XML document");
         return false;
     }
-    return true;
+    const bool written = Qor_FileReplace::replace(path, text, size_t(size));
+    xmlFree(text);
+    return written;
 }
 
 bool Qor_XmlTools::fromXmlFile(const std::string& path) {

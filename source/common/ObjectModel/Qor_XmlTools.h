@@ -17,7 +17,8 @@ public:
     // the element does not describe such an object.
     virtual bool fromXmlNode(const xmlNode* node) = 0;
 
-    // The object's element as the root of a new file, replacing any file there.
+    // The object's element as the root of a new file, replacing any file there whole or not at
+    // all: a write that fails (a full disk) leaves the file as it was (Qor_FileReplace).
     bool toXmlFile(const std::string& path) const;
     // Reads a file written by toXmlFile. External entities, DTDs and network
     // access are never used: show files come from users.
