@@ -41,6 +41,8 @@ public:
     bool Load(const std::vector<unsigned char>& bytes);
     bool Load(std::istream& stream);
     bool save(std::ostream& stream, uint32_t bitCount) const;
+    // Replaces the file at the path whole or not at all: a failed write (a full disk) or a bit
+    // count refused leaves it as it was, with the last error set.
     bool save(const std::string& path, uint32_t bitCount) const;
     void Dispose();
 

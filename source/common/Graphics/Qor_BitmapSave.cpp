@@ -1,10 +1,10 @@
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
+#include <sstream>
 
 #include "Graphics/Qor_Bitmap.h"
+#include "Runtime/Qor_FileReplace.h"
 
 namespace {
 // The fixed palettes: 4 bits keep 2 bits of red and 1 of green and blue,
@@ -166,16 +166,10 @@ bool Qor_Bitmap::save(std::ostream& stream, uint32_t bitCount) const {
 }
 
 bool Qor_Bitmap::save(const std::string& path, uint32_t bitCount) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) {
-        QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(errno ? errno : EACCES));
-        return false;
-    }
-    const bool written = save(file, bitCount);
-    file.close();
-    if (written && file.fail()) {
-        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "cannot write the BMP file");
-        return false;
-    }
-    return written;
+    // The picture is made whole in memory, then replaces the file whole: a disk that fills or
+    // fails part-way, or a bit count refused, leaves the file as it was.
+    std::ostringstream picture;
+    if (!save(picture, bitCount)) return false;
+    const std::string bytes = picture.str();
+    return Qor_FileReplace::replace(path, bytes.data(), bytes.size());
 }

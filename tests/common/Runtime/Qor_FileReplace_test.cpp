@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "Graphics/Qor_Bitmap.h"
 #include "ObjectModel/Qor_XmlHelper.h"
 #include "ObjectModel/Qor_XmlTools.h"
 #include "Runtime/Qor_Object.h"
@@ -38,6 +39,11 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"show XML", [](const std::string& path) { return Note().toXmlFile(path); }},
+    {"bitmap",
+     [](const std::string& path) {
+         Qor_Bitmap picture;
+         return picture.setSize(128, 128) && picture.save(path, 32);
+     }},
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
