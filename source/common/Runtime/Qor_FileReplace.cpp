@@ -24,7 +24,8 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-Qor_FileReplace::Qor_FileReplace(const std::string& path) : _path(path) {}
+Qor_FileReplace::Qor_FileReplace(const std::string& path, Entry entry)
+    : _path(path), _entry(entry) {}
 
 Qor_FileReplace::~Qor_FileReplace() { pDiscard(); }
 
@@ -48,16 +49,19 @@ bool Qor_FileReplace::open() {
     _target = _path;
     if (_path.empty()) return pFail("Cannot write", ENOENT);
     struct stat existing {};
-    const bool exists = ::stat(_path.c_str(), &existing) == 0;
+    const bool through = _entry == Entry::WriteThrough;
+    const bool exists =
+        (through ? ::stat(_path.c_str(), &existing) : ::lstat(_path.c_str(), &existing)) == 0 &&
+        (through || S_ISREG(existing.st_mode));
     // A device or a pipe (/dev/null, a terminal) cannot be replaced: it is written as it is.
-    if (exists && !S_ISREG(existing.st_mode)) {
+    if (through && exists && !S_ISREG(existing.st_mode)) {
         _fd = ::open(_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
         if (_fd < 0) return pFail("Cannot write", errno);
         _direct = true;
         return true;
     }
     // A link stays a link: the file it names is the one replaced.
-    if (exists) {
+    if (through && exists) {
         if (char* real = ::realpath(_path.c_str(), nullptr)) {
             _target = real;
             std::free(real);
@@ -125,7 +129,7 @@ bool Qor_FileReplace::commit() {
     return true;
 }
 
-bool Qor_FileReplace::replace(const std::string& path, const void* data, size_t size) {
-    Qor_FileReplace file(path);
+bool Qor_FileReplace::replace(const std::string& path, const void* data, size_t size, Entry entry) {
+    Qor_FileReplace file(path, entry);
     return file.open() && file.write(data, size) && file.commit();
 }

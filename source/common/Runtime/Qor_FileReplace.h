@@ -8,11 +8,20 @@
 // the file; the folder is then flushed so the rename outlasts a power cut. A write, flush, close
 // or rename that fails (a full disk, an I/O error, a quota) leaves the file as it was and no
 // temporary beside it, and sets the calling thread's last error with the system's reason. The
-// file takes the mode of the file it replaces, or that of a file made anew. A link stays a link
-// (the file it names is replaced); a device or a pipe, which cannot be replaced, is written into.
+// file takes the mode of the file it replaces, or that of a file made anew.
 class Qor_FileReplace {
 public:
-    explicit Qor_FileReplace(const std::string& path);
+    // What a path naming a link, a pipe or a device gets.
+    enum class Entry {
+        // As a file opened for writing: a link stays a link and the file it names is replaced; a
+        // pipe or a device, which cannot be replaced, is written into.
+        WriteThrough,
+        // The name itself is replaced by the new file, whatever it was: nothing is written
+        // outside the path's folder.
+        Replace,
+    };
+
+    explicit Qor_FileReplace(const std::string& path, Entry entry = Entry::WriteThrough);
     // Not committed: the temporary goes and the file stays as it was.
     ~Qor_FileReplace();
     Qor_FileReplace(const Qor_FileReplace&) = delete;
@@ -27,13 +36,15 @@ public:
     bool commit();
 
     // The three in one.
-    static bool replace(const std::string& path, const void* data, size_t size);
+    static bool replace(const std::string& path, const void* data, size_t size,
+                        Entry entry = Entry::WriteThrough);
 
 private:
     bool pFail(const std::string& what, int code);
     void pDiscard();
 
     std::string _path;
+    Entry _entry;
     std::string _target;
     std::string _temporary;
     int _fd = -1;

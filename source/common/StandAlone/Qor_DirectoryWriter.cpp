@@ -1,10 +1,10 @@
 #include "Qor_DirectoryWriter.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <istream>
 #include <vector>
 
+#include "Runtime/Qor_FileReplace.h"
 #include "Runtime/Qor_Object.h"
 
 Qor_DirectoryWriter::Qor_DirectoryWriter(const std::string& directory) : _directory(directory) {}
@@ -17,44 +17,25 @@ bool Qor_DirectoryWriter::writeFile(const std::string& path, std::istream& strea
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "Refused file name " + path);
         return false;
     }
-    const std::string target = _directory + "/" + path;
-    const std::string temporary = target + ".part";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
-        return false;
-    }
+    // The file appears whole or not at all, flushed to the card before it is told written: a
+    // write, flush or rename that fails leaves the file that was there and no temporary.
+    // A link of that name is replaced too, never written through.
+    Qor_FileReplace file(_directory + "/" + path, Qor_FileReplace::Entry::Replace);
+    if (!file.open()) return false;
     std::vector<char> buffer(64 * 1024);
     uint64_t remaining = size;
-    bool ok = true;
-    while (ok && (size == 0 || remaining > 0)) {
+    while (size == 0 || remaining > 0) {
         const uint64_t want =
             size == 0 ? buffer.size() : std::min<uint64_t>(remaining, buffer.size());
         stream.read(buffer.data(), std::streamsize(want));
         const size_t got = size_t(stream.gcount());
         if (got == 0) {
-            if (size != 0) {
-                QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
-                              "Stream shorter than announced: " + path);
-                ok = false;
-            }
-            break;
+            if (size == 0) break;
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "Stream shorter than announced: " + path);
+            return false;
         }
-        if (std::fwrite(buffer.data(), 1, got, file) != got) {
-            QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
-            ok = false;
-        }
+        if (!file.write(buffer.data(), got)) return false;
         remaining -= std::min<uint64_t>(remaining, got);
     }
-    if (std::fclose(file) != 0 && ok) {
-        QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
-        ok = false;
-    }
-    // The file appears whole or not at all.
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
-        ok = false;
-    }
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    return file.commit();
 }

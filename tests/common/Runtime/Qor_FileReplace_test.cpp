@@ -15,6 +15,7 @@
 #include "ObjectModel/Qor_XmlHelper.h"
 #include "ObjectModel/Qor_XmlTools.h"
 #include "Runtime/Qor_Object.h"
+#include "StandAlone/Qor_DirectoryWriter.h"
 #include "support/FailingFsync.h"
 #include "support/FullDisk.h"
 
@@ -43,6 +44,13 @@ const Writer kWriters[] = {
      [](const std::string& path) {
          Qor_Bitmap picture;
          return picture.setSize(128, 128) && picture.save(path, 32);
+     }},
+    {"show file in a folder",
+     [](const std::string& path) {
+         const size_t slash = path.rfind('/');
+         Qor_DirectoryWriter writer(path.substr(0, slash));
+         return writer.writeFile(path.substr(slash + 1),
+                                 std::vector<unsigned char>(64 * 1024, 's'));
      }},
 };
 
@@ -101,7 +109,8 @@ TEST_P(LibraryFileWrites, AFailedFlushKeepsTheOldFileWhole) {
 }
 
 // What the writers wrote into before stays what they write into: the file a link names (the
-// link kept), a pipe or device (never replaced by a file), with the mode the file had.
+// link kept), a pipe or device (never replaced by a file), with the mode the file had; a writer
+// into a folder replaces the name itself.
 TEST(Qor_FileReplace, WritesThroughLinksAndIntoPipesAndKeepsTheMode) {
     char folder[] = "/tmp/qor-replace-XXXXXX";
     ASSERT_TRUE(::mkdtemp(folder));
@@ -115,6 +124,14 @@ TEST(Qor_FileReplace, WritesThroughLinksAndIntoPipesAndKeepsTheMode) {
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     ASSERT_EQ(::stat((base + "/file").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FullDisk::read(base + "/file"), "new");
+
+    // Replacing the entry instead, the link goes and the file it named stays.
+    EXPECT_TRUE(
+        Qor_FileReplace::replace(base + "/link", "own", 3, Qor_FileReplace::Entry::Replace));
+    ASSERT_EQ(::lstat((base + "/link").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(FullDisk::read(base + "/link"), "own");
     EXPECT_EQ(FullDisk::read(base + "/file"), "new");
 
     ASSERT_EQ(::mkfifo((base + "/pipe").c_str(), 0600), 0);
