@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 
 #include "Ground/ProcessWide.h"
+#include "Platform/AtomicFile.h"
 #include "Store/ProjectDateFormat.h"
 #include "Store/SortedQueries.h"
 
@@ -483,15 +483,12 @@ void TessaroWayfernProjectManager::saveLinks() const {
         auto& dates = json[account] = nlohmann::json::object();
         for (const auto& [uid, date] : uids) dates[uid] = date ? nlohmann::json(*date) : nullptr;
     }
-    const std::string temporary = linksFile + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out) return;
-        out << json.dump();
-        if (!out) return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, linksFile, ec);
+    // Whole or not at all: a full disk keeps the links the file had, and the ones in memory are
+    // written with the next change.
+    const std::string text = json.dump();
+    std::string error;
+    if (!Platform::AtomicFile::write(linksFile, text.data(), text.size(), &error))
+        say("The cloud links could not be saved: " + error);
 }
 
 }  // namespace Plendra

@@ -8,6 +8,7 @@
 #include "ScriptedCloud.h"
 #include "Store/StoreEntities.h"
 #include "StoreTestSupport.h"
+#include "support/FullDisk.h"
 
 using namespace Plendra;
 using StoreTest::ScriptedCloud;
@@ -248,6 +249,35 @@ TEST_F(CloudProjectsTest, AProjectTheCloudStopsListingIsKeptUnlinked) {
     fresh.synchronizeProjectList(true, nlohmann::json::array());
     EXPECT_EQ(fresh.keptProjects, std::vector<std::string>{"Old link"});
     EXPECT_EQ(unlinked(), (std::vector<std::string>{"Edited", "Old link", "Untouched"}));
+}
+
+// The links are kept whole on a full disk: the file keeps the links it had, nothing is left
+// beside it, the failure is logged, and the next change with room writes them all.
+TEST_F(CloudProjectsTest, LinksThatCannotBeSavedLeaveTheFileAsItWas) {
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    project("Edited", kCloudDate + 60, "e");
+    TessaroWayfernProjectManager full = sc.manager(pm, disk.path() + "/links.json");
+    std::vector<std::string> said;
+    full.log = [&](const std::string& line) { said.push_back(line); };
+    const std::string before = nlohmann::json{{"account-1", {{"e", kCloudDate}}}}.dump();
+    FullDisk::write(full.linksFile, before);
+    disk.fill();
+    full.synchronizeProjectList(true, nlohmann::json::array());
+    EXPECT_EQ(FullDisk::read(full.linksFile), before);
+    EXPECT_EQ(disk.names(), std::set<std::string>{"links.json"});
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
+        return line.find("links") != std::string::npos &&
+               line.find("No space left on device") != std::string::npos;
+    })) << "the failure is not told";
+
+    disk.release();
+    sc.contents["https://127.0.0.1:8443/content/e"] = {true, "project:e"};
+    full.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("e", "Edited", kCloudText)}));
+    const auto saved = nlohmann::json::parse(FullDisk::read(full.linksFile), nullptr, false);
+    EXPECT_TRUE(saved.is_object() && saved["account-1"].contains("e")) << saved.dump();
+    EXPECT_EQ(disk.names(), std::set<std::string>{"links.json"});
 }
 
 TEST_F(CloudProjectsTest, AFailedListingTouchesNothing) {
