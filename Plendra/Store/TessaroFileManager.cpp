@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "Ground/ProcessWide.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/Folders.h"
 #include "Store/TessaroFixture.h"
 #include "Tarnwick/File.h"
@@ -85,11 +87,17 @@ bool TessaroFileManager::installDefaultLibraryFile(const std::string& name,
     if (!fs::is_regular_file(resource, ec)) return false;
     fs::path target = fs::path(m_documents) / destination;
     if (fs::exists(target, ec)) return false;
-    if (!fs::copy_file(resource, target, ec)) {
-        std::cout << "file error: " << ec.message() << std::endl;
-        return false;
-    }
-    return true;
+    // Installed whole or not at all: a cut copy left by a full disk would be found installed and
+    // never copied again.
+    std::ifstream in(resource, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    if (!in || bytes.size() != fs::file_size(resource, ec))
+        error = "cannot read " + resource.string();
+    if (error.empty() && Platform::AtomicFile::write(target, bytes.data(), bytes.size(), &error))
+        return true;
+    std::cout << "file error: " << error << std::endl;
+    return false;
 }
 
 void TessaroFileManager::installDefaultLibraryFiles() const {

@@ -11,6 +11,7 @@
 
 #include "Store/ProjectManager.h"
 #include "StoreTestSupport.h"
+#include "support/FullDisk.h"
 
 using namespace Plendra;
 namespace fs = std::filesystem;
@@ -279,6 +280,27 @@ TEST(TessaroFileManager, StoredFixturesBecomeLibraryFixturesAtTheirUniverseSlot)
     }
     stored->setAddress(-1);
     EXPECT_FALSE(manager->makeLibraryFixture(*stored, 0));
+}
+
+// A default that a full disk stops is not installed at all, so the next start (or the retry of
+// the unreadable) installs it whole: a cut or empty copy would never be installed again.
+TEST(TessaroFileManager, ADefaultThatCannotBeCopiedWholeIsInstalledByTheNextTry) {
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    auto manager = std::make_shared<TessaroFileManager>(disk.path(), generic());
+    manager->createDirectoryIfNeeded(manager->fyxLibraryPath);
+    const std::string folder = disk.path() + manager->fyxLibraryPath;
+    disk.fill();
+    EXPECT_FALSE(manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2"));
+    manager->installDefaultLibraryFiles();
+    EXPECT_EQ(disk.names(folder), std::set<std::string>{});
+    disk.release();
+    manager->installDefaultLibraryFiles();
+    for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
+        EXPECT_EQ(StoreTest::sha256(manager->libraryFilePath(name)),
+                  StoreTest::sha256(generic() + "/" + name + ".fyx2"))
+            << name;
+    EXPECT_EQ(disk.names(folder).size(), TessaroFileManager::defaultLibraryFileNames().size());
 }
 
 TEST(TessaroFileManager, NamesThatLeaveTheFolderAreRefused) {
