@@ -6,6 +6,7 @@
 #include "Store/SortedQueries.h"
 #include "StoreStandIns.h"
 #include "StoreTestSupport.h"
+#include "support/FullDisk.h"
 
 using namespace Plendra;
 
@@ -83,6 +84,41 @@ TEST_F(ProjectManagerTest, SavesInABatchReachTheFileWhenTheOutermostEnds) {
     EXPECT_EQ(
         StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroLayer WHERE name = 'unsaved'"),
         "0\n");
+}
+
+// A save that the disk cannot take is told failed, the file keeps the last good save for every
+// reader, and the changes are saved whole with the next save once there is room: first into a
+// new file (whose first save only inserts) and then into one holding projects.
+TEST(ProjectManagerFullDisk, AFailedSaveIsToldAndTheNextOneWithRoomSavesTheChanges) {
+    FullDisk disk(4 << 20);
+    SKIP_WITHOUT_FULL_DISK(disk);
+    struct Told final : SaveFailures {
+        void saveFailed(const std::string& message) override { messages.push_back(message); }
+        std::vector<std::string> messages;
+    } told;
+    ProjectManager pm{disk.path() + "/Tessaro.sqlite"};
+    auto link = pm.attach(told);
+    const StoreBytes picture(512 * 1024, 0x5A);
+    auto count = [&] {
+        return StoreTest::sql(pm.storePath(),
+                              "SELECT count(*), sum(length(projectImage)) FROM TessaroProject");
+    };
+    for (const char* name : {"First", "Second"}) {
+        auto* project = pm.context().insert<TessaroProject>();
+        project->setName(name);
+        project->setProjectImage(picture);
+        const std::string before = count();
+        disk.fill(64 * 1024);
+        EXPECT_FALSE(pm.saveContext()) << name;
+        ASSERT_EQ(told.messages.size(), name == std::string("First") ? 1u : 2u) << name;
+        EXPECT_NE(told.messages.back().find("disk"), std::string::npos) << told.messages.back();
+        EXPECT_EQ(count(), before) << name;
+        EXPECT_TRUE(pm.context().hasChanges());
+        disk.release();
+        EXPECT_TRUE(pm.saveContext()) << name;
+        EXPECT_FALSE(pm.context().hasChanges());
+    }
+    EXPECT_EQ(count(), "2|1048576\n");
 }
 
 TEST_F(ProjectManagerTest, OpeningAProjectRecountsTheAreaColour) {
