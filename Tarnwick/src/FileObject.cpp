@@ -1,8 +1,6 @@
 #include "Tarnwick/FileObject.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "Diagnostics.h"
@@ -13,21 +11,13 @@
 namespace Tarnwick {
 namespace {
 
-// Empties an existing file so that new content starts from nothing; a file
-// that cannot be removed is truncated instead.
-void clearExisting(const std::string& path, bool announce) {
-    File file(path);
-    if (!file.exist()) return;
-    if (announce) printLine("delete file");
-    if (std::remove(path.c_str()) != 0) {
-        printLine(std::string("Ooops! Something went wrong: ") + std::strerror(errno));
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) {
-            printLine("Unable to open file");
-            return;
-        }
-        std::fclose(f);
-    }
+// Replaces the file whole or not at all: a failed write (a full disk) is printed and leaves the
+// file as it was, with nothing beside it.
+bool replaceWhole(const std::string& path, const void* data, std::size_t size) {
+    std::string error;
+    if (Platform::AtomicFile::write(path, data, size, &error)) return true;
+    printLine("Error write file: " + error);
+    return false;
 }
 
 }  // namespace
@@ -62,50 +52,33 @@ void FileObject::appendContent(const void* data, std::size_t size) {
 
 bool FileObject::deleteFile() { return !path.empty() && std::remove(path.c_str()) == 0; }
 
-void FileObject::newContent(const void* data, std::size_t size) {
-    clearExisting(path, false);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        printLine("Unable to open file");
-        return;
-    }
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+void FileObject::newContent(const void* data, std::size_t size) { replaceWhole(path, data, size); }
 
 void FileObject::newContent(const Bytes& block, std::size_t) {
-    clearExisting(path, true);
-    FILE* probe = std::fopen(path.c_str(), "wb");
-    if (!probe) {
-        printLine("Unable to open file");
-        return;
-    }
-    std::fclose(probe);
     std::string text;
-    if (TextEncoding::decode(block, StringEncoding::utf8, text)) {
-        if (!Platform::AtomicFile::write(path, text.data(), text.size())) {
-            printLine("Error write file");
-        }
-    }
-    printLine("success write file");
+    // A block that is not UTF-8 leaves the file empty, as it always did.
+    if (!TextEncoding::decode(block, StringEncoding::utf8, text)) text.clear();
+    if (replaceWhole(path, text.data(), text.size())) printLine("success write file");
 }
 
 void FileObject::newContent(const std::string& pathFile, std::size_t size) {
-    clearExisting(path, true);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return;
     FILE* in = std::fopen(pathFile.c_str(), "rb");
     if (!in) {
-        std::fclose(out);
+        printLine("Unable to open file " + pathFile);
         return;
     }
+    std::vector<char> copy;
     std::vector<char> buffer(size > 0 ? size : 4096);  // a chunk of 0 copies in 4 KiB steps
     size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-        std::fwrite(buffer.data(), 1, n, out);
-    }
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+        copy.insert(copy.end(), buffer.begin(), buffer.begin() + long(n));
+    const bool read = !std::ferror(in);
     std::fclose(in);
-    std::fclose(out);
+    if (!read) {
+        printLine("Unable to read file " + pathFile);
+        return;
+    }
+    replaceWhole(path, copy.data(), copy.size());
 }
 
 Bytes FileObject::decodeBMP555File() const {

@@ -23,11 +23,14 @@ public:
     std::string writeContentWithEncoding(const std::string& text, StringEncoding encoding);
     void appendContent(const void* data, std::size_t size);
     bool deleteFile();
+    // The three replace the file whole or not at all: a write that fails (a full disk) prints
+    // its reason and leaves the file as it was.
     // Replace the file with `size` bytes.
     void newContent(const void* data, std::size_t size);
-    // Replace the file with a block read as UTF-8 text; the count is not used.
+    // Replace the file with a block read as UTF-8 text (empty when it is not); the count is not
+    // used.
     void newContent(const Bytes& block, std::size_t size);
-    // Replace the file with a copy of `pathFile`, `size` bytes at a time.
+    // Replace the file with a copy of `pathFile`, read `size` bytes at a time.
     void newContent(const std::string& pathFile, std::size_t size);
     Bytes decodeBMP555File() const;
     void appendString(const std::string& text, std::size_t size);
