@@ -1,7 +1,9 @@
 #include "Tarnwick/File.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -211,11 +213,29 @@ bool File::writeContentWithEncoding(const std::string& text, StringEncoding enco
 }
 
 bool File::appendContent(const void* data, std::size_t size) {
-    FILE* f = m_path.empty() ? nullptr : std::fopen(m_path.c_str(), "ab");
-    if (!f) return false;
-    size_t written = size ? std::fwrite(data, 1, size, f) : 0;
-    bool closed = std::fclose(f) == 0;
-    return size > 0 && written == size && closed;
+    if (m_path.empty()) return false;
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t left = size;
+    bool written = true;
+    while (written && left > 0) {
+        const ssize_t n = ::write(fd, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) {
+            bytes += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    // What a full disk took of the bytes is taken back: the file ends where it ended.
+    if (!written && sized && ::ftruncate(fd, before.st_size) != 0)
+        printLine(std::string("The file keeps a part of what was appended: ") +
+                  std::strerror(errno));
+    const bool closed = ::close(fd) == 0;
+    return size > 0 && written && closed;
 }
 
 bool File::appendString(const std::string& text, std::size_t) {

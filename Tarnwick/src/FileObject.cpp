@@ -41,13 +41,7 @@ std::string FileObject::writeContentWithEncoding(const std::string& text, String
 }
 
 void FileObject::appendContent(const void* data, std::size_t size) {
-    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
-    if (!f) {
-        printLine("Unable to open file");
-        return;
-    }
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!File(path).appendContent(data, size) && size > 0) printLine("Error write file");
 }
 
 bool FileObject::deleteFile() { return !path.empty() && std::remove(path.c_str()) == 0; }

@@ -35,6 +35,8 @@ const Writer kWriters[] = {
     {"File writeContent", [](auto& path, auto&) { return File(path).writeContent(kNew); }},
     {"File writeDataContent",
      [](auto& path, auto&) { return File(path).writeDataContent(kNew.data(), kNew.size()); }},
+    {"File appendContent",
+     [](auto& path, auto&) { return File(path).appendContent(kNew.data(), kNew.size()); }},
     {"FileObject writeContent",
      [](auto& path, auto&) { return FileObject(path).writeContent(kNew) == "Success"; }},
     {"FileObject newContent of bytes",
@@ -49,6 +51,10 @@ const Writer kWriters[] = {
     {"FileObject newContent of a file",
      [](auto& path, auto& source) {
          return noFailurePrinted([&] { FileObject(path).newContent(source, 4096); });
+     }},
+    {"FileObject appendContent",
+     [](auto& path, auto&) {
+         return noFailurePrinted([&] { FileObject(path).appendContent(kNew.data(), kNew.size()); });
      }},
 };
 

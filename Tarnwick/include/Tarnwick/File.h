@@ -39,7 +39,8 @@ public:
     bool writeDataContent(const void* data, std::size_t size);
     bool writeContent(const std::string& text);
     bool writeContentWithEncoding(const std::string& text, StringEncoding encoding);
-    // True only when all `size` bytes (at least one) reached the file.
+    // True only when all `size` bytes (at least one) reached the file; an append that fails
+    // part-way (a full disk) is taken back, leaving the file as it was.
     bool appendContent(const void* data, std::size_t size);
     bool appendString(const std::string& text, std::size_t size);
     // Copies a local file ("file://") or an http(s) resource into this file,

@@ -21,6 +21,7 @@ public:
     std::string readContentWithEncoding(StringEncoding encoding) const;
     std::string writeContent(const std::string& text);  // "Success" or "Error write file"
     std::string writeContentWithEncoding(const std::string& text, StringEncoding encoding);
+    // Appends whole or not at all, printing a failure (File::appendContent).
     void appendContent(const void* data, std::size_t size);
     bool deleteFile();
     // The three replace the file whole or not at all: a write that fails (a full disk) prints
