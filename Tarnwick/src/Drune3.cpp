@@ -1,9 +1,14 @@
 #include "Tarnwick/Drune3.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -46,6 +51,25 @@ std::string readAll(const std::string& path) {
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+// Appends the bytes to the file; 0, or the reason none or only part of them reached it.
+int appendBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int code = 0;
+    while (size > 0 && code == 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            code = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && code == 0) code = errno;
+    return code;
 }
 
 }  // namespace
@@ -380,13 +404,16 @@ void Drune3::handleChunk(const std::vector<std::uint8_t>& reply) {
     const std::uintmax_t have =
         fs::exists(tempFile, sizeError) ? fs::file_size(tempFile, sizeError) : 0;
     if (!sizeError && have + length > maxDownloadFileSize) {
-        abandonFile(name, tempFile);
+        abandonFile(name, tempFile, std::make_error_code(std::errc::file_too_large),
+                    "larger than 16 MiB");
         return;
     }
-    {
-        std::ofstream out(tempFile, std::ios::binary | std::ios::app);
-        out.write(reinterpret_cast<const char*>(reply.data() + dataAt),
-                  static_cast<std::streamsize>(length));
+    // A chunk the disk does not take whole (full, failing) ends the download: the rest would
+    // make a cut file that counts as loaded.
+    if (const int code = appendBytes(tempFile, reply.data() + dataAt, length)) {
+        abandonFile(name, tempFile, std::error_code(code, std::generic_category()),
+                    std::strerror(code));
+        return;
     }
     say("Continue to load File : " + name);
     sendDatagramGetFile(
@@ -506,8 +533,9 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
     m_wake.notify_all();
 }
 
-void Drune3::abandonFile(const std::string& name, const std::string& tempFile) {
-    say("Download of " + name + " stopped: larger than 16 MiB");
+void Drune3::abandonFile(const std::string& name, const std::string& tempFile, std::error_code why,
+                         const std::string& reason) {
+    say("Download of " + name + " stopped: " + reason);
     std::error_code error;
     fs::remove(tempFile, error);
     {
@@ -518,8 +546,7 @@ void Drune3::abandonFile(const std::string& name, const std::string& tempFile) {
         m_fileToLoadSet.erase(path);
         m_isReadingFile = false;
     }
-    const auto tooLarge = std::make_error_code(std::errc::file_too_large);
-    toAll([&](Drune3Delegate& d) { d.onError(tooLarge); });
+    toAll([&](Drune3Delegate& d) { d.onError(why); });
     m_wake.notify_all();
 }
 

@@ -204,7 +204,10 @@ private:
     void handleReply(const std::vector<std::uint8_t>& reply);
     void handleChunk(const std::vector<std::uint8_t>& reply);
     void finishToLoadFile(const std::string& name, const std::string& tempFile);
-    void abandonFile(const std::string& name, const std::string& tempFile);
+    // Stops the file's download for good: its temporary goes, it leaves the queue and the
+    // delegates hear `why`.
+    void abandonFile(const std::string& name, const std::string& tempFile, std::error_code why,
+                     const std::string& reason);
     std::string tempFolder() const;
     std::string folderPath() const;
     void startWorker();

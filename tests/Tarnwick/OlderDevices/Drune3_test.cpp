@@ -11,6 +11,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "../../support/FullDisk.h"
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Folders.h"
@@ -385,6 +386,47 @@ TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
     Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
     Platform::Folders::setDocuments("");
     fs::remove_all(documents);
+}
+
+// A chunk the disk cannot take stops the download as one too large does: the temporary file
+// goes, the file leaves the queue, nothing cut stands in the show's folder (a picture found
+// there would count as loaded), and the listeners hear why.
+TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
+    FullDisk disk(1 << 20);
+    SKIP_WITHOUT_FULL_DISK(disk);
+    installMainQueue();
+    Platform::Folders::setDocuments(disk.path());
+    Tarnwick::Tarnwick::setDebugSink(nullptr);
+    {
+        auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
+        device->setSerial(8);
+        device->setFirmwareVersion(1.5f);
+        auto events = std::make_shared<Events>();
+        device->delegate = events;
+        device->isConnected = true;
+        ASSERT_TRUE(device->loadFile("Scene_1.bmp"));
+        for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(device->isReadingFile());
+        Bytes field = bytes("Show1/Scene_1.bmp");
+        field.resize(32, 0);
+        auto chunk = [&](uint8_t more) {
+            return bytes("Drune_3A") + Bytes{32} + field + Bytes{more, 0x00, 0x02} +
+                   Bytes(512, 0x5A);
+        };
+        disk.fill();
+        Platform::DispatchQueue::main()->sync([&] { device->didReadData(chunk(1), 0); });
+        EXPECT_TRUE(events->waitFor("error generic " + std::to_string(ENOSPC)));
+        EXPECT_TRUE(device->fileToLoad().empty());
+        EXPECT_FALSE(device->isReadingFile());
+        EXPECT_EQ(disk.names(disk.path() + "/8/temp"), std::set<std::string>{});
+        // The last chunk of the stopped download, late, is ignored.
+        Platform::DispatchQueue::main()->sync([&] { device->didReadData(chunk(0), 0); });
+        EXPECT_EQ(disk.names(disk.path() + "/8"), std::set<std::string>{"temp"});
+        Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
+    }
+    Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
+    Platform::Folders::setDocuments("");
 }
 
 TEST(OlderDeviceDrune3, ShowMapZonesInDocumentOrder) {
