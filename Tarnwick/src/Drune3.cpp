@@ -515,9 +515,11 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
                 if (entry.path().filename() != "temp") fs::remove_all(entry.path(), error);
         }
     }
-    if (!fs::is_symlink(target, error))
-        fs::copy_file(tempFile, target, fs::copy_options::overwrite_existing, error);
-    if (error) say("Copy failed : " + name);
+    // Moved into place, not copied: the temporary lies in the folder, so the file replaces the
+    // old one whole and needs no room a full disk may not have (a cut copy would count as
+    // loaded).
+    if (!fs::is_symlink(target, error)) fs::rename(tempFile, target, error);
+    if (error) say("Copy failed : " + name + ": " + error.message());
     if (name == remoteColorFileName) parseColorFile(target);
     if (name == remoteXmlFileName && firmwareVersion >= 2.0f) loadFile(remoteColorFileName);
     if (name == remoteXmlFileName) parseXMLFile(target);

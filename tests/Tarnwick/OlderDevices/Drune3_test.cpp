@@ -390,7 +390,8 @@ TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
 
 // A chunk the disk cannot take stops the download as one too large does: the temporary file
 // goes, the file leaves the queue, nothing cut stands in the show's folder (a picture found
-// there would count as loaded), and the listeners hear why.
+// there would count as loaded), and the listeners hear why. A file downloaded whole is put in
+// place whole.
 TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
     FullDisk disk(1 << 20);
     SKIP_WITHOUT_FULL_DISK(disk);
@@ -423,6 +424,20 @@ TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
         // The last chunk of the stopped download, late, is ignored.
         Platform::DispatchQueue::main()->sync([&] { device->didReadData(chunk(0), 0); });
         EXPECT_EQ(disk.names(disk.path() + "/8"), std::set<std::string>{"temp"});
+
+        // Asked again with room: the whole file takes its place, even when the disk fills
+        // before the end (it is moved, not copied).
+        disk.release();
+        ASSERT_TRUE(device->loadFile("Scene_1.bmp"));
+        for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(device->isReadingFile());
+        Platform::DispatchQueue::main()->sync([&] { device->didReadData(chunk(1), 0); });
+        disk.fill();
+        Platform::DispatchQueue::main()->sync([&] { device->didReadData(chunk(0), 0); });
+        EXPECT_TRUE(FullDisk::read(disk.path() + "/8/Scene_1.bmp") == std::string(512, 0x5A))
+            << FullDisk::read(disk.path() + "/8/Scene_1.bmp").size() << " bytes";
+        EXPECT_TRUE(device->fileToLoad().empty());
         Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
     }
     Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
