@@ -19,8 +19,7 @@ namespace Plendra {
 
 CalendarViewModel::CalendarViewModel(ProjectManager& store, PlayWriteViewModel& playWrite,
                                      TimeViewModel& clock, Lazy<const DeviceChoice> device)
-    : timeZone(standardZoneMinutes(localYearNow())),
-      sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos),
+    : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos),
       m_store(store),
       m_playWrite(playWrite),
       m_clock(clock),
@@ -90,8 +89,9 @@ void CalendarViewModel::setLocation(
     } else {
         latitude = defaultLatitude;
         longitude = defaultLongitude;
-        timeZone = standardZoneMinutes(currentYear);
+        timeZone = 0;
     }
+    m_zoneOfDevice = latitudeLongitudeZone.has_value();
     loadCalendarTriggers();
 }
 
@@ -136,7 +136,10 @@ std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int month, int day) {
     // Asked once per day of the shown year and place. The library gives the times in the
     // zone's standard time; the clock that fires a trigger also keeps daylight saving,
     // taken as the process's zone keeps it.
-    const std::tuple<double, double, int32_t> key{latitude, longitude, timeZone};
+    // Without a device's zone (0 and none read), the process's standard zone stands in.
+    const int32_t zone =
+        m_zoneOfDevice || timeZone != 0 ? timeZone : standardZoneMinutes(currentYear);
+    const std::tuple<double, double, int32_t> key{latitude, longitude, zone};
     if (m_sunCacheYear != currentYear || m_sunCacheKey != key) {
         m_sunCache.clear();
         m_sunCacheYear = currentYear;
@@ -145,7 +148,7 @@ std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int month, int day) {
     auto [it, fresh] = m_sunCache.try_emplace({month, day});
     if (fresh && sunTimes) {
         const auto [rise, set] =
-            sunTimes(int32_t(currentYear), month + 1, day + 1, longitude, latitude, timeZone);
+            sunTimes(int32_t(currentYear), month + 1, day + 1, longitude, latitude, zone);
         const int64_t shift = daylightSavingShift(currentYear, month + 1, day + 1);
         it->second = {rise + shift, set + shift};
     }

@@ -77,7 +77,8 @@ public:
     std::map<int64_t, SceneAddress> timeTriggerArray;
     double longitude = defaultLongitude;
     double latitude = defaultLatitude;
-    // Minutes ahead of UTC in standard time: the device's, or the process's without one.
+    // Minutes ahead of UTC in standard time, as the open device's clock holds it; 0 without one,
+    // and the sun is then taken in the process's zone.
     int32_t timeZone = 0;
 
     // The calendar screen showing the model: the date and time, and the trigger lists, as they
@@ -128,6 +129,7 @@ private:
 
     std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> m_sunCache;  // shown year
     int64_t m_sunCacheYear = 0;
+    bool m_zoneOfDevice = false;
     std::tuple<double, double, int32_t> m_sunCacheKey{};
     ListenerSlot<YearButton> m_yearButtons;
 };
