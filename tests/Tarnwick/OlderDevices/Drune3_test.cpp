@@ -339,6 +339,24 @@ TEST_F(OlderDeviceConcurrency, AShowMapNamingMorePicturesThanTheListHoldsFillsIt
     }
 }
 
+namespace {
+
+// A device of the narrow layout without login, never connected (nothing is sent), told it is
+// and reading Scene_1.bmp.
+std::shared_ptr<Drune3> readingSceneOne(const std::shared_ptr<Events>& events) {
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    device->setSerial(8);
+    device->setFirmwareVersion(1.5f);
+    device->delegate = events;
+    device->isConnected = true;
+    if (device->loadFile("Scene_1.bmp"))
+        for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return device;
+}
+
+}  // namespace
+
 // A controller that keeps sending chunks of one file is stopped past 16 MiB: the temporary
 // file goes, the file leaves the queue (asking again would fill the disk again) and the
 // listeners hear "file too large". Replies are fed as the socket hands them over.
@@ -349,15 +367,8 @@ TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
     Platform::Folders::setDocuments(documents);
     Tarnwick::Tarnwick::setDebugSink(nullptr);
     {
-        auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
-        device->setSerial(8);
-        device->setFirmwareVersion(1.5f);  // narrow layout, no login
         auto events = std::make_shared<Events>();
-        device->delegate = events;
-        device->isConnected = true;
-        ASSERT_TRUE(device->loadFile("Scene_1.bmp"));
-        for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        auto device = readingSceneOne(events);
         ASSERT_TRUE(device->isReadingFile());
         // Opcode 32 (one byte), the path field, more = 1, 512 bytes.
         Bytes chunk = bytes("Drune_3A") + Bytes{32};
@@ -399,15 +410,8 @@ TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
     Platform::Folders::setDocuments(disk.path());
     Tarnwick::Tarnwick::setDebugSink(nullptr);
     {
-        auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
-        device->setSerial(8);
-        device->setFirmwareVersion(1.5f);
         auto events = std::make_shared<Events>();
-        device->delegate = events;
-        device->isConnected = true;
-        ASSERT_TRUE(device->loadFile("Scene_1.bmp"));
-        for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        auto device = readingSceneOne(events);
         ASSERT_TRUE(device->isReadingFile());
         Bytes field = bytes("Show1/Scene_1.bmp");
         field.resize(32, 0);
