@@ -13,6 +13,7 @@
 #include "Qor_SocketPlateform.h"
 #include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 namespace {
 
@@ -101,7 +102,15 @@ bool Qor_TcpSocket::sendAll(const void* data, unsigned length, unsigned* sent) {
     const int fd = getPlateform()->descriptor;
     // poll rather than select, so that descriptors above 1024 can be written too.
     pollfd entry{fd, POLLOUT, 0};
-    const int ready = ::poll(&entry, 1, int(SendReadyTimeOutMs));
+    // A signal ends the wait early (never restarted on a socket with a time-out): it goes on.
+    const Qor_HighResolutionTimer waited;
+    int ready = 0;
+    for (;;) {
+        const uint64_t elapsed = waited.getElapsedMilliSeconds();
+        const int left = elapsed >= SendReadyTimeOutMs ? 0 : int(SendReadyTimeOutMs - elapsed);
+        ready = ::poll(&entry, 1, left);
+        if (ready >= 0 || errno != EINTR) break;
+    }
     if (ready < 0) {
         Qor_Debug::writeErrorLine(this, "", "[Qor_Socket::sendAll] select");
         Qor_LoadErrno();
@@ -120,6 +129,8 @@ bool Qor_TcpSocket::sendAll(const void* data, unsigned length, unsigned* sent) {
     while (done < length) {
         const ssize_t count = ::send(fd, position + done, length - done, Qor_SendFlags);
         if (count < 0) {
+            // Interrupted before any byte went: nothing is lost, the rest is sent.
+            if (errno == EINTR) continue;
             Qor_LoadErrno();
             Qor_Debug::writeErrorLine(this, "", "[Qor_Socket::sendAll] Error send");
             ok = false;
@@ -148,6 +159,8 @@ bool Qor_TcpSocket::receiveAll(void* buffer, unsigned size, int flags) {
             ::recv(Qor_SocketDescriptor(*this), position + done, size - done, flags);
         point.passed();
         if (count < 0) {
+            // A signal is no end of the stream: the bytes so far stay, the rest follows.
+            if (errno == EINTR) continue;
             Qor_LoadReceiveError(errno, getTimeOut() != 0);
             return false;
         }

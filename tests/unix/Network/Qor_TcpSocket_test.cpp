@@ -14,6 +14,7 @@
 #include "Network/Qor_UdpSocket.h"
 #include "Qor_SocketPlateform.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
+#include "support/InterruptingSignal.h"
 #include "support/Network/TestNetNamespace.h"
 
 namespace {
@@ -26,6 +27,11 @@ struct Connection {
         if (port == 0) return;
         connected = client.connectToHost(Qor_HostAddress::Ipv4LoopBackAddress(), port) &&
                     server.accept(&accepted, &peer);
+    }
+    // Small buffers from client to accepted end, so that a peer that does not read soon
+    // holds the sender up.
+    bool shrinkBuffers() {
+        return client.setSendBufferSize(4096) && accepted.setReceiveBufferSize(4096);
     }
     Qor_TcpServer server;
     Qor_TcpSocket client;
@@ -81,6 +87,49 @@ TEST(Qor_TcpSocket, ReceiveAllTimeOutIsNetworkTimeOut) {
     EXPECT_GE(timer.getElapsedMilliSeconds(), 900u);
 }
 
+// A signal while a whole block goes out or comes in is no failure: the bytes so far stay
+// counted and the rest follows, both ways.
+TEST(Qor_TcpSocket, SendAllAndReceiveAllGoOnThroughSignals) {
+    Connection c;
+    ASSERT_TRUE(c.connected);
+    // The reader starts late, so the sender waits on a full buffer while the signals come.
+    ASSERT_TRUE(c.shrinkBuffers());
+    ASSERT_TRUE(c.accepted.setTimeOut(3000));
+    const std::string block(64 * 1024, 's');
+    bool sentAll = false;
+    unsigned sent = 0;
+    std::thread sender(
+        [&] { sentAll = c.client.sendAll(block.data(), unsigned(block.size()), &sent); });
+    std::string got(block.size(), '\0');
+    {
+        InterruptingSignal signals(sender.native_handle());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(c.accepted.receiveAll(got.data(), unsigned(got.size()), 0));
+        signals.stop();
+        EXPECT_GT(signals.sent(), 0u);
+    }
+    sender.join();
+    EXPECT_TRUE(sentAll);
+    EXPECT_EQ(sent, block.size());
+    EXPECT_TRUE(got == block);
+
+    ASSERT_TRUE(c.client.setTimeOut(3000));
+    char buffer[10] = {};
+    bool receivedAll = false;
+    std::thread receiver([&] { receivedAll = c.client.receiveAll(buffer, 10, 0); });
+    {
+        InterruptingSignal signals(receiver.native_handle());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(c.accepted.sendAll("0123", 4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(c.accepted.sendAll("456789", 6));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    receiver.join();
+    EXPECT_TRUE(receivedAll);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+}
+
 TEST(Qor_TcpSocket, SendToClosedPeerFailsWithoutSignal) {
     Connection c;
     ASSERT_TRUE(c.connected);
@@ -98,8 +147,7 @@ TEST(Qor_TcpSocket, SendToClosedPeerFailsWithoutSignal) {
 TEST(Qor_TcpSocket, SendAllReportsPartialCountAndFullBufferTimeOut) {
     Connection c;
     ASSERT_TRUE(c.connected);
-    ASSERT_TRUE(c.client.setSendBufferSize(4096));
-    ASSERT_TRUE(c.accepted.setReceiveBufferSize(4096));
+    ASSERT_TRUE(c.shrinkBuffers());
     ASSERT_TRUE(c.client.setTimeOut(200));
     // The peer never reads: the blocking send stops at the send time-out part way.
     const std::string large(8 * 1024 * 1024, 'l');
