@@ -303,10 +303,18 @@ bool Qor_Socket::poll(unsigned milliseconds, bool read, bool write) {
     pollfd entry{};
     entry.fd = Qor_SocketDescriptor(*this);
     entry.events = short((read ? POLLIN : 0) | (write ? POLLOUT : 0));
-    Qor_CancellationPoint point;
-    const int result =
-        ::poll(&entry, 1, milliseconds > unsigned(INT_MAX) ? INT_MAX : int(milliseconds));
-    point.passed();
+    // A signal ends the wait early: it goes on for what is left, so that a bounded connect or
+    // an answer's wait does not fail on it.
+    const Qor_HighResolutionTimer waited;
+    int result = 0;
+    for (;;) {
+        const uint64_t elapsed = waited.getElapsedMilliSeconds();
+        const uint64_t left = elapsed >= milliseconds ? 0 : milliseconds - elapsed;
+        Qor_CancellationPoint point;
+        result = ::poll(&entry, 1, left > uint64_t(INT_MAX) ? INT_MAX : int(left));
+        point.passed();
+        if (result >= 0 || errno != EINTR) break;
+    }
     if (result < 0) {
         Qor_LoadErrno();
         return false;

@@ -13,6 +13,7 @@
 #include "Network/Qor_TcpSocket.h"
 #include "Qor_SocketPlateform.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
+#include "support/InterruptingSignal.h"
 
 namespace {
 
@@ -195,6 +196,38 @@ TEST(Qor_Socket, PollTimesOutWithNetworkTimeOut) {
     EXPECT_FALSE(pair.socket.poll(20, true, false));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_TimeOut);
     EXPECT_TRUE(pair.socket.poll(20, false, true));
+}
+
+// A signal during the wait is no answer: the wait goes on for what is left of it.
+TEST(Qor_Socket, PollWaitsThroughSignals) {
+    SocketPair pair;
+    bool ready = false;
+    Qor_ErrorCode code = Qor_Error_NoError;
+    uint64_t elapsedMs = 0;
+    std::thread waiter([&] {
+        const Qor_HighResolutionTimer timer;
+        ready = pair.socket.poll(300, true, false);
+        code = Qor_Object::getLastError();
+        elapsedMs = timer.getElapsedMilliSeconds();
+    });
+    {
+        InterruptingSignal signals(waiter.native_handle());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    waiter.join();
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(code, Qor_Error_System_Network_TimeOut);
+    EXPECT_GE(elapsedMs, 280u);
+
+    std::thread reader([&] { ready = pair.socket.poll(3000, true, false); });
+    {
+        InterruptingSignal signals(reader.native_handle());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(::write(pair.peer, "x", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    reader.join();
+    EXPECT_TRUE(ready);
 }
 
 TEST(Qor_Socket, UseCountFollowsSockets) {
