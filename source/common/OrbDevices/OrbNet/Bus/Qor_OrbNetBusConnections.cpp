@@ -17,6 +17,9 @@
 
 namespace {
 
+// The pause after an accept the system refused for want of resources.
+constexpr unsigned kRefusedAcceptPauseMs = 100;
+
 std::wstring pWidePassword(const std::string& utf8) {
     Qor_WString wide;
     if (!wide.fromUtf8String(utf8)) wide.fromString(utf8);
@@ -152,8 +155,13 @@ bool Qor_OrbNetBus::pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs,
                                 Qor_TcpSocket*& socket) {
     const uint32_t wanted = device.toIPv4Address();
     const Qor_HighResolutionTimer timer;
+    bool pauseFirst = false;
     // A bus being torn down waits for no device.
     while (timer.getElapsedMilliSeconds() < waitMs && !isAboutToBeDestroyed()) {
+        if (pauseFirst) {
+            Qor_Thread::msleep(kRefusedAcceptPauseMs);
+            pauseFirst = false;
+        }
         {
             Qor_MutexLocker locker(_tcpMutex);
             for (auto it = _parkedConnections.begin(); it != _parkedConnections.end(); ++it) {
@@ -169,8 +177,15 @@ bool Qor_OrbNetBus::pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs,
         Qor_TcpSocket* accepted = new (std::nothrow) Qor_TcpSocket();
         Qor_HostAddress peer;
         if (!accepted || !_tcpServer->accept(accepted, &peer)) {
-            // Another reverse connection took it first.
+            const Qor_ErrorCode error =
+                accepted ? Qor_Object::getLastError() : Qor_Error_System_OutOfMemory;
             delete accepted;
+            // Another reverse connection took it first, or that one connection went.
+            if (error == Qor_Error_TryAgain || error == Qor_Error_Qor_Network_ConnectionAborted)
+                continue;
+            // Out of descriptors or memory: the connection stays queued and the server ready,
+            // so trying again at once would spin until the wait ends.
+            pauseFirst = true;
             continue;
         }
         if (peer.toIPv4Address() == wanted) {

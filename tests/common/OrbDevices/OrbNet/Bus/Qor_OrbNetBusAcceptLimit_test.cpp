@@ -1,0 +1,111 @@
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <time.h>
+
+#include "Network/Qor_TcpSocket.h"
+#include "OrbNetBusFixture.h"
+
+namespace {
+
+uint64_t threadCpuMs(std::thread& thread) {
+    clockid_t clock;
+    timespec now{};
+    if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &now) != 0)
+        return 0;
+    return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+// Lowers the soft descriptor limit to the lowest free number while it lives, so that the
+// next descriptor the process asks for is refused (EMFILE).
+class DescriptorsExhausted {
+public:
+    DescriptorsExhausted() {
+        getrlimit(RLIMIT_NOFILE, &_saved);
+        const int lowest = ::dup(0);
+        if (lowest < 0) return;
+        ::close(lowest);
+        rlimit lowered = _saved;
+        lowered.rlim_cur = rlim_t(lowest);
+        _active = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    DescriptorsExhausted(const DescriptorsExhausted&) = delete;
+    DescriptorsExhausted& operator=(const DescriptorsExhausted&) = delete;
+    ~DescriptorsExhausted() { restore(); }
+    bool active() const { return _active; }
+    void restore() {
+        if (_active) setrlimit(RLIMIT_NOFILE, &_saved);
+        _active = false;
+    }
+
+private:
+    rlimit _saved{};
+    bool _active = false;
+};
+
+}  // namespace
+
+// A device's connection the system cannot hand over for want of descriptors stays queued:
+// the wait for it must not spin on the refused accept, and takes the connection once a
+// descriptor is free again.
+// A connection of the device at the host's address, queued on the bus's server.
+int connectAsDevice(uint16_t port) {
+    const int device = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(0x0A4D0001u);
+    if (device >= 0 &&
+        ::connect(device, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        ::close(device);
+        return -1;
+    }
+    return device;
+}
+
+// A device's connection the system cannot hand over for want of descriptors stays queued:
+// the wait for it must not spin on the refused accept, and takes the connection once a
+// descriptor is free again.
+TEST_F(OrbNetBusFixture, ReverseConnectionWaitsWithoutSpinningWhileDescriptorsRunOut) {
+    const uint16_t port = bus()->getUsedTcpPort();
+    ASSERT_NE(port, 0);
+    ASSERT_NE(bus()->getUdpSocket(), nullptr);
+    const Qor_HostAddress host(10, 77, 0, 1);
+    // The request goes to a port nobody listens on; the connection is queued beforehand.
+    auto reverse = [&] {
+        return bus()->createReverseCommunication(Qor_OrbNetConstant::NetDevice_Varn1A, host, 2431,
+                                                 host, port);
+    };
+    // Once with descriptors to spare: the sanitizers check each object type once, with a
+    // pipe, and would take a refused pipe for a broken object.
+    int device = connectAsDevice(port);
+    ASSERT_GE(device, 0);
+    delete reverse();
+    ::close(device);
+    device = connectAsDevice(port);
+    ASSERT_GE(device, 0);
+
+    Qor_TcpSocket* accepted = nullptr;
+    uint64_t spentMs = 0;
+    std::atomic<bool> go{false};
+    std::thread waiter([&] {
+        while (!go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        accepted = reverse();
+    });
+    {
+        DescriptorsExhausted exhausted;
+        EXPECT_TRUE(exhausted.active());
+        go = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        spentMs = threadCpuMs(waiter);
+    }
+    waiter.join();
+    ::close(device);
+    // Spinning takes the whole wait; a paced retry a few milliseconds.
+    EXPECT_LT(spentMs, 300u);
+    ASSERT_NE(accepted, nullptr) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(accepted->isValidSocket());
+    delete accepted;
+}
