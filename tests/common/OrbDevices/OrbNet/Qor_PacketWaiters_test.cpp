@@ -5,7 +5,9 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -241,6 +243,27 @@ TEST_F(QorPacketWaitersConcurrency, PeerCloseRaisesDisconnection) {
     Qor_OrbNetStampedHeaderPacketWaiter late(C::OpGetCryptoState, 2, false, &device);
     EXPECT_FALSE(exchange(late, {}, 5000));
     EXPECT_EQ(Qor_GetLastError(), Qor_Error_System_Network_ConnectionResetByPeer);
+}
+
+// An urgent byte from the peer is no broken connection: the waiters go on waiting, the
+// dispatcher does not spin on it, and the stream around it is read as ever.
+TEST_F(QorPacketWaitersConcurrency, UrgentByteNeitherEndsWaitsNorSpins) {
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 1, false, &device);
+    dispatcher.addPacketWaiter(&waiter);
+    Qor_PacketWaiterRemover remover(&waiter, &device);
+    ASSERT_EQ(::send(connection.peer, "u", 1, MSG_OOB | MSG_NOSIGNAL), 1);
+    clockid_t clock;
+    ASSERT_EQ(pthread_getcpuclockid(pthread_t(dispatcher.getID()), &clock), 0);
+    auto cpuMs = [clock] {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+    };
+    const uint64_t before = cpuMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_LT(cpuMs() - before, 150u);
+    connection.send(stampedReply("Parvo11A", "10 00", kStampA));
+    EXPECT_TRUE(waiter.wait(5000)) << Qor_GetLastError();
 }
 
 TEST_F(QorPacketWaitersConcurrency, UnsubscribingEndsTheThreadAndRaisesTheCode) {

@@ -180,8 +180,10 @@ void* Qor_PacketWaiters::run() {
             Qor_RWLLocker locker(&_socketsLock);
             for (Qor_TcpSocket* socket : _sockets) {
                 if (!socket->isValidSocket() || _closedSockets.count(socket)) continue;
+                // The read set alone: a hang-up or a socket error flags it readable, and the
+                // receive then tells which. The exception set would flag an urgent byte, which
+                // stays pending (unread by any receive) and so woke every pass at once.
                 readSet.emplace(socket);
-                errorSet.emplace(socket);
             }
         }
         bool ready = _interruptOpen
@@ -202,9 +204,6 @@ void* Qor_PacketWaiters::run() {
             for (const Qor_SocketFlag& flag : readSet)
                 if (flag.getFlag() && subscribed(flag.getSocket()))
                     readable.push_back(static_cast<Qor_TcpSocket*>(flag.getSocket()));
-            for (const Qor_SocketFlag& flag : errorSet)
-                if (flag.getFlag() && subscribed(flag.getSocket()))
-                    inError.insert(static_cast<Qor_TcpSocket*>(flag.getSocket()));
         }
         for (Qor_TcpSocket* socket : readable) pProcessReadable(socket, inError);
         for (Qor_TcpSocket* socket : inError)
