@@ -9,6 +9,9 @@ namespace Plendra {
 class SaveFailures {
 public:
     virtual void saveFailed(const std::string& message) = 0;
+    // A file the store's projects need beside it (a fixture library file) could not be written;
+    // the message names it and the system's reason, for the user to read as it is.
+    virtual void fileNotStored(const std::string& message) = 0;
 
 protected:
     ~SaveFailures() = default;

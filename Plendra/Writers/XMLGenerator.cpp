@@ -154,7 +154,8 @@ void XMLGenerator::onEncodeError(const Tarnwick::FilePtr& file,
                                  const Tarnwick::CryptographerException& error, int64_t) {
     // A file that was not written is not loaded: the caller learns why.
     std::cout << "Error: store encodedFYXFile " << file->getName() << " failed" << std::endl;
-    if (m_completion) m_completion(false, error.message());
+    if (m_completion)
+        m_completion(false, error.reason().empty() ? error.message() : error.reason());
 }
 
 }  // namespace Plendra

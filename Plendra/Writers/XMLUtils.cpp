@@ -11,6 +11,7 @@
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroLayer.h"
+#include "Writers/LibraryFileWrites.h"
 #include "Writers/ProjectImport.h"
 #include "Writers/ProjectXMLGenerator.h"
 #include "Writers/XMLGenerator.h"
@@ -166,10 +167,20 @@ TessaroProject* XMLUtils::storeProject(const ImportedProject& imported, const st
         buildProject(imported, m_manager, name, date, uid && !uid->empty() ? uid : std::nullopt);
     // A downloaded library element is not stored as it came: the file is made
     // afresh from the channels it names, like one the app makes itself.
-    for (const auto& [type, channels] : imported.libraries) {
-        if (XMLGenerator::customFixtureFileExists(type, *m_files)) continue;
+    std::vector<const std::pair<std::string, std::vector<CHANNEL_TYPE>>*> missing;
+    for (const auto& library : imported.libraries)
+        if (!XMLGenerator::customFixtureFileExists(library.first, *m_files))
+            missing.push_back(&library);
+    // The project stays whatever its files do; the ones that fail are told together.
+    auto writes = std::make_shared<LibraryFileWrites>(m_manager, name, missing.size());
+    for (const auto* library : missing) {
+        const std::string type = library->first;
         XMLGenerator::writeCustomFixtureFile(
-            xmlDocumentText(XMLGenerator::makeFixtureDocument(channels)), type, {}, m_files);
+            xmlDocumentText(XMLGenerator::makeFixtureDocument(library->second)), type,
+            [writes, type](bool ok, const std::string& message) {
+                writes->answered(type, ok, message);
+            },
+            m_files);
     }
     return project;
 }

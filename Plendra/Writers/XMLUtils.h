@@ -45,7 +45,8 @@ public:
     static size_t retainedPresetCount(const ProjectManager& manager);
     // Builds the project in the store's context without saving; none, with
     // nothing added, when the document has no usable form. Writes the custom
-    // fixture file of each library that has none yet.
+    // fixture file of each library that has none yet; those that cannot be
+    // written are told to the manager's save failures, the project kept.
     TessaroProject* createProject(pugi::xml_node root, const std::string& name, double date,
                                   const std::optional<std::string>& uid);
 

@@ -90,12 +90,14 @@ std::optional<std::string> CryptographerExecutor::decode(const char* bytes, std:
 void CryptographerExecutor::runEncoding(const CryptoData& data) {
     size_t length = std::min(data.DATA.size(), data.DATA.find('\0'));
     auto enciphered = decode(data.DATA.data(), length, ActionType::encoding);
-    if (enciphered && data.FILE->writeDataContent(enciphered->data(), enciphered->size())) {
+    std::string why;
+    if (enciphered && data.FILE->writeDataContent(enciphered->data(), enciphered->size(), &why)) {
         data.DELEGATE->onEncodeResult(data.FILE, data.TAG);
     } else {
         data.DELEGATE->onEncodeError(
             data.FILE,
-            CryptographerException(CryptographerException::sdk_EXCEPTION__CRYPTO__IO_EXCEPTION),
+            CryptographerException(CryptographerException::sdk_EXCEPTION__CRYPTO__IO_EXCEPTION,
+                                   why),
             data.TAG);
     }
 }

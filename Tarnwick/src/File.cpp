@@ -189,9 +189,11 @@ bool File::writeDataContent(const Bytes& data) {
     return writeDataContent(data.data(), data.size());
 }
 
-bool File::writeDataContent(const void* data, std::size_t size) {
-    if (!Platform::AtomicFile::write(m_path, data, size)) {
-        printLine("error saving to file");
+bool File::writeDataContent(const void* data, std::size_t size, std::string* error) {
+    std::string why;
+    if (!Platform::AtomicFile::write(m_path, data, size, &why)) {
+        printLine("error saving to file: " + why);
+        if (error) *error = why;
         return false;
     }
     return true;

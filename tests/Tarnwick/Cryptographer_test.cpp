@@ -23,7 +23,10 @@ public:
     }
     void onEncodeError(const FilePtr& file, const CryptographerException& error,
                        int64_t TAG) override {
-        events.add([&] { results.push_back({"error", error.message(), TAG}); });
+        events.add([&] {
+            results.push_back({"error", error.message(), TAG});
+            reasons.push_back(error.reason());
+        });
         (void)file;
     }
     struct Result {
@@ -32,6 +35,7 @@ public:
     };
     Events events;
     std::vector<Result> results;
+    std::vector<std::string> reasons;
 };
 
 class CryptographerTest : public TarnwickTest::DocumentsTest {
@@ -125,6 +129,9 @@ TEST_F(CryptographerTest, FailedWriteIsReportedAsAFailure) {
     ASSERT_TRUE(recorder->events.waitFor(1));
     EXPECT_EQ(recorder->results[0].kind, "error");
     EXPECT_EQ(recorder->results[0].text, "I/O exception");
+    // The system's reason names the file, for the user to be told what is missing and why.
+    EXPECT_EQ(recorder->reasons[0], "cannot create a temporary file for " + unwritable->getPath() +
+                                        ": No such file or directory");
     EXPECT_EQ(recorder->results[0].tag, 3);
 }
 

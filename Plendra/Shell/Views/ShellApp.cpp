@@ -102,6 +102,14 @@ void ShellApp::saveFailed(const std::string&) {
         QString::fromStdString(localizedText("OK")));
 }
 
+void ShellApp::fileNotStored(const std::string& message) {
+    if (!m_window) return;
+    auto* alert = AlertHelper::show(
+        m_window.get(), QString::fromStdString(localizedText("Warning")),
+        QString::fromStdString(message), QString::fromStdString(localizedText("OK")));
+    alert->setObjectName(QStringLiteral("FileNotStoredAlert"));
+}
+
 void ShellApp::hideLoadingOverlay() {
     if (m_loadingOverlay) m_loadingOverlay->hide();
     // The chain's end may be told again; the start's notice is shown once.

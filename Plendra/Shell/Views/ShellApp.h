@@ -52,6 +52,8 @@ private:
     void linkWindow();
     // A failed save keeps the changes for the next one; the user is told once at a time.
     void saveFailed(const std::string& message) override;
+    // Each such failure has its own alert: the message names what is missing.
+    void fileNotStored(const std::string& message) override;
     // Nothing here follows a single load; the loading overlay covers the window until the
     // start-up chain of loads ends.
     void libraryAdded() override {}

@@ -33,7 +33,7 @@ public:
     }
     // The enciphered text is in the file.
     virtual void onEncodeResult(const FilePtr& file, int64_t TAG) = 0;
-    // The enciphered text could not be written (IO_EXCEPTION).
+    // The enciphered text could not be written (IO_EXCEPTION; its reason says why).
     virtual void onEncodeError(const FilePtr& file, const CryptographerException& error,
                                int64_t TAG) = 0;
 };

@@ -36,7 +36,8 @@ public:
     Bytes readByteContent() const;
     std::string readContentWithEncoding(StringEncoding encoding) const;
     bool writeDataContent(const Bytes& data);
-    bool writeDataContent(const void* data, std::size_t size);
+    // The whole content or none; on failure `error`, when given, names the file and the reason.
+    bool writeDataContent(const void* data, std::size_t size, std::string* error = nullptr);
     bool writeContent(const std::string& text);
     bool writeContentWithEncoding(const std::string& text, StringEncoding encoding);
     // True only when all `size` bytes (at least one) reached the file; an append that fails

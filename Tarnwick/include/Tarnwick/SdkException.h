@@ -33,13 +33,16 @@ public:
         sdk_EXCEPTION__CRYPTO__THREAD_NOT_STARTED_EXCEPTION,
         sdk_EXCEPTION__CRYPTO__ARGUMENT_EXCEPTION,
     };
-    explicit CryptographerException(Case value)
-        : SdkException(sharedMessage(value)), m_case(value) {}
+    explicit CryptographerException(Case value, std::string reason = {})
+        : SdkException(sharedMessage(value)), m_case(value), m_reason(std::move(reason)) {}
     Case value() const noexcept { return m_case; }
     bool operator==(Case other) const noexcept { return m_case == other; }
+    // The system's account of a failed write (the file and why); empty when there is none.
+    const std::string& reason() const noexcept { return m_reason; }
 
 private:
     Case m_case;
+    std::string m_reason;
 };
 
 class XMLManagerException : public SdkException {

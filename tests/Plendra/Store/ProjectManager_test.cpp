@@ -94,6 +94,7 @@ TEST(ProjectManagerFullDisk, AFailedSaveIsToldAndTheNextOneWithRoomSavesTheChang
     SKIP_WITHOUT_FULL_DISK(disk);
     struct Told final : SaveFailures {
         void saveFailed(const std::string& message) override { messages.push_back(message); }
+        void fileNotStored(const std::string& message) override { ADD_FAILURE() << message; }
         std::vector<std::string> messages;
     } told;
     ProjectManager pm{disk.path() + "/Tessaro.sqlite"};

@@ -190,6 +190,23 @@ OWN_PROCESS_TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
 
+// A fixture library file an import could not write is told in the window with the store's text.
+OWN_PROCESS_TEST(ShellApp, AFileNotStoredIsToldInTheWindowWithItsText) {
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    SaveFailures* failures = a.app->assembly().store().saveFailures();
+    ASSERT_TRUE(failures);
+    const std::string text =
+        "The fixture type RGBW could not be stored: cannot write "
+        "/docs/FYXLibrary/RGBW.fyx2: No space left on device";
+    failures->fileNotStored(text);
+    const auto shown = a.shownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->objectName(), QStringLiteral("FileNotStoredAlert"));
+    EXPECT_EQ(shown[0]->informativeText().toStdString(), text);
+    a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+}
+
 // The overlay the launch shows goes once the fixture libraries are in.
 OWN_PROCESS_TEST(ShellApp, TheLoadingOverlayGoesOnceTheFixtureLibrariesAreIn) {
     App a;
