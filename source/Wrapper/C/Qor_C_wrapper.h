@@ -318,6 +318,7 @@ void* Qor_playWithTest(Qor_C_PlayWithTest* record);
 uint64_t Qor_NsaShow_NewHandle(void);
 void Qor_NsaShow_ShowXML(uint64_t show);
 uint8_t Qor_NSaShow_WriteToXMLFile(uint64_t show, const char* path);
+/* Names are UTF-8; a byte that starts no UTF-8 sequence counts as a Latin-1 character. */
 void Qor_NsaShow_SetName(uint64_t show, const char* name);
 void Qor_NsaShow_AddScene(uint64_t show, uint64_t scene);
 void Qor_NsaShow_setScene(uint64_t show, uint64_t scene, uint32_t index);

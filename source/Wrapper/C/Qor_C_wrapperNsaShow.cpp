@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Qor_Utf8Text.h"
 #include "Runtime/Qor_WString.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
@@ -23,12 +24,12 @@ namespace {
 
 Qor_CWrapperNsaBook& book() { return Qor_CWrapperNsaBook::get(); }
 
-// Each byte one character, as the caller's byte strings are meant.
+// UTF-8, as the app's names are; a byte that starts no UTF-8 sequence is the Latin-1
+// character it always was for byte-string callers.
 Qor_WString wideOf(const char* bytes) {
-    std::wstring wide;
-    for (const char* at = bytes; *at; ++at)
-        wide.push_back(wchar_t(static_cast<unsigned char>(*at)));
-    return Qor_WString(wide);
+    Qor_WString wide;
+    wide.fromUtf8String(Qor_Utf8Text::fromUtf8OrLatin1(bytes));
+    return wide;
 }
 
 bool refuse(Qor_ErrorCode code, uint32_t line) {

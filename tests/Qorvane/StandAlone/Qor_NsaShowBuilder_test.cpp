@@ -217,4 +217,24 @@ TEST_F(NsaShowBuilder, XmlGoesToTheStandardOutputOrToTheFileOnly) {
     show.deleteShow();
 }
 
+// The app's names are UTF-8: each character reaches the show as itself, not as the Latin-1
+// characters of its bytes ("Café" as "CafÃ©"). A byte that starts no UTF-8 sequence is still
+// the Latin-1 character it was for byte-string callers.
+TEST_F(NsaShowBuilder, NamesKeepTheirCharacters) {
+    Q::Qor_NsaShow show;
+    show.setChannelCount(1);
+    show.setName("Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xF0\x9F\x8E\xAD");
+    auto zone = std::make_shared<Q::Qor_NsaZone>(show, std::vector<bool>{true});
+    zone->setName("\xC3\x89tage");
+    show.addZone(zone);
+    auto scene = std::make_shared<Q::Qor_NsaScene>(show);
+    scene->setName("Caf\xE9 \xC3\xA9");
+    show.addSceneInZone(scene, zone, true);
+    EXPECT_EQ(xml(show, "/show/name"),
+              Strings{"Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xF0\x9F\x8E\xAD"});
+    EXPECT_EQ(xml(show, "//zone/name"), Strings{"\xC3\x89tage"});
+    EXPECT_EQ(xml(show, "//scene/name"), Strings{"Caf\xC3\xA9 \xC3\xA9"});
+    show.deleteShow();
+}
+
 }  // namespace
