@@ -8,6 +8,7 @@
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RWLLocker.h"
 #include "Runtime/Qor_RandomGenerator.h"
+#include "Runtime/Qor_Utf8Text.h"
 
 namespace {
 
@@ -277,7 +278,8 @@ bool Qor_ArtNetDevice::pSendAddress(const uint8_t* shortName, size_t shortLength
 bool Qor_ArtNetDevice::setShortName(const std::string& name) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     if (!checkAll(false)) return false;
-    const size_t length = name.size() < 18 ? name.size() : 18;
+    // The node reads up to a zero byte: the field's last byte is kept for it.
+    const size_t length = Qor_Utf8Text::prefixLength(name, 17);
     return pSendAddress(reinterpret_cast<const uint8_t*>(name.data()), length, nullptr, 0, 0,
                         nullptr);
 }
@@ -285,7 +287,7 @@ bool Qor_ArtNetDevice::setShortName(const std::string& name) {
 bool Qor_ArtNetDevice::setLongName(const std::string& name) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     if (!checkAll(false)) return false;
-    const size_t length = name.size() < 64 ? name.size() : 64;
+    const size_t length = Qor_Utf8Text::prefixLength(name, 63);
     return pSendAddress(nullptr, 0, reinterpret_cast<const uint8_t*>(name.data()), length, 0,
                         nullptr);
 }

@@ -8,6 +8,7 @@
 #include "ObjectModel/Qor_Qorstack.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_Utf8Text.h"
 
 const std::string Qor_VirtualArtNetInterface::DefaultEsta = "ZQ";
 std::atomic<uint32_t> Qor_VirtualArtNetDevice::instanceCounter{0};
@@ -300,7 +301,7 @@ bool Qor_VirtualArtNetDevice::pSetText(std::string& stored, const std::string& t
     {
         Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
         if (text == stored) return false;
-        stored = text.substr(0, limit);
+        stored = text.substr(0, Qor_Utf8Text::prefixLength(text, limit));
     }
     emitConfigurationChanged();
     return true;

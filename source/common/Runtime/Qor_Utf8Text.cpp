@@ -1,5 +1,7 @@
 #include "Runtime/Qor_Utf8Text.h"
 
+#include <algorithm>
+
 size_t Qor_Utf8Text::sequenceLength(const std::string& text, size_t at) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char c = byte(at);
@@ -29,4 +31,14 @@ std::string Qor_Utf8Text::fromUtf8OrLatin1(const std::string& text) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
     return out;
+}
+
+size_t Qor_Utf8Text::prefixLength(const std::string& text, size_t limit) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t n = std::max<size_t>(sequenceLength(text, end), 1);
+        if (end + n > limit) break;
+        end += n;
+    }
+    return end;
 }

@@ -100,6 +100,53 @@ TEST_F(ArtNetWire, EveryPacketIsWellFormedOnTheWire) {
     EXPECT_EQ(dmx, (std::vector<std::string>{"24,1"}));
 }
 
+// A node reads its names up to a zero byte: a name is cut to leave the field's last byte for
+// it, and never inside a UTF-8 character, whose half the node would show.
+TEST_F(ArtNetWire, NamesSentToANodeEndInsideTheirFieldAndACharacter) {
+    ArtNetPeers::Peer* peer = addPeer(3);
+    ASSERT_NE(peer, nullptr);
+    Qor_ArtNetDevice* node = listNode(3, pollReply(3, kMac, "Peer"));
+    ASSERT_NE(node, nullptr);
+    int fd = -1;
+    peer->ns->run([&] {
+        fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(6454);
+        inet_pton(AF_INET, "10.78.0.3", &local.sin_addr);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    });
+    ASSERT_GE(fd, 0);
+    const timeval wait{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const std::string letters(62, 'n');
+    struct Case {
+        bool shortName;
+        std::string name, field;
+    } cases[] = {
+        {true, "ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQ"},
+        {true, "ABCDEFGHIJKLMNOP\xC3\xA9", "ABCDEFGHIJKLMNOP"},
+        {true, "Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {false, letters + "\xE2\x82\xAC", letters},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.shortName ? node->setShortName(c.name) : node->setLongName(c.name));
+        uint8_t packet[600] = {};
+        const ssize_t got = recv(fd, packet, sizeof packet, 0);
+        ASSERT_EQ(got, 107) << c.name;
+        EXPECT_EQ(packet[9] << 8 | packet[8], 0x6000);
+        const size_t at = c.shortName ? 14 : 32, width = c.shortName ? 18 : 64;
+        std::string expected = c.field;
+        expected.resize(width, '\0');
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(packet) + at, width), expected)
+            << c.name;
+    }
+    ::close(fd);
+}
+
 TEST_F(ArtNetWire, RepliesMoveANodeOnlyToTheAddressTheyCameFrom) {
     ArtNetPeers::Peer* peer = addPeer(5);
     ASSERT_NE(peer, nullptr);

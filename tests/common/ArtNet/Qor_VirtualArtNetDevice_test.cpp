@@ -116,11 +116,14 @@ TEST_F(VirtualNode, TextsAreCutAndOnlyChangesAreTold) {
     // Compared before the cut: the long text differs from what is stored.
     node->setShortName(twenty);
     EXPECT_EQ(changes.calls, 2);
+    // Never inside a character: half of one is no UTF-8.
+    node->setShortName("ABCDEFGHIJKLMNOP\xC3\xA9");
+    EXPECT_EQ(node->getShortName(), "ABCDEFGHIJKLMNOP");
     node->setEstaName("XYZ");
     EXPECT_EQ(node->getEstaName(), "XY");
     node->setStyle(C::StyleCode_Controller);
     node->setStyle(C::StyleCode_Controller);
-    EXPECT_EQ(changes.calls, 4);
+    EXPECT_EQ(changes.calls, 5);
     node->removeConfigurationChangedListener(&changes);
 }
 
