@@ -2,29 +2,34 @@
 
 #include <libxml/tree.h>
 
-#include <algorithm>
 #include <cctype>
 
 #include "ObjectModel/Qor_XmlHelper.h"
+#include "Runtime/Qor_Utf8Text.h"
 
 namespace {
 const xmlChar* X(const char* text) { return Qor_XmlHelper::XML2CAST(text); }
 
-// XML cannot hold the control characters other than tab, line feed and carriage return, not
-// even as references: a name read from a device with one would make the written document
-// unreadable, show maps included. Each becomes U+FFFD.
+// XML cannot hold the control characters other than tab, line feed and carriage return, nor
+// U+FFFE and U+FFFF, not even as references, nor bytes that are no UTF-8: a name read from a
+// device with one would make the written document unreadable, show maps included (libxml2
+// even stops writing there). Each becomes U+FFFD.
 std::string xmlText(const std::string& text) {
-    const auto held = [](unsigned char c) {
-        return c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
-    };
-    if (std::all_of(text.begin(), text.end(), held)) return text;
     std::string out;
-    out.reserve(text.size() + 8);
-    for (unsigned char c : text) {
-        if (held(c))
-            out += char(c);
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Qor_Utf8Text::sequenceLength(text, i);
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        const unsigned char c = byte(0);
+        const bool nonCharacter =
+            n == 3 && c == 0xEF && byte(1) == 0xBF && (byte(2) & 0xFE) == 0xBE;
+        const bool held =
+            n == 1 ? c >= 0x20 || c == '\t' || c == '\n' || c == '\r' : n != 0 && !nonCharacter;
+        if (held)
+            out.append(text, i, n);
         else
             out += "\xEF\xBF\xBD";
+        i += n ? n : 1;
     }
     return out;
 }

@@ -257,8 +257,9 @@ TEST(SsaShowWrite, ACustomFileNameLeavingTheFolderRefusesTheShow) {
     }
 }
 
-// A name read from a device may hold a control character, which XML cannot: the show map is
-// still a document the device's identifier is read back from, the character shown as U+FFFD.
+// A name read from a device may hold a control character or U+FFFE and U+FFFF, which XML
+// cannot: the show map is still a document the device's identifier is read back from, each
+// such character shown as U+FFFD.
 TEST(SsaShowWrite, AControlCharacterInANameKeepsTheShowMapReadable) {
     SsaFixture f;
     Qor_SsaPage* page = f.page("P\x02");
@@ -266,6 +267,7 @@ TEST(SsaShowWrite, AControlCharacterInANameKeepsTheShowMapReadable) {
     f.scene(2, page)->setName(
         std::string("A\x01"
                     "B"));
+    f.scene(3, page)->setName(Qor_WString(L"C\uFFFF\uFFFE\uFDD0D"));
     Qor_MemoryWriter writer;
     ASSERT_TRUE(f.show.writeShow(writer, 4));
     const std::vector<unsigned char> map = writer.getFile("show_map.xml");
@@ -277,6 +279,10 @@ TEST(SsaShowWrite, AControlCharacterInANameKeepsTheShowMapReadable) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("P\xEF\xBF\xBD"), std::string::npos) << text;
+    EXPECT_NE(text.find("name=\"C\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xB7\x90"
+                        "D\""),
+              std::string::npos)
+        << text;
 }
 
 TEST(SsaShowWrite, VersionOneNeeds25HzAndAnEvenChannelCount) {
