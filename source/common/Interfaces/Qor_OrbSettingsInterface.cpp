@@ -27,10 +27,15 @@ std::string valueText(const Qor_Variant& value) {
     return std::string(digits, end);
 }
 
-// What an XML 1.0 text may hold: UTF-8 without control characters other than white space.
+// What an XML 1.0 text may hold: UTF-8 without control characters other than white space,
+// and without U+FFFE and U+FFFF (EF BF BE, EF BF BF).
 bool isXmlText(const std::string& text) {
     for (const unsigned char c : text)
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+    for (size_t at = text.find("\xEF\xBF"); at != std::string::npos;
+         at = text.find("\xEF\xBF", at + 1))
+        if (at + 2 < text.size() && (static_cast<unsigned char>(text[at + 2]) & 0xFE) == 0xBE)
+            return false;
     return xmlCheckUTF8(X(text.c_str())) != 0;
 }
 

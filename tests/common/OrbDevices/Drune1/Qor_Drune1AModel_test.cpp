@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ObjectModel/Qor_SettingItem.h"
@@ -154,31 +155,41 @@ TEST(Drune1AModel, SettingsFileIsXmlWithEightBitValuesAsNumbers) {
     EXPECT_GT(eightBit, 0);
 }
 
-// A name that the device gave with a control character in it.
+// A name that the device gave with a character XML has not.
 class ControlCharacterName : public Drune1TestLeaf {
 public:
     // The leaf's virtual bases, as the leaf builds them.
-    ControlCharacterName()
+    explicit ControlCharacterName(std::string name)
         : Qor_Object("ControlCharacterName"),
           Qor_SsaSpecificationTemplate<Qor_Drune1A>(static_cast<Qor_OrbDevice*>(this)),
           Qor_OrbRtc(this),
-          Qor_OrbEthernetInterface(this) {}
+          Qor_OrbEthernetInterface(this),
+          _name(std::move(name)) {}
     void getSettingValue(uint32_t id, Qor_Variant& value) override {
         if (id == Qor_Drune1::SUID_Name)
-            value =
-                Qor_Variant(std::string("a\x05"
-                                        "b"));
+            value = Qor_Variant(_name);
         else
             Drune1TestLeaf::getSettingValue(id, value);
     }
+
+private:
+    std::string _name;
 };
 
-// Text that XML 1.0 cannot carry fails the write with the reason, instead of a broken file.
+// Text that XML 1.0 cannot carry (a control character, U+FFFE or U+FFFF, bytes that are no
+// UTF-8) fails the write with the reason, instead of a broken file.
 TEST(Drune1AModel, SettingsFileRefusesControlCharacters) {
-    ControlCharacterName device;
-    Qor_ToolRunner::TempDir dir;
-    EXPECT_FALSE(static_cast<Qor_OrbSettingsInterface&>(device).toXmlFile(dir.file("s.xml")));
-    EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
+    for (const char* name : {"a\x05"
+                             "b",
+                             "a\xEF\xBF\xBF"
+                             "b",
+                             "a\xEF\xBF\xBE", "a\xC3"}) {
+        ControlCharacterName device(name);
+        Qor_ToolRunner::TempDir dir;
+        EXPECT_FALSE(static_cast<Qor_OrbSettingsInterface&>(device).toXmlFile(dir.file("s.xml")))
+            << name;
+        EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError()) << name;
+    }
 }
 
 TEST(Drune1AModel, RecordOfAnotherDeviceIsNeverWritten) {
