@@ -1,9 +1,12 @@
 #include "Platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -14,6 +17,45 @@ namespace {
 bool fail(std::string* error, const std::string& what, int code) {
     if (error) *error = what + ": " + std::strerror(code);
     return false;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporaries of `path` that killed writes left: named as its temporaries are and locked
+// by no writer (each holds its own lock from its making to its rename). Without this each
+// crash in a write would leave one more beside the file for good.
+void removeLeftovers(const std::string& path, const std::string& own) {
+    const std::size_t slash = path.rfind('/');
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    const std::string ownName = own.substr(own.rfind('/') + 1);
+    DIR* dir = ::opendir(folderOf(path).c_str());
+    if (!dir) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name == ownName)
+            continue;
+        bool generated = true;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            generated = generated && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (generated) found.push_back(name);
+    }
+    for (const auto& name : found) {
+        // Not waited on: a pipe of that name opens at once, and is left.
+        const int fd =
+            ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -34,6 +76,16 @@ bool AtomicFile::write(const std::string& path, const void* data, std::size_t si
     int fd = ::mkstemp(name.data());
     if (fd < 0) return fail(error, "cannot create a temporary file for " + path, errno);
     std::string temporary(name.data());
+    // Held until the rename, so no other write takes this temporary for a killed one's.
+    const int lock = ::dup(fd);
+    if (lock >= 0) ::flock(lock, LOCK_EX | LOCK_NB);
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0) ::close(fd);
+        }
+    } unlock{lock};
+    removeLeftovers(path, temporary);
 
     // The temporary file is 0600 from the start, so the bytes are never more visible than asked.
     if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
@@ -76,10 +128,7 @@ bool AtomicFile::write(const std::string& path, const void* data, std::size_t si
 }
 
 bool AtomicFile::syncFolder(const std::string& path, std::string* error) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
+    const std::string folder = folderOf(path);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return fail(error, "cannot open the folder of " + path, errno);
     int result;

@@ -1,13 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "../support/KilledWriter.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
@@ -26,6 +31,31 @@ bool waitUntil(Predicate done, std::chrono::milliseconds limit = 5s) {
         std::this_thread::sleep_for(1ms);
     }
     return true;
+}
+
+// The file a killed writer replaces, in a folder of the test's process.
+std::filesystem::path killedFolder(pid_t test) {
+    return std::filesystem::temp_directory_path() / ("platform-kill-" + std::to_string(test));
+}
+
+// Long enough that a kill lands in its write or its flush.
+std::string killedContent(char fill) {
+    std::string text(4 << 20, fill);
+    text.front() = '[';
+    text.back() = ']';
+    return text;
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 }  // namespace
@@ -129,6 +159,54 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
     EXPECT_FALSE(AtomicFile::write((folder / "missing/f").string(), "x", 1, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    std::filesystem::remove_all(folder);
+}
+
+// Replaces the file of the test that started it, one content then the other, until killed; a
+// failed write ends it at once, which its killer sees.
+TEST(AtomicFileChild, WritesUntilKilled) {
+    if (!std::getenv("PLATFORM_KILLED_WRITER")) GTEST_SKIP() << "run by a kill test";
+    const std::string path = (killedFolder(::getppid()) / "file").string();
+    const std::string contents[] = {killedContent('a'), killedContent('b')};
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
+        if (!AtomicFile::write(path, contents[i % 2].data(), contents[i % 2].size())) std::_Exit(3);
+    std::_Exit(0);
+}
+
+// A write killed at any moment leaves the old content or the new one whole, and the temporary it
+// leaves is not kept for good: the next write of the file removes it.
+TEST(AtomicFile, AKilledWriteLeavesAWholeFileAndNoTemporaryForGood) {
+    const auto folder = killedFolder(::getpid());
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "file";
+    const std::string a = killedContent('a'), b = killedContent('b');
+    size_t left = 0;
+    for (int delay : {0, 300, 1000, 3000, 7000, 15000, 40000, 90000}) {
+        ASSERT_TRUE(AtomicFile::write(path.string(), "old", 3));
+        KilledWriter writer("AtomicFileChild.WritesUntilKilled", "PLATFORM_KILLED_WRITER");
+        ASSERT_TRUE(writer.started());
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::file_size(path) != 3; }, 20s));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ASSERT_TRUE(writer.kill()) << "the writer ended before its kill";
+        const std::string now = readAll(path);
+        EXPECT_TRUE(now == a || now == b) << "a cut file of " << now.size() << " bytes";
+        left += namesIn(folder).size() - 1;
+    }
+    ASSERT_TRUE(AtomicFile::write(path.string(), "new", 3));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"}) << left << " left by the kills";
+    EXPECT_EQ(readAll(path), "new");
+
+    // A temporary whose writer still runs (it holds its lock) stays.
+    const auto live = folder / "file.tmpLive01";
+    const int fd = ::open(live.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_TRUE(AtomicFile::write(path.string(), "more", 4));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    ::close(fd);
+    ASSERT_TRUE(AtomicFile::write(path.string(), "last", 4));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
     std::filesystem::remove_all(folder);
 }
 

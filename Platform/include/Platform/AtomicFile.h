@@ -8,7 +8,8 @@ namespace Platform {
 // Replaces a file's whole content so that readers see either the old content
 // or the new one, never a part: the bytes go to a temporary file beside it,
 // which is flushed and then renamed over the file, and the folder is flushed
-// so the rename outlasts a power cut.
+// so the rename outlasts a power cut. A temporary that a killed write left beside the file is
+// removed by the next write of the file.
 class AtomicFile {
 public:
     // False on failure, with the reason in `error` when given; the file is
