@@ -105,16 +105,19 @@ void TessaroFileManager::installDefaultLibraryFiles() const {
         installDefaultLibraryFile(name, "FYXLibrary/" + name + ".fyx2");
 }
 
-// Regular files only: a pipe or device in the folder would never answer a read.
+// Regular files only: a pipe or device in the folder would never answer a read. Only the
+// names a library is loaded by: a temporary a killed write left ("RGB.fyx2.tmp…") is no
+// second RGB, nor one of a library that was never written whole.
 std::vector<std::string> TessaroFileManager::libraryFileNames() const {
+    static const std::string extension = ".fyx2";
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_documents + fyxLibraryPath, ec)) {
         std::error_code typeError;
         if (!entry.is_regular_file(typeError)) continue;
         std::string name = entry.path().filename().string();
-        size_t dot = name.find('.', 1);
-        if (dot != std::string::npos) name.resize(dot);
+        if (name.size() <= extension.size() || !name.ends_with(extension)) continue;
+        name.resize(name.size() - extension.size());
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -120,6 +120,22 @@ TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsI
     EXPECT_GE(heard.unreadable, 1);
 }
 
+// What a write killed part-way leaves beside the library files: its temporary, cut. It is no
+// second library of that type, nor a library of its own told unreadable.
+TEST(TessaroFileManagerConcurrency, TemporariesOfKilledWritesAreNoLibraries) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
+    std::ofstream(manager->libraryFilePath("RGB") + ".tmpQ3xv9Z") << "cut";
+    std::ofstream(manager->libraryFilePath("Custom") + ".tmpk2LmP0") << "cut";
+    EXPECT_EQ(manager->libraryFileNames(), std::vector<std::string>{"RGB"});
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    EXPECT_EQ(models(*manager), std::vector<std::string>{"RGB.fyx2"});
+    EXPECT_TRUE(manager->unreadableLibraries().empty());
+}
+
 TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSkipped) {
     StoreTest::TempFolder dir;
     fyxLoadingInProgress = true;
