@@ -1,6 +1,8 @@
 #include "Qor_FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Qor_Object.h"
 #include "Qor_UnixError.h"
@@ -20,6 +23,21 @@ std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "<name>.part<pid>-<serial>": a temporary of the file named `name`.
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = name + ".part";
+    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+    const size_t dash = entry.find('-', prefix.size());
+    auto digits = [&](size_t from, size_t to) {
+        if (from >= to) return false;
+        for (size_t i = from; i < to; ++i)
+            if (entry[i] < '0' || entry[i] > '9') return false;
+        return true;
+    };
+    return dash != std::string::npos && digits(prefix.size(), dash) &&
+           digits(dash + 1, entry.size());
 }
 
 }  // namespace
@@ -41,6 +59,36 @@ void Qor_FileReplace::pDiscard() {
     _fd = -1;
     if (!_temporary.empty()) ::unlink(_temporary.c_str());
     _temporary.clear();
+    pUnlock();
+}
+
+void Qor_FileReplace::pUnlock() {
+    if (_lock >= 0) ::close(_lock);
+    _lock = -1;
+}
+
+void Qor_FileReplace::pRemoveLeftovers() const {
+    const size_t slash = _target.rfind('/');
+    const std::string name = slash == std::string::npos ? _target : _target.substr(slash + 1);
+    const std::string own = _temporary.substr(_temporary.rfind('/') + 1);
+    DIR* folder = ::opendir(folderOf(_target).c_str());
+    if (!folder) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder))
+        if (entry->d_name != own && isTemporaryOf(entry->d_name, name))
+            stale.emplace_back(entry->d_name);
+    // One whose writer runs still is locked by it.
+    for (const auto& leftover : stale) {
+        const int fd = ::openat(::dirfd(folder), leftover.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat status {};
+        const bool free = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                          ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (free) ::unlinkat(::dirfd(folder), leftover.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(folder);
 }
 
 bool Qor_FileReplace::open() {
@@ -82,6 +130,11 @@ bool Qor_FileReplace::open() {
         _temporary.clear();
         return pFail("Cannot create a temporary file for", EEXIST);
     }
+    // Held until the rename (a second descriptor, so the close before it keeps the lock): no
+    // other write takes this temporary for one a killed write left.
+    _lock = ::dup(_fd);
+    if (_lock >= 0) ::flock(_lock, LOCK_EX | LOCK_NB);
+    pRemoveLeftovers();
     if (exists && ::fchmod(_fd, existing.st_mode & 07777) != 0)
         return pFail("Cannot keep the mode of", errno);
     return true;
@@ -117,6 +170,7 @@ bool Qor_FileReplace::commit() {
     if (::close(fd) != 0) return pFail("Cannot close", errno);
     if (::rename(_temporary.c_str(), _target.c_str()) != 0) return pFail("Cannot replace", errno);
     _temporary.clear();
+    pUnlock();
     const std::string folder = folderOf(_target);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return pFail("Cannot open the folder of", errno);

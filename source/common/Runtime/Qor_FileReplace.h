@@ -8,7 +8,8 @@
 // the file; the folder is then flushed so the rename outlasts a power cut. A write, flush, close
 // or rename that fails (a full disk, an I/O error, a quota) leaves the file as it was and no
 // temporary beside it, and sets the calling thread's last error with the system's reason. The
-// file takes the mode of the file it replaces, or that of a file made anew.
+// file takes the mode of the file it replaces, or that of a file made anew. A temporary that a
+// killed write left beside the file is removed by the next write of the file.
 class Qor_FileReplace {
 public:
     // What a path naming a link, a pipe or a device gets.
@@ -42,11 +43,14 @@ public:
 private:
     bool pFail(const std::string& what, int code);
     void pDiscard();
+    void pUnlock();
+    void pRemoveLeftovers() const;
 
     std::string _path;
     Entry _entry;
     std::string _target;
     std::string _temporary;
     int _fd = -1;
+    int _lock = -1;
     bool _direct = false;
 };

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "Graphics/Qor_Bitmap.h"
 #include "ObjectModel/Qor_XmlHelper.h"
@@ -18,6 +20,7 @@
 #include "StandAlone/Qor_DirectoryWriter.h"
 #include "support/FailingFsync.h"
 #include "support/FullDisk.h"
+#include "support/KilledWriter.h"
 
 namespace {
 
@@ -55,6 +58,18 @@ const Writer kWriters[] = {
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+
+std::string writerName(const ::testing::TestParamInfo<Writer>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+// The folder of the file a killed writer replaces, named after the test's process.
+std::string killedFolder(pid_t test) { return "/tmp/qor-kill-" + std::to_string(test); }
+
+class KilledLibraryWrite : public ::testing::TestWithParam<Writer> {};
 
 const std::string kOld = "the file as it was before, which a failed write must leave whole\n";
 
@@ -147,10 +162,52 @@ TEST(Qor_FileReplace, WritesThroughLinksAndIntoPipesAndKeepsTheMode) {
     std::filesystem::remove_all(base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, LibraryFileWrites, ::testing::ValuesIn(kWriters),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+// Writes the file of the test that started it until killed; a failed write ends it at once,
+// which its killer sees.
+TEST_P(KilledLibraryWrite, ChildWritesUntilKilled) {
+    if (!std::getenv("QOR_KILLED_WRITER")) GTEST_SKIP() << "run by a kill test";
+    const std::string path = killedFolder(::getppid()) + "/file";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end)
+        if (!GetParam().write(path)) std::_Exit(3);
+    std::_Exit(0);
+}
+
+// A writer killed at any moment leaves the old file or the new one whole, and the temporary it
+// leaves is not kept for good: the next write of the file removes it.
+TEST_P(KilledLibraryWrite, LeavesAWholeFileAndNoTemporaryForGood) {
+    const std::string folder = killedFolder(::getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/file", reference = folder + "/reference";
+    ASSERT_TRUE(GetParam().write(reference));
+    const std::string written = FullDisk::read(reference);
+    std::filesystem::remove(reference);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string child =
+        "Writers/KilledLibraryWrite.ChildWritesUntilKilled/" + test.substr(test.rfind('/') + 1);
+    size_t left = 0;
+    for (int delay : {0, 200, 700, 1500, 3000, 6000, 12000, 25000}) {
+        FullDisk::write(path, kOld);
+        KilledWriter writer(child, "QOR_KILLED_WRITER");
+        ASSERT_TRUE(writer.started());
+        // Killed once it has written the file at least once.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (FullDisk::read(path) == kOld && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ASSERT_TRUE(writer.kill()) << "the writer ended before its kill";
+        EXPECT_TRUE(FullDisk::read(path) == written) << FullDisk::read(path).size() << " bytes";
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            left += entry.path().filename() != "file";
+    }
+    ASSERT_TRUE(GetParam().write(path));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"file"}) << left << " left by the kills";
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LibraryFileWrites, ::testing::ValuesIn(kWriters), writerName);
+INSTANTIATE_TEST_SUITE_P(Writers, KilledLibraryWrite, ::testing::ValuesIn(kWriters), writerName);
