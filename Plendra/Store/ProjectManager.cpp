@@ -31,8 +31,16 @@ std::string ProjectManager::StoreRefusal::message() const {
 
 bool ProjectManager::openStore() {
     if (m_context) return true;
+    std::string why;
+    if (m_lock.take(m_storePath, why) == StoreLock::Taken::Held) {
+        const std::string reason = "another copy of the app has it open (" + why + ")";
+        m_refusal = {"The store file is in use by another copy of the app.", reason,
+                     "{path = " + m_storePath + "; reason = " + reason + "}"};
+        return false;
+    }
     auto opened = ObjectContext::open(m_storePath);
     if (!opened.context) {
+        m_lock.release();
         m_refusal = {opened.error, opened.reason, opened.userInfo};
         return false;
     }

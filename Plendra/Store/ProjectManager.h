@@ -24,6 +24,7 @@
 #include "Store/SceneLoader.h"
 #include "Store/ScheduledEffect.h"
 #include "Store/StoreEntities.h"
+#include "Store/StoreLock.h"
 #include "Store/UndoModel.h"
 
 namespace Plendra {
@@ -260,6 +261,8 @@ private:
     int16_t topPositionPlusOne() const;
 
     std::string m_storePath;
+    // Taken before the context opens the file and kept while it lives.
+    StoreLock m_lock;
     std::unique_ptr<ObjectContext> m_context;
     StoreRefusal m_refusal;
     UndoModel m_undoModel;

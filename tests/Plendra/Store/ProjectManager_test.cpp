@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "FakeScheduledEffect.h"
 #include "Store/SortedQueries.h"
 #include "StoreStandIns.h"
 #include "StoreTestSupport.h"
 #include "support/FullDisk.h"
+#include "support/KilledWriter.h"
 
 using namespace Plendra;
 
@@ -155,6 +160,44 @@ TEST_F(ProjectManagerTest, UniqueProjectNames) {
     pm.createProject("Office");
     EXPECT_TRUE(pm.projectNameExists("Office"));
     EXPECT_FALSE(pm.projectNameExists("office"));
+}
+
+// A copy of the app on the store its test names: it saves a project, says so beside the store,
+// and works on until killed.
+TEST(ProjectManagerChild, HoldsTheStoreUntilKilled) {
+    const char* path = std::getenv("PLENDRA_STORE_HOLDER");
+    if (!path) GTEST_SKIP() << "run by a two-copies test";
+    ProjectManager copy(path);
+    if (!copy.openStore()) std::_Exit(3);
+    copy.createProject("Hall");
+    FullDisk::write(std::string(path) + ".saved", "1");
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    std::_Exit(0);
+}
+
+// A second copy of the app on the store the first has open is refused it, so neither writes
+// its rows over the other's saves without either being told; a copy that crashes lets it go.
+TEST(ProjectManagerTwoCopies, TheSecondIsRefusedUntilTheFirstEndsEvenByACrash) {
+    StoreTest::TempFolder dir;
+    const std::string path = dir.file("Tessaro.sqlite");
+    KilledWriter first("ProjectManagerChild.HoldsTheStoreUntilKilled", "PLENDRA_STORE_HOLDER",
+                       path);
+    ASSERT_TRUE(first.started());
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(path + ".saved") && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(path + ".saved")) << "the first copy never saved";
+
+    ProjectManager second(path);
+    EXPECT_FALSE(second.openStore());
+    EXPECT_EQ(second.storeRefusal().error, "The store file is in use by another copy of the app.");
+    EXPECT_NE(second.storeRefusal().userInfo.find(path), std::string::npos);
+
+    ASSERT_TRUE(first.kill());
+    ASSERT_TRUE(second.openStore()) << second.storeRefusal().message();
+    second.fetchProjects();
+    ASSERT_EQ(second.tessaroProjects.size(), 1u);
+    EXPECT_EQ(second.tessaroProjects[0]->name(), "Hall");
 }
 
 TEST_F(ProjectManagerTest, AStoreThatCannotBeOpenedStopsWithTheMessage) {
