@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -77,6 +78,10 @@ public:
 
     static const char VORN_Id[17];
     static constexpr uint16_t DefaultPort = 24299;
+    // Other instances kept at most. An instance that ends without its close datagram (a
+    // crash, a kill) stays listed, and each start has a new id: past this many, the one
+    // seen longest ago goes, told to the listeners as closed.
+    static constexpr size_t MaxInstances = 64;
     static const Qor_HostAddress& sendAddress();
 
     explicit Qor_InterCom(Qor_Qorstack& library);

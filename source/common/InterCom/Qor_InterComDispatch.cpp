@@ -143,6 +143,14 @@ void Qor_InterCom::dispatchOpEnumerateQorInstanceReply(const std::vector<uint8_t
     const auto reply = readRecord<EnumerateQorInstanceReplyDatagram>(datagram);
     Qor_RWLLocker locker(_instancesLock, Qor_ReadWriteLock::Write);
     const bool known = _instances.count(reply.header.instanceId) != 0;
+    if (!known && _instances.size() >= MaxInstances) {
+        auto oldest = std::min_element(
+            _instances.begin(), _instances.end(),
+            [](const auto& a, const auto& b) { return a.second.lastSeen < b.second.lastSeen; });
+        const QorInstance gone = oldest->second;
+        _instances.erase(oldest);
+        emitCloseQorInstance(gone);
+    }
     QorInstance& entry = _instances[reply.header.instanceId];
     entry.address = sender;
     entry.softwareName = readText(reply.softwareName, sizeof reply.softwareName);

@@ -255,6 +255,32 @@ TEST_F(InterComTest, PeerJoinsUpdatesAndLeaves) {
     EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
 }
 
+TEST_F(InterComTest, InstancesThatNeverCloseAreBounded) {
+    // Programs that start and are killed, each start a new id, never send their close.
+    Qor_InterCom* announcer = openAnnouncer();
+    RecordingInterCom listener;
+    announcer->addInterComListerner(&listener);
+    constexpr uint64_t kStarts = 3 * Qor_InterCom::MaxInstances;
+    for (uint64_t start = 1; start <= kStarts; ++start) {
+        ASSERT_TRUE(peer->send(InterComPeer::instanceReply(start, 1, 77, "Run")));
+        // Paced, so that the receive buffer never drops one.
+        if (start % 16 != 0) continue;
+        ASSERT_TRUE(waitUntil([&] {
+            std::lock_guard<std::mutex> lock(listener.mutex);
+            return listener.added.size() == start;
+        }));
+    }
+    EXPECT_EQ(announcer->getQorInstanceCount(), Qor_InterCom::MaxInstances);
+    // Each forgotten one was told as closed; the latest starts stay.
+    EXPECT_EQ(listener.closedCount(), kStarts - Qor_InterCom::MaxInstances);
+    EXPECT_EQ(announcer->getQorInstanceById(kStarts).instanceId, kStarts);
+    // The one just running is found again when it answers.
+    ASSERT_TRUE(peer->send(InterComPeer::instanceReply(1, 2, 77, "Back")));
+    ASSERT_TRUE(waitUntil([&] { return announcer->getQorInstanceById(1).softwareName == "Back"; }));
+    EXPECT_EQ(announcer->getQorInstanceCount(), Qor_InterCom::MaxInstances);
+    announcer->removeInterComListener(&listener);
+}
+
 TEST_F(InterComTest, AnswersAnInstanceQueryWithTheQueryFrame) {
     Qor_InterCom* announcer = openAnnouncer();
     ASSERT_TRUE(peer->send(InterComPeer::header(kPeerId, 0xABCD1234u, 10)));
