@@ -1195,9 +1195,13 @@ void EffectManager::removePlayWriteArea(const EffectArea& area) {
     if (it == areaPlayWriteFixtures.end()) return;
     for (const auto& fixture : it->second)
         m_engine.fixtureAreasLock.sync([&] {
-            auto& areas = m_fixtureAreas[fixture];
+            auto entry = m_fixtureAreas.find(fixture);
+            if (entry == m_fixtureAreas.end()) return;
+            auto& areas = entry->second;
             auto found = std::find(areas.begin(), areas.end(), area);
             if (found != areas.end()) areas.erase(found);
+            // The key holds the fixture: a fixture in no played area is kept by none.
+            if (areas.empty()) m_fixtureAreas.erase(entry);
         });
 }
 
@@ -1211,11 +1215,24 @@ void EffectManager::addFixturesToPlayWriteArea(const EffectArea& area,
 void EffectManager::removeFixturesFromPlayWriteArea(const EffectArea& area,
                                                     const std::vector<FixtureRef>& fixtures) {
     if (area == firstCurrentArea) return;
-    auto& list = areaPlayWriteFixtures[area];
+    auto listed = areaPlayWriteFixtures.find(area);
+    if (listed == areaPlayWriteFixtures.end()) return;
+    auto& list = listed->second;
     for (const auto& fixture : fixtures) {
         auto found = std::find(list.begin(), list.end(), fixture);
-        if (found != list.end()) list.erase(found);
+        if (found == list.end()) continue;
+        list.erase(found);
+        if (std::find(list.begin(), list.end(), fixture) != list.end()) continue;
+        // Out of the area while it plays: its stop would no longer find the fixture, which
+        // then stayed driven by it for good, and kept alive.
+        m_engine.fixtureAreasLock.sync([&] {
+            auto entry = m_fixtureAreas.find(fixture);
+            if (entry == m_fixtureAreas.end()) return;
+            std::erase(entry->second, area);
+            if (entry->second.empty()) m_fixtureAreas.erase(entry);
+        });
     }
+    if (list.empty()) areaPlayWriteFixtures.erase(listed);
 }
 
 const std::vector<EffectArea>& EffectManager::fixtureAreasOf(const FixtureRef& fixture) const {

@@ -656,5 +656,48 @@ TEST_F(EffectManagerTest, PlayWriteAreaLists) {
     EXPECT_EQ(manager().fixtureAreasCopy(f).size(), 2u);
 }
 
+// Areas played and stopped, fixtures attached and detached, as projects open and close: what
+// the lists keep of a fixture goes with it.
+TEST_F(EffectManagerTest, PlayWriteCyclesKeepNoDetachedFixture) {
+    auto first = std::make_shared<int>(0);
+    manager().firstCurrentArea = first;
+    std::vector<std::weak_ptr<Tarnwick::Fixture>> gone;
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        auto area = std::make_shared<int>(cycle + 1);
+        auto f = make("RGB", rgbLibrary());
+        manager().addFixturesToPlayWriteArea(area, {f});
+        manager().addPlayWriteArea(area);
+        // Half the views are detached while their area plays, half after it stopped.
+        if (cycle % 2) manager().removePlayWriteArea(area);
+        manager().removeFixturesFromPlayWriteArea(area, {f});
+        EXPECT_TRUE(manager().fixtureAreasCopy(f).empty()) << "cycle " << cycle;
+        if (cycle % 2 == 0) manager().removePlayWriteArea(area);
+        gone.push_back(f);
+    }
+    // The framework's own list goes as the app switches screens.
+    Tarnwick::Fixture::deleteAll();
+    for (const auto& fixture : gone) EXPECT_TRUE(fixture.expired());
+    EXPECT_TRUE(manager().areaPlayWriteFixtures.empty());
+}
+
+// A fixture moved out of a playing area is no longer driven by it, and after that area
+// stopped by no area at all.
+TEST_F(EffectManagerTest, FixtureMovedOutOfAPlayingAreaLeavesIt) {
+    auto f = make("RGB", rgbLibrary());
+    auto from = std::make_shared<int>(1);
+    auto to = std::make_shared<int>(2);
+    manager().addFixturesToPlayWriteArea(from, {f});
+    manager().addPlayWriteArea(from);
+    ASSERT_EQ(manager().fixtureAreasCopy(f), std::vector<EffectArea>{from});
+    manager().removeFixturesFromPlayWriteArea(from, {f});
+    manager().addFixturesToPlayWriteArea(to, {f});
+    EXPECT_TRUE(manager().fixtureAreasCopy(f).empty());
+    manager().removePlayWriteArea(from);
+    manager().addPlayWriteArea(to);
+    EXPECT_EQ(manager().fixtureAreasCopy(f), std::vector<EffectArea>{to});
+    manager().removePlayWriteArea(to);
+    EXPECT_TRUE(manager().fixtureAreasCopy(f).empty());
+}
+
 }  // namespace
 }  // namespace PlendraTest
