@@ -18,6 +18,12 @@ struct Registry {
     static bool before(const Fixture::Ref& a, const Fixture::Ref& b) {
         return a->getIndex() < b->getIndex();
     }
+    void eraseUnusedLibrariesLocked() {
+        IdentityMap<FYXLibraryRef, std::vector<Fixture::Ref>> kept;
+        for (auto& [library, list] : associatedFixtureAndType)
+            if (!list.empty()) kept[library] = std::move(list);
+        associatedFixtureAndType = std::move(kept);
+    }
     void sortLocked() { std::stable_sort(orderedFixtures.begin(), orderedFixtures.end(), before); }
     // As push_back and sortLocked(), without sorting a list already in order. The order is
     // checked again only after an index changed elsewhere (or the list was cut), so a
@@ -138,7 +144,11 @@ void Fixture::deleteFixture() {
     {
         auto& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
-        if (auto* list = r.associatedFixtureAndType.find(m_fyxLibrary)) removeAll(*list, self);
+        if (auto* list = r.associatedFixtureAndType.find(m_fyxLibrary)) {
+            removeAll(*list, self);
+            // The key holds the library: one a view made for a missing type is new each time.
+            if (list->empty()) r.associatedFixtureAndType.erase(m_fyxLibrary);
+        }
         removeAll(r.orderedFixtures, self);
         r.sortLocked();
         r.knownSorted = false;  // checked again at the next insert
@@ -159,6 +169,7 @@ void Fixture::deleteAll() {
         for (const auto& fixture : fixtures) gone.insert(fixture.get());
         for (auto& [library, list] : r.associatedFixtureAndType)
             std::erase_if(list, [&](const Ref& f) { return gone.count(f.get()) != 0; });
+        r.eraseUnusedLibrariesLocked();
     }
     GenericManager::removeAllControllersForFixtures(fixtures);
     FixtureGroup::deleteAll();

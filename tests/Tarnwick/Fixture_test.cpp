@@ -236,6 +236,28 @@ TEST_F(FixtureRegistry, DeleteAllEmptiesTheListsButKeepsFixturesWhole) {
     EXPECT_TRUE(colors->getControllers().empty());
 }
 
+// The app makes a library fixture each time a view is attached, from a library of its own
+// when the type's is not loaded: a library no registered fixture uses is not kept.
+TEST_F(FixtureRegistry, LibrariesGoWithTheirLastFixture) {
+    std::vector<std::weak_ptr<FYXLibrary>> deleted, cleared;
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        auto one = rgb();
+        make("A", one)->deleteFixture();
+        deleted.push_back(one);
+        auto other = rgb();
+        make("B", other);
+        cleared.push_back(other);
+    }
+    for (const auto& library : deleted) EXPECT_TRUE(library.expired());
+    Fixture::deleteAll();
+    for (const auto& library : cleared) EXPECT_TRUE(library.expired());
+    // A library still in use keeps its list.
+    auto lib = rgb();
+    auto a = make("A", lib), b = make("B", lib);
+    a->deleteFixture();
+    EXPECT_EQ(Fixture::getFixturesOfLibrary(lib), (std::vector<Fixture::Ref>{b}));
+}
+
 using FixtureChannel = FixtureTest;
 
 TEST_F(FixtureChannel, SetLockUnlockAndForce) {
