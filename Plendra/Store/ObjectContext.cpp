@@ -328,6 +328,10 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
     if (version > kStoreVersion)
         return refuse("The store file was written by a newer version of the app.",
                       "version " + std::to_string(version));
+    // The version is a signed number; no step of the migration starts below zero.
+    if (version < 0)
+        return refuse("The store file is not a project store.",
+                      "version " + std::to_string(version));
     int64_t tables = 0;
     if (!scalar("SELECT count(*) FROM sqlite_master", tables))
         return refuse("The store file is not a project store.", m_db.error());

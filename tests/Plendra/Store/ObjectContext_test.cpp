@@ -321,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"newer", "PRAGMA user_version = 2", false,
                 "The store file was written by a newer version of the app."},
+        // The version is a signed number: one below zero is no version this app wrote.
+        BadFile{"negative version", "PRAGMA user_version = -1", false,
+                "The store file is not a project store."},
         BadFile{"garbage", "this is not a database, only some words padding it out to a page", true,
                 "The store file is not a project store."},
         BadFile{"address out of range",
