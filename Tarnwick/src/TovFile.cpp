@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "Diagnostics.h"
 #include "Tarnwick/FYXLibrary.h"
@@ -68,9 +69,19 @@ bool fixtureReads(const pugi::xml_node& node, const FYXLibrary& library) {
            mode && library.isModeIsCorrect(*mode);
 }
 
-XMLManagerException parseError() {
+XMLManagerException parseError(std::string reason = {}) {
     return XMLManagerException(
-        XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_ERROR_DURING_PARSING);
+        XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_ERROR_DURING_PARSING,
+        std::move(reason));
+}
+
+// Why a TOVFILE root is not a patch; empty when it is. Fixture libraries and projects share the
+// root: taking either would empty the patch in place and answer it loaded.
+std::string notAPatch(const pugi::xml_node& root) {
+    pugi::xml_attribute type = root.attribute("TYPE");
+    if (type && std::strcmp(type.value(), "PATCH") != 0)
+        return std::string("not a patch file: TYPE ") + type.value();
+    return {};
 }
 
 }  // namespace
@@ -183,6 +194,10 @@ void TovFile::onParseIsFinishWithError(const XMLManagerException&, int64_t tag) 
 void TovFile::onParseIsFinish(const XmlDocument& parsed, const XmlElement& root, int64_t tag) {
     if (!root || !named(root.node, "TOVFILE") || !xmlDepthWithin(root.node, kMaxXmlDepth)) {
         loadError(parseError(), tag);  // deciphered, but not a patch
+        return;
+    }
+    if (std::string why = notAPatch(root.node); !why.empty()) {
+        loadError(parseError(why), tag);
         return;
     }
     // Read everything first; the patch in place is replaced only then.

@@ -303,6 +303,14 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
          kParsing},
         {writeEnciphered("deep.tov", "<TOVFILE><PATCH/><BOGUS>" + deep + "</BOGUS></TOVFILE>"),
          kParsing},
+        // Files of another kind under the same root.
+        {writeEnciphered("library.tov",
+                         "<TOVFILE TYPE=\"FYXLIBRARY\" VERSION=\"3\"><FYXLIBRARY FYXNAME=\"RGB\"/>"
+                         "</TOVFILE>"),
+         kParsing},
+        {writeEnciphered("project.tov",
+                         "<TOVFILE VERSION=\"2\" TYPE=\"Tessaro\"><PATCH/><ORBTLAREAS/></TOVFILE>"),
+         kParsing},
     };
     for (const auto& c : cases) {
         auto recorder = load(c.path);
