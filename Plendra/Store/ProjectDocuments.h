@@ -13,6 +13,11 @@ class TessaroProject;
 class ProjectDocuments {
 public:
     using Parsed = std::function<void(bool ok, const std::optional<std::string>& error)>;
+    // A document's format as the reader sees it.
+    struct Format {
+        bool read = false;  // a project of a format this reader reads
+        std::string newer;  // the version of a project of a newer format; empty: none
+    };
 
     virtual ~ProjectDocuments() = default;
     virtual std::optional<std::string> generateProjectXML(TessaroProject& project) = 0;
@@ -23,6 +28,11 @@ public:
     // told when it is read (or refused).
     virtual void parseProject(const std::string& xml, double date, const std::string& name,
                               const std::string& uid, Parsed done) = 0;
+    // Read at once, nothing stored. A reader that knows of no other format reads them all.
+    virtual Format formatOf(const std::string& xml) {
+        (void)xml;
+        return {.read = true, .newer = {}};
+    }
 };
 
 }  // namespace Plendra

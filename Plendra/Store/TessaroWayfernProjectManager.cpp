@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -201,7 +202,7 @@ bool TessaroWayfernProjectManager::heldElsewhere(const std::string& uid,
 }
 
 void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
-    if (!cloud.updateFile || project.orbuid().value_or("").empty()) return;
+    if (!cloud.updateFile || project.orbuid().value_or("").empty() || heldBack(project)) return;
     const std::string name = project.name().value_or("");
     auto* target = &project;
     cloud.updateFile(token(), project.orbuid().value_or(""), name, std::nullopt, tessaroFileType,
@@ -223,6 +224,7 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
 }
 
 void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {
+    if (heldBack(project)) return;
     const std::string name = project.name().value_or("");
     auto data = projectText(project);
     if (!data || !cloud.updateFile) return;
@@ -318,25 +320,86 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
             continue;
         }
         link(*uid, cloudDate);
-        const double local = project->date().value_or(m_projects.now());
-        if (local < cloudDate) {
-            download(*url, cloudDate, *name, *uid, [this, project](bool ok) {
-                if (!ok || !stillListed(project)) return;
-                project->setIsSynchronized(true);
-                report(project->orbuid(), true);
-            });
-        } else if (local > cloudDate) {
-            ++numberFileLoaded;
-            updateProject(*project, true);
-        } else {
-            ++numberFileLoaded;
-            project->setIsSynchronized(true);
-            report(project->orbuid(), true);
-        }
+        if (newerCloudFormat(*uid).empty())
+            syncListed(*project, *url, cloudDate, *name, *uid);
+        else
+            recheckNewerFormat(*project, *url, cloudDate, *name, *uid);
     }
     m_projects.saveContext();
     keepUnlisted(seen);
     reloadProjectList(numberFileLoaded == numberFile);
+}
+
+void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std::string& url,
+                                              double cloudDate, const std::string& name,
+                                              const std::string& uid) {
+    auto* target = &project;
+    const double local = project.date().value_or(m_projects.now());
+    if (local < cloudDate) {
+        download(url, cloudDate, name, uid, [this, target](bool ok) {
+            if (!ok || !stillListed(target)) return;
+            target->setIsSynchronized(true);
+            report(target->orbuid(), true);
+        });
+    } else if (local > cloudDate) {
+        ++numberFileLoaded;
+        updateProject(project, true);
+    } else {
+        ++numberFileLoaded;
+        project.setIsSynchronized(true);
+        report(project.orbuid(), true);
+    }
+}
+
+// A cloud file once too new to read here is fetched at each listing, whatever its date: only
+// once it is of a format this app reads again may this copy go over it, or be replaced by it.
+void TessaroWayfernProjectManager::recheckNewerFormat(TessaroProject& project,
+                                                      const std::string& url, double cloudDate,
+                                                      const std::string& name,
+                                                      const std::string& uid) {
+    auto* target = &project;
+    auto answered = [this, target, url, cloudDate, name, uid](bool ok, const std::string& text) {
+        auto* documents = m_projects.projectDocuments();
+        if (ok && documents && text.size() <= kMaxDownloadBytes) {
+            const auto format = documents->formatOf(text);
+            if (format.read)
+                setNewerCloudFormat(uid, {});
+            else if (!format.newer.empty())
+                setNewerCloudFormat(uid, format.newer);
+        }
+        if (!stillListed(target) || target->orbuid() != uid) {
+            ++numberFileLoaded;
+        } else if (const std::string version = newerCloudFormat(uid); !version.empty()) {
+            ++numberFileLoaded;
+            holdBack(*target, version);
+        } else {
+            syncListed(*target, url, cloudDate, name, uid);
+        }
+        reloadProjectList(numberFileLoaded == numberFile);
+    };
+    if (!mayDownload(url) || !cloud.loadFile) {
+        answered(false, {});
+        return;
+    }
+    cloud.loadFile(token(), url, answered);
+}
+
+bool TessaroWayfernProjectManager::heldBack(TessaroProject& project) {
+    const std::string version = newerCloudFormat(project.orbuid().value_or(""));
+    if (version.empty()) return false;
+    holdBack(project, version);
+    reloadProjectList(true);
+    return true;
+}
+
+void TessaroWayfernProjectManager::holdBack(TessaroProject& project, const std::string& version) {
+    const std::string name = project.name().value_or("");
+    say("Not sent " + name + ": its cloud file is of the newer format " + version);
+    loadProjectError[name] = "The cloud holds this project in a newer format (version " + version +
+                             ") than this app reads: this copy is kept here and not sent";
+    project.setIsSynchronized(false);
+    report(project.orbuid(), false);
+    m_projects.saveContext();
 }
 
 // A linked project the cloud no longer lists may be the only copy of its work: it stays, its
@@ -377,10 +440,22 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
 void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const std::string& text,
                                                           double cloudDate, const std::string& name,
                                                           const std::string& uid, Then then) {
-    auto finish = [this, name, uid, cloudDate, then](bool ok,
-                                                     const std::optional<std::string>& error) {
+    // A refusal of a newer format must be known to hold this project's later uploads.
+    auto kept = text.size() <= kMaxDownloadBytes && projectWithOrbuid(uid)
+                    ? std::make_shared<const std::string>(text)
+                    : nullptr;
+    auto finish = [this, name, uid, cloudDate, then, kept](
+                      bool ok, const std::optional<std::string>& error) {
         ++numberFileLoaded;
-        if (!ok) {
+        auto* documents = m_projects.projectDocuments();
+        auto* local = projectWithOrbuid(uid);
+        const std::string newer =
+            !ok && kept && local && documents ? documents->formatOf(*kept).newer : std::string();
+        if (!newer.empty()) {
+            say("Error parsing file : " + name);
+            setNewerCloudFormat(uid, newer);
+            holdBack(*local, newer);
+        } else if (!ok) {
             say("Error parsing file : " + name);
             if (error)
                 loadProjectError[name] = *error;
@@ -388,6 +463,7 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
                 loadProjectError.erase(name);
         } else {
             link(uid, cloudDate);
+            setNewerCloudFormat(uid, {});
         }
         if (then) then(ok);
         reloadProjectList(numberFileLoaded == numberFile);
@@ -431,6 +507,28 @@ bool TessaroWayfernProjectManager::isLinked(const std::string& uid) {
     return it != m_links.end() && it->second.count(uid) > 0;
 }
 
+std::string TessaroWayfernProjectManager::newerCloudFormat(const std::string& uid) {
+    loadLinks();
+    auto links = m_links.find(account());
+    if (links == m_links.end()) return {};
+    auto it = links->second.find(uid);
+    return it == links->second.end() ? std::string() : it->second.newerFormat;
+}
+
+void TessaroWayfernProjectManager::setNewerCloudFormat(const std::string& uid,
+                                                       const std::string& version) {
+    loadLinks();
+    const std::string id = account();
+    if (id.empty() || uid.empty()) return;
+    auto& links = m_links[id];
+    auto it = links.find(uid);
+    if (it == links.end() && version.empty()) return;
+    if (it == links.end()) it = links.emplace(uid, Link{}).first;
+    if (it->second.newerFormat == version) return;
+    it->second.newerFormat = version;
+    saveLinks();
+}
+
 std::string TessaroWayfernProjectManager::account() const {
     return cloud.accountId ? cloud.accountId() : std::string();
 }
@@ -447,9 +545,9 @@ void TessaroWayfernProjectManager::link(const std::string& uid, std::optional<do
     const std::string id = account();
     if (id.empty() || uid.empty()) return;
     auto& links = m_links[id];
-    auto [it, added] = links.emplace(uid, cloudDate);
-    if (!added && (!cloudDate || it->second == cloudDate)) return;
-    it->second = cloudDate;
+    auto [it, added] = links.emplace(uid, Link{cloudDate, {}});
+    if (!added && (!cloudDate || it->second.date == cloudDate)) return;
+    it->second.date = cloudDate;
     saveLinks();
 }
 
@@ -462,16 +560,28 @@ void TessaroWayfernProjectManager::loadLinks() {
     auto json = nlohmann::json::parse(in, nullptr, false);
     if (!json.is_object()) return;
     // Each account's uids: an object of the cloud copies' dates, or an older
-    // file's array of uids alone.
+    // file's array of uids alone. A copy of a newer format is an object of its date and
+    // version, which an older app reads as a link without a date.
+    auto dateOf = [](const nlohmann::json& date) {
+        return date.is_number() ? std::optional<double>(date.get<double>()) : std::nullopt;
+    };
     for (const auto& [account, uids] : json.items()) {
         auto& links = m_links[account];
         if (uids.is_array()) {
             for (const auto& uid : uids)
-                if (uid.is_string()) links.emplace(uid.get<std::string>(), std::nullopt);
+                if (uid.is_string()) links.emplace(uid.get<std::string>(), Link{});
         } else if (uids.is_object()) {
-            for (const auto& [uid, date] : uids.items())
-                links[uid] =
-                    date.is_number() ? std::optional<double>(date.get<double>()) : std::nullopt;
+            for (const auto& [uid, value] : uids.items()) {
+                if (!value.is_object()) {
+                    links[uid] = {dateOf(value), {}};
+                    continue;
+                }
+                auto version = value.find("newerFormat");
+                links[uid] = {dateOf(value.value("date", nlohmann::json())),
+                              version != value.end() && version->is_string()
+                                  ? version->get<std::string>()
+                                  : std::string()};
+            }
         }
     }
 }
@@ -481,7 +591,13 @@ void TessaroWayfernProjectManager::saveLinks() const {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [account, uids] : m_links) {
         auto& dates = json[account] = nlohmann::json::object();
-        for (const auto& [uid, date] : uids) dates[uid] = date ? nlohmann::json(*date) : nullptr;
+        for (const auto& [uid, link] : uids) {
+            const auto date = link.date ? nlohmann::json(*link.date) : nlohmann::json(nullptr);
+            if (link.newerFormat.empty())
+                dates[uid] = date;
+            else
+                dates[uid] = {{"date", date}, {"newerFormat", link.newerFormat}};
+        }
     }
     // Whole or not at all: a full disk keeps the links the file had, and the ones in memory are
     // written with the next change.

@@ -57,8 +57,8 @@ public:
 
     // Project files are written and read by the store's project documents. Downloads go
     // only to https addresses of `cloudOrigin` ("https://host[:port]"); the uids linked under
-    // each account are kept in `linksFile`, each with the date of the cloud copy last seen
-    // (empty: in memory).
+    // each account are kept in `linksFile`, each with the date of the cloud copy last seen and
+    // whether that copy was of a newer format (empty: in memory).
     TessaroWayfernProjectManager(ProjectManager& projects, Cloud cloud, std::string cloudOrigin,
                                  std::string linksFile);
     // The process's manager, the one the assembly made with the app's requests.
@@ -110,6 +110,7 @@ public:
 
     void uploadProject(TessaroProject& project, Then then = {});
     void renameProject(TessaroProject& project);
+    // Neither is sent while the project's cloud file is of a newer format: the designer is told.
     void updateProject(TessaroProject& project, bool takeCloudDate);
     void checkForNewerCloudVersion(TessaroProject& project);
     void synchronizeProjectList(bool success, const nlohmann::json& list);
@@ -124,6 +125,9 @@ public:
     bool mayDownload(const std::string& url) const;
     // Whether the uid was linked to a project under the signed-in account.
     bool isLinked(const std::string& uid);
+    // The version of the uid's cloud file when it was last found of a newer format than this
+    // app reads; empty otherwise.
+    std::string newerCloudFormat(const std::string& uid);
 
 private:
     void say(const std::string& line) const;
@@ -142,6 +146,15 @@ private:
     bool heldElsewhere(const std::string& uid, const TessaroProject& project,
                        const std::set<std::string>& listedBefore);
     void keepUnlisted(const std::set<std::string>& seen);
+    void setNewerCloudFormat(const std::string& uid, const std::string& version);
+    // Tells why nothing of the project goes to its cloud file; the version is that file's.
+    void holdBack(TessaroProject& project, const std::string& version);
+    bool heldBack(TessaroProject& project);
+    // The listed file's date against the project's: the later copy wins.
+    void syncListed(TessaroProject& project, const std::string& url, double cloudDate,
+                    const std::string& name, const std::string& uid);
+    void recheckNewerFormat(TessaroProject& project, const std::string& url, double cloudDate,
+                            const std::string& name, const std::string& uid);
     void loadLinks();
     void saveLinks() const;
     void download(const std::string& url, double cloudDate, const std::string& name,
@@ -150,8 +163,12 @@ private:
     bool stillListed(const TessaroProject* project) const;
 
     ProjectManager& m_projects;
-    // account → uid → the cloud copy's date, when known.
-    std::map<std::string, std::map<std::string, std::optional<double>>> m_links;
+    struct Link {
+        std::optional<double> date;  // the cloud copy's, when known
+        std::string newerFormat;     // that copy's version, when too new to read here
+    };
+    // account → uid → its link.
+    std::map<std::string, std::map<std::string, Link>> m_links;
     // account → every uid its last listing named.
     std::map<std::string, std::set<std::string>> m_listed;
     std::vector<std::function<void()>> m_awaitingListing;

@@ -1,5 +1,7 @@
 #include "Writers/ProjectXMLDocuments.h"
 
+#include <string_view>
+
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Writers/ProjectImport.h"
@@ -28,6 +30,16 @@ void ProjectXMLDocuments::parseProject(const std::string& xml, double date, cons
                                        const std::string& uid, Parsed done) {
     // The reader keeps itself alive while it parses.
     std::make_shared<XMLUtils>(m_manager, m_files)->parseProject(xml, date, name, uid, done);
+}
+
+ProjectDocuments::Format ProjectXMLDocuments::formatOf(const std::string& xml) {
+    auto document = Tarnwick::XMLParserExecutor::parse(xml, ProjectDocumentLimits::text());
+    if (!document) return {};
+    const pugi::xml_node root = document->document_element();
+    if (std::string_view(root.name()) != "TOVFILE") return {};
+    return {
+        .read = std::string_view(root.attribute("VERSION").value()) == XMLUtils::kProjectVersion,
+        .newer = XMLUtils::newerVersion(root)};
 }
 
 }  // namespace Plendra

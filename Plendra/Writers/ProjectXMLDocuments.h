@@ -22,6 +22,7 @@ public:
                                          double date) override;
     void parseProject(const std::string& xml, double date, const std::string& name,
                       const std::string& uid, Parsed done) override;
+    Format formatOf(const std::string& xml) override;
 
 private:
     ProjectManager& m_manager;

@@ -1,6 +1,7 @@
 #include "Writers/XMLUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -47,6 +48,21 @@ std::vector<OwnedPreset>& ownedPresets(const ProjectManager& manager) {
 }
 
 }  // namespace
+
+std::string XMLUtils::newerVersion(pugi::xml_node root) {
+    const std::string_view version = root.attribute("VERSION").value();
+    // A plain decimal number above this reader's; any other text names no known format.
+    auto number = [](std::string_view text) -> std::optional<double> {
+        if (text.empty() || text.front() == '.' || text.back() == '.') return std::nullopt;
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::fixed);
+        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    };
+    const auto found = number(version);
+    return found && *found > *number(kProjectVersion) ? std::string(version) : std::string();
+}
 
 size_t XMLUtils::retainedPresetCount(const ProjectManager& manager) {
     return ownedPresets(manager).size();
@@ -107,7 +123,7 @@ void XMLUtils::onParseIsFinish(const Tarnwick::XmlDocument& document,
     }
     // A project is read into values here, off the main thread, which only builds it.
     pugi::xml_attribute version = node.attribute("VERSION");
-    if (!version || std::string_view(version.value()) != "2") {
+    if (!version || std::string_view(version.value()) != kProjectVersion) {
         report(false, std::string(kUnknownVersion) + " : " + (version ? version.value() : "nil"));
         return;
     }

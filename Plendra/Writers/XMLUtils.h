@@ -26,8 +26,12 @@ public:
     using Handler = std::function<void(bool ok, const std::optional<std::string>& message)>;
     static constexpr const char* kErrorDuringParsing = "Error during parsing";
     static constexpr const char* kUnknownVersion = "Unknow project XML version";
+    // The project format this reader reads, and the writer writes.
+    static constexpr const char* kProjectVersion = "2";
 
     XMLUtils(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files);
+    // The VERSION of a project root of a later format than this reader's; empty otherwise.
+    static std::string newerVersion(pugi::xml_node root);
 
     std::string fileName;
     double dateProject;

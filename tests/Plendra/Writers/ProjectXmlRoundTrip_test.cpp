@@ -85,4 +85,38 @@ TEST_F(ProjectXmlRoundTrip, DuplicationThroughTheManager) {
     EXPECT_TRUE(waitForLoads(3));
 }
 
+// Only a plain number above this reader's version is a newer format; anything else it does not
+// read is no format it knows of, and tells nothing newer.
+TEST_F(ProjectXmlRoundTrip, DocumentFormats) {
+    ProjectXMLDocuments documents{pm, files};
+    struct Case {
+        const char* text;
+        bool read;
+        const char* newer;
+    };
+    const std::vector<Case> cases = {
+        {"<TOVFILE VERSION=\"2\"/>", true, ""},
+        {"<?xml version=\"1.0\"?><!-- a note --><TOVFILE TYPE=\"Tessaro\" VERSION=\"2\"/>", true,
+         ""},
+        {"<TOVFILE VERSION=\"3\"/>", false, "3"},
+        {"<TOVFILE VERSION=\"2.1\"/>", false, "2.1"},
+        {"<TOVFILE VERSION=\"10\"/>", false, "10"},
+        {"<TOVFILE VERSION=\"1\"/>", false, ""},
+        {"<TOVFILE VERSION=\"02\"/>", false, ""},
+        {"<TOVFILE VERSION=\"3a\"/>", false, ""},
+        {"<TOVFILE VERSION=\"-3\"/>", false, ""},
+        {"<TOVFILE VERSION=\"3.\"/>", false, ""},
+        {"<TOVFILE VERSION=\"\"/>", false, ""},
+        {"<TOVFILE/>", false, ""},
+        {"<ORBTLEFFECTS VERSION=\"3\"/>", false, ""},
+        {"<TOVFILE VERSION=\"3\">", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        const auto format = documents.formatOf(c.text);
+        EXPECT_EQ(format.read, c.read) << c.text;
+        EXPECT_EQ(format.newer, c.newer) << c.text;
+    }
+}
+
 }  // namespace

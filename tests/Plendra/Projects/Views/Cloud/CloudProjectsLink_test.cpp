@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "../../../Store/StoreTestSupport.h"
 #include "SignedInCloud.h"
 #include "Store/StoreEntities.h"
@@ -137,6 +139,121 @@ TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
     EXPECT_EQ(
         StoreTest::sql(store.storePath(), "SELECT name, orbuid FROM TessaroProject ORDER BY name"),
         "Hall|\nSpare|\n");
+}
+
+// A cloud file written by a newer version is never written over from here: its download is
+// refused and told, the local copy stays as it was, and while the cloud file stays newer no
+// edit of it is sent, after a restart too. Once the cloud file is of this format again the
+// copies are kept in step as before.
+TEST_F(CloudProjectsLink, ACloudFileOfANewerFormatIsNeverWrittenOver) {
+    ASSERT_TRUE(clearAccount());
+    ProjectManager store(dir.file("store.sqlite"));
+    ProjectXMLDocuments storeDocuments{store, fixtureFiles};
+    std::vector<bool> reloads;
+    Reloads heard{reloads};
+    auto listAndSync = [&](TessaroWayfernProjectManager& sync) {
+        reloads.clear();
+        sync.numberFileLoaded = 0;
+        sync.loadProjectError.clear();
+        sync.cloud.getListOfFiles(
+            sync.cloud.accessToken(), sync.tessaroFileType,
+            [&](bool ok, const nlohmann::json& list) { sync.synchronizeProjectList(ok, list); });
+        const bool done = run([&] { return !reloads.empty() && reloads.back(); });
+        // Any write the sync started has time to reach the server.
+        CloudTest::MainLoop::shared().runFor(0.3);
+        return done;
+    };
+    auto writes = [] {
+        size_t n = 0;
+        for (const auto& request : cloud().server.requests())
+            n += (request["method"] == "PUT" || request["method"] == "POST") &&
+                 request["path"].get<std::string>().rfind("/V2/CFS/Files/", 0) == 0;
+        return n;
+    };
+    auto* files = Wayfernlink::WayfernManager::instance().get();
+    auto putCloudText = [&](const std::string& uid, const std::string& text) {
+        int written = -1;
+        files->updateFile(accessToken(), uid, "Hall", text, "tessaro_project",
+                          [&](bool ok, const std::string&) { written = ok; });
+        return run([&] { return written >= 0; }) && written == 1;
+    };
+    auto told = [](const TessaroWayfernProjectManager& sync) {
+        auto it = sync.loadProjectError.find("Hall");
+        return it != sync.loadProjectError.end() &&
+               it->second.find("newer format") != std::string::npos;
+    };
+    const auto rows = [&] {
+        return StoreTest::sql(store.storePath(), "SELECT name, orbuid, date FROM TessaroProject");
+    };
+
+    auto first = makeCloudProjects(store);
+    first->log = [](const std::string&) {};
+    store.createProject("Hall");
+    store.addArea("Stage", 0);
+    auto* hall = store.tessaroProjects[0];
+    std::string uid, current, newer;
+    {
+        const auto link = first->attach(heard);
+        int uploaded = -1;
+        first->uploadProject(*hall, [&](bool ok) { uploaded = ok; });
+        ASSERT_TRUE(run([&] { return uploaded >= 0; }));
+        ASSERT_EQ(uploaded, 1);
+        uid = hall->orbuid().value_or("");
+        current = storeDocuments.generateProjectXML(*hall).value_or("");
+        newer = current;
+        const size_t version = newer.find("VERSION=\"2\"");
+        ASSERT_NE(version, std::string::npos);
+        newer.replace(version, 11, "VERSION=\"3\"");
+        // Another machine's newer version writes the file (the server dates it 09:00).
+        ASSERT_TRUE(putCloudText(uid, newer));
+        const std::string before = rows();
+
+        cloud().server.clearLog();
+        ASSERT_TRUE(listAndSync(*first));
+        EXPECT_TRUE(told(*first)) << first->loadProjectError["Hall"];
+        ASSERT_EQ(store.tessaroProjects.size(), 1u);
+        EXPECT_EQ(store.tessaroProjects[0], hall);
+        EXPECT_EQ(hall->areas().size(), 2u);
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(writes(), 0u);
+        // Kept with the file's link, the date beside it.
+        const auto saved = nlohmann::json::parse(std::ifstream(dir.file("CloudLinks.json")));
+        EXPECT_EQ(saved["u-1"][uid]["newerFormat"], "3") << saved.dump();
+
+        // Edited here, later than the cloud's date: still not sent, by a sync or by the menu.
+        hall->setDate(*hall->date() + 7200);
+        store.saveContext();
+        cloud().server.clearLog();
+        ASSERT_TRUE(listAndSync(*first));
+        EXPECT_TRUE(told(*first));
+        EXPECT_FALSE(hall->isSynchronized());
+        first->updateProject(*hall, true);
+        first->renameProject(*hall);
+        CloudTest::MainLoop::shared().runFor(0.3);
+        EXPECT_EQ(writes(), 0u);
+    }
+
+    // The same after a restart, the local copy whole.
+    auto second = makeCloudProjects(store);
+    second->log = [](const std::string&) {};
+    const auto link = second->attach(heard);
+    cloud().server.clearLog();
+    ASSERT_TRUE(listAndSync(*second));
+    EXPECT_TRUE(told(*second));
+    EXPECT_EQ(writes(), 0u);
+    EXPECT_EQ(hall->areas().size(), 2u);
+    EXPECT_TRUE(storeDocuments.generateProjectXML(*hall));
+
+    // Back in this format in the cloud: the later local copy goes up again.
+    ASSERT_TRUE(putCloudText(uid, current));
+    cloud().server.clearLog();
+    ASSERT_TRUE(listAndSync(*second));
+    EXPECT_TRUE(second->loadProjectError.empty());
+    ASSERT_TRUE(run([&] { return hall->isSynchronized(); }));
+    EXPECT_EQ(writes(), 1u);
+    EXPECT_EQ(store.tessaroProjects.size(), 1u);
+    const auto saved = nlohmann::json::parse(std::ifstream(dir.file("CloudLinks.json")));
+    EXPECT_TRUE(saved["u-1"][uid].is_number()) << saved.dump();
 }
 
 }  // namespace
