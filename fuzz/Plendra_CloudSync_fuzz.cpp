@@ -1,8 +1,6 @@
 // Cloud file listings from outside: any JSON, or none, handed to the cloud
 // manager's synchronisation and to the newer-version check, with downloads
 // answering the same bytes. Projects come and go in the store; nothing may crash.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -11,17 +9,16 @@
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "support/ScopedTempFolder.h"
 
 using namespace Plendra;
 
 namespace {
 
 ProjectManager& store() {
-    static ProjectManager* manager = [] {
-        char folder[] = "/tmp/plendra-cloud-fuzz-XXXXXX";
-        const std::string made = ::mkdtemp(folder);
-        return new ProjectManager(made + "/Tessaro.sqlite");
-    }();
+    // One folder per process, removed at exit.
+    static const ScopedTempFolder folder{"plendra-cloud-fuzz"};
+    static ProjectManager* manager = new ProjectManager(folder.file("Tessaro.sqlite"));
     return *manager;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedTempFolder.h"
 #include "support/ToolRun.h"
 
 // Byte helpers and scratch files for running outside tools (openssl, python3) on generated inputs
@@ -25,18 +26,11 @@ std::string runPython(const std::string& dir, const std::string& script, bool* o
 void writeFile(const std::string& path, const Bytes& data);
 Bytes readFile(const std::string& path);
 
-// A fresh directory below the system temp directory, removed with its content.
-class TempDir {
+// A fresh directory below the system temp directory, removed with its content; throws when
+// none can be made.
+class TempDir : public ScopedTempFolder {
 public:
     TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return _path; }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
 };
 
 }  // namespace Qor_ToolRunner

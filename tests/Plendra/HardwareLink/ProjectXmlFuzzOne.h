@@ -41,6 +41,7 @@
 #include "Writers/ProjectImport.h"
 #include "Writers/ProjectXMLGenerator.h"
 #include "Writers/XMLGenerator.h"
+#include "support/ScopedTempFolder.h"
 
 namespace PlendraFuzz {
 
@@ -292,10 +293,9 @@ inline void playImportedProject(Plendra::ProjectManager& pm,
 
 // The store keeps what a rollback drops, so it is made anew now and then.
 inline Plendra::ProjectManager& projectXmlStore() {
-    static std::string path = [] {
-        char folder[] = "/tmp/plendra-projectxml-fuzz-XXXXXX";
-        return std::string(mkdtemp(folder)) + "/Tessaro.sqlite";
-    }();
+    // One folder per process, removed at exit after the store closes.
+    static const ScopedTempFolder folder{"plendra-projectxml-fuzz"};
+    static const std::string path = folder.file("Tessaro.sqlite");
     static std::unique_ptr<Plendra::ProjectManager> manager;
     static unsigned uses = 0;
     if (!manager || ++uses % 256 == 0) {

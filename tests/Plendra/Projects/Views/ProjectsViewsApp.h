@@ -6,23 +6,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
-#include <filesystem>
-#include <string>
 
 #include "../../Shell/Views/ViewsApp.h"
+#include "support/ScopedTempFolder.h"
 
 namespace ProjectsViewsTest {
 
 // The shell tests' application object; the cloud framework's saved values go
-// to a folder of the program's own, chosen before anything reads them.
+// to a folder of the program's own, chosen before anything reads them and removed at exit.
 inline QApplication& application() {
-    static bool configured = [] {
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "plendra-store-views-XXXXXX").string();
-        const std::string made = ::mkdtemp(folder.data());
-        ::setenv("WAYFERNLINK_CONFIG_DIR", (made + "/Wayfernlink").c_str(), 1);
-        return true;
-    }();
+    static const ScopedTempFolder folder{"plendra-store-views"};
+    static const bool configured =
+        ::setenv("WAYFERNLINK_CONFIG_DIR", folder.file("Wayfernlink").c_str(), 1) == 0;
     (void)configured;
     return ShellViewsTest::application();
 }
