@@ -125,8 +125,9 @@ class TovFileTest : public TarnwickTest::FixtureTest {
 protected:
     void SetUp() override {
         FixtureTest::SetUp();
-        char pattern[] = "/tmp/tarnwick-patch-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnwick-patch-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
     void TearDown() override {

@@ -29,8 +29,8 @@ bool NamespaceProcess::haveProgram(const std::string& name) {
 }
 
 std::string NamespaceProcess::makeFolder() {
-    char pattern[] = "/tmp/qor-nsproc-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qor-nsproc-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
     return made ? made : "";
 }
 

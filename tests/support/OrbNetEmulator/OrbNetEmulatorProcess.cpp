@@ -68,8 +68,9 @@ std::string OrbNetEmulatorProcess::programPath() {
 
 OrbNetEmulatorProcess::OrbNetEmulatorProcess(const Settings& settings,
                                              const std::string& namespaceName) {
-    char pattern[] = "/tmp/qor-orbnet-emu-XXXXXX";
-    if (const char* made = mkdtemp(pattern)) _folder = made;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qor-orbnet-emu-XXXXXX").string();
+    if (const char* made = mkdtemp(pattern.data())) _folder = made;
     if (_folder.empty()) return;
     std::vector<std::string> words;
     if (!namespaceName.empty()) words = {"ip", "netns", "exec", namespaceName};
