@@ -12,6 +12,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 emulator=$2
 work=$(mktemp -d /tmp/plendra-install.XXXXXX)
+# Kept when the check failed, to tell why; removed when it passed or was stopped.
+stopped=0
+finish() {
+    local status=$?
+    if ((status != 0 && stopped == 0)); then
+        echo "install: files kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap finish EXIT
+trap 'stopped=1; exit 143' TERM INT HUP
 prefix="$work/prefix"
 # The folders the build installs into, below the prefix.
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
@@ -73,7 +85,7 @@ installed() {
     # façade road, each at the tablet's size and in the phone layout at the phone's.
     local runs=("first tablet 1280x800" "first phone 390x844" "facade tablet 1280x800"
         "facade phone 390x844")
-    local pids=() run job idiom screen log folder failed=0 i
+    local pids=() run job idiom screen log failed=0 i
     for run in "${runs[@]}"; do
         read -r job idiom screen <<<"$run"
         "$work/tour.sh" --app "$prefix/bin/Plendra" \
@@ -95,9 +107,6 @@ installed() {
         echo "install: the installed app's $job tour at $screen passed," \
             "$(grep -c ': ok$' "$log") steps;" \
             "$(sed -n 's/^run: the emulated device received \([0-9]*\).*/\1/p' "$log") lit frames"
-        # Its folder (pictures, the device's images) is kept only when it failed.
-        folder=$(sed -n 's|^run: the tour ended with 0; pictures in \(/tmp/plendra-run\.[^/]*\)/.*|\1|p' "$log")
-        [[ -z $folder ]] || rm -rf "$folder"
     done
     ((failed == 0)) || exit 1
 
@@ -133,5 +142,4 @@ installed() {
 export root work prefix libdir libexecdir ns="plendra-install-$$"
 export -f installed
 unshare --mount --propagation private bash -c installed
-rm -rf "$work"
 echo "install: passed"

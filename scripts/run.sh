@@ -3,7 +3,7 @@
 # an emulated OrbNet device in a private network namespace (nothing reaches this
 # machine's own adapters). With a display the window opens; without one a tour
 # runs under Xvfb and saves a picture of each step (scripts/tour.sh, on the programs built
-# here). Needs root for the namespace.
+# here), kept in the run's folder for looking at after. Needs root for the namespace.
 # `scripts/run.sh --phone` walks the tour in the phone layout at 390 x 844; `--job facade`
 # walks the façade job (two areas, many fixtures on two universes, favourites, triggers, the
 # show written, replayed and written again) instead of the first day's road.
@@ -45,4 +45,4 @@ fi
 emulator="$build/tests/support/OrbNetEmulator/orbnet-emulator"
 [[ -x $emulator ]] || emulator=$(find "$build" -name orbnet-emulator -type f -perm -u+x | head -1)
 exec "$root/scripts/tour.sh" --app "$build/Plendra/Plendra" --tour "$build/tools/plendra-tour/plendra-tour" \
-    --emulator "$emulator" --idiom "$idiom" --screen "$screen" --job "$job"
+    --emulator "$emulator" --idiom "$idiom" --screen "$screen" --job "$job" --keep yes

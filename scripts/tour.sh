@@ -4,12 +4,14 @@
 # under Xvfb and saves a picture of each step. scripts/run.sh calls it on the programs it
 # built; scripts/install-check.sh on the installed ones, with the build tree out of reach.
 #   tour.sh --app PROGRAM --tour PROGRAM --emulator PROGRAM [--idiom tablet|phone]
-#           [--screen WxH] [--job first|facade]
-# Needs root for the namespace. Ends with the tour's status.
+#           [--screen WxH] [--job first|facade] [--keep yes|no]
+# Needs root for the namespace. Ends with the tour's status. Its files (pictures, the device's
+# drives, the secrets) go at the end unless --keep yes or the tour failed, when it says where.
 set -euo pipefail
 idiom=tablet
 screen=1280x800
 job=first
+keep=no
 app="" tour="" emulator=""
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -19,6 +21,7 @@ while [[ $# -gt 0 ]]; do
     --idiom) idiom=$2 ;;
     --screen) screen=$2 ;;
     --job) job=$2 ;;
+    --keep) keep=$2 ;;
     *)
         echo "tour: unknown option $1" >&2
         exit 2
@@ -34,14 +37,23 @@ run=$(mktemp -d /tmp/plendra-run.XXXXXX)
 chmod 700 "$run"
 ns="plendra-run-$$"
 pids=()
+stopped=0
 cleanup() {
+    local status=$?
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     ip netns del "$ns" 2>/dev/null || true
+    # A failed run's files are what tells why; a passed or stopped one's are litter in /tmp.
+    if [[ $keep == yes ]] || ((status != 0 && stopped == 0)); then
+        echo "run: files kept in $run" >&2
+    else
+        rm -rf "$run"
+    fi
 }
 trap cleanup EXIT
+trap 'stopped=1; exit 143' TERM INT HUP
 
 # The namespace: loopback and a veth pair, the app at .1, the device at .5.
 ip netns add "$ns"
@@ -122,5 +134,9 @@ lit=$(grep '^dmx op=25 .*decrypted=1' "$run/emulator.record" 2>/dev/null |
     grep -c ' data=[0-9a-f]*[1-9a-f]' || true)
 echo "run: the emulated device received $lit DMX frames with a lit channel"
 grep '^road: info \(show\|scene\|card\)' "$run/tour.log" | sed 's/^road: info /run:   written /' || true
-echo "run: the tour ended with $status; pictures in $shots"
+if [[ $keep == yes ]]; then
+    echo "run: the tour ended with $status; pictures in $shots"
+else
+    echo "run: the tour ended with $status"
+fi
 exit "$status"
