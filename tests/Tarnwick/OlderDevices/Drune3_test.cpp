@@ -104,7 +104,8 @@ TEST(OlderDeviceDrune3, LoadFileRefusesNamesOutsideTheShowFolder) {
 }
 
 TEST(OlderDeviceDrune3, ColourFileNamesStayInsideTheFile) {
-    const std::string path = "/tmp/twold-colour-" + std::to_string(::getpid());
+    const std::string path =
+        fs::temp_directory_path().string() + "/twold-colour-" + std::to_string(::getpid());
     auto write = [&](const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
     auto device = Drune3::make("Hall", "10.0.0.9");
     std::string one(46, '\0');
@@ -127,7 +128,8 @@ TEST(OlderDeviceDrune3, ColourFileNamesStayInsideTheFile) {
 }
 
 TEST(OlderDeviceDrune3, TimestampOfShowMapsAndExternalEntitiesLoadNothing) {
-    const std::string folder = "/tmp/twold-xml-" + std::to_string(::getpid());
+    const std::string folder =
+        fs::temp_directory_path().string() + "/twold-xml-" + std::to_string(::getpid());
     fs::create_directories(folder);
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(folder + "/" + name) << text;
@@ -293,7 +295,8 @@ protected:
         Platform::Folders::setDocuments("");
         fs::remove_all(documents);
     }
-    const std::string documents = "/tmp/twold-docs-" + std::to_string(::getpid());
+    const std::string documents =
+        fs::temp_directory_path().string() + "/twold-docs-" + std::to_string(::getpid());
 };
 TEST_F(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
     {
@@ -362,7 +365,8 @@ std::shared_ptr<Drune3> readingSceneOne(const std::shared_ptr<Events>& events) {
 // listeners hear "file too large". Replies are fed as the socket hands them over.
 TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
     installMainQueue();
-    const std::string documents = "/tmp/twold-big-" + std::to_string(::getpid());
+    const std::string documents =
+        fs::temp_directory_path().string() + "/twold-big-" + std::to_string(::getpid());
     fs::create_directories(documents);
     Platform::Folders::setDocuments(documents);
     Tarnwick::Tarnwick::setDebugSink(nullptr);
@@ -471,7 +475,8 @@ TEST(OlderDeviceDrune3, ShowMapZonesInDocumentOrder) {
   </Zones>
 </show>
 )";
-    const std::string path = "/tmp/twold-map-" + std::to_string(::getpid()) + ".xml";
+    const std::string path =
+        fs::temp_directory_path().string() + "/twold-map-" + std::to_string(::getpid()) + ".xml";
     std::ofstream(path) << showMap;
     if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
@@ -500,7 +505,8 @@ TEST(OlderDeviceDrune3, ShowMapZonesInDocumentOrder) {
 }
 
 TEST(OlderDeviceDrune3, ShowMapExternalEntityLoadsNothingAndSharedPagesAreCapped) {
-    const std::string secret = "/tmp/twold-secret-" + std::to_string(::getpid());
+    const std::string secret =
+        fs::temp_directory_path().string() + "/twold-secret-" + std::to_string(::getpid());
     std::ofstream(secret) << "LEAKED";
     Drune3ShowMapParser parser;
     ASSERT_TRUE(parser.parse(
@@ -608,7 +614,8 @@ TEST(OlderDeviceDrune3, RemoteCommandBytes) {
 // or write and that has a secrets file's size, as the library's own reader demands; any other
 // file (or a pipe, which must not block) gives no prefix, so no login is tried.
 TEST(OlderDeviceSettingsSecrets, PrefixOnlyFromATrustedFile) {
-    const std::string folder = "/tmp/twold-secrets-" + std::to_string(::getpid());
+    const std::string folder =
+        fs::temp_directory_path().string() + "/twold-secrets-" + std::to_string(::getpid());
     fs::create_directories(folder);
     const std::string path = folder + "/secrets.conf";
     const char* previous = std::getenv("QOR_SECRETS_FILE");

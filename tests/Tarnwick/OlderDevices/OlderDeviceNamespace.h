@@ -115,7 +115,7 @@ public:
         const std::string tag = std::to_string(::getpid());
         host = "twold-h" + tag;
         device = "twold-d" + tag;
-        folder = "/tmp/twold-" + tag;
+        folder = std::filesystem::temp_directory_path().string() + "/twold-" + tag;
         std::filesystem::create_directories(folder);
         m_ready =
             sh("ip netns add " + host) && sh("ip netns add " + device) &&
