@@ -266,6 +266,9 @@ const std::vector<TextEntry>& textTable() {
                            "to be sure which plays."),
          ""},
         {QT_TRANSLATE_NOOP("Plendra", "The device has no show until a write succeeds."), ""},
+        //: Before the list of scene rules a written show lacks, one per line
+        {QT_TRANSLATE_NOOP("Plendra", "The show was written without these scene rules:"),
+         "Before the list of scene rules a written show lacks, one per line"},
         //: Device Type
         {QT_TRANSLATE_NOOP("Plendra", "Device Type"), "Device Type"},
         //: Device Product Name

@@ -113,6 +113,7 @@ void QorStandAloneManager::buildAndWriteShow(const std::string& name,
 
 void QorStandAloneManager::createShow(const std::string& name, int64_t channelCount) {
     m_isFirstScene = true;
+    m_leftOut.clear();
     log("number of steps: " + std::to_string(int64_t(totalShowSteps)));
     if (currentShow) currentShow->deleteShow();
     const uint32_t count =
@@ -195,6 +196,12 @@ std::shared_ptr<Q::Qor_NsaTcaCondition> timeCondition(const Q::Qor_NsaTca& tca, 
 
 }  // namespace
 
+std::shared_ptr<Q::Qor_NsaTca> QorStandAloneManager::newRule(std::string& why) {
+    auto tca = currentShow->addNewTca();
+    if (!tca) why = "the rule could not be made: " + Q::Qor::getLastErrorDescription();
+    return tca;
+}
+
 void QorStandAloneManager::applySceneSettings(
     const std::shared_ptr<Q::Qor_NsaScene>& nsaScene, const NSAScene& scene, const NSAArea& area,
     const std::vector<std::shared_ptr<Q::Qor_NsaScene>>& zoneScenes) {
@@ -202,6 +209,7 @@ void QorStandAloneManager::applySceneSettings(
     std::string why;
     auto skipped = [&](const std::string& what) {
         log("scene " + scene.name + ": " + what + " skipped, " + why);
+        m_leftOut.push_back(scene.name + ": " + what + " (" + why + ")");
         why.clear();
     };
     if (auto loop = SceneRuleBuilder::loopCount(s.loop, &why)) {
@@ -214,22 +222,34 @@ void QorStandAloneManager::applySceneSettings(
         tca->addAction(std::make_shared<Q::Qor_NsaTcaActionStartScene>(*tca, *nsaScene, true));
     };
     if (s.jumpTo) {
+        bool placed = false;
         for (size_t k = 0; k < area.scenes.size() && k < zoneScenes.size(); ++k) {
             if (area.scenes[k]->sceneIndex != *s.jumpTo) continue;
-            auto tca = currentShow->addNewTca();
-            if (!tca) break;
+            placed = true;
+            auto tca = newRule(why);
+            if (!tca) {
+                skipped("jump");
+                break;
+            }
             tca->addTrigger(
                 std::make_shared<Q::Qor_NsaTcaConditionNsaStateIsAboutToStop>(*tca, *nsaScene));
             tca->addAction(
                 std::make_shared<Q::Qor_NsaTcaActionStartScene>(*tca, *zoneScenes[k], true));
             break;
         }
+        // The device cannot start a scene it is not given.
+        if (!placed) {
+            why = "the scene it jumps to is not written";
+            skipped("jump");
+        }
     }
     if (auto port = SceneRuleBuilder::portValue(s.port, &why)) {
-        if (auto tca = currentShow->addNewTca()) {
+        if (auto tca = newRule(why)) {
             tca->addTrigger(std::make_shared<Q::Qor_NsaTcaConditionPortRiseDown>(
                 *tca, *port, 255, isPortMaskAvailable.load()));
             startThis(tca);
+        } else {
+            skipped("port rule");
         }
     } else if (!why.empty()) {
         skipped("port rule");
@@ -240,9 +260,11 @@ void QorStandAloneManager::applySceneSettings(
             skipped("calendar rule");
             continue;
         }
-        if (auto tca = currentShow->addNewTca()) {
+        if (auto tca = newRule(why)) {
             tca->addTrigger(timeCondition(*tca, *rule));
             startThis(tca);
+        } else {
+            skipped("calendar rule");
         }
     }
 }
@@ -382,8 +404,13 @@ void QorStandAloneManager::finish(bool ok, const std::string& reason, bool lostT
     Outcome* outcome = m_outcome.get();
     // The result is told before generation ends, so whoever waits for the end
     // has seen it.
-    if (outcome && ok) {
+    if (outcome && ok && m_leftOut.empty()) {
         outcome->writeResult("Success", "Show was written successfully!");
+    } else if (outcome && ok) {
+        // Written, but not as designed: the rules left out are named, never a plain success.
+        std::string text = localizedText("The show was written without these scene rules:");
+        for (const auto& line : m_leftOut) text += "\n" + line;
+        outcome->writeResult("Warning", text);
     } else if (outcome) {
         // The text stays the one the designer knows; the library's reason follows it.
         outcome->writeResult(

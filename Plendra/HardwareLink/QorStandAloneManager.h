@@ -26,6 +26,7 @@ class Qor_NsaInterface;
 class Qor_NsaScene;
 class Qor_NsaShow;
 class Qor_NsaStep;
+class Qor_NsaTca;
 class Qor_NsaZone;
 }  // namespace Qorvane
 
@@ -120,6 +121,8 @@ private:
     void addArea(const NSAArea& area, double progressIncrement);
     void addScene(const NSAScene& scene, const std::shared_ptr<Qorvane::Qor_NsaZone>& zone,
                   double progressIncrement);
+    // A new rule of the show, or none with the library's reason in `why`.
+    std::shared_ptr<Qorvane::Qor_NsaTca> newRule(std::string& why);
     void applySceneSettings(const std::shared_ptr<Qorvane::Qor_NsaScene>& nsaScene,
                             const NSAScene& scene, const NSAArea& area,
                             const std::vector<std::shared_ptr<Qorvane::Qor_NsaScene>>& zoneScenes);
@@ -145,6 +148,8 @@ private:
     ListenerSlot<Outcome> m_outcome;
     LockedListenerSlot<Progress> m_progressShown;
     bool m_isFirstScene = true;
+    // The scene rules the show being built could not have, each with its reason.
+    std::vector<std::string> m_leftOut;
     std::atomic<double> m_progress{0};
     // The percent sent last (-1: none since the write began).
     std::atomic<int64_t> m_sent{-1};

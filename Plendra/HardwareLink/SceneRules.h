@@ -57,7 +57,7 @@ struct SceneSettings {
 };
 
 // What the rules of one scene are. Values no rule can be made of skip that
-// rule only, with a line saying why.
+// rule only, with a reason the write's alert names.
 class SceneRuleBuilder {
 public:
     // Loop count and stop at end, or nothing for 0 and bad values.

@@ -26,6 +26,7 @@
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
+#include "common/StandAlone/Nsa/Qor_NsaTcaSupport.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"
@@ -263,6 +264,57 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
 // A write that cannot start, built on the generator's thread: once its alert is told, waiting
 // for the write waits for the generation's end too, so a scene tapped after the alert plays on
 // the live clock, not the generation's.
+// A written show that lacks a rule the designer set is no plain success: the alert names each
+// scene rule left out and why, and the rest of the show is on the card.
+TEST_F(ShowWrite, RulesTheShowIsWrittenWithoutAreNamedInTheAlert) {
+    const std::string head = "Warning: The show was written without these scene rules:";
+    StoredTrigger late;
+    late.triggerTime = 25 * 3600000;
+    Qor_NsaTcaSupport& rules = Qor_NsaTcaSupport::get();
+    struct Case {
+        const char* what;
+        SceneSettings settings;
+        bool withoutRules;
+        std::string alert;
+    };
+    const Case cases[] = {
+        {"bad stored values",
+         {.loop = -2, .port = 70000, .jumpTo = std::nullopt, .triggers = {late}},
+         false,
+         head + "\nOpening: loop (negative loop -2)\nOpening: port rule (port out of range "
+                "70000)\nOpening: calendar rule (trigger time out of range)"},
+        {"jump to a scene not written",
+         {.jumpTo = 4, .triggers = {}},
+         false,
+         head + "\nOpening: jump (the scene it jumps to is not written)"},
+        {"no rule made",
+         {.port = 3, .jumpTo = 1, .triggers = {}},
+         true,
+         head + "\nOpening: jump (the rule "},
+    };
+    for (const auto& c : cases) {
+        alerts.clear();
+        auto front = std::make_shared<NSAArea>("Front", 0);
+        front->affectedChannels.assign(kChannels, true);
+        front->scenes = {scene("Opening", 0, 3, c.settings), scene("Sparkle", 1, 2)};
+        if (c.withoutRules) Qor_NsaTcaSupport::install(nullptr);
+        build({front});
+        Qor_NsaTcaSupport::install(&rules);
+        ASSERT_EQ(alerts.size(), 1u) << c.what;
+        EXPECT_EQ(alerts[0].substr(0, c.alert.size()), c.alert) << c.what << ": " << alerts[0];
+        if (c.withoutRules) {
+            EXPECT_NE(alerts[0].find("rules are not available"), std::string::npos) << alerts[0];
+            EXPECT_NE(alerts[0].find("\nOpening: port rule (the rule "), std::string::npos);
+        } else {
+            EXPECT_EQ(alerts[0], c.alert) << c.what;
+        }
+        const std::string summary = decoded();
+        EXPECT_EQ(query(summary, "sorted(v['steps'] for v in s['scenes'].values())"), "[2, 3]\n")
+            << c.what << "\n"
+            << summary;
+    }
+}
+
 TEST_F(ShowWrite, WaitingForAWriteThatCannotStartWaitsForItsGenerationToEnd) {
     alertTakes = std::chrono::milliseconds(50);
     const std::pair<const char*, std::function<void()>> cases[] = {
