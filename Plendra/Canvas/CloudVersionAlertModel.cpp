@@ -29,13 +29,32 @@ bool CloudVersionAlertModel::mayReceiveToken(const std::string& url) const {
     return lower(host) == lower(m_cloudHost);
 }
 
+std::string CloudVersionAlertModel::failureText(const std::string& why) {
+    return "The cloud version of this project could not be taken: " + why +
+           ". The project here is unchanged.";
+}
+
 bool CloudVersionAlertModel::download(const std::string& url, const std::string& secondText,
                                       const std::string& cloudId, Continuation then) {
-    if (!mayReceiveToken(url) || !m_cloud.accessToken || !m_cloud.loadFile) return false;
+    // The designer chose the cloud version: whatever keeps it from them is said.
+    auto failed = [f = m_failed](const std::string& why) {
+        if (f) f(failureText(why));
+    };
+    if (!mayReceiveToken(url) || !m_cloud.accessToken || !m_cloud.loadFile) {
+        failed("its address is not the cloud's");
+        return false;
+    }
     auto parse = m_cloud.parseDownloadedProject;
     m_cloud.loadFile(m_cloud.accessToken(), url,
-                     [parse, secondText, cloudId, then](bool ok, const std::string& text) {
-                         if (parse) parse(ok, text, secondText, cloudId, then);
+                     [parse, secondText, cloudId, then, failed](bool ok, const std::string& text) {
+                         if (!ok) return failed("the download failed");
+                         if (!parse) return failed("it cannot be read here");
+                         parse(ok, text, secondText, cloudId,
+                               [then, failed](bool parsed, const std::string& why) {
+                                   if (!parsed)
+                                       return failed(why.empty() ? "it is not a project" : why);
+                                   if (then) then();
+                               });
                      });
     return true;
 }

@@ -21,9 +21,11 @@ public:
         std::function<void(const std::string& token, const std::string& url,
                            std::function<void(bool, const std::string&)>)>
             loadFile;
-        // Parses the body into the store; runs the continuation only when it succeeded.
+        // Parses the body into the store; `done` gets whether it succeeded and, when not, why
+        // (empty when the parse gave no reason).
         std::function<void(bool ok, const std::string& text, const std::string& secondText,
-                           const std::string& cloudId, Continuation)>
+                           const std::string& cloudId,
+                           std::function<void(bool parsed, const std::string& why)> done)>
             parseDownloadedProject;
         // The current project's cloud identity, cleared with nullopt.
         std::function<void(std::optional<std::string>)> setCurrentOrbuid;
@@ -32,12 +34,19 @@ public:
     };
 
     using OpenProject = std::function<void(const std::string& cloudId)>;
+    // Shows the designer why the cloud version was not taken (the local project is as it was).
+    using Failed = std::function<void(const std::string& message)>;
     // The cloud host the token may go to; empty sends nothing anywhere. The downloaded
     // project opens through `openProjectWithOrbuid` (the canvas showing it).
-    CloudVersionAlertModel(std::string cloudHost, Cloud cloud, OpenProject openProjectWithOrbuid)
+    CloudVersionAlertModel(std::string cloudHost, Cloud cloud, OpenProject openProjectWithOrbuid,
+                           Failed failed = {})
         : m_cloudHost(std::move(cloudHost)),
           m_cloud(std::move(cloud)),
-          m_openProjectWithOrbuid(std::move(openProjectWithOrbuid)) {}
+          m_openProjectWithOrbuid(std::move(openProjectWithOrbuid)),
+          m_failed(std::move(failed)) {}
+
+    // The text `failed` is given, with the reason.
+    static std::string failureText(const std::string& why);
 
     bool discardLocalChanges(const std::string& url, const std::string& secondText,
                              const std::string& cloudId);
@@ -50,6 +59,7 @@ private:
     const std::string m_cloudHost;
     const Cloud m_cloud;
     const OpenProject m_openProjectWithOrbuid;
+    const Failed m_failed;
 
     bool download(const std::string& url, const std::string& secondText, const std::string& cloudId,
                   Continuation then);

@@ -112,8 +112,14 @@ QString tint(bool on) {
 FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Links links,
                                                              QWidget* parent)
     : QWidget(parent),
-      cloudVersion{links.cloudHost, links.cloud,
-                   [this](const std::string& cloudId) { openProjectWithOrbuid(cloudId); }},
+      cloudVersion{
+          links.cloudHost, links.cloud,
+          [this](const std::string& cloudId) { openProjectWithOrbuid(cloudId); },
+          [self = QPointer<FixtureArrangerViewController>(this)](const std::string& message) {
+              if (self)
+                  AlertHelper::show(self, text("Warning"), QString::fromStdString(message),
+                                    text("Ok"));
+          }},
       m_shared(shared),
       m_links(std::move(links)),
       m_canvasLink(shared.viewModel.attach(static_cast<CurrentCanvas&>(*this))),

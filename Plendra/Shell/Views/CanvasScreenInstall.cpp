@@ -56,9 +56,14 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
         .parseDownloadedProject =
             [&cloud, &pm](bool ok, const std::string& text, const std::string& name,
                           const std::string& uid, auto then) {
-                cloud.parseDownloadedProject(ok, text, pm.now(), name, uid, [then](bool parsed) {
-                    if (parsed && then) then();
-                });
+                cloud.parseDownloadedProject(
+                    ok, text, pm.now(), name, uid, [&cloud, name, then](bool parsed) {
+                        const auto error = cloud.loadProjectError.find(name);
+                        if (then)
+                            then(parsed, parsed || error == cloud.loadProjectError.end()
+                                             ? std::string()
+                                             : error->second);
+                    });
             },
         .setCurrentOrbuid =
             [&pm](std::optional<std::string> uid) {

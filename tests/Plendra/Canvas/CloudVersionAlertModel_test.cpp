@@ -11,6 +11,8 @@ struct CloudFake {
     std::vector<std::string> sentTo;
     bool downloadOk = true;
     bool parseOk = true;
+    std::string parseError;
+    std::vector<std::string> told;
     std::optional<std::string> orbuid = "cloud-1";
     std::vector<std::string> events;
 
@@ -24,9 +26,7 @@ struct CloudFake {
                 },
             .parseDownloadedProject =
                 [this](bool ok, const std::string&, const std::string&, const std::string&,
-                       auto then) {
-                    if (ok && parseOk) then();
-                },
+                       auto done) { done(ok && parseOk, parseOk ? "" : parseError); },
             .setCurrentOrbuid = [this](auto id) { orbuid = id; },
             .renameProjectWithOrbuid =
                 [this](const std::string& id) { events.push_back("rename " + id); },
@@ -36,7 +36,8 @@ struct CloudFake {
     // A model over this fake, on the cloud host.
     CloudVersionAlertModel model(std::string host = "cloud.example.test") {
         return {std::move(host), cloud(),
-                [this](const std::string& id) { events.push_back("open " + id); }};
+                [this](const std::string& id) { events.push_back("open " + id); },
+                [this](const std::string& message) { told.push_back(message); }};
     }
 };
 
@@ -88,6 +89,47 @@ TEST(CloudVersionAlertModel, DuplicateLetsGoOfTheCloudIdentityOnlyAfterAGoodDown
     m.discardLocalChanges("https://cloud.example.test/f", "2", "cloud-1");
     EXPECT_EQ(fake.events, (std::vector<std::string>{"open cloud-1"}));
     EXPECT_EQ(fake.orbuid, "cloud-1");
+}
+
+// The designer chose the cloud version: when it is not taken, for either answer, they are told
+// why, once, and the local project is left as it was.
+TEST(CloudVersionAlertModel, ACloudVersionNotTakenIsTold) {
+    struct Case {
+        const char* what;
+        const char* url;
+        bool downloadOk, parseOk;
+        std::string parseError, why;
+    };
+    const Case cases[] = {
+        {"address off the host", "https://evil.test/f", true, true, "",
+         "its address is not the cloud's"},
+        {"download failed", "https://cloud.example.test/f", false, true, "", "the download failed"},
+        {"parse failed with its reason", "https://cloud.example.test/f", true, false,
+         "The file is too large", "The file is too large"},
+        {"parse failed without one", "https://cloud.example.test/f", true, false, "",
+         "it is not a project"},
+    };
+    for (const auto& c : cases) {
+        for (bool discard : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (discard ? ", discard" : ", duplicate"));
+            CloudFake fake;
+            fake.downloadOk = c.downloadOk;
+            fake.parseOk = c.parseOk;
+            fake.parseError = c.parseError;
+            CloudVersionAlertModel m = fake.model();
+            if (discard)
+                m.discardLocalChanges(c.url, "2", "cloud-1");
+            else
+                m.duplicateLocalProject(c.url, "2", "cloud-1");
+            EXPECT_EQ(fake.told,
+                      std::vector<std::string>{CloudVersionAlertModel::failureText(c.why)});
+            EXPECT_TRUE(fake.events.empty());
+            EXPECT_EQ(fake.orbuid, "cloud-1");
+        }
+    }
+    CloudFake fake;
+    fake.model().discardLocalChanges("https://cloud.example.test/f", "2", "cloud-1");
+    EXPECT_TRUE(fake.told.empty());
 }
 
 }  // namespace

@@ -395,6 +395,14 @@ TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     duplicate->click();
     EXPECT_EQ(loaded, std::vector<std::string>{"https://cloud.example.test/f/1"});
     EXPECT_EQ(orbuid, "local");
+    // The failed download is told in a warning over the canvas.
+    QMessageBox* told = nullptr;
+    for (auto* b : screen->findChildren<QMessageBox*>())
+        if (b != box && b->text() == QStringLiteral("Warning")) told = b;
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->informativeText(),
+              QStringLiteral("The cloud version of this project could not be taken: the download "
+                             "failed. The project here is unchanged."));
 }
 
 }  // namespace
