@@ -428,7 +428,7 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
                                             Then then) {
     if (!mayDownload(url) || !cloud.loadFile) {
         say("Refused download address for " + name);
-        parseDownloadedProject(false, {}, cloudDate, name, uid, std::move(then));
+        downloadFailed(name, "The file's address is not on the cloud", std::move(then));
         return;
     }
     cloud.loadFile(token(), url,
@@ -468,13 +468,11 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
         if (then) then(ok);
         reloadProjectList(numberFileLoaded == numberFile);
     };
-    // A failed download still counts, so the listing can finish. A file without a uid would
-    // replace the kept projects, whose orbuid is the empty text.
+    // A file without a uid would replace the kept projects, whose orbuid is the empty text.
     if (!success || uid.empty()) {
-        say("Error loading file : " + name);
-        ++numberFileLoaded;
-        if (then) then(false);
-        reloadProjectList(numberFileLoaded == numberFile);
+        downloadFailed(
+            name, success ? "The file has no cloud identifier" : "The file could not be downloaded",
+            std::move(then));
         return;
     }
     if (text.size() > kMaxDownloadBytes) {
@@ -487,6 +485,17 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
         return;
     }
     documents->parseProject(text, cloudDate, name, uid, finish);
+}
+
+// A failed download still counts, so the listing can finish; the designer is told it with the
+// listing's other errors, or the cloud project would be missing here unsaid.
+void TessaroWayfernProjectManager::downloadFailed(const std::string& name, const std::string& why,
+                                                  Then then) {
+    say("Error loading file : " + name);
+    loadProjectError[name] = why;
+    ++numberFileLoaded;
+    if (then) then(false);
+    reloadProjectList(numberFileLoaded == numberFile);
 }
 
 void TessaroWayfernProjectManager::logCloudDeleteResult(bool success) {

@@ -159,6 +159,7 @@ private:
     void saveLinks() const;
     void download(const std::string& url, double cloudDate, const std::string& name,
                   const std::string& uid, Then then);
+    void downloadFailed(const std::string& name, const std::string& why, Then then);
     TessaroProject* projectWithOrbuid(const std::string& uid) const;
     bool stillListed(const TessaroProject* project) const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "ScriptedCloud.h"
 #include "Store/StoreEntities.h"
@@ -92,6 +93,8 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
         std::vector<std::string> unlinked;
         std::vector<bool> reloads;
         const char* fetched = nullptr;
+        // The listing's errors the list screen shows, by file name.
+        std::map<std::string, std::string> errors = {};
     };
     const std::string other = "https://10.0.0.9/content/c";
     const std::vector<std::string> everyLinked = {"Newer", "Older", "Same", "Undated"};
@@ -165,12 +168,16 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
                        {"type", {{"typeName", "tessaro_project"}}}}}),
          "",
          everyLinked,
-         {true, true}},
-        {"a failed download is counted",
+         {true, true},
+         nullptr,
+         {{"Fresh", "The file's address is not on the cloud"}}},
+        {"a failed download is counted and told",
          json::array({ScriptedCloud::record("gone", "Gone", kCloudText)}),
          "load",
          everyLinked,
-         {true, true}},
+         {true, true},
+         nullptr,
+         {{"Gone", "The file could not be downloaded"}}},
         {"a bad date counts as now: the cloud copy is fetched",
          json::array({ScriptedCloud::record("d", "Older", "yesterday")}),
          "load",
@@ -202,6 +209,7 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
         EXPECT_EQ(unlinked(), c.unlinked);
         EXPECT_EQ(fresh.keptProjects.size(), c.unlinked.size());
         EXPECT_EQ(reloads, c.reloads);
+        EXPECT_EQ(fresh.loadProjectError, c.errors);
     }
 }
 
