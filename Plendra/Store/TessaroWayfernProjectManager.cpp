@@ -502,10 +502,22 @@ void TessaroWayfernProjectManager::logCloudDeleteResult(bool success) {
     say(success ? "Delete File Success !!" : "Delete File Echec !");
 }
 
+std::string TessaroWayfernProjectManager::cloudDeleteFailure(const std::string& name) {
+    return "The cloud copy of the project \"" + name +
+           "\" could not be deleted: the project comes back with the next sync, and can be "
+           "deleted again then.";
+}
+
 void TessaroWayfernProjectManager::deleteCloudFile(const TessaroProject& project) {
     auto orbuid = project.orbuid();
     if (!orbuid || orbuid->empty() || !cloud.deleteFile) return;
-    cloud.deleteFile(token(), *orbuid, true, [this](bool ok) { logCloudDeleteResult(ok); });
+    const std::string name = project.name().value_or("");
+    cloud.deleteFile(token(), *orbuid, true, [this, name](bool ok) {
+        logCloudDeleteResult(ok);
+        // Left in the cloud, the project deleted here comes back with the next listing.
+        if (auto* list = m_projectLists.get(); !ok && list)
+            list->showErrorNimbrelMessage(cloudDeleteFailure(name));
+    });
 }
 
 bool TessaroWayfernProjectManager::isLinked(const std::string& uid) {

@@ -117,8 +117,10 @@ public:
     void parseDownloadedProject(bool success, const std::string& text, double cloudDate,
                                 const std::string& name, const std::string& uid, Then then);
     void logCloudDeleteResult(bool success);
-    // Asks the cloud to delete the project's file for good; nothing without an orbuid.
+    // Asks the cloud to delete the project's file for good; nothing without an orbuid. A refusal
+    // is shown on the project list.
     void deleteCloudFile(const TessaroProject& project);
+    static std::string cloudDeleteFailure(const std::string& name);
 
     // "updatedDate" as the cloud writes it; none when it does not parse.
     static std::optional<double> parseCloudDate(const std::string& text);

@@ -27,7 +27,7 @@ struct ScriptedCloud {
         return {std::move(op),   std::move(token), std::move(uid),
                 std::move(name), std::move(data),  withData};
     }
-    bool uploadOk = true, updateOk = true, infoOk = true, listOk = true;
+    bool uploadOk = true, updateOk = true, infoOk = true, listOk = true, deleteOk = true;
     std::string nextUid = "uid-new";  // numbered by upload
     std::string answerUid;            // when set, every upload is answered with it
     std::string updatedDate = "2026-03-04 05:06:07 +0000";
@@ -86,7 +86,7 @@ struct ScriptedCloud {
         };
         c.deleteFile = [this](auto token, auto uid, bool permanently, auto done) {
             calls.push_back(call("delete", token, uid, permanently ? "permanently" : ""));
-            done(true);
+            done(deleteOk);
         };
         c.getInfoFile = [this](auto token, auto uid, auto done) {
             calls.push_back(call("info", token, uid));

@@ -32,7 +32,8 @@ protected:
     std::vector<std::string> logLines;
     ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration link{m.attach(*this)};
 
-    void showErrorNimbrelMessage(const std::string&) override {}
+    void showErrorNimbrelMessage(const std::string& message) override { shown.push_back(message); }
+    std::vector<std::string> shown;
     void reloadProjectList(bool c) override { reloads.push_back(c); }
     void updatesSynchronisationInfoForProject(const std::string& u, bool s) override {
         syncReports.push_back({u, s});
@@ -534,6 +535,20 @@ TEST_F(CloudProjectsTest, DeletingACloudFileIsPermanentAndLogged) {
     EXPECT_EQ(sc.calls[0].uid, "a");
     EXPECT_EQ(sc.calls[0].name, "permanently");
     EXPECT_EQ(logLines.back(), "Delete File Success !!");
+    EXPECT_TRUE(shown.empty());
+}
+
+// A cloud copy left in place brings the deleted project back with the next listing: the list
+// screen says so.
+TEST_F(CloudProjectsTest, ACloudFileTheCloudWouldNotDeleteIsTold) {
+    auto* p = project("Hall", kCloudDate, "a");
+    sc.deleteOk = false;
+    m.deleteCloudFile(*p);
+    pm.deleteProject(0);
+    EXPECT_EQ(logLines.back(), "Delete File Echec !");
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "The cloud copy of the project \"Hall\" could not be deleted: the project "
+                         "comes back with the next sync, and can be deleted again then."});
 }
 
 }  // namespace
