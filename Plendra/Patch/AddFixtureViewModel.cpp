@@ -297,11 +297,20 @@ void AddFixtureViewModel::addFixtures() {
     bool patched = currentPatching != text("Don't Patch");
     int64_t n = count(currentNoOfFixtures);
     int64_t rows = count(currentHeight, 1), columns = count(currentWidth, 1);
+    int64_t dropped = 0;
     for (int64_t i = 0; i < n; ++i)
-        m_manager.createFixture(
+        dropped += !m_manager.createFixture(
             currentFixtureType, customFixture ? AddFixtureType::CUSTOM : addFixtureType, rows,
             columns, patched, int64_t(currentFixtureType.size()), n - 1, i, true);
+    // The screen closes as after any add: the designer would count the fixtures to notice.
+    if (auto* l = listener(); l && dropped > 0) l->showAlert(notAddedText(dropped, n));
     if (auto finished = std::exchange(m_finishedAddingFixtures, nullptr)) finished();
+}
+
+std::string AddFixtureViewModel::notAddedText(int64_t dropped, int64_t asked) {
+    return std::to_string(dropped) + " of " + std::to_string(asked) +
+           " fixtures could not be added: the canvas could not make them from their fixture "
+           "library.";
 }
 
 }  // namespace Plendra

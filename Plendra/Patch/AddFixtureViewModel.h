@@ -107,7 +107,9 @@ public:
     // after a new type's file has been stored and loaded; not when the add is refused or its
     // file cannot be stored. A later add replaces a waiting one.
     void startAddingFixtures(std::function<void()> finishedAddingFixtures);
+    // Fixtures the canvas could not make are not kept: the screen is told how many.
     void addFixtures();
+    static std::string notAddedText(int64_t dropped, int64_t asked);
     // The fixture library grew: a waiting add goes on once its own type is loaded.
     void libraryAdded() override;
     // A waiting add whose file could not be read ends, told.

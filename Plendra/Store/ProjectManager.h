@@ -186,7 +186,8 @@ public:
     int64_t patchStartAddress = 0;
     void makeRGBChannels();
     void addChannel(CHANNEL_TYPE type);
-    void createFixture(const std::vector<CHANNEL_TYPE>& channelTypes, AddFixtureType kind,
+    // False when the fixture was not kept: the canvas could not draw it.
+    bool createFixture(const std::vector<CHANNEL_TYPE>& channelTypes, AddFixtureType kind,
                        int64_t rows, int64_t columns, bool patching, int64_t channelCount,
                        int64_t lastIndex, int64_t index, bool flag);
     void assignPatchAddress(int64_t channelCount, int64_t rows, int64_t columns,

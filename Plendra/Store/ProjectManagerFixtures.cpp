@@ -62,7 +62,7 @@ void ProjectManager::addChannel(CHANNEL_TYPE type) {
         makeChannelOfType(context(), type, static_cast<int16_t>(fixtureChannels.size() + 1)));
 }
 
-void ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes,
+bool ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes,
                                    AddFixtureType kind, int64_t rows, int64_t columns,
                                    bool patching, int64_t channelCount, int64_t lastIndex,
                                    int64_t index, bool flag) {
@@ -93,11 +93,12 @@ void ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes
         context().deleteObject(fixture);
         fixtureChannels.clear();
         saveContext();
-        return;
+        return false;
     }
     saveContext();
     // Looked up again: the save may have told the canvas to go.
     if ((views = m_fixtureViewMaker.get())) views->showFixtureProperties();
+    return true;
 }
 
 // The free-slot table is made for the new block itself: every slot of every

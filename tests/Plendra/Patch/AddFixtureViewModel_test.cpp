@@ -250,6 +250,27 @@ TEST_F(AddFixtureTest, NoRoomAddsNothingUntilTheBlockFits) {
     EXPECT_EQ(pm.patchStartAddress, 1000);
 }
 
+// A fixture the canvas cannot make is not kept, and the screen says how many of the add were
+// left out; the add still ends.
+TEST_F(AddFixtureTest, FixturesTheCanvasCannotMakeAreTold) {
+    Screen screen(model);
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::NUMBER_OF_FIXTURES, 2);
+    int finished = 0;
+    views->make = [&](TessaroFixture*, int64_t, int64_t i, bool) { views->drawn = i != 1; };
+    model.startAddingFixtures([&] { ++finished; });
+    EXPECT_EQ(screen.alerts,
+              std::vector<std::string>{"1 of 3 fixtures could not be added: the canvas could not "
+                                       "make them from their fixture library."});
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), "2\n");
+    screen.alerts.clear();
+    views->drawn = true;
+    views->make = nullptr;
+    model.startAddingFixtures(nullptr);
+    EXPECT_TRUE(screen.alerts.empty());
+}
+
 TEST_F(AddFixtureTest, ANewTypeIsWrittenAndAddedOnlyOnItsOwnLoad) {
     choose(AddFixtureType::CUSTOM, {C::RED, C::GREEN, C::BLUE, C::AMBER, C::COLD_WHITE});
     int finished = 0;
