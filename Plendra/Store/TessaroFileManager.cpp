@@ -347,7 +347,10 @@ Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(
     std::shared_ptr<Tarnwick::FYXLibrary> library) {
     if (!library) library = std::make_shared<Tarnwick::FYXLibrary>();
     int32_t address = int32_t(fixture.address()) + addressOffset;
-    if (address == -1 || address < 0) return nullptr;
+    // An unpatched fixture sends nothing: one left without an address (the patch was full when
+    // it was added) is still made, its cells from the first slot.
+    if (fixture.address() < 0 && !fixture.patching()) address = addressOffset;
+    if (address < 0) return nullptr;
     // An address below its stored universe's first slot counts within that
     // universe (from 1), as a project addressed per universe keeps it.
     const int32_t universeStart = std::max(0, int32_t(fixture.universe()) - 1) * 512;

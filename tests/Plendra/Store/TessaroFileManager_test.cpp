@@ -296,6 +296,16 @@ TEST(TessaroFileManager, StoredFixturesBecomeLibraryFixturesAtTheirUniverseSlot)
     }
     stored->setAddress(-1);
     EXPECT_FALSE(manager->makeLibraryFixture(*stored, 0));
+    // Not patched, it sends nothing and needs no address: one added when the patch had no room
+    // left is made all the same (the canvas would otherwise drop it), each cell at its offset.
+    stored->setPatching(false);
+    for (int16_t offset : {0, 4}) {
+        auto fixture = manager->makeLibraryFixture(*stored, offset);
+        ASSERT_TRUE(fixture) << offset;
+        EXPECT_FALSE(fixture->getPatched());
+        EXPECT_EQ(fixture->getAddress(), offset);
+        fixture->deleteFixture();
+    }
 }
 
 // A default that a full disk stops is not installed at all, so the next start (or the retry of
