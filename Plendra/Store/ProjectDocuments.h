@@ -21,9 +21,9 @@ public:
 
     virtual ~ProjectDocuments() = default;
     virtual std::optional<std::string> generateProjectXML(TessaroProject& project) = 0;
-    // Null when the document is refused.
+    // Null when the document is refused, with why in `why`.
     virtual TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
-                                                 double date) = 0;
+                                                 double date, std::string* why) = 0;
     // A downloaded document into the store, in place of the local project of the same uid;
     // told when it is read (or refused).
     virtual void parseProject(const std::string& xml, double date, const std::string& name,

@@ -130,7 +130,11 @@ ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProje
 void ProjectListViewModel::duplicateProject(TessaroProject* project) {
     auto position = positionOf(project);
     if (!position) return;
-    m_projects.copyProject(*position);
+    std::string why;
+    // The list would show no copy and say nothing: the designer is told why.
+    if (!m_projects.copyProject(*position, &why) && m_screen.showWarning)
+        m_screen.showWarning("The project \"" + project->name().value_or("") +
+                             "\" could not be duplicated: " + why + ".");
     if (m_screen.reloadData) m_screen.reloadData();
 }
 

@@ -49,6 +49,8 @@ public:
         Required<std::function<void()>> stopTimer;
         Required<std::function<bool()>> timerRunning;
         Required<std::function<void()>> showLocalNetworkAlert;
+        // A warning alert with this text.
+        Required<std::function<void(const std::string& text)>> showWarning;
     };
     // Everything the model works with besides the two stores; a callback given as nullptr
     // is skipped.

@@ -214,19 +214,26 @@ void ProjectManager::deleteProject(size_t index) {
     saveContext();
 }
 
-void ProjectManager::copyProject(size_t index) {
+bool ProjectManager::copyProject(size_t index, std::string* why) {
     auto order = projectsInOrder();
     auto* documents = m_projectDocuments.get();
-    if (index >= order.size() || !documents) return;
+    auto refuse = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (index >= order.size()) return refuse("it is not listed");
+    if (!documents) return refuse("no project documents can be made");
     auto* source = order[index];
     auto xml = documents->generateProjectXML(*source);
-    if (!xml) return;
+    if (!xml) return refuse("its document could not be made");
+    std::string reason;
     auto* copy = documents->createProjectFromXML(
-        *xml, uniqueProjectName(source->name().value_or("")), now());
-    if (!copy) return;
+        *xml, uniqueProjectName(source->name().value_or("")), now(), &reason);
+    if (!copy) return refuse(reason.empty() ? "its document cannot be read back" : reason);
     copy->setProjectImage(source->projectImage());
     saveContext();
     tessaroProjects.push_back(copy);
+    return true;
 }
 
 // Areas and scenes.

@@ -153,7 +153,8 @@ public:
     bool projectNameExists(const std::string& name) const;
     std::string uniqueProjectName(const std::string& name) const;
     void deleteProject(size_t index);
-    void copyProject(size_t index);
+    // False when no copy was made, with why in `why`.
+    bool copyProject(size_t index, std::string* why = nullptr);
     std::vector<TessaroProject*> projectsInOrder() const;
 
     // Areas and scenes.

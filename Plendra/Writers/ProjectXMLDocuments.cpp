@@ -19,11 +19,19 @@ std::optional<std::string> ProjectXMLDocuments::generateProjectXML(TessaroProjec
 }
 
 TessaroProject* ProjectXMLDocuments::createProjectFromXML(const std::string& xml,
-                                                          const std::string& name, double date) {
-    auto document = Tarnwick::XMLParserExecutor::parse(xml, ProjectDocumentLimits::text());
-    if (!document) return nullptr;
+                                                          const std::string& name, double date,
+                                                          std::string* why) {
+    std::string over;
+    auto document = Tarnwick::XMLParserExecutor::parse(xml, ProjectDocumentLimits::text(), &over);
+    if (!document) {
+        if (why) *why = over.empty() ? "its document cannot be read back" : projectTooLarge(over);
+        return nullptr;
+    }
     auto reader = std::make_shared<XMLUtils>(m_manager, m_files);
-    return reader->createProject(document->document_element(), name, date, std::nullopt);
+    auto* project = reader->createProject(document->document_element(), name, date, std::nullopt);
+    if (!project && why)
+        *why = reader->refusal().empty() ? "its document cannot be read back" : reader->refusal();
+    return project;
 }
 
 void ProjectXMLDocuments::parseProject(const std::string& xml, double date, const std::string& name,

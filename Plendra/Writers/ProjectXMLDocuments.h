@@ -19,7 +19,7 @@ public:
 
     std::optional<std::string> generateProjectXML(TessaroProject& project) override;
     TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
-                                         double date) override;
+                                         double date, std::string* why) override;
     void parseProject(const std::string& xml, double date, const std::string& name,
                       const std::string& uid, Parsed done) override;
     Format formatOf(const std::string& xml) override;

@@ -69,6 +69,10 @@ private:
     std::shared_ptr<TessaroFileManager> m_files;
     // Why the last document was refused, when it was too large.
     std::string m_refusal;
+
+public:
+    // Why the last project was refused, when the reader knows.
+    const std::string& refusal() const { return m_refusal; }
 };
 
 }  // namespace Plendra

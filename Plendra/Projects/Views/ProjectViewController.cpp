@@ -215,6 +215,12 @@ ProjectListViewModel::Links ProjectViewController::listLinks(
                 .timerRunning = [this] { return refreshTimer && refreshTimer->isActive(); },
                 .showLocalNetworkAlert =
                     [this] { AlertHelper::showLocalNetworkAlert(alertParent()); },
+                .showWarning =
+                    [this](const std::string& text) {
+                        StoreAlerts::show(alertParent(), StoreAlerts::text("Warning"),
+                                          QString::fromStdString(text),
+                                          {{"OK", QMessageBox::AcceptRole, {}}});
+                    },
             },
         .librariesLoading = [] { return fyxLoadingInProgress.load(); },
         .prepareCanvas =

@@ -26,7 +26,7 @@ protected:
     std::vector<bool> refreshing;
     std::vector<std::pair<size_t, bool>> cardUpdates;
     std::vector<size_t> opened;
-    std::vector<std::string> keptNotices;
+    std::vector<std::string> keptNotices, warnings;
     ProjectListViewModel list{
         pm,
         cloud,
@@ -48,7 +48,8 @@ protected:
              .startTimer = [this] { timer = true, ++timersStarted; },
              .stopTimer = [this] { timer = false; },
              .timerRunning = [this] { return timer; },
-             .showLocalNetworkAlert = nullptr},
+             .showLocalNetworkAlert = nullptr,
+             .showWarning = [this](const std::string& text) { warnings.push_back(text); }},
          .librariesLoading = [this] { return loading; },
          .prepareCanvas = nullptr,
          .localNetworkAvailable = nullptr}};
@@ -206,6 +207,24 @@ TEST_F(ProjectListTest, DuplicateIsNewestAndNotInTheCloud) {
     EXPECT_FALSE(copy->orbuid());
     EXPECT_EQ(copy->name(), "Hall.1");
     EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(warnings.empty());
+}
+
+// A duplicate that cannot be made is no silence: the list shows the one project and says why.
+TEST_F(ProjectListTest, ADuplicateThatCannotBeMadeIsTold) {
+    auto* p = project("Hall", kDate, "h");
+    StoreTest::DocumentsStandIn documents{pm};
+    documents.generate = [](TessaroProject&) { return std::string("doc"); };
+    documents.refusal = "The project is too large: more than 131072 fixture cells";
+    list.duplicateProject(p);
+    documents.generate = [](TessaroProject&) { return std::nullopt; };
+    list.duplicateProject(p);
+    EXPECT_EQ(list.count(), 1u);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "The project \"Hall\" could not be duplicated: The project is too "
+                            "large: more than 131072 fixture cells.",
+                            "The project \"Hall\" could not be duplicated: its document could "
+                            "not be made."}));
 }
 
 TEST_F(ProjectListTest, SigningInUploadsTheUnlinkedProjectsBeforeTheListing) {

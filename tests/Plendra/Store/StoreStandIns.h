@@ -52,9 +52,12 @@ struct DocumentsStandIn : Plendra::ProjectDocuments {
         return generate ? generate(project) : std::nullopt;
     }
     Plendra::TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
-                                                  double date) override {
-        return create ? create(xml, name, date) : nullptr;
+                                                  double date, std::string* why) override {
+        auto* project = create ? create(xml, name, date) : nullptr;
+        if (!project && why) *why = refusal;
+        return project;
     }
+    std::string refusal = "refused";
     void parseProject(const std::string& xml, double date, const std::string& name,
                       const std::string& uid, Parsed done) override {
         if (parse)

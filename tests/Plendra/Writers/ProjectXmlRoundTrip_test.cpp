@@ -4,6 +4,7 @@
 
 #include "ProjectSamples.h"
 #include "ReaderTestSupport.h"
+#include "Writers/ProjectImport.h"
 #include "Writers/ProjectXMLDocuments.h"
 #include "Writers/ProjectXMLGenerator.h"
 #include "Writers/XMLGenerator.h"
@@ -83,6 +84,21 @@ TEST_F(ProjectXmlRoundTrip, DuplicationThroughTheManager) {
     auto b = ProjectXMLGenerator::generateProjectXML(*copy, pm);
     EXPECT_EQ(canonical(a.node), canonical(b.node));
     EXPECT_TRUE(waitForLoads(3));
+    // A document the reader refuses says why, for the list to tell.
+    std::string why;
+    EXPECT_FALSE(documents.createProjectFromXML("<broken", "B", 1, &why));
+    EXPECT_EQ(why, "its document cannot be read back");
+    const std::string name(ProjectDocumentLimits::attributeBytes + 1, 'n');
+    EXPECT_FALSE(documents.createProjectFromXML(
+        "<TOVFILE VERSION=\"2\"><PATCHES/><ORBTLZONES NAME=\"" + name + "\"/></TOVFILE>", "B", 1,
+        &why));
+    EXPECT_EQ(why, projectTooLarge("more than 131072 bytes in one attribute"));
+    std::string many;
+    for (size_t i = 0; i <= ProjectDocumentLimits::fixtures; ++i)
+        many += fixture("f" + std::to_string(i));
+    EXPECT_FALSE(documents.createProjectFromXML(document(patch(rgbLibrary(), many), zone("")), "B",
+                                                1, &why));
+    EXPECT_EQ(why, projectTooLarge("more than 4096 fixtures"));
 }
 
 // Only a plain number above this reader's version is a newer format; anything else it does not
