@@ -81,7 +81,7 @@ bool NSADataCreator::startGeneration() {
     showData.sortNSAAreas();
     std::erase_if(showData.showAreas, [](const auto& a) { return !a || a->scenes.empty(); });
     if (showData.showAreas.empty()) {
-        fail("nothing to generate");
+        fail("No scene is marked to be written");
         return false;
     }
     startArea();
@@ -151,7 +151,8 @@ void NSADataCreator::checkLoaded(std::chrono::steady_clock::time_point deadline)
         return;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-        fail("scene " + m_currentShowScene->name + " did not load");
+        fail("The scene \"" + m_currentShowScene->name +
+             "\" could not be prepared: its effects did not load in time");
         return;
     }
     m_loadRetry = std::make_unique<Platform::DispatchTimer>(
@@ -237,7 +238,7 @@ void NSADataCreator::advanceToNextArea() {
 
 void NSADataCreator::fail(const std::string& why) {
     log("show data generation failed: " + why);
-    m_writer.abandon();
+    m_writer.abandon(why);
 }
 
 void NSADataCreator::endGeneration() {

@@ -65,7 +65,7 @@ void QorStandAloneManager::buildSettingChannelArray(const std::vector<TessaroFix
 
 void QorStandAloneManager::log(const std::string& line) const { linkLog(logSink, line); }
 
-void QorStandAloneManager::abandon() { finish(false); }
+void QorStandAloneManager::abandon(const std::string& why) { finish(false, why); }
 
 void QorStandAloneManager::waitForWrite() {
     m_writeQueue->sync([] {});

@@ -82,9 +82,9 @@ public:
     // on the writer's own thread.
     void buildAndWriteShow(const std::string& name, const std::vector<NSAArea::Ref>& areas,
                            int64_t channelCount, double progressIncrement);
-    // Ends an attempt that never reached the device: the failure alert,
-    // progress 100, generation ended.
-    void abandon();
+    // Ends an attempt that never reached the device: the failure alert (saying `why` when
+    // given), progress 100, generation ended.
+    void abandon(const std::string& why = std::string());
     // The answer to askEraseFirst: the write goes on, erasing the previous show first, or
     // ends with the card untouched (no alert). Only the first answer counts.
     void answerEraseFirst(bool write);

@@ -216,14 +216,18 @@ TEST_F(Generation, AScenesLayersWithoutFixturesLoadAtOnceAndOnesThatNeverLoadFai
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(run());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(alerts, std::vector<std::string>{"Warning: Writing show has failed"});
+    // The alert names the scene: the designer can find the one that holds the write up.
+    EXPECT_EQ(alerts, std::vector<std::string>{"Warning: Writing show has failed\nThe scene \"S0\" "
+                                               "could not be prepared: its effects did not load "
+                                               "in time"});
     EXPECT_FALSE(creator->generatingNSAData());
 
     // Nothing marked: refused at once.
     ended = false;
     alerts.clear();
     EXPECT_FALSE(run());
-    EXPECT_EQ(alerts, std::vector<std::string>{"Warning: Writing show has failed"});
+    EXPECT_EQ(alerts, std::vector<std::string>{
+                          "Warning: Writing show has failed\nNo scene is marked to be written"});
 }
 
 }  // namespace
