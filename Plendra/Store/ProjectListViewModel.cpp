@@ -35,7 +35,11 @@ ProjectListViewModel::ProjectListViewModel(ProjectManager& projects,
       m_localNetworkAvailable(links.localNetworkAvailable.value()) {}
 
 void ProjectListViewModel::load() {
-    m_projects.fetchProjects();
+    std::string why;
+    // An empty list would read as projects gone: the designer is told the store did not answer.
+    if (!m_projects.fetchProjects(&why) && m_screen.showWarning)
+        m_screen.showWarning("The projects could not be read from the store (" + why +
+                             "). The store file is kept as it is.");
     m_projects.loadFavoriteLayers();
 }
 

@@ -119,13 +119,15 @@ void ProjectManager::loadSceneLayers() const {
     if (auto* rows = m_layerRows.get()) rows->loadSceneLayers();
 }
 
-void ProjectManager::fetchProjects() {
+bool ProjectManager::fetchProjects(std::string* why) {
     auto all = context().fetchAll<TessaroProject>();
     if (!all) {
         std::cout << "Fetching Failed" << std::endl;
-        return;
+        if (why) *why = context().lastError();
+        return false;
     }
     tessaroProjects = std::move(*all);
+    return true;
 }
 
 void ProjectManager::loadFavoriteLayers() {

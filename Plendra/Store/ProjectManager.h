@@ -146,7 +146,8 @@ public:
     int64_t projectPosition = 0;
     int64_t areaColorCount = 0;
 
-    void fetchProjects();
+    // False when the store could not list them (the list kept as it was), with why in `why`.
+    bool fetchProjects(std::string* why = nullptr);
     void loadFavoriteLayers();
     void createProject(const std::string& name);
     void openSelectedProject();

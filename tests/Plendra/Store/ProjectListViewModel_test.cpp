@@ -210,6 +210,20 @@ TEST_F(ProjectListTest, DuplicateIsNewestAndNotInTheCloud) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// A store that cannot list its projects (another program changed the file under this one) is
+// told: an empty list alone would read as every project gone.
+TEST_F(ProjectListTest, AListTheStoreCannotGiveIsTold) {
+    project("Hall", kDate);
+    list.load();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "ALTER TABLE TessaroProject RENAME TO Elsewhere"), "");
+    list.load();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("The projects could not be read from the store (", 0), 0u);
+    EXPECT_NE(warnings[0].find("no such table"), std::string::npos) << warnings[0];
+    EXPECT_EQ(names(), std::vector<std::string>{"Hall"});
+}
+
 // A duplicate that cannot be made is no silence: the list shows the one project and says why.
 TEST_F(ProjectListTest, ADuplicateThatCannotBeMadeIsTold) {
     auto* p = project("Hall", kDate, "h");
