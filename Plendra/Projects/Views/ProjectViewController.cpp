@@ -461,6 +461,14 @@ void ProjectViewController::nimbrelButtonAction() {
             m_webView = m_makeSignInView(webViewContainer);
             if (m_webView) webViewContainer->layout()->addWidget(m_webView);
         }
+        // Without its page the sign-in would show an empty screen: the designer is told instead.
+        if (!m_webView) {
+            StoreAlerts::show(alertParent(), StoreAlerts::text("Warning"),
+                              QStringLiteral("The cloud sign-in page cannot be shown: its module "
+                                             "could not be loaded."),
+                              {{"OK", QMessageBox::AcceptRole, {}}});
+            return;
+        }
         m_signIn->loginToWayfern();
         webViewContainer->show();
         projectsCollectionView->hide();

@@ -81,14 +81,16 @@ protected:
         pm.saveContext();
         return p;
     }
-    std::unique_ptr<ProjectViewController> screen(std::function<bool()> localNetwork = {}) {
+    std::unique_ptr<ProjectViewController> screen(std::function<bool()> localNetwork = {},
+                                                  bool signInPage = true) {
         auto s = std::make_unique<ProjectViewController>(
             pm, cloud, canvas, light, signIn,
-            ProjectViewController::Links{
-                .presenter = nullptr,
-                .openLeftMenu = nullptr,
-                .localNetworkAvailable = std::move(localNetwork),
-                .makeSignInView = [](QWidget* container) { return new QWidget(container); }});
+            ProjectViewController::Links{.presenter = nullptr,
+                                         .openLeftMenu = nullptr,
+                                         .localNetworkAvailable = std::move(localNetwork),
+                                         .makeSignInView = [signInPage](QWidget* container) {
+                                             return signInPage ? new QWidget(container) : nullptr;
+                                         }});
         s->resize(900, 600);
         return s;
     }
@@ -278,6 +280,20 @@ TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
     EXPECT_FALSE(s->webViewContainer->isVisible());
     EXPECT_TRUE(s->nimbrelButton->isVisible());
     EXPECT_EQ(page.closed, 2);
+
+    // A sign-in page that cannot be made is told, and no empty page is shown.
+    {
+        auto bare = screen({}, false);
+        bare->show();
+        bare->nimbrelButtonAction();
+        EXPECT_FALSE(bare->webViewContainer->isVisible());
+        EXPECT_TRUE(bare->nimbrelButton->isVisible());
+        EXPECT_EQ(signIn->logins, 2);
+        QMessageBox* told = nullptr;
+        for (auto* b : bare->findChildren<QMessageBox*>())
+            if (b->informativeText().startsWith(QStringLiteral("The cloud sign-in page"))) told = b;
+        EXPECT_TRUE(told);
+    }
 
     signIn->setIsLoggedIn(true);
     EXPECT_TRUE(s->nimbrelButton->property("signedIn").toBool());
