@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace Plendra {
 
@@ -20,8 +21,11 @@ public:
     // before its sends; a device may take here what they need and let it go at flush, which
     // the tick calls whenever this is above 0.
     virtual int64_t tickUniverses() { return isOpen() ? universeCount() : 0; }
-    // Live mode and every universe in output mode.
-    virtual void setOutputMode() = 0;
+    // Live mode and every universe in output mode; false, with the library's reason in `why`,
+    // when the device refused one of them (it then shows no live output, or not on all).
+    virtual bool setOutputMode(std::string* why) = 0;
+    // The name the designer knows the device by.
+    virtual std::string name() { return {}; }
     // One frame to a universe; a refused frame is dropped. A device may hold the tick's
     // frames until flush, by their place: `values` stay as they are until the flush or the
     // next send.

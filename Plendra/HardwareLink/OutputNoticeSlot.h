@@ -20,6 +20,8 @@ public:
         // already (by the alert of the write it was lost during).
         virtual void outputDeviceLost(const std::string& name, bool told) = 0;
         virtual void outputDeviceBack() = 0;
+        // The device opened but refused the live output mode, with the library's reason.
+        virtual void outputRefused(const std::string& /*name*/, const std::string& /*why*/) {}
 
     protected:
         ~Listener() = default;
@@ -50,6 +52,10 @@ public:
             m_lossTold = false;
         }
         m_listeners.tell([](Listener& l) { l.outputDeviceBack(); });
+    }
+
+    void outputRefused(const std::string& name, const std::string& why) {
+        m_listeners.tell([&name, &why](Listener& l) { l.outputRefused(name, why); });
     }
 
     // A show write begins: lost notices wait until it ends.

@@ -4,6 +4,7 @@
 
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
+#include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
 
 namespace Plendra {
@@ -57,14 +58,27 @@ const std::shared_ptr<Qorvane::Qor_DmxIoInterface>& QorLinkedDevice::tickIo() {
     return m_tickIo;
 }
 
-void QorLinkedDevice::setOutputMode() {
+bool QorLinkedDevice::setOutputMode(std::string* why) {
     auto io = dmx();
-    if (!io) return;
-    io->setDmxIoMode();
+    // Read on this thread, the one the library failed on.
+    auto refused = [why] {
+        if (why) *why = Qorvane::Qor::getLastErrorDescription();
+        return false;
+    };
+    if (!io) return refused();
+    // A device with no mode to switch to says so; its universes alone take the output mode.
+    constexpr int64_t kNotSupported = 19;
+    if (!io->setDmxIoMode() && Qorvane::Qor::getLastError() != kNotSupported) return refused();
+    bool ok = true;
     const int64_t n = universeCount();
     for (int64_t u = 0; u < n; ++u)
-        io->getDmxUniverse(u)->setIoMode(Qorvane::Qor_DmxUniverse::Qor_IoMode::qor_Output);
+        if (!io->getDmxUniverse(u)->setIoMode(Qorvane::Qor_DmxUniverse::Qor_IoMode::qor_Output) &&
+            ok)
+            ok = refused();
+    return ok;
 }
+
+std::string QorLinkedDevice::name() { return m_device ? m_device->getDeviceName() : std::string(); }
 
 void QorLinkedDevice::send(int64_t universe, const Frame& values) {
     if (universe < 0 || universe >= kMaxUniverses) return;

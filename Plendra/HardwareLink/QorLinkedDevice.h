@@ -26,7 +26,8 @@ public:
     bool isOpen() override;
     int64_t universeCount() override;
     int64_t tickUniverses() override;
-    void setOutputMode() override;
+    bool setOutputMode(std::string* why) override;
+    std::string name() override;
     void send(int64_t universe, const Frame& values) override;
     void send(int64_t universe, Frame&& values) = delete;
     void flush() override;

@@ -214,7 +214,12 @@ void QorManager::deviceBecameOpen(const DeviceRef& device) {
     addDevice(device);
     const int64_t n = device->universeCount();
     if (n <= 0) return;
-    device->setOutputMode();
+    std::string why;
+    // Refused, the device shows none of the live output the canvas plays: the designer is told.
+    if (!device->setOutputMode(&why)) {
+        log("live output refused: " + why);
+        m_notices.outputRefused(device->name(), why);
+    }
     growBuffers(n);
 }
 

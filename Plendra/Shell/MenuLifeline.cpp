@@ -17,6 +17,10 @@ void MenuLifeline::outputDeviceBack() {
     with([](MenuViewModel& menu) { menu.outputDeviceBack(); });
 }
 
+void MenuLifeline::outputRefused(const std::string& name, const std::string& why) {
+    with([&name, &why](MenuViewModel& menu) { menu.outputRefused(name, why); });
+}
+
 void MenuLifeline::cut() {
     std::lock_guard lock(m_mutex);
     m_menu = nullptr;

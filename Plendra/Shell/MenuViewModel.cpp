@@ -248,6 +248,13 @@ void MenuViewModel::outputDeviceLost(const std::string&, bool told) {
     if (!told) showErrorAlert(gone.title, gone.message);
 }
 
+void MenuViewModel::outputRefused(const std::string& name, const std::string& why) {
+    showErrorAlert("Live Output Refused", "The device " + name +
+                                              " is open but refused live output: the lights show "
+                                              "nothing of the canvas (" +
+                                              why + ").");
+}
+
 void MenuViewModel::outputDeviceBack() {
     onMain([this] {
         m_reconnecting.reset();

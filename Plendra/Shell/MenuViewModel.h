@@ -98,6 +98,8 @@ public:
     // `told`: the write the device was lost during said so; no second alert.
     void outputDeviceLost(const std::string& name, bool told = false);
     void outputDeviceBack();
+    // The device opened but refused live output: the designer is told it shows none.
+    void outputRefused(const std::string& name, const std::string& why);
 
     // Main queue.
     void reloadDeviceList();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,12 @@ public:
 
     bool isOpen() override { return open; }
     int64_t universeCount() override { return std::clamp<int64_t>(universes, 0, kMaxUniverses); }
-    void setOutputMode() override { ++outputModeCalls; }
+    bool setOutputMode(std::string* why) override {
+        ++outputModeCalls;
+        if (refuseOutput && why) *why = "output refused";
+        return !refuseOutput;
+    }
+    std::string name() override { return "Fake"; }
     void send(int64_t universe, const Frame& values) override {
         std::lock_guard<std::mutex> lock(mutex);
         sent.emplace_back(universe, values);
@@ -35,6 +41,7 @@ public:
     std::atomic<int64_t> universes;
     std::atomic<bool> open;
     std::atomic<int> outputModeCalls{0};
+    std::atomic<bool> refuseOutput{false};
     std::mutex mutex;
     std::vector<std::pair<int64_t, Frame>> sent;
     // How many frames had been sent at each flush.

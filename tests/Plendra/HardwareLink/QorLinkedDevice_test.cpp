@@ -35,7 +35,8 @@ protected:
         ASSERT_TRUE(linked->isOpen());
         ASSERT_EQ(linked->universeCount(), 2);
         ASSERT_TRUE(orb->setMode(Qor_OrbDevice::Mode_DmxInOut));
-        linked->setOutputMode();
+        std::string why;
+        ASSERT_TRUE(linked->setOutputMode(&why)) << why;
         for (uint32_t u = 0; u < 2; ++u) orb->universe(u)->recordFrames = true;
     }
     void TearDown() override {
@@ -50,6 +51,15 @@ protected:
 // Each tick's frames reach their universes at the flush, a frame repeated included; a
 // universe sent again before the flush gets both frames in order, not the later one twice;
 // universes outside the link's range are ignored.
+// A universe that will not take the output mode makes the whole refusal, with the library's
+// reason; a device with no live mode to switch to is no refusal (the fixture's own).
+TEST_F(QorLinkedDeviceTest, AUniverseThatRefusesOutputIsTheDevicesRefusal) {
+    orb->universe(1)->refuseIoMode = true;
+    std::string why;
+    EXPECT_FALSE(linked->setOutputMode(&why));
+    EXPECT_NE(why.find("this port takes no other mode"), std::string::npos) << why;
+}
+
 TEST_F(QorLinkedDeviceTest, EachFrameGivenReachesItsUniverseInOrder) {
     // The device holds the frames by their place until the flush.
     const auto one = frame(1), two = frame(2), three = frame(3), nine = frame(9);

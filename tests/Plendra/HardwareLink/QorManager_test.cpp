@@ -62,6 +62,27 @@ TEST_F(QorManagerTest, BuffersGrowToTheWidestOpenedDeviceAndDevicesAreListedOnce
     EXPECT_EQ(none->outputModeCalls, 0);
 }
 
+// A device that opens but refuses live output would show nothing of the canvas unsaid: the
+// output's listeners hear it with the library's reason; the device stays listed.
+TEST_F(QorManagerTest, ADeviceThatRefusesLiveOutputIsTold) {
+    struct Heard : OutputNoticeSlot::Listener {
+        void outputDeviceLost(const std::string&, bool) override {}
+        void outputDeviceBack() override {}
+        void outputRefused(const std::string& name, const std::string& why) override {
+            refused.push_back(name + ": " + why);
+        }
+        std::vector<std::string> refused;
+    } heard;
+    OutputNoticeSlot::Registration registration(notices, heard);
+    auto good = device(1), refusing = device(2);
+    refusing->refuseOutput = true;
+    link.deviceBecameOpen(good);
+    EXPECT_TRUE(heard.refused.empty());
+    link.deviceBecameOpen(refusing);
+    EXPECT_EQ(heard.refused, std::vector<std::string>{"Fake: output refused"});
+    EXPECT_EQ(link.devices(), (std::vector<QorManager::DeviceRef>{good, refusing}));
+}
+
 TEST_F(QorManagerTest, ChannelWritesOutsideTheBuffersChangeNothing) {
     link.deviceBecameOpen(device(1));
     link.onDataChange(0, 511, 9);

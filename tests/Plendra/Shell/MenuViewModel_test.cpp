@@ -381,4 +381,14 @@ TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
     drain();
     EXPECT_TRUE(menu.row(1, 2).connecting);
     EXPECT_TRUE(events.empty()) << events.front();
+
+    // Open, but refusing live output: told, the row as it is.
+    a->opened = true;
+    menu.outputRefused("A", "Functionality not supported");
+    drain();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "reload",
+                          "alert Live Output Refused / The device A is open but refused "
+                          "live output: the lights show nothing of the canvas "
+                          "(Functionality not supported)."}));
 }

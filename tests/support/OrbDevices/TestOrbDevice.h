@@ -12,6 +12,7 @@
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_OrbRtc.h"
+#include "Runtime/Qor_Object.h"
 
 // A 284-byte record laid out as the Parvo 11 record the groups' field tables name.
 #pragma pack(push, 1)
@@ -79,8 +80,14 @@ public:
     bool recordFrames = false;
     std::vector<std::vector<uint8_t>> frames;
     uint32_t setIoModeCalls = 0;
+    // A port that takes no new mode, as one wired for input only.
+    bool refuseIoMode = false;
     bool setIoMode(Qor_IoMode mode) override {
         ++setIoModeCalls;
+        if (refuseIoMode) {
+            QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "this port takes no other mode");
+            return false;
+        }
         return Qor_OrbDmxUniverse::setIoMode(mode);
     }
 };
