@@ -13,6 +13,7 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "Controls/Views/AppPictures.h"
 #include "HardwareLink/LightUpFixtureModel.h"
@@ -152,7 +153,10 @@ ProjectViewController::ProjectViewController(
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] { refreshNimrbelProjects(); });
     connect(nimbrelButton, &QToolButton::clicked, this, [this] { nimbrelButtonAction(); });
-    connect(backArrow, &QToolButton::clicked, this, [this] { backButtonAction(); });
+    connect(backArrow, &QToolButton::clicked, this, [this] {
+        m_signingIn = false;
+        backButtonAction();
+    });
     connect(leftMenuButton, &QToolButton::clicked, this, [this] {
         if (m_openLeftMenu) m_openLeftMenu();
     });
@@ -256,7 +260,18 @@ void ProjectViewController::startTimer() {
     refreshTimer = timer;
 }
 
-void ProjectViewController::updateNimbrelButton() { m_list.onNimbrelLoginChanged(); }
+void ProjectViewController::updateNimbrelButton() {
+    if (m_signIn->isLoggedIn()) m_signingIn = false;
+    m_list.onNimbrelLoginChanged();
+}
+
+void ProjectViewController::connectingFailed() {
+    // The page has gone: without this the designer's sign-in would end in silence.
+    if (!std::exchange(m_signingIn, false)) return;
+    StoreAlerts::show(alertParent(), StoreAlerts::text("Warning"),
+                      QStringLiteral("The cloud sign-in did not succeed. Please try again."),
+                      {{"OK", QMessageBox::AcceptRole, {}}});
+}
 
 void ProjectViewController::showLogoutDialogue() {
     QMetaObject::invokeMethod(
@@ -469,6 +484,7 @@ void ProjectViewController::nimbrelButtonAction() {
                               {{"OK", QMessageBox::AcceptRole, {}}});
             return;
         }
+        m_signingIn = true;
         m_signIn->loginToWayfern();
         webViewContainer->show();
         projectsCollectionView->hide();

@@ -126,7 +126,8 @@ private:
     void updateNimbrelButton() override;
     void hideWebView() override { backButtonAction(); }
     void showLogoutDialogue() override;
-    void connectingFailed() override {}
+    // Told when the designer's own sign-in failed; a background renewal that fails is not.
+    void connectingFailed() override;
 
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
@@ -154,6 +155,8 @@ private:
     std::vector<ProjectCell*> m_cells;
     QPointer<QWidget> m_popover;
     QPointer<QWidget> m_webView;
+    // The designer opened the sign-in page and has not cancelled it nor been answered yet.
+    bool m_signingIn = false;
     int m_previewsDrawn = 0;
     const ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration m_cloudLink;
     // Last: the sign-in model stops telling the screen before anything of it goes.

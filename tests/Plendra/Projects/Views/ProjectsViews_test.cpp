@@ -280,6 +280,17 @@ TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
     EXPECT_FALSE(s->webViewContainer->isVisible());
     EXPECT_TRUE(s->nimbrelButton->isVisible());
     EXPECT_EQ(page.closed, 2);
+    // That sign-in failed: the designer is told, once; a failure nobody asked for is not.
+    auto signInFailures = [&s] {
+        int n = 0;
+        for (auto* b : s->findChildren<QMessageBox*>())
+            n += b->informativeText() ==
+                 QStringLiteral("The cloud sign-in did not succeed. Please try again.");
+        return n;
+    };
+    EXPECT_EQ(signInFailures(), 1);
+    signIn->askTokenAfterLoginView("intent://tessaro?code=c&state=none");
+    EXPECT_EQ(signInFailures(), 1);
 
     // A sign-in page that cannot be made is told, and no empty page is shown.
     {
