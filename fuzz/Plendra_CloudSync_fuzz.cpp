@@ -39,7 +39,8 @@ void refill(ProjectManager& pm) {
 struct Documents : ProjectDocuments {
     explicit Documents(ProjectManager& pm) : link(pm.attach(*this)) {}
     std::optional<std::string> generateProjectXML(TessaroProject&) override { return "x"; }
-    TessaroProject* createProjectFromXML(const std::string&, const std::string&, double) override {
+    TessaroProject* createProjectFromXML(const std::string&, const std::string&, double,
+                                         std::string*) override {
         return nullptr;
     }
     void parseProject(const std::string&, double, const std::string&, const std::string&,
