@@ -114,9 +114,17 @@ void Qor_BasicArtNetDevice::pStopPolling() {
     pool->removeJob(&_pollJob);
 }
 
+void Qor_BasicArtNetDevice::stateEntryAction(Qor_DeviceState oldState, Qor_DeviceState newState) {
+    // A node that left polls no more, though its object may wait for its bus's purge. The
+    // poll takes no device mutex: its run in progress is waited for here.
+    if (newState == Qor_DeviceState_DeviceDestroyed) pStopPolling();
+    Qor_Device::stateEntryAction(oldState, newState);
+}
+
 void Qor_BasicArtNetDevice::setPerformPeriodicPoll(bool enable) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     if (enable) {
+        if (getDeviceState() == Qor_DeviceState_DeviceDestroyed) return;
         if (_periodicPoll.exchange(true)) return;
         Qor_ThreadPool* pool = _pollPool.load();
         if (!pool) {

@@ -94,6 +94,7 @@ public:
     void addConfigurationChangedListener(ConfigurationChangedListener* listener) override;
     void removeConfigurationChangedListener(ConfigurationChangedListener* listener) override;
     bool isCrappyArtNetDevice() override { return _crappy.load(); }
+    // Refused (ignored) once the node is destroyed.
     void setPerformPeriodicPoll(bool enable) override;
     bool getPerformPeriodicPoll() override { return _periodicPoll.load(); }
     // The poll period, a setting (30 s by default); it applies from the next queued poll.
@@ -124,6 +125,7 @@ public:
     bool setDmxIoMode() override { return true; }
 
 protected:
+    void stateEntryAction(Qor_DeviceState oldState, Qor_DeviceState newState) override;
     bool pIsCommunicationOpen() const override;
     std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
     void pSetNodeAddress(const Qor_HostAddress& address);

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,6 +24,22 @@
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_MutexLocker.h"
+
+// Gives one answer to every arrival and departure, and counts the departures.
+struct AnsweringHotPlug : Qor_Bus::CallBackHotPlug {
+    explicit AnsweringHotPlug(bool answer) : answer(answer) {}
+    bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
+                         const std::string&) override {
+        return answer;
+    }
+    bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override {
+        ++departures;
+        return answer;
+    }
+    void onDeviceListChanged() override {}
+    const bool answer;
+    std::atomic<int> departures{0};
+};
 
 // The library and an Art-Net bus inside a namespace of the test's own (entered before the
 // library exists, so every library thread starts there): the host is 10.78.0.1 on a bridge,

@@ -33,19 +33,6 @@ struct Frames : Qor_DmxInEvent::DmxInEventCallBack {
     }
 };
 
-struct RefuseDeparture : Qor_Bus::CallBackHotPlug {
-    std::atomic<int> departures{0};
-    bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
-                         const std::string&) override {
-        return false;
-    }
-    bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override {
-        ++departures;
-        return false;
-    }
-    void onDeviceListChanged() override {}
-};
-
 // olad peers: OLA universes 1 and 2 take Art-Net in on their first two ports, universe 3
 // goes out on the first output port.
 class ArtNetOlad : public ArtNetBusFixture {
@@ -124,7 +111,7 @@ TEST_F(ArtNetOlad, DiscoveryListsOneNodePerMacByAddressAndLosesThemOnAnotherSubn
 
     // The host leaves the nodes' subnet: each is closed as disconnected (a refused departure
     // keeps it listed).
-    RefuseDeparture departures;
+    AnsweringHotPlug departures(false);
     bus->addCallBackHotPlug(&departures);
     ASSERT_TRUE(host->ip("addr flush dev br0"));
     ASSERT_TRUE(host->ip("addr add 10.99.0.1/24 brd + dev br0"));
