@@ -5,6 +5,7 @@
 
 #include "Qor_FatFsCore.h"
 #include "Qor_FatFsDiskIo.h"
+#include "Qor_FatNameCase.h"
 
 namespace QorFat {
 namespace {
@@ -14,41 +15,10 @@ constexpr uint8_t LfnOffsets[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 3
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
-uint16_t foldCase(uint16_t c) { return (c >= 'a' && c <= 'z') ? uint16_t(c - 32) : c; }
-
 uint8_t shortChecksum(const uint8_t* sfn) {
     uint8_t sum = 0;
     for (int i = 0; i < 11; ++i) sum = uint8_t(((sum & 1) << 7) + (sum >> 1) + sfn[i]);
     return sum;
-}
-
-// Decodes one UTF-8 code point; 0 on a malformed sequence.
-uint32_t decodeUtf8(const unsigned char** text) {
-    const unsigned char* p = *text;
-    uint32_t c = *p++;
-    int extra = 0;
-    if (c < 0x80) {
-        extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-        c &= 0x1F;
-        extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-        c &= 0x0F;
-        extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-        c &= 0x07;
-        extra = 3;
-    } else {
-        return 0;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if ((*p & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (*p++ & 0x3F);
-    }
-    static const uint32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
-    if (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    *text = p;
-    return c;
 }
 
 void appendUtf8(std::string& out, uint32_t c) {
@@ -164,7 +134,7 @@ Qor_FatResult createName(const char** path, Name* name) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(*path);
     name->length = 0;
     while (*p && !isSeparator(char(*p))) {
-        const uint32_t c = decodeUtf8(&p);
+        const uint32_t c = Qor_FatNameCase::decodeUtf8(&p);
         if (c == 0 || c < 0x20 || c == 0x7F || (c < 0x80 && std::strchr("\"*:<>?|", int(c))))
             return FR_INVALID_NAME;
         if (c >= 0x10000) {
@@ -193,13 +163,17 @@ Qor_FatResult createName(const char** path, Name* name) {
     return FR_OK;
 }
 
-// Does the long-name entry hold units [first, first + 13) of the name?
-bool lfnPartMatches(const uint8_t* entry, uint32_t first, const Name& name, bool lastPart) {
+// Does the long-name entry hold units [first, first + 13) of the name, without case?
+// `exact` is cleared where a unit differs in case only.
+bool lfnPartMatches(const uint8_t* entry, uint32_t first, const Name& name, bool lastPart,
+                    bool* exact) {
     for (int i = 0; i < 13; ++i) {
         const uint16_t unit = ld16(entry + LfnOffsets[i]);
         const uint32_t at = first + uint32_t(i);
         if (at < name.length) {
-            if (foldCase(unit) != foldCase(name.lfn[at])) return false;
+            if (unit == name.lfn[at]) continue;
+            if (Qor_FatNameCase::upper(unit) != Qor_FatNameCase::upper(name.lfn[at])) return false;
+            *exact = false;
         } else if (at == name.length && unit != 0) {
             return false;
         }
@@ -218,6 +192,7 @@ struct LongRun {
     uint8_t sum = 0;
     uint32_t start = 0;
     bool matches = true;
+    bool exact = true;  // matches in case too
     uint16_t units[260];
     uint32_t length = 0;
 
@@ -236,6 +211,7 @@ struct LongRun {
             sum = entry[13];
             start = index;
             matches = name != nullptr;
+            exact = true;
             length = seq * 13u;
         } else if (!active || ord != expect || entry[13] != sum) {
             active = false;
@@ -247,7 +223,7 @@ struct LongRun {
             if (unit == 0 && first + uint32_t(i) < length) length = first + uint32_t(i);
             units[first + uint32_t(i)] = unit;
         }
-        if (matches) matches = lfnPartMatches(entry, first, *name, (ord & 0x40) != 0);
+        if (matches) matches = lfnPartMatches(entry, first, *name, (ord & 0x40) != 0, &exact);
         --expect;
     }
 
@@ -270,14 +246,18 @@ struct LongRun {
     }
 };
 
+// The first entry whose name folds to the name, unless one further on matches it in case
+// too: a folder an older writer gave two such names keeps both files reachable.
 Qor_FatResult dirFind(Qor_FatDir* dp, const Name* name) {
     Qor_FatResult result = dirSeek(dp, dp->startCluster, 0);
     if (result != FR_OK) return result;
     LongRun run;
+    Qor_FatDir folded;
+    bool found = false;
     for (;;) {
         uint8_t* entry = nullptr;
         if ((result = dirEntry(dp, &entry)) != FR_OK) return result;
-        if (entry[0] == 0) return FR_NO_FILE;
+        if (entry[0] == 0) break;
         if (run.step(entry, dp->index, name, false)) {
             const bool longName = run.completes(entry);
             const bool byLong = longName && run.matches;
@@ -285,12 +265,18 @@ Qor_FatResult dirFind(Qor_FatDir* dp, const Name* name) {
                 !(name->flags & NameLossy) && std::memcmp(entry, name->sfn, 11) == 0;
             if (byLong || byShort) {
                 dp->firstIndex = longName ? run.start : dp->index;
-                return FR_OK;
+                if (longName ? run.exact : !(name->flags & NameLong)) return FR_OK;
+                if (!found) folded = *dp;
+                found = true;
             }
             run.reset();
         }
-        if ((result = dirNext(dp, false)) != FR_OK) return result;
+        if ((result = dirNext(dp, false)) == FR_NO_FILE) break;
+        if (result != FR_OK) return result;
     }
+    if (!found) return FR_NO_FILE;
+    *dp = folded;
+    return FR_OK;
 }
 
 // The short names of a directory, to find a free numeric tail.
@@ -311,7 +297,8 @@ Qor_FatResult collectShortNames(Qor_FatDir* dp, std::unordered_set<std::string>*
 
 uint16_t nameHash(const Name& name) {
     uint32_t hash = 0;
-    for (uint32_t i = 0; i < name.length; ++i) hash = hash * 31 + foldCase(name.lfn[i]);
+    for (uint32_t i = 0; i < name.length; ++i)
+        hash = hash * 31 + Qor_FatNameCase::upper(name.lfn[i]);
     return uint16_t(hash ^ (hash >> 16));
 }
 

@@ -1,9 +1,13 @@
 // Long names, short-name tails, drive prefixes and directory growth in the FAT module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "FatFs/Qor_FatFs.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
@@ -80,6 +84,85 @@ TEST_F(FatNames, NameLimitsAndUnicode) {
     EXPECT_TRUE(store->isFile("Szene \xC3\x9C\x62\x65rgang \xE2\x98\x80.bin. "));
     EXPECT_EQ(f_open(&file, (drive + "/.").c_str(), FA_READ), FR_INVALID_NAME);
     EXPECT_EQ(f_mkdir((drive + "/").c_str()), FR_INVALID_NAME);
+}
+
+// What mtools (the folding of a UTF-8 locale) lists in a folder, one name a line.
+std::vector<std::string> mtoolsNames(const std::string& image, const std::string& folder,
+                                     uint64_t offset) {
+    bool ok = false;
+    const std::string listing =
+        Qor_FatImage::mtools("LC_ALL=C.UTF-8 mdir -b", image, "::/" + folder, &ok, offset);
+    EXPECT_TRUE(ok) << listing;
+    std::vector<std::string> names;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) names.push_back(line);
+    return names;
+}
+
+TEST_F(FatNames, NamesThatFoldToOneAreOneFile) {
+    // FAT names compare without case, accented and other letters too: a second name that
+    // folds to a stored one writes that file instead of a second entry of the same name.
+    const struct {
+        const char* first;
+        const char* second;
+        bool same;
+    } cases[] = {
+        {"Logo.png", "LOGO.PNG", true},
+        {"caf\xC3\xA9.png", "CAF\xC3\x89.PNG", true},            // é, É
+        {"\xC3\xA0 la une.txt", "\xC3\x80 LA UNE.TXT", true},    // à, À
+        {"\xCF\x89mega.bin", "\xCE\xA9MEGA.bin", true},          // ω, Ω
+        {"\xD0\xB4\xD0\xB0.txt", "\xD0\x94\xD0\x90.txt", true},  // да, ДА
+        {"cafe.png", "caf\xC3\xA9.png", false},                  // e, é
+        {"stra\xC3\x9F.txt", "STRASS.TXT", false},               // ß has no one-letter capital
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const std::string folder = "d" + std::to_string(i);
+        ASSERT_TRUE(store->writeFile(folder + "/" + c.first, Bytes{1})) << c.first;
+        ASSERT_TRUE(store->writeFile(folder + "/" + c.second, Bytes{2})) << c.second;
+        std::vector<std::string> list;
+        ASSERT_TRUE(store->ls(folder, list, false));
+        EXPECT_EQ(list.size(), c.same ? 1u : 2u) << c.first;
+        Bytes content;
+        ASSERT_TRUE(store->readFile(folder + "/" + c.first, content, false));
+        EXPECT_EQ(content, Bytes{uint8_t(c.same ? 2 : 1)}) << c.first;
+        if (Qor_FatImage::toolsPresent()) {
+            const uint64_t offset = store->volume().volumeBase * 512;
+            EXPECT_EQ(mtoolsNames(image, folder, offset).size(), c.same ? 1u : 2u) << c.first;
+        }
+    }
+    if (Qor_FatImage::toolsPresent()) {
+        std::string report;
+        EXPECT_TRUE(Qor_FatImage::clean(image, &report, store->volume().volumeBase * 512))
+            << report;
+    }
+}
+
+TEST_F(FatNames, TwoNamesThatFoldToOneOnAnOlderCardStayReadable) {
+    // An older writer folded ASCII letters only and left such pairs: each keeps its file
+    // under its exact name.
+    const std::string lower = "caf\xC3\xA9.png", upper = "CAF\xC3\x89.PNG";
+    ASSERT_TRUE(store->writeFile(lower, Bytes{1}));
+    ASSERT_TRUE(store->writeFile("CAFx.PNG", Bytes{2}));
+    store.reset();
+    Bytes card = Qor_ToolRunner::readFile(image);
+    const Bytes stem{'C', 0, 'A', 0, 'F', 0, 'x', 0};
+    const auto at = std::search(card.begin(), card.end(), stem.begin(), stem.end());
+    ASSERT_NE(at, card.end());
+    at[6] = 0xC9;  // the long name becomes CAFÉ.PNG
+    Qor_ToolRunner::writeFile(image, card);
+    store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+        nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
+    ASSERT_TRUE(store->mount());
+
+    const std::pair<std::string, Bytes> reads[] = {
+        {lower, Bytes{1}}, {upper, Bytes{2}}, {"Caf\xC3\xA9.png", Bytes{1}}};
+    for (const auto& [name, expected] : reads) {
+        Bytes content;
+        ASSERT_TRUE(store->readFile(name, content, false)) << name;
+        EXPECT_EQ(content, expected) << name;
+    }
 }
 
 TEST_F(FatNames, DrivePrefixes) {
