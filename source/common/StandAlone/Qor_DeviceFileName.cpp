@@ -1,17 +1,9 @@
 #include "Qor_DeviceFileName.h"
 
-#include <algorithm>
-#include <cctype>
+#include <map>
 
+#include "FatFs/Qor_FatNameCase.h"
 #include "Runtime/Qor_Object.h"
-
-namespace {
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-}  // namespace
 
 bool Qor_DeviceFileName::isSafe(const std::string& name, std::string& reason) {
     if (name.empty() || name == "." || name == "..") {
@@ -36,13 +28,14 @@ bool Qor_DeviceFileName::isSafe(const std::string& name, std::string& reason) {
         reason = "\"..\" in file name";
         return false;
     }
-    // Device file systems compare names without case.
-    const std::string key = lower(name);
-    if (key == "show.nsa" || key == "triggers.nsa" || key == "show_map.xml" || key == "conf.ini") {
+    // Device file systems compare names as FAT does: "Show.nsa." and "SHOW.NSA" are Show.nsa.
+    const std::u16string key = Qor_FatNameCase::key(name);
+    if (key == u"SHOW.NSA" || key == u"TRIGGERS.NSA" || key == u"SHOW_MAP.XML" ||
+        key == u"CONF.INI") {
         reason = "reserved file name " + name;
         return false;
     }
-    if (key.size() >= 5 && key[0] == 's' && key.compare(key.size() - 4, 4, ".nsa") == 0) {
+    if (key.size() >= 5 && key[0] == u'S' && key.compare(key.size() - 4, 4, u".NSA") == 0) {
         reason = "scene file name " + name;
         return false;
     }
@@ -54,4 +47,17 @@ bool Qor_DeviceFileName::check(const std::string& name) {
     if (isSafe(name, reason)) return true;
     QOR_SET_ERROR(Qor_Error_InvalidArgument, "Unsafe device file name: " + reason);
     return false;
+}
+
+bool Qor_DeviceFileName::checkAll(const std::vector<std::string>& names) {
+    std::map<std::u16string, const std::string*> seen;
+    for (const std::string& name : names) {
+        if (!check(name)) return false;
+        const auto [at, added] = seen.emplace(Qor_FatNameCase::key(name), &name);
+        if (added) continue;
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "Device file names " + *at->second + " and " +
+                                                     name + " are one file on a device");
+        return false;
+    }
+    return true;
 }

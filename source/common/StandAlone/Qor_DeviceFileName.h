@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Checks that a name coming from a show (its name, a custom file's name) can become the name
 // of one file in a device's show folder without escaping it or replacing a file the show
@@ -11,4 +12,7 @@ public:
     static bool isSafe(const std::string& name, std::string& reason);
     // The same, raising error 28 with the reason.
     static bool check(const std::string& name);
+    // Each name as check does, and no two that are one file where names compare as on a
+    // FAT card, without case (the second would replace the first): error 28 with both.
+    static bool checkAll(const std::vector<std::string>& names);
 };

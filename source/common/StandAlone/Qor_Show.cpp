@@ -9,6 +9,7 @@
 #include "Runtime/Qor_ByteHelpers.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
+#include "StandAlone/Qor_DeviceFileName.h"
 #include "StandAlone/Qor_Scene.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
@@ -191,6 +192,12 @@ Qor_Show& Qor_Show::addCustomFile(const std::string& name,
                                   const std::vector<unsigned char>* bytes) {
     _customFiles[name] = IStreamByteArray(bytes);
     return *this;
+}
+
+bool Qor_Show::checkCustomFileNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : _customFiles) names.push_back(name);
+    return Qor_DeviceFileName::checkAll(names);
 }
 
 void Qor_Show::addHighPrecisionChannel(uint32_t msb, uint32_t lsb) {

@@ -127,6 +127,9 @@ public:
     bool hasCustomFile(const std::string& name) const { return _customFiles.count(name) != 0; }
     size_t getCustomFileCount() const { return _customFiles.size(); }
     const std::map<std::string, IStreamByteArray>& getCustomFiles() const { return _customFiles; }
+    // The custom files' names can each be a file of the device's show folder, no two the
+    // same one there (error 28 otherwise).
+    bool checkCustomFileNames() const;
 
     void addHighPrecisionChannel(uint32_t msb, uint32_t lsb);
     void removeHighPrecisionChannel(uint32_t msb, uint32_t lsb);

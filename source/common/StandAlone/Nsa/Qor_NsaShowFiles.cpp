@@ -75,9 +75,7 @@ bool Qor_NsaShow::pCheckBeforeWrite() const {
             return false;
         }
     }
-    for (const auto& [name, file] : getCustomFiles())
-        if (!Qor_DeviceFileName::check(name)) return false;
-    return true;
+    return checkCustomFileNames();
 }
 
 bool Qor_NsaShow::pWriteShow(Qor_Writer& writer, ShowVersion version, unsigned& step,

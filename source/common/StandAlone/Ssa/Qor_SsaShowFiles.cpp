@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
-#include "StandAlone/Qor_DeviceFileName.h"
 #include "StandAlone/Qor_ShowMapDocument.h"
 #include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
@@ -65,9 +64,9 @@ bool Qor_SsaShow::writeShow(Qor_Writer& writer, unsigned fileVersion) {
 bool Qor_SsaShow::pWriteShow(Qor_Writer& writer, unsigned version, unsigned& step,
                              unsigned maxStep) {
     // A custom file's name comes from the caller or from a network show: one that would leave
-    // the show's folder refuses the show before any file is written, as a network show does.
-    for (const auto& [name, file] : getCustomFiles())
-        if (!Qor_DeviceFileName::check(name)) return false;
+    // the show's folder, or be on the card the same file as another, refuses the show before
+    // any file is written, as a network show does.
+    if (!checkCustomFileNames()) return false;
     if (!buildExtraChannelsInformations()) return false;
     const uint64_t now = Qor_System::getMachineUtcUnixTime();
     const std::string uuid = Qor_System::stringifyUuidRfc4122(getCurrentUuid());

@@ -279,13 +279,42 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
     EXPECT_FALSE(empty->writeShow(writer, &specification));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_EmptyShow);
 
-    for (const char* name : {"../x", "Show.nsa", "s0000001.nsa", "conf.ini", "a/b", "bad\x01"}) {
+    // Names the card takes for the show's own files: FAT drops trailing dots and folds case.
+    for (const char* name : {"../x", "Show.nsa", "s0000001.nsa", "conf.ini", "a/b", "bad\x01",
+                             "SHOW.NSA.", "Conf.ini ", "\xC5\xBFhow.nsa" /* long s */}) {
         ShowPtr show = smallShow();
         const std::vector<unsigned char> bytes = {1};
         show->addCustomFile(name, &bytes);
         writer.clear();
         EXPECT_FALSE(show->writeShow(writer, &specification)) << name;
         EXPECT_TRUE(writer.getFiles().empty()) << name;
+    }
+    // Two custom files that are one file on the card: the second would replace the first.
+    const std::pair<const char*, const char*> clashes[] = {
+        {"Logo.png", "LOGO.PNG"},
+        {"\xC3\xA9t\xC3\xA9.wav", "\xC3\x89T\xC3\x89.WAV"},
+        {"a.txt", "a.txt."}};
+    for (const auto& [first, second] : clashes) {
+        ShowPtr show = smallShow();
+        const std::vector<unsigned char> one = {1}, two = {2};
+        show->addCustomFile(first, &one).addCustomFile(second, &two);
+        writer.clear();
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(show->writeShow(writer, &specification)) << first;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument) << first;
+        const std::string said = Qor_Object::getLastErrorDescription();
+        EXPECT_NE(said.find(first), std::string::npos) << said;
+        EXPECT_NE(said.find(second), std::string::npos) << said;
+        EXPECT_TRUE(writer.getFiles().empty()) << first;
+    }
+    {
+        // Names that differ in more than case stay two files.
+        ShowPtr show = smallShow();
+        const std::vector<unsigned char> one = {1}, two = {2};
+        show->addCustomFile("cafe.png", &one).addCustomFile("caf\xC3\xA9.png", &two);
+        writer.clear();
+        EXPECT_TRUE(show->writeShow(writer, &specification));
+        EXPECT_EQ(writer.getFile("caf\xC3\xA9.png"), two);
     }
 
     // The device checks every rule before anything is written; the first refusal stops it.

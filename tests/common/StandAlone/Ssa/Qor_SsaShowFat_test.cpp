@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
+#include "Runtime/Qor_Object.h"
 #include "SsaTestScene.h"
 #include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"
@@ -96,6 +97,43 @@ TEST(SsaShowFat, EveryFileOfEachVersionReadsBackByteEqualFromACleanVolume) {
                       Qor_ToolRunner::Bytes(bytes.begin(), bytes.end()))
                 << version << " " << name;
         }
+    }
+}
+
+TEST(SsaShowFat, CustomFilesWhoseNamesFoldToOneAreRefusedBeforeAnyWrite) {
+    // A card compares names without case: the second file would replace the first.
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    const std::pair<std::string, std::string> pairs[] = {{"Logo.png", "LOGO.PNG"},
+                                                         {"caf\xC3\xA9.png", "CAF\xC3\x89.PNG"},
+                                                         {"intro.wav", "intro.wav."}};
+    for (const auto& [first, second] : pairs) {
+        Qor_ToolRunner::TempDir temp;
+        const std::string image = temp.file("card.img");
+        ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
+        Qor_SsaShow show(25, 6, 1);
+        const Bytes one{1}, two{2};
+        show.addCustomFile(first, &one).addCustomFile(second, &two);
+        bool written = true;
+        std::map<std::string, Bytes> files;
+        {
+            Qor_OrbFatFsFileManagerInterface store(nullptr, new Qor_FileDisk(image, 512),
+                                                   Qor_FileManagerInterface::FatFsNet, false);
+            FatTeeWriter writer(store);
+            Qor_Object::setErrorD(Qor_Error_NoError, "");
+            written = show.writeShow(writer, 4u);
+            files = writer.files;
+        }
+        show.deleteAndCleanContents();
+        EXPECT_FALSE(written) << first;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument) << first;
+        const std::string said = Qor_Object::getLastErrorDescription();
+        EXPECT_NE(said.find(first), std::string::npos) << said;
+        EXPECT_NE(said.find(second), std::string::npos) << said;
+        EXPECT_TRUE(files.empty()) << first;
+        bool ok = false;
+        const std::string listing =
+            Qor_FatImage::mtools("LC_ALL=C.UTF-8 mdir -/ -b", image, "::/", &ok);
+        EXPECT_TRUE(listing.find("Show1") == std::string::npos) << listing;
     }
 }
 
