@@ -49,10 +49,16 @@ bool Qor_DeviceFileName::check(const std::string& name) {
     return false;
 }
 
-bool Qor_DeviceFileName::checkAll(const std::vector<std::string>& names) {
+bool Qor_DeviceFileName::checkAll(const std::vector<std::string>& names,
+                                  bool (*own)(const std::string&)) {
     std::map<std::u16string, const std::string*> seen;
     for (const std::string& name : names) {
         if (!check(name)) return false;
+        if (own && own(name)) {
+            QOR_SET_ERROR(Qor_Error_InvalidArgument,
+                          "Unsafe device file name: reserved file name " + name);
+            return false;
+        }
         const auto [at, added] = seen.emplace(Qor_FatNameCase::key(name), &name);
         if (added) continue;
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "Device file names " + *at->second + " and " +

@@ -8,6 +8,7 @@
 #include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_BufferStreamAbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
+#include "StandAlone/Ssa/Qor_SsaFileNames.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Ssa/Qor_SsaZone.h"
@@ -142,7 +143,7 @@ bool Qor_AbstractSsaScene::writeTo(Qor_Writer& writer, unsigned long index, unsi
         step += 3;
         return true;
     }
-    const std::string base = "Scene_" + std::to_string(index);
+    using N = Qor_SsaFileNames;
     const Qor_WString name = getName();
     writer.emitBigStepWritingProgress(step++, maxStep,
                                       Qor_WString(L"Writing values of scene " + name));
@@ -151,7 +152,7 @@ bool Qor_AbstractSsaScene::writeTo(Qor_Writer& writer, unsigned long index, unsi
     if (!buffer) return false;
     {
         std::istream stream(buffer.get());
-        if (!writer.writeFile(base + ".sdv", stream, 0)) return false;
+        if (!writer.writeFile(N::scene(index, N::SceneValues), stream, 0)) return false;
     }
     const uint32_t steps = buffer->getStepCount();
     writer.emitBigStepWritingProgress(step++, maxStep,
@@ -162,11 +163,11 @@ bool Qor_AbstractSsaScene::writeTo(Qor_Writer& writer, unsigned long index, unsi
         case 2:
             ++step;
             return exportParametersToByteArrayWithStaticFormat(bytes, steps, version) &&
-                   writer.writeFile(base + ".sdp", bytes);
+                   writer.writeFile(N::scene(index, N::SceneStaticParameters), bytes);
         case 3:
         case 4:
             if (!exportParametersToByteArray(bytes, steps) ||
-                !writer.writeFile(base + ".sdp2", bytes))
+                !writer.writeFile(N::scene(index, N::SceneParameters), bytes))
                 return false;
             if (!getPicture()) {
                 ++step;
@@ -174,7 +175,7 @@ bool Qor_AbstractSsaScene::writeTo(Qor_Writer& writer, unsigned long index, unsi
             }
             writer.emitBigStepWritingProgress(step++, maxStep,
                                               Qor_WString(L"Writing picture of scene " + name));
-            return writer.writeFile(base + ".bmp", *getPicture(), 0);
+            return writer.writeFile(N::scene(index, N::ScenePicture), *getPicture(), 0);
         default:
             break;
     }

@@ -7,6 +7,7 @@
 #include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
+#include "StandAlone/Ssa/Qor_SsaFileNames.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Ssa/Qor_SsaZone.h"
 
@@ -60,7 +61,7 @@ bool Qor_SsaPage::writeTo(Qor_Writer& writer, unsigned index, unsigned& step, un
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing Page " + _name));
     std::vector<unsigned char> bytes;
     if (!exportToByteArray(bytes)) return false;
-    return writer.writeFile("page_" + std::to_string(index) + ".sdp2", bytes);
+    return writer.writeFile(Qor_SsaFileNames::page(index), bytes);
 }
 
 uint8_t Qor_SsaPage::getAreaIniFileParameter() const {

@@ -6,10 +6,12 @@
 #include <ostream>
 
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
+#include "StandAlone/Qor_DeviceFileName.h"
 #include "StandAlone/Qor_ShowMapDocument.h"
 #include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
+#include "StandAlone/Ssa/Qor_SsaFileNames.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Ssa/Qor_SsaZone.h"
@@ -65,8 +67,11 @@ bool Qor_SsaShow::pWriteShow(Qor_Writer& writer, unsigned version, unsigned& ste
                              unsigned maxStep) {
     // A custom file's name comes from the caller or from a network show: one that would leave
     // the show's folder, or be on the card the same file as another, refuses the show before
-    // any file is written, as a network show does.
-    if (!checkCustomFileNames()) return false;
+    // any file is written, as a network show does; nor can it be one of the writer's own files,
+    // which would replace it on the card or be replaced by it.
+    std::vector<std::string> names;
+    for (const auto& [name, file] : getCustomFiles()) names.push_back(name);
+    if (!Qor_DeviceFileName::checkAll(names, Qor_SsaFileNames::isOwn)) return false;
     if (!buildExtraChannelsInformations()) return false;
     const uint64_t now = Qor_System::getMachineUtcUnixTime();
     const std::string uuid = Qor_System::stringifyUuidRfc4122(getCurrentUuid());
@@ -141,7 +146,7 @@ bool Qor_SsaShow::pWriteColorMap(Qor_Writer& writer, unsigned version, unsigned&
     }
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing Color.sdp2"));
     std::vector<unsigned char> bytes;
-    return exportColorMapToByteArray(bytes) && writer.writeFile("color.sdp2", bytes);
+    return exportColorMapToByteArray(bytes) && writer.writeFile(Qor_SsaFileNames::ColorMap, bytes);
 }
 
 bool Qor_SsaShow::exportTimeTriggerToByteArray(std::vector<unsigned char>& bytes) const {
@@ -184,7 +189,8 @@ bool Qor_SsaShow::pWritePagesZonesTimes(Qor_Writer& writer, unsigned version, un
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing Time trigger "));
     if (getTimeTriggerList().empty()) return true;
     std::vector<unsigned char> bytes;
-    return exportTimeTriggerToByteArray(bytes) && writer.writeFile("time.sdp2", bytes);
+    return exportTimeTriggerToByteArray(bytes) &&
+           writer.writeFile(Qor_SsaFileNames::TimeTriggers, bytes);
 }
 
 bool Qor_SsaShow::exportAreaIniToByteArray(std::vector<unsigned char>& bytes,
@@ -212,7 +218,7 @@ bool Qor_SsaShow::pWriteAreaIni(Qor_Writer& writer, unsigned version, unsigned& 
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing Area.ini"));
     std::vector<unsigned char> bytes;
     if (!exportAreaIniToByteArray(bytes, version)) return false;
-    return bytes.empty() || writer.writeFile("area.ini", bytes);
+    return bytes.empty() || writer.writeFile(Qor_SsaFileNames::AreaIni, bytes);
 }
 
 bool Qor_SsaShow::pWriteShowMap(Qor_Writer& writer, uint64_t now, const std::string& uuid,
@@ -244,7 +250,7 @@ bool Qor_SsaShow::pWriteTimestamp(Qor_Writer& writer, uint64_t now, unsigned& st
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing TimeStamp"));
     std::vector<unsigned char> bytes;
     Qor_SsaBytes::put64(bytes, now);
-    return writer.writeFile("timestamp.sdp2", bytes);
+    return writer.writeFile(Qor_SsaFileNames::Timestamp, bytes);
 }
 
 bool Qor_SsaShow::pWriteSync(Qor_Writer& writer, unsigned& step, unsigned maxStep) {
@@ -256,7 +262,7 @@ bool Qor_SsaShow::pWriteSync(Qor_Writer& writer, unsigned& step, unsigned maxSte
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing Sync.ini"));
     std::vector<unsigned char> bytes{uint8_t(mode == SyncMaster ? 1 : 0), 0};
     put32(bytes, getSyncGroupId());
-    return writer.writeFile("Sync.ini", bytes);
+    return writer.writeFile(Qor_SsaFileNames::Sync, bytes);
 }
 
 bool Qor_SsaShow::pFrequencyCode(uint8_t& code) const {
@@ -405,11 +411,13 @@ bool Qor_SsaShow::pWriteParameters(Qor_Writer& writer, unsigned version, unsigne
         case 1:
         case 2:
             return exportParameterToByteArrayWithStaticFormat(bytes, version) &&
-                   writer.writeFile("Show.sdp", bytes);
+                   writer.writeFile(Qor_SsaFileNames::StaticParameters, bytes);
         case 3:
-            return exportParameterToByteArray_Rev1(bytes) && writer.writeFile("Show.sdp2", bytes);
+            return exportParameterToByteArray_Rev1(bytes) &&
+                   writer.writeFile(Qor_SsaFileNames::Parameters, bytes);
         case 4:
-            return exportParameterToByteArray_Rev2(bytes) && writer.writeFile("Show.sdp2", bytes);
+            return exportParameterToByteArray_Rev2(bytes) &&
+                   writer.writeFile(Qor_SsaFileNames::Parameters, bytes);
         default:
             break;
     }

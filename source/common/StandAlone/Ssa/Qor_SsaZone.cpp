@@ -2,6 +2,7 @@
 
 #include "Runtime/Qor_ByteHelpers.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
+#include "StandAlone/Ssa/Qor_SsaFileNames.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 
 Qor_SsaZone::Qor_SsaZone(Qor_SsaShow* show, bool all)
@@ -25,7 +26,7 @@ bool Qor_SsaZone::exportToByteArray(std::vector<unsigned char>& bytes) {
 }
 
 std::string Qor_SsaZone::getExportFileName(unsigned number) const {
-    return "zone_" + std::to_string(number) + ".sdp2";
+    return Qor_SsaFileNames::zone(number);
 }
 
 xmlNode* Qor_SsaZone::toXmlNode() const {
