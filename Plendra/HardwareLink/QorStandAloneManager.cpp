@@ -198,8 +198,9 @@ std::shared_ptr<Q::Qor_NsaTcaCondition> timeCondition(const Q::Qor_NsaTca& tca, 
 
 std::shared_ptr<Q::Qor_NsaTca> QorStandAloneManager::newRule(std::string& why) {
     auto tca = currentShow->addNewTca();
-    if (!tca) why = "the rule could not be made: " + Q::Qor::getLastErrorDescription();
-    return tca;
+    if (tca && tca->handle != 0) return tca;
+    why = "the rule could not be made: " + Q::Qor::getLastErrorDescription();
+    return nullptr;
 }
 
 void QorStandAloneManager::applySceneSettings(

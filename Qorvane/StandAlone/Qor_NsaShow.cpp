@@ -100,10 +100,8 @@ void Qor_NsaShow::addTca(const std::shared_ptr<Qor_NsaTca>& nsaTca) {
 }
 
 std::shared_ptr<Qor_NsaTca> Qor_NsaShow::addNewTca() {
-    // No rule made: nothing, and the library's error stays the thread's last one.
-    const uint64_t handle = Qor_NsaShow_AddNewTca(_handle);
-    if (handle == 0) return nullptr;
-    auto tca = std::make_shared<Qor_NsaTca>(handle);
+    // A rule the library did not make holds handle 0, and is listed all the same.
+    auto tca = std::make_shared<Qor_NsaTca>(Qor_NsaShow_AddNewTca(_handle));
     _nsaTcaList.push_back(tca);
     return tca;
 }
