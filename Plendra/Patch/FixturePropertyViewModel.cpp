@@ -95,8 +95,16 @@ void FixturePropertyViewModel::applyChangedProperty() {
 }
 
 void FixturePropertyViewModel::changeName(const std::string& name) {
-    for (auto& s : selected())
+    const auto fixtures = selected();
+    // Names that differ are shown as "Various": the field left as shown renames nothing.
+    const auto differs = [&name](const Selected& s) {
+        return s.fixture && s.fixture->name().value_or("") != name;
+    };
+    if (name == selectedFixtureName && std::any_of(fixtures.begin(), fixtures.end(), differs))
+        return;
+    for (auto& s : fixtures)
         if (s.fixture) s.fixture->setName(name);
+    selectedFixtureName = name;
     m_manager.saveContext();
     redraw();
 }

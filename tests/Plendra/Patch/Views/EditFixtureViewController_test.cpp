@@ -108,6 +108,12 @@ TEST_F(FixtureEditViews, AreaSizeAndNameRows) {
     screen->tapSection(1);  // the name row itself does nothing
     screen->tapSection(2);  // no matrices: nothing
     EXPECT_EQ(stack->top(), screen);
+    // Names that differ show as "Various", and the word left as it is renames nothing.
+    selection[0].fixture->setName("Spot"), selection[1].fixture->setName("Wash");
+    model.selectedFixtureName = "Various";
+    screen->reloadRows();
+    emit screen->nameCell->nameTextField->editingFinished();
+    EXPECT_EQ(selection[1].fixture->name(), "Wash");
     // An empty name is every fixture's name.
     screen->nameCell->nameTextField->clear();
     emit screen->nameCell->nameTextField->editingFinished();

@@ -84,6 +84,31 @@ TEST_F(FixturePropertiesViews, ReturnRenamesAndAnEmptyFieldClearsTheName) {
     EXPECT_EQ(a->name(), "");
 }
 
+// Fixtures of different names show "Various": that word, left as it is, names none of them.
+TEST_F(FixturePropertiesViews, AnUntouchedVariousNameKeepsEachFixturesName) {
+    auto* a = add(1, Shape::Circle);
+    auto* b = add(1, Shape::Circle);
+    a->setName("Left"), b->setName("Right");
+    model.selectedFixtureName = "Various";
+    P::Selection shown;
+    shown.name = "Various";
+    popover->fillFromSelection(shown);
+    popover->nameTextField->setFocus();
+    QTest::keyClick(popover->nameTextField, Qt::Key_Return);
+    EXPECT_EQ(a->name(), "Left");
+    EXPECT_EQ(b->name(), "Right");
+    popover->nameTextField->selectAll();
+    QTest::keyClicks(popover->nameTextField, "Wash");
+    QTest::keyClick(popover->nameTextField, Qt::Key_Return);
+    EXPECT_EQ(a->name(), "Wash");
+    EXPECT_EQ(b->name(), "Wash");
+    // Now shared, the name is what the field shows: typed again, it is taken.
+    popover->nameTextField->setText("Various");
+    QTest::keyClick(popover->nameTextField, Qt::Key_Return);
+    EXPECT_EQ(a->name(), "Various");
+    EXPECT_EQ(b->name(), "Various");
+}
+
 TEST_F(FixturePropertiesViews, MixedSelectionHidesTheShapeRowAndKeepsTheMatrixButton) {
     add(3, Shape::Matrix);
     model.updateShapeSection();
