@@ -1164,7 +1164,8 @@ void FixtureArrangerViewController::selectAllFixtures() {
 void FixtureArrangerViewController::selectAllFixturesOfCurrentArea() {
     ProjectManager& pm = projects();
     TessaroArea* current = pm.currentArea;
-    const bool global = current && current->name().value_or("") == "Global";
+    // The first area holds every fixture, whatever it or another area is named.
+    const bool global = current && !pm.currentAreas.empty() && current == pm.currentAreas.front();
     std::vector<const FixtureModel::Entry*> entries;
     for (const auto& e : fixtureModel().fixturesDictionary) entries.push_back(&e);
     auto stored = [](const FixtureModel::Entry* e) {

@@ -607,7 +607,7 @@ namespace Plendra {
 namespace {
 
 // Select all takes the current area's views in DMX address order, every
-// area's in one named "Global".
+// area's in the first one, whatever the areas are named.
 TEST_F(CanvasScreenTest, SelectAllInAddressOrderAndTheGlobalArea) {
     auto stored = [&](size_t i) {
         return FixtureViewModel::storedFixtureOf(model.fixturesDictionary[i].storedFixture);
@@ -628,15 +628,24 @@ TEST_F(CanvasScreenTest, SelectAllInAddressOrderAndTheGlobalArea) {
     pm.addArea("Balcony", 1);
     TessaroArea* balcony = pm.currentAreas.back();
     stored(1)->setArea(balcony);
-    const std::pair<TessaroArea*, std::pair<bool, bool>> cases[] = {{balcony, {false, true}},
-                                                                    {global, {true, true}}};
-    for (const auto& [area, expected] : cases) {
+    struct Case {
+        TessaroArea* area;
+        const char *globalName, *balconyName;
+        bool first, second;
+    };
+    const Case cases[] = {{balcony, "Global", "Balcony", false, true},
+                          {global, "Global", "Balcony", true, true},
+                          {global, "Whole Rig", "Balcony", true, true},
+                          {balcony, "Whole Rig", "Global", false, true}};
+    for (const auto& c : cases) {
+        global->setName(c.globalName), balcony->setName(c.balconyName);
         for (auto& e : model.fixturesDictionary)
             e.view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
-        pm.currentArea = area;
+        pm.currentArea = c.area;
         screen->selectAllFixtures();
-        EXPECT_EQ(selected(0), expected.first) << area->name().value_or("");
-        EXPECT_EQ(selected(1), expected.second) << area->name().value_or("");
+        const std::string shown = c.area == global ? "first area " : "second area ";
+        EXPECT_EQ(selected(0), c.first) << shown + c.globalName + "/" + c.balconyName;
+        EXPECT_EQ(selected(1), c.second) << shown + c.globalName + "/" + c.balconyName;
     }
 
     // A scene index past the area's scenes leaves the selector's name.
