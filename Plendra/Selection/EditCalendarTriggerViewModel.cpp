@@ -1,6 +1,7 @@
 #include "Selection/EditCalendarTriggerViewModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "Ground/ProcessWide.h"
@@ -87,7 +88,9 @@ void EditCalendarTriggerViewModel::changeDateRange(int64_t startMonth,
 void EditCalendarTriggerViewModel::changeTimeSign(bool negative) {
     if (!calendarTrigger) return;
     const int64_t t = calendarTrigger->triggerTime();
-    if ((t > 0 && negative) || (t < 0 && !negative)) calendarTrigger->setTriggerTime(-t);
+    // The most negative time, from a file, has no positive twin: the largest stands for it.
+    if ((t > 0 && negative) || (t < 0 && !negative))
+        calendarTrigger->setTriggerTime(t == INT64_MIN ? INT64_MAX : -t);
     report();
 }
 

@@ -18,18 +18,20 @@ namespace Plendra {
 
 namespace {
 
-// |t| without overflow for the most negative number.
-int64_t magnitude(int64_t t) { return t < 0 ? (t == INT64_MIN ? INT64_MAX : -t) : t; }
-
-TimeFields fieldsOf(int64_t milliseconds) { return timeComponents(magnitude(milliseconds) / 10); }
-
 std::string text(std::string_view key) { return localizedText(key); }
 
 int64_t dayIndex(std::optional<int64_t> index) {
     return std::clamp<int64_t>(index.value_or(0), 0, 30);
 }
 
+// |t| without overflow for the most negative number.
+int64_t magnitude(int64_t t) { return t < 0 ? (t == INT64_MIN ? INT64_MAX : -t) : t; }
+
 }  // namespace
+
+TimeFields timeFieldsOf(int64_t milliseconds) {
+    return timeComponents(magnitude(milliseconds) / 10);
+}
 
 std::string ordinalText(int64_t number, const char* locale) {
     UErrorCode status = U_ZERO_ERROR;
@@ -58,7 +60,7 @@ std::string twoDigits(int64_t value) {
 }
 
 std::string hoursMinutesText(int64_t milliseconds) {
-    const auto f = fieldsOf(milliseconds);
+    const auto f = timeFieldsOf(milliseconds);
     return twoDigits(f[0]) + ":" + twoDigits(f[1]);
 }
 
@@ -107,7 +109,7 @@ std::string dateRangeText(const TessaroCalendarTrigger& trigger) {
 std::string repeatingText(const TessaroCalendarTrigger& trigger) {
     const auto interval = trigger.repeatingTimeInterval();
     if (!interval) return {};
-    const auto f = fieldsOf(*interval);
+    const auto f = timeFieldsOf(*interval);
     return text("Every") + " " + twoDigits(f[0]) + "h " + twoDigits(f[1]) + "m " + text("Until") +
            " " + hoursMinutesText(trigger.repeatingStopTime().value_or(0));
 }

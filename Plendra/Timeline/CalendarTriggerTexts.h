@@ -5,7 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "Ground/TimeProperty.h"
+
 namespace Plendra {
+
+// The hours, minutes, seconds and hundredths of a time or offset in ms, its sign left
+// out; the most negative number too.
+TimeFields timeFieldsOf(int64_t milliseconds);
 
 class TessaroCalendarTrigger;
 

@@ -28,7 +28,6 @@ void showBelowSwitch(QWidget* cell, const QWidget* switchView, bool shown) {
     for (QWidget* w : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != switchView) w->setVisible(shown);
 }
-TimeFields fieldsOf(int64_t ms) { return timeComponents((ms < 0 ? -ms : ms) / 10); }
 constexpr int collapsedHeight = 60;
 
 // The typed interval: the resulting text is checked as a whole against the
@@ -149,7 +148,7 @@ void EditCalendarTriggerViewController::reloadRow(int row) {
             timeCell->updateSign();
             timeTriggerIsNegatif = value < 0;
             timeCell->configure(t.triggerTimeType());
-            const auto f = fieldsOf(value);
+            const auto f = timeFieldsOf(value);
             timeCell->hoursButton->setText(two(f[0]));
             timeCell->minutesButton->setText(two(f[1]));
             break;
@@ -187,7 +186,7 @@ void EditCalendarTriggerViewController::reloadRow(int row) {
                 const QSignalBlocker quiet(cell->switchView);
                 cell->switchView->setChecked(t.repeatingStopTime().has_value());
             }
-            const auto stop = fieldsOf(t.repeatingStopTime().value_or(0));
+            const auto stop = timeFieldsOf(t.repeatingStopTime().value_or(0));
             cell->hourStopValue->setText(two(stop[0]));
             cell->minuteStopValue->setText(two(stop[1]));
             const QSignalBlocker quiet(cell->minutesIntervalTextField);
@@ -295,10 +294,10 @@ void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProp
             value = t.repeatingTimeInterval().value_or(0) / 60'000;
             break;
         case SliderTimeType::STOP_REPEATING_TIME:
-            value = fieldsOf(t.repeatingStopTime().value_or(0))[part];
+            value = timeFieldsOf(t.repeatingStopTime().value_or(0))[part];
             break;
         case SliderTimeType::TIME_TRIGGER:
-            value = fieldsOf(remembered(shownTimeType()))[part];
+            value = timeFieldsOf(remembered(shownTimeType()))[part];
             break;
     }
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);

@@ -142,6 +142,27 @@ TEST_F(TriggerScreenTest, RepetitionSliderAndTypedInterval) {
     EXPECT_EQ(field->text(), "1100");
 }
 
+// Times from a file at the ends of 64 bits open, slide and change sign without overflowing.
+TEST_F(TriggerScreenTest, TimesAtTheEndsOfSixtyFourBitsOpen) {
+    for (const int64_t odd : {INT64_MIN, INT64_MAX, INT64_MIN + 1}) {
+        trigger->setTriggerTimeType(1);
+        trigger->setTriggerTime(odd);
+        trigger->setRepeatingTimeInterval(odd);
+        trigger->setRepeatingStopTime(odd);
+        screen.reset();
+        model.loadCalendarTrigger(nullptr);  // as at first: the screen is made, then loaded
+        open();
+        EXPECT_EQ(screen->timeCell->isNegatifTime, odd < 0) << odd;
+        screen->timeFieldTapped(0, 0, 0);
+        screen->stopTimeFieldTapped(1, 0, 0);
+        screen->intervalTapped(0, 0);
+        ASSERT_TRUE(screen->editParameterPopoverController);
+        EXPECT_LE(screen->editParameterPopoverController->value, 1440);
+        screen->timeSignDidChange(odd > 0);
+        EXPECT_EQ(trigger->triggerTime() < 0, odd > 0) << odd;
+    }
+}
+
 TEST_F(TriggerScreenTest, SpanRowsAndDayDescription) {
     trigger->setDayType(2);
     trigger->setDayParam1(4);
