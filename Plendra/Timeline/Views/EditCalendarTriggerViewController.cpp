@@ -81,6 +81,9 @@ EditCalendarTriggerViewController::EditCalendarTriggerViewController(
         if (m_openDaySelection) m_openDaySelection();
     });
 
+    // A trigger loaded already shows its own time: the time row's sign is written back, and
+    // the sign of a time not yet remembered would turn an offset before sunrise to after it.
+    if (m_model.calendarTrigger) remember(shown().triggerTime(), shownTimeType());
     reloadData();
 }
 

@@ -102,6 +102,21 @@ TEST_F(TriggerScreenTest, SunOffsetsKeepTheirSignAndEachRuleItsLastTime) {
     EXPECT_EQ(trigger->triggerTime(), 50'400'000);
 }
 
+// The app loads the chosen trigger, then makes the editor: making it changes nothing stored.
+TEST_F(TriggerScreenTest, AnEditorMadeOnALoadedTriggerKeepsItsOffset) {
+    for (const int64_t type : {1, 2}) {
+        trigger->setTriggerTimeType(int16_t(type));
+        trigger->setTriggerTime(-1'800'000);
+        model.loadCalendarTrigger(scene);
+        screen = std::make_unique<EditCalendarTriggerViewController>(model, 14, nullptr);
+        EXPECT_EQ(trigger->triggerTime(), -1'800'000) << type;
+        screen->willAppear();
+        EXPECT_EQ(trigger->triggerTime(), -1'800'000) << type;
+        EXPECT_EQ(shownTime(), "-00:30") << type;
+        screen.reset();
+    }
+}
+
 TEST_F(TriggerScreenTest, RepetitionSliderAndTypedInterval) {
     open();
     EXPECT_EQ(screen->rowHeight(EditCalendarTriggerViewController::RepeatingRow), 60);
