@@ -151,27 +151,22 @@ void Qor_ArtNetBus::closeAndCleanDeviceList() {
 
 bool Qor_ArtNetBus::refreshDeviceList(DeviceListChangeCause cause) {
     if (cause != DeviceListChangeCause_NetworksRefreshed) return true;
+    Qor_MutexLocker bus(static_cast<Qor_Mutex*>(this));
+    Qor_NetworksManager* manager = networks();
     std::vector<Qor_BasicArtNetDevice*> unreachable;
     {
-        Qor_MutexLocker bus(static_cast<Qor_Mutex*>(this));
-        Qor_NetworksManager* manager = networks();
-        {
-            Qor_RWLLocker reader(&_devicesLock);
-            for (Qor_BasicArtNetDevice* device : _devices) {
-                if (isVirtualDevice(device)) continue;
-                if (!manager || !manager->haveReachableNetworks(device->getLocalNetworkAddress()))
-                    unreachable.push_back(device);
-            }
+        Qor_RWLLocker reader(&_devicesLock);
+        for (Qor_BasicArtNetDevice* device : _devices) {
+            if (isVirtualDevice(device)) continue;
+            if (!manager || !manager->haveReachableNetworks(device->getLocalNetworkAddress()))
+                unreachable.push_back(device);
         }
-        for (Qor_BasicArtNetDevice* device : unreachable) {
-            pDeviceDisconnected(device);
-            sendBroadcastPool();
-        }
-        if (!unreachable.empty()) emitOnDeviceListChanged();
     }
-    // The caller's thread, every listener returned and out of the list's locks: the nodes
-    // that left are freed now, not at the next enumeration.
-    if (!unreachable.empty()) purgeDepartedDevices();
+    for (Qor_BasicArtNetDevice* device : unreachable) {
+        pDeviceDisconnected(device);
+        sendBroadcastPool();
+    }
+    if (!unreachable.empty()) emitOnDeviceListChanged();
     return true;
 }
 

@@ -127,25 +127,6 @@ void Qor_Bus::purgeDevices() {
     for (Qor_Device*& device : deferred) Qor_Device::DeleteDeviceAndNull(device);
 }
 
-void Qor_Bus::purgeDepartedDevices() {
-    std::vector<Qor_Device*> departed;
-    {
-        Qor_RWLLocker locker(_deferredDevicesLock, Qor_ReadWriteLock::Write);
-        if (!locker.isLocked() || isAboutToBeDestroyed()) return;
-        auto held =
-            std::stable_partition(_deferredDevices.begin(), _deferredDevices.end(),
-                                  [](const Qor_Device* device) { return device->isHeldByCalls(); });
-        departed.assign(held, _deferredDevices.end());
-        _deferredDevices.erase(held, _deferredDevices.end());
-    }
-    for (Qor_Device*& device : departed) Qor_Device::DeleteDeviceAndNull(device);
-}
-
-size_t Qor_Bus::getDeferredDeviceCount() const {
-    Qor_RWLLocker locker(&_deferredDevicesLock);
-    return locker.isLocked() ? _deferredDevices.size() : 0;
-}
-
 Qor_Device* Qor_Bus::getDeviceByPath(const std::string&) { return nullptr; }
 
 std::list<Qor_Device*> Qor_Bus::getDeviceByUid(const std::string& uid) {

@@ -82,11 +82,6 @@ public:
     virtual void unlockAll();
     virtual bool isValidDevice(const Qor_Device* device) const = 0;
     virtual void purgeDevices();
-    // Frees the deferred devices no call held at their destruction (the others wait for
-    // purgeDevices). For the point after a departure's listeners have returned, on a thread
-    // that holds no device mutex and that the bus's teardown waits for or excludes.
-    void purgeDepartedDevices();
-    size_t getDeferredDeviceCount() const;
     virtual Qor_BusConfiguration* getBusConfiguration() = 0;
     virtual bool refreshDeviceList(DeviceListChangeCause cause) = 0;
     virtual Qor_Device* getDeviceByPath(const std::string& path);

@@ -160,11 +160,6 @@ public:
     bool releaseOwnerShip();
     bool isUserOwnerShip() const { return _userOwnerShip.load(); }
 
-    // A call of a handle table was still inside the device when it was destroyed: its bus
-    // frees it only at a full purge (an enumeration, purgeDevices), not at a departure's.
-    void markHeldByCalls() { _heldByCalls = true; }
-    bool isHeldByCalls() const { return _heldByCalls.load(); }
-
     template <typename T>
     static void DeleteDeviceAndNull(T*& device) {
         if (!device) return;
@@ -198,7 +193,6 @@ private:
     std::atomic<int> _stateWaiters{0};
     Qor_ListenerManager<DeviceStateChangeListener> _stateListeners;
     std::atomic<bool> _userOwnerShip{false};
-    std::atomic<bool> _heldByCalls{false};
     std::atomic<bool> _emitStateChange{true};
     bool _dmxModesSaved = false;
     std::atomic<uint64_t> _busyApplication{0};

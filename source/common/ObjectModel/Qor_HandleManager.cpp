@@ -552,7 +552,7 @@ Qor_HandleManager::Entry* Qor_HandleManager::pUnpublish(Qor_ApiObject* object) {
     return entry;
 }
 
-bool Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
+void Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
     // The table's reference goes first; this thread's own pins are calls it is inside
     // of: they cannot return meanwhile, and are not waited for.
     entry->refs.fetch_sub(1, std::memory_order_acq_rel);
@@ -565,9 +565,6 @@ bool Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
         }
         --_waiters;
     }
-    // Read before the entry is handed to the reclaim, which may finish it.
-    const ThreadRecord* own = threadRecord;
-    const bool held = pHeldElsewhere(entry) || (own && own->countOf(entry) > 0);
     if (destroy) entry->destroyObject.store(true, std::memory_order_release);
     {
         std::lock_guard<std::mutex> locker(_retiredMutex);
@@ -575,7 +572,6 @@ bool Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
         _retiredCount.store(int(_retiredEntries.size()), std::memory_order_seq_cst);
     }
     pReclaim();
-    return held;
 }
 
 void Qor_HandleManager::deleteTemporaryObject(uint64_t handle) {
@@ -632,8 +628,6 @@ void Qor_HandleManager::onDestroyedObject(Qor_ApiObject* object) {
 void Qor_HandleManager::DeviceWatcher::onDeviceStateChange(Qor_Device* device, Qor_DeviceState,
                                                            Qor_DeviceState newState) {
     if (newState != Qor_DeviceState_DeviceDestroyed || !device) return;
-    // Calls that need the device mutex wait for it in their pin and give up now. One still
-    // inside after the wait keeps the device from the purge of departed devices.
-    Entry* entry = _table.pUnpublish(device);
-    if (entry && _table.pRetire(entry, false, true)) device->markHeldByCalls();
+    // Calls that need the device mutex wait for it in their pin and give up now.
+    if (Entry* entry = _table.pUnpublish(device)) _table.pRetire(entry, false, true);
 }

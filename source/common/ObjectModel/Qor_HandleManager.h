@@ -267,8 +267,8 @@ private:
     // Takes the object's entry out; null when it had none.
     Entry* pUnpublish(Qor_ApiObject* object);
     // Waits for the other threads' pins, then drops the table's reference; with
-    // destroy, the object goes with the last pin. True when a call still held it.
-    bool pRetire(Entry* entry, bool destroy, bool wait);
+    // destroy, the object goes with the last pin.
+    void pRetire(Entry* entry, bool destroy, bool wait);
     void pUnpin(Entry* entry, int slot);
     // Whether a call other than this thread's own still holds the entry.
     static bool pHeldElsewhere(const Entry* entry);

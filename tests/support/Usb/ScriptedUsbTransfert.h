@@ -80,8 +80,6 @@ public:
     void setOpenError(Qor_ErrorCode code) { _openError = code; }
     // Every later transfer fails with error 14; pending asynchronous ones end with it.
     void unplug();
-    // Plugged back into the same port: transfers work again.
-    void replug() { _unplugged = false; }
     // The same device back on another connection (new path, PID or bcd as given).
     std::shared_ptr<ScriptedUsbTransfert> reappear(Identity identity) const;
     const Identity& identity() const { return _identity; }

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
-#include "ObjectModel/Qor_HandleManager.h"
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestOrbUsbBus.h"
@@ -27,7 +24,6 @@ public:
     };
     bool onDeviceArrival(Qor_Device* device, Qor_SupportState state, const Qor_BusType&,
                          const std::string& title, const std::string&) override {
-        if (freed) device->addObjectDestroyedListener(freed);
         std::lock_guard<std::mutex> guard(lock);
         arrivals.push_back(device);
         arrivalStates.push_back(state);
@@ -46,7 +42,6 @@ public:
         found.push_back({state, title, description});
     }
     std::mutex lock;
-    Qor_ApiObject::DestroyedObjectListener* freed = nullptr;
     bool keep = true;
     bool drop = false;
     std::vector<Qor_Device*> arrivals, departures;
@@ -71,18 +66,6 @@ protected:
     }
     Events events;
 };
-
-class FreedCount : public Qor_ApiObject::DestroyedObjectListener {
-public:
-    void onDestroyedObject(Qor_ApiObject*) override { ++count; }
-    std::atomic<unsigned> count{0};
-};
-
-size_t entriesIn(const char* folder) {
-    std::error_code error;
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder, error),
-                                             std::filesystem::directory_iterator()));
-}
 
 TEST_F(OrbUsbBusConcurrency, SupportStatesOfProducts) {
     struct Case {
@@ -239,95 +222,6 @@ TEST_F(OrbUsbBusConcurrency, ADepartureAcceptedByTheListenerDropsTheDevice) {
     ASSERT_TRUE(bus.settle());
     EXPECT_EQ(bus.getDeviceCount(), 0u);
     EXPECT_EQ(bus.getDeviceByPath("4-2"), nullptr);
-}
-
-// Departed devices
-
-TEST_F(OrbUsbBusConcurrency, DepartedDevicesAreFreedOnceTheirListenersHaveReturned) {
-    FreedCount freed;
-    events.freed = &freed;
-    events.drop = true;
-    TestOrbUsbBus bus;
-    listen(bus);
-    // One port: the bus keeps its first connection and takes it back at each arrival there.
-    // The first cycle starts the pool's workers before the counts are taken.
-    auto port = makeDevice(0x2000, "5-1");
-    bus.plug(port);
-    ASSERT_TRUE(bus.settle());
-    bus.unplug(port);
-    ASSERT_TRUE(bus.settle());
-    const size_t descriptors = entriesIn("/proc/self/fd");
-    const size_t threads = entriesIn("/proc/self/task");
-    for (uint32_t cycle = 1; cycle <= 200; ++cycle) {
-        auto arrival = makeDevice(0x2000, "5-1");
-        port->replug();
-        bus.plug(arrival);
-        ASSERT_TRUE(bus.settle());
-        ASSERT_EQ(bus.getDeviceCount(), 1u);
-        bus.unplug(arrival);
-        bus.unplug(port);
-        ASSERT_TRUE(bus.settle());
-        ASSERT_EQ(bus.getDeviceCount(), 0u);
-        ASSERT_EQ(bus.getDeferredDeviceCount(), 0u) << "cycle " << cycle;
-    }
-    EXPECT_EQ(events.departures.size(), 201u);
-    EXPECT_EQ(freed.count.load(), 201u);
-    EXPECT_LE(entriesIn("/proc/self/fd"), descriptors);
-    EXPECT_LE(entriesIn("/proc/self/task"), threads);
-}
-
-TEST_F(OrbUsbBusConcurrency, AHandleOfADepartedDeviceFailsAndACallInsideKeepsItWhole) {
-    const uint64_t wait = Qor_HandleManager::getReleaseWaitTimeOut();
-    Qor_HandleManager::setReleaseWaitTimeOut(50);
-    FreedCount freed;
-    events.freed = &freed;
-    events.drop = true;
-    Qor_HandleManager table;
-    TestOrbUsbBus bus;
-    listen(bus);
-    auto idle = makeDevice(0x3001, "5-2");
-    auto busy = makeDevice(0x3002, "5-3");
-    bus.plug(idle);
-    bus.plug(busy);
-    ASSERT_TRUE(bus.settle());
-    const uint64_t idleHandle = table.getHandleFor(bus.getDeviceByPath("5-2"), false);
-    const uint64_t busyHandle = table.getHandleFor(bus.getDeviceByPath("5-3"), false);
-    {
-        // A call inside the second device while both leave: the departures run on the pool.
-        auto inside = table.pinObject<Qor_Device>(busyHandle);
-        ASSERT_TRUE(inside);
-        bus.unplug(idle);
-        bus.unplug(busy);
-        ASSERT_TRUE(bus.settle());
-        EXPECT_EQ(freed.count.load(), 1u);
-        EXPECT_EQ(inside->getDeviceState(), Qor_DeviceState_DeviceDestroyed);
-    }
-    EXPECT_EQ(bus.getDeferredDeviceCount(), 1u);
-    for (uint64_t handle : {idleHandle, busyHandle}) {
-        EXPECT_FALSE(table.pinObject<Qor_Device>(handle));
-        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_MVTR_HandleNoLongerValid);
-    }
-    bus.purgeDevices();
-    EXPECT_EQ(bus.getDeferredDeviceCount(), 0u);
-    EXPECT_EQ(freed.count.load(), 2u);
-    Qor_HandleManager::setReleaseWaitTimeOut(wait);
-}
-
-TEST_F(OrbUsbBusConcurrency, AnEnumerationFreesTheClosedDevicesItSetsAside) {
-    FreedCount freed;
-    events.freed = &freed;
-    TestOrbUsbBus bus(false);
-    listen(bus);
-    for (uint32_t round = 0; round < 50; ++round) {
-        auto transfer = makeDevice(0x4000 + round, "5-4." + std::to_string(round));
-        bus.plug(transfer);
-        ASSERT_TRUE(bus.enumerate(false, false));
-        ASSERT_EQ(bus.getDeviceCount(), 1u);
-        bus.unplug(transfer);
-        ASSERT_TRUE(bus.enumerate(false, false));
-        ASSERT_EQ(bus.getDeviceCount(), 0u);
-        ASSERT_EQ(bus.getDeferredDeviceCount(), 0u) << "round " << round;
-    }
 }
 
 // Waiters

@@ -171,9 +171,6 @@ public:
     // that it arrives (and can be opened again) as soon as it answers.
     void pSearchLostDevice(uint32_t type, uint32_t serial);
     bool pSearchingLost();
-    // Whether a device was set aside since the last call: the alive thread then purges
-    // without its sleep, which would miss a wake that came while it was awake.
-    bool pTakeSetAsideNotice() { return _setAsideNotice.exchange(false); }
     void pPrepareLostSearchPoll();
     // The Orb bus check with this bus's enumeration flags.
     bool checkNetDevice(Qor_OrbNetDevice* device, Qor_SupportState& state);
@@ -272,7 +269,6 @@ private:
     Qor_Mutex _udpMutex{Qor_Mutex::Recursive};
     uint16_t _tcpPort = 0;
     std::atomic<bool> _enumerating{false};
-    std::atomic<bool> _setAsideNotice{false};
     std::atomic<bool> _collectForCheck{false};
     // Under the bus mutex: a network refresh came while an enumeration waited.
     bool _refreshDeferred = false;

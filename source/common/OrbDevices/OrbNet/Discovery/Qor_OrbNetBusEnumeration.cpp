@@ -289,9 +289,6 @@ void Qor_OrbNetBus::pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool e
     Qor_LibraryServices::get().removeDevicePathUid(device);
     removeKnowDeviceReference(device);
     if (!pIsManualDevice(device)) deleteDevice(device);
-    // Its purge is the alive thread's next turn: now.
-    _setAsideNotice = true;
-    if (_aliveThread) _aliveThread->interrupSleep();
     if (report) emitOnDeviceListChanged();
 }
 
@@ -400,13 +397,8 @@ void* Qor_OrbNetBus::OrbNetAlive::run() {
     setName("Qor_OrbNetBus");
     Qor_HighResolutionTimer timer;
     while (!isTerminating()) {
-        const bool setAside = _bus->pTakeSetAsideNotice();
-        if (!setAside) interruptableSleep(_bus->pSearchingLost() ? LostSearchPollMs : 5000);
+        interruptableSleep(_bus->pSearchingLost() ? LostSearchPollMs : 5000);
         if (isTerminating()) break;
-        // The devices lost or set aside since the last turn: their listeners have returned,
-        // this thread holds no lock, and the teardown waits for it before its own purge.
-        _bus->purgeDepartedDevices();
-        if (setAside) continue;
         // A lost device is polled for every second, else every bus every 30 s.
         const bool searching = _bus->pSearchingLost();
         if ((!searching && timer.getElapsedSeconds() <= 30) || _bus->getCallBackHotPlugCount() == 0)

@@ -309,9 +309,6 @@ void Qor_OrbUsbBus::pUsbTransfertLeft(const TransferPtr& transfer) {
             }
         }
         emitOnDeviceListChanged();
-        // Every listener has returned and this job holds no lock: nothing meets the device
-        // any more. A teardown under way waits for this job and purges itself.
-        if (!_destroying) purgeDepartedDevices();
     }
     transfer->close();
 }
@@ -322,13 +319,10 @@ bool Qor_OrbUsbBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
     Qor_MutexLocker busLock(static_cast<Qor_Mutex&>(*this));
     _keepFirmwareTooOld = keepFirmwareTooOld;
     _keepFirmwareTooRecent = keepFirmwareTooRecent;
-    if (Qor_LibraryServices::get().getSoftwareProfileOrStandard().enumerateCloseAllDevices()) {
+    if (Qor_LibraryServices::get().getSoftwareProfileOrStandard().enumerateCloseAllDevices())
         closeAndCleanDeviceList();
-    } else {
+    else
         removeClosedDevice();
-        // As the full clean does: what it set aside is gone before the next enumeration.
-        purgeDevices();
-    }
     const bool ok = pEnumerateUsbTransferts();
     waitRunningAddUsbTransferJob();
     if (ok) {

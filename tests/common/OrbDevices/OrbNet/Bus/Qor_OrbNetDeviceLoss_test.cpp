@@ -44,12 +44,6 @@ public:
     std::optional<Clock::time_point> lost;
 };
 
-class FreedCount : public Qor_ApiObject::DestroyedObjectListener {
-public:
-    void onDestroyedObject(Qor_ApiObject*) override { ++count; }
-    std::atomic<int> count{0};
-};
-
 class OrbNetDeviceLoss : public OrbNetBusFixture {
 protected:
     void SetUp() override {
@@ -84,8 +78,6 @@ protected:
 
     MenuLikeHotPlug menu;
     LossClock clock;
-    // Outlives the devices: the library is torn down after it.
-    FreedCount freed;
 };
 
 // The device's end of the command connection closed (its TCP connections dropped, or the
@@ -159,41 +151,6 @@ TEST_F(OrbNetDeviceLoss, ASilentDeviceIsLostWhenItsAliveEchoIsLate) {
     std::printf("[ measure  ] silent device lost %ld ms after the open\n", ms);
     EXPECT_GE(ms, 14000);
     EXPECT_LT(ms, 16500);
-}
-
-// Each loss frees the lost device's object within moments, and so does each enumeration for
-// the closed devices it drops: they used to stay set aside on the bus until the library was
-// torn down (no enumeration of the bus purges), one per loss and per enumeration.
-TEST_F(OrbNetDeviceLoss, ALostDeviceIsFreedSoonAfterItsDeparture) {
-    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
-    ASSERT_EQ(1u, enumerateQuickly(400)) << errorLines();
-    // Each enumeration sets the closed devices aside and lists them anew: those go too.
-    for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE("enumeration " + std::to_string(round));
-        TestOrbNetModel* device = listed("10.77.0.5");
-        ASSERT_NE(device, nullptr);
-        device->addObjectDestroyedListener(&freed);
-        ASSERT_EQ(1u, enumerateQuickly(400)) << errorLines();
-        ASSERT_TRUE(waitUntil([&] { return freed.count.load() == round; }, 2000));
-    }
-    for (int cycle = 1; cycle <= 8; ++cycle) {
-        SCOPED_TRACE("cycle " + std::to_string(cycle));
-        // The device still runs: it answers the bus's search and is listed again.
-        TestOrbNetModel* device = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (device = listed("10.77.0.5")) != nullptr; }, 5000))
-            << errorLines();
-        device->addObjectDestroyedListener(&freed);
-        ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
-        const int departed = menu.departures.load();
-        ASSERT_TRUE(emulator->commandOk("drop"));
-        ASSERT_TRUE(waitUntil([&] { return menu.departures.load() == departed + 1; }, 3000));
-        const auto left = Clock::now();
-        ASSERT_TRUE(waitUntil([&] { return freed.count.load() == 3 + cycle; }, 2000));
-        std::printf("[ measure  ] freed %ld ms after its departure\n",
-                    long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - left)
-                             .count()));
-        EXPECT_EQ(bus()->getDeferredDeviceCount(), 0u);
-    }
 }
 
 }  // namespace
