@@ -48,6 +48,19 @@ struct Store {
 
 }  // namespace
 
+std::string describe(const KeychainError& error) {
+    const std::string file = "the keychain file " + ConfigFiles::path(kFile);
+    if (error.kind == KeychainError::unexpectedPasswordData)
+        return "a token in " + file + " is damaged, and is not written over";
+    if (error.kind == KeychainError::unexpectedItemData || error.status == kKeychainDecode)
+        return file + " is damaged, and is not written over";
+    if (error.status == kKeychainRefused)
+        return file + " may be read by other users or is not yours, so it is not used";
+    if (error.status == kKeychainIO)
+        return file + " could not be written (its folder may be read-only, or the disk full)";
+    return "the keychain answered with status " + std::to_string(error.status);
+}
+
 KeychainPasswordItem::KeychainPasswordItem(std::string service, std::string account,
                                            std::optional<std::string> accessGroup)
     : service(std::move(service)),

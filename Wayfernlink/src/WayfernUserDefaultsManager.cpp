@@ -1,6 +1,7 @@
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ConfigFiles.h"
 #include "Wayfernlink/Keychain.h"
@@ -47,11 +48,14 @@ std::string readToken(const char* account) {
     }
 }
 
-void saveToken(const char* account, const std::string& token) {
+// The keychain's refusal when the token was not stored, none when it was.
+std::optional<KeychainError> saveToken(const char* account, const std::string& token) {
     try {
         item(account).savePassword(token);
-    } catch (const KeychainError&) {
+    } catch (const KeychainError& error) {
+        return error;
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -93,6 +97,15 @@ std::string WayfernUserDefaultsManager::getRefreshToken() { return readToken(kRe
 void WayfernUserDefaultsManager::setAccessToken(const std::string& accessToken) {
     if (readToken(kRefreshAccount).empty()) return;
     saveToken(kAccessAccount, accessToken);
+}
+
+bool WayfernUserDefaultsManager::keepTokens(const std::string& refreshToken,
+                                            const std::string& accessToken, std::string* reason) {
+    auto failed = saveToken(kRefreshAccount, refreshToken);
+    if (!failed && !readToken(kRefreshAccount).empty())
+        failed = saveToken(kAccessAccount, accessToken);
+    if (failed && reason) *reason = describe(*failed);
+    return !failed;
 }
 
 std::string WayfernUserDefaultsManager::getAccessToken() {

@@ -44,16 +44,21 @@ void WayfernWebLoginViewModel::askTokenAfterLoginView(const std::string& url) {
             if (!success) {
                 std::puts("error");
                 std::fflush(stdout);
-                if (auto* l = m_screens.get()) l->connectingFailed();
+                if (auto* l = m_screens.get()) l->connectingFailed({});
                 return;
             }
-            WayfernUserDefaultsManager defaults;
-            defaults.setRefreshToken(refreshToken);
-            defaults.setAccessToken(accessToken);
+            // Tokens that cannot be kept would end the sign-in in silence.
+            std::string reason;
+            if (!WayfernUserDefaultsManager().keepTokens(refreshToken, accessToken, &reason)) {
+                if (auto* l = m_screens.get())
+                    l->connectingFailed(
+                        "The cloud sign-in could not be kept on this computer: " + reason + ".");
+                return;
+            }
             checkIfTokenIsValid();
         });
     // An answer address that is not this sign-in's ends it as a failure.
-    if (auto* l = m_screens.get(); l && !sent) l->connectingFailed();
+    if (auto* l = m_screens.get(); l && !sent) l->connectingFailed({});
 }
 
 void WayfernWebLoginViewModel::checkIfTokenIsValid() {
@@ -96,7 +101,7 @@ void WayfernWebLoginViewModel::askAccessTokenWithRefreshToken() {
                 setIsLoggedIn(!defaults.getRefreshToken().empty());
             }
             if (auto* l = m_webViews.get()) l->showLoginView();
-            if (auto* l = m_screens.get()) l->connectingFailed();
+            if (auto* l = m_screens.get()) l->connectingFailed({});
         });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "../support/FullDisk.h"
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
 #include "Wayfernlink/Keychain.h"
@@ -34,7 +35,9 @@ struct ScreenNotices : WayfernWebLoginViewModel::Screen {
     }
     void hideWebView() override { calls.push_back("hide"); }
     void showLogoutDialogue() override { calls.push_back("dialogue"); }
-    void connectingFailed() override { calls.push_back("failed"); }
+    void connectingFailed(const std::string& reason) override {
+        calls.push_back(reason.empty() ? "failed" : "failed: " + reason);
+    }
     std::vector<std::string>& calls;
     WayfernWebLoginViewModel& model;
     const ListenerSlot<Screen>::Registration registration;
@@ -183,6 +186,64 @@ TEST_F(WayfernSignIn, AnExchangeTheServerRefusesIsAFailure) {
     EXPECT_EQ(calls, (std::vector<std::string>{"hide", "failed"}));
     EXPECT_TRUE(defaults.getRefreshToken().empty());
     EXPECT_FALSE(WayfernWebLoginViewModel::instance()->isLoggedIn());
+}
+
+TEST_F(WayfernSignIn, TokensTheKeychainCannotKeepEndTheSignInWithItsReason) {
+    const std::string keptNot = "failed: The cloud sign-in could not be kept on this computer: ";
+    struct Case {
+        const char* name;
+        const char* keychain;  // the file's text before the sign-in; none: a full disk
+        std::string reason;
+        const char* kept;  // what of the file is never written over
+    };
+    const std::string file = "the keychain file " + folder + "/keychain.json";
+    const std::vector<Case> cases = {
+        {"not a keychain", "{\"items\":7}", file + " is damaged, and is not written over.",
+         "{\"items\":7}"},
+        {"a damaged access token",
+         R"({"items":[{"service":"Verbane","account":"TS","accessGroup":"","data":"%%%"}]})",
+         "a token in " + file + " is damaged, and is not written over.", "%%%"},
+        {"a full disk", nullptr, "", nullptr},
+    };
+    const std::string home = folder;
+    for (const auto& c : cases) {
+        FullDisk disk;
+        if (!c.keychain) {
+            if (!disk.mounted()) {
+                std::printf("no full-disk case: %s\n", disk.reason().c_str());
+                continue;
+            }
+            folder = disk.path() + "/Wayfernlink";
+            ::setenv("WAYFERNLINK_CONFIG_DIR", folder.c_str(), 1);
+        }
+        auto manager = signedUpManager();
+        std::string answer = signInAnswer(manager->getLoginURL());
+        if (c.keychain)
+            std::ofstream(folder + "/keychain.json") << c.keychain;
+        else
+            disk.fill();
+        ::chmod((folder + "/keychain.json").c_str(), 0600);
+        WayfernWebLoginViewModel::instance()->setIsLoggedIn(false);
+        Notices told;
+        WayfernWebLoginViewModel::instance()->askTokenAfterLoginView(answer);
+        run([&] { return !told.calls.empty() && told.calls.back() != "hide"; });
+        std::string reason =
+            c.keychain ? c.reason
+                       : "the keychain file " + folder +
+                             "/keychain.json could not be written (its folder may be read-only, "
+                             "or the disk full).";
+        EXPECT_EQ(told.calls, (std::vector<std::string>{"hide", keptNot + reason})) << c.name;
+        EXPECT_FALSE(WayfernWebLoginViewModel::instance()->isLoggedIn()) << c.name;
+        EXPECT_TRUE(requestsTo("/oauth2/token/introspect/").empty()) << c.name;
+        if (c.kept) {
+            std::ifstream file(folder + "/keychain.json");
+            std::string text(std::istreambuf_iterator<char>(file), {});
+            EXPECT_NE(text.find(c.kept), std::string::npos) << c.name << ": " << text;
+        }
+        folder = home;
+        ::setenv("WAYFERNLINK_CONFIG_DIR", folder.c_str(), 1);
+        cloud().server.clearLog();
+    }
 }
 
 TEST_F(WayfernSignIn, AnExpiredTokenIsRefreshedOnce) {

@@ -142,7 +142,7 @@ struct HidingScreen : WayfernWebLoginViewModel::Screen {
     void updateNimbrelButton() override {}
     void hideWebView() override { ++hidden; }
     void showLogoutDialogue() override {}
-    void connectingFailed() override {}
+    void connectingFailed(const std::string&) override {}
     int hidden = 0;
     const ListenerSlot<Screen>::Registration registration{
         WayfernWebLoginViewModel::instance()->attach(*this)};

@@ -265,11 +265,13 @@ void ProjectViewController::updateNimbrelButton() {
     m_list.onNimbrelLoginChanged();
 }
 
-void ProjectViewController::connectingFailed() {
+void ProjectViewController::connectingFailed(const std::string& reason) {
     // The page has gone: without this the designer's sign-in would end in silence.
     if (!std::exchange(m_signingIn, false)) return;
     StoreAlerts::show(alertParent(), StoreAlerts::text("Warning"),
-                      QStringLiteral("The cloud sign-in did not succeed. Please try again."),
+                      reason.empty()
+                          ? QStringLiteral("The cloud sign-in did not succeed. Please try again.")
+                          : QString::fromStdString(reason),
                       {{"OK", QMessageBox::AcceptRole, {}}});
 }
 

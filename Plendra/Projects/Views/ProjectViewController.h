@@ -127,7 +127,7 @@ private:
     void hideWebView() override { backButtonAction(); }
     void showLogoutDialogue() override;
     // Told when the designer's own sign-in failed; a background renewal that fails is not.
-    void connectingFailed() override;
+    void connectingFailed(const std::string& reason) override;
 
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();

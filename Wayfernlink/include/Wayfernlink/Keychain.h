@@ -28,6 +28,9 @@ struct KeychainError {
     std::int32_t status = 0;
 };
 
+// Why a keychain call failed, in plain words for the user; never holds an item's data.
+std::string describe(const KeychainError& error);
+
 struct KeychainPasswordItem {
     std::string service;
     std::string account;

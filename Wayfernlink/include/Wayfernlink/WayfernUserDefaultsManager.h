@@ -7,7 +7,7 @@ namespace Wayfernlink {
 
 // The signed-in account's saved values (defaults.json in the config folder) and
 // its two tokens (the keychain). Failures read as the empty text, writes that
-// fail are dropped.
+// fail are dropped; only keepTokens tells of its own.
 class WayfernUserDefaultsManager {
 public:
     virtual ~WayfernUserDefaultsManager() = default;
@@ -31,6 +31,10 @@ public:
     // Stored, and returned, only while a refresh token is stored.
     virtual void setAccessToken(const std::string& accessToken);
     virtual std::string getAccessToken();
+    // A sign-in's two tokens, as the setters store them; false, with the keychain's reason
+    // in plain words, when they could not be kept.
+    virtual bool keepTokens(const std::string& refreshToken, const std::string& accessToken,
+                            std::string* reason);
 
     virtual std::vector<std::string> getSerialNumbers();
     virtual void setSerialNumberAsked(const std::string& serialNumber);

@@ -21,7 +21,8 @@ public:
         virtual void updateNimbrelButton() = 0;
         virtual void hideWebView() = 0;
         virtual void showLogoutDialogue() = 0;
-        virtual void connectingFailed() = 0;
+        // The reason, in plain words, when one is known; empty otherwise.
+        virtual void connectingFailed(const std::string& reason) = 0;
 
     protected:
         ~Screen() = default;

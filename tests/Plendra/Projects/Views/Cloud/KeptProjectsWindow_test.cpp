@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <chrono>
+#include <fstream>
 #include <memory>
 
 #include "../../../Store/StoreTestSupport.h"
@@ -46,13 +49,13 @@ struct Desk {
         store.createProject(name);
         for (int a = 0; a < areas; ++a) store.addArea(name + " " + std::to_string(a), 0);
     }
-    void open(QSize size) {
+    void open(QSize size, ProjectViewController::SignInViewFactory signInView = nullptr) {
         window = std::make_unique<ProjectViewController>(
             store, sync, canvas, light, nullptr,
             ProjectViewController::Links{.presenter = nullptr,
                                          .openLeftMenu = nullptr,
                                          .localNetworkAvailable = nullptr,
-                                         .makeSignInView = nullptr});
+                                         .makeSignInView = std::move(signInView)});
         window->resize(size);
         window->show();
     }
@@ -198,6 +201,30 @@ TEST_F(KeptProjectsWindow, NoCloudAnswerRemovesOrReplacesTheOnlyCopy) {
                 EXPECT_FALSE(desk.window->keptNotice->isVisible());
             }
         }
+}
+
+TEST_F(KeptProjectsWindow, ASignInTheKeychainCannotKeepTellsTheDesignerWhy) {
+    const std::string keychain = folder + "/keychain.json";
+    std::ofstream(keychain, std::ios::trunc) << "{\"items\":7}";
+    ::chmod(keychain.c_str(), 0600);
+    Desk desk;
+    desk.open(QSize(390, 844), [](QWidget* container) { return new QWidget(container); });
+    desk.window->nimbrelButton->click();
+    auto model = Wayfernlink::WayfernWebLoginViewModel::instance();
+    model->askTokenAfterLoginView(signInAnswer(signedUpManager()->getLoginURL()));
+    const QString told = QString::fromStdString(
+        "The cloud sign-in could not be kept on this computer: the keychain file " + keychain +
+        " is damaged, and is not written over.");
+    auto alerts = [&] {
+        int n = 0;
+        for (auto* box : desk.window->findChildren<QMessageBox*>())
+            n += box->informativeText() == told;
+        return n;
+    };
+    EXPECT_TRUE(settle([&] { return alerts() > 0; }));
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_FALSE(model->isLoggedIn());
+    EXPECT_FALSE(desk.window->nimbrelButton->property("signedIn").toBool());
 }
 
 }  // namespace
