@@ -34,6 +34,10 @@ std::string CloudVersionAlertModel::failureText(const std::string& why) {
            ". The project here is unchanged.";
 }
 
+std::string CloudVersionAlertModel::takenWithoutText(const std::string& omitted) {
+    return "The cloud version of this project was taken. " + omitted + ".";
+}
+
 bool CloudVersionAlertModel::download(const std::string& url, const std::string& secondText,
                                       const std::string& cloudId, Continuation then) {
     // The designer chose the cloud version: whatever keeps it from them is said.
@@ -46,14 +50,16 @@ bool CloudVersionAlertModel::download(const std::string& url, const std::string&
     }
     auto parse = m_cloud.parseDownloadedProject;
     m_cloud.loadFile(m_cloud.accessToken(), url,
-                     [parse, secondText, cloudId, then, failed](bool ok, const std::string& text) {
+                     [parse, secondText, cloudId, then, failed, told = m_failed](
+                         bool ok, const std::string& text) {
                          if (!ok) return failed("the download failed");
                          if (!parse) return failed("it cannot be read here");
                          parse(ok, text, secondText, cloudId,
-                               [then, failed](bool parsed, const std::string& why) {
+                               [then, told, failed](bool parsed, const std::string& why) {
                                    if (!parsed)
                                        return failed(why.empty() ? "it is not a project" : why);
                                    if (then) then();
+                                   if (!why.empty() && told) told(takenWithoutText(why));
                                });
                      });
     return true;

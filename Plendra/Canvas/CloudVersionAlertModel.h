@@ -22,7 +22,8 @@ public:
                            std::function<void(bool, const std::string&)>)>
             loadFile;
         // Parses the body into the store; `done` gets whether it succeeded and, when not, why
-        // (empty when the parse gave no reason).
+        // (empty when the parse gave no reason), when it did, what it was read without (empty:
+        // nothing).
         std::function<void(bool ok, const std::string& text, const std::string& secondText,
                            const std::string& cloudId,
                            std::function<void(bool parsed, const std::string& why)> done)>
@@ -34,7 +35,8 @@ public:
     };
 
     using OpenProject = std::function<void(const std::string& cloudId)>;
-    // Shows the designer why the cloud version was not taken (the local project is as it was).
+    // Shows the designer why the cloud version was not taken (the local project is as it was),
+    // or what it was taken without.
     using Failed = std::function<void(const std::string& message)>;
     // The cloud host the token may go to; empty sends nothing anywhere. The downloaded
     // project opens through `openProjectWithOrbuid` (the canvas showing it).
@@ -47,6 +49,8 @@ public:
 
     // The text `failed` is given, with the reason.
     static std::string failureText(const std::string& why);
+    // The text `failed` is given when the version was taken without some of its parts.
+    static std::string takenWithoutText(const std::string& omitted);
 
     bool discardLocalChanges(const std::string& url, const std::string& secondText,
                              const std::string& cloudId);

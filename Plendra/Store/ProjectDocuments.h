@@ -25,7 +25,8 @@ public:
     virtual TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
                                                  double date, std::string* why) = 0;
     // A downloaded document into the store, in place of the local project of the same uid;
-    // told when it is read (or refused).
+    // told when it is read (or refused). A document read with items left out is read, and the
+    // message names them.
     virtual void parseProject(const std::string& xml, double date, const std::string& name,
                               const std::string& uid, Parsed done) = 0;
     // Read at once, nothing stored. A reader that knows of no other format reads them all.

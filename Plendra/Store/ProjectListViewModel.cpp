@@ -199,6 +199,8 @@ void ProjectListViewModel::onProjectListReloaded(bool complete) {
     if (m_screen.setRefreshing) m_screen.setRefreshing(false);
     if (m_screen.reloadData) m_screen.reloadData();
     if (!m_cloud.loadProjectError.empty() && m_screen.showSyncError) m_screen.showSyncError();
+    if (!m_cloud.importOmissions.empty() && m_screen.showKeptNotice)
+        m_screen.showKeptNotice(keptNotice());
 }
 
 std::string ProjectListViewModel::syncErrorMessage() const {
@@ -230,14 +232,29 @@ void ProjectListViewModel::onProjectsKept() {
 }
 
 std::string ProjectListViewModel::keptNotice() const {
-    if (m_cloud.keptProjects.empty()) return {};
-    std::string names;
-    for (const auto& name : m_cloud.keptProjects) names += (names.empty() ? "" : ", ") + name;
-    return "No longer in your cloud account, kept on this computer only: " + names;
+    std::string notice;
+    if (!m_cloud.keptProjects.empty()) {
+        std::string names;
+        for (const auto& name : m_cloud.keptProjects) names += (names.empty() ? "" : ", ") + name;
+        notice = "No longer in your cloud account, kept on this computer only: " + names;
+    }
+    // A listing of many broken files would otherwise give a notice no window can show.
+    constexpr size_t kShown = 10;
+    size_t shown = 0;
+    for (const auto& [name, omitted] : m_cloud.importOmissions) {
+        if (shown++ == kShown) {
+            notice += "\nand " + std::to_string(m_cloud.importOmissions.size() - kShown) +
+                      " more projects imported without some of their parts";
+            break;
+        }
+        notice += (notice.empty() ? "" : "\n") + name + " : " + omitted;
+    }
+    return notice;
 }
 
 void ProjectListViewModel::keptNoticeRead() {
     m_cloud.keptProjects.clear();
+    m_cloud.importOmissions.clear();
     if (m_screen.showKeptNotice) m_screen.showKeptNotice({});
 }
 

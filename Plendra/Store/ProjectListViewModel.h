@@ -42,7 +42,8 @@ public:
         Required<std::function<void(size_t row, bool synchronised)>> updateCard;
         Required<std::function<void(bool signedIn)>> updateCloudButton;
         Required<std::function<void()>> showSyncError;
-        // The notice naming the projects kept here without their cloud file; empty: none.
+        // The notice naming the projects kept here without their cloud file, and what imported
+        // cloud files were read without; empty: none.
         Required<std::function<void(const std::string& text)>> showKeptNotice;
         Required<std::function<void(size_t position)>> openCanvas;
         Required<std::function<void()>> startTimer;
@@ -107,7 +108,8 @@ public:
     std::string syncErrorMessage() const;
     void syncErrorAcknowledged();
     void updateSyncInfo(const std::string& orbuid, bool synchronised);
-    // The cloud manager kept projects the cloud no longer lists; the notice names them all.
+    // The cloud manager kept projects the cloud no longer lists; the notice names them all, and
+    // the imported files read without some of their parts.
     void onProjectsKept();
     std::string keptNotice() const;
     void keptNoticeRead();

@@ -464,6 +464,12 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
         } else {
             link(uid, cloudDate);
             setNewerCloudFormat(uid, {});
+            // Imported all the same; the notice, not the sync errors, tells what was left out,
+            // since a sync error suspends automatic syncing.
+            if (error)
+                importOmissions[name] = *error;
+            else
+                importOmissions.erase(name);
         }
         if (then) then(ok);
         reloadProjectList(numberFileLoaded == numberFile);

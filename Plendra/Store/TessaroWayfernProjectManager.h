@@ -101,6 +101,9 @@ public:
     // designer has read the notice naming them. Such a project's orbuid is the empty text: no
     // file of its own, and not uploaded again unless the designer saves it.
     std::vector<std::string> keptProjects;
+    // What the reader left out of each imported cloud file ("Imported without: …"), by the
+    // file's name, until the designer has read the notice naming it.
+    std::map<std::string, std::string> importOmissions;
 
     const Cloud cloud;
     const std::string cloudOrigin;

@@ -32,6 +32,8 @@ struct Budget {
         used += count;
         return true;
     }
+    // Fixtures left out with their patch: references to them are not told again.
+    std::set<Uid> dropped;
     size_t areas = 0, fixtures = 0, channels = 0, groups = 0, members = 0, scenes = 0, triggers = 0,
            layers = 0, colors = 0, cells = 0;
 };
@@ -119,6 +121,26 @@ std::optional<std::vector<CHANNEL_TYPE>> libraryChannels(pugi::xml_node library)
     return types;
 }
 
+// How the notice names an item: its name, else its id.
+std::string label(const Uid& name, const Uid& uid = std::nullopt) {
+    if (name && !name->empty()) return *name;
+    if (uid && !uid->empty()) return *uid;
+    return "(no id)";
+}
+
+void omit(Imported& out, std::string kind, std::string name, std::string reason) {
+    out.omitted.push_back({std::move(kind), std::move(name), std::move(reason)});
+}
+
+// Fixtures whose patch cannot be read are told one by one.
+void omitFixtures(pugi::xml_node fixtures, const char* reason, Imported& out, Budget& budget) {
+    eachElement(fixtures, [&](pugi::xml_node e) {
+        Uid uid = text(e, "ORBTLUID");
+        budget.dropped.insert(uid);
+        omit(out, "fixture", label(text(e, "NAME"), uid), reason);
+    });
+}
+
 Imported::Fixture readFixture(pugi::xml_node e, const std::vector<CHANNEL_TYPE>& channels) {
     Imported::Fixture f;
     f.uid = text(e, "ORBTLUID");
@@ -163,7 +185,10 @@ bool readCurrentPatches(pugi::xml_node patches, Imported& out, Budget& budget) {
     bool ok = true;
     eachElement(patches, [&](pugi::xml_node entry) {
         pugi::xml_node library = entry.child("FYXLIBRARY"), fixtures = entry.child("FIXTURES");
-        if (ok && library && fixtures) ok = readPatch(library, fixtures, out, budget);
+        if (ok && library && fixtures)
+            ok = readPatch(library, fixtures, out, budget);
+        else if (ok && fixtures)
+            omitFixtures(fixtures, "its patch has no fixture library", out, budget);
     });
     return ok;
 }
@@ -174,6 +199,8 @@ bool readOlderPatch(pugi::xml_node patch, Imported& out, Budget& budget) {
     // An odd last child has no partner and is left aside.
     for (size_t i = 0; i + 1 < children.size(); i += 2)
         if (!readPatch(children[i], children[i + 1], out, budget)) return false;
+    if (children.size() % 2)
+        omit(out, "patch entry", children.back().name(), "it has no partner to pair with");
     return true;
 }
 
@@ -251,13 +278,20 @@ struct Reader {
         return t;
     }
 
-    void beams(pugi::xml_node list, Imported::Layer& layer, std::set<Uid>& inLayer) {
+    // A reference to a fixture the document does not hold; one left out with its patch was told.
+    void missing(const char* kind, const Uid& uid, const std::string& where) {
+        if (!budget.dropped.count(uid))
+            omit(out, kind, label(uid), "no such fixture (" + where + ")");
+    }
+
+    void beams(pugi::xml_node list, Imported::Layer& layer, std::set<Uid>& inLayer,
+               const std::string& where) {
         int64_t next = 0;
         eachElement(list, [&](pugi::xml_node beam) {
             Uid uid = text(beam, "ORBTLUID");
             if (failed || inLayer.count(uid)) return;
             auto f = index.first(uid);
-            if (!f) return;
+            if (!f) return missing("layer fixture", uid, where);
             const auto& fixture = out.fixtures[*f];
             int64_t cells = int64_t(fixture.rows) * fixture.columns;
             if (fixture.rows < 0 || fixture.columns < 0 || next + cells > kMaxCount + 1) {
@@ -272,6 +306,7 @@ struct Reader {
     }
 
     void layers(pugi::xml_node list, Imported::Scene& scene) {
+        const std::string where = "scene " + label(scene.name, scene.uid);
         int64_t count = int64_t(elementCount(list));
         if (count > kMaxCount) {
             failed = true;
@@ -285,7 +320,7 @@ struct Reader {
             eachElement(e, [&](pugi::xml_node part) {
                 std::string_view name = part.name();
                 if (name == "ORBTLBEAMS") {
-                    beams(part, layer, inLayer);
+                    beams(part, layer, inLayer, where);
                 } else if (name == "ORBTLEFFECT") {
                     auto effect = readEffect(part, false);
                     if (!effect) {
@@ -337,6 +372,10 @@ struct Reader {
             auto n = decimalInteger(elements[i].attribute("ORBTLJUMPTO").value(), 64);
             if (n && *n >= 0 && size_t(*n) < count)
                 area.scenes[first + i].jumpTo = first + size_t(*n);
+            else if (n && *n >= 0)
+                omit(out, "scene jump",
+                     label(area.scenes[first + i].name, area.scenes[first + i].uid),
+                     "it names a scene the area does not hold");
         }
     }
 
@@ -345,10 +384,13 @@ struct Reader {
             if (!take(budget.groups, 1, Limits::groups, "groups")) return;
             Imported::Group g;
             g.name = text(e, "ORBTLNAME");
+            const std::string where = "group " + label(g.name);
             eachElement(e, [&](pugi::xml_node member) {
-                if (!member.attribute("ORBTLUID")) return;
+                if (!member.attribute("ORBTLUID"))
+                    return omit(out, "group member", where, "it names no fixture");
                 auto f = index.first(text(member, "ORBTLUID"));
-                if (f && take(budget.members, 1, Limits::groupMembers, "group members"))
+                if (!f) return missing("group member", text(member, "ORBTLUID"), where);
+                if (take(budget.members, 1, Limits::groupMembers, "group members"))
                     g.members.push_back(*f);
             });
             if (g.members.size() > size_t(kMaxCount)) failed = true;
@@ -357,8 +399,12 @@ struct Reader {
     }
 
     void zoneFixtures(pugi::xml_node list, size_t zone, bool firstOfMany) {
+        const auto& area = out.areas[zone];
+        const std::string where = "area " + label(area.name, area.uid);
         eachElement(list, [&](pugi::xml_node e) {
-            for (size_t f : index.matching(text(e, "ORBTLUID"))) {
+            const auto& matching = index.matching(text(e, "ORBTLUID"));
+            if (matching.empty()) missing("area fixture", text(e, "ORBTLUID"), where);
+            for (size_t f : matching) {
                 // The first zone keeps only what no other zone took.
                 if (firstOfMany && out.fixtureArea[f]) continue;
                 out.fixtureArea[f] = zone;
@@ -391,6 +437,11 @@ struct Reader {
                     groups(child, area);
             });
         }
+        // Built all the same, but no area shows it.
+        for (size_t f = 0; f < out.fixtures.size(); ++f)
+            if (!out.fixtureArea[f])
+                omit(out, "fixture", label(out.fixtures[f].name, out.fixtures[f].uid),
+                     "it is in no area");
     }
 };
 
@@ -432,6 +483,20 @@ struct AttributeCheck : pugi::xml_tree_walker {
 };
 
 std::string projectTooLarge(const std::string& over) { return "The project is too large: " + over; }
+
+std::string omissionNotice(const std::vector<ImportedProject::Omission>& omitted) {
+    if (omitted.empty()) return {};
+    // A document broken throughout would otherwise give a notice no window can show.
+    constexpr size_t kShown = 20;
+    std::string text = "Imported without: ";
+    for (size_t i = 0; i < omitted.size() && i < kShown; ++i) {
+        const auto& o = omitted[i];
+        text += (i ? "; " : "") + o.kind + " " + o.name + ": " + o.reason;
+    }
+    if (omitted.size() > kShown)
+        text += "; and " + std::to_string(omitted.size() - kShown) + " more";
+    return text;
+}
 
 std::optional<ImportedProject> readProjectDocument(pugi::xml_node root, std::string* why) {
     Budget budget;

@@ -78,6 +78,11 @@ struct ImportedProject {
     std::vector<Area> areas;
     // The channels of each type named, for its custom fixture file.
     std::vector<std::pair<std::string, std::vector<CHANNEL_TYPE>>> libraries;
+    // What the document holds that the project was built without, so it can be told.
+    struct Omission {
+        std::string kind, name, reason;
+    };
+    std::vector<Omission> omitted;
 };
 
 // What one document may make in the store, far above any real project: a few
@@ -103,6 +108,9 @@ struct ProjectDocumentLimits {
 
 // The refusal of a document over its limits, from what it passed ("more than …").
 std::string projectTooLarge(const std::string& over);
+
+// The designer's notice of what an import left out ("Imported without: …"); empty when nothing.
+std::string omissionNotice(const std::vector<ImportedProject::Omission>& omitted);
 
 // Reads the current form ("PATCHES", "ORBTLZONES") or the older one ("PATCH",
 // "ORBTLAREAS"); none when neither is usable, a value cannot be kept or the

@@ -167,7 +167,9 @@ void XMLUtils::importProject(const ImportedProject& imported) {
         report(false, std::string(kErrorDuringParsing));
         return;
     }
-    report(true, std::nullopt);
+    // Kept as imported, but what was left out is said.
+    const std::string notice = omissionNotice(imported.omitted);
+    report(true, notice.empty() ? std::nullopt : std::optional(notice));
 }
 
 TessaroProject* XMLUtils::createProject(pugi::xml_node root, const std::string& name, double date,

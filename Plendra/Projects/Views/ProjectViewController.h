@@ -68,7 +68,8 @@ public:
     QToolButton* nimbrelButton;
     QToolButton* backArrow;
     QLabel* refreshIndicator;
-    // Names the projects kept here after the cloud stopped listing them, until "OK".
+    // Names the projects kept here after the cloud stopped listing them, and what imported
+    // cloud files were read without, until "OK".
     QWidget* keptNotice;
     QLabel* keptNoticeText;
     QPushButton* keptNoticeButton;

@@ -58,11 +58,12 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
                           const std::string& uid, auto then) {
                 cloud.parseDownloadedProject(
                     ok, text, pm.now(), name, uid, [&cloud, name, then](bool parsed) {
-                        const auto error = cloud.loadProjectError.find(name);
-                        if (then)
-                            then(parsed, parsed || error == cloud.loadProjectError.end()
-                                             ? std::string()
-                                             : error->second);
+                        // Read: what it was read without, told here rather than in the list.
+                        auto& told = parsed ? cloud.importOmissions : cloud.loadProjectError;
+                        const auto found = told.find(name);
+                        std::string why = found == told.end() ? std::string() : found->second;
+                        if (parsed && found != told.end()) told.erase(found);
+                        if (then) then(parsed, why);
                     });
             },
         .setCurrentOrbuid =

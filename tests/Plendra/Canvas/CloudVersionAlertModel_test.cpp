@@ -24,9 +24,9 @@ struct CloudFake {
                     sentTo.push_back(url);
                     done(downloadOk, "<project/>");
                 },
-            .parseDownloadedProject =
-                [this](bool ok, const std::string&, const std::string&, const std::string&,
-                       auto done) { done(ok && parseOk, parseOk ? "" : parseError); },
+            .parseDownloadedProject = [this](bool ok, const std::string&, const std::string&,
+                                             const std::string&,
+                                             auto done) { done(ok && parseOk, parseError); },
             .setCurrentOrbuid = [this](auto id) { orbuid = id; },
             .renameProjectWithOrbuid =
                 [this](const std::string& id) { events.push_back("rename " + id); },
@@ -130,6 +130,30 @@ TEST(CloudVersionAlertModel, ACloudVersionNotTakenIsTold) {
     CloudFake fake;
     fake.model().discardLocalChanges("https://cloud.example.test/f", "2", "cloud-1");
     EXPECT_TRUE(fake.told.empty());
+}
+
+// A version read without some of its parts is taken as chosen, and what it lacks is said.
+TEST(CloudVersionAlertModel, ACloudVersionTakenWithoutSomePartsSaysWhat) {
+    const std::string omitted =
+        "Imported without: area fixture ghost: no such fixture (area Stage)";
+    for (bool discard : {true, false}) {
+        SCOPED_TRACE(discard ? "discard" : "duplicate");
+        CloudFake fake;
+        fake.parseError = omitted;
+        CloudVersionAlertModel m = fake.model();
+        if (discard)
+            m.discardLocalChanges("https://cloud.example.test/f", "2", "cloud-1");
+        else
+            m.duplicateLocalProject("https://cloud.example.test/f", "2", "cloud-1");
+        EXPECT_EQ(fake.told,
+                  std::vector<std::string>{CloudVersionAlertModel::takenWithoutText(omitted)});
+        const std::vector<std::string> after =
+            discard ? std::vector<std::string>{"open cloud-1"}
+                    : std::vector<std::string>{"rename cloud-1", "upload"};
+        EXPECT_EQ(fake.events, after);
+    }
+    EXPECT_EQ(CloudVersionAlertModel::takenWithoutText("Imported without: x"),
+              "The cloud version of this project was taken. Imported without: x.");
 }
 
 }  // namespace

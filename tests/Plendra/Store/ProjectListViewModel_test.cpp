@@ -326,6 +326,32 @@ TEST_F(ProjectListTest, SyncErrorsAreListedAndSuspendTheTimerUntilTheNextRefresh
     EXPECT_TRUE(cloud.loadProjectError.empty());
 }
 
+// What imported files were read without joins the notice, not the sync errors, so automatic
+// syncing goes on; the notice stays bounded and goes once read.
+TEST_F(ProjectListTest, ImportsReadWithoutSomePartsAreNamedInTheNotice) {
+    signedIn = true;
+    list.refreshNimrbelProjects();
+    cloud.keptProjects = {"Mine"};
+    cloud.importOmissions = {{"Hall", "Imported without: fixture c: it is in no area"}};
+    list.onProjectListReloaded(true);
+    EXPECT_EQ(syncErrors, 0);
+    EXPECT_TRUE(timer);
+    ASSERT_EQ(keptNotices.size(), 1u);
+    EXPECT_EQ(keptNotices[0],
+              "No longer in your cloud account, kept on this computer only: Mine\n"
+              "Hall : Imported without: fixture c: it is in no area");
+    list.keptNoticeRead();
+    EXPECT_EQ(keptNotices.back(), "");
+    EXPECT_TRUE(cloud.importOmissions.empty() && cloud.keptProjects.empty());
+
+    for (int i = 0; i < 12; ++i)
+        cloud.importOmissions["P" + std::to_string(10 + i)] = "Imported without: x";
+    list.onProjectListReloaded(true);
+    EXPECT_EQ(list.keptNotice().substr(0, 27), "P10 : Imported without: x\nP");
+    EXPECT_TRUE(list.keptNotice().ends_with(
+        "P19 : Imported without: x\nand 2 more projects imported without some of their parts"));
+}
+
 TEST_F(ProjectListTest, RemovingAllLocalProjectsLeavesTheCloudAlone) {
     project("A", kDate, "a");
     project("B", kDate - 1);

@@ -50,6 +50,10 @@ TEST_F(ProjectXmlRoundTrip, WriteReadWriteGivesTheSameDocument) {
          b = Tarnwick::XMLParserExecutor::parse(second);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(canonical(a->document_element()), canonical(b->document_element()));
+    // The app's own document leaves nothing out, so its import tells nothing.
+    auto read = readProjectDocument(a->document_element());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->omitted.empty()) << omissionNotice(read->omitted);
     EXPECT_NE(first, second);  // the layers' identifiers are new
     EXPECT_EQ(copy->name(), "Imported");
     EXPECT_EQ(copy->date(), 1234.5);

@@ -203,6 +203,52 @@ TEST_F(KeptProjectsWindow, NoCloudAnswerRemovesOrReplacesTheOnlyCopy) {
         }
 }
 
+// A cloud file whose area names a fixture it does not hold is imported with the rest, and the
+// project list's notice says what it lacks, with no sync error: automatic syncing goes on.
+TEST_F(KeptProjectsWindow, AnImportReadWithoutSomePartsIsNamedInTheNotice) {
+    const std::string broken =
+        R"(<TOVFILE VERSION="2"><PATCHES><PATCH><FYXLIBRARY FYXNAME="x"><FYXMODES><FYXMODE>)"
+        R"(<FYXCHANNEL FYXCHANNELNAME="Red"><FYXPRESETS/></FYXCHANNEL></FYXMODE></FYXMODES>)"
+        R"(</FYXLIBRARY><FIXTURES><FIXTURE ORBTLUID="a"/></FIXTURES></PATCH></PATCHES>)"
+        R"(<ORBTLZONES><ORBTLZONE ORBTLNAME="Stage" ORBTLUID="z1"><FIXTURES>)"
+        R"(<FIXTURE ORBTLUID="a"/><FIXTURE ORBTLUID="ghost"/></FIXTURES></ORBTLZONE>)"
+        R"(</ORBTLZONES></TOVFILE>)";
+    const QString told = QStringLiteral(
+        "Broken : Imported without: area fixture ghost: no such fixture (area Stage)");
+    for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+        SCOPED_TRACE(size.width());
+        Wayfernlink::WayfernWebLoginViewModel::instance()->setIsLoggedIn(false);
+        ASSERT_TRUE(clearAccount());
+        Desk desk;
+        desk.open(size);
+        ASSERT_TRUE(signIn(desk));
+        EXPECT_FALSE(desk.window->keptNotice->isVisible());
+        int uploaded = -1;
+        desk.sync.cloud.uploadFile(
+            desk.sync.cloud.accessToken(), "Broken", desk.sync.tessaroFileType, broken,
+            [&](bool ok, const std::string&, const std::string&) { uploaded = ok; });
+        ASSERT_TRUE(run([&] { return uploaded >= 0; }));
+        ASSERT_EQ(uploaded, 1);
+
+        desk.window->refreshButton->click();
+        EXPECT_TRUE(settle([&] { return desk.window->keptNotice->isVisible(); }));
+        EXPECT_EQ(desk.window->keptNoticeText->text(), told);
+        EXPECT_LE(desk.window->keptNotice->geometry().right(), desk.window->width());
+        EXPECT_TRUE(desk.window->findChildren<QMessageBox*>().isEmpty());
+        EXPECT_TRUE(desk.window->refreshTimer && desk.window->refreshTimer->isActive());
+        EXPECT_EQ(desk.rows(),
+                  "Broken|" + desk.store.tessaroProjects[0]->orbuid().value_or("?") + "|1\n");
+
+        // Read, it goes; the file, now here, is not imported again, so nothing comes back.
+        desk.window->keptNoticeButton->click();
+        EXPECT_FALSE(desk.window->keptNotice->isVisible());
+        const size_t listed = requests("GET");
+        desk.window->refreshButton->click();
+        settle([&] { return requests("GET") > listed; });
+        EXPECT_FALSE(desk.window->keptNotice->isVisible());
+    }
+}
+
 TEST_F(KeptProjectsWindow, ASignInTheKeychainCannotKeepTellsTheDesignerWhy) {
     const std::string keychain = folder + "/keychain.json";
     std::ofstream(keychain, std::ios::trunc) << "{\"items\":7}";
