@@ -66,8 +66,10 @@ void WayfernWebLoginViewModel::checkIfTokenIsValid() {
     std::string token = defaults.getAccessToken();
     if (token.empty()) return;
     WayfernManager::instance()->checkIfAccessTokenIsValid(
-        token, [this](bool success, const nlohmann::json& user) {
+        token, [this, token](bool success, const nlohmann::json& user) {
             WayfernUserDefaultsManager defaults;
+            // The user signed out, or another answer replaced the token, meanwhile.
+            if (defaults.getAccessToken() != token) return;
             if (success) {
                 defaults.setUserId(text(user, "user_uid"));
                 defaults.setFirstName(text(user, "user_firstname"));
@@ -84,9 +86,12 @@ void WayfernWebLoginViewModel::askAccessTokenWithRefreshToken() {
     WayfernUserDefaultsManager defaults;
     std::string refreshToken = defaults.getRefreshToken();
     WayfernManager::instance()->getANewAccessTokenWithRefreshToken(
-        refreshToken, [this](bool success, const std::string& accessToken,
-                             const std::string& newRefreshToken, bool refused) {
+        refreshToken, [this, refreshToken](bool success, const std::string& accessToken,
+                                           const std::string& newRefreshToken, bool refused) {
             WayfernUserDefaultsManager defaults;
+            // An answer for tokens no longer kept (a sign-out, a new sign-in or another
+            // refresh came first) neither signs the user in again nor out.
+            if (defaults.getRefreshToken() != refreshToken) return;
             if (success) {
                 defaults.setAccessToken(accessToken);
                 // An answer without a new refresh token keeps the stored one.

@@ -333,6 +333,33 @@ TEST_F(WayfernSignIn, SignOutSendsTheTokenWithTheSignedInCredentialsAndClearsThe
     EXPECT_FALSE(model->isLoggedIn());
 }
 
+TEST_F(WayfernSignIn, AnAnswerThatArrivesAfterTheSignOutLeavesTheUserSignedOut) {
+    auto model = WayfernWebLoginViewModel::instance();
+    const struct {
+        const char* path;
+        void (WayfernWebLoginViewModel::*ask)();
+    } cases[] = {
+        {"/oauth2/token/refresh/", &WayfernWebLoginViewModel::askAccessTokenWithRefreshToken},
+        {"/oauth2/token/introspect/", &WayfernWebLoginViewModel::checkIfTokenIsValid}};
+    for (const auto& c : cases) {
+        cloud().server.setMode("");
+        signIn();
+        cloud().server.clearLog();
+        cloud().server.setMode("late");
+        Notices told;
+        ((*model).*c.ask)();
+        model->logoutFromWayfern();
+        ASSERT_TRUE(run([&] { return !requestsTo(c.path).empty(); })) << c.path;
+        run([] { return false; }, 2.5);  // the answer has come by now
+        EXPECT_EQ(told.calls, (std::vector<std::string>{"clear", "button:out", "dialogue"}))
+            << c.path;
+        EXPECT_FALSE(model->isLoggedIn()) << c.path;
+        EXPECT_EQ(defaults.getRefreshToken(), "") << c.path;
+        EXPECT_EQ(defaults.getAccessToken(), "") << c.path;
+        EXPECT_EQ(defaults.getFirstName(), "") << c.path;
+    }
+}
+
 TEST_F(WayfernSignIn, CheckWithoutTokensAsksNothing) {
     auto model = WayfernWebLoginViewModel::instance();
     Notices told;

@@ -4,7 +4,7 @@
 Every request is logged as one JSON line (method, path, query and form as
 urllib.parse.parse_qs reads them, headers, JSON body). The file named by
 --mode holds the answer mode of the next requests: "" (normal), "slow",
-"drop", "garbage", "401", "409", "expire" (every access token inactive),
+"late" (answered as normally, a second later), "drop", "garbage", "401", "409", "expire" (every access token inactive),
 "at-only" (a refresh answer without a refresh token), "503" (the service is
 unavailable), "trickle" (an answer of 60 bytes sent one a second), "errors" (a file answer
 with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
@@ -102,6 +102,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(args.log, "a") as log:
                 log.write(json.dumps(entry) + "\n")
         m = mode()
+        if m == "late":
+            time.sleep(1)
         if m == "slow":
             time.sleep(8)
             return self.answer(200, {"errors": [], "data": {}})
