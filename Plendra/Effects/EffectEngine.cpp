@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Effects/EffectClock.h"
 #include "Effects/EffectManager.h"
 #include "Effects/ScheduledColorEffect.h"
 #include "Effects/StoredLayerValues.h"
+#include "Ground/EffectClock.h"
 #include "Ground/ProcessWide.h"
 #include "Store/ProjectManager.h"
 

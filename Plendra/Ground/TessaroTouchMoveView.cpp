@@ -1,10 +1,10 @@
 #include "Ground/TessaroTouchMoveView.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <numbers>
 
+#include "Ground/EffectClock.h"
 #include "Ground/LargePageSlots.h"
 
 namespace Plendra {
@@ -67,11 +67,9 @@ double TessaroTouchMoveView::normalizedDegrees(double degrees) {
     return a >= 360.0 ? 0.0 : a;
 }
 
-double TessaroTouchMoveView::referenceNow() {
-    using namespace std::chrono;
-    constexpr double kUnixToReference = 978307200.0;
-    return duration<double>(system_clock::now().time_since_epoch()).count() - kUnixToReference;
-}
+// The effects' clock: a wall clock set back between two selections must not
+// reverse their order, and the effects stamp their selections with it too.
+double TessaroTouchMoveView::referenceNow() { return EffectClock::nowMs() / 1000.0; }
 
 void TessaroTouchMoveView::applyRotation() {
     const double a = normalizedDegrees(rotationAngle);

@@ -10,12 +10,12 @@
 #include "EffectTestSupport.h"
 #include "Effects/ChannelRamp.h"
 #include "Effects/ColorInterpolation.h"
-#include "Effects/EffectClock.h"
 #include "Effects/EffectRandom.h"
 #include "Effects/ExactRemainder.h"
 #include "Effects/RgbBlend.h"
 #include "Effects/SawTooth.h"
 #include "Effects/SparkleOrderTable.h"
+#include "Ground/EffectClock.h"
 #include "support/ToolRun.h"
 
 namespace PlendraTest {

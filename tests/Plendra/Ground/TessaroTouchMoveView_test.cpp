@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "../../support/SteppedWallClock.h"
 #include "Ground/TessaroCircleFixtureView.h"
 
 namespace Plendra {
@@ -154,6 +155,21 @@ TEST(TessaroTouchMoveViewTouches, TapSelectsSecondTapDeselectsDragKeeps) {
     v->touchBegan();
     v->touchEnded();
     EXPECT_EQ(v->tessaroSelectedMode, TessaroSelectedMode::Selected);
+}
+
+// The selection order is the order of the stamps: a wall clock set back or forward
+// between two selections changes neither it nor the stamps' distance.
+TEST(TessaroTouchMoveViewTouches, SelectionStampsKeepTheirOrderWhenTheWallClockSteps) {
+    const SteppedWallClock::Scope scope;
+    for (const int64_t step : {-3600, 3600}) {
+        auto first = TessaroCircleFixtureView::make({0, 0, 10, 10}, 700);
+        auto second = TessaroCircleFixtureView::make({20, 0, 10, 10}, 700);
+        first->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+        SteppedWallClock::step(step);
+        second->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+        EXPECT_GT(second->timeSelected, first->timeSelected) << step;
+        EXPECT_LT(second->timeSelected - first->timeSelected, 60) << step;
+    }
 }
 
 TEST(TessaroTouchMoveViewTouches, HitTestFollowsRotationAndTouchGrowth) {

@@ -8,9 +8,9 @@
 
 #include "../Store/StoreTestSupport.h"
 #include "Canvas/FixtureViewEngineLinks.h"
-#include "Effects/EffectClock.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/EffectClock.h"
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"

@@ -1,4 +1,4 @@
-#include "Effects/EffectClock.h"
+#include "Ground/EffectClock.h"
 
 #include <time.h>
 
