@@ -50,6 +50,7 @@ bool Qor_OrbNetAckPacketWaiter::pReceive(Qor_OrbNetStreamBuffer& stream, Qor_Err
     if (!headMatches(head) || _replyLength == 0) return false;
     std::vector<uint8_t> reply;
     if (!takeReply(stream, _replyLength, reply)) return false;
+    if (isStale(reply)) return false;
     if (!std::equal(_expected.begin(), _expected.begin() + _compareLength, reply.begin())) {
         code = Qor_Error_Qor_CommunicationError;
         return false;

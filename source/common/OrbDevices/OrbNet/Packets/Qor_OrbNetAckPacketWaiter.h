@@ -26,6 +26,8 @@ protected:
     // Bytes peeked, and whether they are the head of this acknowledgement.
     virtual size_t headLength() const { return sizeof(Header); }
     virtual bool headMatches(const uint8_t* head) const;
+    // A reply read whole that answers an earlier request: dropped, the wait goes on.
+    virtual bool isStale(const std::vector<uint8_t>&) const { return false; }
     uint16_t getOpCode() const { return _opCode; }
 
 private:

@@ -175,6 +175,24 @@ TEST_F(Ek1Road, SpacedReadsAndShowAcknowledgements) {
     EXPECT_NE(std::string::npos, errorLines().find("another error: 34, will not try again"));
 }
 
+// A block sent again after a late acknowledgement is acknowledged twice: the second
+// acknowledgement, coming while the next block waits, is no answer for it and ends nothing.
+TEST_F(Ek1Road, ALateDuplicateAcknowledgementOfAnEarlierBlockIsPassedOver) {
+    startEk1();
+    Qor_Ek1* device = openEk1();
+    ASSERT_NE(device, nullptr);
+    // The first block's first acknowledgement comes after the wait (8.6 s), its second at
+    // 8 s, before the first; the next block's at 11 s: the stale one lands in that wait.
+    ASSERT_TRUE(emulator->commandOk("fault late op=30 param=5600 count=1"));
+    ASSERT_TRUE(emulator->commandOk("fault late op=30 param=3000 count=3"));
+    const Bytes show(3 * 792 - 8, 0x42);
+    EXPECT_TRUE(device->writeBinaryShow(show)) << Qor_Object::getLastErrorDescription();
+    const std::vector<Bytes> blocks = framesOf(30);
+    ASSERT_EQ(4u, blocks.size());
+    EXPECT_EQ((std::vector<int>{0, 0, 1, 2}),
+              (std::vector<int>{blocks[0][9], blocks[1][9], blocks[2][9], blocks[3][9]}));
+}
+
 // A frame numbers its block in one byte: 256 blocks of 792 bytes go, a show of more is refused
 // before a frame is sent (its 257th block would go as block 0 over the show's start, and 65,536
 // blocks would count as none).
