@@ -49,7 +49,8 @@ void AppMenuServices::uploadProjectToCloud() {
 }
 
 void AppMenuServices::touchProjectDate() {
-    if (m_store.currentProject) m_store.currentProject->setDate(m_store.now());
+    if (TessaroProject* project = m_store.currentProject)
+        project->setDate(m_store.modificationDate(*project));
 }
 
 }  // namespace Plendra

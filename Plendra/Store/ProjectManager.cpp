@@ -89,6 +89,12 @@ double ProjectManager::now() {
     return t;
 }
 
+double ProjectManager::modificationDate(const TessaroProject& project) {
+    const double t = now();
+    const std::optional<double> before = project.date();
+    return !before || t > *before ? t : std::nextafter(*before, INFINITY);
+}
+
 const std::array<std::array<double, 3>, ProjectManager::kAreaColorCount>&
 ProjectManager::areaColors() {
     static const std::array<std::array<double, 3>, kAreaColorCount> colors = {{

@@ -259,6 +259,10 @@ public:
     // The current time in seconds since 1970; every reading is later than the
     // one before, so dates written one after another keep their order.
     double now();
+    // The date of a project changed now: now, yet after its previous date however the clock
+    // reads (set back, or behind the cloud's that dated the project last), since an earlier
+    // date would make the cloud's older copy look newer and the listing put it over this one.
+    double modificationDate(const TessaroProject& project);
 
 private:
     int16_t topPositionPlusOne() const;

@@ -83,7 +83,7 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
         .uploadCurrentProject =
             [&pm, &cloud] {
                 if (!pm.currentProject) return;
-                pm.currentProject->setDate(pm.now());
+                pm.currentProject->setDate(pm.modificationDate(*pm.currentProject));
                 cloud.uploadProject(*pm.currentProject);
             },
     };

@@ -283,6 +283,21 @@ OWN_PROCESS_TEST(AppAssembly,
     EXPECT_EQ(services.currentProjectCloudId(), "");
 }
 
+// A project last dated by the cloud, whose clock is ahead of this computer's (or this one set
+// back since): leaving the canvas dates it after that date, so the next listing pushes this copy
+// rather than taking the cloud's older one over the designer's changes.
+OWN_PROCESS_TEST(AppAssembly, LeavingTheCanvasDatesTheProjectAfterItsCloudDateWhateverTheClock) {
+    Assembled a;
+    ProjectManager& pm = a.openHall();
+    TessaroProject& project = *pm.currentProject;
+    const double cloudDate = pm.now() + 3600;
+    project.setDate(cloudDate);
+    pm.saveContext();
+    a.app->menu().select(0, 0);
+    EXPECT_GT(project.date().value_or(0), cloudDate);
+    EXPECT_LT(project.date().value_or(0), cloudDate + 1);
+}
+
 OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
     Assembled a;
     auto& calendar = CalendarViewModel::shared();
