@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Store/ObjectContextKept.h"
 #include "Store/StoreSchema.h"
 
 namespace Plendra {
@@ -1006,8 +1007,10 @@ bool ObjectContext::save(std::string* error) {
         m_db.exec("ROLLBACK");
         fail(why);
         if (error) *error = why;
+        keepFailedSave();
         return false;
     }
+    m_kept.reset();
     m_emptyFile = false;
     for (auto* o : m_inserted)
         if (o->m_state == StoreObject::State::Inserted) o->m_state = StoreObject::State::Committed;
@@ -1015,12 +1018,7 @@ bool ObjectContext::save(std::string* error) {
     for (auto* o : m_deleted) {
         o->m_snapshot.reset();
         o->m_state = StoreObject::State::Gone;
-        auto& map = m_objects[o->m_entityIndex];
-        auto it = map.find(o->m_id);
-        if (it != map.end()) {
-            m_dropped.push_back(std::move(it->second));
-            map.erase(it);
-        }
+        drop(o);
     }
     m_inserted.clear();
     m_updated.clear();
@@ -1029,27 +1027,29 @@ bool ObjectContext::save(std::string* error) {
     return true;
 }
 
+// Back to the values and to-ones it had when it was first changed since the last save.
+void ObjectContext::revertToSnapshot(StoreObject* o) {
+    if (!o->m_snapshot) return;
+    o->m_values = std::move(o->m_snapshot->values);
+    for (size_t i = 0; i < o->m_slots.size(); ++i) {
+        o->m_slots[i].one = o->m_snapshot->toOnes[i].one;
+        o->m_slots[i].oneId = o->m_snapshot->toOnes[i].oneId;
+        o->m_slots[i].oneResolved = o->m_snapshot->toOnes[i].oneResolved;
+    }
+    o->m_snapshot.reset();
+}
+
 void ObjectContext::rollback() {
+    if (m_kept) {
+        rollbackToKept();
+        return;
+    }
     for (auto* o : m_inserted) {
         o->m_state = StoreObject::State::Gone;
-        auto& map = m_objects[o->m_entityIndex];
-        auto it = map.find(o->m_id);
-        if (it != map.end()) {
-            m_dropped.push_back(std::move(it->second));
-            map.erase(it);
-        }
+        drop(o);
     }
     for (auto* o : m_deleted) o->m_state = StoreObject::State::Committed;
-    for (auto* o : m_updated) {
-        if (!o->m_snapshot) continue;
-        o->m_values = std::move(o->m_snapshot->values);
-        for (size_t i = 0; i < o->m_slots.size(); ++i) {
-            o->m_slots[i].one = o->m_snapshot->toOnes[i].one;
-            o->m_slots[i].oneId = o->m_snapshot->toOnes[i].oneId;
-            o->m_slots[i].oneResolved = o->m_snapshot->toOnes[i].oneResolved;
-        }
-        o->m_snapshot.reset();
-    }
+    for (auto* o : m_updated) revertToSnapshot(o);
     // Sets come back from the file on their next touch.
     for (auto& map : m_objects) {
         for (auto& [id, o] : map) {

@@ -68,7 +68,8 @@ public:
     // Writes every change in one transaction. On failure nothing is written,
     // the changes stay pending and the error tells why.
     bool save(std::string* error = nullptr);
-    // Drops every change since the last save.
+    // Drops every change since the last save asked for: what a failed save was to write stays
+    // pending, as the user was told, and goes with the next save.
     void rollback();
 
     // The last failure of a fetch, a load on first touch, or a save.
@@ -81,6 +82,7 @@ public:
 private:
     friend class StoreObject;
     struct Statements;
+    struct Kept;
 
     ObjectContext();
     bool openFile(const std::string& path, OpenResult& result);
@@ -102,6 +104,10 @@ private:
     bool manyRowsFit() const;
     void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed,
                          std::unordered_set<const StoreObject*>& seen);
+    void keepFailedSave();
+    void rollbackToKept();
+    void drop(StoreObject* object);
+    void revertToSnapshot(StoreObject* object);
 
     std::string m_path;
     SqliteDatabase m_db;
@@ -113,6 +119,8 @@ private:
     std::vector<StoreObject*> m_updated;
     std::vector<StoreObject*> m_deleted;
     std::set<std::pair<StoreObject*, size_t>> m_linkChanges;
+    // What the last save, which failed, was asked to write; none once a save succeeds.
+    std::unique_ptr<Kept> m_kept;
     std::string m_lastError;
     bool m_emptyFile = false;       // made by this context and not saved into yet
     bool m_namesUnwritten = false;  // the last rows written name one not written with them

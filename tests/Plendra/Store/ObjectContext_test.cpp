@@ -199,18 +199,30 @@ TEST(ObjectContext, ManyRowsSavedAndReadBackKeepTheirValuesAndSets) {
     EXPECT_EQ((*fixtures)[0]->area()->fixtures().back(), fixtures->back());
 }
 
+// A project of one area holding one fixture, which one layer lights.
+struct Hall {
+    TessaroProject* project;
+    TessaroArea* area;
+    TessaroFixture* fixture;
+    TessaroLayer* layer;
+
+    Hall(ObjectContext& context, const std::string& name)
+        : project(context.insert<TessaroProject>()),
+          area(context.insert<TessaroArea>()),
+          fixture(context.insert<TessaroFixture>()),
+          layer(context.insert<TessaroLayer>()) {
+        project->setName(name);
+        project->addAreasObject(area);
+        area->addFixturesObject(fixture);
+        layer->addFixtureObject(fixture);
+    }
+};
+
 TEST(ObjectContext, RollbackLeavesTheFileAndTheObjectsAsTheyWere) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");
     auto context = StoreTest::openStore(path);
-    auto* project = context->insert<TessaroProject>();
-    project->setName(std::string("Hall"));
-    auto* area = context->insert<TessaroArea>();
-    project->addAreasObject(area);
-    auto* fixture = context->insert<TessaroFixture>();
-    area->addFixturesObject(fixture);
-    auto* layer = context->insert<TessaroLayer>();
-    layer->addFixtureObject(fixture);
+    auto [project, area, fixture, layer] = Hall(*context, "Hall");
     ASSERT_TRUE(context->save());
     std::string before = StoreTest::dump(path);
 
@@ -373,6 +385,71 @@ TEST(ObjectContext, AFailedSaveIsReportedAndKeepsItsChangesPending) {
     ASSERT_TRUE(context->save());
     EXPECT_EQ(StoreTest::sql(path, "SELECT name FROM TessaroProject"), "Second\n");
     EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroArea"), "1\n");
+}
+
+// The user is told a failed save's changes are kept for the next one: a rollback after it
+// drops only what changed since, in memory and in what the next save writes.
+TEST(ObjectContext, ARollbackAfterAFailedSaveKeepsWhatThatSaveWasToWrite) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    auto [project, hall, fixture, layer] = Hall(*context, "First");
+    auto* doomed = context->insert<TessaroScene>();
+    hall->addScenesObject(doomed);
+    ASSERT_TRUE(context->save());
+
+    SqliteDatabase blocker;
+    ASSERT_TRUE(blocker.open(path, false));
+    ASSERT_TRUE(blocker.exec("BEGIN IMMEDIATE"));
+    project->setName(std::string("Second"));
+    auto* stage = context->insert<TessaroArea>();
+    project->addAreasObject(stage);
+    stage->addFixturesObject(fixture);
+    layer->removeFixtureObject(fixture);
+    auto* added = context->insert<TessaroFixture>();
+    hall->addFixturesObject(added);
+    context->deleteObject(doomed);
+    ASSERT_FALSE(context->save());
+
+    // Edits after the failure, then a cancel.
+    project->setName(std::string("Third"));
+    auto* later = context->insert<TessaroArea>();
+    project->addAreasObject(later);
+    fixture->setAddress(7);
+    added->setAddress(8);
+    layer->addFixtureObject(added);
+    context->deleteObject(stage);
+    context->rollback();
+
+    auto check = [&](TessaroProject* p) {
+        EXPECT_EQ(p->name(), "Second");
+        ASSERT_EQ(p->areas().size(), 2u);
+        auto* f = p->areas()[0]->fixtures().size() == 1 ? p->areas()[0] : p->areas()[1];
+        auto* s = f == p->areas()[0] ? p->areas()[1] : p->areas()[0];
+        EXPECT_EQ(f->scenes().size(), 0u);
+        ASSERT_EQ(s->fixtures().size(), 1u);
+        EXPECT_EQ(s->fixtures()[0]->address(), 0);
+        EXPECT_TRUE(s->fixtures()[0]->layer().empty());
+        EXPECT_EQ(f->fixtures()[0]->address(), 0);
+        EXPECT_TRUE(f->fixtures()[0]->layer().empty());
+    };
+    EXPECT_TRUE(context->hasChanges());
+    EXPECT_TRUE(later->isDeleted());
+    EXPECT_FALSE(stage->isDeleted());
+    EXPECT_EQ(fixture->area(), stage);
+    EXPECT_EQ(added->area(), hall);
+    EXPECT_TRUE(doomed->isDeleted());
+    check(project);
+
+    blocker.exec("ROLLBACK");
+    blocker.close();
+    ASSERT_TRUE(context->save());
+    context.reset();
+    auto reopened = StoreTest::openStore(path);
+    auto projects = reopened->fetchAll<TessaroProject>();
+    ASSERT_TRUE(projects && projects->size() == 1);
+    check(projects->front());
+    EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroScene"), "0\n");
 }
 
 TEST(ObjectContext, AChildKilledMidSaveLeavesTheLastFinishedSaveWhole) {
