@@ -108,6 +108,8 @@ bool FixtureGroupBarModel::updateCurrentGroup() {
     const auto fixtures = selection();
     if (!group || fixtures.empty()) return false;
     const std::string name = group->name().value_or("");
+    // One commit: a refused new group must not leave the old one deleted in the file.
+    ProjectManager::SaveBatch batch(m_manager);
     dropGroup(group);
     return m_manager.createGroupFromSelection(fixtures, name);
 }

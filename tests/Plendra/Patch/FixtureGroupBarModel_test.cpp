@@ -125,6 +125,24 @@ TEST_F(GroupBarTest, UpdateMovesTheGroupToTheEndAndDeleteLeavesNoRows) {
     EXPECT_FALSE(bar.deleteCurrentGroup());
 }
 
+// An update is one change: when the store refuses the new group, the old one stays stored.
+TEST_F(GroupBarTest, AnUpdateTheStoreRefusesKeepsTheStoredGroup) {
+    selected = {fixtures[0]};
+    ASSERT_TRUE(bar.addGroup());
+    bar.currentGroupIndex = 0;
+    sql("CREATE TRIGGER refused BEFORE INSERT ON TessaroGroup BEGIN SELECT RAISE(ABORT, 'no'); "
+        "END");
+    selected = {fixtures[1], fixtures[2]};
+    bar.updateCurrentGroup();
+    EXPECT_EQ(sql("SELECT name FROM TessaroGroup"), "Group 1\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroGroupPosition"), "1\n");
+    // Once the store takes it, the new group replaces the old whole.
+    sql("DROP TRIGGER refused");
+    ASSERT_TRUE(pm.saveContext());
+    EXPECT_EQ(sql("SELECT name FROM TessaroGroup"), "Group 1\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroGroupPosition"), "2\n");
+}
+
 TEST(GroupBarLayout, TheStripIsCentredAndNeverWiderThanFourFifths) {
     FixtureGroupBarModel::Bar bar;
     bar.barWidth = 600, bar.scrollHeight = 40, bar.superviewWidth = 1000;
