@@ -3,6 +3,7 @@
 
 #include "Graphics/Qor_Bitmap.h"
 #include "Graphics/Qor_Font.h"
+#include "ObjectModel/Qor_SettingChanges.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Drune3/Qor_Drune3A.h"
 #include "Ressources/Qor_Ressources.h"
@@ -131,8 +132,10 @@ bool Qor_Drune3A::writeSettingsForNsaShow(const Qor_NsaShow& show) {
     const Qor_NsaZone* zone = show.getZone(0);
     const uint16_t start = zone ? static_cast<uint16_t>(zone->getStartScene()) : 0;
     bool changed = false;
-    const auto update = [&changed](Qor_SettingItem* item, const Qor_Variant& value) {
+    Qor_SettingChanges changes;
+    const auto update = [&changed, &changes](Qor_SettingItem* item, const Qor_Variant& value) {
         if (!item || item->getValue() == value) return;
+        changes.remember(item);
         item->setValue(value);
         changed = true;
     };
@@ -153,5 +156,5 @@ bool Qor_Drune3A::writeSettingsForNsaShow(const Qor_NsaShow& show) {
     }
     update(getSettingItemByUID(SUID_SimulateLastTrigger),
            Qor_Variant(show.getSimulateMissingTimeTrigger()));
-    return changed ? storeSettings(false) : true;
+    return changed ? changes.store([this] { return storeSettings(false); }) : true;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ObjectModel/Qor_INTERFACE.h"
+#include "ObjectModel/Qor_SettingChanges.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
@@ -88,14 +89,18 @@ bool Qor_Parvo7B::writeSettingsForNsaShow(const Qor_NsaShow& show) {
     if (getOwnerBusType() != Qor_BusType_OrbUsb) return true;
     if (!checkSettingsForNsaShow(show)) return false;
     bool changed = false;
+    Qor_SettingChanges changes;
     // Set when it differs, which counts as a change.
-    const auto update = [&changed](Qor_SettingItem* item, const Qor_Variant& value) {
+    const auto update = [&changed, &changes](Qor_SettingItem* item, const Qor_Variant& value) {
         if (!item || item->getValue() == value) return;
+        changes.remember(item);
         item->setValue(value);
         changed = true;
     };
-    const auto force = [](Qor_SettingItem* item, const Qor_Variant& value) {
-        if (item) item->setValue(value);
+    const auto force = [&changes](Qor_SettingItem* item, const Qor_Variant& value) {
+        if (!item) return;
+        changes.remember(item);
+        item->setValue(value);
     };
     const int32_t priority =
         show.getZonesMergeMode() == ZonesMerge_Ltp ? PagesPriority_Ltp : PagesPriority_Alphabetic;
@@ -125,5 +130,5 @@ bool Qor_Parvo7B::writeSettingsForNsaShow(const Qor_NsaShow& show) {
     }
     update(getSettingItemByUID(SUID_SimulateLastTrigger),
            Qor_Variant(show.getSimulateMissingTimeTrigger()));
-    return changed ? storeSettings(false) : true;
+    return changed ? changes.store([this] { return storeSettings(false); }) : true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_SettingChanges.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -135,8 +136,10 @@ bool Qor_NsaInterfaceForCsaDevices::writeSettingsForNsaShow(const Qor_NsaShow& s
     if (!_settings) return true;
     if (!pCheckSettings(show, version)) return false;
     bool changed = false, refused = false;
-    auto offer = [&changed, &refused](Qor_SettingItem* item, const Qor_Variant& wanted) {
+    Qor_SettingChanges changes;
+    auto offer = [&changed, &refused, &changes](Qor_SettingItem* item, const Qor_Variant& wanted) {
         if (item->getValue() == wanted) return;
+        changes.remember(item);
         if (item->setValue(wanted))
             changed = true;
         else
@@ -160,6 +163,7 @@ bool Qor_NsaInterfaceForCsaDevices::writeSettingsForNsaShow(const Qor_NsaShow& s
         offer(item, int(show.getRgbWMode()) == 1 ? modes.back() : modes.front());
     }
     // A value the device refused keeps its error; what changed is still stored.
-    const bool stored = changed ? _settings->storeSettings(false) : true;
+    const bool stored =
+        changed ? changes.store([this] { return _settings->storeSettings(false); }) : true;
     return stored && !refused;
 }

@@ -152,6 +152,25 @@ TEST(Drune1BModel, ShowSettingsStoredOnlyWhenTheyChange) {
     EXPECT_EQ(2, device.restarts);
 }
 
+// A store that fails leaves the items as the device holds them: the same show written again
+// stores its settings then, rather than finding nothing changed and telling success.
+TEST(Drune1BModel, ShowSettingsAFailedStoreLeftOutAreStoredByTheNextWrite) {
+    Drune1BTestLeaf device;
+    const bool blackOut = flag(device, 32), startScene = flag(device, 33);
+    OneZoneShow show(7, ZonesMerge_ZoneOrder);
+    device.drive.failWrite = true;
+    EXPECT_FALSE(device.writeSettingsForNsaShow(show.show));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    EXPECT_EQ(blackOut, flag(device, 32));
+    EXPECT_EQ(startScene, flag(device, 33));
+    device.drive.failWrite = false;
+    ASSERT_TRUE(device.writeSettingsForNsaShow(show.show));
+    ASSERT_GT(device.storedConfIni().size(), 29u) << "told success, nothing stored";
+    EXPECT_EQ(1, device.storedConfIni()[29]);
+    EXPECT_TRUE(flag(device, 33));
+    EXPECT_EQ(1, device.restarts);
+}
+
 TEST(Drune1BModel, OverTheNetworkTheItemsAreReadOnlyAndShowsKeepTheFile) {
     Drune1BTestLeaf device(Qor_BusType_OrbNet);
     EXPECT_FALSE(device.getSettingItemByUID(0)->isEnabled());
