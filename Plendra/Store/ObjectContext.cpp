@@ -996,7 +996,11 @@ bool ObjectContext::writeNewFile() {
 }
 
 bool ObjectContext::save(std::string* error) {
-    if (!hasChanges()) return true;
+    // Nothing pending: the file holds what memory does, and a failed save's state is past.
+    if (!hasChanges()) {
+        m_kept.reset();
+        return true;
+    }
     bool ok = m_emptyFile && m_updated.empty() && m_deleted.empty() && writeNewFile();
     if (!ok) {
         ok = m_db.exec("BEGIN IMMEDIATE");

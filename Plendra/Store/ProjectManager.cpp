@@ -65,7 +65,6 @@ bool ProjectManager::saveContext() {
         return true;
     }
     auto& c = context();
-    if (!c.hasChanges()) return true;
     std::string error;
     if (c.save(&error)) return true;
     // Reported, not fatal: the file keeps the last good save and the changes

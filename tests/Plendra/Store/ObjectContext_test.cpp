@@ -452,6 +452,30 @@ TEST(ObjectContext, ARollbackAfterAFailedSaveKeepsWhatThatSaveWasToWrite) {
     EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroScene"), "0\n");
 }
 
+// Once nothing is pending, a save finds the file holding everything: a later rollback goes back
+// to that, not to a failed save's state undone since.
+TEST(ObjectContext, ARollbackAfterTheFailedChangesWereUndoneKeepsThemUndone) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    context->insert<TessaroProject>();
+    ASSERT_TRUE(context->save());
+    SqliteDatabase blocker;
+    ASSERT_TRUE(blocker.open(path, false));
+    ASSERT_TRUE(blocker.exec("BEGIN IMMEDIATE"));
+    auto* area = context->insert<TessaroArea>();
+    ASSERT_FALSE(context->save());
+    context->deleteObject(area);
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_TRUE(context->save());
+    auto* later = context->insert<TessaroArea>();
+    context->rollback();
+    EXPECT_TRUE(area->isDeleted());
+    EXPECT_TRUE(later->isDeleted());
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_TRUE(context->fetchAll<TessaroArea>()->empty());
+}
+
 TEST(ObjectContext, AChildKilledMidSaveLeavesTheLastFinishedSaveWhole) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");
