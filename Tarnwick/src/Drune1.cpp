@@ -81,8 +81,11 @@ void Drune1::endSlide(std::uint8_t) {
 }
 
 void Drune1::processRequest(const RequestDrune1& parsed) {
-    if (delegate) delegate->onRequest(parsed);
-    for (const auto& listener : delegates) listener->onRequest(parsed);
+    // Copies: a listener may add listeners or let go of one while it is told.
+    const auto first = delegate;
+    const auto rest = delegates;
+    if (first) first->onRequest(parsed);
+    for (const auto& listener : rest) listener->onRequest(parsed);
 }
 
 void Drune1::didReceiveData(const std::vector<std::uint8_t>& data, const std::string& fromHost) {
@@ -93,8 +96,10 @@ void Drune1::didReceiveData(const std::vector<std::uint8_t>& data, const std::st
 
 void Drune1::didNotSendData(long, std::error_code error) {
     if (!error) return;
-    if (delegate) delegate->onError(error);
-    for (const auto& listener : delegates) listener->onError(error);
+    const auto first = delegate;
+    const auto rest = delegates;
+    if (first) first->onError(error);
+    for (const auto& listener : rest) listener->onError(error);
 }
 
 }  // namespace Tarnwick

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "OlderDeviceLoopback.h"
 
@@ -168,4 +172,67 @@ TEST_F(Drune1Loopback, NamedButtonsSendTheirBits) {
     auto both = peer->receive(2000);
     ASSERT_TRUE(both);
     EXPECT_EQ(hex(*both), hex(head + Bytes{0x81, 0, 0xFF}));
+}
+
+namespace {
+
+// A listener that, the first time it is told, adds listeners to the device and lets go of the
+// device's main listener (itself, for the one set there), then still writes its own record.
+class Rewiring : public Drune1Delegate {
+public:
+    Rewiring(std::weak_ptr<Drune1> device, std::vector<std::string>& heard, std::string who)
+        : m_device(std::move(device)), m_heard(heard), m_who(std::move(who)) {}
+    void onRequest(const RequestDrune1&) override { told("request"); }
+    void onError(std::error_code) override { told("error"); }
+
+private:
+    void told(const std::string& what) {
+        if (auto device = m_device.lock(); device && !m_rewired) {
+            m_rewired = true;
+            for (int i = 0; i < 8; ++i)
+                device->delegates.push_back(
+                    std::make_shared<Rewiring>(device, m_heard, "added" + std::to_string(i)));
+            device->delegate.reset();
+        }
+        m_heard.push_back(m_who + " " + what);
+    }
+    std::weak_ptr<Drune1> m_device;
+    std::vector<std::string>& m_heard;
+    std::string m_who;
+    bool m_rewired = false;
+};
+
+}  // namespace
+
+// Listeners changed from inside a listener: this telling reaches those there when it began,
+// each once, and the next one reaches the listeners as they were left.
+TEST(OlderDeviceDrune1Listeners, ChangedWhileToldTakeEffectOnTheNextTelling) {
+    const Bytes status = bytes("Drune_U1") + Bytes{2, 0, 4, 0, 0xFF, 0};
+    struct Case {
+        const char* what;
+        std::function<void(Drune1&)> tell;
+    };
+    const Case cases[] = {
+        {"request", [&](Drune1& d) { d.didReceiveData(status, "127.0.0.2"); }},
+        {"error",
+         [](Drune1& d) { d.didNotSendData(0, std::make_error_code(std::errc::host_unreachable)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> heard;
+        auto device = Drune1::make("Hall", "127.0.0.2");
+        device->delegate = std::make_shared<Rewiring>(device, heard, "main");
+        device->delegates = {std::make_shared<Rewiring>(device, heard, "listed")};
+        c.tell(*device);
+        const std::string w = c.what;
+        EXPECT_EQ(heard, (std::vector<std::string>{"main " + w, "listed " + w}));
+        EXPECT_EQ(device->delegate, nullptr);
+        ASSERT_EQ(device->delegates.size(), 17u);
+        heard.clear();
+        c.tell(*device);
+        ASSERT_EQ(heard.size(), 17u);
+        EXPECT_EQ(heard.front(), "listed " + w);
+        EXPECT_EQ(heard.back(), "added7 " + w);
+        EXPECT_EQ(device->delegates.size(), 17u + 8u * 16u);
+    }
 }
