@@ -96,8 +96,11 @@ Drune3::~Drune3() {
 
 template <typename Call>
 void Drune3::toAll(Call call) {
-    if (delegate) call(*delegate);
-    for (const auto& listener : delegates) call(*listener);
+    // Copies: a listener may add listeners or let go of one while it is told.
+    const auto first = delegate;
+    const auto rest = delegates;
+    if (first) call(*first);
+    for (const auto& listener : rest) call(*listener);
 }
 
 std::shared_ptr<TcpSocket> Drune3::socket() const {
@@ -166,7 +169,7 @@ void Drune3::checkReceiveData() {
         } else {
             isReconnecting = true;
             reconnectionCounter = 0;
-            if (delegate) delegate->onConnectionLost();
+            if (const auto first = delegate) first->onConnectionLost();
         }
     }
     if (reconnectionCounter < 4 || recievedData) {
@@ -180,7 +183,7 @@ void Drune3::checkReceiveData() {
             m_clock);
         m_checkTimer->scheduleOnce(watchdogInterval);
     } else {
-        if (delegate) delegate->onError(std::error_code(32, drune3ErrorCategory()));
+        if (const auto first = delegate) first->onError(std::error_code(32, drune3ErrorCategory()));
     }
 }
 
@@ -304,7 +307,7 @@ void Drune3::handleReply(const std::vector<std::uint8_t>& reply) {
     recievedData = true;
     if (isReconnecting) {
         isReconnecting = false;
-        if (delegate) delegate->onReconnected();
+        if (const auto first = delegate) first->onReconnected();
     }
     say("Recevied OP CODE : " + std::to_string(parsed.opCode));
     if (parsed.opCode != Drune3Protocol::opCodeFileReply) {
@@ -318,16 +321,18 @@ void Drune3::handleReply(const std::vector<std::uint8_t>& reply) {
         case Drune3Protocol::opCodeSystemStatus:
             toAll([&](Drune3Delegate& d) { d.onRequest(parsed); });
             break;
-        case Drune3Protocol::opCodeStatusVersion:
-            if (!delegate) break;
+        case Drune3Protocol::opCodeStatusVersion: {
+            const auto first = delegate;
+            if (!first) break;
             if (firmwareVersion < 2.0f) {
-                delegate->onConnected(false);
+                first->onConnected(false);
                 authentified = true;
                 loadFile(remoteXmlFileName);
             } else {
-                delegate->onPasswordRequired();
+                first->onPasswordRequired();
             }
             break;
+        }
         case Drune3Protocol::opCodeGetSaltMessage:
             if (parsed.authStatus != 0) {
                 say("Authentification system error");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OlderDeviceLoopback.h"
+#include "RewiringListener.h"
 
 using namespace OlderDeviceTest;
 using namespace Tarnwick;
@@ -176,30 +177,11 @@ TEST_F(Drune1Loopback, NamedButtonsSendTheirBits) {
 
 namespace {
 
-// A listener that, the first time it is told, adds listeners to the device and lets go of the
-// device's main listener (itself, for the one set there), then still writes its own record.
-class Rewiring : public Drune1Delegate {
+class Rewiring : public RewiringListener<Rewiring, Drune1, Drune1Delegate> {
 public:
-    Rewiring(std::weak_ptr<Drune1> device, std::vector<std::string>& heard, std::string who)
-        : m_device(std::move(device)), m_heard(heard), m_who(std::move(who)) {}
+    using RewiringListener::RewiringListener;
     void onRequest(const RequestDrune1&) override { told("request"); }
     void onError(std::error_code) override { told("error"); }
-
-private:
-    void told(const std::string& what) {
-        if (auto device = m_device.lock(); device && !m_rewired) {
-            m_rewired = true;
-            for (int i = 0; i < 8; ++i)
-                device->delegates.push_back(
-                    std::make_shared<Rewiring>(device, m_heard, "added" + std::to_string(i)));
-            device->delegate.reset();
-        }
-        m_heard.push_back(m_who + " " + what);
-    }
-    std::weak_ptr<Drune1> m_device;
-    std::vector<std::string>& m_heard;
-    std::string m_who;
-    bool m_rewired = false;
 };
 
 }  // namespace

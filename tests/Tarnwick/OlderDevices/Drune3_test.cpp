@@ -7,14 +7,19 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "../../support/FullDisk.h"
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Folders.h"
+#include "RewiringListener.h"
 #include "Tarnwick/Drune3ShowMapParser.h"
 #include "Tarnwick/OlderDeviceSettings.h"
 #include "Tarnwick/Tarnwick.h"
@@ -93,6 +98,62 @@ TEST(OlderDeviceDrune3, WatchdogReportsSilenceAt10sAndGivesUpAt50s) {
     EXPECT_EQ(counter, 3);
     step("error connectionStoped 32", 2);  // 50 s
     EXPECT_FALSE(clock->nextWake());       // stopped: nothing scheduled
+}
+
+namespace {
+
+class Rewiring : public RewiringListener<Rewiring, Drune3, Drune3Delegate> {
+public:
+    using RewiringListener::RewiringListener;
+    void onError(std::error_code) override { told("error"); }
+    void onConnectionLost() override { told("lost"); }
+};
+
+}  // namespace
+
+// Listeners changed from inside a listener: the telling goes on with those there when it
+// began, the main listener let go of included.
+TEST(OlderDeviceDrune3, ListenersChangedWhileToldTakeEffectOnTheNextTelling) {
+    installMainQueue();
+    struct Case {
+        const char* what;
+        std::function<void(Drune3&)> tell;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a lost connection",
+         [](Drune3& d) { d.didDisconnect(std::make_error_code(std::errc::connection_reset)); },
+         {"main error", "listed error"}},
+        {"silence",
+         [](Drune3& d) {
+             d.isConnected = true;
+             d.recievedData = false;
+             d.checkReceiveData();
+         },
+         {"main lost"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> heard;
+        auto device = Drune3::make("Hall", "10.0.0.9");
+        device->setWatchdogClock(std::make_shared<Platform::ManualTimerClock>());
+        device->delegate = std::make_shared<Rewiring>(device, heard, "main");
+        device->delegates = {std::make_shared<Rewiring>(device, heard, "listed")};
+        Platform::DispatchQueue::main()->sync([&] { c.tell(*device); });
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(device->delegate, nullptr);
+    }
+    std::vector<std::string> heard;
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    device->delegates = {std::make_shared<Rewiring>(device, heard, "listed")};
+    const auto reset = std::make_error_code(std::errc::connection_reset);
+    Platform::DispatchQueue::main()->sync([&] { device->didDisconnect(reset); });
+    EXPECT_EQ(heard, std::vector<std::string>{"listed error"});
+    ASSERT_EQ(device->delegates.size(), 9u);
+    heard.clear();
+    Platform::DispatchQueue::main()->sync([&] { device->didDisconnect(reset); });
+    EXPECT_EQ(heard.size(), 9u);
+    EXPECT_EQ(device->delegates.size(), 9u + 8u * 8u);
 }
 
 TEST(OlderDeviceDrune3, LoadFileRefusesNamesOutsideTheShowFolder) {
