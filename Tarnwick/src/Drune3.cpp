@@ -142,15 +142,20 @@ void Drune3::disconnect() {
     wipePassword();
 }
 
+void Drune3::tellAuthentification(bool success) {
+    const auto handler = m_successHandlerAuth;
+    if (handler && *handler) (*handler)(success);
+}
+
 void Drune3::checkAuthentification(std::string password, std::function<void(bool)> authResult) {
-    m_successHandlerAuth = std::move(authResult);
+    m_successHandlerAuth = std::make_shared<std::function<void(bool)>>(std::move(authResult));
     wipePassword();
     m_userPassword = std::move(password);
     if (OlderDeviceSettings::loginKeyPrefix().empty()) {
         // No key prefix configured: nothing is sent and the login fails.
         say("Authentification not configured");
         wipePassword();
-        if (m_successHandlerAuth) m_successHandlerAuth(false);
+        tellAuthentification(false);
         return;
     }
     sendSaltMessageDatagram();
@@ -344,15 +349,15 @@ void Drune3::handleReply(const std::vector<std::uint8_t>& reply) {
             if (parsed.isAuthentificated) {
                 wipePassword();
                 authentified = true;
-                if (m_successHandlerAuth) m_successHandlerAuth(true);
+                tellAuthentification(true);
                 loadFile(remoteXmlFileName);
             } else if (parsed.authStatus == 10) {
                 wipePassword();
                 toAll([](Drune3Delegate& d) { d.onPasswordRequired(); });
-                if (m_successHandlerAuth) m_successHandlerAuth(false);
+                tellAuthentification(false);
             } else {
                 sendAuthentificationDatagram(parsed.saltMessage, parsed.timeStampReply);
-                if (m_successHandlerAuth) m_successHandlerAuth(false);
+                tellAuthentification(false);
             }
             break;
         default:
@@ -490,7 +495,7 @@ bool Drune3::parseXMLFile(const std::string& file) {
     zones.clear();
     if (!parser.parse(readAll(file))) say("Show map does not parse");
     zones = parser.zones();
-    if (xmlDelegate) xmlDelegate->onXmlLoaded();
+    if (const auto loader = xmlDelegate) loader->onXmlLoaded();
     return true;
 }
 
@@ -536,7 +541,7 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
         m_fileToLoadSet.erase(path);
         m_isReadingFile = false;
     }
-    if (xmlDelegate) xmlDelegate->onXmlLoaded();
+    if (const auto loader = xmlDelegate) loader->onXmlLoaded();
     m_wake.notify_all();
 }
 

@@ -199,6 +199,7 @@ public:
     void didDisconnect(std::error_code error) override;
 
 private:
+    void tellAuthentification(bool success);
     Drune3(std::string name, std::string ipAddress);
     std::shared_ptr<TcpSocket> socket() const;
     void handleReply(const std::vector<std::uint8_t>& reply);
@@ -221,7 +222,8 @@ private:
 
     std::shared_ptr<Platform::TimerClock> m_clock = Platform::TimerClock::steady();
     std::unique_ptr<Platform::DispatchTimer> m_checkTimer;
-    std::function<void(bool)> m_successHandlerAuth;
+    // Shared with a call under way: the handler may start the next attempt, which replaces it.
+    std::shared_ptr<std::function<void(bool)>> m_successHandlerAuth;
     std::string m_userPassword;
     Drune3ReplyFramer m_framer;
 

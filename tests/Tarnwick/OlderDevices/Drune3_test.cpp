@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../support/FullDisk.h"
+#include "../../support/ScopedTempFolder.h"
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Folders.h"
@@ -154,6 +155,56 @@ TEST(OlderDeviceDrune3, ListenersChangedWhileToldTakeEffectOnTheNextTelling) {
     Platform::DispatchQueue::main()->sync([&] { device->didDisconnect(reset); });
     EXPECT_EQ(heard.size(), 9u);
     EXPECT_EQ(device->delegates.size(), 9u + 8u * 8u);
+}
+
+// A login's result may start the next attempt (another password asked for and tried), which
+// replaces the handler being told; the handler keeps what it changed in itself.
+TEST(OlderDeviceDrune3, ALoginResultMayStartTheNextAttempt) {
+    OlderDeviceSettings::reset();  // no key prefix: each attempt fails at once
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    std::vector<std::string> heard;
+    const std::string who = "first attempt, told as it ends";
+    device->checkAuthentification("one", [&, who, tries = 0](bool ok) mutable {
+        if (++tries == 1)
+            device->checkAuthentification("two", [&](bool again) {
+                heard.push_back(std::string("second ") + (again ? "ok" : "failed"));
+            });
+        heard.push_back(who + " " + std::to_string(tries) + (ok ? " ok" : " failed"));
+    });
+    EXPECT_EQ(heard, (std::vector<std::string>{"second failed",
+                                               "first attempt, told as it ends 1 failed"}));
+}
+
+namespace {
+
+// The show map's listener that lets go of itself when told, then still writes its record.
+class LeavingLoader : public Drune3XmlLoaderDelegate {
+public:
+    LeavingLoader(std::weak_ptr<Drune3> device, std::vector<std::string>& heard)
+        : m_device(std::move(device)), m_heard(heard) {}
+    void onXmlLoaded() override {
+        if (auto device = m_device.lock()) device->xmlDelegate.reset();
+        m_heard.push_back(m_record);
+    }
+
+private:
+    std::weak_ptr<Drune3> m_device;
+    std::vector<std::string>& m_heard;
+    std::string m_record = "show map loaded, told to a listener let go of";
+};
+
+}  // namespace
+
+TEST(OlderDeviceDrune3, TheShowMapListenerMayLetGoOfItselfWhenTold) {
+    ScopedTempFolder folder("drune3-map");
+    const std::string map = folder.file("show_map.xml");
+    std::ofstream(map) << "<show></show>";
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    std::vector<std::string> heard;
+    device->xmlDelegate = std::make_shared<LeavingLoader>(device, heard);
+    EXPECT_TRUE(device->parseXMLFile(map));
+    EXPECT_EQ(heard, std::vector<std::string>{"show map loaded, told to a listener let go of"});
+    EXPECT_EQ(device->xmlDelegate, nullptr);
 }
 
 TEST(OlderDeviceDrune3, LoadFileRefusesNamesOutsideTheShowFolder) {
