@@ -1,7 +1,5 @@
 #include "Interfaces/Qor_AtInterface.h"
 
-#include <algorithm>
-
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Object.h"
 
@@ -22,12 +20,7 @@ bool Qor_AtInterface::sendSlipPacket(const uint8_t* data, size_t length) {
 }
 
 void Qor_AtInterface::emitAtReplyReceived(const std::vector<uint8_t>& bytes) {
-    std::vector<ReplyListener*> listeners;
-    {
-        Qor_MutexLocker locker(&_listenersMutex);
-        listeners = _listeners;
-    }
-    for (ReplyListener* listener : listeners) listener->onAtReplyReceived(bytes);
+    _listeners.emitListener(&ReplyListener::onAtReplyReceived, bytes);
 }
 
 bool Qor_AtInterface::sendAtCommand(const std::vector<uint8_t>& command, uint32_t timeOutMs) {
@@ -41,12 +34,11 @@ bool Qor_AtInterface::sendAtCommand(const std::string& command, uint32_t timeOut
 }
 
 void Qor_AtInterface::addReplyListener(ReplyListener* listener) {
-    Qor_MutexLocker locker(&_listenersMutex);
-    if (listener && std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end())
-        _listeners.push_back(listener);
+    // No lock around the two: an addition waits for the tellings in course, whose listeners
+    // may add one too.
+    if (listener && !_listeners.hasListener(listener)) _listeners.addListener(listener);
 }
 
 void Qor_AtInterface::removeReplyListener(ReplyListener* listener) {
-    Qor_MutexLocker locker(&_listenersMutex);
-    _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+    if (listener) _listeners.removeListener(listener);
 }

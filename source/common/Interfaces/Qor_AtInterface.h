@@ -6,6 +6,8 @@
 
 #include "ObjectModel/Qor_Interface.h"
 #include "ObjectModel/Qor_InterfaceType.h"
+#include "Runtime/Qor_Listener.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_Mutex.h"
 
 // Modem commands to a device's Wi-Fi module (interface 23): the transport sends a command
@@ -13,9 +15,9 @@
 // The module's serial bootloader operations answer false unless a transport has them.
 class Qor_AtInterface : public Qor_Interface {
 public:
-    class ReplyListener {
+    class ReplyListener : public Qor_Listener {
     public:
-        virtual ~ReplyListener() = default;
+        ~ReplyListener() override = default;
         virtual void onAtReplyReceived(const std::vector<uint8_t>& reply) = 0;
     };
     using AtReplyListener = ReplyListener;
@@ -55,6 +57,8 @@ public:
     bool pSendAtCommand(const std::string& command, uint32_t timeOutMs);
     bool sendSlipPacket(const uint8_t* data, size_t length);
 
+    // A listener is added once. Removing one, even from inside a reply's telling, keeps the
+    // reply in course from reaching it; one added there hears the next reply.
     void addReplyListener(ReplyListener* listener);
     void removeReplyListener(ReplyListener* listener);
     void addAtReplyListener(AtReplyListener* listener) { addReplyListener(listener); }
@@ -64,6 +68,5 @@ protected:
     Qor_Mutex* _deviceLock;
 
 private:
-    Qor_Mutex _listenersMutex;
-    std::vector<ReplyListener*> _listeners;
+    Qor_ListenerManager<ReplyListener> _listeners;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Interfaces/Qor_SelfTestInterface.h"
 #include "Interfaces/Qor_TimeCodeInterface.h"
 #include "Runtime/Qor_Mutex.h"
+#include "support/ListenerRewiring.h"
 
 namespace {
 
@@ -85,6 +87,29 @@ TEST(AtInterface, SerialToUsbIsTheForwardingSwitchAndRawBytesAreNotReplies) {
     at.removeAtReplyListener(&replies);
     at.emitAtReplyReceived(Bytes{'O', 'K'});
     EXPECT_EQ(replies.received.size(), 1u);
+}
+
+// A reply listener that, when told, takes another listener off the interface and frees it,
+// and puts a third one on: the reply in course reaches neither, the next one the third.
+TEST(AtInterface, ListenersChangedWhileAReplyIsToldTakeEffectAtOnceOrNextTime) {
+    RecordingAt at;
+    auto dropped = std::make_unique<Replies>();
+    Replies added;
+    struct Rewiring : Qor_AtInterface::AtReplyListener, ListenerRewiring<Replies, Replies> {
+        using ListenerRewiring::ListenerRewiring;
+        void onAtReplyReceived(const Bytes&) override { rewire(); }
+    } rewiring([&](Replies* r) { at.removeAtReplyListener(r); },
+               [&](Replies* r) { at.addAtReplyListener(r); }, dropped, added);
+    at.addAtReplyListener(&rewiring);
+    at.addAtReplyListener(dropped.get());
+    at.emitAtReplyReceived(Bytes{'O', 'K'});
+    EXPECT_EQ(rewiring.told, 1);
+    EXPECT_TRUE(added.received.empty());
+    at.emitAtReplyReceived(Bytes{'O', 'K'});
+    EXPECT_EQ(rewiring.told, 2);
+    EXPECT_EQ(added.received, std::vector<Bytes>{(Bytes{'O', 'K'})});  // added once
+    at.removeAtReplyListener(&rewiring);
+    at.removeAtReplyListener(&added);
 }
 
 class TestTimeCode : public Qor_TimeCodeInterface {
