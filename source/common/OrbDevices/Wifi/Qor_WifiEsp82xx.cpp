@@ -216,25 +216,18 @@ void Qor_WifiEsp82xx::catchAtError(Qor_ErrorCode error) {
     QOR_SET_ERROR(Qor_Error_DEVICE_WifiAdapterIsDefective, std::string());
 }
 
+// A listener removed, even from inside another's call, is not told the event in course; one
+// added there hears the next.
 void Qor_WifiEsp82xx::emitWifiEvent(Qor_Device* device, WifiEvent event) {
-    std::vector<WifiEventListener*> listeners;
-    {
-        std::lock_guard<std::mutex> lock(_listenersMutex);
-        listeners = _listeners;
-    }
-    for (WifiEventListener* listener : listeners) listener->onWifiEvent(device, event);
+    _listeners.emitListener(&WifiEventListener::onWifiEvent, device, event);
 }
 
 void Qor_WifiEsp82xx::addWifiEventListener(WifiEventListener* listener) {
-    if (!listener) return;
-    std::lock_guard<std::mutex> lock(_listenersMutex);
-    _listeners.push_back(listener);
+    if (listener) _listeners.addListener(listener);
 }
 
 void Qor_WifiEsp82xx::removeWifiEventListener(WifiEventListener* listener) {
-    if (!listener) return;
-    std::lock_guard<std::mutex> lock(_listenersMutex);
-    std::erase(_listeners, listener);
+    if (listener) _listeners.removeListener(listener);
 }
 
 bool Qor_WifiEsp82xx::checkEsp82xx() {

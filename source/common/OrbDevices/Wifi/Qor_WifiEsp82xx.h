@@ -16,6 +16,7 @@
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Runtime/Qor_ErrorCode.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_ListenerManager.h"
 #include "Runtime/Qor_Object.h"
 
 class Qor_Device;
@@ -591,8 +592,7 @@ private:
     bool _wpsListening = false;
     Qor_ErrorCode _atError = Qor_Error_NoError;
     std::atomic<bool> _espDefective{false};
-    std::mutex _listenersMutex;
-    std::vector<WifiEventListener*> _listeners;
+    Qor_ListenerManager<WifiEventListener> _listeners;
     mutable std::mutex _cacheMutex;
     StaCache _staCacheCurrent, _staCacheFlash;
     CifsrCache _cifsrCache;

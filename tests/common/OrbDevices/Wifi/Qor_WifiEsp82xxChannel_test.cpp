@@ -2,10 +2,12 @@
 // stale answers, events, silence and the address caches.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
+#include "support/ListenerRewiring.h"
 
 using W = Qor_WifiInterface;
 
@@ -79,6 +81,30 @@ TEST_F(WifiChannel, EventsOnlyWhileListening) {
     EXPECT_EQ((std::vector<W::WifiEvent>{W::WPS_FAIL}), recorder.events);
     carrier.removeWifiEventListener(&recorder);
     carrier.removeWifiEventListener(nullptr);
+}
+
+// A listener that, when told, takes another off the driver and frees it, and puts a third on:
+// the event in course reaches neither, the next one the third.
+TEST_F(WifiChannel, ListenersChangedWhileAnEventIsToldTakeEffectAtOnceOrNextTime) {
+    auto dropped = std::make_unique<WifiEventRecorder>();
+    WifiEventRecorder added;
+    struct Rewiring : Qor_WifiInterface::WifiEventListener,
+                      ListenerRewiring<WifiEventRecorder, WifiEventRecorder> {
+        using ListenerRewiring::ListenerRewiring;
+        void onWifiEvent(Qor_Device*, Qor_WifiInterface::WifiEvent) override { rewire(); }
+    } rewiring([&](WifiEventRecorder* r) { carrier.removeWifiEventListener(r); },
+               [&](WifiEventRecorder* r) { carrier.addWifiEventListener(r); }, dropped, added);
+    carrier.addWifiEventListener(&rewiring);
+    carrier.addWifiEventListener(dropped.get());
+    carrier.initWaitReply();
+    carrier.at.emitAtReplyReceived(bytes("WIFI CONNECTED\r\n"));
+    EXPECT_EQ(rewiring.told, 1);
+    EXPECT_TRUE(added.events.empty());
+    carrier.at.emitAtReplyReceived(bytes("WIFI GOT IP\r\n"));
+    EXPECT_EQ(rewiring.told, 2);
+    EXPECT_EQ((std::vector<W::WifiEvent>{W::WIFI_GOT_IP}), added.events);
+    carrier.removeWifiEventListener(&rewiring);
+    carrier.removeWifiEventListener(&added);
 }
 
 // A silent module: 17 after the wait, the re-test also silent marks it defective (153),
