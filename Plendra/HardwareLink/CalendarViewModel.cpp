@@ -22,6 +22,7 @@ CalendarViewModel::CalendarViewModel(ProjectManager& store, PlayWriteViewModel& 
     : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos),
       m_store(store),
       m_playWrite(playWrite),
+      m_places(playWrite.attach(m_placesLink)),
       m_clock(clock),
       m_device(device) {}
 

@@ -13,6 +13,7 @@
 #include "Ground/Lazy.h"
 #include "Ground/ListenerSlot.h"
 #include "HardwareLink/DeviceChoice.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 
 namespace Qorvane {
 class Qor_Device;
@@ -20,7 +21,6 @@ class Qor_Device;
 
 namespace Plendra {
 
-class PlayWriteViewModel;
 class ProjectManager;
 class TimeViewModel;
 
@@ -121,8 +121,21 @@ private:
     void startScene(SceneAddress address);
     void stopScenes();
 
+    // The triggers name scenes by their place: read again when the screen moves or removes one,
+    // or a trigger would start the scene that took its scene's place.
+    class PlacesLink final : public PlayWriteViewModel::ScenePlaces {
+    public:
+        explicit PlacesLink(CalendarViewModel& calendar) : m_calendar(calendar) {}
+        void scenePlacesChanged() override { m_calendar.loadCalendarTriggers(); }
+
+    private:
+        CalendarViewModel& m_calendar;
+    };
+
     ProjectManager& m_store;
     PlayWriteViewModel& m_playWrite;
+    PlacesLink m_placesLink{*this};
+    ListenerSlot<PlayWriteViewModel::ScenePlaces>::Registration m_places;
     TimeViewModel& m_clock;
     Lazy<const DeviceChoice> m_device;
     ListenerSlot<View> m_views;

@@ -428,7 +428,12 @@ void PlayWriteViewModel::moveScene(int64_t from, int64_t to, int64_t areaIndex) 
         auto pos = std::find(old.begin(), old.end(), s->sceneIndex);
         if (pos != old.end()) s->sceneIndex = pos - old.begin();
     }
+    scenePlacesChanged();
     updateCollection();
+}
+
+void PlayWriteViewModel::scenePlacesChanged() {
+    if (auto* places = m_scenePlaces.get()) places->scenePlacesChanged();
 }
 
 void PlayWriteViewModel::removeScene() {
@@ -461,6 +466,7 @@ void PlayWriteViewModel::removeScene() {
     for (auto& s : selectedScenes)
         if (s->areaIndex == areaIndex && s->sceneIndex > sceneIndex) --s->sceneIndex;
     editScene.reset();
+    scenePlacesChanged();
     updateAreaWriteState(areaIndex);
     reloadArea(areaIndex);
     m_store.sceneIndex = 0;

@@ -106,6 +106,19 @@ public:
     // For a registration made later than its holder (once the screen can answer).
     ListenerSlot<Screen>& screens() { return m_screens; }
 
+    // What keeps scenes by their place in their area (the calendar's triggers): told once a
+    // move or a removal has changed the places. The newest one attached answers.
+    class ScenePlaces {
+    public:
+        virtual void scenePlacesChanged() = 0;
+
+    protected:
+        ~ScenePlaces() = default;
+    };
+    [[nodiscard]] ListenerSlot<ScenePlaces>::Registration attach(ScenePlaces& places) {
+        return {m_scenePlaces, places};
+    }
+
     // Told to the screen attached, if any.
     void updateCollection();
     void reloadArea(int64_t area) override;
@@ -182,6 +195,7 @@ private:
     void recountScenesToWrite();
     void startWrite();
     void message(const std::string& title, const std::string& text);
+    void scenePlacesChanged();
 
     ProjectManager& m_store;
     EffectEngine& m_engine;
@@ -189,6 +203,7 @@ private:
     QorStandAloneManager& m_writer;
     const Device& m_device;
     ListenerSlot<Screen> m_screens;
+    ListenerSlot<ScenePlaces> m_scenePlaces;
     ListenerSlot<NSADataCreator::ShowSource>::Registration m_generation;
 };
 

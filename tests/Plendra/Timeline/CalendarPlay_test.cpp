@@ -97,4 +97,25 @@ TEST_F(CalendarPlay, AStillPlayingSceneIsRealignedNeverSelectedTwice) {
     EXPECT_EQ(engine.manager().scheduleLayers.size(), 1u);
 }
 
+// The triggers name scenes by their place in their area: once the screen moves a scene, its
+// trigger starts it at its new place; once it removes one, its trigger starts no other.
+TEST_F(CalendarPlay, TriggersFollowScenesMovedOrRemovedOnTheScreen) {
+    clock.playMode = PlayMode::PLAYING;
+    clock.applyPlayMode();
+    auto* triggered = pm.scenesOfArea(0)[1];
+    model.moveScene(1, 0, 0);
+    ASSERT_EQ(pm.scenesOfArea(0)[0], triggered);
+    drag(7 * hour + 50 * minute, 8 * hour + 10 * minute);
+    ASSERT_EQ(model.selectedScenes.size(), 1u);
+    EXPECT_EQ(model.selectedScenes[0]->scene, triggered);
+    calendar.setTime(7 * hour, true);  // back: every scene stops
+    ASSERT_TRUE(model.selectedScenes.empty());
+
+    model.editScene = {0, 0};  // scene, area
+    model.removeScene();
+    drag(7 * hour + 50 * minute, 8 * hour + 10 * minute);
+    EXPECT_TRUE(model.selectedScenes.empty());
+    EXPECT_EQ(calendar.timeTriggerArray.size(), 1u);  // the second area's
+}
+
 }  // namespace
