@@ -1,6 +1,7 @@
 #include "Selection/SceneSettingViewModel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Ground/LocalizedTexts.h"
 #include "Ground/ProcessWide.h"
@@ -98,9 +99,12 @@ bool SceneSettingViewModel::saveSceneSettings() {
     sceneScettingIsShow = false;
     if (!scene || !areaIndex || sceneSettingCellList.size() < 4) return false;
     scene->setName(sceneSettingCellList[0].settingValue);
-    scene->setLoop(
-        int16_t(std::clamp<int64_t>(sceneSettingCellList[1].settingValueIndex, 0, 32767)));
-    scene->setPort(int32_t(std::clamp<int64_t>(sceneSettingCellList[2].settingValueIndex, 0, 263)));
+    // A row holds the scene's own value until a value of its list is picked, and a scene from
+    // a document may hold one the lists do not offer: that one is kept, not cut to the list.
+    scene->setLoop(int16_t(
+        std::clamp<int64_t>(sceneSettingCellList[1].settingValueIndex, INT16_MIN, INT16_MAX)));
+    scene->setPort(int32_t(
+        std::clamp<int64_t>(sceneSettingCellList[2].settingValueIndex, INT32_MIN, INT32_MAX)));
     auto& areas = m_manager.currentAreas;
     bool current = *areaIndex >= 0 && size_t(*areaIndex) < areas.size() &&
                    areas[size_t(*areaIndex)] == m_manager.currentArea;

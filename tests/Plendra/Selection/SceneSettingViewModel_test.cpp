@@ -180,6 +180,21 @@ TEST_F(SceneSettingTest, SaveStoresTheRowsAndRetitlesOnlyTheCurrentArea) {
     EXPECT_EQ(retitled, -1);
 }
 
+// A project from a document may hold a port or loop the lists do not offer: a save that only
+// renames the scene keeps them as they were.
+TEST_F(SceneSettingTest, RowsLeftAloneKeepWhatTheSceneHeld) {
+    const std::pair<int16_t, int32_t> held[] = {{-2, 300}, {150, 65543}, {32767, -1}};
+    for (auto [loop, port] : held) {
+        scenes[1]->setLoop(loop);
+        scenes[1]->setPort(port);
+        edit(1);
+        model.setSceneName("Renamed");
+        ASSERT_TRUE(model.saveSceneSettings());
+        EXPECT_EQ(sql("SELECT loop, port FROM TessaroScene WHERE name = 'Renamed'"),
+                  std::to_string(loop) + "|" + std::to_string(port) + "\n");
+    }
+}
+
 TEST_F(SceneSettingTest, DeleteLoadsTheOldestSceneAndDropsUnsavedEdits) {
     scenes[0]->setName("edited, not saved");
     pm.context().rollback();
