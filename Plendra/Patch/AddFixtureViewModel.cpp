@@ -175,7 +175,7 @@ void AddFixtureViewModel::applySelection() {
             auto type = name ? channelTypes(*name) : std::nullopt;
             if (!type) break;  // a name that is no fixture type changes nothing
             currentFixtureType = *type;
-            m_manager.fixtureChannels.clear();
+            m_manager.clearFixtureChannels();
             for (auto kind : currentFixtureType) m_manager.addChannel(kind);
             break;
         }

@@ -188,6 +188,8 @@ public:
     int64_t patchStartAddress = 0;
     void makeRGBChannels();
     void addChannel(CHANNEL_TYPE type);
+    // Empties fixtureChannels; the channels no fixture took leave the store with it.
+    void clearFixtureChannels();
     // False when the fixture was not kept: the canvas could not draw it.
     bool createFixture(const std::vector<CHANNEL_TYPE>& channelTypes, AddFixtureType kind,
                        int64_t rows, int64_t columns, bool patching, int64_t channelCount,

@@ -52,8 +52,16 @@ std::string fixtureTypeDisplayString(const std::vector<CHANNEL_TYPE>& channels) 
 }
 
 void ProjectManager::makeRGBChannels() {
+    clearFixtureChannels();
     fixtureChannels = {RedChannel::make(context(), 1), GreenChannel::make(context(), 2),
                        BlueChannel::make(context(), 3)};
+}
+
+void ProjectManager::clearFixtureChannels() {
+    // Each list is made of new channels; one that went to no fixture would be stored alone.
+    for (auto* c : fixtureChannels)
+        if (c && !c->fixture()) context().deleteObject(c);
+    fixtureChannels.clear();
 }
 
 void ProjectManager::addChannel(CHANNEL_TYPE type) {
@@ -66,7 +74,7 @@ bool ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes
                                    AddFixtureType kind, int64_t rows, int64_t columns,
                                    bool patching, int64_t channelCount, int64_t lastIndex,
                                    int64_t index, bool flag) {
-    fixtureChannels.clear();
+    clearFixtureChannels();
     for (auto type : channelTypes) addChannel(type);
     auto* fixture = context().insert<TessaroFixture>();
     fixture->setShape(kind == AddFixtureType::MONO || kind == AddFixtureType::COLOUR

@@ -225,6 +225,27 @@ TEST_F(AddFixtureTest, ThreeFixturesOfAnExistingTypeFollowOneAnother) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), "6\n");
 }
 
+// Each pick of a type, and the add itself, makes a new channel list: the channels of the lists
+// no fixture took are not stored, however often the designer chooses.
+TEST_F(AddFixtureTest, OnlyTheAddedFixturesChannelsAreStored) {
+    pm.makeRGBChannels();
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::FIXTURE_TYPE, 3);
+    pick(S::FIXTURE_TYPE, 1);
+    ASSERT_TRUE(model.checkPatchSpace());
+    model.startAddingFixtures(nullptr);
+    ASSERT_TRUE(pm.saveContext());
+    const std::string counts = "SELECT count(*), count(fixture) FROM TessaroChannel";
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), counts), "4|4\n");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].fixture->channel().size(), 4u);
+    // The canvas set up twice: only the list waiting for the next add is kept.
+    pm.makeRGBChannels();
+    pm.makeRGBChannels();
+    ASSERT_TRUE(pm.saveContext());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), counts), "7|4\n");
+}
+
 TEST_F(AddFixtureTest, NoRoomAddsNothingUntilTheBlockFits) {
     // 1000 channels taken; 24 remain at the end of universe 2.
     auto* big = pm.context().insert<TessaroFixture>();
