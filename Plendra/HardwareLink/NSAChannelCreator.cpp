@@ -94,7 +94,8 @@ std::vector<uint32_t> NSAChannelCreator::showSettings(const std::vector<TessaroF
     out.reserve(size_t(channelCount) * kValuesPerChannel);
     for (int64_t c = 0; c < channelCount; ++c) out.insert(out.end(), unused.begin(), unused.end());
     for (const auto* f : fixtures) {
-        if (!f || f->address() < 0) continue;
+        // An unpatched fixture keeps the address it had, often another fixture's now.
+        if (!f || !f->patching() || f->address() < 0) continue;
         const auto letters = lettersOf(*f);
         const auto rows = channelSettings(letters);
         const int64_t cells = std::max<int64_t>(f->rows(), 0) * std::max<int64_t>(f->columns(), 0);

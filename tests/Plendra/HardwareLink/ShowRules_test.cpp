@@ -68,10 +68,13 @@ TEST_F(ShowSettings, EveryShowChannelHasItsFixturesRowWhateverTheFixtureOrder) {
     auto* strip = fixture(512, {"R", "G", "B"}, 1, 2);
     auto* lamp = fixture(3, {"R", "D"});
     auto* unpatched = fixture(-1, {"W"}, 1, 1, false);
-    const int64_t count = NSAChannelCreator::showChannelCount({strip, lamp, unpatched});
+    // Unpatched where the lamp is patched: clearing a patch leaves its address, and an
+    // unpatched fixture drives no channel, so it sets none of their rows either.
+    auto* ghost = fixture(3, {"W", "Ct"}, 1, 1, false);
+    const int64_t count = NSAChannelCreator::showChannelCount({strip, lamp, unpatched, ghost});
     EXPECT_EQ(count, 512 + 6);
     for (const auto& order :
-         {std::vector{strip, lamp, unpatched}, std::vector{unpatched, lamp, strip}}) {
+         {std::vector{strip, lamp, unpatched, ghost}, std::vector{ghost, unpatched, lamp, strip}}) {
         const Settings all = NSAChannelCreator::showSettings(order, count);
         ASSERT_EQ(all.size(), size_t(count) * 5);
         EXPECT_EQ(row(all, 0), (Settings{0, 1, 1, 0, 0}));  // unused: "O"
