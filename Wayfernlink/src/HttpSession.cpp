@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 #include "Platform/CurlExitGate.h"
 #include "Platform/DispatchQueue.h"
@@ -56,6 +57,12 @@ HttpAnswer HttpSession::perform(const HttpRequest& request) {
         answer.error = "unsupported URL";
         return answer;
     }
+    // A line break would end the field and start others of the text's own making.
+    for (const auto& header : request.headers)
+        if (header.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            answer.error = "a header field holds a line break";
+            return answer;
+        }
     CURL* curl = curl_easy_init();
     if (!curl) {
         answer.error = "no HTTP client";

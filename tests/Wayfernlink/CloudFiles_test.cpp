@@ -274,6 +274,21 @@ TEST_F(WayfernFiles, TheBearerTokenGoesToTheApiServerOnly) {
     EXPECT_EQ(lastRequest()["headers"]["authorization"], "Bearer " + token);
 }
 
+// A token is server text kept in a file: a line break in it would end the Authorization header
+// and start fields of its own making. Such a request is not sent.
+TEST_F(WayfernFiles, ATokenWithALineBreakSendsNoRequest) {
+    for (const std::string bad : {"t\r\nX-Injected: yes", "t\nX-Injected: yes", "t\rX: y"}) {
+        SCOPED_TRACE(bad);
+        cloud().server.clearLog();
+        token = bad;
+        EXPECT_FALSE(list().ok);
+        EXPECT_FALSE(info("x").ok);
+        for (const auto& request : cloud().server.requests())
+            EXPECT_FALSE(request["headers"].contains("x-injected")) << request.dump();
+        EXPECT_TRUE(cloud().server.requests().empty());
+    }
+}
+
 TEST_F(WayfernFiles, ASelfSignedServerIsRefused) {
     CloudTest::CloudServer selfSigned(cloud().certificates.selfCert, cloud().certificates.selfKey);
     EXPECT_FALSE(load(selfSigned.base() + "/content/x").ok);
