@@ -73,6 +73,18 @@ std::string shortToText(const uint8_t* entry, bool applyCase) {
     return out;
 }
 
+namespace {
+
+// A name the card holds that a path cannot carry: it would name another entry ("..", ".") or
+// cross folders in every path built from a listing. Read up to a NUL, as the listing will be.
+bool isPlainEntryName(const std::string& text) {
+    const std::string name = text.substr(0, text.find('\0'));
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
 void copyText(char* target, size_t size, const std::string& text) {
     const size_t n = text.size() < size - 1 ? text.size() : size - 1;
     std::memcpy(target, text.data(), n);
@@ -564,10 +576,14 @@ Qor_FatResult dirReadVisible(Qor_FatDir* dp, Qor_FatFileInfo* fno) {
         bool found = false;
         if (run.step(entry, dp->index, nullptr, true)) {
             entryInfo(entry, fno);
-            const std::string text = run.completes(entry) ? utf16ToUtf8(run.units, run.length)
-                                                          : shortToText(entry, true);
-            copyText(fno->fname, sizeof fno->fname, text);
-            found = true;
+            std::string text =
+                run.completes(entry) ? utf16ToUtf8(run.units, run.length) : std::string();
+            if (!isPlainEntryName(text)) text = shortToText(entry, true);
+            // One that no path can name is left out of the listing; its clusters stay.
+            if (isPlainEntryName(text)) {
+                copyText(fno->fname, sizeof fno->fname, text);
+                found = true;
+            }
             run.reset();
         }
         result = dirNext(dp, false);

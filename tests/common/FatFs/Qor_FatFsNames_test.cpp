@@ -165,6 +165,53 @@ TEST_F(FatNames, TwoNamesThatFoldToOneOnAnOlderCardStayReadable) {
     }
 }
 
+// A card's long name is the card's text: one that reads "..", "." or holds a separator would
+// name another entry in every path built from a listing, so a recursive erase of a show
+// would go up into its parent. Such a name is read as its short name.
+TEST_F(FatNames, ALongNameThatIsNoPlainNameReadsAsItsShortName) {
+    const struct {
+        Bytes units;  // what "a+" becomes on the card
+        const char* shown;
+    } cases[] = {{{'.', 0, '.', 0}, ".."},
+                 {{'.', 0, 0, 0}, "."},
+                 {{'a', 0, '/', 0}, "a/"},
+                 {{'a', 0, '\\', 0}, "a\\"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        store.reset();
+        ASSERT_TRUE(Qor_FatImage::blank(image, 4));
+        store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+            nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
+        ASSERT_TRUE(store->formatMemory());
+        ASSERT_TRUE(store->mount());
+        ASSERT_TRUE(store->writeFile("keep.bin", Bytes{1}));
+        ASSERT_TRUE(store->writeFile("Show/a+", Bytes{2}));
+        store.reset();
+        Bytes card = Qor_ToolRunner::readFile(image);
+        const Bytes stem{'a', 0, '+', 0, 0, 0};
+        const auto at = std::search(card.begin(), card.end(), stem.begin(), stem.end());
+        ASSERT_NE(at, card.end());
+        std::copy(c.units.begin(), c.units.end(), at);
+        Qor_ToolRunner::writeFile(image, card);
+        store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+            nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
+        ASSERT_TRUE(store->mount());
+
+        std::vector<std::string> list;
+        ASSERT_TRUE(store->ls("Show", list, false));
+        ASSERT_EQ(list.size(), 1u);
+        const std::string name = list[0].substr(5);
+        EXPECT_TRUE(name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos)
+            << list[0];
+        Bytes content;
+        EXPECT_TRUE(store->readFile(list[0], content, false));
+        EXPECT_EQ(content, Bytes{2});
+        ASSERT_TRUE(store->rmdir("Show", true));
+        EXPECT_TRUE(store->readFile("keep.bin", content, false));
+        EXPECT_EQ(content, Bytes{1});
+    }
+}
+
 TEST_F(FatNames, DrivePrefixes) {
     Qor_FatFileInfo info;
     const std::pair<const char*, Qor_FatResult> cases[] = {
