@@ -175,6 +175,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     playButton = button(titleBar, "playButton", QStringLiteral("▶"));
     backToStartButton = button(titleBar, "backToStartButton", QStringLiteral("⏮"));
     timeLabel = new QLabel(titleBar);
+    timeLabel->setTextFormat(Qt::RichText);  // its parts escaped, its middle part lighter
     timelineButton = button(titleBar, "timelineButton", text("Timeline"));
     backFromTimelineButton = button(titleBar, "backFromTimelineButton", text("Back"));
     calendarButton = button(titleBar, "calendarButton", text("Calendar"));

@@ -15,6 +15,7 @@
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PhoneTouchStyle.h"
+#include "Presentation/Views/PlainTextLabels.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/CloudProjectsLink.h"
 #include "Projects/Views/ProjectViewController.h"
@@ -31,10 +32,11 @@ namespace Plendra {
 
 namespace {
 
-// Before any model: the main queue is the event loop, texts are translated.
+// Before any model: the main queue is the event loop, texts are translated, labels are plain.
 QString preparedQt(QString resources) {
     QtShell::installMainExecutor();
     QtShell::installTranslator();
+    PlainTextLabels::install();
     return resources;
 }
 
