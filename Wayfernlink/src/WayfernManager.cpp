@@ -296,6 +296,14 @@ HttpRequest fileRequest(const std::string& method, const std::string& url, const
     return request;
 }
 
+// A file's own address. "." or ".." would name the folder of the files or the one above it once
+// the address is made plain, so a delete would be sent there: such an identifier has none, and
+// the request fails unsent.
+std::string fileAddress(const std::string& fileUID) {
+    if (fileUID == "." || fileUID == "..") return {};
+    return Endpoints::shared().FILES_URL + percentEncode(fileUID);
+}
+
 void reportFileFailure(const char* prefix, const FileAnswer& result) {
     if (result.line == 0)
         say(result.detail);
@@ -385,9 +393,8 @@ void WayfernManager::loadFile(const std::string& accessToken, const std::string&
 void WayfernManager::updateFile(const std::string& accessToken, const std::string& fileUID,
                                 const std::string& name, const std::optional<std::string>& data,
                                 const std::string& fileType, UpdateCompletion completion) {
-    auto request =
-        fileRequest("PUT", Endpoints::shared().FILES_URL + percentEncode(fileUID), accessToken,
-                    wayfernCredentials.clientVersion, updateBody(fileType, name, data));
+    auto request = fileRequest("PUT", fileAddress(fileUID), accessToken,
+                               wayfernCredentials.clientVersion, updateBody(fileType, name, data));
     httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
@@ -407,8 +414,8 @@ void WayfernManager::updateFile(const std::string& accessToken, const std::strin
 
 void WayfernManager::deleteFile(const std::string& accessToken, const std::string& fileUID,
                                 bool permanently, DeleteCompletion completion) {
-    std::string url = Endpoints::shared().FILES_URL + percentEncode(fileUID);
-    if (permanently) url += "?permanentlyDelete=true";
+    std::string url = fileAddress(fileUID);
+    if (permanently && !url.empty()) url += "?permanentlyDelete=true";
     auto request = fileRequest("DELETE", url, accessToken, wayfernCredentials.clientVersion);
     httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) mutable {
         std::string error;
@@ -430,8 +437,8 @@ void WayfernManager::deleteFile(const std::string& accessToken, const std::strin
 
 void WayfernManager::getInfoFile(const std::string& accessToken, const std::string& fileUID,
                                  InfoCompletion completion) {
-    auto request = fileRequest("GET", Endpoints::shared().FILES_URL + percentEncode(fileUID),
-                               accessToken, wayfernCredentials.clientVersion);
+    auto request =
+        fileRequest("GET", fileAddress(fileUID), accessToken, wayfernCredentials.clientVersion);
     httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
         // The status only: the answer may carry the user's data.
         say("** " +

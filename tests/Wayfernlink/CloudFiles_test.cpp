@@ -147,6 +147,22 @@ TEST_F(WayfernFiles, TypesAndIdentifiersArePercentEncoded) {
     EXPECT_EQ(lastRequest()["path"], "/V2/CFS/Files/..%2Foauth2%2Ftoken%2F%3Fx");
 }
 
+// An identifier of "." or ".." would address the folder of all files once the address is made
+// plain: nothing is sent for it, least of all a delete.
+TEST_F(WayfernFiles, AnIdentifierThatIsADotSegmentSendsNothing) {
+    ASSERT_TRUE(upload("n", "x").ok);
+    cloud().server.clearLog();
+    for (const std::string uid : {".", ".."}) {
+        SCOPED_TRACE(uid);
+        EXPECT_FALSE(remove(uid, true).ok);
+        EXPECT_FALSE(remove(uid, false).ok);
+        EXPECT_FALSE(update(uid, "n", std::string("y")).ok);
+        EXPECT_FALSE(info(uid).ok);
+    }
+    for (const auto& request : cloud().server.requests()) ADD_FAILURE() << request.dump();
+    EXPECT_EQ(list().value.size(), 1u);
+}
+
 TEST_F(WayfernFiles, EveryOperationFailsCleanlyOnBadAnswers) {
     auto created = upload("n", "x");
     ASSERT_TRUE(created.ok);
