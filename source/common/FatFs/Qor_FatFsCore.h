@@ -97,7 +97,8 @@ Qor_FatResult walkPath(const char** path, Qor_FatDir* dp, Name* name, bool write
 Qor_FatResult dirRegister(Qor_FatDir* dp, Name* name);
 Qor_FatResult dirRemove(Qor_FatDir* dp);
 // The next visible entry (no dot entries, labels or deleted ones) with its name.
-Qor_FatResult dirReadVisible(Qor_FatDir* dp, Qor_FatFileInfo* fno);
+// `unnamed`, when given, is set on passing an entry no path can name (it is not listed).
+Qor_FatResult dirReadVisible(Qor_FatDir* dp, Qor_FatFileInfo* fno, bool* unnamed = nullptr);
 void entryInfo(const uint8_t* entry, Qor_FatFileInfo* fno);
 void stampEntry(uint8_t* entry, bool created);
 

@@ -561,7 +561,7 @@ void entryInfo(const uint8_t* entry, Qor_FatFileInfo* fno) {
     copyText(fno->altname, sizeof fno->altname, shortToText(entry, false));
 }
 
-Qor_FatResult dirReadVisible(Qor_FatDir* dp, Qor_FatFileInfo* fno) {
+Qor_FatResult dirReadVisible(Qor_FatDir* dp, Qor_FatFileInfo* fno, bool* unnamed) {
     LongRun run;
     fno->fname[0] = 0;
     Qor_FatResult result = FR_OK;
@@ -583,6 +583,8 @@ Qor_FatResult dirReadVisible(Qor_FatDir* dp, Qor_FatFileInfo* fno) {
             if (isPlainEntryName(text)) {
                 copyText(fno->fname, sizeof fno->fname, text);
                 found = true;
+            } else if (unnamed) {
+                *unnamed = true;
             }
             run.reset();
         }

@@ -340,8 +340,9 @@ Qor_FatResult f_unlink(const char* path) {
         sub.fs = fs;
         if ((result = dirSeek(&sub, cluster, 0)) != FR_OK) return result;
         Qor_FatFileInfo info;
-        if ((result = dirReadVisible(&sub, &info)) != FR_OK) return result;
-        if (info.fname[0]) return FR_DENIED;
+        bool unnamed = false;  // a file no path names still holds its clusters
+        if ((result = dirReadVisible(&sub, &info, &unnamed)) != FR_OK) return result;
+        if (info.fname[0] || unnamed) return FR_DENIED;
     }
     if ((result = dirRemove(&dir)) != FR_OK) return result;
     if (cluster && (result = removeChain(fs, cluster, 0)) != FR_OK) return result;

@@ -165,10 +165,37 @@ TEST_F(FatNames, TwoNamesThatFoldToOneOnAnOlderCardStayReadable) {
     }
 }
 
+// Cards with one entry's bytes changed as a damaged or crafted card may hold them.
+class FatCraftedNames : public FatNames {
+protected:
+    // A blank card with the files written, its first `from` bytes then put `to`, mounted again.
+    void craft(const std::vector<std::pair<std::string, Bytes>>& files, const Bytes& from,
+               const Bytes& to) {
+        store.reset();
+        ASSERT_TRUE(Qor_FatImage::blank(image, 4));
+        mountImage();
+        ASSERT_TRUE(store->formatMemory());
+        ASSERT_TRUE(store->mount());
+        for (const auto& [name, bytes] : files) ASSERT_TRUE(store->writeFile(name, bytes)) << name;
+        store.reset();
+        Bytes card = Qor_ToolRunner::readFile(image);
+        const auto at = std::search(card.begin(), card.end(), from.begin(), from.end());
+        ASSERT_NE(at, card.end());
+        std::copy(to.begin(), to.end(), at);
+        Qor_ToolRunner::writeFile(image, card);
+        mountImage();
+        ASSERT_TRUE(store->mount());
+    }
+    void mountImage() {
+        store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+            nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
+    }
+};
+
 // A card's long name is the card's text: one that reads "..", "." or holds a separator would
 // name another entry in every path built from a listing, so a recursive erase of a show
 // would go up into its parent. Such a name is read as its short name.
-TEST_F(FatNames, ALongNameThatIsNoPlainNameReadsAsItsShortName) {
+TEST_F(FatCraftedNames, ALongNameThatIsNoPlainNameReadsAsItsShortName) {
     const struct {
         Bytes units;  // what "a+" becomes on the card
         const char* shown;
@@ -178,25 +205,7 @@ TEST_F(FatNames, ALongNameThatIsNoPlainNameReadsAsItsShortName) {
                  {{'a', 0, '\\', 0}, "a\\"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        store.reset();
-        ASSERT_TRUE(Qor_FatImage::blank(image, 4));
-        store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
-            nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
-        ASSERT_TRUE(store->formatMemory());
-        ASSERT_TRUE(store->mount());
-        ASSERT_TRUE(store->writeFile("keep.bin", Bytes{1}));
-        ASSERT_TRUE(store->writeFile("Show/a+", Bytes{2}));
-        store.reset();
-        Bytes card = Qor_ToolRunner::readFile(image);
-        const Bytes stem{'a', 0, '+', 0, 0, 0};
-        const auto at = std::search(card.begin(), card.end(), stem.begin(), stem.end());
-        ASSERT_NE(at, card.end());
-        std::copy(c.units.begin(), c.units.end(), at);
-        Qor_ToolRunner::writeFile(image, card);
-        store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
-            nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
-        ASSERT_TRUE(store->mount());
-
+        craft({{"keep.bin", Bytes{1}}, {"Show/a+", Bytes{2}}}, {'a', 0, '+', 0, 0, 0}, c.units);
         std::vector<std::string> list;
         ASSERT_TRUE(store->ls("Show", list, false));
         ASSERT_EQ(list.size(), 1u);
@@ -210,6 +219,17 @@ TEST_F(FatNames, ALongNameThatIsNoPlainNameReadsAsItsShortName) {
         EXPECT_TRUE(store->readFile("keep.bin", content, false));
         EXPECT_EQ(content, Bytes{1});
     }
+}
+
+// A short name with a slash and no long name: nothing names it, so it is not listed, and its
+// folder is not empty (erasing it would lose the file's clusters).
+TEST_F(FatCraftedNames, AnEntryNoPathNamesIsNotListedAndKeepsItsFolder) {
+    craft({{"Show/AB.BIN", Bytes{3}}}, {'A', 'B', ' ', ' ', ' ', ' ', ' ', ' ', 'B', 'I', 'N'},
+          {'A', '/'});
+    std::vector<std::string> list;
+    ASSERT_TRUE(store->ls("Show", list, false));
+    EXPECT_TRUE(list.empty()) << list[0];
+    EXPECT_FALSE(store->rmdir("Show", false));
 }
 
 TEST_F(FatNames, DrivePrefixes) {
