@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace Plendra {
 
@@ -39,7 +40,8 @@ std::string CloudVersionAlertModel::takenWithoutText(const std::string& omitted)
 }
 
 bool CloudVersionAlertModel::download(const std::string& url, const std::string& secondText,
-                                      const std::string& cloudId, Continuation then) {
+                                      const std::string& cloudId, Continuation then,
+                                      Continuation beforeRead, Continuation notRead) {
     // The designer chose the cloud version: whatever keeps it from them is said.
     auto failed = [f = m_failed](const std::string& why) {
         if (f) f(failureText(why));
@@ -50,14 +52,17 @@ bool CloudVersionAlertModel::download(const std::string& url, const std::string&
     }
     auto parse = m_cloud.parseDownloadedProject;
     m_cloud.loadFile(m_cloud.accessToken(), url,
-                     [parse, secondText, cloudId, then, failed, told = m_failed](
-                         bool ok, const std::string& text) {
+                     [parse, secondText, cloudId, then, beforeRead, notRead, failed,
+                      told = m_failed](bool ok, const std::string& text) {
                          if (!ok) return failed("the download failed");
                          if (!parse) return failed("it cannot be read here");
+                         if (beforeRead) beforeRead();
                          parse(ok, text, secondText, cloudId,
-                               [then, told, failed](bool parsed, const std::string& why) {
-                                   if (!parsed)
+                               [then, notRead, told, failed](bool parsed, const std::string& why) {
+                                   if (!parsed) {
+                                       if (notRead) notRead();
                                        return failed(why.empty() ? "it is not a project" : why);
+                                   }
                                    if (then) then();
                                    if (!why.empty() && told) told(takenWithoutText(why));
                                });
@@ -77,14 +82,25 @@ bool CloudVersionAlertModel::discardLocalChanges(const std::string& url,
 bool CloudVersionAlertModel::duplicateLocalProject(const std::string& url,
                                                    const std::string& secondText,
                                                    const std::string& cloudId) {
-    // The local project keeps its cloud identity until the cloud version is
-    // safely in: a failed download must not cut it loose.
-    Cloud c = m_cloud;
-    return download(url, secondText, cloudId, [c, cloudId] {
-        if (c.setCurrentOrbuid) c.setCurrentOrbuid(std::nullopt);
-        if (c.renameProjectWithOrbuid) c.renameProjectWithOrbuid(cloudId);
-        if (c.uploadCurrentProject) c.uploadCurrentProject();
-    });
+    // The project chosen now, whatever the canvas shows by the time the download comes. Left
+    // on the cloud file, reading the cloud version in would replace it: the local copy the
+    // designer asked to keep would be gone.
+    using Local = Cloud::LocalProject;
+    const auto local = std::make_shared<const Local>(
+        m_cloud.localProject ? m_cloud.localProject(cloudId) : Local{});
+    auto rename = m_cloud.renameProjectWithOrbuid;
+    return download(
+        url, secondText, cloudId,
+        [rename, local, cloudId] {
+            if (rename) rename(cloudId);
+            if (local->uploadAsOwnFile) local->uploadAsOwnFile();
+        },
+        [local] {
+            if (local->setAside) local->setAside();
+        },
+        [local] {
+            if (local->giveBack) local->giveBack();
+        });
 }
 
 }  // namespace Plendra

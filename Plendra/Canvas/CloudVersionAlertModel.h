@@ -10,8 +10,9 @@ namespace Plendra {
 // The answer to a newer cloud version of the open project: discard the local
 // changes (open the downloaded version) or duplicate (keep both). The access
 // token is read and sent only for an https address on the configured cloud
-// host, and the local project lets go of its cloud identity only once the
-// download and its parse have succeeded.
+// host. Duplicate keeps the local project chosen: it is set aside from the cloud
+// file only once the download has come, so that reading the cloud version in
+// does not replace it, and given the file back when the read fails.
 class CloudVersionAlertModel {
 public:
     using Continuation = std::function<void()>;
@@ -28,10 +29,18 @@ public:
                            const std::string& cloudId,
                            std::function<void(bool parsed, const std::string& why)> done)>
             parseDownloadedProject;
-        // The current project's cloud identity, cleared with nullopt.
-        std::function<void(std::optional<std::string>)> setCurrentOrbuid;
         std::function<void(const std::string& cloudId)> renameProjectWithOrbuid;
-        std::function<void()> uploadCurrentProject;
+        // The local project of the cloud file, as Duplicate is chosen; each step does nothing
+        // once that project is gone.
+        struct LocalProject {
+            // Lets go of the cloud file, before the cloud version is read in.
+            std::function<void()> setAside;
+            // The cloud version was not read in: the cloud file is its own again.
+            std::function<void()> giveBack;
+            // Dated now and uploaded as a cloud file of its own.
+            std::function<void()> uploadAsOwnFile;
+        };
+        std::function<LocalProject(const std::string& cloudId)> localProject;
     };
 
     using OpenProject = std::function<void(const std::string& cloudId)>;
@@ -65,8 +74,9 @@ private:
     const OpenProject m_openProjectWithOrbuid;
     const Failed m_failed;
 
+    // `beforeRead` runs once the download has come, `notRead` when its read then fails.
     bool download(const std::string& url, const std::string& secondText, const std::string& cloudId,
-                  Continuation then);
+                  Continuation then, Continuation beforeRead = {}, Continuation notRead = {});
 };
 
 }  // namespace Plendra

@@ -27,67 +27,17 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/AppModels.h"
+#include "Shell/CloudVersionLinks.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Shell/Views/CanvasPanelsInstall.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroFileManager.h"
-#include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"
 #include "Wayfernlink/Endpoints.h"
 
 namespace Plendra {
 
 namespace {
-
-// The newer-cloud-version alert over the cloud project manager: the token only
-// for the configured cloud host, the download parsed into the store, then the
-// downloaded project opened (by the screen) or both kept.
-CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cloud,
-                                                ProjectManager& pm) {
-    return {
-        .accessToken =
-            [&cloud] {
-                return cloud.cloud.accessToken ? cloud.cloud.accessToken() : std::string();
-            },
-        .loadFile =
-            [&cloud](const std::string& token, const std::string& url, auto done) {
-                if (cloud.cloud.loadFile) cloud.cloud.loadFile(token, url, std::move(done));
-            },
-        .parseDownloadedProject =
-            [&cloud, &pm](bool ok, const std::string& text, const std::string& name,
-                          const std::string& uid, auto then) {
-                cloud.parseDownloadedProject(
-                    ok, text, pm.now(), name, uid, [&cloud, name, then](bool parsed) {
-                        // Read: what it was read without, told here rather than in the list.
-                        auto& told = parsed ? cloud.importOmissions : cloud.loadProjectError;
-                        const auto found = told.find(name);
-                        std::string why = found == told.end() ? std::string() : found->second;
-                        if (parsed && found != told.end()) told.erase(found);
-                        if (then) then(parsed, why);
-                    });
-            },
-        .setCurrentOrbuid =
-            [&pm](std::optional<std::string> uid) {
-                if (pm.currentProject) pm.currentProject->setOrbuid(uid);
-            },
-        .renameProjectWithOrbuid =
-            [&pm, &cloud](const std::string& uid) {
-                for (TessaroProject* p : pm.projectsInOrder())
-                    if (p->orbuid() == uid) {
-                        p->setName(pm.uniqueProjectName(p->name().value_or("")));
-                        pm.saveContext();
-                        cloud.renameProject(*p);
-                        return;
-                    }
-            },
-        .uploadCurrentProject =
-            [&pm, &cloud] {
-                if (!pm.currentProject) return;
-                pm.currentProject->setDate(pm.modificationDate(*pm.currentProject));
-                cloud.uploadProject(*pm.currentProject);
-            },
-    };
-}
 
 // The phone's scene and area buttons above the canvas open the two pickers.
 void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& presenter,

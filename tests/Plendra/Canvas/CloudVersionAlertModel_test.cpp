@@ -27,10 +27,25 @@ struct CloudFake {
             .parseDownloadedProject = [this](bool ok, const std::string&, const std::string&,
                                              const std::string&,
                                              auto done) { done(ok && parseOk, parseError); },
-            .setCurrentOrbuid = [this](auto id) { orbuid = id; },
             .renameProjectWithOrbuid =
                 [this](const std::string& id) { events.push_back("rename " + id); },
-            .uploadCurrentProject = [this] { events.push_back("upload"); },
+            .localProject =
+                [this](const std::string& id) {
+                    events.push_back("chose " + id);
+                    return CloudVersionAlertModel::Cloud::LocalProject{
+                        .setAside =
+                            [this] {
+                                orbuid.reset();
+                                events.push_back("set aside");
+                            },
+                        .giveBack =
+                            [this, id] {
+                                orbuid = id;
+                                events.push_back("given back");
+                            },
+                        .uploadAsOwnFile = [this] { events.push_back("upload"); },
+                    };
+                },
         };
     }
     // A model over this fake, on the cloud host.
@@ -64,16 +79,18 @@ TEST(CloudVersionAlertModel, TokenOnlyToHttpsOnTheCloudHost) {
     EXPECT_TRUE(fake.sentTo.empty());
 }
 
-TEST(CloudVersionAlertModel, DuplicateLetsGoOfTheCloudIdentityOnlyAfterAGoodDownload) {
+// The local project is chosen with the answer, set aside from the cloud file before the cloud
+// version is read in (which would replace it), and given the file back when that read fails.
+TEST(CloudVersionAlertModel, DuplicateSetsTheLocalProjectAsideOnlyWhileTheCloudVersionIsReadIn) {
     struct Case {
         bool downloadOk, parseOk;
         std::optional<std::string> orbuidAfter;
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {false, true, "cloud-1", {}},
-        {true, false, "cloud-1", {}},
-        {true, true, std::nullopt, {"rename cloud-1", "upload"}},
+        {false, true, "cloud-1", {"chose cloud-1"}},
+        {true, false, "cloud-1", {"chose cloud-1", "set aside", "given back"}},
+        {true, true, std::nullopt, {"chose cloud-1", "set aside", "rename cloud-1", "upload"}},
     };
     for (const auto& c : cases) {
         CloudFake fake;
@@ -123,7 +140,10 @@ TEST(CloudVersionAlertModel, ACloudVersionNotTakenIsTold) {
                 m.duplicateLocalProject(c.url, "2", "cloud-1");
             EXPECT_EQ(fake.told,
                       std::vector<std::string>{CloudVersionAlertModel::failureText(c.why)});
-            EXPECT_TRUE(fake.events.empty());
+            for (const auto& event : fake.events)
+                EXPECT_TRUE(event == "chose cloud-1" || event == "set aside" ||
+                            event == "given back")
+                    << event;
             EXPECT_EQ(fake.orbuid, "cloud-1");
         }
     }
@@ -149,7 +169,8 @@ TEST(CloudVersionAlertModel, ACloudVersionTakenWithoutSomePartsSaysWhat) {
                   std::vector<std::string>{CloudVersionAlertModel::takenWithoutText(omitted)});
         const std::vector<std::string> after =
             discard ? std::vector<std::string>{"open cloud-1"}
-                    : std::vector<std::string>{"rename cloud-1", "upload"};
+                    : std::vector<std::string>{"chose cloud-1", "set aside", "rename cloud-1",
+                                               "upload"};
         EXPECT_EQ(fake.events, after);
     }
     EXPECT_EQ(CloudVersionAlertModel::takenWithoutText("Imported without: x"),

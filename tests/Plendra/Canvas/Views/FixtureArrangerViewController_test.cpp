@@ -382,7 +382,10 @@ TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
         loaded.push_back(url);
         done(false, "");
     };
-    links.cloud.setCurrentOrbuid = [&](std::optional<std::string> id) { orbuid = id; };
+    links.cloud.localProject = [&](const std::string&) {
+        return CloudVersionAlertModel::Cloud::LocalProject{
+            .setAside = [&] { orbuid.reset(); }, .giveBack = {}, .uploadAsOwnFile = {}};
+    };
     open();
     QMessageBox* box =
         screen->showCloudProjectFoundAlert("https://cloud.example.test/f/1", "Hall", "uid-1");

@@ -1,0 +1,103 @@
+#include "Shell/CloudVersionLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../Store/ScriptedCloud.h"
+#include "../Store/StoreTestSupport.h"
+#include "Store/TessaroProject.h"
+
+namespace Plendra {
+namespace {
+
+const std::string kUrl = "https://127.0.0.1:8443/content/uid-1";
+
+// The newer-version alert's Duplicate over a store of its own and a scripted cloud: the
+// designer's local project "Hall" of the cloud file uid-1, and another project, "Foyer".
+class DuplicateCloudVersionTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    StoreTest::ScriptedCloud sc{pm};
+    TessaroWayfernProjectManager cloud = sc.manager(pm);
+    CloudVersionAlertModel alert{"127.0.0.1", cloudVersionLinks(cloud, pm), nullptr};
+    TessaroProject* hall = project("Hall", "uid-1");
+    TessaroProject* foyer = project("Foyer", std::nullopt);
+
+    void SetUp() override {
+        sc.contents[kUrl] = {true, "project:cloud version"};
+        sc.list = nlohmann::json::array();
+        pm.currentProject = hall;
+    }
+    TessaroProject* project(const std::string& name, std::optional<std::string> orbuid) {
+        auto* p = pm.context().insert<TessaroProject>();
+        p->setName(name);
+        p->setDate(1000);
+        if (orbuid) p->setOrbuid(*orbuid);
+        pm.tessaroProjects.push_back(p);
+        pm.saveContext();
+        return p;
+    }
+    bool stored(const TessaroProject* p) const {
+        const auto& all = pm.tessaroProjects;
+        return std::find(all.begin(), all.end(), p) != all.end();
+    }
+    std::vector<std::string> uploaded() const {
+        std::vector<std::string> names;
+        for (const auto& call : sc.calls)
+            if (call.op == "upload") names.push_back(call.name);
+        return names;
+    }
+};
+
+// Both are kept: the cloud version under a new name, the local project as a file of its own.
+TEST_F(DuplicateCloudVersionTest, KeepsTheLocalProjectBesideTheCloudVersion) {
+    ASSERT_TRUE(alert.duplicateLocalProject(kUrl, "Hall", "uid-1"));
+    ASSERT_TRUE(stored(hall));
+    EXPECT_EQ(hall->name(), "Hall");
+    EXPECT_EQ(hall->orbuid(), "uid-new-1");
+    EXPECT_EQ(uploaded(), std::vector<std::string>{"Hall"});
+    ASSERT_EQ(pm.tessaroProjects.size(), 3u);
+    const TessaroProject* taken = pm.tessaroProjects.back();
+    EXPECT_EQ(taken->orbuid(), "uid-1");
+    EXPECT_NE(taken->name(), "Hall");
+}
+
+// The download comes after the designer has opened another project, or deleted the local one,
+// or brings no project: only the project the answer was about is touched, and it keeps its file
+// when the cloud version is not read in.
+TEST_F(DuplicateCloudVersionTest, ActsOnTheProjectChosenWhateverHappensBeforeTheDownloadComes) {
+    sc.holdLoads = true;
+    ASSERT_TRUE(alert.duplicateLocalProject(kUrl, "Hall", "uid-1"));
+    pm.currentProject = foyer;
+    ASSERT_EQ(sc.heldLoads.size(), 1u);
+    sc.heldLoads.front().second(true, "project:cloud version");
+    EXPECT_FALSE(foyer->orbuid());
+    EXPECT_EQ(uploaded(), std::vector<std::string>{"Hall"});
+    EXPECT_TRUE(stored(hall));
+
+    sc.heldLoads.clear();
+    sc.calls.clear();
+    ASSERT_TRUE(alert.duplicateLocalProject(kUrl, "Hall", "uid-1"));
+    auto& all = pm.tessaroProjects;
+    TessaroProject* doomed = *std::find_if(all.begin(), all.end(), [](auto* p) {
+        return p->orbuid() == std::optional<std::string>("uid-1");
+    });
+    all.erase(std::find(all.begin(), all.end(), doomed));
+    sc.heldLoads.front().second(true, "project:cloud version");
+    EXPECT_TRUE(uploaded().empty());
+
+    sc.holdLoads = false;
+    sc.calls.clear();
+    TessaroProject* local = project("Stage", "uid-2");
+    sc.contents["https://127.0.0.1:8443/content/uid-2"] = {true, "not a project"};
+    EXPECT_TRUE(
+        alert.duplicateLocalProject("https://127.0.0.1:8443/content/uid-2", "Stage", "uid-2"));
+    EXPECT_TRUE(stored(local));
+    EXPECT_EQ(local->orbuid(), "uid-2");
+    EXPECT_TRUE(uploaded().empty());
+}
+
+}  // namespace
+}  // namespace Plendra
