@@ -114,7 +114,10 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     : QWidget(parent),
       cloudVersion{
           links.cloudHost, links.cloud,
-          [this](const std::string& cloudId) { openProjectWithOrbuid(cloudId); },
+          // The download may come after the screen has gone.
+          [self = QPointer<FixtureArrangerViewController>(this)](const std::string& cloudId) {
+              if (self) self->openProjectWithOrbuid(cloudId);
+          },
           [self = QPointer<FixtureArrangerViewController>(this)](const std::string& message) {
               if (self)
                   AlertHelper::show(self, text("Warning"), QString::fromStdString(message),

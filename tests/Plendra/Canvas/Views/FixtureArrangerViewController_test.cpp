@@ -408,6 +408,28 @@ TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
                              "failed. The project here is unchanged."));
 }
 
+// The cloud version comes after the designer has left the canvas: the screen that asked is gone
+// and is not called.
+TEST_F(CanvasScreenTest, ACloudVersionComingAfterTheCanvasHasGoneOpensNothing) {
+    std::function<void(bool, const std::string&)> held;
+    links.cloudHost = "cloud.example.test";
+    links.cloud.accessToken = [] { return "token"; };
+    links.cloud.loadFile = [&](const std::string&, const std::string&, auto done) { held = done; };
+    links.cloud.parseDownloadedProject = [](bool, const std::string&, const std::string&,
+                                            const std::string&, auto done) { done(true, ""); };
+    open();
+    QMessageBox* box =
+        screen->showCloudProjectFoundAlert("https://cloud.example.test/f/1", "Hall", "uid-1");
+    QAbstractButton* discard = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == QStringLiteral("Discard Changes")) discard = b;
+    ASSERT_TRUE(discard);
+    discard->click();
+    ASSERT_TRUE(held);
+    screen.reset();
+    held(true, "<project/>");
+}
+
 }  // namespace
 }  // namespace Plendra
 
