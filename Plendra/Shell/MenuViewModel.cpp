@@ -1,5 +1,8 @@
 #include "Shell/MenuViewModel.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
 #include "Shell/ConnectionErrors.h"
@@ -277,6 +280,17 @@ void MenuViewModel::reloadDeviceList() {
 void MenuViewModel::selectDevice(int64_t index, bool toggle) {
     m_reconnecting.reset();
     const auto list = m_library->listedDevices();
+    // One open at a time: beside it, a second tap of its row would open the device twice at
+    // once, and another device's would find nothing open to close, leaving both open.
+    if (m_opening) {
+        if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
+        if (list[static_cast<size_t>(index)] == m_opening) {
+            m_chosenMeanwhile.reset();
+            return;
+        }
+        m_chosenMeanwhile = {list[static_cast<size_t>(index)], toggle};
+        return;
+    }
     std::shared_ptr<ShellDevice> open;
     for (const auto& d : list)
         if (d->isOpen()) open = d;
@@ -307,6 +321,7 @@ void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device)
 }
 
 void MenuViewModel::connectDevice(const std::shared_ptr<ShellDevice>& device) {
+    m_opening = device;
     m_background([library = m_library, life = m_lifeline, device] {
         library->setCurrentDevice(device);
         const bool opened = device->open();
@@ -321,15 +336,27 @@ void MenuViewModel::openEnded(const std::shared_ptr<ShellDevice>& device, bool o
             m_services.readDeviceLocation();
             views().reloadTable();
         });
-        return;
+    } else {
+        const std::string description = m_library->lastErrorDescription();
+        const int64_t code = m_library->lastError();
+        onMain([this, description, code] {
+            views().diagnostic(description);
+            views().diagnostic(std::to_string(code));
+        });
+        showConnectionError(device);
     }
-    const std::string description = m_library->lastErrorDescription();
-    const int64_t code = m_library->lastError();
-    onMain([this, description, code] {
-        views().diagnostic(description);
-        views().diagnostic(std::to_string(code));
-    });
-    showConnectionError(device);
+    onMain([this, device] { openFinished(device); });
+}
+
+void MenuViewModel::openFinished(const std::shared_ptr<ShellDevice>& device) {
+    if (m_opening != device) return;
+    m_opening.reset();
+    // The device chosen while this one opened is chosen now, if it is still listed.
+    const auto chosen = std::exchange(m_chosenMeanwhile, std::nullopt);
+    if (!chosen) return;
+    const auto list = m_library->listedDevices();
+    const auto at = std::find(list.begin(), list.end(), chosen->first);
+    if (at != list.end()) selectDevice(at - list.begin(), chosen->second);
 }
 
 // On the thread whose open just failed, so the last error is that open's.

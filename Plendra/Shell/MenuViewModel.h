@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ground/ListenerSlot.h"
@@ -129,6 +131,7 @@ private:
     void leaveCanvas();
     void syncCurrentProjectToCloud();
     void openEnded(const std::shared_ptr<ShellDevice>& device, bool opened);
+    void openFinished(const std::shared_ptr<ShellDevice>& device);
     void showConnectionError(const std::shared_ptr<ShellDevice>& device);
     void onMain(std::function<void()> work) const;
 
@@ -142,6 +145,10 @@ private:
     bool m_firstEnumerate = true;
     // Main queue only: the row of the output's device while it is opened again.
     std::shared_ptr<ShellDevice> m_reconnecting;
+    // Main queue only: the device whose open runs, and the row chosen meanwhile (with its
+    // toggle), chosen once that open ends.
+    std::shared_ptr<ShellDevice> m_opening;
+    std::optional<std::pair<std::shared_ptr<ShellDevice>, bool>> m_chosenMeanwhile;
     std::shared_ptr<MenuLifeline> m_lifeline = std::make_shared<MenuLifeline>(*this);
 };
 

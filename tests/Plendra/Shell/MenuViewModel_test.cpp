@@ -252,6 +252,37 @@ TEST_F(MenuFixture, TappingTheOpenDeviceClosesItAndTappingAnotherSwitches) {
     EXPECT_EQ(b->opens, 1) << "the open device is closed, not opened again";
 }
 
+// Rows tapped again before the open they started has ended: the same row opens its device
+// once, another row's device is opened once that open has ended, closing the first.
+TEST_F(MenuFixture, ARowTappedWhileADeviceOpensWaitsForThatOpen) {
+    auto a = found("A");
+    auto b = found("B");
+    endEnumeration();
+    EXPECT_TRUE(menu.select(1, 2));
+    EXPECT_TRUE(menu.select(1, 2));
+    drain();
+    EXPECT_EQ(a->opens, 1);
+    EXPECT_TRUE(a->opened);
+
+    a->close();
+    menu.select(1, 2);
+    menu.select(1, 3);
+    drain();
+    EXPECT_FALSE(a->opened);
+    EXPECT_TRUE(b->opened);
+    EXPECT_EQ(library->current, b);
+
+    // A failed open ends too: the row chosen meanwhile is opened.
+    b->close();
+    a->failures = {0};
+    menu.select(1, 2);
+    menu.select(1, 3);
+    drain();
+    EXPECT_FALSE(a->opened);
+    EXPECT_TRUE(b->opened);
+    EXPECT_EQ(b->opens, 2);
+}
+
 TEST_F(MenuFixture, IncompatibleModelIsNotOpenedAndTheOpenDeviceStays) {
     auto a = found("A");
     auto old = found("Parvo 7B", 14);
