@@ -121,6 +121,20 @@ bool TessaroWayfernProjectManager::stillListed(const TessaroProject* project) co
 
 void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then then) {
     auto* target = &project;
+    // Asked again before the first upload has answered (the canvas left twice, a sign-in
+    // meanwhile), a second upload would make a second cloud file of the same project: the
+    // later ask waits for that answer.
+    if (auto running = m_uploadsRunning.find(target); running != m_uploadsRunning.end()) {
+        running->second.push_back(std::move(then));
+        return;
+    }
+    m_uploadsRunning[target];
+    then = [this, target, then](bool success) {
+        auto waiting = std::move(m_uploadsRunning[target]);
+        m_uploadsRunning.erase(target);
+        if (then) then(success);
+        uploadAgain(*target, success, std::move(waiting));
+    };
     whenFilesKnown([this, target, then] {
         if (!stillListed(target)) {
             if (then) then(false);
@@ -165,6 +179,22 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
         }
         cloud.uploadFile(token(), name, tessaroFileType, *data, done);
     });
+}
+
+void TessaroWayfernProjectManager::uploadAgain(TessaroProject& project, bool uploaded,
+                                               std::vector<Then> waiting) {
+    if (waiting.empty()) return;
+    auto tell = [waiting](bool success) {
+        for (const auto& then : waiting)
+            if (then) then(success);
+    };
+    if (!stillListed(&project)) return tell(false);
+    // The file is there now: what changed since the first upload goes into it.
+    if (uploaded && !project.orbuid().value_or("").empty()) {
+        updateProject(project, true);
+        return tell(true);
+    }
+    uploadProject(project, tell);
 }
 
 void TessaroWayfernProjectManager::whenFilesKnown(std::function<void()> then) {

@@ -144,6 +144,8 @@ private:
     void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt);
     void unlink(const std::string& uid);
     std::string account() const;
+    // The asks that came while the project's upload ran, once it has answered.
+    void uploadAgain(TessaroProject& project, bool uploaded, std::vector<Then> waiting);
     // Runs `then` once a listing of this account was answered in this run, asking for one first.
     void whenFilesKnown(std::function<void()> then);
     void noteListed(const nlohmann::json& list);
@@ -178,6 +180,8 @@ private:
     // account → every uid its last listing named.
     std::map<std::string, std::set<std::string>> m_listed;
     std::vector<std::function<void()>> m_awaitingListing;
+    // The projects whose upload runs, each with the asks to upload it that came meanwhile.
+    std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
     bool m_listing = false;
     bool m_linksLoaded = false;
     ListenerSlot<ProjectList> m_projectLists;

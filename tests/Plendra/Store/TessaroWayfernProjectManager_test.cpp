@@ -456,6 +456,45 @@ TEST_F(CloudProjectsTest, ACompletionForADeletedProjectChangesNothing) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroProject"), "0\n");
 }
 
+// Asked to upload a project whose upload has not answered yet (the canvas left again, a
+// sign-in meanwhile): one cloud file is made, and the later asks' content goes into it; when
+// the first upload failed, the later ask uploads.
+TEST_F(CloudProjectsTest, AnUploadAskedAgainBeforeItsAnswerMakesOneFile) {
+    auto* p = project("Hall", kCloudDate);
+    sc.holdUploads = true;
+    std::vector<int> told;
+    m.uploadProject(*p, [&](bool ok) { told.push_back(ok); });
+    p->setName("Hall, edited");
+    m.uploadProject(*p, [&](bool ok) { told.push_back(10 + ok); });
+    m.uploadProject(*p);
+    EXPECT_EQ(ops(), "list upload");
+    ASSERT_EQ(sc.heldUploads.size(), 1u);
+    auto answer = sc.heldUploads[0];
+    answer();
+    EXPECT_EQ(ops(), "list upload update");
+    EXPECT_EQ(sc.calls.back().uid, "uid-new-1");
+    EXPECT_EQ(sc.calls.back().name, "Hall, edited");
+    EXPECT_EQ(told, (std::vector<int>{1, 11}));
+    EXPECT_EQ(p->orbuid(), "uid-new-1");
+
+    auto* q = project("Stage", kCloudDate);
+    sc.calls.clear();
+    sc.heldUploads.clear();
+    sc.uploadOk = false;
+    m.uploadProject(*q);
+    m.uploadProject(*q);
+    answer = sc.heldUploads[0];
+    answer();
+    ASSERT_EQ(sc.heldUploads.size(), 2u);
+    sc.uploadOk = true;
+    answer = sc.heldUploads[1];
+    answer();
+    EXPECT_EQ(ops(), "upload upload");
+    EXPECT_EQ(q->orbuid(), "uid-new-2");
+    m.uploadProject(*q);
+    EXPECT_EQ(sc.count("upload"), 3u) << "once answered, an upload is asked anew";
+}
+
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
     struct Case {
         const char* what;
