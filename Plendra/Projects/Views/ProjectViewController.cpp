@@ -527,9 +527,14 @@ void ProjectViewController::showRemoveLocalProjectsAlert() {
 }
 
 void ProjectViewController::showSyncErrorAlert() {
-    StoreAlerts::show(
-        alertParent(), StoreAlerts::text("Project sync error"),
-        QString::fromStdString(m_list.syncErrorMessage()),
+    const QString message = QString::fromStdString(m_list.syncErrorMessage());
+    // The refresh timer runs on until OK: each of its listings would stack one more alert.
+    if (m_syncErrorAlert && m_syncErrorAlert->isVisible()) {
+        m_syncErrorAlert->setInformativeText(message);
+        return;
+    }
+    m_syncErrorAlert = StoreAlerts::show(
+        alertParent(), StoreAlerts::text("Project sync error"), message,
         {{"OK", QMessageBox::AcceptRole, [self = QPointer<ProjectViewController>(this)] {
               if (self) self->m_list.syncErrorAcknowledged();
           }}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -156,6 +157,8 @@ private:
     std::vector<ProjectCell*> m_cells;
     QPointer<QWidget> m_popover;
     QPointer<QWidget> m_webView;
+    // The sync-error alert while it shows.
+    QPointer<QMessageBox> m_syncErrorAlert;
     // The designer opened the sign-in page and has not cancelled it nor been answered yet.
     bool m_signingIn = false;
     int m_previewsDrawn = 0;

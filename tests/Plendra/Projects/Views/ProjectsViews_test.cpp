@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QPainter>
+#include <QTest>
 #include <fstream>
 
 #include "../../Store/ScriptedCloud.h"
@@ -19,6 +20,7 @@
 #include "Projects/Views/ProjectListModel.h"
 #include "Projects/Views/ProjectPreview.h"
 #include "Projects/Views/ProjectViewController.h"
+#include "Projects/Views/StoreAlerts.h"
 #include "ProjectsViewsApp.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/SortedQueries.h"
@@ -412,4 +414,40 @@ TEST_F(StoreScreens, OpeningReadiesTheCanvasEvenWhenTheTapIsIgnored) {
     dirty();
     EXPECT_EQ(s->viewModel().addProject(""), ProjectListViewModel::NameCheck::Empty);
     EXPECT_FALSE(ready());
+}
+
+// The sync-error alert stays up until OK while the 30 s refresh runs on: each later listing
+// with errors tells them in the one alert, not in one more stacked over it.
+TEST_F(StoreScreens, ListingsWhileTheSyncErrorShowsShareItsAlert) {
+    const QString title = StoreAlerts::text("Project sync error");
+    auto alerts = [&] {
+        std::vector<QMessageBox*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->isVisible() && box->text() == title)
+                shown.push_back(box);
+        return shown;
+    };
+    sc.list = nlohmann::json::array(
+        {StoreTest::ScriptedCloud::record("uid-1", "Hall", "2026-03-04 05:06:07 +0000")});
+    auto s = screen();
+    s->show();
+    signIn->setIsLoggedIn(true);
+    QApplication::processEvents();
+    ASSERT_EQ(alerts().size(), 1u);
+    ASSERT_TRUE(s->refreshTimer);
+    s->refreshTimer->setInterval(1);
+    sc.list.push_back(
+        StoreTest::ScriptedCloud::record("uid-2", "Stage", "2026-03-04 05:06:07 +0000"));
+    const size_t before = sc.count("list");
+    for (int i = 0; i < 200 && sc.count("list") < before + 3; ++i) QTest::qWait(5);
+    ASSERT_GE(sc.count("list"), before + 3);
+    s->refreshTimer->setInterval(ProjectViewController::kRefreshMs);
+    QApplication::processEvents();
+    const auto shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.front()->informativeText().contains(QStringLiteral("Stage")));
+    ASSERT_TRUE(ProjectsViewsTest::press(shown.front(), "OK"));
+    EXPECT_FALSE(s->refreshTimer->isActive());
+    EXPECT_TRUE(alerts().empty());
 }
