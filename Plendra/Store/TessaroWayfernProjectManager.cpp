@@ -321,6 +321,7 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         return;
     }
     numberFile = int64_t(list.size());
+    ++m_listingRun;
     noteListed(list);
     std::set<std::string> seen;
     for (const auto& record : list) {
@@ -461,6 +462,18 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
         downloadFailed(name, "The file's address is not on the cloud", std::move(then));
         return;
     }
+    // A listing answered while an earlier one's download of the file runs (a refresh by hand
+    // beside the timer's) would fetch it again, and that second copy would replace the project
+    // the first made, perhaps opened meanwhile. The running download counts for this listing.
+    if (auto running = m_downloading.find(uid); running != m_downloading.end()) {
+        say("Already downloading " + name);
+        if (running->second == m_listingRun) {
+            ++numberFileLoaded;
+            reloadProjectList(numberFileLoaded == numberFile);
+        }
+        return;
+    }
+    m_downloading[uid] = m_listingRun;
     cloud.loadFile(token(), url,
                    [this, cloudDate, name, uid, then](bool ok, const std::string& text) {
                        parseDownloadedProject(ok, text, cloudDate, name, uid, then);
@@ -476,6 +489,7 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
                     : nullptr;
     auto finish = [this, name, uid, cloudDate, then, kept](
                       bool ok, const std::optional<std::string>& error) {
+        m_downloading.erase(uid);
         ++numberFileLoaded;
         auto* documents = m_projects.projectDocuments();
         auto* local = projectWithOrbuid(uid);
@@ -506,6 +520,7 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
     };
     // A file without a uid would replace the kept projects, whose orbuid is the empty text.
     if (!success || uid.empty()) {
+        m_downloading.erase(uid);
         downloadFailed(
             name, success ? "The file has no cloud identifier" : "The file could not be downloaded",
             std::move(then));

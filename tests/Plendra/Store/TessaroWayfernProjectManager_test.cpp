@@ -330,6 +330,45 @@ TEST_F(CloudProjectsTest, TwoDownloadsFinishingInReverseOrder) {
     EXPECT_EQ(names(), (std::vector<std::string>{"P", "Q"}));
 }
 
+// A listing answered while an earlier listing's download of the same file runs (the refresh
+// button beside the 30 s timer): the file is fetched once, and the project it made is not
+// replaced by a second copy; the running download counts for the later listing too.
+TEST_F(CloudProjectsTest, AFileListedAgainWhileItDownloadsIsFetchedOnce) {
+    sc.holdLoads = true;
+    const auto list = nlohmann::json::array(
+        {ScriptedCloud::record("p", "P", kCloudText), ScriptedCloud::record("q", "Q", kCloudText)});
+    m.synchronizeProjectList(true, list);
+    ASSERT_EQ(sc.heldLoads.size(), 2u);
+    auto answer = sc.heldLoads[0].second;
+    answer(true, "project:p");
+    const TessaroProject* imported = pm.tessaroProjects.back();
+    m.numberFileLoaded = 0;  // the refresh starts its count again
+    m.synchronizeProjectList(true, list);
+    EXPECT_EQ(sc.count("load"), 2u);
+    EXPECT_EQ(reloads, (std::vector<bool>{false, false, false}));
+    answer = sc.heldLoads[1].second;
+    answer(true, "project:q");
+    EXPECT_EQ(reloads.back(), true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"P", "Q"}));
+    EXPECT_EQ(pm.tessaroProjects.front(), imported);
+
+    // Listed twice in one listing, the file is fetched once and counted twice.
+    while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+    sc.heldLoads.clear();
+    sc.calls.clear();
+    reloads.clear();
+    m.numberFileLoaded = 0;
+    m.synchronizeProjectList(true,
+                             nlohmann::json::array({ScriptedCloud::record("r", "R", kCloudText),
+                                                    ScriptedCloud::record("r", "R", kCloudText)}));
+    ASSERT_EQ(sc.heldLoads.size(), 1u);
+    answer = sc.heldLoads[0].second;
+    answer(true, "project:r");
+    EXPECT_EQ(m.numberFileLoaded, 2);
+    EXPECT_EQ(reloads.back(), true);
+    EXPECT_EQ(names(), std::vector<std::string>{"R"});
+}
+
 TEST_F(CloudProjectsTest, ImportErrorsAreKeptByFileNameAndHugeFilesRefused) {
     m.synchronizeProjectList(
         true, nlohmann::json::array({ScriptedCloud::record("n", "Broken", kCloudText)}));
