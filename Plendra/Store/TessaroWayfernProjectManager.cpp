@@ -324,11 +324,20 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
     ++m_listingRun;
     noteListed(list);
     std::set<std::string> seen;
+    // Records skipped, or left after one that is no record, count as handled: uncounted, the
+    // sync would never end (the list refreshing for good, its errors never shown).
+    int64_t handled = 0;
+    bool cutShort = false;
     for (const auto& record : list) {
-        if (!record.is_object()) return;  // a listing cut short unlinks nothing
+        if (!record.is_object()) {
+            cutShort = true;  // a listing cut short unlinks nothing
+            numberFileLoaded += numberFile - handled;
+            break;
+        }
+        ++handled;
         auto type = record.find("type");
-        if (type == record.end() || !type->is_object() || !textOf(*type, "typeName")) continue;
-        if (textOf(*type, "typeName") != tessaroFileType) {
+        if (type == record.end() || !type->is_object() || !textOf(*type, "typeName") ||
+            textOf(*type, "typeName") != tessaroFileType) {
             ++numberFileLoaded;
             continue;
         }
@@ -336,7 +345,10 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         if (uid) seen.insert(*uid);
         auto name = textOf(record, "name"), updated = textOf(record, "updatedDate"),
              url = textOf(record, "publicUrl");
-        if (!uid || uid->empty() || !name || !updated || !url) continue;
+        if (!uid || uid->empty() || !name || !updated || !url) {
+            ++numberFileLoaded;
+            continue;
+        }
         const double cloudDate = parseCloudDate(*updated).value_or(m_projects.now());
         auto* project = projectWithOrbuid(*uid);
         if (!project) {
@@ -357,7 +369,7 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
             recheckNewerFormat(*project, *url, cloudDate, *name, *uid);
     }
     m_projects.saveContext();
-    keepUnlisted(seen);
+    if (!cutShort) keepUnlisted(seen);
     reloadProjectList(numberFileLoaded == numberFile);
 }
 
