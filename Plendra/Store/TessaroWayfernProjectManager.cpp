@@ -327,6 +327,7 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
     // Records skipped, or left after one that is no record, count as handled: uncounted, the
     // sync would never end (the list refreshing for good, its errors never shown).
     int64_t handled = 0;
+    std::set<std::string> handledUids;
     bool cutShort = false;
     for (const auto& record : list) {
         if (!record.is_object()) {
@@ -345,7 +346,9 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         if (uid) seen.insert(*uid);
         auto name = textOf(record, "name"), updated = textOf(record, "updatedDate"),
              url = textOf(record, "publicUrl");
-        if (!uid || uid->empty() || !name || !updated || !url) {
+        // A uid listed again is the same file, handled once: its two dates would race a
+        // download of it against an update of it, the older copy going over the newer.
+        if (!uid || uid->empty() || !name || !updated || !url || !handledUids.insert(*uid).second) {
             ++numberFileLoaded;
             continue;
         }
