@@ -337,7 +337,14 @@ TokenAnswer decodeTokenAnswer(const nlohmann::json& answer, const int (&lines)[4
     auto data = answer.find("data");
     if (data == answer.end() || !data->is_object()) return fail(1, "-no data");
     auto at = data->find("at");
-    if (at == data->end() || !at->is_string()) return fail(2, "-no accesstoken");
+    // The access token goes into a request header: one with a control character is no token
+    // that can be sent, and kept it would only fail every request.
+    auto sendable = [](const std::string& token) {
+        return std::none_of(token.begin(), token.end(),
+                            [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    };
+    if (at == data->end() || !at->is_string() || !sendable(at->get_ref<const std::string&>()))
+        return fail(2, "-no accesstoken");
     auto rt = data->find("rt");
     bool hasRefresh = rt != data->end() && rt->is_string();
     if (!hasRefresh && refreshTokenRequired) return fail(3, "-no refreshToken");

@@ -79,6 +79,8 @@ TEST(WayfernAnswers, TokenAnswers) {
         {R"({"data":[]})", true, false, 2},
         {R"({"data":{"rt":"R"}})", true, false, 3},
         {R"({"data":{"at":5,"rt":"R"}})", true, false, 3},
+        {R"({"data":{"at":"A\r\nX-Injected: 1","rt":"R"}})", true, false, 3},
+        {R"({"data":{"at":"A\u0000","rt":"R"}})", false, false, 3},
         {R"({"data":{"at":"A"}})", true, false, 4},
         {R"({"data":{"at":"A","rt":null}})", true, false, 4},
         {R"({"data":{"at":"A"}})", false, true, 0},  // a refresh may keep the refresh token
