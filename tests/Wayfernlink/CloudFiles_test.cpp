@@ -324,6 +324,39 @@ TEST_F(WayfernFiles, ASilentServerEndsTheRequestAfterFiveSeconds) {
     EXPECT_LT(seconds, 7.5);  // the server would answer after 8
 }
 
+// Answers cut short, stalled, redirected away or out of shape each end the request soon, as a
+// failure where no text or JSON could be read; a text download of any shape goes on to the reader.
+TEST_F(WayfernFiles, AnswersOutOfShapeEndTheRequestInTime) {
+    const std::string url = cloud().server.base() + "/content/" + upload("n", "x").a;
+    const struct {
+        const char* mode;
+        bool loaded;  // the download's outcome; no listing succeeds
+        bool loadToo = true;
+    } cases[] = {
+        {"short-body", false},    {"chunked-cut", false},
+        {"deflate", false},       {"redirect-loop", false},
+        {"redirect-http", false}, {"429", false},
+        {"html", true},           {"empty", true},
+        {"deep", true},           {"stall-body", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        cloud().server.setMode(c.mode);
+        const auto start = std::chrono::steady_clock::now();
+        auto l = list();
+        EXPECT_TRUE(l.done && !l.ok);
+        EXPECT_TRUE(l.value.empty());
+        if (c.loadToo) {
+            auto d = load(url);
+            EXPECT_TRUE(d.done);
+            EXPECT_EQ(d.ok, c.loaded);
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  7.5);
+    }
+    cloud().server.setMode("");
+}
+
 // A request under way when the program exits stops: its thread is not joined, and the TLS
 // library frees what the transfer uses in its own exit handler (a freed read was seen there).
 TEST_F(WayfernFiles, ARequestUnderWayAtExitStopsBeforeTheExitGoesOn) {

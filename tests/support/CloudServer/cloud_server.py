@@ -14,8 +14,12 @@ listing only "list-no-data" ({"errors": []}), "list-null-data" and "list-object-
 only "upload-unkept" (answered as stored, then forgotten) and "upload-as <uid> <date>"
 (answered with that file's uid and the date, nothing stored); and "big": any listing answers
 100,000 records (about 20 MB) and any content 32 MiB of UTF-8 text, signed in or not.
+Answers out of shape, to any request: "stall-body" (headers, then silence), "short-body" (less
+than its Content-Length), "chunked-cut" (no last chunk), "deflate" (a deflated 128 MiB),
+"redirect-loop", "redirect-http", "429" (Retry-After), "html", "empty" and "deep" (200,000
+nested arrays).
 """
-import argparse, base64, hashlib, http.server, json, os, ssl, threading, time, urllib.parse
+import argparse, base64, hashlib, http.server, json, os, ssl, threading, time, urllib.parse, zlib
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--cert", required=True)
@@ -129,6 +133,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
             self.close_connection = True
             return
+        if m in misbehaviours:
+            return misbehaviours[m](self)
         if m == "401":
             return self.answer(401, {"errors": ["unauthorized"]})
         if m == "409":
@@ -249,6 +255,62 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "publicUrl": "https://%s:%d/content/%s" % (host, port, uid)}
 
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+    # The head and parts as they are, a pause after each part; `cut` ends the TLS session cleanly
+    # there, so the client sees the body end rather than a broken connection.
+    def send_raw(self, head, parts, pause=0, cut=False):
+        self.close_connection = True
+        try:
+            self.wfile.write(head)
+            for part in parts:
+                self.wfile.write(part)
+                self.wfile.flush()
+                time.sleep(pause)
+            if cut:
+                self.connection.unwrap()
+        except (ConnectionError, ssl.SSLError, OSError):
+            pass
+
+
+def stall_body(h):  # headers, then nothing for 20 s
+    h.send_raw(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n", [b"{"], 20)
+
+
+def short_body(h):  # a Content-Length longer than the body
+    h.send_raw(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n",
+               [b'{"errors": [], "data": []}'], cut=True)
+
+
+def chunked_cut(h):  # a chunked body that ends without its last chunk
+    h.send_raw(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n",
+               [b"1a\r\n{\"errors\": [], \"data\": []}\r\n"], cut=True)
+
+
+def deflated(h):  # 128 MiB of zeros, deflated to about 128 KiB
+    if "bomb" not in big:
+        big["bomb"] = zlib.compress(b"\0" * 2**27, 9)
+    data = big["bomb"]
+    h.answer(200, data, "text/plain; charset=utf-8", {"Content-Encoding": "deflate"})
+
+
+def redirect_to(where):
+    return lambda h: h.answer(302, b"", "text/html", {"Location": where(h)})
+
+
+def here(h):
+    return "https://127.0.0.1:%d%s" % (h.server.server_address[1], h.path)
+
+
+misbehaviours = {
+    "stall-body": stall_body, "short-body": short_body, "chunked-cut": chunked_cut,
+    "deflate": deflated,
+    "redirect-loop": redirect_to(here),
+    "redirect-http": redirect_to(lambda h: "http" + here(h)[5:]),
+    "429": lambda h: h.answer(429, b"", "text/plain", {"Retry-After": "3600"}),
+    "html": lambda h: h.answer(200, b"<html><body>Maintenance</body></html>", "text/html"),
+    "empty": lambda h: h.answer(200, b"", "application/json"),
+    "deep": lambda h: h.answer(200, b"[" * 200000 + b"]" * 200000),
+}
 
 
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
