@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -286,6 +287,9 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
     // One byte over the reader's bound, refused from its size: no byte of it is read.
     std::ofstream(folder + "/big.tov");
     std::filesystem::resize_file(folder + "/big.tov", kMaxDecodeBytes + 1);
+    // Not files: a pipe no one writes into, which a read would wait on for good, and a folder.
+    ASSERT_EQ(::mkfifo((folder + "/pipe.tov").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder + "/folder.tov");
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<D>";
     for (int i = 0; i < 300; ++i) deep += "</D>";
@@ -296,6 +300,8 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
         {folder + "/missing.tov", kDataIsEmpty},
         {folder + "/empty.tov", kParsing},
         {folder + "/noise.tov", kParsing},
+        {folder + "/pipe.tov", kParsing},
+        {folder + "/folder.tov", kParsing},
         {folder + "/big.tov",
          "xml " +
              std::to_string(XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE)},
