@@ -1,11 +1,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "Graphics/Qor_Bitmap.h"
 #include "Graphics/Qor_BitmapChannels.h"
+#include "Runtime/Qor_RegularFile.h"
 
 namespace {
 // Screens are small; a header asking for more is hostile or broken.
@@ -41,14 +41,32 @@ bool readSome(std::istream& stream, uint8_t* buffer, size_t count) {
 void Qor_Bitmap::setMaximumLoadPixelCount(uint64_t count) { maximumLoadPixels = count; }
 uint64_t Qor_Bitmap::getMaximumLoadPixelCount() { return maximumLoadPixels; }
 
+// A regular file only (Qor_RegularFile): a pipe chosen as the picture would hold the caller for
+// good. A file larger than any picture within the pixel bound could need is not read into
+// memory.
 bool Qor_Bitmap::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        Dispose();
-        QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(errno ? errno : ENOENT));
-        return false;
+    Dispose();
+    // Headers and palette, then at most 7 bytes a pixel (32-bit rows with their padding).
+    const uint64_t cap = maximumLoadPixels;
+    const uint64_t bound = cap > (UINT64_MAX - 65536) / 8 ? UINT64_MAX : cap * 8 + 65536;
+    Qor_RegularFile file(path);
+    std::string bytes;
+    switch (file.open(bound)) {
+        case Qor_RegularFile::Opened::CannotOpen:
+            QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(errno ? errno : ENOENT));
+            return false;
+        case Qor_RegularFile::Opened::NotAFile:
+            QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, path + " is not a file");
+            return false;
+        case Qor_RegularFile::Opened::TooLarge:
+            QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "BMP file is too large: " + path);
+            return false;
+        case Qor_RegularFile::Opened::Ok:
+            file.readAll(bytes);  // a cut read loads as a truncated file
+            break;
     }
-    return Load(file);
+    std::istringstream stream(std::move(bytes), std::ios::binary);
+    return Load(stream);
 }
 
 bool Qor_Bitmap::Load(const std::vector<unsigned char>& bytes) {

@@ -3,9 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <cstdio>
 #include <memory>
 
+#include "ObjectModel/Qor_XmlFileReader.h"
 #include "Runtime/Qor_FileReplace.h"
 #include "Runtime/Qor_Object.h"
 
@@ -51,18 +51,8 @@ bool Qor_XmlTools::toXmlFile(const std::string& path) const {
 
 bool Qor_XmlTools::fromXmlFile(const std::string& path) {
     // No XML_PARSE_NOENT and no DTD loading: entities stay unexpanded.
-    DocPtr doc(xmlReadFile(path.c_str(), nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!doc) {
-        FILE* probe = std::fopen(path.c_str(), "rb");
-        if (!probe) {
-            QOR_SET_ERROR(Qor_Error_FileDoesNotExist, "Cannot open " + path);
-            return false;
-        }
-        std::fclose(probe);
-        QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "Malformed XML in " + path);
-        return false;
-    }
+    DocPtr doc(Qor_XmlFileReader::read(path, MaxXmlFileBytes, "XML file"));
+    if (!doc) return false;
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root) {
         QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "No root element in " + path);

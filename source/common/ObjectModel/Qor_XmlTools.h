@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct _xmlNode;
@@ -21,6 +22,9 @@ public:
     // all: a write that fails (a full disk) leaves the file as it was (Qor_FileReplace).
     bool toXmlFile(const std::string& path) const;
     // Reads a file written by toXmlFile. External entities, DTDs and network
-    // access are never used: show files come from users.
+    // access are never used: show files come from users. Only a regular file of at most
+    // MaxXmlFileBytes is read.
     bool fromXmlFile(const std::string& path);
+    // As large as a whole show file may be: an element may be a scene with its steps.
+    static constexpr uint64_t MaxXmlFileBytes = 1024ull * 1024 * 1024;
 };

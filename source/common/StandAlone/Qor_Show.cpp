@@ -3,9 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <filesystem>
 #include <memory>
 
+#include "ObjectModel/Qor_XmlFileReader.h"
 #include "Runtime/Qor_ByteHelpers.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
@@ -392,26 +392,8 @@ Qor_Show* Qor_Show::createFromXml(const xmlNode* node) {
 }
 
 Qor_Show* Qor_Show::createFromXmlFile(const std::string& path) {
-    std::error_code unknown;
-    const uintmax_t size = std::filesystem::file_size(path, unknown);
-    if (!unknown && size > MaxXmlFileBytes) {
-        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
-                      "Show file too large: " + std::to_string(size) + " bytes in " + path +
-                          ", at most " + std::to_string(MaxXmlFileBytes));
-        return nullptr;
-    }
-    xmlDoc* doc = xmlReadFile(path.c_str(), nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) {
-        FILE* probe = std::fopen(path.c_str(), "rb");
-        if (!probe) {
-            QOR_SET_ERROR(Qor_Error_FileDoesNotExist, "Cannot open " + path);
-        } else {
-            std::fclose(probe);
-            QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "Malformed XML in " + path);
-        }
-        return nullptr;
-    }
+    xmlDoc* doc = Qor_XmlFileReader::read(path, MaxXmlFileBytes, "Show file");
+    if (!doc) return nullptr;
     Qor_Show* show = nullptr;
     const xmlNode* root = xmlDocGetRootElement(doc);
     if (!root)

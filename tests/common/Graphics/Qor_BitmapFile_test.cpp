@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <sstream>
@@ -234,6 +236,32 @@ TEST(Qor_BitmapLoad, RefusedInputsRaiseAnErrorAndLeaveNoPixels) {
     EXPECT_FALSE(bitmap.Load(failed));
     EXPECT_FALSE(bitmap.Load(std::string("/nonexistent/picture.bmp")));
     EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
+}
+
+// A picture path that is no file, or a file larger than any picture within the bound could
+// be, is refused at once: a pipe no one writes into would hold the load for good, and a file of
+// gigabytes would be taken into memory. A file within the bound at the path loads.
+TEST(Qor_BitmapLoad, PathsThatAreNoPictureFileAreRefusedAtOnce) {
+    Qor_ToolRunner::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.file("folder.bmp").c_str(), 0700), 0);
+    const Bytes good = makeBmp({.width = 2, .height = 2, .bitCount = 24, .pixels = Bytes(16, 9)});
+    Qor_ToolRunner::writeFile(dir.file("good.bmp"), good);
+    Qor_ToolRunner::writeFile(dir.file("big.bmp"), good);
+    const uint64_t previous = Qor_Bitmap::getMaximumLoadPixelCount();
+    Qor_Bitmap::setMaximumLoadPixelCount(4096);
+    ASSERT_EQ(::truncate(dir.file("big.bmp").c_str(), 4096 * 8 + 65536 + 1), 0);
+    for (const char* name : {"pipe.bmp", "folder.bmp", "big.bmp"}) {
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        Qor_Bitmap bitmap;
+        EXPECT_FALSE(bitmap.Load(dir.file(name))) << name;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidFileFormat) << name;
+        EXPECT_EQ(bitmap.getPixelCount(), 0u) << name;
+    }
+    Qor_Bitmap bitmap;
+    EXPECT_TRUE(bitmap.Load(dir.file("good.bmp")));
+    EXPECT_EQ(bitmap.getPixelCount(), 4u);
+    Qor_Bitmap::setMaximumLoadPixelCount(previous);
 }
 
 TEST(Qor_BitmapLoad, LimitOnPictureSizeIsASetting) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,6 +80,37 @@ TEST(Qor_XmlTools, UnreadableFilesFailWithAnError) {
 }
 
 // A show file must not be able to pull another local file into the show.
+// Chosen where a file is expected: a pipe no one writes into (a read would wait on it for
+// good), a folder, a device, and a sparse file past the bound, refused from its size.
+TEST(Qor_XmlTools, WhatIsNoFileOrTooLargeIsRefusedAtOnce) {
+    char pattern[] = "/tmp/qor_xml_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    ASSERT_EQ(mkfifo((dir + "/pipe.xml").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "/folder.xml").c_str(), 0700), 0);
+    std::ofstream(dir + "/big.xml") << "<note>x</note>";
+    ASSERT_EQ(truncate((dir + "/big.xml").c_str(), off_t(Qor_XmlTools::MaxXmlFileBytes + 1)), 0);
+    const struct {
+        std::string path;
+        Qor_ErrorCode error;
+    } cases[] = {
+        {dir + "/pipe.xml", Qor_Error_Qor_InvalidFileFormat},
+        {dir + "/folder.xml", Qor_Error_Qor_InvalidFileFormat},
+        {"/dev/zero", Qor_Error_Qor_InvalidFileFormat},
+        {dir + "/big.xml", Qor_Error_OutOfBoundsParameter},
+    };
+    for (const auto& c : cases) {
+        Note note;
+        note.text = "kept";
+        EXPECT_FALSE(note.fromXmlFile(c.path)) << c.path;
+        EXPECT_EQ(Qor_Object::getLastError(), c.error) << c.path;
+        EXPECT_EQ(note.text, "kept");
+    }
+    for (const char* name : {"/pipe.xml", "/big.xml"}) std::remove((dir + name).c_str());
+    rmdir((dir + "/folder.xml").c_str());
+    rmdir(dir.c_str());
+}
+
 TEST(Qor_XmlTools, ExternalEntitiesAreNotExpanded) {
     TempFile secret("4242");
     TempFile file("<?xml version=\"1.0\"?><!DOCTYPE note [<!ENTITY e SYSTEM \"file://" +

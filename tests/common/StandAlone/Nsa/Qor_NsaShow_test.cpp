@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -342,6 +343,18 @@ TEST(NsaShow, XmlRefusals) {
     EXPECT_EQ(show->getZonesMergeMode(), Qor_NsaShow::ZonesMerge_Na);
     EXPECT_FALSE(show->getSimulateMissingTimeTrigger());
     EXPECT_EQ(show->getPatchIoEntryCount(), 0u);
+}
+
+// A pipe or a folder chosen as the show file is refused at once: reading a pipe no one writes
+// into would wait for good.
+TEST(NsaShow, AShowFileThatIsNoFileIsRefusedAtOnce) {
+    Qor_ToolRunner::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.xml").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.xml"));
+    for (const std::string& path : {dir.file("pipe.xml"), dir.file("folder.xml")}) {
+        EXPECT_EQ(Qor_Show::createFromXmlFile(path), nullptr) << path;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidFileFormat) << path;
+    }
 }
 
 // A show file over the reader's bound is refused from its size, before a byte of it is read.
