@@ -145,6 +145,7 @@ std::vector<std::string> TessaroFileManager::descendingNames() const {
 void TessaroFileManager::startLoading() {
     auto self = shared_from_this();
     m_queue->async([self] {
+        self->findSkipped();
         self->m_fyxFileNameIndex = 0;
         self->m_tries = 0;
         self->nextStep();
@@ -315,6 +316,19 @@ std::vector<UnreadableLibrary> TessaroFileManager::unreadableLibraries() const {
     return m_unreadable;
 }
 
+void TessaroFileManager::findSkipped() {
+    auto skipped = SkippedLibraryFiles::find(m_documents + fyxLibraryPath);
+    for (const auto& s : skipped)
+        std::cout << "fixture library folder: " << s.file << " not read: " << s.reason << std::endl;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_skipped = std::move(skipped);
+}
+
+std::vector<SkippedLibraryFile> TessaroFileManager::skippedLibraryFiles() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_skipped;
+}
+
 std::string TessaroFileManager::unreadableReason(const std::string& type) const {
     for (const auto& u : unreadableLibraries())
         if (u.name == type) return u.reason;
@@ -325,6 +339,7 @@ void TessaroFileManager::retryUnreadable() {
     auto self = shared_from_this();
     m_queue->async([self] {
         self->installDefaultLibraryFiles();
+        self->findSkipped();
         for (const auto& u : self->unreadableLibraries()) {
             if (!isSafeName(u.name)) continue;
             auto receiver = std::make_shared<RetryReceiver>(self, u.name);

@@ -14,6 +14,7 @@
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
 #include "Store/LibraryLoadListener.h"
+#include "Store/SkippedLibraryFiles.h"
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/Fixture.h"
 
@@ -86,6 +87,9 @@ public:
     std::shared_ptr<Tarnwick::FYXLibrary> loadedLibrary(const std::string& type) const;
     // The files given up on and not loaded since, by name.
     std::vector<UnreadableLibrary> unreadableLibraries() const;
+    // The folder's entries named like library files that no load reads, as the last chain
+    // start or retry found them.
+    std::vector<SkippedLibraryFile> skippedLibraryFiles() const;
     // Why the type's file could not be read; empty when it is not known as unreadable.
     std::string unreadableReason(const std::string& type) const;
     // Reads every unreadable file again (a default missing from the folder is installed again
@@ -119,6 +123,7 @@ private:
     void tellMain(void (LibraryLoadListener::*notice)());
     void markUnreadable(const std::string& name, const std::string& failure);
     void markLoaded(const std::string& model);
+    void findSkipped();
     std::string describeFailure(const std::string& name, const std::string& failure) const;
     std::vector<std::string> descendingNames() const;
 
@@ -143,6 +148,7 @@ private:
     bool m_chainEnded = false;
     std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> m_libraries;
     std::vector<UnreadableLibrary> m_unreadable;
+    std::vector<SkippedLibraryFile> m_skipped;
 };
 
 }  // namespace Plendra

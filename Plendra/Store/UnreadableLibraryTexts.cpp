@@ -7,12 +7,15 @@
 
 namespace Plendra {
 
-std::string UnreadableLibraryTexts::startNotice(const std::vector<UnreadableLibrary>& files) {
+std::string UnreadableLibraryTexts::startNotice(const std::vector<UnreadableLibrary>& files,
+                                                const std::vector<SkippedLibraryFile>& skipped) {
     std::string text;
     for (const auto& f : files)
         text += "The fixture library file \"" + fileName(f.name) +
                 "\" could not be read: " + f.reason + ". " + f.name +
                 " fixtures cannot be added or drawn until it is read.\n";
+    for (const auto& s : skipped)
+        text += "\"" + s.file + "\" in the fixture library folder is not read: " + s.reason + ".\n";
     if (!text.empty()) text.pop_back();
     return text;
 }

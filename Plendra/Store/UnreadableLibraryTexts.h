@@ -14,7 +14,9 @@ class TessaroFixture;
 class UnreadableLibraryTexts {
 public:
     // One line a file: its name, why, and what cannot be done until it is read.
-    static std::string startNotice(const std::vector<UnreadableLibrary>& files);
+    // Then one line for each entry of the folder that no load reads.
+    static std::string startNotice(const std::vector<UnreadableLibrary>& files,
+                                   const std::vector<SkippedLibraryFile>& skipped = {});
     // The type's file could not be read: the add is refused.
     static std::string addRefused(const std::string& type, const std::string& reason);
     // The project's fixtures that cannot be drawn, named, under their library file.

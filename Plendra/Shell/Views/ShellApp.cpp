@@ -116,12 +116,13 @@ void ShellApp::hideLoadingOverlay() {
     if (m_loadingOverlay) m_loadingOverlay->hide();
     // The chain's end may be told again; the start's notice is shown once.
     const auto unreadable = m_assembly->files()->unreadableLibraries();
-    if (m_unreadableTold || unreadable.empty() || !m_window) return;
+    const auto skipped = m_assembly->files()->skippedLibraryFiles();
+    if (m_unreadableTold || (unreadable.empty() && skipped.empty()) || !m_window) return;
     m_unreadableTold = true;
-    auto* alert =
-        AlertHelper::show(m_window.get(), QStringLiteral("Fixture library not read"),
-                          QString::fromStdString(UnreadableLibraryTexts::startNotice(unreadable)),
-                          QString::fromStdString(localizedText("OK")));
+    auto* alert = AlertHelper::show(
+        m_window.get(), QStringLiteral("Fixture library not read"),
+        QString::fromStdString(UnreadableLibraryTexts::startNotice(unreadable, skipped)),
+        QString::fromStdString(localizedText("OK")));
     alert->setObjectName(QStringLiteral("UnreadableLibraryAlert"));
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Store/ProjectManager.h"
+#include "Store/UnreadableLibraryTexts.h"
 #include "StoreTestSupport.h"
 #include "support/FullDisk.h"
 
@@ -134,6 +135,50 @@ TEST(TessaroFileManagerConcurrency, TemporariesOfKilledWritesAreNoLibraries) {
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_EQ(models(*manager), std::vector<std::string>{"RGB.fyx2"});
     EXPECT_TRUE(manager->unreadableLibraries().empty());
+}
+
+// Entries named like library files that no load reads are told, each with why; other names
+// (temporaries, notes) are no library inputs and stay unsaid. A link to a library loads.
+TEST(TessaroFileManagerConcurrency, EntriesNamedLikeLibrariesThatNoLoadReadsAreTold) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
+    const fs::path folder = dir.path / "FYXLibrary";
+    fs::copy_file(generic() + "/RGBW.fyx2", folder / "Spot.FYX2");
+    fs::create_directory(folder / "Folder.fyx2");
+    ASSERT_EQ(mkfifo((folder / "Pipe.fyx2").c_str(), 0600), 0);
+    fs::create_symlink(folder / "missing", folder / "Gone.fyx2");
+    fs::create_symlink(generic() + "/RGBA.fyx2", folder / "Linked.fyx2");
+    std::ofstream(folder / "notes.txt") << "x";
+    std::ofstream(folder / "RGB.fyx2.tmpQ3xv9Z") << "cut";
+
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    EXPECT_EQ(models(*manager), (std::vector<std::string>{"RGB.fyx2", "Linked.fyx2"}));
+    EXPECT_TRUE(manager->unreadableLibraries().empty());
+    std::vector<std::string> told;
+    for (const auto& s : manager->skippedLibraryFiles()) told.push_back(s.file + ": " + s.reason);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Folder.fyx2: it is a folder, not a file",
+                        "Gone.fyx2: it is a link to nothing",
+                        "Pipe.fyx2: it is a pipe, not a file",
+                        "Spot.FYX2: only the extension \".fyx2\" in small letters is read: rename "
+                        "it \"Spot.fyx2\"",
+                    }));
+    const std::string notice = UnreadableLibraryTexts::startNotice(manager->unreadableLibraries(),
+                                                                   manager->skippedLibraryFiles());
+    EXPECT_NE(notice.find("\"Pipe.fyx2\" in the fixture library folder is not read: it is a "
+                          "pipe, not a file."),
+              std::string::npos)
+        << notice;
+
+    // Put right, the entry is no longer told after a retry.
+    fs::rename(folder / "Spot.FYX2", folder / "Spot.fyx2");
+    manager->retryUnreadable();
+    for (int i = 0; i < 200 && manager->skippedLibraryFiles().size() != 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(manager->skippedLibraryFiles().size(), 3u);
 }
 
 TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSkipped) {

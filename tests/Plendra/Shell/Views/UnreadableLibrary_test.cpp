@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -108,6 +109,30 @@ OWN_PROCESS_TEST_P(UnreadableLibraryAt, ADamagedFileIsToldAndItsTypeAddsNothing)
     job.settle();
     EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture"), "0\n");
     EXPECT_EQ(job.drawn(), 0u);
+}
+
+// Entries of the library folder named like library files that no load reads, a pipe and a copy
+// whose extension is in capitals, are named at start with why; the libraries still load.
+OWN_PROCESS_TEST_P(UnreadableLibraryAt, EntriesNoLoadReadsAreToldAtStart) {
+    Job job(param, false, [](const std::string& dataHome) {
+        fs::create_directories(libraryFolder(dataHome));
+        ASSERT_EQ(::mkfifo((libraryFolder(dataHome) + "/Pipe.fyx2").c_str(), 0600), 0);
+        fs::copy_file(QOR_BUILD_DIR "/Plendra/Resources/FYXLibrary/Generic/RGBW.fyx2",
+                      libraryFolder(dataHome) + "/Spot.FYX2");
+    });
+    QMessageBox* start = job.waitForBox("UnreadableLibraryAlert");
+    ASSERT_TRUE(start) << job.ui.describe();
+    const std::string said = start->informativeText().toStdString();
+    EXPECT_NE(said.find("\"Pipe.fyx2\" in the fixture library folder is not read: it is a pipe"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\"Spot.FYX2\" in the fixture library folder is not read"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("could not be read"), std::string::npos) << said;
+    start->accept();
+    job.settle();
+    EXPECT_EQ(job.app->assembly().files()->fyxLibraries().size(), 4u);
 }
 
 // A project that holds RGB fixtures (two in its area, one an older add left in no area) opens
