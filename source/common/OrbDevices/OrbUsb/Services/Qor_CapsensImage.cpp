@@ -1,6 +1,5 @@
 #include "OrbDevices/OrbUsb/Services/Qor_CapsensImage.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,21 +7,23 @@
 #include <utility>
 
 #include "Firmware/Qor_FirmwareRegistry.h"
+#include "Runtime/Qor_RegularFile.h"
 
 namespace {
 
+// A regular file only (Qor_RegularFile): a pipe in the firmware folder would hold the reader,
+// and the images' lock with it, for good.
 std::unique_ptr<const std::vector<uint8_t>> readImage(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
     constexpr size_t whole = Qor_CapsensImageFile::capsens_Size +
                              Qor_CapsensImageFile::security_Size +
                              Qor_CapsensImageFile::checksum_Size;
-    // One byte more than the image tells a longer file from a sound one.
-    std::vector<uint8_t> bytes(whole + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(whole + 1));
-    if (static_cast<size_t>(file.gcount()) != whole) return nullptr;
-    bytes.resize(whole);
-    return std::make_unique<const std::vector<uint8_t>>(std::move(bytes));
+    Qor_RegularFile file(path);
+    std::string bytes;
+    // A file of another length is no image.
+    if (file.open(whole) != Qor_RegularFile::Opened::Ok || file.size() != whole ||
+        !file.readAll(bytes))
+        return nullptr;
+    return std::make_unique<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "OrbDevices/OrbUsb/Drune3/Qor_Drune3A_Capsens.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -33,6 +34,11 @@ TEST(Drune3ACapsens, ImageOnlyFromAWholeProvisionedFile) {
                                    Qor_Drune3A_Capsens::checksumCapsens_Data()));
         }
     }
+    // A pipe where the image is expected is no image, at once: a read would wait on it for good.
+    Qor_ToolRunner::TempDir pipes;
+    ASSERT_EQ(::mkfifo(pipes.file(Qor_Drune3A_Capsens::FileName).c_str(), 0600), 0);
+    Qor_FirmwareRegistry::setFirmwareDirectory(pipes.path());
+    EXPECT_FALSE(Qor_Drune3A_Capsens::hasCapsensImage());
     Qor_FirmwareRegistry::setFirmwareDirectory(std::string());
     EXPECT_FALSE(Qor_Drune3A_Capsens::hasCapsensImage());
     Qor_FirmwareRegistry::setFirmwareDirectory(previous);
