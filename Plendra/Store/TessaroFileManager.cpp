@@ -280,6 +280,10 @@ std::string TessaroFileManager::describeFailure(const std::string& name,
     if (!in) return std::string("the file cannot be opened (") + std::strerror(errno) + ")";
     if (size == 0) return "the file is empty";
     if (failure.find("did not finish") != std::string::npos) return failure;
+    // Refused from its size by the framework: not damaged, and no byte of it was read.
+    static const std::string tooLarge = "The library file is too large: ";
+    if (failure.starts_with(tooLarge))
+        return "the file is too large: " + failure.substr(tooLarge.size());
     return "the file is damaged: its content is not a fixture library (" +
            (failure.empty() ? std::string("no answer") : failure) + ")";
 }

@@ -12,6 +12,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/UnreadableLibraryTexts.h"
 #include "StoreTestSupport.h"
+#include "Tarnwick/Cryptographer.h"
 #include "support/FullDisk.h"
 
 using namespace Plendra;
@@ -200,15 +201,18 @@ TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSk
     EXPECT_EQ(manager->unreadableReason("Silent").rfind("its load did not finish", 0), 0u);
 }
 
-// A damaged and an empty file are unreadable, each with its reason; once the damaged one is
-// good again (and the empty one deleted, a default comes back), a retry loads them, tells the
-// load, and nothing is left unreadable.
+// A damaged, an empty and a too large file are unreadable, each with its reason; once the
+// damaged one is good again (and the empty one deleted, a default comes back), a retry loads
+// them, tells the load, and nothing else is left unreadable.
 TEST(TessaroFileManagerConcurrency, UnreadableFilesAreToldAndARetryLoadsThemOnceGood) {
     StoreTest::TempFolder dir;
     fyxLoadingInProgress = true;
     auto manager = makeManager(dir);
     std::ofstream(manager->libraryFilePath("RGB")) << std::string(4096, '\x5a');
     std::ofstream(manager->libraryFilePath("RGBW")).flush();
+    // Sparse: refused from its size, no byte of it read.
+    std::ofstream(manager->libraryFilePath("Huge")).flush();
+    fs::resize_file(manager->libraryFilePath("Huge"), Tarnwick::kMaxDecodeBytes + 1);
     manager->installDefaultLibraryFile("RGBA", "FYXLibrary/RGBA.fyx2");
     Heard heard;
     Notices notices(*manager, heard);
@@ -217,6 +221,9 @@ TEST(TessaroFileManagerConcurrency, UnreadableFilesAreToldAndARetryLoadsThemOnce
     EXPECT_EQ(models(*manager), std::vector<std::string>{"RGBA.fyx2"});
     EXPECT_EQ(manager->unreadableReason("RGB").rfind("the file is damaged", 0), 0u);
     EXPECT_EQ(manager->unreadableReason("RGBW"), "the file is empty");
+    EXPECT_EQ(
+        manager->unreadableReason("Huge"),
+        "the file is too large: more than " + std::to_string(Tarnwick::kMaxDecodeBytes) + " bytes");
     EXPECT_EQ(manager->unreadableReason("RGBA"), "");
 
     fs::copy_file(generic() + "/RGB.fyx2", manager->libraryFilePath("RGB"),
@@ -224,10 +231,11 @@ TEST(TessaroFileManagerConcurrency, UnreadableFilesAreToldAndARetryLoadsThemOnce
     fs::remove(manager->libraryFilePath("RGBW"));
     const int added = heard.added;
     manager->retryUnreadable();
-    for (int i = 0; i < 200 && (!manager->unreadableLibraries().empty() || heard.added < added + 2);
-         ++i)
+    for (int i = 0;
+         i < 200 && (manager->unreadableLibraries().size() != 1 || heard.added < added + 2); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(manager->unreadableLibraries().empty());
+    ASSERT_EQ(manager->unreadableLibraries().size(), 1u);
+    EXPECT_EQ(manager->unreadableLibraries()[0].name, "Huge");
     EXPECT_TRUE(manager->loadedLibrary("RGB"));
     EXPECT_TRUE(manager->loadedLibrary("RGBW"));
     EXPECT_EQ(heard.added, added + 2);
