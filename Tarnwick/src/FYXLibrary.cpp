@@ -7,6 +7,7 @@
 
 #include "BrandListFile.h"
 #include "Diagnostics.h"
+#include "Tarnwick/FYXLibraryLimits.h"
 #include "Tarnwick/FYXValue.h"
 
 namespace Tarnwick {
@@ -187,6 +188,11 @@ void FYXLibrary::onParseIsFinish(const XmlDocument& document, const XmlElement& 
     if (!library) {
         // A document without a library still answers its caller.
         if (auto receiver = takeReceiver(tag, true)) receiver->onLibraryError(kDecodeError, tag);
+        return;
+    }
+    if (std::string why = FYXLibraryLimits::whyTooLarge(library); !why.empty()) {
+        if (auto receiver = takeReceiver(tag, true))
+            receiver->onLibraryError("The library file is too large: " + why, tag);
         return;
     }
     parseJdomElement(XmlElement{document, library});

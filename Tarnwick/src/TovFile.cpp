@@ -9,6 +9,7 @@
 
 #include "Diagnostics.h"
 #include "Tarnwick/FYXLibrary.h"
+#include "Tarnwick/FYXLibraryLimits.h"
 #include "Tarnwick/FYXValue.h"
 #include "Tarnwick/Fixture.h"
 #include "Tarnwick/FixtureGroup.h"
@@ -217,6 +218,11 @@ void TovFile::onParseIsFinish(const XmlDocument& parsed, const XmlElement& root,
                 Library* current = nullptr;
                 for (pugi::xml_node item : list.children()) {
                     if (named(item, "FYXLIBRARY")) {
+                        if (std::string why = FYXLibraryLimits::whyTooLarge(item); !why.empty()) {
+                            loadError(parseError("a fixture library of the patch holds " + why),
+                                      tag);
+                            return;
+                        }
                         auto library = std::make_shared<FYXLibrary>();
                         library->parseJdomElement(XmlElement{parsed, item});
                         libraries.push_back({library, {}});

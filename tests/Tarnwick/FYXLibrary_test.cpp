@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "Tarnwick/FYXLibraryLimits.h"
 #include "TarnwickTestSupport.h"
 
 using namespace Tarnwick;
@@ -153,6 +154,42 @@ TEST_F(FYXLibraryTest, ALibraryFileOverTheBoundIsRefusedFromItsSize) {
                                    std::to_string(kMaxDecodeBytes) + " bytes");
     EXPECT_EQ(receiver->tag, 34);
     EXPECT_EQ(FYXLibrary::getLoaded(path), nullptr);
+}
+
+// A library within the byte bound that asks for more objects than any fixture needs is refused
+// with why: every channel and preset becomes objects, again for each fixture. At the limits it
+// loads.
+TEST_F(FYXLibraryTest, ALibraryOverItsCountsIsRefusedWithWhy) {
+    auto channels = [](size_t n) {
+        std::string mode = "<M>";
+        for (size_t i = 0; i < n; ++i) mode += "<C/>";
+        return mode + "</M>";
+    };
+    std::string wideModes, manyModes;
+    for (int i = 0; i < 2; ++i) wideModes += channels(i == 0 ? 3 : FYXLibraryLimits::modeChannels);
+    // Whole modes of 512 channels up to just past the element limit.
+    const size_t modes = FYXLibraryLimits::elements / (FYXLibraryLimits::modeChannels + 1) + 1;
+    for (size_t i = 0; i < modes; ++i) manyModes += channels(FYXLibraryLimits::modeChannels);
+    struct Case {
+        const char* name;
+        std::string modes;
+        std::string error;
+    } cases[] = {
+        {"at-the-limit", wideModes, ""},
+        {"wide-mode", channels(FYXLibraryLimits::modeChannels + 1),
+         "The library file is too large: a mode of more than 512 channels"},
+        {"many-modes", manyModes, "The library file is too large: more than 131072 elements"},
+    };
+    for (const auto& c : cases) {
+        std::string path = writeEnciphered(std::string("Brand/") + c.name + ".fyx2",
+                                           library("<FYXMODES>" + c.modes + "</FYXMODES>"));
+        auto receiver = load(path, false, 35);
+        EXPECT_EQ(receiver->error, c.error) << c.name;
+        EXPECT_EQ(FYXLibrary::getLoaded(path) != nullptr, c.error.empty()) << c.name;
+        if (c.error.empty()) {
+            EXPECT_EQ(receiver->loaded->countChannel(1), 512) << c.name;
+        }
+    }
 }
 
 TEST_F(FYXLibraryTest, ConcurrentLoadsUnderOneTagEachReachTheirOwnReceiver) {

@@ -290,6 +290,8 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
     // Not files: a pipe no one writes into, which a read would wait on for good, and a folder.
     ASSERT_EQ(::mkfifo((folder + "/pipe.tov").c_str(), 0600), 0);
     std::filesystem::create_directory(folder + "/folder.tov");
+    std::string wide;
+    for (int i = 0; i < 513; ++i) wide += "<C/>";
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<D>";
     for (int i = 0; i < 300; ++i) deep += "</D>";
@@ -309,6 +311,11 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
         {writeEnciphered("settings.tov", "<SETTINGS SDKVERSION=\"9\"><TOVFILE/></SETTINGS>"),
          kParsing},
         {writeEnciphered("deep.tov", "<TOVFILE><PATCH/><BOGUS>" + deep + "</BOGUS></TOVFILE>"),
+         kParsing},
+        // A library of the patch with a mode wider than a universe.
+        {writeEnciphered("wide.tov", "<TOVFILE><PATCH><FIXTURES><FYXLIBRARY><FYXMODES><M>" + wide +
+                                         "</M></FYXMODES></FYXLIBRARY><FIXTURE/>"
+                                         "</FIXTURES></PATCH></TOVFILE>"),
          kParsing},
         // Files of another kind under the same root.
         {writeEnciphered("library.tov",
