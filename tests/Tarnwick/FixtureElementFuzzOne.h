@@ -62,6 +62,13 @@ inline void drive(const Tarnwick::Fixture::Ref& fixture) {
         (void)Tarnwick::DMXTimer::getValue(record.getValue1(), record.getValue2());
 }
 
+// The fuzzer's bytes as text, the framework's debug lines silenced.
+inline std::string quietText(const unsigned char* data, unsigned long size) {
+    static const bool quiet = (Tarnwick::Tarnwick::setDebugSink(nullptr), true);
+    (void)quiet;
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
 inline void fuzzOne(const unsigned char* data, unsigned long size) {
     Tarnwick::Tarnwick::setDebugSink(nullptr);
     auto document = std::make_shared<pugi::xml_document>();

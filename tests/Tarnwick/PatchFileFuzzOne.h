@@ -38,9 +38,7 @@ inline void readPatch(const std::string& text) {
 }
 
 inline void fuzzOne(const unsigned char* data, unsigned long size) {
-    static const bool quiet = (Tarnwick::Tarnwick::setDebugSink(nullptr), true);
-    (void)quiet;
-    std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string input = FixtureElementFuzz::quietText(data, size);
     readPatch(input);
     readPatch("<TOVFILE><PATCH><FIXTURES>" + std::string(kLibrary) + input +
               "</FIXTURES></PATCH><FIXTUREGROUP>" + input + "</FIXTUREGROUP></TOVFILE>");
