@@ -1,35 +1,48 @@
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <vector>
 
 #include "Cryptography/Qor_Sha1.h"
 #include "Cryptography/Qor_Sha256.h"
 #include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_RegularFile.h"
 #include "Runtime/Qor_System.h"
 
 // The system services that digest: files and the machine's uid. Beside the hashes they use,
 // so that the runtime includes no cryptography.
 namespace {
 // Feeds the file to `absorb` in blocks of 1,024 bytes; false with the system
-// error when it cannot be opened or a read fails.
+// error when it cannot be opened or a read fails. A regular file only (Qor_RegularFile): a pipe
+// would hold the caller until someone wrote into it, and a device could be endless.
 template <typename Absorb>
 bool readFileBlocks(const Qor_WString& path, Absorb absorb) {
-    FILE* file = std::fopen(path.toUtf8String().c_str(), "rb");
-    if (!file) {
-        QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
-        return false;
+    const std::string name = path.toUtf8String();
+    Qor_RegularFile file(name);
+    switch (file.open(UINT64_MAX)) {
+        case Qor_RegularFile::Opened::CannotOpen:
+            QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
+            return false;
+        case Qor_RegularFile::Opened::NotAFile:
+        case Qor_RegularFile::Opened::TooLarge:
+            QOR_SET_ERROR(Qor_Error_InvalidArgument, name + " is not a file");
+            return false;
+        case Qor_RegularFile::Opened::Ok:
+            break;
     }
     unsigned char block[1024];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) absorb(block, got);
-    // A read error (a folder, an I/O fault) must not pass for the end of the file.
-    const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    std::fclose(file);
-    if (readError) {
-        QOR_LOAD_SYSTEM_ERROR(uint32_t(readError));
-        return false;
+    for (;;) {
+        const ssize_t got = ::read(file.descriptor(), block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            // A read error (an I/O fault) must not pass for the end of the file.
+            QOR_LOAD_SYSTEM_ERROR(uint32_t(errno));
+            return false;
+        }
+        if (got == 0) return true;
+        absorb(block, size_t(got));
     }
-    return true;
 }
 
 // Hashes the file with a context's absorb and finish steps into `digest`.

@@ -1,6 +1,7 @@
 #include "Runtime/Qor_System.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -169,6 +170,15 @@ TEST(QorSystemFileHash, FailuresLeaveTheOutputAndReportTheSystemError) {
     EXPECT_FALSE(Qor_System::computeSha1OfFile(wide(dir.path), digest));
     EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
     EXPECT_EQ(digest[0], 0xAA);
+
+    // A pipe no one writes into and an endless device are no files: refused at once.
+    ASSERT_EQ(::mkfifo((dir.path + "/pipe").c_str(), 0600), 0);
+    for (const std::string& path : {dir.path + "/pipe", std::string("/dev/zero")}) {
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(Qor_System::computeSha256OfFile(wide(path), digest)) << path;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument) << path;
+        EXPECT_EQ(digest[0], 0xAA);
+    }
 
     EXPECT_FALSE(Qor_System::computeHashOfFile(wide(dir.write("f", "x")), nullptr));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
