@@ -177,6 +177,8 @@ bool File::delete_() {
     return !error;
 }
 
+bool File::readAllBytes(Bytes& bytes) const { return readAll(m_path, bytes); }
+
 Bytes File::readByteContent() const {
     Bytes bytes;
     if (!readAll(m_path, bytes)) bytes.clear();

@@ -1,7 +1,6 @@
 #include "Tarnwick/FileObject.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "Diagnostics.h"
 #include "Platform/AtomicFile.h"
@@ -55,21 +54,12 @@ void FileObject::newContent(const Bytes& block, std::size_t) {
     if (replaceWhole(path, text.data(), text.size())) printLine("success write file");
 }
 
-void FileObject::newContent(const std::string& pathFile, std::size_t size) {
-    FILE* in = std::fopen(pathFile.c_str(), "rb");
-    if (!in) {
+// The source is read whole through File: a pipe chosen as the source is refused, not waited on
+// until someone writes into it. The chunk size changes nothing of the copy.
+void FileObject::newContent(const std::string& pathFile, std::size_t) {
+    Bytes copy;
+    if (!File(pathFile).readAllBytes(copy)) {
         printLine("Unable to open file " + pathFile);
-        return;
-    }
-    std::vector<char> copy;
-    std::vector<char> buffer(size > 0 ? size : 4096);  // a chunk of 0 copies in 4 KiB steps
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
-        copy.insert(copy.end(), buffer.begin(), buffer.begin() + long(n));
-    const bool read = !std::ferror(in);
-    std::fclose(in);
-    if (!read) {
-        printLine("Unable to read file " + pathFile);
         return;
     }
     replaceWhole(path, copy.data(), copy.size());

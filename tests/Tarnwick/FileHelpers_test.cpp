@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -146,6 +147,10 @@ TEST_F(FileHelpersTest, FileObjectContent) {
     EXPECT_EQ(copy.writeContent("w"), "Success");
     EXPECT_EQ(FileObject(documents + "/no/where").writeContent("w"), "Error write file");
     EXPECT_EQ(copy.getFileName(), "copy.bin");
+    // A pipe as the source is refused at once, the file left as it was.
+    ASSERT_EQ(::mkfifo((documents + "/pipe").c_str(), 0600), 0);
+    copy.newContent(documents + "/pipe", 4);
+    EXPECT_EQ(copy.readContent(), "w");
 }
 
 TEST_F(FileHelpersTest, Rgb555ToRgb565) {

@@ -34,6 +34,9 @@ public:
     std::string readContent() const;
     bool delete_();
     Bytes readByteContent() const;
+    // The whole of a regular file; false for what cannot be read to its end or is no regular
+    // file (a pipe, a folder, a device), which is never waited on.
+    bool readAllBytes(Bytes& bytes) const;
     std::string readContentWithEncoding(StringEncoding encoding) const;
     bool writeDataContent(const Bytes& data);
     // The whole content or none; on failure `error`, when given, names the file and the reason.
