@@ -167,7 +167,7 @@ TEST_F(FYXLibraryTest, ALibraryOverItsCountsIsRefusedWithWhy) {
     };
     std::string wideModes, manyModes;
     for (int i = 0; i < 2; ++i) wideModes += channels(i == 0 ? 3 : FYXLibraryLimits::modeChannels);
-    // Whole modes of 512 channels up to just past the element limit.
+    // Whole modes of the widest up to just past the element limit.
     const size_t modes = FYXLibraryLimits::elements / (FYXLibraryLimits::modeChannels + 1) + 1;
     for (size_t i = 0; i < modes; ++i) manyModes += channels(FYXLibraryLimits::modeChannels);
     struct Case {
@@ -177,7 +177,7 @@ TEST_F(FYXLibraryTest, ALibraryOverItsCountsIsRefusedWithWhy) {
     } cases[] = {
         {"at-the-limit", wideModes, ""},
         {"wide-mode", channels(FYXLibraryLimits::modeChannels + 1),
-         "The library file is too large: a mode of more than 512 channels"},
+         "The library file is too large: a mode of more than 32767 channels"},
         {"many-modes", manyModes, "The library file is too large: more than 131072 elements"},
     };
     for (const auto& c : cases) {
@@ -187,7 +187,8 @@ TEST_F(FYXLibraryTest, ALibraryOverItsCountsIsRefusedWithWhy) {
         EXPECT_EQ(receiver->error, c.error) << c.name;
         EXPECT_EQ(FYXLibrary::getLoaded(path) != nullptr, c.error.empty()) << c.name;
         if (c.error.empty()) {
-            EXPECT_EQ(receiver->loaded->countChannel(1), 512) << c.name;
+            EXPECT_EQ(receiver->loaded->countChannel(1), int64_t(FYXLibraryLimits::modeChannels))
+                << c.name;
         }
     }
 }

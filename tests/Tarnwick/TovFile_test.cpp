@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "FixtureTestSupport.h"
+#include "Tarnwick/FYXLibraryLimits.h"
 #include "TarnwickTestSupport.h"
 
 using namespace Tarnwick;
@@ -291,7 +292,7 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
     ASSERT_EQ(::mkfifo((folder + "/pipe.tov").c_str(), 0600), 0);
     std::filesystem::create_directory(folder + "/folder.tov");
     std::string wide;
-    for (int i = 0; i < 513; ++i) wide += "<C/>";
+    for (size_t i = 0; i <= Tarnwick::FYXLibraryLimits::modeChannels; ++i) wide += "<C/>";
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<D>";
     for (int i = 0; i < 300; ++i) deep += "</D>";
@@ -312,7 +313,7 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
          kParsing},
         {writeEnciphered("deep.tov", "<TOVFILE><PATCH/><BOGUS>" + deep + "</BOGUS></TOVFILE>"),
          kParsing},
-        // A library of the patch with a mode wider than a universe.
+        // A library of the patch with a mode wider than any fixture type.
         {writeEnciphered("wide.tov", "<TOVFILE><PATCH><FIXTURES><FYXLIBRARY><FYXMODES><M>" + wide +
                                          "</M></FYXMODES></FYXLIBRARY><FIXTURE/>"
                                          "</FIXTURES></PATCH></TOVFILE>"),
