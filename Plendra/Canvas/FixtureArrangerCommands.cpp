@@ -42,7 +42,7 @@ FixtureFrame FixtureArrangerCommands::frame(TessaroFixture* fixture) {
     const TessaroTouchMoveView* v = viewOf(fixture);
     if (!v) return FixtureFrame{};
     const CanvasRect& r = v->frame();
-    return FixtureFrame{r.x, r.y, r.width, r.height};
+    return FixtureFrame{r.x, r.y, r.width, r.height, v->currentZoom};
 }
 
 void FixtureArrangerCommands::setFrame(TessaroFixture* fixture, const FixtureFrame& r) {

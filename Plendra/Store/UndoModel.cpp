@@ -1,6 +1,7 @@
 #include "Store/UndoModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Plendra {
 
@@ -16,13 +17,34 @@ FixtureFrames UndoModel::currentFrames() const {
     return fixtureViewFrames(canvas ? canvas->fixtures() : std::vector<TessaroFixture*>{});
 }
 
-void UndoModel::apply(const FixtureFrames& frames) {
+namespace {
+
+const FixtureFrame* frameOf(const FixtureFrames& frames, const TessaroFixture* f) {
+    auto it = std::find_if(frames.begin(), frames.end(),
+                           [f](const auto& entry) { return entry.first == f; });
+    return it == frames.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void UndoModel::apply(const FixtureFrames& to, const FixtureFrames& from) {
     UndoCanvas* canvas = m_canvas.get();
     if (!canvas) return;
     for (auto* f : canvas->fixtures()) {
-        auto it = std::find_if(frames.begin(), frames.end(),
-                               [f](const auto& entry) { return entry.first == f; });
-        if (it != frames.end()) canvas->setFrame(f, it->second);
+        const FixtureFrame* target = frameOf(to, f);
+        if (!target) continue;
+        const FixtureFrame* source = frameOf(from, f);
+        if (!source) {
+            canvas->setFrame(f, *target);
+            continue;
+        }
+        const FixtureFrame now = canvas->frame(f);
+        const double k = now.zoom / source->zoom;
+        const double s = std::isfinite(k) && k > 0 ? k : 1;
+        canvas->setFrame(f,
+                         {now.x + (target->x - source->x) * s, now.y + (target->y - source->y) * s,
+                          now.width + (target->width - source->width) * s,
+                          now.height + (target->height - source->height) * s, now.zoom});
     }
 }
 
@@ -35,14 +57,14 @@ void UndoModel::redraw(bool storePositions) const {
 
 void UndoModel::registerUndo(const FixtureFrames& before, const FixtureFrames& after) {
     undoManager.registerUndo([this, before, after] {
-        apply(before);
+        apply(before, after);
         registerRedo(before, after);
     });
 }
 
 void UndoModel::registerRedo(const FixtureFrames& before, const FixtureFrames& after) {
     undoManager.registerUndo([this, before, after] {
-        apply(after);
+        apply(after, before);
         registerUndo(before, after);
     });
 }

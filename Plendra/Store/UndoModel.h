@@ -14,6 +14,8 @@ class TessaroFixture;
 
 struct FixtureFrame {
     double x = 0, y = 0, width = 0, height = 0;
+    // The canvas zoom the frame was taken at: a zoom rewrites every frame.
+    double zoom = 1;
     bool operator==(const FixtureFrame&) const = default;
 };
 // Frames of fixture views, each tied to its view's fixture.
@@ -21,7 +23,9 @@ using FixtureFrames = std::vector<std::pair<TessaroFixture*, FixtureFrame>>;
 
 // Undo and redo of fixture placement on the canvas. A change is the frames
 // before and after it; a frame goes back to the view of its own fixture, so
-// fixtures added or removed in between take no other view's frame.
+// fixtures added or removed in between take no other view's frame. A step
+// moves each view by its change, scaled to the zoom shown now, so a zoom or pan
+// made since neither rescales the arrangement nor is undone with it.
 class UndoModel {
 public:
     // The canvas whose views the history moves, while it lives; without one a step moves
@@ -46,7 +50,8 @@ public:
     void projectOpened();
 
 private:
-    void apply(const FixtureFrames& frames);
+    // Each view by the change from `from` to `to`.
+    void apply(const FixtureFrames& to, const FixtureFrames& from);
     // After a step: a repaint, and after an undo the restored positions into the store.
     void redraw(bool storePositions) const;
 

@@ -447,7 +447,9 @@ FixtureFrames FixtureArrangerViewController::framesOf(
     const auto& entries = fixtureModel().fixturesDictionary;
     for (size_t i = 0; i < entries.size() && i < frames.size(); ++i)
         if (auto* f = FixtureViewModel::storedFixtureOf(entries[i].storedFixture))
-            out.push_back({f, {frames[i].x, frames[i].y, frames[i].width, frames[i].height}});
+            out.push_back({f,
+                           {frames[i].x, frames[i].y, frames[i].width, frames[i].height,
+                            entries[i].view->currentZoom}});
     return out;
 }
 

@@ -117,6 +117,45 @@ TEST_F(CommandsTest, ArrangementsInSelectionOrderEachOneUndoStep) {
     EXPECT_TRUE(undo.undoManager.canUndo());
 }
 
+// The canvas zooms by rewriting the views' frames, so a step's frames are those of the zoom
+// it was made at: undone at another zoom, the arrangement must come back at the zoom shown,
+// and the store must keep its spacing.
+TEST_F(CommandsTest, UndoAndRedoAtAnotherZoomKeepTheArrangementsScale) {
+    pm.createProject("Hall");
+    pm.currentLayer = nullptr;
+    auto stored = [this](CanvasRect frame, double time) {
+        auto v = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, frame);
+        v->tessaroSelectedMode =
+            time > 0 ? TessaroSelectedMode::Selected : TessaroSelectedMode::Unselected;
+        v->timeSelected = time;
+        model.fixturesDictionary.push_back(
+            {v, FixtureViewModel::handleOf(pm.context().insert<TessaroFixture>())});
+        return v;
+    };
+    auto a = stored({0, 0, 20, 20}, 2);
+    auto b = stored({100, 60, 20, 20}, 1);
+    auto c = stored({500, 500, 20, 20}, 0);
+    commands.arrangeFixtures(C::ArrangeButton::X);
+    const CanvasRect arrangedA = a->frame();
+    commands.pinchZoom(2, {0, 0}, C::GestureState::Changed);  // about the origin
+    ASSERT_DOUBLE_EQ(zoom.currentZoom, 2);
+
+    commands.undo();
+    EXPECT_EQ(a->frame(), (CanvasRect{0, 0, 40, 40}));
+    EXPECT_EQ(b->frame(), (CanvasRect{200, 120, 40, 40}));
+    EXPECT_EQ(c->frame(), (CanvasRect{1000, 1000, 40, 40}));
+    // The file, read apart, holds the spacing the fixtures had before the arrangement.
+    EXPECT_EQ(StoreTest::sql(pm.storePath(),
+                             "SELECT xPosition - (SELECT MIN(xPosition) FROM TessaroFixture), "
+                             "yPosition - (SELECT MIN(yPosition) FROM TessaroFixture) "
+                             "FROM TessaroFixture ORDER BY id"),
+              "0.0|0.0\n100.0|60.0\n500.0|500.0\n");
+
+    commands.redo();
+    EXPECT_EQ(a->frame(), (CanvasRect{arrangedA.x * 2, arrangedA.y * 2, 40, 40}));
+    EXPECT_EQ(c->frame(), (CanvasRect{1000, 1000, 40, 40}));
+}
+
 TEST_F(CommandsTest, ResetFitsTheFixturesAndNeverScalesTheWarp) {
     commands.resetZoom();  // an empty canvas: only the anchor moves
     EXPECT_EQ(commands.pinchLocation, (CanvasPoint{500, 400}));
