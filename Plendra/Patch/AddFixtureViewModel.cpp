@@ -226,6 +226,10 @@ bool AddFixtureViewModel::checkPatchSpace() {
     }
     auto free = findFreePatchAddresses(candidates, 0, true, m_manager);
     if (free.empty()) return false;
+    // A free block can still be too short once a fixture that would run over the end of
+    // universe 1 starts again in universe 2: the add would drop the last ones.
+    const int64_t footprint = int64_t(currentFixtureType.size()) * w * h;
+    if (!m_manager.patchBlockFits(free.front(), footprint, n)) return false;
     m_manager.patchStartAddress = free.front();
     return true;
 }

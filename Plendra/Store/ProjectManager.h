@@ -196,6 +196,9 @@ public:
                        int64_t lastIndex, int64_t index, bool flag);
     void assignPatchAddress(int64_t channelCount, int64_t rows, int64_t columns,
                             TessaroFixture& fixture);
+    // Whether `count` fixtures of `footprint` channels each get an address when added one
+    // after the other from `start`, as assignPatchAddress places them.
+    bool patchBlockFits(int64_t start, int64_t footprint, int64_t count) const;
     // Gives the current project's first area every stored fixture that is in no area; the
     // fixtures moved.
     std::vector<TessaroFixture*> adoptFixturesWithoutArea();
@@ -268,6 +271,8 @@ public:
 
 private:
     int16_t topPositionPlusOne() const;
+    // Per absolute slot 0-1023: held by a patched fixture of the current areas but `except`.
+    std::vector<bool> takenPatchSlots(const TessaroFixture* except) const;
 
     std::string m_storePath;
     // Taken before the context opens the file and kept while it lives.

@@ -109,31 +109,55 @@ bool ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes
     return true;
 }
 
+// Every slot of every patched fixture of the current areas but `except`.
+std::vector<bool> ProjectManager::takenPatchSlots(const TessaroFixture* except) const {
+    std::vector<bool> taken(size_t(kUniverseSlots * kUniverses), false);
+    for (auto* f : allFixturesOfCurrentAreas()) {
+        if (f == except || !f->patching()) continue;
+        int64_t end = f->address() + footprintOf(*f);
+        for (int64_t a = std::max<int64_t>(f->address(), 0);
+             a < end && a < kUniverseSlots * kUniverses; ++a)
+            taken[size_t(a)] = true;
+    }
+    return taken;
+}
+
+namespace {
+
+// The first start at or after `from` of a free block of `footprint` slots inside one
+// universe; -1 when there is none.
+int64_t firstFreePatchStart(const std::vector<bool>& taken, int64_t from, int64_t footprint) {
+    for (int64_t start = std::max<int64_t>(from, 0);
+         footprint > 0 && start + footprint <= kUniverseSlots * kUniverses; ++start) {
+        if (start / kUniverseSlots != (start + footprint - 1) / kUniverseSlots) continue;
+        if (std::none_of(taken.begin() + start, taken.begin() + start + footprint,
+                         [](bool t) { return t; }))
+            return start;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool ProjectManager::patchBlockFits(int64_t start, int64_t footprint, int64_t count) const {
+    if (footprint <= 0) return true;
+    auto taken = takenPatchSlots(nullptr);
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t address = firstFreePatchStart(taken, start, footprint);
+        if (address < 0) return false;
+        std::fill(taken.begin() + address, taken.begin() + address + footprint, true);
+        start = address + footprint;
+    }
+    return true;
+}
+
 // The free-slot table is made for the new block itself: every slot of every
 // fixture of the current areas is taken, and the block must fit whole in one
 // universe. Addresses are absolute slots 0 to 1023; universe 1 or 2.
 void ProjectManager::assignPatchAddress(int64_t channelCount, int64_t rows, int64_t columns,
                                         TessaroFixture& fixture) {
     int64_t footprint = channelCount * rows * columns;
-    std::vector<bool> taken(size_t(kUniverseSlots * kUniverses), false);
-    for (auto* f : allFixturesOfCurrentAreas()) {
-        if (f == &fixture || !f->patching()) continue;
-        int64_t end = f->address() + footprintOf(*f);
-        for (int64_t a = std::max<int64_t>(f->address(), 0);
-             a < end && a < kUniverseSlots * kUniverses; ++a)
-            taken[size_t(a)] = true;
-    }
-    int64_t address = -1;
-    for (int64_t start = std::max<int64_t>(patchStartAddress, 0);
-         footprint > 0 && start + footprint <= kUniverseSlots * kUniverses; ++start) {
-        if (start / kUniverseSlots != (start + footprint - 1) / kUniverseSlots) continue;
-        bool free = std::none_of(taken.begin() + start, taken.begin() + start + footprint,
-                                 [](bool t) { return t; });
-        if (free) {
-            address = start;
-            break;
-        }
-    }
+    int64_t address = firstFreePatchStart(takenPatchSlots(&fixture), patchStartAddress, footprint);
     int64_t universe = address < 0 ? 1 : address / kUniverseSlots + 1;
     std::cout << "here at address: " << address << " " << universe << std::endl;
     fixture.setAddress(static_cast<int16_t>(address));

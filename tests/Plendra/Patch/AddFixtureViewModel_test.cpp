@@ -271,6 +271,47 @@ TEST_F(AddFixtureTest, NoRoomAddsNothingUntilTheBlockFits) {
     EXPECT_EQ(pm.patchStartAddress, 1000);
 }
 
+// The check asks of the block what the add does of it: no fixture runs over a universe's end,
+// so one that would starts again at channel 1 of universe 2, and the rest follow it there.
+TEST_F(AddFixtureTest, TheRoomCheckedIsTheRoomTheFixturesTakeAcrossTheUniverseEnd) {
+    const struct {
+        int64_t freeEnd;                 // channels 507 up to here are free
+        std::vector<int16_t> addresses;  // none: the check refuses the block
+    } cases[] = {
+        {516, {}},  // 9 channels, but the second fixture must start again at 512
+        {518, {507, 512, 515}},
+    };
+    for (const auto& c : cases) {
+        StoreTest::TempFolder folder;
+        ProjectManager manager(folder.file("Tessaro.sqlite"));
+        manager.createProject("Hall");
+        StoreTest::FixtureViewsStandIn drawn(manager,
+                                             [&](TessaroFixture* f, int64_t, int64_t, bool) {
+                                                 manager.currentArea->addFixturesObject(f);
+                                             });
+        AddFixtureViewModel add(manager, library());
+        for (auto [address, channels] :
+             {std::pair{int64_t(0), int64_t(507)}, {c.freeEnd, 1024 - c.freeEnd}}) {
+            auto* held = manager.context().insert<TessaroFixture>();
+            held->setPatching(true), held->setRows(1), held->setColumns(int16_t(channels));
+            held->setAddress(int16_t(address));
+            held->addChannelObject(manager.context().insert<Channel>());
+            manager.currentArea->addFixturesObject(held);
+        }
+        add.addFixtureType = AddFixtureType::COLOUR;
+        add.currentFixtureType = {C::RED, C::GREEN, C::BLUE};
+        add.currentNoOfFixtures = "3";
+        EXPECT_EQ(add.checkPatchSpace(), !c.addresses.empty()) << c.freeEnd;
+        if (c.addresses.empty()) continue;
+        add.startAddingFixtures(nullptr);
+        std::vector<int16_t> addresses;
+        for (auto* f : manager.allFixturesOfCurrentAreas())
+            if (f->channel().size() == 3) addresses.push_back(f->address());
+        std::sort(addresses.begin(), addresses.end());
+        EXPECT_EQ(addresses, c.addresses);
+    }
+}
+
 // A fixture the canvas cannot make is not kept, and the screen says how many of the add were
 // left out; the add still ends.
 TEST_F(AddFixtureTest, FixturesTheCanvasCannotMakeAreTold) {
