@@ -243,11 +243,11 @@ uint8_t Qor_ArtNetDevice::getPortOutAddress(uint32_t port) {
 }
 
 uint16_t Qor_ArtNetDevice::getCompletPortInAddress(uint32_t port) {
-    return static_cast<uint16_t>(getCommonPortAddress() | getPortInAddress(port));
+    return static_cast<uint16_t>(getCommonPortAddress() | (getPortInAddress(port) & 0x0F));
 }
 
 uint16_t Qor_ArtNetDevice::getCompletPortOutAddress(uint32_t port) {
-    return static_cast<uint16_t>(getCommonPortAddress() | getPortOutAddress(port));
+    return static_cast<uint16_t>(getCommonPortAddress() | (getPortOutAddress(port) & 0x0F));
 }
 
 uint32_t Qor_ArtNetDevice::getArtNetProtocol() { return (pReply().status2 & 0x08) ? 3 : 2; }

@@ -218,7 +218,8 @@ bool Qor_BasicArtNetDevice::pIsCommunicationOpen() const {
 std::string Qor_BasicArtNetDevice::getOemName() { return Qor_ArtNetBus::getOemName(getOem()); }
 
 uint16_t Qor_BasicArtNetDevice::getCommonPortAddress() {
-    return static_cast<uint16_t>((getNetSwitch() << 8) | (getSubSwitch() << 4));
+    // Each switch only as wide as its field: a reply's higher bits would name another net.
+    return static_cast<uint16_t>(((getNetSwitch() & 0x7F) << 8) | ((getSubSwitch() & 0x0F) << 4));
 }
 
 void Qor_BasicArtNetDevice::addConfigurationChangedListener(

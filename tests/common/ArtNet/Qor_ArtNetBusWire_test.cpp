@@ -279,6 +279,34 @@ TEST_F(ArtNetWire, DiscoveredNodeAnswersFromItsStoredReply) {
     EXPECT_EQ(hex.substr(208, 2), "87");
 }
 
+// A found node's port address takes each switch byte only as wide as its field (net 7 bits,
+// sub-net and universe 4 each): bits a reply sets above them name no other universe.
+TEST_F(ArtNetWire, PortAddressesTakeOnlyTheirFieldsOfTheReply) {
+    const struct {
+        uint8_t net, sub, universe;
+        uint16_t common, complete;
+    } cases[] = {
+        {0x00, 0x00, 0x00, 0x0000, 0x0000}, {0x7F, 0x0F, 0x0F, 0x7FF0, 0x7FFF},
+        {0x80, 0xF0, 0xF0, 0x0000, 0x0000}, {0xFF, 0x1F, 0x3E, 0x7FF0, 0x7FFE},
+        {0x01, 0x23, 0x45, 0x0130, 0x0135},
+    };
+    int last = 10;
+    for (const auto& c : cases) {
+        std::vector<uint8_t> reply = pollReply(last, kMac, "Ports");
+        reply[18] = c.net;
+        reply[19] = c.sub;
+        reply[173] = 1;
+        reply[174] = 0xC0;  // one DMX port, input and output
+        reply[186] = c.universe;
+        reply[190] = c.universe;
+        Qor_ArtNetDevice* node = listNode(last++, reply);
+        EXPECT_EQ(node->getCommonPortAddress(), c.common) << int(c.net);
+        EXPECT_EQ(node->getCompletPortOutAddress(0), c.complete) << int(c.net);
+        EXPECT_EQ(node->getCompletPortInAddress(0), c.complete) << int(c.net);
+        EXPECT_EQ(node->getDmxInputUniverseByArtNetAddress(c.complete), node->getDmxUniverse(0));
+    }
+}
+
 // Keeps every node it is offered.
 struct KeepEveryNode : Qor_Bus::CallBackHotPlug {
     bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
