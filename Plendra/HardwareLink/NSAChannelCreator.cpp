@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "Store/FixturePatchAddress.h"
 #include "Store/StoreEntities.h"
 
 namespace Plendra {
@@ -79,7 +80,7 @@ int64_t NSAChannelCreator::showChannelCount(const std::vector<TessaroFixture*>& 
         if (!f || !f->patching() || f->address() < 0) continue;
         const int64_t footprint = int64_t(f->channel().size()) * std::max<int64_t>(f->rows(), 0) *
                                   std::max<int64_t>(f->columns(), 0);
-        end = std::max(end, int64_t(f->address()) + footprint);
+        end = std::max(end, absolutePatchAddress(*f) + footprint);
     }
     return end;
 }
@@ -102,7 +103,7 @@ std::vector<uint32_t> NSAChannelCreator::showSettings(const std::vector<TessaroF
         const int64_t n = int64_t(letters.size());
         for (int64_t cell = 0; cell < cells; ++cell)
             for (int64_t j = 0; j < n; ++j) {
-                const int64_t at = int64_t(f->address()) + cell * n + j;
+                const int64_t at = absolutePatchAddress(*f) + cell * n + j;
                 if (at < 0 || at >= channelCount) continue;
                 std::copy_n(rows.begin() + j * int64_t(kValuesPerChannel), kValuesPerChannel,
                             out.begin() + at * int64_t(kValuesPerChannel));

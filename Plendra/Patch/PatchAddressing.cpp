@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 
+#include "Store/FixturePatchAddress.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFixture.h"
 
@@ -47,8 +48,9 @@ std::vector<int64_t> findFreePatchAddressesAmong(const std::vector<TessaroFixtur
     free.set();
     std::vector<TessaroFixture*> block = fixtures;
     if (sortByAddress)
-        std::stable_sort(block.begin(), block.end(),
-                         [](auto* a, auto* b) { return a->address() < b->address(); });
+        std::stable_sort(block.begin(), block.end(), [](auto* a, auto* b) {
+            return absolutePatchAddress(*a) < absolutePatchAddress(*b);
+        });
     int64_t n = 0;
     if (!block.empty()) n = patchFootprint(*block[std::min(fixtureIndex, block.size() - 1)]);
     int64_t total = 0;
@@ -60,7 +62,7 @@ std::vector<int64_t> findFreePatchAddressesAmong(const std::vector<TessaroFixtur
     if (total >= 2) removeRange(free, kPatchAddressCount + 1 - total, kPatchAddressCount - 1);
     for (auto* f : others) {
         if (!f->patching() || contains(fixtures, f)) continue;
-        int64_t a = f->address();
+        int64_t a = absolutePatchAddress(*f);
         int64_t c = patchFootprint(*f);
         removeRange(free, a, a + c - 1);
         if (total >= 2) removeRange(free, a - (total - 1), a - 1);
@@ -110,7 +112,7 @@ std::vector<int64_t> occupiedPatchChannels(const std::vector<TessaroFixture*>& e
     Candidates used;
     for (auto* f : fixtures) {
         if (f->universe() != universe || !f->patching() || contains(excluded, f)) continue;
-        int64_t a = f->address();
+        int64_t a = absolutePatchAddress(*f);
         int64_t c = patchFootprint(*f);
         for (int64_t k = std::max<int64_t>(a, 0); k < a + c && k < kPatchAddressCount; ++k)
             used.set(size_t(k));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Ground/LocalizedTexts.h"
+#include "Store/FixturePatchAddress.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFixture.h"
 
@@ -53,7 +54,7 @@ void PatchViewModel::collectSelectedChannels() {
     for (auto* f : selectedFixtures) {
         if (!f->patching()) continue;
         // Imported addresses and footprints may lie far outside the grid: only its channels.
-        const int64_t a = f->address();
+        const int64_t a = absolutePatchAddress(*f);
         const int64_t end = std::min(a + patchFootprint(*f), kPatchAddressCount);
         for (int64_t k = std::max<int64_t>(a, 0); k < end; ++k)
             selectedChannelsInAllUniverses.push_back(k);
@@ -104,8 +105,9 @@ bool PatchViewModel::tapRow(int row) {
 
 void PatchViewModel::patchSelectedFixtures(int64_t start) {
     std::vector<TessaroFixture*> sorted = selectedFixtures;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](auto* a, auto* b) { return a->address() < b->address(); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
+        return absolutePatchAddress(*a) < absolutePatchAddress(*b);
+    });
     int64_t t = start;
     for (size_t i = 0; i < sorted.size(); ++i) {
         TessaroFixture* f = sorted[i];
@@ -156,7 +158,7 @@ void PatchViewModel::placeLibraryFixtures(const TessaroTouchMoveView& view,
                                           const TessaroFixture& fixture,
                                           const LibraryFixtureOf& libraryFixtureOf,
                                           const Tarnwick::Fixture::Ref& single) {
-    const int64_t address = fixture.address();
+    const int64_t address = absolutePatchAddress(fixture);
     const bool patched = fixture.patching();
     auto place = [patched](const Tarnwick::Fixture::Ref& f, int64_t a) {
         if (!f) return;

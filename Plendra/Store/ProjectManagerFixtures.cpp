@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Store/ChannelKinds.h"
+#include "Store/FixturePatchAddress.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
 
@@ -114,9 +115,10 @@ std::vector<bool> ProjectManager::takenPatchSlots(const TessaroFixture* except) 
     std::vector<bool> taken(size_t(kUniverseSlots * kUniverses), false);
     for (auto* f : allFixturesOfCurrentAreas()) {
         if (f == except || !f->patching()) continue;
-        int64_t end = f->address() + footprintOf(*f);
-        for (int64_t a = std::max<int64_t>(f->address(), 0);
-             a < end && a < kUniverseSlots * kUniverses; ++a)
+        const int64_t start = absolutePatchAddress(*f);
+        int64_t end = start + footprintOf(*f);
+        for (int64_t a = std::max<int64_t>(start, 0); a < end && a < kUniverseSlots * kUniverses;
+             ++a)
             taken[size_t(a)] = true;
     }
     return taken;
@@ -192,7 +194,7 @@ std::vector<int64_t> ProjectManager::usedAddresses(size_t areaIndex) const {
     std::vector<int64_t> used;
     if (areaIndex >= currentAreas.size()) return used;
     for (auto* f : currentAreas[areaIndex]->fixtures())
-        for (int64_t k = 0; k < footprintOf(*f); ++k) used.push_back(f->address() + k);
+        for (int64_t k = 0; k < footprintOf(*f); ++k) used.push_back(absolutePatchAddress(*f) + k);
     return used;
 }
 
@@ -244,7 +246,8 @@ int64_t ProjectManager::endOfPatchedAddresses() const {
     for (auto* f : allFixturesOfCurrentAreas()) {
         int u = f->universe();
         if (u != 1 && u != 2) continue;
-        end[u - 1] = std::max(any[u - 1] ? end[u - 1] : INT64_MIN, f->address() + footprintOf(*f));
+        end[u - 1] = std::max(any[u - 1] ? end[u - 1] : INT64_MIN,
+                              absolutePatchAddress(*f) + footprintOf(*f));
         any[u - 1] = true;
     }
     return any[1] ? end[1] : end[0];

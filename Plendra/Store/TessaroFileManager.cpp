@@ -11,6 +11,7 @@
 #include "Ground/ProcessWide.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/Folders.h"
+#include "Store/FixturePatchAddress.h"
 #include "Store/TessaroFixture.h"
 #include "Tarnwick/File.h"
 
@@ -365,15 +366,11 @@ Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(
     const TessaroFixture& fixture, int16_t addressOffset,
     std::shared_ptr<Tarnwick::FYXLibrary> library) {
     if (!library) library = std::make_shared<Tarnwick::FYXLibrary>();
-    int32_t address = int32_t(fixture.address()) + addressOffset;
+    int32_t address = int32_t(absolutePatchAddress(fixture)) + addressOffset;
     // An unpatched fixture sends nothing: one left without an address (the patch was full when
     // it was added) is still made, its cells from the first slot.
     if (fixture.address() < 0 && !fixture.patching()) address = addressOffset;
     if (address < 0) return nullptr;
-    // An address below its stored universe's first slot counts within that
-    // universe (from 1), as a project addressed per universe keeps it.
-    const int32_t universeStart = std::max(0, int32_t(fixture.universe()) - 1) * 512;
-    if (fixture.address() >= 0 && fixture.address() < universeStart) address += universeStart;
     const std::string& text = library->getModele();
     std::string name = text.substr(0, text.find(".fyx2"));
     try {

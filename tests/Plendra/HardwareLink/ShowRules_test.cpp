@@ -91,6 +91,12 @@ TEST_F(ShowSettings, EveryShowChannelHasItsFixturesRowWhateverTheFixtureOrder) {
     ASSERT_EQ(cut.size(), 514u * 5);
     EXPECT_EQ(row(cut, 513), (Settings{26, 1, 1, 0, 0}));
     EXPECT_TRUE(NSAChannelCreator::showSettings({strip}, 0).empty());
+    // Addressed within universe 2, as some projects store it: the channels it plays there.
+    auto* within = fixture(3, {"R", "D"});
+    within->setUniverse(2);
+    const int64_t end = NSAChannelCreator::showChannelCount({within});
+    EXPECT_EQ(end, 512 + 5);
+    EXPECT_EQ(row(NSAChannelCreator::showSettings({within}, end), 516), (Settings{7, 1, 1, 0, 0}));
 }
 
 TEST_F(ShowSettings, TheWriterBuildsItsSettingsUpToTheLastPatchedChannel) {

@@ -102,6 +102,29 @@ TEST_F(PatchViewModelTest, EveryCellOfAPatchedMatrixFollowsItsBlock) {
     }
 }
 
+// A fixture a project addressed within universe 2 plays there (address 10 is slot 11 of
+// universe 2): the grid shows its channels held there, not in universe 1, and its library
+// fixture stays there when the patch is stored.
+TEST_F(PatchViewModelTest, AFixtureAddressedWithinItsUniverseHoldsItsChannelsThere) {
+    auto* other = add(3, 10);
+    other->setUniverse(2);
+    auto* ours = select(2, 20);
+    ours->setUniverse(2);
+    model.load();
+    model.universeSelected(2);
+    for (int r : {10, 11, 12}) EXPECT_EQ(model.cellState(r), State::HeldByOthers) << r;
+    EXPECT_EQ(model.cellState(9), State::Default);  // a block of 2 would reach it
+    EXPECT_EQ(model.cellState(8), State::Free);
+    EXPECT_EQ(model.cellState(20), State::Selected);
+    EXPECT_FALSE(model.tapRow(11));
+    model.universeSelected(1);
+    for (int r : {10, 11, 12, 20}) EXPECT_EQ(model.cellState(r), State::Free) << r;
+    model.universeSelected(2);
+    model.storeNewAddresses();
+    EXPECT_EQ(selection.back().sdkFixture->getUniverse(), 1);
+    EXPECT_EQ(selection.back().sdkFixture->getAddress(), 20);
+}
+
 TEST_F(PatchViewModelTest, TapOnBlockedChannelDoesNothing) {
     add(4, 100);
     auto* f = select(3, 10);

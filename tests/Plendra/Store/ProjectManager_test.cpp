@@ -348,7 +348,9 @@ TEST_F(ProjectManagerTest, EndOfPatchedAddressesIsTheLargestEndOfTheLastUniverse
     for (const auto& c : std::vector<Case>{
              {{}, 0},
              {{{1, 1, 3, 1, 1}}, 4},
-             {{{1, 1, 3, 1, 1}, {10, 2, 4, 2, 2}}, 26},
+             // Addressed within universe 2: it plays from slot 522, and ends at 522 + 16.
+             {{{1, 1, 3, 1, 1}, {10, 2, 4, 2, 2}}, 538},
+             {{{1, 1, 3, 1, 1}, {600, 2, 4, 2, 2}}, 616},
              {{{1, 1, 3, 1, 1}, {20, 1, 1, 1, 1}}, 21},
              {{{20, 1, 1, 1, 1}, {1, 1, 3, 1, 1}}, 21},
              // A long fixture below a short one ends the patch after itself.
