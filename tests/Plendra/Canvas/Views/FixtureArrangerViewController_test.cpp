@@ -430,6 +430,31 @@ TEST_F(CanvasScreenTest, ACloudVersionComingAfterTheCanvasHasGoneOpensNothing) {
     held(true, "<project/>");
 }
 
+// The designer drags a fixture, zooms in with the wheel and presses Undo: the file keeps the
+// spacing the fixtures had before the drag, not one squeezed by the zoom.
+TEST_F(CanvasScreenTest, UndoAfterAWheelZoomStoresTheSpacingOfBeforeTheMove) {
+    auto spacing = [this] {
+        return StoreTest::sql(pm.storePath(),
+                              "SELECT round(MAX(xPosition) - MIN(xPosition), 2), "
+                              "round(MAX(yPosition) - MIN(yPosition), 2) FROM TessaroFixture");
+    };
+    const std::string before = spacing();
+    const CanvasPoint c = model.fixturesDictionary[0].view->center();
+    const QPoint from(int(c.x), int(c.y));
+    QTest::mousePress(screen->canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(screen->canvas, from + QPoint(0, 60));
+    QTest::mouseRelease(screen->canvas, Qt::LeftButton, {}, from + QPoint(0, 60));
+    ASSERT_NE(model.fixturesDictionary[0].view->center(), c);
+    const double zoom = screen->canvas->zoom.currentZoom;
+    QWheelEvent notch(from, screen->canvas->mapToGlobal(from), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(screen->canvas, &notch);
+    ASSERT_GT(screen->canvas->zoom.currentZoom, zoom);
+
+    QTest::mouseClick(screen->undoButton, Qt::LeftButton);
+    EXPECT_EQ(spacing(), before);
+}
+
 }  // namespace
 }  // namespace Plendra
 
