@@ -53,6 +53,7 @@ targets+=(fuzz_nsa_show_decoder)
 targets+=(fuzz_fat_tree)
 targets+=(fuzz_brand_list)
 targets+=(fuzz_calendar_triggers)
+targets+=(fuzz_library_file)
 
 # The second builds: ThreadSanitizer's programs that hold concurrency tests, each built from
 # the files that hold them (tests/CMakeLists.txt); the library without sanitizers for memcheck,
