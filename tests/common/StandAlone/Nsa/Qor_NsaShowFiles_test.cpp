@@ -273,10 +273,10 @@ TEST(NsaShowWrite, ProgressAndFileSet) {
 }
 
 TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
-    FakeNsaSpecification specification;
+    FakeNsaSpecification device;
     Qor_MemoryWriter writer;
     ShowPtr empty(new Qor_NsaShow(4));
-    EXPECT_FALSE(empty->writeShow(writer, &specification));
+    EXPECT_FALSE(empty->writeShow(writer, &device));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_EmptyShow);
 
     // Names the card takes for the show's own files: FAT drops trailing dots and folds case.
@@ -286,7 +286,7 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
         const std::vector<unsigned char> bytes = {1};
         show->addCustomFile(name, &bytes);
         writer.clear();
-        EXPECT_FALSE(show->writeShow(writer, &specification)) << name;
+        EXPECT_FALSE(show->writeShow(writer, &device)) << name;
         EXPECT_TRUE(writer.getFiles().empty()) << name;
     }
     // Two custom files that are one file on the card: the second would replace the first.
@@ -300,7 +300,7 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
         show->addCustomFile(first, &one).addCustomFile(second, &two);
         writer.clear();
         Qor_Object::setErrorD(Qor_Error_NoError, "");
-        EXPECT_FALSE(show->writeShow(writer, &specification)) << first;
+        EXPECT_FALSE(show->writeShow(writer, &device)) << first;
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument) << first;
         const std::string said = Qor_Object::getLastErrorDescription();
         EXPECT_NE(said.find(first), std::string::npos) << said;
@@ -313,7 +313,7 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
         const std::vector<unsigned char> one = {1}, two = {2};
         show->addCustomFile("cafe.png", &one).addCustomFile("caf\xC3\xA9.png", &two);
         writer.clear();
-        EXPECT_TRUE(show->writeShow(writer, &specification));
+        EXPECT_TRUE(show->writeShow(writer, &device));
         EXPECT_EQ(writer.getFile("caf\xC3\xA9.png"), two);
     }
 
@@ -325,12 +325,12 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
             ShowPtr ruled = smallShow();
             ruled->addTca(FakeTcaSupport::make(1));
             writer.clear();
-            EXPECT_TRUE(ruled->writeShow(writer, &specification));
+            EXPECT_TRUE(ruled->writeShow(writer, &device));
             ruled->addTca(FakeTcaSupport::make(9));
             ruled->addTca(FakeTcaSupport::make(0));
             writer.clear();
             Qor_Object::setErrorD(Qor_Error_NoError, "");
-            EXPECT_FALSE(ruled->writeShow(writer, &specification));
+            EXPECT_FALSE(ruled->writeShow(writer, &device));
             EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
             EXPECT_TRUE(writer.getFiles().empty());
         }
@@ -338,17 +338,17 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
     }
 
     // A device needing another NSA version gets the scenes and the map, then the refusal.
-    specification.version = Qor_StandAloneTypeAndConstants::ShowVersion(770);
+    device.version = Qor_StandAloneTypeAndConstants::ShowVersion(770);
     ShowPtr show = smallShow();
     writer.clear();
-    EXPECT_FALSE(show->writeShow(writer, &specification));
+    EXPECT_FALSE(show->writeShow(writer, &device));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
     EXPECT_TRUE(writer.hasFile("s0000000.nsa"));
     EXPECT_TRUE(writer.hasFile("show_map.xml"));
     EXPECT_FALSE(writer.hasFile("Show.nsa"));
 
-    specification.version = Qor_StandAloneTypeAndConstants::ShowVersion(0x400);
-    EXPECT_FALSE(show->writeShow(writer, &specification));
+    device.version = Qor_StandAloneTypeAndConstants::ShowVersion(0x400);
+    EXPECT_FALSE(show->writeShow(writer, &device));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
 }
 
