@@ -189,7 +189,8 @@ void TessaroWayfernProjectManager::uploadAgain(TessaroProject& project, bool upl
             if (then) then(success);
     };
     if (!stillListed(&project)) return tell(false);
-    // The file is there now: what changed since the first upload goes into it.
+    // The file is there now: what changed since the first upload goes into it, and the asks are
+    // told so; the update's own answer shows on the project's card, as any update's does.
     if (uploaded && !project.orbuid().value_or("").empty()) {
         updateProject(project, true);
         return tell(true);
@@ -321,7 +322,6 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         return;
     }
     numberFile = int64_t(list.size());
-    ++m_listingRun;
     noteListed(list);
     std::set<std::string> seen;
     // Records skipped, or left after one that is no record, count as handled: uncounted, the
@@ -479,16 +479,12 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
     }
     // A listing answered while an earlier one's download of the file runs (a refresh by hand
     // beside the timer's) would fetch it again, and that second copy would replace the project
-    // the first made, perhaps opened meanwhile. The running download counts for this listing.
-    if (auto running = m_downloading.find(uid); running != m_downloading.end()) {
+    // the first made, perhaps opened meanwhile. The running download counts for this listing
+    // when it ends; a listing names a file once.
+    if (!m_downloading.insert(uid).second) {
         say("Already downloading " + name);
-        if (running->second == m_listingRun) {
-            ++numberFileLoaded;
-            reloadProjectList(numberFileLoaded == numberFile);
-        }
         return;
     }
-    m_downloading[uid] = m_listingRun;
     cloud.loadFile(token(), url,
                    [this, cloudDate, name, uid, then](bool ok, const std::string& text) {
                        parseDownloadedProject(ok, text, cloudDate, name, uid, then);

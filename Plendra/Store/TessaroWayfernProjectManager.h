@@ -180,9 +180,8 @@ private:
     // account → every uid its last listing named.
     std::map<std::string, std::set<std::string>> m_listed;
     std::vector<std::function<void()>> m_awaitingListing;
-    // The uids being downloaded, each with the listing run that asked; the runs answered.
-    std::map<std::string, int64_t> m_downloading;
-    int64_t m_listingRun = 0;
+    // The uids being downloaded.
+    std::set<std::string> m_downloading;
     // The projects whose upload runs, each with the asks to upload it that came meanwhile.
     std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
     bool m_listing = false;
