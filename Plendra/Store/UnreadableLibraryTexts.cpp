@@ -1,6 +1,7 @@
 #include "Store/UnreadableLibraryTexts.h"
 
 #include <map>
+#include <string>
 
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -9,13 +10,22 @@ namespace Plendra {
 
 std::string UnreadableLibraryTexts::startNotice(const std::vector<UnreadableLibrary>& files,
                                                 const std::vector<SkippedLibraryFile>& skipped) {
+    // A folder of many such entries would otherwise give a notice no window can show.
+    constexpr size_t kShown = 20;
     std::string text;
+    size_t shown = 0;
     for (const auto& f : files)
-        text += "The fixture library file \"" + fileName(f.name) +
-                "\" could not be read: " + f.reason + ". " + f.name +
-                " fixtures cannot be added or drawn until it is read.\n";
+        if (shown++ < kShown)
+            text += "The fixture library file \"" + fileName(f.name) +
+                    "\" could not be read: " + f.reason + ". " + f.name +
+                    " fixtures cannot be added or drawn until it is read.\n";
     for (const auto& s : skipped)
-        text += "\"" + s.file + "\" in the fixture library folder is not read: " + s.reason + ".\n";
+        if (shown++ < kShown)
+            text +=
+                "\"" + s.file + "\" in the fixture library folder is not read: " + s.reason + ".\n";
+    if (shown > kShown)
+        text += "And " + std::to_string(shown - kShown) +
+                " more files in the fixture library folder are not read.\n";
     if (!text.empty()) text.pop_back();
     return text;
 }

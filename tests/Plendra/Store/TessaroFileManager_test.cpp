@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <fstream>
@@ -173,6 +174,16 @@ TEST(TessaroFileManagerConcurrency, EntriesNamedLikeLibrariesThatNoLoadReadsAreT
                           "pipe, not a file."),
               std::string::npos)
         << notice;
+
+    // Many of them are told in a notice a window can show: the first twenty, then how many more.
+    std::vector<SkippedLibraryFile> many;
+    for (int i = 0; i < 25; ++i) many.push_back({"P" + std::to_string(i) + ".fyx2", "a pipe"});
+    const std::string bounded = UnreadableLibraryTexts::startNotice({{"Spot", "damaged"}}, many);
+    EXPECT_EQ(std::count(bounded.begin(), bounded.end(), '\n'), 20) << bounded;
+    EXPECT_NE(bounded.find("\"P18.fyx2\""), std::string::npos) << bounded;
+    EXPECT_EQ(bounded.find("\"P19.fyx2\""), std::string::npos) << bounded;
+    EXPECT_TRUE(bounded.ends_with("\nAnd 6 more files in the fixture library folder are not read."))
+        << bounded;
 
     // Put right, the entry is no longer told after a retry.
     fs::rename(folder / "Spot.FYX2", folder / "Spot.fyx2");
