@@ -9,9 +9,8 @@ namespace {
 
 #if defined(__x86_64__)
 const PixelLanes::Lanes kProcessorLanes =
-    __builtin_cpu_supports("avx512f") ? PixelLanes::Lanes::Avx512
-    : __builtin_cpu_supports("avx2")  ? PixelLanes::Lanes::Avx2
-                                      : PixelLanes::Lanes::Plain;
+    PixelLanes::lanesFor(__builtin_cpu_supports("avx512f"), __builtin_cpu_supports("avx512bw"),
+                         __builtin_cpu_supports("avx2"));
 #else
 const PixelLanes::Lanes kProcessorLanes = PixelLanes::Lanes::Plain;
 #endif
@@ -19,6 +18,12 @@ const PixelLanes::Lanes kProcessorLanes = PixelLanes::Lanes::Plain;
 std::atomic<PixelLanes::Lanes> laneLimit{PixelLanes::Lanes::Avx512};
 
 }  // namespace
+
+PixelLanes::Lanes PixelLanes::lanesFor(bool avx512f, bool avx512bw, bool avx2) {
+    // The sixteen-lane writers blend in bytes and words, which AVX-512 has only with BW.
+    if (avx512f && avx512bw) return Lanes::Avx512;
+    return avx2 ? Lanes::Avx2 : Lanes::Plain;
+}
 
 PixelLanes::Lanes PixelLanes::widest() {
     return std::min(kProcessorLanes, laneLimit.load(std::memory_order_relaxed));

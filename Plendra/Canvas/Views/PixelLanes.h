@@ -10,6 +10,8 @@ class PixelLanes {
 public:
     enum class Lanes { Plain, Avx2, Avx512 };
     static Lanes widest();
+    // The widest a processor with these instruction sets takes.
+    static Lanes lanesFor(bool avx512f, bool avx512bw, bool avx2);
     // Writes with at most `widest` (the processor's still the bound); gives the limit before.
     static Lanes limit(Lanes widest);
 };
