@@ -60,13 +60,15 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
         layers.push_back({nullptr, 0, QRect(30, 8, 0, 12)});
         for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
             const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
-            // Heights of each count of lines past the blocks of four and of eight, and places
-            // that end at the image's right edge.
+            // Heights of each count of lines past the blocks of four, eight and sixteen, places
+            // of a few lines (a narrow step's lines made several a register, short of one),
+            // and places that end at the image's right edge.
             for (int width = 1; width <= 40; ++width)
                 for (const QRect& area :
                      {QRect(width % 13, width % 7 + down, width, 22 + width % 8),
-                      QRect(ground->width() - width, width % 5 + down, width,
-                            24 + (width + 3) % 8)}) {
+                      QRect(width % 11, width % 3 + down, width, 1 + width % 6),
+                      QRect(ground->width() - width, width % 5 + down, width, 24 + (width + 3) % 8),
+                      QRect(ground->width() - width, width % 4 + down, width, 1 + width % 5)}) {
                     SCOPED_TRACE(testing::Message()
                                  << "lanes " << lanes << ", area " << area.x() << "," << area.y()
                                  << " " << width << "x" << area.height());
