@@ -22,6 +22,7 @@
 #include "Shell/MenuLibraryListeners.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/SlideContainerController.h"
+#include "Store/ObjectContext.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
@@ -95,7 +96,11 @@ void ShellApp::BrowserOpener::openURL(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
-void ShellApp::saveFailed(const std::string&) {
+void ShellApp::saveFailed(const std::string& message) {
+    if (m_quitting) {
+        m_quitSaveFailure = message;
+        return;
+    }
     if (m_saveAlert || !m_window) return;
     m_saveAlert = AlertHelper::show(
         m_window.get(), QString::fromStdString(localizedText("Warning")),
@@ -195,8 +200,32 @@ bool ShellApp::refuseStore() {
 }
 
 void ShellApp::terminate() {
+    m_quitting = true;
     m_assembly->lifecycle().willTerminate();
+    keepChangesAtQuit();
     m_assembly->stopThreads();
+}
+
+// No later change saves them: the quit asks, while the window is still there, and saves again
+// as often as the designer tries.
+void ShellApp::keepChangesAtQuit() {
+    ProjectManager& store = m_assembly->store();
+    while (m_window && !m_quitSaveFailure.empty() && store.context().hasChanges()) {
+        QMessageBox box(QMessageBox::Warning, QString::fromStdString(localizedText("Warning")),
+                        QStringLiteral("The project could not be saved."), QMessageBox::NoButton,
+                        m_window.get());
+        box.setObjectName(QStringLiteral("UnsavedAtQuitAlert"));
+        box.setInformativeText(
+            QString::fromStdString(m_quitSaveFailure) +
+            QStringLiteral("\n\nThe changes since the last save are lost if Plendra quits now."));
+        QAbstractButton* again =
+            box.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Quit Without Saving"), QMessageBox::DestructiveRole);
+        box.exec();
+        if (box.clickedButton() != again) return;
+        m_quitSaveFailure.clear();
+        store.saveContext();
+    }
 }
 
 }  // namespace Plendra

@@ -62,6 +62,8 @@ private:
     void hideLoadingOverlay() override;
     bool refuseStore();
     void refreshNetworksAfterShow();
+    // The quit's save is the last: one refused is told before the window goes.
+    void keepChangesAtQuit();
 
     QString m_resources;
     ShellSettings m_settings;
@@ -80,6 +82,9 @@ private:
     QPointer<QMessageBox> m_saveAlert;
     QPointer<QWidget> m_loadingOverlay;
     bool m_unreadableTold = false;
+    // From the quit on, a refused save is kept for the quit's own alert.
+    bool m_quitting = false;
+    std::string m_quitSaveFailure;
     // After the assembly and the window: attached for this object's life.
     ListenerSlot<SaveFailures>::Registration m_saveFailuresLink;
     LockedListenerSlot<LibraryLoadListener>::Registration m_libraryLoadsLink;

@@ -32,6 +32,7 @@
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/DMXTimerProtocol.h"
 #include "ViewsApp.h"
+#include "support/FullDisk.h"
 
 using namespace Plendra;
 namespace fs = std::filesystem;
@@ -45,8 +46,9 @@ struct App {
     std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
     std::unique_ptr<ShellApp> app;
 
-    explicit App(bool lan = true) {
-        setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
+    // `home`: the data folder, when not the test's own.
+    explicit App(bool lan = true, const std::string& home = {}) {
+        setenv("XDG_DATA_HOME", home.empty() ? data.file("data").c_str() : home.c_str(), 1);
         ShellViewsTest::application();
         library->lan = lan;
         app = std::make_unique<ShellApp>(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
@@ -188,6 +190,50 @@ OWN_PROCESS_TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
     failures->saveFailed("disk full");
     EXPECT_EQ(a.shownAlerts().size(), 1u);
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+}
+
+// The quit's own save refused on a full disk: no later change would save what the designer did,
+// so before the window goes an alert says so; Try Again saves again (asked again while the disk
+// stays full), and once there is room the changes are in the store.
+OWN_PROCESS_TEST(ShellApp, ASaveRefusedAtQuitIsToldBeforeTheWindowGoesAndTriedAgain) {
+    FullDisk disk(64 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    App a(true, disk.path() + "/data");
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    ASSERT_TRUE(a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
+    ProjectManager& pm = a.app->assembly().store();
+    pm.createProject("Hall");
+    ASSERT_FALSE(pm.projectsInOrder().empty());
+    disk.fill();
+    pm.projectsInOrder().front()->setDate(12345);
+    ASSERT_TRUE(pm.context().hasChanges());
+
+    std::vector<std::string> asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QStringLiteral("UnsavedAtQuitAlert")) return;
+        asked.push_back(box->informativeText().toStdString());
+        // The first answer finds the disk still full; room is made before the second.
+        if (asked.size() == 2) disk.release();
+        const QString choice =
+            asked.size() > 2 ? QStringLiteral("Quit Without Saving") : QStringLiteral("Try Again");
+        for (auto* button : box->buttons())
+            if (button->text() == choice) button->click();
+    });
+    answer.start(20);
+    // Quit as the program does: the termination runs once the event loop has ended.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, a.app.get(), &ShellApp::terminate);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+    answer.stop();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find("The changes since the last save are lost if Plendra quits now."),
+              std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[0].find(pm.storePath()), std::string::npos) << asked[0];
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_TRUE(a.shownAlerts().empty());
 }
 
 // A fixture library file an import could not write is told in the window with the store's text.
