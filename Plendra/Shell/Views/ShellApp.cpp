@@ -21,6 +21,7 @@
 #include "Projects/Views/ProjectViewController.h"
 #include "Shell/MenuLibraryListeners.h"
 #include "Shell/Views/QtShell.h"
+#include "Shell/Views/QuitSignals.h"
 #include "Shell/Views/SlideContainerController.h"
 #include "Store/ObjectContext.h"
 #include "Store/ProjectManager.h"
@@ -168,6 +169,7 @@ bool ShellApp::start() {
         last = s;
     });
     m_window->show();
+    m_quitSignals = std::make_unique<QuitSignals>();
     refreshNetworksAfterShow();
     return true;
 }

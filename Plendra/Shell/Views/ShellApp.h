@@ -22,6 +22,8 @@
 
 namespace Plendra {
 
+class QuitSignals;
+
 // The app put together, once the QApplication exists: the assembly of the shared
 // models, then the first window and every view's collaborators over it. The
 // program, its tour and the road test build this same object.
@@ -85,6 +87,8 @@ private:
     // From the quit on, a refused save is kept for the quit's own alert.
     bool m_quitting = false;
     std::string m_quitSaveFailure;
+    // From the start on: a signal to end quits through the termination steps.
+    std::unique_ptr<QuitSignals> m_quitSignals;
     // After the assembly and the window: attached for this object's life.
     ListenerSlot<SaveFailures>::Registration m_saveFailuresLink;
     LockedListenerSlot<LibraryLoadListener>::Registration m_libraryLoadsLink;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -234,6 +235,41 @@ OWN_PROCESS_TEST(ShellApp, ASaveRefusedAtQuitIsToldBeforeTheWindowGoesAndTriedAg
     EXPECT_NE(asked[0].find(pm.storePath()), std::string::npos) << asked[0];
     EXPECT_FALSE(pm.context().hasChanges());
     EXPECT_TRUE(a.shownAlerts().empty());
+}
+
+// The session ending the program (SIGTERM, as at a logout), a hang-up or an interrupt quits as
+// closing the window does: the termination steps run and save what was not saved yet (the
+// fixtures' places on the canvas are stored by them alone), and the process is not cut short.
+OWN_PROCESS_TEST(ShellApp, ASignalToEndQuitsThroughTheTerminationSteps) {
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    ASSERT_TRUE(a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
+    ProjectManager& pm = a.app->assembly().store();
+    pm.createProject("Hall");
+    int quits = 0;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, a.app.get(), [&] {
+        ++quits;
+        a.app->terminate();
+    });
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        pm.projectsInOrder().front()->setDate(12345 + signal);
+        ASSERT_TRUE(pm.context().hasChanges());
+        const int before = quits;
+        bool timedOut = false;
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        bound.start(5000);
+        QTimer::singleShot(0, [signal] { std::raise(signal); });
+        QApplication::exec();
+        EXPECT_FALSE(timedOut);
+        EXPECT_EQ(quits, before + 1);
+        EXPECT_FALSE(pm.context().hasChanges());
+    }
 }
 
 // A fixture library file an import could not write is told in the window with the store's text.
