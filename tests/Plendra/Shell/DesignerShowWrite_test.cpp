@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Plendra/HardwareLink/NsaCardDecoding.h"
 #include "Plendra/HardwareLink/ProgressTap.h"
 #include "Plendra/HardwareLink/ShowSourceTap.h"
@@ -25,6 +26,9 @@ using namespace Plendra::DesignerPathTest;
 using C = CHANNEL_TYPE;
 
 namespace {
+
+const std::string kWritten = "Success: Show was written successfully!";
+const std::string kFailed = "Warning: Writing show has failed\n";
 
 // Write All from the play and write screen into the emulated Varn's SD card, the card then
 // read with mtools and the show files decoded by the test support's own decoder.
@@ -71,6 +75,13 @@ protected:
         playRedOnFourFixtures();
         if (HasFatalFailure()) return;
         openPlayWrite();
+    }
+    // The red show written once, its alert taken: the card then holds a show to write over.
+    void redShowWrittenOnce() {
+        redShowBeforeWriting();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(writeAll(), std::vector<std::string>{kWritten});
+        alerts.clear();
     }
     // Write All, waited for until the write has ended, alert or not (a Cancel gives none).
     std::vector<std::string> writeAllToTheEnd() {
@@ -138,9 +149,6 @@ protected:
     // The answer to the erase-first question; none leaves it open.
     std::optional<bool> answer;
 };
-
-const std::string kWritten = "Success: Show was written successfully!";
-const std::string kFailed = "Warning: Writing show has failed\n";
 
 // The show map without its write's time and id, which differ from one write to the next.
 void maskStamps(std::vector<char>& map) {
@@ -354,10 +362,8 @@ TEST_F(DesignerShowWrite, WritingLeavesTheStoredLayersAsTheyWere) {
 // to find and the new show decoded whole.
 TEST_F(DesignerShowWrite, ACardCutDuringWriteAllIsToldAsItIsAndTheNextWriteCleansIt) {
     if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
-    redShowBeforeWriting();
+    redShowWrittenOnce();
     if (HasFatalFailure()) return;
-    ASSERT_EQ(writeAll(), std::vector<std::string>{kWritten});
-    alerts.clear();
     const int64_t before = cardWrites();
     ASSERT_EQ(writeAll(), std::vector<std::string>{kWritten});
     const int64_t total = cardWrites() - before;
@@ -474,4 +480,25 @@ TEST_F(DesignerShowWrite, ADeviceKilledDuringWriteAllGivesOneAlertThatSaysSo) {
     EXPECT_EQ(said[0].rfind(kFailed + "The device was lost during the write", 0), 0u) << said[0];
     EXPECT_TRUE(waitUntil([&] { return menu.lost.load() > 0; }, 5000));
     EXPECT_EQ(menu.quiet.load(), menu.lost.load());
+}
+
+// The program's exit tears the library down (its exit handler) while Write All writes, as when
+// the designer closes the window during the write: the teardown waits for the write, which
+// ends written, the new show whole on a card fsck.fat finds clean.
+TEST_F(DesignerShowWrite, TheExitsLibraryTeardownDuringWriteAllLetsTheWriteEndWhole) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    redShowWrittenOnce();
+    if (HasFatalFailure()) return;
+    const std::string old = cardShowId();
+    std::atomic<bool> torn{false};
+    std::thread exiting;
+    PlayWriteTest::ProgressTap tap(writer, [&](int64_t percent) {
+        if (percent > 60 && !torn.exchange(true))
+            exiting = std::thread([] { Qor_Qorstack::destroyInstance(); });
+    });
+    EXPECT_EQ(writeAll(), std::vector<std::string>{kWritten});
+    ASSERT_TRUE(torn);
+    exiting.join();
+    EXPECT_NE(cardShowId(), old);
+    expectCleanWithOneScene();
 }
