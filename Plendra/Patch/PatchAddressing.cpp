@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "Store/FixturePatchAddress.h"
 #include "Store/ProjectManager.h"
@@ -17,23 +19,42 @@ namespace {
 
 using Candidates = std::bitset<size_t(kPatchAddressCount)>;
 
-// Clears [from, to] inside the address space; anything outside is simply absent.
+// Clears [from, to] inside the address space; anything outside is simply absent. Cleared
+// a word at a time: a block of many channels clears as many slots for every other fixture.
 void removeRange(Candidates& candidates, int64_t from, int64_t to) {
     from = std::max<int64_t>(from, 0);
     to = std::min<int64_t>(to, kPatchAddressCount - 1);
-    for (int64_t a = from; a <= to; ++a) candidates.reset(size_t(a));
+    if (from > to) return;
+    Candidates range;
+    range.set();
+    range >>= size_t(kPatchAddressCount - 1 - (to - from));
+    range <<= size_t(from);
+    candidates &= ~range;
 }
 
-bool contains(const std::vector<TessaroFixture*>& list, const TessaroFixture* f) {
-    return std::find(list.begin(), list.end(), f) != list.end();
-}
+// The members of a list, searched by halves: every other fixture is looked up in the
+// selection, and patching a selection looks again for each of its fixtures.
+class Members {
+public:
+    explicit Members(const std::vector<TessaroFixture*>& list)
+        : m_sorted(list.begin(), list.end()) {
+        std::sort(m_sorted.begin(), m_sorted.end(), std::less<>());
+    }
+    bool contains(const TessaroFixture* f) const {
+        return std::binary_search(m_sorted.begin(), m_sorted.end(), f, std::less<>());
+    }
+
+private:
+    std::vector<const TessaroFixture*> m_sorted;
+};
 
 }  // namespace
 
 int64_t patchFootprint(const TessaroFixture& fixture) {
     int64_t rows = std::max<int64_t>(fixture.rows(), 0);
     int64_t columns = std::max<int64_t>(fixture.columns(), 0);
-    return int64_t(fixture.channel().size()) * rows * columns;
+    // Counted in place: the list of channels is not copied for every fixture looked at.
+    return int64_t(fixture.toMany(TessaroFixture::r_channel).size()) * rows * columns;
 }
 
 int64_t universeOfAddress(int64_t address) {
@@ -60,8 +81,9 @@ std::vector<int64_t> findFreePatchAddressesAmong(const std::vector<TessaroFixtur
         removeRange(free, kPatchAddressCount + 1 - n, kPatchAddressCount - 1);
     }
     if (total >= 2) removeRange(free, kPatchAddressCount + 1 - total, kPatchAddressCount - 1);
+    const Members inBlock(fixtures);
     for (auto* f : others) {
-        if (!f->patching() || contains(fixtures, f)) continue;
+        if (!f->patching() || inBlock.contains(f)) continue;
         int64_t a = absolutePatchAddress(*f);
         int64_t c = patchFootprint(*f);
         removeRange(free, a, a + c - 1);
@@ -110,8 +132,9 @@ std::vector<int64_t> occupiedPatchChannels(const std::vector<TessaroFixture*>& e
                                            int64_t universe,
                                            const std::vector<TessaroFixture*>& fixtures) {
     Candidates used;
+    const Members left(excluded);
     for (auto* f : fixtures) {
-        if (f->universe() != universe || !f->patching() || contains(excluded, f)) continue;
+        if (f->universe() != universe || !f->patching() || left.contains(f)) continue;
         int64_t a = absolutePatchAddress(*f);
         int64_t c = patchFootprint(*f);
         for (int64_t k = std::max<int64_t>(a, 0); k < a + c && k < kPatchAddressCount; ++k)

@@ -149,6 +149,37 @@ TEST_F(PatchViewModelTest, BlockRunningPastUniverseOneGoesOn) {
     EXPECT_EQ(second->universe(), 2);
 }
 
+// As many one-channel fixtures as both universes hold, added unpatched and patched at once
+// from the first channel: each takes the next channel in selection order, across the end of
+// universe 1, and every channel is the selection's.
+TEST_F(PatchViewModelTest, AllChannelsOfBothUniversesPatchedAtOnce) {
+    std::vector<TessaroFixture*> all;
+    for (int k = 0; k < int(kPatchAddressCount); ++k) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setPatching(false);
+        f->setRows(1), f->setColumns(1);
+        f->addChannelObject(pm.context().insert<Channel>());
+        pm.currentAreas.at(0)->addFixturesObject(f);
+        selection.push_back({nullptr, f, nullptr});
+        all.push_back(f);
+    }
+    ASSERT_TRUE(pm.saveContext());
+    model.load();
+    ASSERT_TRUE(model.tapRow(0));
+    for (int k = 0; k < int(all.size()); ++k) {
+        ASSERT_EQ(all[size_t(k)]->address(), k) << k;
+        ASSERT_EQ(all[size_t(k)]->universe(), k / 512 + 1) << k;
+    }
+    for (int64_t universe : {1, 2}) {
+        model.universeSelected(universe);
+        for (int r = 0; r < 512; ++r) ASSERT_EQ(model.cellState(r), State::Selected) << r;
+    }
+    model.storeNewAddresses();
+    EXPECT_EQ(sql("SELECT count(DISTINCT address), min(address), max(address), sum(patching) "
+                  "FROM TessaroFixture"),
+              "1024|0|1023|1024\n");
+}
+
 TEST_F(PatchViewModelTest, DontPatchThenUniverseDrawsNothingBlack) {
     select(3, 10);
     add(2, 200);
