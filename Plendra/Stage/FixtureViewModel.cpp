@@ -362,23 +362,28 @@ void FixtureViewModel::deleteSelectedFixtures() {
 void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView::Ref>& views) {
     FixtureModel& model = m_fixtureModel;
     FixtureViewControls* controls = m_controls.get();
-    for (const auto& v : views) {
-        if (controls) controls->lightUp(*v, false);
-        if (const auto* entry = model.entryOf(v.get())) {
-            if (auto* f = storedFixtureOf(entry->storedFixture)) {
-                m_projectManager.deleteFixtureCells(*f, true);
-                m_projectManager.context().deleteObject(f);
-                m_projectManager.saveContext();
+    {
+        // One commit for the whole deletion: a commit a fixture flushed the disk as many times
+        // as fixtures were selected, seconds for a thousand.
+        ProjectManager::SaveBatch batch(m_projectManager);
+        for (const auto& v : views) {
+            if (controls) controls->lightUp(*v, false);
+            if (const auto* entry = model.entryOf(v.get())) {
+                if (auto* f = storedFixtureOf(entry->storedFixture)) {
+                    m_projectManager.deleteFixtureCells(*f, true);
+                    m_projectManager.context().deleteObject(f);
+                    m_projectManager.saveContext();
+                }
+                model.removeView(v.get());
+                // The control objects go from the area lists too: a deleted
+                // fixture keeps no output of its own.
+                if (controls)
+                    for (const auto& ev : v->effectViews()) controls->detachControlObject(*ev);
             }
-            model.removeView(v.get());
-            // The control objects go from the area lists too: a deleted
-            // fixture keeps no output of its own.
-            if (controls)
-                for (const auto& ev : v->effectViews()) controls->detachControlObject(*ev);
-        }
-        if (auto it = std::find(m_views.begin(), m_views.end(), v); it != m_views.end()) {
-            m_views.erase(it);
-            viewsChanged();
+            if (auto it = std::find(m_views.begin(), m_views.end(), v); it != m_views.end()) {
+                m_views.erase(it);
+                viewsChanged();
+            }
         }
     }
     m_fixturePainter.updateFixturesImage(false);

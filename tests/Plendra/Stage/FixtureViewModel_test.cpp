@@ -17,6 +17,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
+#include "Store/TessaroFixturePosition.h"
 
 namespace Plendra {
 namespace {
@@ -205,6 +206,28 @@ TEST_F(FixtureViewModelTest, DeletingLetsGoOfViewsFixturesAndControlObjects) {
     EXPECT_EQ(attached, (std::set<const TessaroTouchMoveView*>{kept.get()}));
     EXPECT_EQ(pm.allFixturesOfCurrentAreas().size(), 1u);
     EXPECT_EQ(painter.drawCount, draws + 1);  // once for the whole deletion
+}
+
+// The whole selection goes to the file in one save: every deleted fixture's rows are gone
+// with its channels and cells, and the fixture not selected keeps its own.
+TEST_F(FixtureViewModelTest, DeletingManyLeavesOnlyTheUnselectedInTheFile) {
+    for (int i = 0; i < 40; ++i) {
+        auto* f = fixture(1);
+        f->addFixturePositionObject(pm.context().insert<TessaroFixturePosition>());
+        ASSERT_TRUE(vm.createFixtureViews(*f, 39, i, true));
+    }
+    model.fixturesDictionary[7].view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    auto* kept = FixtureViewModel::storedFixtureOf(model.fixturesDictionary[7].storedFixture);
+    vm.deleteSelectedFixtures();
+    ASSERT_EQ(model.fixturesDictionary.size(), 1u);
+    EXPECT_EQ(pm.allFixturesOfCurrentAreas(), std::vector<TessaroFixture*>{kept});
+    EXPECT_FALSE(pm.context().hasChanges());
+    const std::string id = std::to_string(kept->objectID());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(),
+                             "SELECT (SELECT group_concat(id) FROM TessaroFixture), "
+                             "(SELECT count(*) FROM TessaroChannel), "
+                             "(SELECT count(*) FROM TessaroFixturePosition)"),
+              id + "|3|1\n");
 }
 
 TEST_F(FixtureViewModelTest, SnapMovePutsTheTouchedViewOnTheGrid) {
