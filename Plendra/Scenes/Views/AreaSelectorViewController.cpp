@@ -89,7 +89,12 @@ void AreaSelectorViewController::fitRowsToWidth() {
 }
 
 void AreaSelectorViewController::reloadAreaTable() {
+    // Every reload asked for before the next turn of the event loop is one: loading a project
+    // asks one for each area and fixture, and each rebuild makes every row's cell anew.
+    if (m_reloadAsked) return;
+    m_reloadAsked = true;
     SceneViews::later(this, [](AreaSelectorViewController* self) {
+        self->m_reloadAsked = false;
         self->rebuildRows();
         // The rows may have come after the list was sized for none.
         self->updateAreasContainerHeight();

@@ -89,6 +89,8 @@ private:
     void updateAreasContainerSize() override { updateAreasContainerHeight(); }
 
     bool m_tablet;
+    // A rebuild waits for the next turn; the reloads asked until then are folded into it.
+    bool m_reloadAsked = false;
     ListenerSlot<AreaSelectorViewModel::Table>::Registration m_modelLink;
 };
 

@@ -12,6 +12,7 @@
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
 
 using namespace Plendra;
 
@@ -94,6 +95,33 @@ TEST_F(AreaScreens, RowsShowCountsLooksAndTheSelection) {
     EXPECT_TRUE(list.cell(0)->areaSelectorName()->isHidden());
     list.rebuildRows();
     EXPECT_TRUE(list.cell(2)->areaSelectorName()->isHidden());
+}
+
+// Loading a project refreshes the counts once for every fixture it draws, each refresh
+// asking a reload for every area: the rows are made once, after the last, with its counts.
+TEST_F(AreaScreens, ReloadsOfOneTurnRebuildTheRowsOnce) {
+    areas(4);
+    AreaSelectorViewController list(links());
+    list.show();
+    SceneViewsTest::settle();
+    int rebuilds = 0;
+    QObject::connect(list.areaTableView()->model(), &QAbstractItemModel::modelReset,
+                     [&rebuilds] { ++rebuilds; });
+    for (int i = 0; i < 3; ++i) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        pm.currentAreas[2]->addFixturesObject(f);
+        model.refreshAreaCells();
+    }
+    for (int i = 0; i < 200; ++i) model.refreshAreaCells();
+    SceneViewsTest::settle();
+    EXPECT_EQ(rebuilds, 1);
+    ASSERT_EQ(list.areaTableView()->count(), 4);
+    EXPECT_EQ(list.cell(2)->numberFixturesLabel()->text(), "(3)");
+    EXPECT_EQ(list.cell(1)->numberFixturesLabel()->text(), "(0)");
+    // A reload asked after the rebuild is made again.
+    model.refreshAreaCells();
+    SceneViewsTest::settle();
+    EXPECT_EQ(rebuilds, 2);
 }
 
 TEST_F(AreaScreens, RenameRefusesOnlyTheEmptyName) {
