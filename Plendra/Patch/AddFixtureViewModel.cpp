@@ -302,10 +302,15 @@ void AddFixtureViewModel::addFixtures() {
     int64_t n = count(currentNoOfFixtures);
     int64_t rows = count(currentHeight, 1), columns = count(currentWidth, 1);
     int64_t dropped = 0;
-    for (int64_t i = 0; i < n; ++i)
-        dropped += !m_manager.createFixture(
-            currentFixtureType, customFixture ? AddFixtureType::CUSTOM : addFixtureType, rows,
-            columns, patched, int64_t(currentFixtureType.size()), n - 1, i, true);
+    {
+        // One commit for the add: each fixture is saved three times, and a flush to the disk
+        // each made fifty fixtures wait for 150 of them.
+        ProjectManager::SaveBatch batch(m_manager);
+        for (int64_t i = 0; i < n; ++i)
+            dropped += !m_manager.createFixture(
+                currentFixtureType, customFixture ? AddFixtureType::CUSTOM : addFixtureType, rows,
+                columns, patched, int64_t(currentFixtureType.size()), n - 1, i, true);
+    }
     // The screen closes as after any add: the designer would count the fixtures to notice.
     if (auto* l = listener(); l && dropped > 0) l->showAlert(notAddedText(dropped, n));
     if (auto finished = std::exchange(m_finishedAddingFixtures, nullptr)) finished();

@@ -426,4 +426,27 @@ TEST_F(AddFixtureTest, CustomChannelsAndBadNumbers) {
     EXPECT_EQ(AddFixtureViewModel::count("50"), 50);
 }
 
+// The most fixtures one add makes, with the canvas saving as it draws each: all are in the file
+// when the add tells it is finished, one after another from the first free channel.
+TEST_F(AddFixtureTest, FiftyAtOnceAreStoredBeforeTheAddFinishes) {
+    files.push_back("D");
+    loaded.push_back("D");
+    views->make = [&](TessaroFixture* f, int64_t, int64_t, bool) {
+        pm.saveContext();
+        pm.currentArea->addFixturesObject(f);
+        pm.saveContext();
+    };
+    choose(AddFixtureType::MONO, {C::DIMMER});
+    pick(S::NUMBER_OF_FIXTURES, 49);
+    ASSERT_TRUE(model.checkPatchSpace());
+    std::string stored;
+    model.startAddingFixtures([&] {
+        stored = StoreTest::sql(pm.storePath(),
+                                "SELECT count(*), count(DISTINCT address), max(address) "
+                                "FROM TessaroFixture");
+    });
+    EXPECT_EQ(stored, "50|50|49\n");
+    EXPECT_FALSE(pm.context().hasChanges());
+}
+
 }  // namespace
