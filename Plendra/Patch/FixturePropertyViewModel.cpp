@@ -191,28 +191,34 @@ void FixturePropertyViewModel::changeArea() {
 void FixturePropertyViewModel::moveSelectedFixturesToArea() {
     TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas.front();
     TessaroArea* target = selectedFixturesArea;
-    for (auto& s : selected()) {
-        if (!s.fixture || !target) continue;
-        TessaroArea* old = s.fixture->area();
-        if ((old != first || !old) && newArea) continue;  // a new area takes only the first's
-        if (m_neighbours.moveEffectFixtures) m_neighbours.moveEffectFixtures(*s.view, old, target);
-        s.fixture->setArea(target);
-        RgbaColor colour = areaColour(m_manager, target);
-        for (auto& v : s.view->effectViews()) {
-            v->selectedColor = colour;
-            reselect(*v);
-            v->isEnabled = true;
+    {
+        // The fixtures each saved as they are moved go to the file in one commit, not a flush
+        // to the disk each.
+        ProjectManager::SaveBatch batch(m_manager);
+        for (auto& s : selected()) {
+            if (!s.fixture || !target) continue;
+            TessaroArea* old = s.fixture->area();
+            if ((old != first || !old) && newArea) continue;  // a new area takes only the first's
+            if (m_neighbours.moveEffectFixtures)
+                m_neighbours.moveEffectFixtures(*s.view, old, target);
+            s.fixture->setArea(target);
+            RgbaColor colour = areaColour(m_manager, target);
+            for (auto& v : s.view->effectViews()) {
+                v->selectedColor = colour;
+                reselect(*v);
+                v->isEnabled = true;
+            }
+            s.view->selectedColor = colour;
+            reselect(*s.view);
+            s.view->isEnabled = true;
+            s.view->notifySelectionChanged();
+            for (auto* layer : s.fixture->layer()) {
+                if (layer->area() && layer->area() == first) continue;
+                s.fixture->removeLayerObject(layer);
+            }
+            m_manager.deleteFixtureCells(*s.fixture, false);
+            m_manager.saveContext();
         }
-        s.view->selectedColor = colour;
-        reselect(*s.view);
-        s.view->isEnabled = true;
-        s.view->notifySelectionChanged();
-        for (auto* layer : s.fixture->layer()) {
-            if (layer->area() && layer->area() == first) continue;
-            s.fixture->removeLayerObject(layer);
-        }
-        m_manager.deleteFixtureCells(*s.fixture, false);
-        m_manager.saveContext();
     }
     newArea = false;
     redraw();
@@ -228,11 +234,14 @@ void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {
     if (deleted == first) return;  // the first area is never deleted
     const auto& c = ProjectManager::areaColors()[0];
     auto all = m_neighbours.allFixtures ? m_neighbours.allFixtures() : std::vector<Selected>{};
-    for (auto& s : all) {
-        if (!s.fixture || s.fixture->area() != deleted) continue;
-        s.fixture->setArea(first);
-        m_manager.saveContext();
-        if (s.view) s.view->selectedColor = RgbaColor{c[0], c[1], c[2], 1};
+    {
+        ProjectManager::SaveBatch batch(m_manager);  // one commit for all the area's fixtures
+        for (auto& s : all) {
+            if (!s.fixture || s.fixture->area() != deleted) continue;
+            s.fixture->setArea(first);
+            m_manager.saveContext();
+            if (s.view) s.view->selectedColor = RgbaColor{c[0], c[1], c[2], 1};
+        }
     }
     redraw();
 }

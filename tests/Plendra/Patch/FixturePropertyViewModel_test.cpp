@@ -204,6 +204,24 @@ TEST_F(FixturePropertyTest, ANewAreaTakesOnlyFixturesOfTheFirst) {
     EXPECT_FALSE(model.newArea);
 }
 
+// Every fixture of a large selection moved is in its new area in the file, and nothing waits.
+TEST_F(FixturePropertyTest, AllOfALargeSelectionMoveToTheAreaInTheFile) {
+    for (int i = 0; i < 40; ++i) add(1, Shape::Circle, area(0));
+    ASSERT_TRUE(pm.saveContext());
+    model.selectedFixturesArea = area(2);
+    model.moveSelectedFixturesToArea();
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_EQ(
+        StoreTest::sql(pm.storePath(), "SELECT area, count(*) FROM TessaroFixture GROUP BY area"),
+        std::to_string(area(2)->objectID()) + "|40\n");
+    model.deletedFixturesArea = 2;
+    model.reassignFixturesOfDeletedArea();
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_EQ(
+        StoreTest::sql(pm.storePath(), "SELECT area, count(*) FROM TessaroFixture GROUP BY area"),
+        std::to_string(area(0)->objectID()) + "|40\n");
+}
+
 TEST_F(FixturePropertyTest, DeletedAreaHandsEveryFixtureToTheFirst) {
     auto selected = add(1, Shape::Circle, area(1));
     auto unselected = add(1, Shape::Circle, area(1), false);
