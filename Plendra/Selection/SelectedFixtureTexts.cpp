@@ -1,5 +1,9 @@
 #include "Selection/SelectedFixtureTexts.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/FixtureViewModel.h"
@@ -9,10 +13,24 @@
 namespace Plendra::SelectedFixtureTexts {
 
 std::vector<TessaroFixture*> selectedFixturesInSelectionOrder(const FixtureModel& model) {
+    // Each view's first entry, found by halves among the entries sorted by view: a search of the
+    // whole list for each selected view made every text of a large selection quadratic, and the
+    // edit screen asks for them again for each fixture a rotation turns.
+    const auto& entries = model.fixturesDictionary;
+    std::vector<std::pair<const TessaroTouchMoveView*, size_t>> byView;
+    byView.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) byView.emplace_back(entries[i].view.get(), i);
+    const auto before = [](const auto& a, const auto& b) {
+        return std::less<>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    };
+    std::sort(byView.begin(), byView.end(), before);
     std::vector<TessaroFixture*> out;
-    for (const auto& v : FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model))
-        if (const auto* e = model.entryOf(v.get()))
-            out.push_back(FixtureViewModel::storedFixtureOf(e->storedFixture));
+    for (const auto& v : FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model)) {
+        const std::pair<const TessaroTouchMoveView*, size_t> key{v.get(), 0};
+        auto at = std::lower_bound(byView.begin(), byView.end(), key, before);
+        if (at != byView.end() && at->first == v.get())
+            out.push_back(FixtureViewModel::storedFixtureOf(entries[at->second].storedFixture));
+    }
     return out;
 }
 

@@ -56,6 +56,32 @@ TEST(SelectedFixtureTexts, NamesAndTheEditorALongPressOpens) {
     }
 }
 
+// A large selection's fixtures come in the order they were selected, whatever their order on
+// the canvas; a view listed twice stands for its first entry's fixture, the views not selected
+// for none.
+TEST(SelectedFixtureTexts, ALargeSelectionInSelectionOrder) {
+    FixtureModel model;
+    std::vector<std::unique_ptr<TessaroFixture>> stored;
+    std::vector<TessaroFixture*> expected;
+    constexpr int kViews = 600;
+    for (int i = 0; i < kViews; ++i) {
+        stored.push_back(std::make_unique<TessaroFixture>());
+        auto v = TessaroTouchMoveView::make();
+        if (i % 3 != 2) {
+            v->tessaroSelectedMode = TessaroSelectedMode::Selected;
+            v->timeSelected = double(kViews - i);  // the last on the canvas selected first
+        }
+        model.fixturesDictionary.push_back({v, FixtureViewModel::handleOf(stored.back().get())});
+    }
+    for (int i = kViews; i-- > 0;)
+        if (i % 3 != 2) expected.push_back(stored[size_t(i)].get());
+    auto twice = std::make_unique<TessaroFixture>();
+    model.fixturesDictionary.push_back(
+        {model.fixturesDictionary[1].view, FixtureViewModel::handleOf(twice.get())});
+    expected.insert(expected.end() - 1, stored[1].get());  // its second listing, just after it
+    EXPECT_EQ(selectedFixturesInSelectionOrder(model), expected);
+}
+
 // What the property editors show for a selection: agreed values or "Various",
 // read from the earliest selected fixture.
 TEST(SelectedFixtureTexts, SharedValuesOfTheSelection) {
