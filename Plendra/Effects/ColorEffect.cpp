@@ -554,6 +554,15 @@ void ColorEffect::writeBytes(size_t i, Read read) {
         if (!patch.patched) return 0;
         return code ? channelByte(read(code)) : -1;
     };
+    // A plain RGB patch's three bytes at once.
+    const bool rgb = patch.patched && patch.channels.plainRgb();
+    const auto fill = [&](int16_t* to, size_t from, size_t n) {
+        if (rgb && from == 0 && n == 3) {
+            channelBytes(read(1), read(2), read(3), to);
+            return;
+        }
+        for (size_t k = 0; k < n; ++k) to[k] = valueAt(from + k);
+    };
     const bool ownPass = m_engine.passEffect() == this;
     if (!ownPass || m_held.buffer.get() != buffer ||
         patch.address != m_held.first + int64_t(m_held.count) ||
@@ -567,7 +576,7 @@ void ColorEffect::writeBytes(size_t i, Read read) {
         }
     }
     if (m_held.buffer) {
-        for (size_t k = 0; k < count; ++k) m_held.values[m_held.count + k] = valueAt(k);
+        fill(m_held.values + m_held.count, 0, count);
         m_held.count += count;
         return;
     }
@@ -576,7 +585,7 @@ void ColorEffect::writeBytes(size_t i, Read read) {
     int16_t run[kRun];
     for (size_t from = 0; from < count; from += kRun) {
         const size_t n = std::min(kRun, count - from);
-        for (size_t k = 0; k < n; ++k) run[k] = valueAt(from + k);
+        fill(run, from, n);
         buffer->setValues(patch.address + int64_t(from), run, n);
     }
 }

@@ -445,6 +445,22 @@ inline uint8_t channelByte(double value) {
     return static_cast<uint8_t>(value);
 #endif
 }
+// channelByte() of a red, green and blue at once, into a plain RGB patch's three values: the
+// same max and min, in the same operand order, lane by lane.
+inline void channelBytes(double red, double green, double blue, int16_t* out) {
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(255);
+    const __m128i rg = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(_mm_set_pd(green, red), zero), top));
+    const __m128i b = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(_mm_set_sd(blue), zero), top));
+    out[0] = int16_t(_mm_cvtsi128_si32(rg));
+    out[1] = int16_t(_mm_extract_epi16(rg, 2));
+    out[2] = int16_t(_mm_cvtsi128_si32(b));
+#else
+    out[0] = channelByte(red);
+    out[1] = channelByte(green);
+    out[2] = channelByte(blue);
+#endif
+}
 // Only the channels a fixture's name spells keep their value.
 ColorMix colorForChannels(const ColorMix& color, const std::string& name);
 ColorMix colorForChannels(const ColorMix& color, const ChannelLetters& letters);

@@ -27,6 +27,7 @@ void FixturePatchCache::Channels::push_back(Value value) {
     else
         m_more.push_back(code);
     ++m_size;
+    m_plainRgb = m_size == 3 && m_inline[0] == 1 && m_inline[1] == 2 && m_inline[2] == 3;
 }
 
 FixturePatchCache::Patch& FixturePatchCache::newPatch() {

@@ -32,8 +32,11 @@ public:
         size_t size() const { return m_size; }
         uint8_t code(size_t k) const { return k < kInline ? m_inline[k] : m_more[k - kInline]; }
         Value operator[](size_t k) const { return kValues[code(k)]; }
+        // Red, green and blue, in that order, and nothing else: most cells' patch.
+        bool plainRgb() const { return m_plainRgb; }
         void clear() {
             m_size = 0;
+            m_plainRgb = false;
             m_more.clear();
         }
         void push_back(Value value);
@@ -47,6 +50,7 @@ public:
         static_assert(sizeof kValues / sizeof kValues[0] == kCodes, "a value a code");
         uint32_t m_size = 0;
         uint8_t m_inline[kInline] = {};
+        bool m_plainRgb = false;
         std::vector<uint8_t> m_more;
     };
 

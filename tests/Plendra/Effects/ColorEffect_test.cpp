@@ -246,6 +246,29 @@ TEST_F(ColorEffectTest, ChannelValuesAreClampedToBytes) {
     EXPECT_EQ(rgbAt(0), (std::vector<int>{254, 255, 0}));
 }
 
+// A plain RGB patch's three bytes made at once are channelByte()'s of each: zeros of both
+// signs, not-a-number, infinities, the bounds, just below and past them, huge and tiny values,
+// in every lane.
+TEST(ColorEffectBytesTest, ThreeBytesAtOnceAreEachChannelsByte) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> values = {0.0,    -0.0,  nan,   -nan,  inf,          -inf,
+                                  255,    255.5, 254.9, 256,   -1,           -1e-300,
+                                  1e-300, 0.999, 1e300, 127.5, 2147483648.0, -2147483649.0};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> any(-300, 600);
+    for (int k = 0; k < 200; ++k) values.push_back(any(random));
+    for (const double r : values)
+        for (const double g : {r, 0.0, nan, 300.0, -0.5, 128.25})
+            for (const double b : {g, r, -0.0, inf, 17.75}) {
+                int16_t out[3] = {-7, -7, -7};
+                channelBytes(r, g, b, out);
+                EXPECT_EQ(out[0], channelByte(r)) << r;
+                EXPECT_EQ(out[1], channelByte(g)) << g;
+                EXPECT_EQ(out[2], channelByte(b)) << b;
+            }
+}
+
 // A fixture in universe 3 lies beyond a one-universe step: nothing is written, nothing breaks.
 TEST_F(ColorEffectTest, ShowPositionsOutsideTheStepAreSkipped) {
     auto inside = addFixture(510, 0);
