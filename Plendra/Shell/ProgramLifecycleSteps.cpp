@@ -63,6 +63,11 @@ void ProgramLifecycleSteps::storeFixturePositions() {
     m_program.engine.fixtureViewModel.storeFixturePositions();
 }
 
-void ProgramLifecycleSteps::saveContext() { m_program.store.saveContext(); }
+// The channels made ready for a next add go with the app when no fixture took them: kept, each
+// start that opens a project would leave three more in the store for good.
+void ProgramLifecycleSteps::saveContext() {
+    m_program.store.clearFixtureChannels();
+    m_program.store.saveContext();
+}
 
 }  // namespace Plendra
