@@ -253,8 +253,7 @@ std::string ProjectListViewModel::keptNotice() const {
 }
 
 void ProjectListViewModel::keptNoticeRead() {
-    m_cloud.keptProjects.clear();
-    m_cloud.importOmissions.clear();
+    m_cloud.noticesRead();
     if (m_screen.showKeptNotice) m_screen.showKeptNotice({});
 }
 

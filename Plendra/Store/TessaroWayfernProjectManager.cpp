@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -54,7 +55,9 @@ TessaroWayfernProjectManager::TessaroWayfernProjectManager(ProjectManager& proje
     : cloud(std::move(cloud)),
       cloudOrigin(std::move(cloudOrigin)),
       linksFile(std::move(linksFile)),
-      m_projects(projects) {}
+      m_projects(projects) {
+    loadNotices();
+}
 
 TessaroWayfernProjectManager::Cloud TessaroWayfernProjectManager::noRequests() {
     return {.accessToken = nullptr,
@@ -466,6 +469,7 @@ void TessaroWayfernProjectManager::keepUnlisted(const std::set<std::string>& see
     if (kept.empty()) return;
     m_projects.saveContext();
     keptProjects.insert(keptProjects.end(), kept.begin(), kept.end());
+    saveNotices();
     if (auto* list = m_projectLists.get()) list->showKeptProjects();
 }
 
@@ -525,6 +529,7 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
                 importOmissions[name] = *error;
             else
                 importOmissions.erase(name);
+            saveNotices();
         }
         if (then) then(ok);
         reloadProjectList(numberFileLoaded == numberFile);
@@ -688,6 +693,48 @@ void TessaroWayfernProjectManager::saveLinks() const {
     std::string error;
     if (!Platform::AtomicFile::write(linksFile, text.data(), text.size(), &error))
         say("The cloud links could not be saved: " + error);
+}
+
+std::string TessaroWayfernProjectManager::noticesFile() const {
+    if (linksFile.empty()) return {};
+    return (std::filesystem::path(linksFile).parent_path() / "CloudNotices.json").string();
+}
+
+void TessaroWayfernProjectManager::noticesRead() {
+    keptProjects.clear();
+    importOmissions.clear();
+    saveNotices();
+}
+
+void TessaroWayfernProjectManager::loadNotices() {
+    const std::string file = noticesFile();
+    if (file.empty()) return;
+    std::ifstream in(file);
+    if (!in) return;
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) return;
+    if (auto kept = json.find("kept"); kept != json.end() && kept->is_array())
+        for (const auto& name : *kept)
+            if (name.is_string()) keptProjects.push_back(name.get<std::string>());
+    if (auto omitted = json.find("importOmissions"); omitted != json.end() && omitted->is_object())
+        for (const auto& [name, text] : omitted->items())
+            if (text.is_string()) importOmissions[name] = text.get<std::string>();
+}
+
+void TessaroWayfernProjectManager::saveNotices() const {
+    const std::string file = noticesFile();
+    if (file.empty()) return;
+    std::error_code ignored;
+    if (keptProjects.empty() && importOmissions.empty()) {
+        std::filesystem::remove(file, ignored);
+        return;
+    }
+    const nlohmann::json json{{"kept", keptProjects}, {"importOmissions", importOmissions}};
+    // Names are the store's bytes: one that is not UTF-8 is written with a replacement mark.
+    const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string error;
+    if (!Platform::AtomicFile::write(file, text.data(), text.size(), &error))
+        say("The cloud notices could not be saved: " + error);
 }
 
 }  // namespace Plendra

@@ -104,6 +104,10 @@ public:
     // What the reader left out of each imported cloud file ("Imported without: …"), by the
     // file's name, until the designer has read the notice naming it.
     std::map<std::string, std::string> importOmissions;
+    // Both are kept beside the links until then, so a quit does not take the notice away.
+    std::string noticesFile() const;
+    // The designer has read the notice: both are emptied.
+    void noticesRead();
 
     const Cloud cloud;
     const std::string cloudOrigin;
@@ -164,6 +168,8 @@ private:
                             const std::string& name, const std::string& uid);
     void loadLinks();
     void saveLinks() const;
+    void loadNotices();
+    void saveNotices() const;
     void download(const std::string& url, double cloudDate, const std::string& name,
                   const std::string& uid, Then then);
     void downloadFailed(const std::string& name, const std::string& why, Then then);

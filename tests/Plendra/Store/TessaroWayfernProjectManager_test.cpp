@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -215,6 +216,8 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
         project("Undated", std::nullopt, "c");
         project("Older", kCloudDate - 60, "d");
         linked({"a", "b", "c", "d"});
+        // No notice of an earlier case is left to be read.
+        std::filesystem::remove(m.noticesFile());
         TessaroWayfernProjectManager fresh = sc.manager(pm, dir.file("links.json"));
         const auto freshLink = listenTo(fresh);
         sc.contents["https://127.0.0.1:8443/content/d"] = {true, "project:older"};
@@ -274,8 +277,31 @@ TEST_F(CloudProjectsTest, AProjectTheCloudStopsListingIsKeptUnlinked) {
     std::ofstream(m.linksFile) << R"({"account-1": ["o"]})";
     TessaroWayfernProjectManager fresh = sc.manager(pm, m.linksFile);
     fresh.synchronizeProjectList(true, nlohmann::json::array());
-    EXPECT_EQ(fresh.keptProjects, std::vector<std::string>{"Old link"});
+    // The notice of the first two was not read: it is still there.
+    EXPECT_EQ(fresh.keptProjects, (std::vector<std::string>{"Edited", "Untouched", "Old link"}));
     EXPECT_EQ(unlinked(), (std::vector<std::string>{"Edited", "Old link", "Untouched"}));
+}
+
+// A notice the designer has not read (projects kept unlinked, what an import left out) is
+// there again after a restart, until it is read.
+TEST_F(CloudProjectsTest, AnUnreadNoticeOutlastsARestart) {
+    project("Edited", kCloudDate + 60, "e");
+    linked({"e"});
+    m.synchronizeProjectList(true, nlohmann::json::array());
+    ASSERT_EQ(m.keptProjects, std::vector<std::string>{"Edited"});
+    {
+        TessaroWayfernProjectManager again = sc.manager(pm, m.linksFile);
+        EXPECT_EQ(again.keptProjects, std::vector<std::string>{"Edited"});
+        again.noticesRead();
+    }
+    EXPECT_TRUE(sc.manager(pm, m.linksFile).keptProjects.empty());
+    EXPECT_FALSE(std::filesystem::exists(m.noticesFile()));
+
+    std::ofstream(m.noticesFile()) << R"({"kept": [], "importOmissions": {"Hall": "Imported )"
+                                      R"(without: fixture c: it is in no area"}})";
+    const auto omissions = sc.manager(pm, m.linksFile).importOmissions;
+    EXPECT_EQ(omissions, (std::map<std::string, std::string>{
+                             {"Hall", "Imported without: fixture c: it is in no area"}}));
 }
 
 // The links are kept whole on a full disk: the file keeps the links it had, nothing is left
@@ -304,7 +330,8 @@ TEST_F(CloudProjectsTest, LinksThatCannotBeSavedLeaveTheFileAsItWas) {
         true, nlohmann::json::array({ScriptedCloud::record("e", "Edited", kCloudText)}));
     const auto saved = nlohmann::json::parse(FullDisk::read(full.linksFile), nullptr, false);
     EXPECT_TRUE(saved.is_object() && saved["account-1"].contains("e")) << saved.dump();
-    EXPECT_EQ(disk.names(), std::set<std::string>{"links.json"});
+    // Beside them, the notice of the project kept unlinked meanwhile, not read yet.
+    EXPECT_EQ(disk.names(), (std::set<std::string>{"CloudNotices.json", "links.json"}));
 }
 
 TEST_F(CloudProjectsTest, AFailedListingTouchesNothing) {
