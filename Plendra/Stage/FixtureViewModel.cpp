@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Ground/MatrixArrangementType.h"
 #include "Ground/TessaroCircleFixtureView.h"
@@ -289,6 +290,10 @@ void FixtureViewModel::storeFixturePositions() {
     if (const ZoomViewModel* zoom = m_zoom.get())
         middle = {zoom->screenVisibleRect.width / 2, zoom->screenVisibleRect.height / 2};
     bool moved = false;
+    // How far the drawn fixtures went, while all went alike.
+    std::optional<CanvasPoint> shift;
+    bool alike = true;
+    int drawn = 0;
     for (auto& e : m_fixtureModel.fixturesDictionary) {
         auto* f = storedFixtureOf(e.storedFixture);
         if (!f) continue;
@@ -297,6 +302,10 @@ void FixtureViewModel::storeFixturePositions() {
         const CanvasPoint c = e.view->center();
         const float x = float(middle.x + (c.x - middle.x) * r);
         const float y = float(middle.y + (c.y - middle.y) * r);
+        const CanvasPoint d{double(x) - f->xPosition(), double(y) - f->yPosition()};
+        if (!shift) shift = d;
+        ++drawn;
+        alike = alike && std::abs(d.x - shift->x) < 0.01 && std::abs(d.y - shift->y) < 0.01;
         const auto degrees =
             int16_t(TessaroTouchMoveView::normalizedDegrees(e.view->rotationAngle));
         if (x == f->xPosition() && y == f->yPosition() && degrees == f->rotationDegrees()) continue;
@@ -305,6 +314,14 @@ void FixtureViewModel::storeFixturePositions() {
         f->setYPosition(y);
         f->setRotationDegrees(degrees);
     }
+    // The canvas moved as a whole (a fit, a reset, a pan): the fixtures it could not draw, their
+    // library unread, go along, so the arrangement is the designer's once they are drawn again.
+    // One drawn fixture may as well have been dragged alone: then they stay.
+    if (moved && alike && drawn > 1)
+        for (TessaroFixture* f : undrawnFixtures()) {
+            f->setXPosition(float(storedCoordinate(f->xPosition()) + shift->x));
+            f->setYPosition(float(storedCoordinate(f->yPosition()) + shift->y));
+        }
     ProjectManager* pm = &m_projectManager;
     // The project list's picture of the project shows the old arrangement: it is drawn
     // anew, also when the app ends on the canvas.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -203,97 +204,143 @@ std::string changes(const std::string& before, const std::string& now) {
     return out;
 }
 
+// The first start: a project with fixtures of three kinds (one custom), scenes, triggers, a
+// layer, a favourite, a palette colour, a group and a second area, values at their edges.
+void firstStart() {
+    Start start(std::getenv(kHome));
+    ProjectManager& pm = start.store();
+    pm.createProject("Hall");
+    pm.projectPosition = 0;
+    ASSERT_TRUE(start.openCanvas());
+    start.menu(1);
+    PlendraRoad::RoadUi ui(start.app->window(), {});
+    add(ui, "addColourButton", {{0, "4"}, {1, "RGB"}});
+    add(ui, "addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
+    addCustom(ui);
+    auto fixtures = pm.allFixturesOfCurrentAreas();
+    ASSERT_EQ(fixtures.size(), 6u);
+    // The scenes' settings, at their edges.
+    TessaroScene* first = pm.currentScene;
+    ASSERT_TRUE(first);
+    first->setLoop(32767);
+    first->setPort(-1);
+    pm.addScene("Nuit \xc3\xa9t\xc3\xa9 \xe6\x9d\xb1");
+    TessaroScene* night = pm.currentScene;
+    night->setJumpToScene(first);
+    night->setWriteToStandAlone(false);
+    auto* trigger = pm.context().insert<TessaroCalendarTrigger>();
+    trigger->setTriggerTimeType(1);
+    trigger->setTriggerTime(-1'800'000);
+    trigger->setDayType(1);
+    trigger->setDayParam1(11);
+    trigger->setDayParam2(30);
+    trigger->setRepeatingTimeInterval(0);
+    trigger->setRepeatingStopTime(86'340'000);
+    night->addCalendarTriggersObject(trigger);
+    auto* second = pm.context().insert<TessaroCalendarTrigger>();
+    second->setTriggerTime(0);
+    second->setDayType(3);
+    second->setDayParam1(6);
+    second->setDayParam2(0);
+    second->setStartMonth(0);
+    second->setEndMonth(11);
+    night->addCalendarTriggersObject(second);
+    pm.saveContext();
+    // A layer with its parameters at their edges, kept as a favourite; a palette colour; a
+    // group; a second area.
+    pm.createLayer(2);
+    TessaroLayer* layer = pm.currentLayer;
+    ASSERT_TRUE(layer);
+    layer->setFadeIn(-1);
+    layer->setSpeedPercent(-32768);
+    layer->setScale(32767);
+    layer->setName("");
+    for (auto* f : fixtures) layer->addFixtureObject(f);
+    pm.saveContext();
+    pm.storeLayerAsFavorite(*layer);
+    ColorMix colour = pm.defaultColorMix;
+    colour.green = 128.5;
+    pm.addColorMix(colour, 2, true);
+    ASSERT_TRUE(pm.createGroupFromSelection({fixtures[3], fixtures[0]}, "Front"));
+    pm.addArea("Roof", 0);
+    pm.saveContext();
+    start.menu(0);
+    pm.projectPosition = 0;
+    ASSERT_TRUE(start.openCanvas());
+    start.menu(1);
+}
+
+// A later start: the project opened and each main screen shown, then the app quits.
+void laterStart() {
+    Start start(std::getenv(kHome));
+    ProjectManager& pm = start.store();
+    pm.fetchProjects();
+    pm.projectPosition = 0;
+    ASSERT_TRUE(start.openCanvas());
+    start.menu(1);
+    // A fixture whose library could not be read is not drawn.
+    const size_t unread = start.app->assembly().files()->unreadableLibraries().size();
+    EXPECT_EQ(start.app->assembly().engine().fixtureModel.views().size(), 6u - unread);
+    start.menu(2);
+    start.menu(3);
+    start.menu(1);
+}
+
+// Runs this process's phase when it is one; false in the test's own process.
+bool ranPhase() {
+    const std::string p = phase();
+    if (p == "first") firstStart();
+    if (p == "again") laterStart();
+    return !p.empty();
+}
+
 }  // namespace
+
+// Each test starts the program several times over one home, each start in a process of its
+// own that runs the test as that start (a phase).
+class ShellAppRestart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "no sqlite3 tool";
+        phaseRun = ranPhase();
+    }
+    std::string folder() const { return home.path.string(); }
+    // The first start, and the rows it left.
+    std::string startFirst() {
+        runPhase("first", folder());
+        return rows(folder());
+    }
+    void startAgain() { runPhase("again", folder()); }
+
+    StoreTest::TempFolder home;
+    bool phaseRun = false;
+};
 
 // A designer's project made at a first start, then opened at each later start and the app
 // quit again: what the store holds is what it held when the designer left.
-TEST(ShellAppRestart, AReopenedProjectKeepsWhatTheDesignerLeft) {
-    if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "no sqlite3 tool";
-    const std::string p = phase();
-    if (p == "first") {
-        Start start(std::getenv(kHome));
-        ProjectManager& pm = start.store();
-        pm.createProject("Hall");
-        pm.projectPosition = 0;
-        ASSERT_TRUE(start.openCanvas());
-        start.menu(1);
-        PlendraRoad::RoadUi ui(start.app->window(), {});
-        add(ui, "addColourButton", {{0, "4"}, {1, "RGB"}});
-        add(ui, "addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
-        addCustom(ui);
-        auto fixtures = pm.allFixturesOfCurrentAreas();
-        ASSERT_EQ(fixtures.size(), 6u);
-        // The scenes' settings, at their edges.
-        TessaroScene* first = pm.currentScene;
-        ASSERT_TRUE(first);
-        first->setLoop(32767);
-        first->setPort(-1);
-        pm.addScene("Nuit \xc3\xa9t\xc3\xa9 \xe6\x9d\xb1");
-        TessaroScene* night = pm.currentScene;
-        night->setJumpToScene(first);
-        night->setWriteToStandAlone(false);
-        auto* trigger = pm.context().insert<TessaroCalendarTrigger>();
-        trigger->setTriggerTimeType(1);
-        trigger->setTriggerTime(-1'800'000);
-        trigger->setDayType(1);
-        trigger->setDayParam1(11);
-        trigger->setDayParam2(30);
-        trigger->setRepeatingTimeInterval(0);
-        trigger->setRepeatingStopTime(86'340'000);
-        night->addCalendarTriggersObject(trigger);
-        auto* second = pm.context().insert<TessaroCalendarTrigger>();
-        second->setTriggerTime(0);
-        second->setDayType(3);
-        second->setDayParam1(6);
-        second->setDayParam2(0);
-        second->setStartMonth(0);
-        second->setEndMonth(11);
-        night->addCalendarTriggersObject(second);
-        pm.saveContext();
-        // A layer with its parameters at their edges, kept as a favourite; a palette colour; a
-        // group; a second area.
-        pm.createLayer(2);
-        TessaroLayer* layer = pm.currentLayer;
-        ASSERT_TRUE(layer);
-        layer->setFadeIn(-1);
-        layer->setSpeedPercent(-32768);
-        layer->setScale(32767);
-        layer->setName("");
-        for (auto* f : fixtures) layer->addFixtureObject(f);
-        pm.saveContext();
-        pm.storeLayerAsFavorite(*layer);
-        ColorMix colour = pm.defaultColorMix;
-        colour.green = 128.5;
-        pm.addColorMix(colour, 2, true);
-        ASSERT_TRUE(pm.createGroupFromSelection({fixtures[3], fixtures[0]}, "Front"));
-        pm.addArea("Roof", 0);
-        pm.saveContext();
-        start.menu(0);
-        pm.projectPosition = 0;
-        ASSERT_TRUE(start.openCanvas());
-        start.menu(1);
-        return;
-    }
-    if (p == "again") {
-        Start start(std::getenv(kHome));
-        ProjectManager& pm = start.store();
-        pm.fetchProjects();
-        pm.projectPosition = 0;
-        ASSERT_TRUE(start.openCanvas());
-        start.menu(1);
-        EXPECT_EQ(start.app->assembly().engine().fixtureModel.views().size(), 6u);
-        start.menu(2);
-        start.menu(3);
-        start.menu(1);
-        return;
-    }
-    StoreTest::TempFolder home;
-    runPhase("first", home.path.string());
-    const std::string left = rows(home.path.string());
+TEST_F(ShellAppRestart, AReopenedProjectKeepsWhatTheDesignerLeft) {
+    if (phaseRun) return;
+    const std::string left = startFirst();
     ASSERT_FALSE(left.empty());
-    runPhase("again", home.path.string());
-    const std::string second = rows(home.path.string());
+    startAgain();
+    const std::string second = rows(folder());
     EXPECT_EQ(changes(left, second), "");
-    runPhase("again", home.path.string());
-    EXPECT_EQ(changes(second, rows(home.path.string())), "");
+    startAgain();
+    EXPECT_EQ(changes(second, rows(folder())), "");
+}
+
+// The custom fixture's library file unreadable at one start (the designer is told) and whole
+// again at the next: the fixture is drawn where it stood among the others, though the canvas
+// was fitted without it meanwhile.
+TEST_F(ShellAppRestart, AFixtureUndrawnAtOneStartKeepsItsPlaceAmongTheOthers) {
+    if (phaseRun) return;
+    const std::string left = startFirst();
+    const std::string custom = home.file("data/Plendra/Documents/FYXLibrary/RGBWA.fyx2");
+    const std::string kept = home.file("RGBWA.fyx2");
+    std::filesystem::copy_file(custom, kept);
+    std::ofstream(custom, std::ios::trunc) << "not a library";
+    startAgain();
+    std::filesystem::copy_file(kept, custom, std::filesystem::copy_options::overwrite_existing);
+    startAgain();
+    EXPECT_EQ(changes(left, rows(folder())), "");
 }
