@@ -50,38 +50,68 @@ bool samePlace(const Qor_HostAddress& a, const Qor_HostAddress& b) {
 bool Qor_OrbNetDatagramBatch::add(Qor_UdpSocket* socket, const void* bytes, uint32_t length,
                                   const Qor_HostAddress& address, uint16_t port,
                                   Qor_OrbNetDmxUniverse* universe, const void* source) {
-    if (!socket || !bytes || length == 0 || !universe) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-        return false;
-    }
-    if (_targets.empty() || _targets.back().port != port ||
-        !samePlace(_targets.back().address, address) || _targets.back().source != source)
-        _targets.push_back({address, port, source});
-    pQueue(socket, bytes, length, _targets.size() - 1, universe);
+    const size_t at = bytes ? place(socket, length, address, port, universe, source) : pRefused();
+    if (at == npos) return false;
+    std::memcpy(room(at), bytes, length);
     return true;
 }
 
 bool Qor_OrbNetDatagramBatch::addToLastTarget(const void* source, Qor_UdpSocket* socket,
                                               const void* bytes, uint32_t length,
                                               Qor_OrbNetDmxUniverse* universe) {
-    if (!source || !socket || !bytes || length == 0 || !universe || _entries.empty() ||
-        _entries.back().socket != socket || _targets[_entries.back().target].source != source)
-        return false;
-    pQueue(socket, bytes, length, _entries.back().target, universe);
+    const size_t at = bytes ? placeToLastTarget(source, socket, length, universe) : npos;
+    if (at == npos) return false;
+    std::memcpy(room(at), bytes, length);
     return true;
 }
 
-void Qor_OrbNetDatagramBatch::pQueue(Qor_UdpSocket* socket, const void* bytes, uint32_t length,
-                                     size_t target, Qor_OrbNetDmxUniverse* universe) {
-    // Room for a call's worth at once: growing would copy every queued entry each time.
-    if (_entries.empty()) {
-        _entries.reserve(kPerCall);
-        _bytes.reserve(std::min<size_t>(kPerCall * length, 65536));
+size_t Qor_OrbNetDatagramBatch::place(Qor_UdpSocket* socket, uint32_t length,
+                                      const Qor_HostAddress& address, uint16_t port,
+                                      Qor_OrbNetDmxUniverse* universe, const void* source) {
+    if (!socket || length == 0 || !universe) return pRefused();
+    if (_targets.empty() || _targets.back().port != port ||
+        !samePlace(_targets.back().address, address) || _targets.back().source != source)
+        _targets.push_back({address, port, source});
+    return pQueue(socket, length, _targets.size() - 1, universe);
+}
+
+size_t Qor_OrbNetDatagramBatch::placeToLastTarget(const void* source, Qor_UdpSocket* socket,
+                                                  uint32_t length,
+                                                  Qor_OrbNetDmxUniverse* universe) {
+    if (!source || !socket || length == 0 || !universe || _entries.empty() ||
+        _entries.back().socket != socket || _targets[_entries.back().target].source != source)
+        return npos;
+    return pQueue(socket, length, _entries.back().target, universe);
+}
+
+size_t Qor_OrbNetDatagramBatch::pRefused() {
+    QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+    return npos;
+}
+
+void Qor_OrbNetDatagramBatch::takeBack(size_t count) {
+    count = std::min(count, _entries.size());
+    if (count == 0) return;
+    _used = _entries[_entries.size() - count].offset;
+    _entries.resize(_entries.size() - count);
+}
+
+size_t Qor_OrbNetDatagramBatch::pQueue(Qor_UdpSocket* socket, uint32_t length, size_t target,
+                                       Qor_OrbNetDmxUniverse* universe) {
+    // Room for a call's worth at once: growing copies every queued byte each time.
+    if (_entries.empty()) _entries.reserve(kPerCall);
+    if (_capacity - _used < length) {
+        const size_t capacity =
+            std::max({_capacity * 2, _used + length, std::min<size_t>(kPerCall * length, 65536)});
+        auto grown = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+        if (_used) std::memcpy(grown.get(), _bytes.get(), _used);
+        _bytes = std::move(grown);
+        _capacity = capacity;
     }
-    const size_t offset = _bytes.size();
-    const uint8_t* data = static_cast<const uint8_t*>(bytes);
-    _bytes.insert(_bytes.end(), data, data + length);
+    const size_t offset = _used;
+    _used += length;
     _entries.push_back({socket, offset, length, target, universe});
+    return offset;
 }
 
 size_t Qor_OrbNetDatagramBatch::pRunEnd(size_t first, [[maybe_unused]] size_t last) const {
@@ -123,7 +153,7 @@ size_t Qor_OrbNetDatagramBatch::pSend(size_t first, size_t last) {
         }
         if (!Qor_Socket::toConnectionAddress(targets[count], target.address, target.port)) break;
         const size_t end = pRunEnd(at, last);
-        parts[count] = {_bytes.data() + entry.offset, entry.length * (end - at)};
+        parts[count] = {_bytes.get() + entry.offset, entry.length * (end - at)};
         msghdr& header = messages[count].msg_hdr;
         header.msg_name = &targets[count];
         header.msg_namelen = sizeof(sockaddr_in);
@@ -178,7 +208,7 @@ bool Qor_OrbNetDatagramBatch::flush() {
             // The one the call stopped at, alone: it fails with its own error, or goes.
             const Entry& entry = _entries[next++];
             const bool one =
-                entry.socket->sendTo(_bytes.data() + entry.offset, entry.length,
+                entry.socket->sendTo(_bytes.get() + entry.offset, entry.length,
                                      _targets[entry.target].address, _targets[entry.target].port);
             if (!one) {
                 ok = false;
@@ -189,7 +219,7 @@ bool Qor_OrbNetDatagramBatch::flush() {
     }
     _entries.clear();
     _targets.clear();
-    _bytes.clear();
+    _used = 0;
     if (!ok) Qor_Object::setErrorD(lastFailure, std::string());
     return ok;
 }

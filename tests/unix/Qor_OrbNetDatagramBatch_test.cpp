@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,10 +82,14 @@ protected:
         ASSERT_NE(first.port, 0);
         ASSERT_NE(second.port, 0);
     }
+    // How a datagram is queued: a copy, a copy after its device's own last one, or written
+    // in the place the batch gives (as a device's enciphered frames are made).
+    enum class Queue { Copied, BySource, Placed };
     // Queues the sends in a batch and flushes it; each receiver must then hold its own
     // datagrams, whole and in order. By source, each receiver stands for a device that
     // queues as a device does: after its own last datagram without naming the place again.
-    void sendAndCompare(const std::vector<Send>& sends, bool bySource = false) {
+    void sendAndCompare(const std::vector<Send>& sends, Queue queue = Queue::Copied) {
+        const bool bySource = queue != Queue::Copied;
         std::vector<Bytes> expected[2];
         const uint64_t before = universe.getFramesCount();
         {
@@ -94,11 +99,18 @@ protected:
                 Receiver& to = sends[i].receiver == 0 ? first : second;
                 const auto length = uint32_t(bytes.size());
                 const bool afterOwn = i > 0 && sends[i - 1].receiver == sends[i].receiver;
-                if (bySource) {
+                if (queue == Queue::Placed) {
+                    size_t at = batch.placeToLastTarget(&to, &socket, length, &universe);
+                    ASSERT_EQ(at != Qor_OrbNetDatagramBatch::npos, afterOwn);
+                    if (!afterOwn)
+                        at = batch.place(&socket, length, loopback, to.port, &universe, &to);
+                    ASSERT_NE(at, Qor_OrbNetDatagramBatch::npos);
+                    std::copy(bytes.begin(), bytes.end(), batch.room(at));
+                } else if (bySource) {
                     ASSERT_EQ(batch.addToLastTarget(&to, &socket, bytes.data(), length, &universe),
                               afterOwn);
                 }
-                if (!bySource || !afterOwn) {
+                if (queue == Queue::Copied || (queue == Queue::BySource && !afterOwn)) {
                     ASSERT_TRUE(batch.add(&socket, bytes.data(), length, loopback, to.port,
                                           &universe, bySource ? &to : nullptr));
                 }
@@ -130,10 +142,37 @@ TEST_F(OrbNetDatagramBatch, EveryDatagramArrivesWholeAndInOrder) {
         {"a shorter last one", {{0, 576}, {0, 576}, {0, 575}}},
     };
     for (const auto& [name, sends] : cases)
-        for (const bool bySource : {false, true}) {
-            SCOPED_TRACE(std::string(name) + (bySource ? ", by source" : ""));
-            sendAndCompare(sends, bySource);
+        for (const auto& [queue, how] : {std::pair{Queue::Copied, ""},
+                                         {Queue::BySource, ", by source"},
+                                         {Queue::Placed, ", placed"}}) {
+            SCOPED_TRACE(std::string(name) + how);
+            sendAndCompare(sends, queue);
         }
+}
+
+// Datagrams taken back before the flush never leave; those queued after them still do, and a
+// place the batch grew past keeps what was written there before.
+TEST_F(OrbNetDatagramBatch, DatagramsTakenBackDoNotLeave) {
+    std::vector<Bytes> expected;
+    {
+        Qor_OrbNetDatagramBatch batch;
+        for (int i = 0; i < 3; ++i) {
+            const Bytes bytes = datagram(576, i);
+            const size_t at = batch.place(&socket, 576, loopback, first.port, &universe, &first);
+            ASSERT_NE(at, Qor_OrbNetDatagramBatch::npos);
+            std::copy(bytes.begin(), bytes.end(), batch.room(at));
+            if (i == 0) expected.push_back(bytes);
+        }
+        batch.takeBack(2);
+        EXPECT_EQ(batch.size(), 1u);
+        for (int i = 3; i < 200; ++i) {
+            const Bytes bytes = datagram(576, i);
+            ASSERT_TRUE(batch.addToLastTarget(&first, &socket, bytes.data(), 576, &universe));
+            expected.push_back(bytes);
+        }
+        EXPECT_TRUE(batch.flush()) << Qor_Object::getLastErrorDescription();
+    }
+    EXPECT_EQ(first.take(), expected);
 }
 
 // A socket the kernel will not cut for (no UDP checksums): the same datagrams, one message
@@ -143,7 +182,7 @@ TEST_F(OrbNetDatagramBatch, DatagramsStillLeaveWhereTheKernelRefusesToCutThem) {
     ASSERT_EQ(setsockopt(Qor_SocketDescriptor(socket), SOL_SOCKET, SO_NO_CHECK, &one, sizeof one),
               0);
     sendAndCompare(std::vector<Send>(20, {0, 576}));
-    sendAndCompare({{0, 576}, {1, 576}, {1, 576}, {0, 300}});
+    sendAndCompare({{0, 576}, {1, 576}, {1, 576}, {0, 300}}, Queue::Placed);
 }
 
 // A datagram that cannot be addressed fails the flush; those before and after it still go.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Network/Qor_HostAddress.h"
@@ -35,6 +37,18 @@ public:
     // one tick go to one place: its address is not asked again for each.
     bool addToLastTarget(const void* source, Qor_UdpSocket* socket, const void* bytes,
                          uint32_t length, Qor_OrbNetDmxUniverse* universe);
+    // As add and addToLastTarget, but the datagram's `length` bytes are written by the caller
+    // in place (room(at)) instead of copied in: returns where they go, or npos when nothing
+    // was queued. They must be written before the batch sends.
+    size_t place(Qor_UdpSocket* socket, uint32_t length, const Qor_HostAddress& address,
+                 uint16_t port, Qor_OrbNetDmxUniverse* universe, const void* source = nullptr);
+    size_t placeToLastTarget(const void* source, Qor_UdpSocket* socket, uint32_t length,
+                             Qor_OrbNetDmxUniverse* universe);
+    // A queued datagram's bytes; valid until another is queued or the batch sends.
+    uint8_t* room(size_t at) { return _bytes.get() + at; }
+    // Takes back the last `count` datagrams queued (placed ones left unwritten, say).
+    void takeBack(size_t count);
+    static constexpr size_t npos = ~size_t(0);
     // Sends what is queued; false when a datagram could not be sent (the last such
     // error stays the last error). The queue is empty afterwards.
     bool flush();
@@ -54,15 +68,21 @@ private:
         size_t target;
         Qor_OrbNetDmxUniverse* universe;
     };
-    void pQueue(Qor_UdpSocket* socket, const void* bytes, uint32_t length, size_t target,
-                Qor_OrbNetDmxUniverse* universe);
+    // Error 28, npos.
+    static size_t pRefused();
+    // Queues an entry of `length` bytes, not yet written, and returns its offset.
+    size_t pQueue(Qor_UdpSocket* socket, uint32_t length, size_t target,
+                  Qor_OrbNetDmxUniverse* universe);
     // Sends entries [first, last), which share one socket, in one call; returns how
     // many went out before the call stopped.
     size_t pSend(size_t first, size_t last);
     // The end of the run from `first` (before `last`) that can leave as one cut buffer.
     size_t pRunEnd(size_t first, size_t last) const;
 
-    std::vector<uint8_t> _bytes;
+    // The queued datagrams side by side; grown without zeroing, since every byte is written.
+    std::unique_ptr<uint8_t[]> _bytes;
+    size_t _used = 0;
+    size_t _capacity = 0;
     std::vector<Entry> _entries;
     std::vector<Target> _targets;
     Qor_OrbNetDatagramBatch* _outer;

@@ -208,6 +208,10 @@ public:
     // The same datagram, queued in a batch for the given universe.
     bool queueUdp(Qor_OrbNetDatagramBatch& batch, const void* bytes, uint32_t length,
                   Qor_OrbNetDmxUniverse* universe);
+    // Room for such a datagram in the batch, written in place (Qor_OrbNetDatagramBatch::room),
+    // or npos with the error when none was queued.
+    size_t placeUdp(Qor_OrbNetDatagramBatch& batch, uint32_t length,
+                    Qor_OrbNetDmxUniverse* universe);
     virtual bool sendPool();
     virtual void dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
                                      const Qor_HostAddress& sender);

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "Network/Qor_UdpSocket.h"
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
@@ -25,10 +27,25 @@ bool Qor_OrbNetDevice::sendUdp(const void* bytes, uint32_t length) {
 
 bool Qor_OrbNetDevice::queueUdp(Qor_OrbNetDatagramBatch& batch, const void* bytes, uint32_t length,
                                 Qor_OrbNetDmxUniverse* universe) {
+    if (!bytes) {
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+        return false;
+    }
+    const size_t at = placeUdp(batch, length, universe);
+    if (at == Qor_OrbNetDatagramBatch::npos) return false;
+    std::memcpy(batch.room(at), bytes, length);
+    return true;
+}
+
+size_t Qor_OrbNetDevice::placeUdp(Qor_OrbNetDatagramBatch& batch, uint32_t length,
+                                  Qor_OrbNetDmxUniverse* universe) {
     Qor_UdpSocket* socket = pUdpSocketForSend();
-    if (!socket) return false;
-    return batch.addToLastTarget(this, socket, bytes, length, universe) ||
-           batch.add(socket, bytes, length, getLocalNetworkAddress(), getUdpPort(), universe, this);
+    if (!socket) return Qor_OrbNetDatagramBatch::npos;
+    const size_t at = batch.placeToLastTarget(this, socket, length, universe);
+    return at != Qor_OrbNetDatagramBatch::npos
+               ? at
+               : batch.place(socket, length, getLocalNetworkAddress(), getUdpPort(), universe,
+                             this);
 }
 
 bool Qor_OrbNetDevice::sendPool() {

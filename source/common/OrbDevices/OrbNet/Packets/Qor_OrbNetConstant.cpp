@@ -127,8 +127,9 @@ size_t Qor_OrbNetConstant::copyText(char* field, size_t width, const std::string
 
 size_t Qor_OrbNetConstant::copyData(void* field, size_t width, const void* data, size_t size) {
     size_t kept = data ? std::min(width, size) : 0;
-    std::memset(field, 0, width);
+    // Only the rest is zeroed: a whole frame's field is written once, not twice.
     if (kept) std::memcpy(field, data, kept);
+    if (kept < width) std::memset(static_cast<uint8_t*>(field) + kept, 0, width - kept);
     return kept;
 }
 

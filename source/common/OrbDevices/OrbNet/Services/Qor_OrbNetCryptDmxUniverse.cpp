@@ -9,6 +9,7 @@
 #include "Cryptography/Qor_OrbCryptography.h"
 #include "Dmx/Qor_DmxFramePass.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "OrbDevices/OrbNet/Bus/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RandomGenerator.h"
@@ -129,29 +130,29 @@ private:
                 frameSizes[i] = kNotSent;
         }
         if (ready == 0) return false;
-        alignas(DatagramSendCryptDmx) uint8_t room[kGroup][sizeof(DatagramSendCryptDmx)];
-        DatagramSendCryptDmx* made[kGroup] = {};
-        uint8_t* parts[kGroup];
-        size_t parted = 0;
-        uint64_t stamp = device.getStamps(ready);
-        for (size_t i = 0; i < count; ++i) {
-            if (frameSizes[i] == kNotSent) continue;
-            auto* universe = static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i]);
-            const uint32_t length = std::min<uint32_t>(frames[i].length, DmxChannelCount);
-            const uint32_t carried = std::min(length, frameSizes[i]);
-            made[i] = universe->pMakeDatagram(room[i], frames[i].values, length, carried, stamp++);
-            parts[parted++] = made[i]->encryptedPart();
-        }
-        Qor_OrbCryptography* cipher =
-            static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[0])->_cipher;
-        // Never in clear: frames the link cannot encipher do not leave.
-        if (!cipher ||
-            !cipher->encryptBuffers(parts, parted, DatagramSendCryptDmx::EncryptedSize)) {
+        const uint64_t stamp = device.getStamps(ready);
+        // In a batch each datagram is made and enciphered where the batch keeps it: no copy
+        // of each frame from the stack into the batch.
+        Qor_OrbNetDatagramBatch* batch = Qor_OrbNetDatagramBatch::active();
+        size_t placed[kGroup];
+        if (batch && placeGroup(*batch, device, universes, count, frameSizes, placed)) {
+            DatagramSendCryptDmx* made[kGroup] = {};
             for (size_t i = 0; i < count; ++i)
-                if (made[i])
-                    static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i])->pDropUnciphered();
+                if (frameSizes[i] != kNotSent)
+                    made[i] = reinterpret_cast<DatagramSendCryptDmx*>(batch->room(placed[i]));
+            if (!makeAndEncipher(universes, frames, count, frameSizes, made, stamp)) {
+                batch->takeBack(ready);
+                return false;
+            }
+            for (size_t i = 0; i < count; ++i) sent[i] = made[i] != nullptr;
             return false;
         }
+        alignas(DatagramSendCryptDmx) uint8_t room[kGroup][sizeof(DatagramSendCryptDmx)];
+        DatagramSendCryptDmx* made[kGroup] = {};
+        for (size_t i = 0; i < count; ++i)
+            if (frameSizes[i] != kNotSent)
+                made[i] = reinterpret_cast<DatagramSendCryptDmx*>(room[i]);
+        if (!makeAndEncipher(universes, frames, count, frameSizes, made, stamp)) return false;
         bool failed = false;
         for (size_t i = 0; i < count; ++i) {
             if (!made[i]) continue;
@@ -160,6 +161,50 @@ private:
             failed |= !sent[i];
         }
         return failed;
+    }
+
+    // Queues room in the batch for each frame that passed its checks; false (none queued)
+    // when the batch takes none, so that they take the single sends' way and fail there.
+    static bool placeGroup(Qor_OrbNetDatagramBatch& batch, Qor_OrbNetDevice& device,
+                           Qor_DmxUniverse* const* universes, size_t count,
+                           const uint32_t* frameSizes, size_t* placed) {
+        size_t queued = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (frameSizes[i] == kNotSent) continue;
+            placed[i] = device.placeUdp(batch, sizeof(DatagramSendCryptDmx),
+                                        static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i]));
+            if (placed[i] == Qor_OrbNetDatagramBatch::npos) {
+                batch.takeBack(queued);
+                return false;
+            }
+            ++queued;
+        }
+        return true;
+    }
+
+    // Makes the datagram of each frame with one at made[i], stamped in turn from `stamp`, and
+    // enciphers them together; false (each counted dropped) when the link cannot encipher.
+    static bool makeAndEncipher(Qor_DmxUniverse* const* universes, const Frame* frames,
+                                size_t count, const uint32_t* frameSizes,
+                                DatagramSendCryptDmx* const* made, uint64_t stamp) {
+        uint8_t* parts[kGroup];
+        size_t parted = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!made[i]) continue;
+            auto* universe = static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i]);
+            const uint32_t length = std::min<uint32_t>(frames[i].length, DmxChannelCount);
+            const uint32_t carried = std::min(length, frameSizes[i]);
+            universe->pMakeDatagram(made[i], frames[i].values, length, carried, stamp++);
+            parts[parted++] = made[i]->encryptedPart();
+        }
+        Qor_OrbCryptography* cipher =
+            static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[0])->_cipher;
+        // Never in clear: frames the link cannot encipher do not leave.
+        if (cipher && cipher->encryptBuffers(parts, parted, DatagramSendCryptDmx::EncryptedSize))
+            return true;
+        for (size_t i = 0; i < count; ++i)
+            if (made[i]) static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i])->pDropUnciphered();
+        return false;
     }
 
     static constexpr uint32_t kNotSent = ~uint32_t(0);

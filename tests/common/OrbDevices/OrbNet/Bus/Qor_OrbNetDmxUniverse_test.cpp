@@ -417,6 +417,15 @@ TEST_F(OrbNetDmxUniverse, AFrameTheLinkCannotEncipherNeverLeaves) {
     EXPECT_EQ(0, sent[0] + sent[1] + sent[2]);
     EXPECT_EQ(4u, universe.getDroppedFramesCount_withoutDmxInfo());
     EXPECT_EQ(0u, universe.getFramesCount());
+    // Nor in a batch, where the frames are made in place: the batch keeps none of them.
+    {
+        Qor_OrbNetDatagramBatch batch;
+        universe.getFramePass()->sendDmxFrames(universes, frames, 3, sent);
+        EXPECT_EQ(0, sent[0] + sent[1] + sent[2]);
+        EXPECT_EQ(0u, batch.size());
+    }
+    EXPECT_EQ(7u, universe.getDroppedFramesCount_withoutDmxInfo());
+    EXPECT_EQ(0u, universe.getFramesCount());
     Qor_Thread::msleep(200);
     EXPECT_EQ(0u, count("udp", "25"));
 }
