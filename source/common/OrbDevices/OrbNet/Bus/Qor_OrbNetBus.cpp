@@ -1,5 +1,6 @@
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -247,6 +248,22 @@ void Qor_OrbNetBus::pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddres
     Qor_LibraryServices::get().recordDevicePathUid(device);
 }
 
+void Qor_OrbNetBus::pPlaceMovedDevice(Qor_OrbNetDevice* device) {
+    auto it = std::find(_devices.begin(), _devices.end(), device);
+    if (it == _devices.end()) return;
+    _devices.erase(it);
+    // Found by pointer whatever its old path; its uid (family and serial) has not changed.
+    Qor_LibraryServices::get().removeDevicePathUid(device);
+    const uint32_t value = device->getLocalNetworkAddress().toIPv4Address();
+    auto place = _devices.begin();
+    while (place != _devices.end() && (*place)->getLocalNetworkAddress().toIPv4Address() < value)
+        ++place;
+    // Before a device still listed at that address: the one that answers there now is the one
+    // the address's datagrams go to.
+    _devices.insert(place, device);
+    Qor_LibraryServices::get().recordDevicePathUid(device);
+}
+
 void Qor_OrbNetBus::checkNewDeviceReference(const DeviceReference& reference) {
     if (checkKnowAndAddToKnowList(reference)) return;
     if (pMatchesListed(reference)) return;
@@ -396,7 +413,7 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
     const uint32_t sender = reference.sender.toIPv4Address();
     for (int walk = 0;; ++walk) {
         bool retry = false;
-        std::vector<Qor_OrbNetDevice*> lost;
+        std::vector<Qor_OrbNetDevice*> lost, moved;
         {
             Qor_MutexLocker locker(_deviceListMutex);
             for (Qor_OrbNetDevice* device : _devices) {
@@ -428,11 +445,16 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
                     }
                     device->updateNetworkAddress(reference.address, mask);
                     device->unlock();
+                    if (device->getLocalNetworkAddress().toIPv4Address() ==
+                        reference.address.toIPv4Address())
+                        moved.push_back(device);
                 }
                 if (!device->updateDeviceInfo(reference.record) &&
                     Qor_Object::getLastError() == Qor_Error_TryAgain)
                     retry = true;
             }
+            // Not while the list is walked.
+            for (Qor_OrbNetDevice* device : moved) pPlaceMovedDevice(device);
         }
         for (Qor_OrbNetDevice* device : lost) deviceDisconnected(device, true);
         // A device busy for long (a show erase holds it for minutes) keeps the record

@@ -211,6 +211,9 @@ private:
     // Inserts before the first device whose address is not below; the caller holds the
     // device-list mutex.
     void pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address);
+    // A listed device that took another address moves to its place in the list and is looked
+    // up by its new path; the caller holds the device-list mutex.
+    void pPlaceMovedDevice(Qor_OrbNetDevice* device);
     bool pMatchesListed(const DeviceReference& reference);
     static bool pIsInUse(const Qor_OrbNetDevice* device);
     // Queues a candidate; when it is dropped its address is forgotten, so that its next

@@ -200,6 +200,42 @@ TEST_F(OrbNetBusDiscovery, RecordAddressOfAnotherHostDoesNotMoveAListedDevice) {
     EXPECT_EQ("10.77.0.5", addressOf(bus()->getDevice(0u)));
 }
 
+TEST_F(OrbNetBusDiscovery, ADeviceThatMovedKeepsTheListInAddressOrder) {
+    auto five = startDevice(5, {{"family", "Varn__1A"}, {"serial", "4205"}});
+    auto nine = startDevice(9, {{"family", "Varn__1A"}, {"serial", "4209"}});
+    ASSERT_EQ(2u, enumerateQuickly(500));
+    Qor_Device* moving = listed("10.77.0.9");
+    Qor_Device* staying = listed("10.77.0.5");
+    ASSERT_TRUE(moving && staying);
+    const std::string before = moving->getPathUid();
+    // Its address is given to another host: it answers from .6, the other device stays at .5.
+    nine.reset();
+    auto six = startDevice(6, {{"family", "Varn__1A"}, {"serial", "4209"}});
+    ASSERT_TRUE(waitUntil([&] {
+        bus()->sendBroadcastPool();
+        return addressOf(moving) == "10.77.0.6";
+    }));
+    ASSERT_EQ(2u, bus()->getDeviceCount());
+    EXPECT_EQ(staying, bus()->getDevice(0u));
+    EXPECT_EQ(moving, bus()->getDevice(1u));
+    // Looked up by where it is now, not by where it was.
+    auto& services = Qor_LibraryServices::get();
+    EXPECT_EQ(moving, services.getDeviceByPathUid(moving->getPathUid()));
+    EXPECT_NE(before, moving->getPathUid());
+    EXPECT_EQ(nullptr, services.getDeviceByPathUid(before));
+    // Then onto the address of a device that left unnoticed: the one answering there is the one
+    // the address's datagrams reach.
+    five.reset();
+    six.reset();
+    auto again = startDevice(5, {{"family", "Varn__1A"}, {"serial", "4209"}});
+    ASSERT_TRUE(waitUntil([&] {
+        bus()->sendBroadcastPool();
+        return addressOf(moving) == "10.77.0.5";
+    }));
+    EXPECT_EQ(moving, bus()->getDeviceWithIp(Qor_HostAddress(10, 77, 0, 5)));
+    EXPECT_EQ(moving, services.getDeviceByPathUid(moving->getPathUid()));
+}
+
 TEST_F(OrbNetBusDiscovery, MalformedDatagramsAreDroppedAndTheBusGoesOn) {
     auto five = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_EQ(1u, enumerateQuickly(400));
