@@ -455,6 +455,19 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
             }
             // Not while the list is walked.
             for (Qor_OrbNetDevice* device : moved) pPlaceMovedDevice(device);
+            // Another device still listed where this one now answers is no longer there:
+            // opened, it would reach this one. One in use shows where it is, and is kept.
+            if (!moved.empty()) {
+                const uint32_t now = reference.address.toIPv4Address();
+                for (Qor_OrbNetDevice* other : _devices) {
+                    if (other->getLocalNetworkAddress().toIPv4Address() != now ||
+                        other->isSameDeviceAdapter(static_cast<NetDeviceType>(reference.type),
+                                                   reference.record) ||
+                        pIsInUse(other) || isManualDevice(other))
+                        continue;
+                    lost.push_back(other);
+                }
+            }
         }
         for (Qor_OrbNetDevice* device : lost) deviceDisconnected(device, true);
         // A device busy for long (a show erase holds it for minutes) keeps the record

@@ -224,7 +224,9 @@ TEST_F(OrbNetBusDiscovery, ADeviceThatMovedKeepsTheListInAddressOrder) {
     EXPECT_NE(before, moving->getPathUid());
     EXPECT_EQ(nullptr, services.getDeviceByPathUid(before));
     // Then onto the address of a device that left unnoticed: the one answering there is the one
-    // the address's datagrams reach.
+    // the address's datagrams reach, and the other, opened, would reach it: it is lost.
+    HotPlug hotPlug;
+    bus()->addCallBackHotPlug(&hotPlug);
     five.reset();
     six.reset();
     auto again = startDevice(5, {{"family", "Varn__1A"}, {"serial", "4209"}});
@@ -234,6 +236,11 @@ TEST_F(OrbNetBusDiscovery, ADeviceThatMovedKeepsTheListInAddressOrder) {
     }));
     EXPECT_EQ(moving, bus()->getDeviceWithIp(Qor_HostAddress(10, 77, 0, 5)));
     EXPECT_EQ(moving, services.getDeviceByPathUid(moving->getPathUid()));
+    EXPECT_TRUE(waitUntil([&] { return !bus()->isValidDevice(staying); }));
+    EXPECT_EQ(1, hotPlug.left.load());
+    ASSERT_EQ(1u, bus()->getDeviceCount());
+    EXPECT_EQ(moving, bus()->getDevice(0u));
+    bus()->removeCallBackHotPlug(&hotPlug);
 }
 
 TEST_F(OrbNetBusDiscovery, MalformedDatagramsAreDroppedAndTheBusGoesOn) {
