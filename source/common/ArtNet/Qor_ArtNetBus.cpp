@@ -292,14 +292,25 @@ void Qor_ArtNetBus::pFollowMovedNode(const DeviceReference& reference) {
     // A node that got a new address (DHCP, a new IP configuration) announces it from there; a
     // reply naming another host than its sender moves nothing.
     if (!reference.sender.isIpv4() || named != reference.sender) return;
-    Qor_RWLLocker reader(&_devicesLock);
-    for (Qor_BasicArtNetDevice* device : _devices) {
-        auto* node = dynamic_cast<Qor_ArtNetDevice*>(device);
+    Qor_RWLLocker writer(_devicesLock, Qor_ReadWriteLock::Write);
+    for (auto it = _devices.begin(); it != _devices.end(); ++it) {
+        auto* node = dynamic_cast<Qor_ArtNetDevice*>(*it);
         if (!node) continue;
         std::vector<uint8_t> mac;
         node->getMac(mac);
         if (std::memcmp(mac.data(), reference.reply.mac, 6) != 0) continue;
-        if (node->getLocalNetworkAddress() != reference.sender) node->moveTo(reference.sender);
+        if (node->getLocalNetworkAddress() == reference.sender) return;
+        // Looked up where it is now (its path names its address), and listed in its place.
+        Qor_LibraryServices::get().removeDevicePathUid(node);
+        node->moveTo(reference.sender);
+        _devices.erase(it);
+        const uint32_t address = ipv4Of(reference.sender);
+        auto place = std::find_if(_devices.begin(), _devices.end(),
+                                  [address](Qor_BasicArtNetDevice* listed) {
+                                      return ipv4Of(listed->getLocalNetworkAddress()) > address;
+                                  });
+        _devices.insert(place, node);
+        Qor_LibraryServices::get().recordDevicePathUid(node);
         return;
     }
 }

@@ -11,6 +11,7 @@
 #include "ArtNetBusFixture.h"
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_LibraryServices.h"
 #include "Runtime/Qor_WString.h"
 
 namespace {
@@ -169,6 +170,11 @@ TEST_F(ArtNetWire, RepliesMoveANodeOnlyToTheAddressTheyCameFrom) {
     ASSERT_TRUE(waitUntil([&] { return node->getShortName() == "Moved"; }));
     EXPECT_EQ(node->getLocalNetworkAddress(), second);
     EXPECT_EQ(bus->getDeviceCount(), 1u);
+    // Looked up where it is now, no longer where it was.
+    EXPECT_EQ(Qor_LibraryServices::get().getDeviceByPathUid(node->getPathUid()), node);
+    EXPECT_EQ(
+        Qor_LibraryServices::get().getDeviceByPathUid("ArtNet-10.78.0.5-ARTNET:00:1a:2b:3c:4d:5e"),
+        nullptr);
 
     // An ArtIpProgReply naming a third host is not followed either.
     std::vector<uint8_t> ipProg(34, 0);
