@@ -331,7 +331,9 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         // A shape is shared by its edges alone: a wider cell may have one a narrow cell made.
         const bool narrow = wide != PixelLanes::Lanes::Plain && c.pixels.width() <= kLanes &&
                             shape.lineCount == uint32_t(c.pixels.height());
-        if (narrow && wide == PixelLanes::Lanes::Avx2 && shape.indexesBegin != Shape::kNoIndexes) {
+        // The palette's eight lanes whatever the widest: picked from one register, they beat
+        // the sixteen-lane writer's blend of each layer pixel where both run.
+        if (narrow && shape.indexesBegin != Shape::kNoIndexes) {
             writeCellFromPalette(corner, stride, c.pixels.width(), fill,
                                  m_overs.data() + shape.oversBegin,
                                  int(shape.oversEnd - shape.oversBegin),
