@@ -197,18 +197,20 @@ void Qor_ArtNetBus::pRemoveDevice(Qor_BasicArtNetDevice* device, bool emit, bool
     if (emit) emitOnDeviceListChanged();
 }
 
+void Qor_ArtNetBus::pListInAddressOrder(Qor_BasicArtNetDevice* device) {
+    const uint32_t address = ipv4Of(device->getLocalNetworkAddress());
+    // After the devices of its address: equal addresses keep their arrival order.
+    auto it = std::find_if(_devices.begin(), _devices.end(), [address](auto* listed) {
+        return ipv4Of(listed->getLocalNetworkAddress()) > address;
+    });
+    _devices.insert(it, device);
+}
+
 void Qor_ArtNetBus::addDevice(Qor_BasicArtNetDevice* device) {
     if (!device) return;
     {
         Qor_RWLLocker writer(_devicesLock, Qor_ReadWriteLock::Write);
-        const uint32_t address = ipv4Of(device->getLocalNetworkAddress());
-        auto it = std::find_if(_devices.begin(), _devices.end(),
-                               [address](Qor_BasicArtNetDevice* listed) {
-                                   return ipv4Of(listed->getLocalNetworkAddress()) >= address;
-                               });
-        // Equal addresses keep their arrival order.
-        while (it != _devices.end() && ipv4Of((*it)->getLocalNetworkAddress()) == address) ++it;
-        _devices.insert(it, device);
+        pListInAddressOrder(device);
     }
     recordDeviceUid(device);
     Qor_LibraryServices::get().recordDevicePathUid(device);
@@ -304,12 +306,7 @@ void Qor_ArtNetBus::pFollowMovedNode(const DeviceReference& reference) {
         Qor_LibraryServices::get().removeDevicePathUid(node);
         node->moveTo(reference.sender);
         _devices.erase(it);
-        const uint32_t address = ipv4Of(reference.sender);
-        auto place = std::find_if(_devices.begin(), _devices.end(),
-                                  [address](Qor_BasicArtNetDevice* listed) {
-                                      return ipv4Of(listed->getLocalNetworkAddress()) > address;
-                                  });
-        _devices.insert(place, node);
+        pListInAddressOrder(node);
         Qor_LibraryServices::get().recordDevicePathUid(node);
         return;
     }

@@ -128,6 +128,9 @@ private:
     bool pRoomForNode(const DeviceReference& reference);
     // A listed node with this MAC whose reply names its sender as its own address moves there.
     void pFollowMovedNode(const DeviceReference& reference);
+    // Lists the device after those of lower or equal address; the caller holds the list's
+    // write lock.
+    void pListInAddressOrder(Qor_BasicArtNetDevice* device);
     bool pUpdateOnManualChange() const;
     void pHandleReceiveError();
 

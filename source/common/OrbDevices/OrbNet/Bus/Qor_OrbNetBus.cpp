@@ -239,11 +239,14 @@ bool Qor_OrbNetBus::pMatchesListed(const DeviceReference& reference) {
     return false;
 }
 
-void Qor_OrbNetBus::pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address) {
-    const uint32_t value = address.toIPv4Address();
+void Qor_OrbNetBus::pListInAddressOrder(Qor_OrbNetDevice* device, uint32_t address) {
     auto it = _devices.begin();
-    while (it != _devices.end() && (*it)->getLocalNetworkAddress().toIPv4Address() < value) ++it;
+    while (it != _devices.end() && (*it)->getLocalNetworkAddress().toIPv4Address() < address) ++it;
     _devices.insert(it, device);
+}
+
+void Qor_OrbNetBus::pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address) {
+    pListInAddressOrder(device, address.toIPv4Address());
     recordDeviceUid(device);
     Qor_LibraryServices::get().recordDevicePathUid(device);
 }
@@ -254,13 +257,9 @@ void Qor_OrbNetBus::pPlaceMovedDevice(Qor_OrbNetDevice* device) {
     _devices.erase(it);
     // Found by pointer whatever its old path; its uid (family and serial) has not changed.
     Qor_LibraryServices::get().removeDevicePathUid(device);
-    const uint32_t value = device->getLocalNetworkAddress().toIPv4Address();
-    auto place = _devices.begin();
-    while (place != _devices.end() && (*place)->getLocalNetworkAddress().toIPv4Address() < value)
-        ++place;
     // Before a device still listed at that address: the one that answers there now is the one
     // the address's datagrams go to.
-    _devices.insert(place, device);
+    pListInAddressOrder(device, device->getLocalNetworkAddress().toIPv4Address());
     Qor_LibraryServices::get().recordDevicePathUid(device);
 }
 

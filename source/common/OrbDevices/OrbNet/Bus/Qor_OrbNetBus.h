@@ -208,8 +208,10 @@ public:
 
 private:
     Qor_OrbNetBus();
-    // Inserts before the first device whose address is not below; the caller holds the
+    // Lists the device before the first whose address is not below; the caller holds the
     // device-list mutex.
+    void pListInAddressOrder(Qor_OrbNetDevice* device, uint32_t address);
+    // As pListInAddressOrder, and records the device's uid and path.
     void pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address);
     // A listed device that took another address moves to its place in the list and is looked
     // up by its new path; the caller holds the device-list mutex.
