@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -376,6 +377,9 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
             int64_t top = 0;
             if (!scalar("SELECT coalesce(max(id), 0) FROM " + sqlName(e.name), top))
                 return refuse("The store file is damaged.", m_db.error());
+            // The app numbers rows from 1 up: the top id leaves no next one in a file it wrote.
+            if (top == std::numeric_limits<int64_t>::max())
+                return refuse("The store file is damaged.", "rows of " + e.name + " out of range");
             m_nextId[e.index] = top + 1;
         }
     return true;
@@ -426,6 +430,9 @@ bool ObjectContext::checkStoredRows(std::string& reason) {
             }
         }
         s->reset();
+        // The app numbers rows from 1 up: the top id leaves no next one in a file it wrote.
+        if (good && !found.empty() && found.back() == std::numeric_limits<int64_t>::max())
+            good = false;
         if (!good) {
             reason = "rows of " + e.name + " out of range";
             return false;

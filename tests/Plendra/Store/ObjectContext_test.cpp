@@ -341,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"address out of range",
                 "PRAGMA ignore_check_constraints = ON; UPDATE TessaroFixture SET address = 40000",
                 false, "The store file is damaged."},
+        // Rows are numbered from 1 up: a row at the top id leaves no number for the next one.
+        BadFile{"id at its top", "UPDATE TessaroFixture SET id = 9223372036854775807", false,
+                "The store file is damaged."},
         BadFile{"missing column", "ALTER TABLE TessaroLayer DROP COLUMN pattern", false,
                 "The store file is damaged."},
         BadFile{"dangling reference",
