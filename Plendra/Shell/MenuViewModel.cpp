@@ -122,14 +122,7 @@ bool MenuViewModel::select(int section, int index) {
         return false;
     }
     if (section != 1 || index == 0) return false;
-    if (index == 1) {
-        if (m_library->isLanAvailable()) {
-            m_library->startEnumeration();
-            return true;
-        }
-        views().showLocalNetworkAlert();
-        return false;
-    }
+    if (index == 1) return refreshDevices();
     const auto list = m_library->listedDevices();
     const auto i = static_cast<size_t>(index - 2);
     if (index < 2 || i >= list.size()) return false;
@@ -263,6 +256,29 @@ void MenuViewModel::outputDeviceBack() {
         m_reconnecting.reset();
         views().reloadTable();
     });
+}
+
+bool MenuViewModel::refreshDevices() {
+    const bool spinning = m_library->isLanAvailable();
+    // The adapters are read again first: a cable plugged in or another network joined while
+    // the window stayed up counts, though the app never left the foreground. Off the main
+    // thread, since the refresh polls the networks.
+    m_background([this, library = m_library, main = m_main, life = m_lifeline] {
+        if (!life->alive()) return;
+        library->refreshNetworksList();
+        const bool lan = library->isLanAvailable();
+        // Back on the main thread, where the table reads the list the enumeration empties.
+        main([this, life, lan] {
+            if (!life->alive()) return;
+            if (lan) {
+                m_library->startEnumeration();
+                return;
+            }
+            views().showLocalNetworkAlert();
+            views().reloadTable();
+        });
+    });
+    return spinning;
 }
 
 void MenuViewModel::reloadDeviceList() {

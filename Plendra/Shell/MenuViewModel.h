@@ -127,6 +127,9 @@ public:
 
 private:
     void commonSelection();
+    // The Refresh row: the network list read again, then the enumeration or, without a local
+    // network, the alert. Answers whether the row spins meanwhile.
+    bool refreshDevices();
     void selectNavigation(int index);
     void leaveCanvas();
     void syncCurrentProjectToCloud();

@@ -75,18 +75,41 @@ TEST_F(MenuFixture, FirstEndOfEnumerationRefreshesNetworksOnceAndRegistersTheLin
     // A refresh empties the list; a device that went is gone after its end.
     library->found.pop_back();
     menu.select(1, 1);
+    drain();
     EXPECT_EQ(library->enumerations, 1);
     menu.onEndEnumerate();
     drain();
-    EXPECT_EQ(library->refreshes, 1);
+    EXPECT_EQ(library->refreshes, 2) << "only the Refresh row's own";
     EXPECT_EQ(menu.rowCount(1), 3);
 }
 
-TEST_F(MenuFixture, RefreshWithoutLocalNetworkShowsTheAlertAndStartsNothing) {
-    library->lan = false;
-    EXPECT_FALSE(menu.select(1, 1));
-    EXPECT_EQ(library->enumerations, 0);
-    EXPECT_EQ(events, std::vector<std::string>{"local network"});
+// The Refresh row reads the adapters again before it decides: a network that came (a cable
+// plugged in after a start without one) or went while the window stayed up is seen. The row
+// spins by what was known at the tap; the alert comes only when no network is there after it.
+TEST_F(MenuFixture, RefreshReadsTheNetworksAgainBeforeItEnumeratesOrAlerts) {
+    // Whether a local network was known at the tap, and is there once the adapters are read.
+    const std::pair<bool, bool> cases[] = {
+        {false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(std::to_string(before) + " then " + std::to_string(after));
+        auto lib = std::make_shared<FakeLibrary>();
+        ManualQueue onMain, inBackground;
+        std::vector<std::string> log;
+        FakeMenuViews shown;
+        shown.log = &log;
+        MenuViewModel refreshed{lib, services, onMain.queue(), inBackground.queue()};
+        const auto link = refreshed.attach(shown);
+        lib->lan = before;
+        lib->onRefresh = [&lib, after] { lib->lan = after; };
+        EXPECT_EQ(refreshed.select(1, 1), before);
+        EXPECT_EQ(lib->enumerations, 0) << "nothing before the networks are read";
+        while (inBackground.runOne() || onMain.runOne()) {
+        }
+        EXPECT_EQ(lib->refreshes, 1);
+        EXPECT_EQ(lib->enumerations, after ? 1 : 0);
+        const std::vector<std::string> alert{"local network", "reload"};
+        EXPECT_EQ(log, after ? std::vector<std::string>() : alert);
+    }
 }
 
 TEST_F(MenuFixture, NavigationRowsSetFlagsAndCallToggles) {
