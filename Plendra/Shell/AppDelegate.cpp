@@ -40,6 +40,10 @@ void AppDelegate::willEnterForeground() {
         const int64_t n = library->deviceCount();
         for (int64_t i = 0; i < n; ++i)
             if (auto device = library->device(i)) library->unregisterLink(device);
+        // The devices the menu lists listen again before the networks are read: one the
+        // refresh drops, or one lost later, is told instead of the output stopping unseen
+        // until the next enumeration.
+        for (const auto& device : library->listedDevices()) library->listDevice(device);
         library->refreshNetworksList();
     };
     if (m_background)

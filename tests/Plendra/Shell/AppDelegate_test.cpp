@@ -66,15 +66,23 @@ TEST(AppDelegate, TerminationFitsAndStoresOnlyWithFixturesThenStoresAndSaves) {
     }
 }
 
-TEST(AppDelegate, ForegroundTakesTheLinkOffEveryDeviceAndRefreshesNetworks) {
+// On the return to the foreground the link comes off every device of the library, and the
+// devices the menu lists take it again before the networks are read: a device the refresh drops
+// (its network gone meanwhile) or one lost later is told, not only after the next enumeration.
+TEST(AppDelegate, ForegroundRefreshesNetworksWithTheListedDevicesStillHeard) {
     NotedSteps steps;
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     library->found = {std::make_shared<ShellTest::FakeDevice>("A"),
                       std::make_shared<ShellTest::FakeDevice>("B")};
+    library->listed = {library->found[0]};
+    int heardAtRefresh = -1;
+    library->onRefresh = [&] { heardAtRefresh = library->registrations; };
     AppDelegate inPlace(library, steps, nullptr);
     inPlace.willEnterForeground();
     EXPECT_EQ(library->unregistrations, 2);
     EXPECT_EQ(library->refreshes, 1);
+    EXPECT_EQ(heardAtRefresh, 1) << "the listed device listens again before the refresh";
+    EXPECT_EQ(library->listed.size(), 1u) << "B, not listed, is not listed by it";
     // The program's: on its worker, the main thread not waiting.
     ShellTest::ManualQueue worker;
     AppDelegate app(library, steps, worker.queue());
@@ -83,4 +91,5 @@ TEST(AppDelegate, ForegroundTakesTheLinkOffEveryDeviceAndRefreshesNetworks) {
     ASSERT_TRUE(worker.runOne());
     EXPECT_EQ(library->unregistrations, 4);
     EXPECT_EQ(library->refreshes, 2);
+    EXPECT_EQ(heardAtRefresh, 2);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -63,8 +64,9 @@ public:
     std::string lastErrorDescription() override { return "fixed text\nmessage"; }
     std::string versionName() override { return version; }
     std::vector<std::shared_ptr<Plendra::ShellDevice>> listedDevices() override { return listed; }
+    // Listed once, as the link lists a device; each call registers the link again.
     void listDevice(const std::shared_ptr<Plendra::ShellDevice>& d) override {
-        listed.push_back(d);
+        if (std::find(listed.begin(), listed.end(), d) == listed.end()) listed.push_back(d);
         ++registrations;
     }
     void unregisterLink(const std::shared_ptr<Plendra::ShellDevice>&) override {
