@@ -12,6 +12,7 @@
 #endif
 
 #include "Canvas/Views/FixtureCellLayer.h"
+#include "Canvas/Views/OpaquePixelLanes.h"
 #include "Ground/TessaroTouchMoveView.h"
 
 namespace PlendraBench {
@@ -40,8 +41,9 @@ __attribute__((target("avx2"))) inline void fillCellAvx2(uint32_t* row, size_t s
 // The plainest fast way to show a frame of new cell colours: the image is kept between frames,
 // so only the cells' pixels change and nothing else is copied, read or drawn. Its rows are
 // written the fastest plain way the processor has, eight pixels a store with AVX2 as the
-// program's cell writers, and the lines of a cell a few on are asked for ahead as the program
-// does: a floor on a slower path than the program's would flatter it.
+// program's cell writers, its colours made pixels four parts at once as the program's, and the
+// lines of a cell a few on are asked for ahead as the program does: a floor on a slower path
+// than the program's would flatter it.
 struct CellsFloor {
     // How many cells ahead the lines to write are asked for.
     static constexpr size_t kAhead = 8;
@@ -66,27 +68,44 @@ struct CellsFloor {
                 QRect(int(r.x), int(r.y), int(r.width), int(r.height)).intersected(image.rect()));
         }
     }
+// The floor's frame, each colour made a pixel by `pixelOf` and each cell written by `fill`: a
+// macro, written out in each function so that it takes that function's instructions.
+#define PLENDRA_BENCH_DRAW_CELLS(pixelOf, fill)                                               \
+    do {                                                                                      \
+        auto* out = reinterpret_cast<uint32_t*>(image.bits());                                \
+        const auto stride = size_t(image.bytesPerLine()) / 4;                                 \
+        for (size_t i = 0; i < rects.size(); ++i) {                                           \
+            /* Writes to lines not in cache wait for them: those of a cell a few on are asked \
+               for now, the first and last pixel of each row as a row may span two lines. */  \
+            if (i + kAhead < rects.size()) {                                                  \
+                const QRect& ahead = rects[i + kAhead];                                       \
+                const uint32_t* at = out + size_t(ahead.y()) * stride + size_t(ahead.x());    \
+                for (int y = 0; y < ahead.height(); ++y, at += stride) {                      \
+                    __builtin_prefetch(at, 1);                                                \
+                    __builtin_prefetch(at + ahead.width() - 1, 1);                            \
+                }                                                                             \
+            }                                                                                 \
+            const uint32_t colour = pixelOf(cells[i]->fixtureFillColor);                      \
+            const QRect& r = rects[i];                                                        \
+            fill(out + size_t(r.y()) * stride + size_t(r.x()), stride, r.width(), r.height(), \
+                 colour);                                                                     \
+        }                                                                                     \
+    } while (false)
+
     void draw(const std::vector<Plendra::TessaroTouchMoveView::Ref>& cells) {
-        auto* out = reinterpret_cast<uint32_t*>(image.bits());
-        const auto stride = size_t(image.bytesPerLine()) / 4;
-        for (size_t i = 0; i < rects.size(); ++i) {
-            // Writes to lines not in cache wait for them: those of a cell a few on are asked for
-            // now, the first and last pixel of each row as a row may span two lines.
-            if (i + kAhead < rects.size()) {
-                const QRect& ahead = rects[i + kAhead];
-                const uint32_t* at = out + size_t(ahead.y()) * stride + size_t(ahead.x());
-                for (int y = 0; y < ahead.height(); ++y, at += stride) {
-                    __builtin_prefetch(at, 1);
-                    __builtin_prefetch(at + ahead.width() - 1, 1);
-                }
-            }
-            const uint32_t fill =
-                Plendra::FixtureCellLayer::opaquePixelOf(cells[i]->fixtureFillColor);
-            const QRect& r = rects[i];
-            fillCell(out + size_t(r.y()) * stride + size_t(r.x()), stride, r.width(), r.height(),
-                     fill, avx2);
-        }
+#if defined(__x86_64__)
+        if (avx2) return drawAvx2(cells);
+#endif
+        PLENDRA_BENCH_DRAW_CELLS(Plendra::FixtureCellLayer::opaquePixelOf, fillCellPlain);
     }
+#if defined(__x86_64__)
+    // The colours made pixels four parts at once, as the program does with AVX2.
+    __attribute__((target("avx2"))) void drawAvx2(
+        const std::vector<Plendra::TessaroTouchMoveView::Ref>& cells) {
+        PLENDRA_BENCH_DRAW_CELLS(Plendra::opaquePixelAvx2, fillCellAvx2);
+    }
+#endif
+#undef PLENDRA_BENCH_DRAW_CELLS
 
     static void fillCell(uint32_t* row, size_t stride, int width, int height, uint32_t fill,
                          bool avx2) {

@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "Canvas/Views/OpaquePixelLanes.h"
 #include "Canvas/Views/PixelLanes.h"
 #include "Canvas/Views/PixelOverLanes.h"
 #include "Ground/TessaroTouchMoveView.h"
@@ -142,9 +143,9 @@ QImage& FixtureCellLayer::begin(QSize pixels, qreal ratio) {
     return m_layer;
 }
 
-void FixtureCellLayer::addCell(const TessaroTouchMoveView* view, QRect pixels) {
+void FixtureCellLayer::addCell(const TessaroTouchMoveView* view, QRect pixels, uint32_t noted) {
     pixels &= m_layer.rect();
-    if (!pixels.isEmpty()) m_cells.push_back({view, pixels});
+    if (!pixels.isEmpty()) m_cells.push_back({view, pixels, noted});
 }
 
 void FixtureCellLayer::finish() {
@@ -260,22 +261,56 @@ void FixtureCellLayer::markOverlaps() {
     }
 }
 
-bool FixtureCellLayer::takeColours() {
-    for (size_t i = 0; i < m_cells.size(); ++i) {
-        // The views lie apart in memory: the colour a few cells on is asked for now.
-        constexpr size_t kAhead = 8;
-        if (i + kAhead < m_cells.size())
-            __builtin_prefetch(&m_cells[i + kAhead].view->fixtureFillColor);
-        const RgbaColor& read = m_cells[i].view->fixtureFillColor;
-        // 0 is no opaque colour: the cell's colour not read yet.
-        if (m_colours[i] != 0 && std::memcmp(&read, &m_read[i], sizeof read) == 0) continue;
-        const uint32_t pixel = opaquePixelOf(read);
-        m_colours[i] = pixel;
-        if (pixel == 0) return false;
-        m_read[i] = read;
-    }
-    return true;
+// The loop of takeColours, `pixelOf` making each colour's opaquePixelOf: a macro, written out
+// in each function so that it takes that function's instructions.
+#define PLENDRA_TAKE_COLOURS(pixelOf)                                                              \
+    do {                                                                                           \
+        const size_t notedCount = noted ? noted->size() : 0;                                       \
+        for (size_t i = 0; i < cells.size(); ++i) {                                                \
+            const auto& cell = cells[i];                                                           \
+            /* The views lie apart in memory: their colours are taken from where they were         \
+               noted, else the colour a few cells on is asked for now. */                          \
+            constexpr size_t kAhead = 8;                                                           \
+            if (cell.noted >= notedCount && i + kAhead < cells.size())                             \
+                __builtin_prefetch(&cells[i + kAhead].view->fixtureFillColor);                     \
+            const RgbaColor& read =                                                                \
+                cell.noted < notedCount ? (*noted)[cell.noted] : cell.view->fixtureFillColor;      \
+            /* 0 is no opaque colour: the cell's colour not read yet. */                           \
+            if (colours[i] != 0 && std::memcmp(&read, &readBefore[i], sizeof read) == 0) continue; \
+            const uint32_t pixel = pixelOf(read);                                                  \
+            colours[i] = pixel;                                                                    \
+            if (pixel == 0) return false;                                                          \
+            readBefore[i] = read;                                                                  \
+        }                                                                                          \
+        return true;                                                                               \
+    } while (false)
+
+namespace {
+
+#if defined(__x86_64__)
+template <class Cells>
+__attribute__((target("avx2"))) bool takeColoursAvx2(const Cells& cells,
+                                                     const std::vector<RgbaColor>* noted,
+                                                     std::vector<uint32_t>& colours,
+                                                     std::vector<RgbaColor>& readBefore) {
+    PLENDRA_TAKE_COLOURS(opaquePixelAvx2);
 }
+#endif
+
+}  // namespace
+
+bool FixtureCellLayer::takeColours(const std::vector<RgbaColor>* noted) {
+#if defined(__x86_64__)
+    if (PixelLanes::widest() != PixelLanes::Lanes::Plain)
+        return takeColoursAvx2(m_cells, noted, m_colours, m_read);
+#endif
+    const auto& cells = m_cells;
+    auto& colours = m_colours;
+    auto& readBefore = m_read;
+    PLENDRA_TAKE_COLOURS(opaquePixelOf);
+}
+
+#undef PLENDRA_TAKE_COLOURS
 
 void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint32_t>& held) const {
     if (!holdsLayer || held.size() != m_cells.size()) {

@@ -39,8 +39,11 @@ public:
 
     // Starts a layer of that many pixels, transparent, for the caller to paint.
     QImage& begin(QSize pixels, qreal ratio);
-    // A cell painted transparent in the layer, its pixels within the layer, in drawing order.
-    void addCell(const TessaroTouchMoveView* view, QRect pixels);
+    // No colour noted for a cell: takeColours reads its view's.
+    static constexpr uint32_t kNotNoted = UINT32_MAX;
+    // A cell painted transparent in the layer, its pixels within the layer, in drawing order;
+    // `noted` is where takeColours finds its view's colour among the noted ones.
+    void addCell(const TessaroTouchMoveView* view, QRect pixels, uint32_t noted = kNotNoted);
     // Notes which pixels of each cell the layer covers, once the painter is done.
     void finish();
     void clear();
@@ -48,9 +51,10 @@ public:
     // Changes with every layer finished.
     uint64_t generation() const { return m_generation; }
 
-    // Reads the cells' colours; false if one does not cover what lies under it, which
-    // the layer does not hold.
-    bool takeColours();
+    // Reads the cells' colours, from `noted` where it holds them (the views' colours noted this
+    // frame, at the places the cells were added with); false if one does not cover what lies
+    // under it, which the layer does not hold.
+    bool takeColours(const std::vector<RgbaColor>* noted = nullptr);
     // Writes the frame into `image`, of the layer's size and format. With `holdsLayer` the
     // image holds this generation of the layer already, and `held` the cell colours over it,
     // which are not written again; else the layer's pixels are copied first. On return `held`
@@ -69,6 +73,7 @@ private:
     struct Cell {
         const TessaroTouchMoveView* view;
         QRect pixels;
+        uint32_t noted = kNotNoted;
         // The layer's look over the cell, shared with every cell the layer covers alike.
         uint32_t shape = 0;
         // Some other cell covers part of its pixels: written each frame, in drawing order, as

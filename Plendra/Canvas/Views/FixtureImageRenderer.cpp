@@ -234,6 +234,7 @@ void FixtureImageRenderer::updateFixturesImage() {
     }
     image.setDevicePixelRatio(m_ratio);
     takeLook();
+    m_coloursNoted = false;
     // While the two views that kept the layer from being made still overlap, nothing else can
     // make it usable: the look, which reads every view, is not noted (a drag mostly moves other
     // views, or these without parting them).
@@ -244,7 +245,8 @@ void FixtureImageRenderer::updateFixturesImage() {
             m_layerUsable = buildLayer(image);
         }
     }
-    if (useCellLayer && m_layerUsable && m_layer.takeColours()) {
+    if (useCellLayer && m_layerUsable &&
+        m_layer.takeColours(m_coloursNoted ? &m_notedColours : nullptr)) {
         m_layer.compose(image, held.layer == m_layer.generation(), held.colours);
         held.layer = m_layer.generation();
         held.marks.clear();
@@ -855,11 +857,15 @@ bool FixtureImageRenderer::noteLayerLook() {
     const auto& entries = m_model.fixturesDictionary;
     LookNotes note(m_layerLook);
     noteFrameLook(note);
+    m_notedColours.clear();
+    m_notedAt.assign(entries.size(), FixtureCellLayer::kNotNoted);
     // Everything the painter reads of a view but the cells' and round views' fill colours.
-    for (const auto& e : entries) {
-        const TessaroTouchMoveView* v = e.view.get();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TessaroTouchMoveView* v = entries[i].view.get();
         note(v);
         if (!v) continue;
+        m_notedAt[i] = uint32_t(m_notedColours.size());
+        m_notedColours.push_back(v->fixtureFillColor);
         note(int(v->shape));
         note.rect(v->frame());
         note(v->rotationAngle);
@@ -870,15 +876,21 @@ bool FixtureImageRenderer::noteLayerLook() {
         const auto& cells = v->cells();
         note(cells.size());
         for (size_t k = 0; k < cells.size(); ++k) {
-            // The cells lie apart in memory: the frame a few cells on is asked for now.
+            // The cells lie apart in memory: the frame and colour a few cells on are asked for
+            // now (mostly on two lines).
             constexpr size_t kAhead = 8;
-            if (k + kAhead < cells.size() && cells[k + kAhead])
+            if (k + kAhead < cells.size() && cells[k + kAhead]) {
                 __builtin_prefetch(&cells[k + kAhead]->frame());
+                __builtin_prefetch(&cells[k + kAhead]->fixtureFillColor);
+            }
             const TessaroTouchMoveView* cell = cells[k].get();
             note(cell);
+            m_notedColours.push_back(cell ? cell->fixtureFillColor : RgbaColor{});
             if (cell) note.rect(cell->frame());
         }
     }
+    // Offsets are 32-bit: past them the layer reads its views' colours itself.
+    m_coloursNoted = m_notedColours.size() < FixtureCellLayer::kNotNoted;
     return note.changed();
 }
 
@@ -890,7 +902,7 @@ FixtureImageRenderer::Plan FixtureImageRenderer::planOf(size_t i, LayerCells& ce
     switch (v->shape) {
         case TessaroTouchMoveShape::Square:
             if (auto px = wholePixels(toQRect(v->frame()), m_ratio)) {
-                cells.emplace_back(v, *px);
+                cells.push_back({v, *px, notedAt(i, 0)});
                 whole = true;
             }
             break;
@@ -898,13 +910,15 @@ FixtureImageRenderer::Plan FixtureImageRenderer::planOf(size_t i, LayerCells& ce
         case TessaroTouchMoveShape::Bar: {
             const QTransform turn = turnOf(*v);
             whole = keepsAxes(turn);
-            for (const auto& cell : v->cells()) {
+            const auto& own = v->cells();
+            for (size_t k = 0; k < own.size(); ++k) {
+                const auto& cell = own[k];
                 if (!whole) break;
                 const QRectF onImage = turn.mapRect(localCell(*cell, v->center()));
                 if (cellOffImage(onImage, m_size)) continue;
                 const auto px = wholePixels(onImage, m_ratio);
                 whole = px.has_value();
-                if (whole) cells.emplace_back(cell.get(), *px);
+                if (whole) cells.push_back({cell.get(), *px, notedAt(i, 1 + k)});
             }
             break;
         }
@@ -988,7 +1002,7 @@ bool FixtureImageRenderer::buildLayer(const QImage& image) {
     }
     QImage& layer = m_layer.begin(m_size * m_ratio, m_ratio);
     paint(layer, Pass::Layer);
-    for (const auto& [view, pixels] : cells) m_layer.addCell(view, pixels);
+    for (const auto& [view, pixels, noted] : cells) m_layer.addCell(view, pixels, noted);
     m_layer.finish();
     return m_layer.ready();
 }

@@ -91,7 +91,20 @@ private:
     void takeLook();
     // Notes what the layer is made from over the kept look; true if it differed.
     bool noteLayerLook();
-    using LayerCells = std::vector<std::pair<const TessaroTouchMoveView*, QRect>>;
+    // A cell of the layer, and where its view's colour is among the noted ones.
+    struct LayerCell {
+        const TessaroTouchMoveView* view;
+        QRect pixels;
+        uint32_t noted;
+    };
+    using LayerCells = std::vector<LayerCell>;
+    // Where the colour `offset` on from view i's own (its cell offset - 1) was noted.
+    uint32_t notedAt(size_t i, size_t offset) const {
+        if (i >= m_notedAt.size() || m_notedAt[i] == FixtureCellLayer::kNotNoted)
+            return FixtureCellLayer::kNotNoted;
+        const size_t at = m_notedAt[i] + offset;
+        return at < m_notedColours.size() ? uint32_t(at) : FixtureCellLayer::kNotNoted;
+    }
     // How a frame draws view `i` over the layer; the cells it fills are added to `cells`.
     Plan planOf(size_t i, LayerCells& cells) const;
     // View `i`'s box with its label's, as the layer's plan asks whether views overlap.
@@ -140,6 +153,11 @@ private:
     // What the layer was painted from: the views' places and looks, and the labels (once noted,
     // this frame's).
     std::vector<uint64_t> m_layerLook;
+    // The views' colours, read as their look is noted (each view's, then its cells'), and where
+    // view i's is: the layer's colours are taken from them without reading the views again.
+    std::vector<RgbaColor> m_notedColours;
+    std::vector<uint32_t> m_notedAt;
+    bool m_coloursNoted = false;  // this frame
     std::vector<FrameLabel> m_labels;
     uint64_t m_layerLabelStamp = 0;  // the labels' stamp the layer was painted with
     bool m_labelsShown = false;

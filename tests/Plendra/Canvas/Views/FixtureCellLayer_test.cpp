@@ -6,16 +6,16 @@
 #include <limits>
 #include <vector>
 
+#include "Canvas/Views/PixelLanes.h"
 #include "Ground/TessaroTouchMoveView.h"
 
 namespace Plendra {
 namespace {
 
-// The cells' pixels come without a QColor; they must be the painter's colour to the bit, on
-// every rounding edge of QColor's 16 bits and of its 8, and for parts out of range.
-TEST(FixtureCellLayer, TheOpaquePixelIsThePaintersColour) {
+// Every rounding edge of QColor's 16 bits and of its 8, and parts out of range.
+std::vector<double> edgeParts() {
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<double> parts{0, 1, -0.5, 1.5, -inf, inf, std::nan(""), 0.5, 1 - 1e-9};
+    std::vector<double> parts{0, -0.0, 1, -0.5, 1.5, -inf, inf, std::nan(""), 0.5, 1 - 1e-9};
     for (int k = 0; k <= 65535; ++k) {
         // The 16-bit rounding edge and either side of it, and the part of each 16-bit value.
         const double edge = (k + 0.5) / 65535;
@@ -23,6 +23,13 @@ TEST(FixtureCellLayer, TheOpaquePixelIsThePaintersColour) {
                                    std::nextafter(float(edge), 1.0f), k / 65535.0});
     }
     for (int k = 0; k <= 255; ++k) parts.push_back(k / 255.0);
+    return parts;
+}
+
+// The cells' pixels come without a QColor; they must be the painter's colour to the bit, on
+// every rounding edge and for parts out of range.
+TEST(FixtureCellLayer, TheOpaquePixelIsThePaintersColour) {
+    const std::vector<double> parts = edgeParts();
     int wrong = 0;
     for (double part : parts) {
         for (const RgbaColor& c :
@@ -35,6 +42,61 @@ TEST(FixtureCellLayer, TheOpaquePixelIsThePaintersColour) {
         const RgbaColor translucent{0.5, 0.5, 0.5, part};
         const bool opaque = FixtureCellLayer::colourOf(translucent).alpha() == 255;
         EXPECT_EQ(FixtureCellLayer::opaquePixelOf(translucent) != 0, opaque) << "alpha " << part;
+    }
+}
+
+// However the processor takes the cells' colours, each cell's pixel is the painter's colour to
+// the bit on every rounding edge, and a colour that does not cover what lies under it is refused.
+TEST(FixtureCellLayer, EveryWayOfTakingColoursGivesThePaintersPixel) {
+    using Lanes = PixelLanes::Lanes;
+    const std::vector<double> parts = edgeParts();
+    constexpr int kSide = 64;
+    std::vector<TessaroTouchMoveView::Ref> views;
+    FixtureCellLayer layer;
+    layer.begin({kSide, kSide}, 1);
+    for (int k = 0; k < kSide * kSide; ++k) {
+        views.push_back(TessaroTouchMoveView::make(TessaroTouchMoveShape::Square, {0, 0, 1, 1}));
+        layer.addCell(views.back().get(), {k % kSide, k / kSide, 1, 1});
+    }
+    layer.finish();
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    std::vector<uint32_t> held;
+    // Each part in turn as red, green and blue beside others.
+    const auto colourOf = [&](size_t k) {
+        const double part = parts[k % parts.size()];
+        switch (k / parts.size()) {
+            case 0:
+                return RgbaColor{part, 0.25, 1, 1};
+            case 1:
+                return RgbaColor{0.75, part, 0, 1};
+            default:
+                return RgbaColor{0, 1, part, 1};
+        }
+    };
+    const size_t count = parts.size() * 3;
+    for (int l = int(Lanes::Plain); l <= int(PixelLanes::widest()); ++l) {
+        const Lanes before = PixelLanes::limit(Lanes(l));
+        int wrong = 0;
+        for (size_t from = 0; from < count; from += views.size()) {
+            for (size_t k = 0; k < views.size(); ++k)
+                views[k]->fixtureFillColor = colourOf(std::min(from + k, count - 1));
+            ASSERT_TRUE(layer.takeColours()) << "lanes " << l;
+            layer.compose(image, true, held);
+            for (size_t k = 0; k < views.size(); ++k) {
+                const QRgb expected = FixtureCellLayer::colourOf(views[k]->fixtureFillColor).rgba();
+                const QRgb pixel = image.pixel(int(k) % kSide, int(k) / kSide);
+                if (pixel != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "lanes " << l << ", colour " << from + k << ": " << std::hex
+                                  << pixel << " against " << expected;
+            }
+        }
+        for (double part : parts) {
+            views[7]->fixtureFillColor = {0.5, 0.5, 0.5, part};
+            const bool opaque =
+                FixtureCellLayer::colourOf(views[7]->fixtureFillColor).alpha() == 255;
+            EXPECT_EQ(layer.takeColours(), opaque) << "lanes " << l << ", alpha " << part;
+        }
+        PixelLanes::limit(before);
     }
 }
 
