@@ -219,12 +219,11 @@ struct Avx512Steps : StepsOf<64> {
         return s +
                Pixels(_mm512_mask_blend_epi8(0x5555555555555555ull, __m512i(ag), __m512i(rb >> 8)));
     }
-    PLENDRA_STEPS void store(uchar* at, Pixels v, Mask step, int width, bool whole) {
+    // A narrow step under its mask register, never the line read back: the read of an image
+    // line not in cache held up the step, while a store under a mask waits on nothing.
+    PLENDRA_STEPS void store(uchar* at, Pixels v, Mask step, int width, bool) {
         if (width == kLanes)
             _mm512_storeu_si512(at, __m512i(v));
-        else if (whole)
-            _mm512_storeu_si512(at,
-                                _mm512_mask_mov_epi32(_mm512_loadu_si512(at), step, __m512i(v)));
         else
             _mm512_mask_storeu_epi32(at, step, __m512i(v));
     }

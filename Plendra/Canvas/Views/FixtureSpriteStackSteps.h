@@ -39,8 +39,8 @@ PLENDRA_STACK_TARGET void PLENDRA_STACK_NAME(const uchar* const* ground, uchar* 
             n += left <= right;
         }
         uchar* out = to + area.top() * toStride + x * 4;
-        // A narrow step is stored whole with the pixels beside it read back, where the line has
-        // room: a masked store takes many times a plain one on some processors.
+        // With AVX2 a narrow step is stored whole with the pixels beside it read back, where the
+        // line has room: a masked store takes many times a plain one on some processors.
         const bool whole = width == kLanes || (x + kLanes) * 4 <= toStride;
 // Lambdas would not take the function's instructions, so these are macros.
 #define PLENDRA_STORE(at, v) Steps::store(at, v, step, width, whole)
