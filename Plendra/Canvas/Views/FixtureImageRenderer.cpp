@@ -177,8 +177,12 @@ public:
     void operator()(T value) {
         const uint64_t v = lookWord(value);
         if (m_at == m_end) return add(v);
-        m_differs |= *m_at ^ v;
-        *m_at++ = v;
+        const uint64_t differs = *m_at ^ v;
+        m_differs |= differs;
+        // Written only where it differs: a look kept whole leaves its lines clean, not 40 bytes
+        // a cell to write back each frame.
+        if (__builtin_expect(differs != 0, 0)) *m_at = v;
+        ++m_at;
     }
     // Whether the look differs from the kept one, which from now on is this look.
     bool changed() {
