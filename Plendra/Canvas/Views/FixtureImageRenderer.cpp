@@ -813,19 +813,25 @@ void FixtureImageRenderer::takeLook() {
     m_labelStamps.resize(entries.size());
     // The selected views in the order they were selected (the dictionary's among equals); a
     // view listed twice has its first place.
-    std::vector<std::pair<const TessaroTouchMoveView*, int>> positions;
-    if (m_labelsShown) {
-        std::vector<std::pair<double, size_t>> order;
+    // Made again only when the selection differs from the one it was made from: a drag keeps
+    // it, and sorting it costs more than looking at it.
+    std::vector<Selected>& selected = m_selectedNow;
+    selected.clear();
+    if (m_labelsShown)
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].view &&
                 entries[i].view->tessaroSelectedMode == TessaroSelectedMode::Selected)
-                order.emplace_back(entries[i].view->timeSelected, i);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t k = 0; k < order.size(); ++k)
-            positions.emplace_back(entries[order[k].second].view.get(), int(k));
-        std::sort(positions.begin(), positions.end());
+                selected.push_back({entries[i].view->timeSelected, i, entries[i].view.get()});
+    if (selected != m_selected) {
+        m_selected = selected;
+        std::stable_sort(selected.begin(), selected.end(),
+                         [](const Selected& a, const Selected& b) { return a.time < b.time; });
+        m_positions.clear();
+        for (size_t k = 0; k < selected.size(); ++k)
+            m_positions.emplace_back(selected[k].view, int(k));
+        std::sort(m_positions.begin(), m_positions.end());
     }
+    const auto& positions = m_positions;
     auto positionOf = [&](const TessaroTouchMoveView* v) {
         const auto it = std::lower_bound(positions.begin(), positions.end(),
                                          std::make_pair(v, std::numeric_limits<int>::min()));

@@ -285,6 +285,16 @@ private:
         Label label;
     };
     std::vector<LabelInput> m_labelInputs;
+    // The selected views as the order of selection was last made from (when selected, where
+    // listed, which view), and that order: each view's place in it, by view.
+    struct Selected {
+        double time;
+        size_t index;
+        const TessaroTouchMoveView* view;
+        bool operator==(const Selected&) const = default;
+    };
+    std::vector<Selected> m_selected, m_selectedNow;
+    std::vector<std::pair<const TessaroTouchMoveView*, int>> m_positions;
     // When each view's label text was last made anew.
     std::vector<uint64_t> m_labelStamps;
     uint64_t m_labelStamp = 0;

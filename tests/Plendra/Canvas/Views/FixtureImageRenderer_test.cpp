@@ -488,6 +488,42 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
     }
 }
 
+// The labels' places in the order of selection follow each change of it between images: one
+// selected after the others, the times swapped, one unselected, another view put in a selected
+// one's place.
+TEST_F(RendererTest, LabelsFollowTheOrderOfSelectionFromImageToImage) {
+    labels = [](const FixtureModel::Entry&) {
+        return FixtureImageRenderer::Label{true, 7, "Spot"};
+    };
+    std::vector<TessaroTouchMoveView::Ref> views;
+    for (int i = 0; i < 3; ++i) {
+        views.push_back(add(TessaroTouchMoveShape::Square, {60.0 + i * 150, 100, 40, 40}));
+        views.back()->tessaroSelectedMode = TessaroSelectedMode::Selected;
+        views.back()->timeSelected = i;
+    }
+    auto replacement = TessaroTouchMoveView::make(TessaroTouchMoveShape::Square, {60, 100, 40, 40});
+    replacement->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    replacement->timeSelected = 9;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"as it was", [] {}},
+        {"first selected last", [&] { views[0]->timeSelected = 5; }},
+        {"times swapped", [&] { std::swap(views[1]->timeSelected, views[2]->timeSelected); }},
+        {"one unselected",
+         [&] { views[1]->tessaroSelectedMode = TessaroSelectedMode::Unselected; }},
+        {"another view in its place", [&] { model.fixturesDictionary[0].view = replacement; }},
+    };
+    renderer.setSize({640, 400});
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        renderer.updateFixturesImage();
+        FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
+        fresh.setSize({640, 400});
+        fresh.updateFixturesImage();
+        EXPECT_TRUE(renderer.image() == fresh.image());
+    }
+}
+
 // Labels made at one pixel ratio are not laid on an image of another.
 TEST_F(RendererTest, ANewPixelRatioPaintsAsANewRenderer) {
     labels = [](const FixtureModel::Entry&) {
