@@ -42,11 +42,31 @@ const ChannelLetters& noLetters() {
     return none;
 }
 
+// Two fixtures' letters alike, in two compares rather than a call.
+bool sameLetters(const ChannelLetters& a, const ChannelLetters& b) {
+    static_assert(sizeof(ChannelLetters) == 10, "eight bytes and two");
+    uint64_t a8, b8;
+    uint16_t a2, b2;
+    std::memcpy(&a8, &a, 8);
+    std::memcpy(&b8, &b, 8);
+    std::memcpy(&a2, reinterpret_cast<const char*>(&a) + 8, 2);
+    std::memcpy(&b2, reinterpret_cast<const char*>(&b) + 8, 2);
+    return ((a8 ^ b8) | uint64_t(a2 ^ b2)) == 0;
+}
+
+// Two colours alike bit for bit (as memcmp() tells), in line.
+bool sameBits(const RgbaColor& a, const RgbaColor& b) {
+    static_assert(sizeof(RgbaColor) == 32, "four doubles");
+    uint64_t x[4], y[4];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 // A view already showing the colour is left alone: its lines stay clean for the canvas, which
 // reads them on another core.
-void showOnView(TessaroTouchMoveView& view, const RgbaColor& shown) {
-    if (std::memcmp(&view.effectColor, &shown, sizeof shown) != 0 ||
-        std::memcmp(&view.fixtureFillColor, &shown, sizeof shown) != 0) {
+inline void showOnView(TessaroTouchMoveView& view, const RgbaColor& shown) {
+    if (!sameBits(view.effectColor, shown) || !sameBits(view.fixtureFillColor, shown)) {
         view.effectColor = shown;
         view.applyEffectColor();
     }
@@ -283,6 +303,8 @@ void ColorEffect::applyCellColours() {
     if (!m_run) m_run = std::make_unique<RunColours>();
     RunColours& run = *m_run;
     EffectManager::BlendCell blendCells[kBlendStep];
+    const RunKeys keys{m_engine.manager().sdkFixturesStamp(), m_engine.manager().outputSlotsStamp(),
+                       m_engine.passEffect() == this};
     for (size_t step = 0; step < m_runCells.size(); step += kBlendStep) {
         const size_t end = std::min(m_runCells.size(), step + kBlendStep);
         for (size_t from = step; playing && from < end;) {
@@ -304,6 +326,11 @@ void ColorEffect::applyCellColours() {
             from = to;
         }
         for (size_t k = step; k < end; ++k) {
+            // The cells whose output takes the steady way, then one the full way.
+            if (playing && live) {
+                k += outputSteady(m_runCells.data() + k, end - k, run, k - step, keys);
+                if (k == end) break;
+            }
             const RunCell& cell = m_runCells[k];
             if (playing && cell.plan && cell.plan->blend.any) {
                 const RgbaColor* shown = run.made[k - step] ? &run.shown[k - step] : nullptr;
@@ -349,6 +376,59 @@ void ColorEffect::outputBlended(const ViewColour& colour, const RgbaColor* runSh
                }));
 }
 
+size_t ColorEffect::outputSteady(const RunCell* cells, size_t count, const RunColours& run,
+                                 size_t at, const RunKeys& keys) {
+    // The held run lies in its buffer's universe, that of the buffer kept while the list's
+    // generation stays: a patch continuing it is written there.
+    if (!keys.ownPass || !m_held.buffer || m_held.buffer != m_keptBuffer.buffer) return 0;
+    const int64_t universe = m_keptBuffer.universe;
+    const uint64_t generation = m_keptBuffer.generation;
+    const ChannelLetters letters = m_runLetters;
+    const size_t fixtures = mFixtures.size();
+    const size_t patches = m_fixturePatches.size();
+    const size_t outputs = m_outputCaches.size();
+    auto& manager = m_engine.manager();
+    size_t held = m_held.count;
+    const FixturePatch* last = nullptr;
+    size_t k = 0;
+    for (; k < count; ++k) {
+        const RunCell& cell = cells[k];
+        const size_t i = cell.index;
+        if (!cell.plan || !cell.plan->blend.any || !run.made[at + k] || !cell.view ||
+            i >= fixtures || i >= patches || i >= outputs)
+            break;
+        const FixturePatch& kept = m_fixturePatches[i];
+        const Tarnwick::Fixture* fixture = mFixtures[i].get();
+        if (!fixture || kept.fixture != fixture || !m_engine.patchHolds(kept.entry)) break;
+        const FixturePatchCache::Patch& patch = *kept.entry;
+        if (!patch.patched || !patch.channels.plainRgb() || patch.channels.size() != 3 ||
+            patch.universe != universe || patch.address != m_held.first + int64_t(held) ||
+            std::size(m_held.values) - held < 3 || generation != m_engine.dmxBuffers.generation())
+            break;
+        // The view's fixture the one written, its output slot known, the run's letters its own.
+        const OutputCache& output = m_outputCaches[i];
+        if (output.fixtureStamp != keys.fixturesStamp || output.fixture != fixture ||
+            output.outputSlotStamp != keys.outputSlotsStamp || !sameLetters(patch.letters, letters))
+            break;
+        if (i + kAhead < patches) __builtin_prefetch(m_fixturePatches[i + kAhead].entry);
+        const ViewColour& colour = run.sums[at + k];
+        channelBytes(colour.red, colour.green, colour.blue, m_held.values + held);
+        held += 3;
+        prefetchViewsAhead(i);
+        showOnView(*cell.view, run.shown[at + k]);
+        manager.markOutputWritten(output.outputSlot);
+        last = &kept;
+    }
+    m_held.count = held;
+    // What the last cell's full output would have left.
+    if (last) {
+        m_writtenPatch = {last->fixture, last->entry};
+        m_lastLetters = last->entry->letters;
+        m_lettersKnown = true;
+    }
+    return k;
+}
+
 void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveView* view,
                               bool white) {
     if (m_engine.showData.generatingNSAData) {
@@ -371,7 +451,7 @@ RgbaColor ColorEffect::shownColour(size_t i, const TessaroTouchMoveView* view,
                                    const RgbaColor* runShown, Mix mix) {
     const ChannelLetters& letters = viewLetters(i, view);
     // The run's screen colours were made for the letters its cell before had.
-    if (runShown && std::memcmp(&letters, &m_runLetters, sizeof letters) == 0) return *runShown;
+    if (runShown && sameLetters(letters, m_runLetters)) return *runShown;
     return m_shownColor.of(mix(), letters, m_engine.colorMixing);
 }
 

@@ -377,6 +377,18 @@ private:
         bool made[kBlendStep];
     };
     std::unique_ptr<RunColours> m_run;
+    // What a run's outputs read of the engine that holds through the run.
+    struct RunKeys {
+        uint64_t fixturesStamp;
+        uint64_t outputSlotsStamp;
+        bool ownPass;
+    };
+    // outputBlended() of the first of `count` cells of a live run (their colours and screen
+    // colours at `at` in the run's), and of those after, while each cell's kept patch, view
+    // fixture and output slot hold, its screen colour was made for its letters and it is a plain
+    // RGB patch continuing the held run of the kept universe's buffer. Gives the cells output.
+    size_t outputSteady(const RunCell* cells, size_t count, const RunColours& run, size_t at,
+                        const RunKeys& keys);
     // The screen colour the run made for the cell given out (null: none), the letters it was
     // made for, and those of the last cell given out, for which a run makes them.
     const RgbaColor* m_runShown = nullptr;

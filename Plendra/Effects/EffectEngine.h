@@ -137,6 +137,10 @@ public:
         if (!entry) entry = &m_patches.entryOf(fixture);
         return m_patches.refreshed(*entry, fixture);
     }
+    // Within a frame, whether patchOf() through this kept entry would give it unread.
+    bool patchHolds(const FixturePatchCache::Patch* entry) const {
+        return m_inFrame && entry && m_patches.holds(*entry);
+    }
 
 private:
     // First: the models below may read the time as they are made.

@@ -91,8 +91,12 @@ public:
     const Patch& refreshed(Patch& patch, const Tarnwick::Fixture& fixture) {
         // An entry checked under the frame's generation still holds, and is not written to:
         // a steady frame leaves the entries' lines clean.
-        if (patch.frame == m_frame || patch.generation == m_generation) return patch;
+        if (holds(patch)) return patch;
         return reread(patch, fixture);
+    }
+    // Whether refreshed() would give the entry as it is.
+    bool holds(const Patch& patch) const {
+        return patch.frame == m_frame || patch.generation == m_generation;
     }
 
 private:

@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "../../../bench/Plendra_EffectBenchScene.h"
 #include "MatrixTestPainter.h"
 
@@ -115,6 +119,35 @@ TEST(StackedLayersFrame, FourShowingLayersWriteTheSameBytesAndColours) {
             for (double step : {777.0, 1300.0, 2500.0, 41.0, 5999.0, 30000.0, 90000.0}) frame(step);
             EXPECT_EQ(h, c.expected) << c.what << (screen ? ", the play/write screen shown" : "");
         }
+}
+
+// The four showing layers while the patch changes under them between frames: a cell moved
+// out of its universe's order (onto another's channels), unpatched, moved to the next universe
+// and back, a view shown with its neighbour's fixture, and a universe resized: the values as the
+// engine wrote them cell by cell.
+TEST(StackedLayersFrame, FourShowingLayersFollowAChangingPatch) {
+    const MatrixTestPainterFactory painters;
+    PlendraBench::Scene scene(nullptr, 340, false, painters, PlendraBench::Layers::AllShowing);
+    const std::vector<std::pair<int, std::function<void()>>> changes = {
+        {6, [&] { scene.fixtures[5]->setAddress(400); }},
+        {9, [&] { scene.fixtures[200]->setPatched(false); }},
+        {12, [&] { scene.engine.manager().setSdkFixture(scene.views[30], scene.fixtures[31]); }},
+        {15, [&] { scene.fixtures[100]->setUniverse(1); }},
+        {18, [&] { scene.engine.dmxBuffers.resize(3); }},
+        {21, [&] { scene.fixtures[5]->setAddress(15); }},
+        {24, [&] { scene.fixtures[200]->setPatched(true); }},
+        {27, [&] { scene.fixtures[100]->setUniverse(0); }},
+        {30, [&] { scene.engine.manager().setSdkFixture(scene.views[30], scene.fixtures[30]); }},
+    };
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int i = 0; i < 36; ++i) {
+        for (const auto& [at, change] : changes)
+            if (at == i) change();
+        scene.now += 40;
+        scene.engine.runFrame();
+        digest(scene, h);
+    }
+    EXPECT_EQ(h, 13847440697679942180ull);
 }
 
 }  // namespace
