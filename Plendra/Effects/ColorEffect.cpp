@@ -57,10 +57,18 @@ bool sameLetters(const ChannelLetters& a, const ChannelLetters& b) {
 // Two colours alike bit for bit (as memcmp() tells), in line.
 bool sameBits(const RgbaColor& a, const RgbaColor& b) {
     static_assert(sizeof(RgbaColor) == 32, "four doubles");
+#if defined(__SSE2__)
+    const auto* x = reinterpret_cast<const __m128i*>(&a);
+    const auto* y = reinterpret_cast<const __m128i*>(&b);
+    const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y));
+    const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1));
+    return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xffff;
+#else
     uint64_t x[4], y[4];
     std::memcpy(x, &a, sizeof x);
     std::memcpy(y, &b, sizeof y);
     return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+#endif
 }
 
 // A view already showing the colour is left alone: its lines stay clean for the canvas, which
