@@ -1170,9 +1170,12 @@ void EffectManager::endSdkOutputs() {
         }
         return;
     }
-    for (size_t slot = 0; slot < m_outputViews.size(); ++slot)
-        if (m_outputWritten[slot] != m_outputFrame)
-            blacken(*m_outputViews[slot], m_outputFixtures[slot]);
+    // Blackening writes views and buffers only, never the slots' lists: they are read once.
+    const uint64_t frame = m_outputFrame;
+    const uint64_t* written = m_outputWritten.data();
+    const size_t slots = std::min(m_outputViews.size(), m_outputWritten.size());
+    for (size_t slot = 0; slot < slots; ++slot)
+        if (written[slot] != frame) blacken(*m_outputViews[slot], m_outputFixtures[slot]);
 }
 
 size_t EffectManager::sdkOutputSlot(const TessaroTouchMoveView* view) const {
