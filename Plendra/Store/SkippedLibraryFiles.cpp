@@ -35,7 +35,9 @@ std::string whyNotAFile(const fs::directory_entry& entry) {
 std::vector<SkippedLibraryFile> SkippedLibraryFiles::find(const std::string& folder) {
     std::vector<SkippedLibraryFile> skipped;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    fs::directory_iterator entries(folder, ec);
+    if (ec) return {{folder, ec.message(), true}};
+    for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
         if (!endsWithAnyCase(name, kExtension)) continue;
         const std::string stem = name.substr(0, name.size() - kExtension.size());

@@ -19,10 +19,14 @@ std::string UnreadableLibraryTexts::startNotice(const std::vector<UnreadableLibr
             text += "The fixture library file \"" + fileName(f.name) +
                     "\" could not be read: " + f.reason + ". " + f.name +
                     " fixtures cannot be added or drawn until it is read.\n";
-    for (const auto& s : skipped)
-        if (shown++ < kShown)
-            text +=
-                "\"" + s.file + "\" in the fixture library folder is not read: " + s.reason + ".\n";
+    for (const auto& s : skipped) {
+        if (shown++ >= kShown) continue;
+        text += s.folder
+                    ? "The fixture library folder \"" + s.file + "\" cannot be read: " + s.reason +
+                          ". None of its fixture library files is loaded.\n"
+                    : "\"" + s.file + "\" in the fixture library folder is not read: " + s.reason +
+                          ".\n";
+    }
     if (shown > kShown)
         text += "And " + std::to_string(shown - kShown) +
                 " more files in the fixture library folder are not read.\n";

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -191,6 +192,37 @@ TEST(TessaroFileManagerConcurrency, EntriesNamedLikeLibrariesThatNoLoadReadsAreT
     for (int i = 0; i < 200 && manager->skippedLibraryFiles().size() != 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(manager->skippedLibraryFiles().size(), 3u);
+}
+
+// A library folder that cannot be listed loads nothing: that is told at start, not passed over
+// as a folder without files.
+TEST(TessaroFileManagerConcurrency, ALibraryFolderThatCannotBeListedIsTold) {
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> cases = {
+        {"link to nothing",
+         [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone", f); }},
+        {"link loop", [](const fs::path& f) { fs::create_symlink(f, f); }},
+        {"file in its place", [](const fs::path& f) { std::ofstream(f) << "x"; }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        StoreTest::TempFolder dir;
+        fyxLoadingInProgress = true;
+        const fs::path folder = dir.path / "FYXLibrary";
+        make(folder);
+        auto manager = makeManager(dir);
+        manager->installDefaultLibraryFiles();
+        manager->startLoading();
+        ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+        EXPECT_TRUE(models(*manager).empty());
+        const auto skipped = manager->skippedLibraryFiles();
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_TRUE(skipped[0].folder);
+        const std::string notice =
+            UnreadableLibraryTexts::startNotice(manager->unreadableLibraries(), skipped);
+        EXPECT_TRUE(notice.starts_with("The fixture library folder \"" + folder.string() +
+                                       "\" cannot be read: "))
+            << notice;
+    }
 }
 
 TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSkipped) {

@@ -305,9 +305,12 @@ OWN_PROCESS_TEST(ShellApp, TheLoadingOverlayGoesOnceTheFixtureLibrariesAreIn) {
 // window is up before it ends, and the local network alert comes after it, only without one.
 OWN_PROCESS_TEST(ShellApp,
                  TheWindowShowsBeforeTheNetworkRefreshEndsAndTheAlertOnlyWithoutANetwork) {
+    // One data folder for both starts: the library folder the process's file manager reads
+    // stays there.
+    StoreTest::TempFolder home;
     for (const bool lan : {true, false}) {
         SCOPED_TRACE(lan);
-        App a(lan);
+        App a(lan, home.file("data"));
         std::atomic<bool> entered{false}, release{false};
         a.library->onRefresh = [&] {
             entered = true;
