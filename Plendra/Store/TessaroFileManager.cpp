@@ -87,7 +87,8 @@ bool TessaroFileManager::installDefaultLibraryFile(const std::string& name,
     fs::path resource = fs::path(m_resources) / (name + ".fyx2");
     if (!fs::is_regular_file(resource, ec)) return false;
     fs::path target = fs::path(m_documents) / destination;
-    if (fs::exists(target, ec)) return false;
+    // A link is the designer's own file, even one whose file is away (an unmounted drive).
+    if (fs::exists(fs::symlink_status(target, ec))) return false;
     // Installed whole or not at all: a cut copy left by a full disk would be found installed and
     // never copied again.
     std::ifstream in(resource, std::ios::binary);

@@ -124,6 +124,24 @@ TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsI
     EXPECT_GE(heard.unreadable, 1);
 }
 
+// A default's name held by a link whose file is away (on a drive not mounted yet), or by a link
+// loop, is the designer's: no default is installed over it, and it is told at start.
+TEST(TessaroFileManagerConcurrency, ALinkInPlaceOfADefaultIsNotReplaced) {
+    StoreTest::TempFolder dir;
+    auto manager = makeManager(dir);
+    const fs::path rgb = manager->libraryFilePath("RGB"), rgba = manager->libraryFilePath("RGBA");
+    fs::create_symlink("/nonexistent-drive/RGB.fyx2", rgb);
+    fs::create_symlink(rgba, rgba);
+    manager->installDefaultLibraryFiles();
+    EXPECT_EQ(fs::read_symlink(rgb), "/nonexistent-drive/RGB.fyx2");
+    EXPECT_EQ(fs::read_symlink(rgba), rgba);
+    EXPECT_EQ(StoreTest::sha256(manager->libraryFilePath("RGBW")),
+              StoreTest::sha256(generic() + "/RGBW.fyx2"));
+    std::vector<std::string> told;
+    for (const auto& s : SkippedLibraryFiles::find(rgb.parent_path())) told.push_back(s.file);
+    EXPECT_EQ(told, (std::vector<std::string>{"RGB.fyx2", "RGBA.fyx2"}));
+}
+
 // What a write killed part-way leaves beside the library files: its temporary, cut. It is no
 // second library of that type, nor a library of its own told unreadable.
 TEST(TessaroFileManagerConcurrency, TemporariesOfKilledWritesAreNoLibraries) {
