@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -41,6 +43,22 @@ std::string httpsOrigin(const std::string& url) {
     for (unsigned char c : authority)
         if (c <= ' ' || c >= 0x7f) return {};
     return scheme + lower(authority);
+}
+
+// The object a side file holds: nothing when there is no file, or one without a byte; else
+// why it cannot be read (no permission, not an object).
+std::string readSideFile(const std::string& file, nlohmann::json& json) {
+    json = nlohmann::json::object();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0)
+        return {};
+    errno = 0;
+    std::ifstream in(file);
+    if (!in) return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_object()) return {};
+    json = nlohmann::json::object();
+    return "it does not hold what this app writes in it";
 }
 
 std::string dateText(double seconds) {
@@ -643,10 +661,15 @@ void TessaroWayfernProjectManager::loadLinks() {
     if (m_linksLoaded) return;
     m_linksLoaded = true;
     if (linksFile.empty()) return;
-    std::ifstream in(linksFile);
-    if (!in) return;
-    auto json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object()) return;
+    nlohmann::json json;
+    m_linksUnread = readSideFile(linksFile, json);
+    if (!m_linksUnread.empty()) {
+        const std::string told = "The cloud links file " + linksFile +
+                                 " is not read: " + m_linksUnread +
+                                 ". It is kept as it is and not written over.";
+        say(told);
+        if (auto* list = m_projectLists.get()) list->showErrorNimbrelMessage(told);
+    }
     // Each account's uids: an object of the cloud copies' dates, or an older
     // file's array of uids alone. A copy of a newer format is an object of its date and
     // version, which an older app reads as a link without a date.
@@ -676,6 +699,11 @@ void TessaroWayfernProjectManager::loadLinks() {
 
 void TessaroWayfernProjectManager::saveLinks() const {
     if (linksFile.empty()) return;
+    if (!m_linksUnread.empty()) {
+        say("The cloud links are not saved: " + linksFile + " was not read (" + m_linksUnread +
+            ")");
+        return;
+    }
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [account, uids] : m_links) {
         auto& dates = json[account] = nlohmann::json::object();
@@ -709,10 +737,11 @@ void TessaroWayfernProjectManager::noticesRead() {
 void TessaroWayfernProjectManager::loadNotices() {
     const std::string file = noticesFile();
     if (file.empty()) return;
-    std::ifstream in(file);
-    if (!in) return;
-    const auto json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object()) return;
+    nlohmann::json json;
+    m_noticesUnread = readSideFile(file, json);
+    if (!m_noticesUnread.empty())
+        say("The cloud notices file " + file + " is not read: " + m_noticesUnread +
+            ". It is kept as it is and not written over.");
     if (auto kept = json.find("kept"); kept != json.end() && kept->is_array())
         for (const auto& name : *kept)
             if (name.is_string()) keptProjects.push_back(name.get<std::string>());
@@ -724,6 +753,10 @@ void TessaroWayfernProjectManager::loadNotices() {
 void TessaroWayfernProjectManager::saveNotices() const {
     const std::string file = noticesFile();
     if (file.empty()) return;
+    if (!m_noticesUnread.empty()) {
+        say("The cloud notices are not saved: " + file + " was not read (" + m_noticesUnread + ")");
+        return;
+    }
     std::error_code ignored;
     if (keptProjects.empty() && importOmissions.empty()) {
         std::filesystem::remove(file, ignored);

@@ -192,6 +192,10 @@ private:
     std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
     bool m_listing = false;
     bool m_linksLoaded = false;
+    // Why the links or the notices file found at load could not be read; such a file is
+    // written over by no save, as its content is unknown.
+    std::string m_linksUnread;
+    std::string m_noticesUnread;
     ListenerSlot<ProjectList> m_projectLists;
     ListenerSlot<NewerVersion> m_newerVersion;
 };

@@ -1,6 +1,8 @@
 #include "Store/TessaroWayfernProjectManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "Store/StoreEntities.h"
 #include "StoreTestSupport.h"
 #include "support/FullDisk.h"
+#include "support/WithoutFileOverride.h"
 
 using namespace Plendra;
 using StoreTest::ScriptedCloud;
@@ -332,6 +335,59 @@ TEST_F(CloudProjectsTest, LinksThatCannotBeSavedLeaveTheFileAsItWas) {
     EXPECT_TRUE(saved.is_object() && saved["account-1"].contains("e")) << saved.dump();
     // Beside them, the notice of the project kept unlinked meanwhile, not read yet.
     EXPECT_EQ(disk.names(), (std::set<std::string>{"CloudNotices.json", "links.json"}));
+}
+
+// A links or notices file that cannot be read (another user's, or cut) is told and kept as it
+// is: the links of the listing are not written over what it holds.
+TEST_F(CloudProjectsTest, SideFilesThatCannotBeReadAreToldAndKeptAsTheyAre) {
+    const std::string links = nlohmann::json{{"account-1", {{"e", kCloudDate}}}}.dump();
+    const std::string notices = R"({"kept": ["Gone"], "importOmissions": {}})";
+    struct Case {
+        const char* name;
+        std::string links, notices;
+        bool foreign;  // owned by another user, readable by none else
+    };
+    for (const auto& c : {Case{"cut", links.substr(0, 12), notices.substr(0, 9), false},
+                          Case{"another user's", links, notices, true}}) {
+        SCOPED_TRACE(c.name);
+        StoreTest::TempFolder folder;
+        ProjectManager store{folder.file("Tessaro.sqlite")};
+        ScriptedCloud cloud{store};
+        const std::string linksFile = folder.file("CloudLinks.json");
+        std::ofstream(linksFile) << c.links;
+        std::ofstream(folder.file("CloudNotices.json")) << c.notices;
+        for (const auto& file : {linksFile, folder.file("CloudNotices.json")}) {
+            if (!c.foreign) continue;
+            ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        }
+        auto* edited = store.context().insert<TessaroProject>();
+        edited->setName("Edited");
+        edited->setDate(kCloudDate + 60);
+        edited->setOrbuid("e");
+        store.tessaroProjects.push_back(edited);
+        store.saveContext();
+
+        std::vector<std::string> said;
+        {
+            WithoutFileOverride asAUser;
+            TessaroWayfernProjectManager manager = cloud.manager(store, linksFile);
+            manager.log = [&](const std::string& line) { said.push_back(line); };
+            auto registration = listenTo(manager);
+            shown.clear();
+            manager.synchronizeProjectList(
+                true, nlohmann::json::array({ScriptedCloud::record("e", "Edited", kCloudText)}));
+            manager.noticesRead();
+        }
+        EXPECT_EQ(FullDisk::read(linksFile), c.links);
+        EXPECT_EQ(FullDisk::read(folder.file("CloudNotices.json")), c.notices);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& line) {
+            return line.starts_with("The cloud links file " + linksFile + " is not read: ");
+        }));
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
+            return line.starts_with("The cloud notices are not saved");
+        }));
+    }
 }
 
 TEST_F(CloudProjectsTest, AFailedListingTouchesNothing) {
