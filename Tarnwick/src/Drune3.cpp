@@ -370,14 +370,22 @@ std::string Drune3::folderPath() const {
     return m_folderPath;
 }
 
-std::string Drune3::tempFolder() const {
+std::string Drune3::tempFolder(std::error_code& why) const {
+    why.clear();
     const std::string folder = folderPath();
-    if (folder.empty()) return {};
+    if (folder.empty()) {
+        why = std::make_error_code(std::errc::no_such_file_or_directory);
+        return {};
+    }
     const std::string temp = folder + "/temp";
-    std::error_code error;
-    if (fs::is_symlink(temp, error)) return {};  // never written through a link
-    fs::create_directories(temp, error);
-    return fs::is_directory(temp, error) ? temp : std::string();
+    if (fs::is_symlink(temp, why)) {  // never written through a link
+        why = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        return {};
+    }
+    fs::create_directories(temp, why);
+    if (!why && !fs::is_directory(temp, why))
+        why = std::make_error_code(std::errc::not_a_directory);
+    return why ? std::string() : temp;
 }
 
 void Drune3::handleChunk(const std::vector<std::uint8_t>& reply) {
@@ -398,8 +406,12 @@ void Drune3::handleChunk(const std::vector<std::uint8_t>& reply) {
         say("Ignored chunk of an unexpected file");
         return;
     }
-    const std::string temp = tempFolder();
-    if (temp.empty()) return;
+    std::error_code unusable;
+    const std::string temp = tempFolder(unusable);
+    // Ignored, the chunk would leave the download waiting for good.
+    if (temp.empty())
+        return abandonFile(name, {}, unusable,
+                           "the download folder cannot be used: " + unusable.message());
     const std::string tempFile = temp + "/" + name;
     if (reply[9 + s + 32] == 0) {
         finishToLoadFile(name, tempFile);
@@ -528,8 +540,15 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
     // Moved into place, not copied: the temporary lies in the folder, so the file replaces the
     // old one whole and needs no room a full disk may not have (a cut copy would count as
     // loaded).
-    if (!fs::is_symlink(target, error)) fs::rename(tempFile, target, error);
-    if (error) say("Copy failed : " + name + ": " + error.message());
+    // A link of that name is kept, and the file not counted as loaded.
+    std::error_code placed;
+    if (fs::is_symlink(target, placed))
+        placed = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    else
+        fs::rename(tempFile, target, placed);
+    if (placed)
+        return abandonFile(name, tempFile, placed,
+                           "Copy failed : " + name + ": " + placed.message());
     if (name == remoteColorFileName) parseColorFile(target);
     if (name == remoteXmlFileName && firmwareVersion >= 2.0f) loadFile(remoteColorFileName);
     if (name == remoteXmlFileName) parseXMLFile(target);
@@ -624,7 +643,8 @@ void Drune3::work() {
         const std::string path = m_fileToLoad.front();
         const std::string name = path.substr(path.rfind('/') + 1);
         lock.unlock();
-        const std::string temp = tempFolder();
+        std::error_code unusable;
+        const std::string temp = tempFolder(unusable);
         const std::string folder = folderPath();
         std::error_code error;
         if (!folder.empty() && name != remoteXmlFileName && fs::remove(folder + "/" + name, error))

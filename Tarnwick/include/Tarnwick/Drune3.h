@@ -209,7 +209,8 @@ private:
     // delegates hear `why`.
     void abandonFile(const std::string& name, const std::string& tempFile, std::error_code why,
                      const std::string& reason);
-    std::string tempFolder() const;
+    // The download folder, made when missing; empty, with `why`, when it cannot be used.
+    std::string tempFolder(std::error_code& why) const;
     std::string folderPath() const;
     void startWorker();
     void stopWorker();

@@ -470,6 +470,13 @@ std::shared_ptr<Drune3> readingSceneOne(const std::shared_ptr<Events>& events) {
     return device;
 }
 
+// A chunk of 512 bytes of Scene_1.bmp; `more` 0 ends the file.
+Bytes sceneOneChunk(uint8_t more) {
+    Bytes field = bytes("Show1/Scene_1.bmp");
+    field.resize(32, 0);
+    return bytes("Drune_3A") + Bytes{32} + field + Bytes{more, 0x00, 0x02} + Bytes(512, 0x5A);
+}
+
 }  // namespace
 
 // A controller that keeps sending chunks of one file is stopped past 16 MiB: the temporary
@@ -515,6 +522,46 @@ TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
     fs::remove_all(documents);
 }
 
+// A download that cannot be kept (its folder a link, never written through; a folder where the
+// file goes) stops as one the disk cannot take: it leaves the queue and the listeners hear
+// why, rather than the queue waiting for good or the file counting as loaded.
+TEST(OlderDeviceDrune3, ADownloadThatCannotBeKeptStopsAndIsTold) {
+    installMainQueue();
+    const std::string documents =
+        fs::temp_directory_path().string() + "/twold-kept-" + std::to_string(::getpid());
+    Tarnwick::Tarnwick::setDebugSink(nullptr);
+    const std::vector<std::pair<std::string, int>> cases = {{"temp", ELOOP},
+                                                            {"Scene_1.bmp", EISDIR}};
+    for (const auto& [entry, code] : cases) {
+        SCOPED_TRACE(entry);
+        fs::create_directories(documents + "/8");
+        fs::create_directories(documents + "/elsewhere/inside");
+        if (entry == "temp")
+            fs::create_directory_symlink(documents + "/elsewhere", documents + "/8/temp");
+        else
+            fs::create_directories(documents + "/8/Scene_1.bmp/inside");
+        Platform::Folders::setDocuments(documents);
+        auto events = std::make_shared<Events>();
+        auto device = readingSceneOne(events);
+        ASSERT_TRUE(device->isReadingFile());
+        for (uint8_t more : {1, 0})
+            Platform::DispatchQueue::main()->sync(
+                [&] { device->didReadData(sceneOneChunk(more), 0); });
+        EXPECT_TRUE(events->waitFor("error generic " + std::to_string(code)));
+        EXPECT_TRUE(device->fileToLoad().empty());
+        EXPECT_FALSE(device->isReadingFile());
+        // Nothing is left in the download folder, nor written through the link.
+        if (entry != "temp") {
+            EXPECT_TRUE(fs::is_empty(documents + "/8/temp"));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(documents + "/elsewhere"), {}), 1);
+        Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
+        Platform::Folders::setDocuments("");
+        fs::remove_all(documents);
+    }
+    Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
+}
+
 // A chunk the disk cannot take stops the download as one too large does: the temporary file
 // goes, the file leaves the queue, nothing cut stands in the show's folder (a picture found
 // there would count as loaded), and the listeners hear why. A file downloaded whole is put in
@@ -529,12 +576,7 @@ TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
         auto events = std::make_shared<Events>();
         auto device = readingSceneOne(events);
         ASSERT_TRUE(device->isReadingFile());
-        Bytes field = bytes("Show1/Scene_1.bmp");
-        field.resize(32, 0);
-        auto chunk = [&](uint8_t more) {
-            return bytes("Drune_3A") + Bytes{32} + field + Bytes{more, 0x00, 0x02} +
-                   Bytes(512, 0x5A);
-        };
+        const auto chunk = sceneOneChunk;
         disk.fill();
         Platform::DispatchQueue::main()->sync([&] { device->didReadData(chunk(1), 0); });
         EXPECT_TRUE(events->waitFor("error generic " + std::to_string(ENOSPC)));
