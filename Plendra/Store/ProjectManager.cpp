@@ -32,7 +32,8 @@ std::string ProjectManager::StoreRefusal::message() const {
 bool ProjectManager::openStore() {
     if (m_context) return true;
     std::string why;
-    if (m_lock.take(m_storePath, why) == StoreLock::Taken::Held) {
+    const StoreLock::Taken taken = m_lock.take(m_storePath, why);
+    if (taken == StoreLock::Taken::Held) {
         const std::string reason = "another copy of the app has it open (" + why + ")";
         m_refusal = {"The store file is in use by another copy of the app.", reason,
                      "{path = " + m_storePath + "; reason = " + reason + "}"};
@@ -42,6 +43,14 @@ bool ProjectManager::openStore() {
     if (!opened.context) {
         m_lock.release();
         m_refusal = {opened.error, opened.reason, opened.userInfo};
+        return false;
+    }
+    // A store that opens without its lock (a link or a folder of that name, another user's
+    // file) is open to a second copy's saves, unseen by both.
+    if (taken == StoreLock::Taken::Unavailable) {
+        const std::string reason = "its lock file cannot be used (" + why + ")";
+        m_refusal = {"The store file cannot be kept from a second copy of the app.", reason,
+                     "{path = " + m_storePath + "; reason = " + reason + "}"};
         return false;
     }
     m_context = std::move(opened.context);

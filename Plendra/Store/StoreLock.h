@@ -13,8 +13,9 @@ public:
         Yes,
         // Another process holds it.
         Held,
-        // The lock file cannot be made or locked (a folder that cannot be written): the store's
-        // own opening tells what is wrong with it.
+        // The lock file cannot be made or locked (a folder that cannot be written, a link or a
+        // folder of its name, another user's file): the store's own opening tells what is
+        // wrong with a store that cannot be written.
         Unavailable,
     };
 

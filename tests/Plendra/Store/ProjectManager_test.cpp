@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "FakeScheduledEffect.h"
 #include "Store/SortedQueries.h"
@@ -198,6 +201,33 @@ TEST(ProjectManagerTwoCopies, TheSecondIsRefusedUntilTheFirstEndsEvenByACrash) {
     second.fetchProjects();
     ASSERT_EQ(second.tessaroProjects.size(), 1u);
     EXPECT_EQ(second.tessaroProjects[0]->name(), "Hall");
+}
+
+// A lock that cannot be taken on a store that opens would leave it open to a second copy's
+// saves: the store is refused with why, and stays as it was.
+TEST_F(ProjectManagerTest, AStoreWhoseLockCannotBeTakenIsRefused) {
+    const std::string path = dir.file("Locked.sqlite");
+    ProjectManager(path).createProject("Hall");
+    const std::string sum = StoreTest::sha256(path);
+    const std::string lock = path + ".lock";
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"Too many levels of symbolic links",
+         [&] { std::filesystem::create_symlink(dir.file("elsewhere"), lock); }},
+        {"Is a directory", [&] { std::filesystem::create_directory(lock); }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        std::filesystem::remove_all(lock);
+        make();
+        ProjectManager second(path);
+        EXPECT_FALSE(second.openStore());
+        EXPECT_EQ(second.storeRefusal().error,
+                  "The store file cannot be kept from a second copy of the app.");
+        EXPECT_EQ(second.storeRefusal().reason,
+                  "its lock file cannot be used (" + lock + ": " + why + ")");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
+    }
+    EXPECT_EQ(StoreTest::sha256(path), sum);
 }
 
 TEST_F(ProjectManagerTest, AStoreThatCannotBeOpenedStopsWithTheMessage) {
