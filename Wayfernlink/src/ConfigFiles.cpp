@@ -31,6 +31,8 @@ ConfigFiles::Read ConfigFiles::read(const std::string& name, nlohmann::json* val
                                     bool privateFile, bool objectOnly) {
     std::string file = path(name);
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Another user's file, or a link (never followed), is whole for all that is known.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == ELOOP)) return Read::Refused;
     if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Unreadable;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

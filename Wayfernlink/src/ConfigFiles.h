@@ -10,7 +10,8 @@ namespace Wayfernlink {
 // are replaced atomically.
 struct ConfigFiles {
     enum class Read { Ok, Missing, Refused, Unreadable, Malformed };
-    // A file that others may read or that is not the user's own is Refused.
+    // A private file that others may read or that is not the user's own is Refused, and so is
+    // any file the user may not open, or a link.
     // Malformed: read, but not JSON (or, with objectOnly, not an object).
     static Read read(const std::string& name, nlohmann::json* value, bool privateFile,
                      bool objectOnly = true);

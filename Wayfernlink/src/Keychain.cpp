@@ -55,7 +55,7 @@ std::string describe(const KeychainError& error) {
     if (error.kind == KeychainError::unexpectedItemData || error.status == kKeychainDecode)
         return file + " is damaged, and is not written over";
     if (error.status == kKeychainRefused)
-        return file + " may be read by other users or is not yours, so it is not used";
+        return file + " may be read by other users, is not yours or is a link, so it is not used";
     if (error.status == kKeychainIO)
         return file + " could not be written (its folder may be read-only, or the disk full)";
     return "the keychain answered with status " + std::to_string(error.status);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "../support/WithoutFileOverride.h"
 #include "WayfernFixture.h"
 #include "Wayfernlink/JSONHelper.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
@@ -81,6 +83,30 @@ TEST_F(WayfernKeychain, AFileOthersCanReadOrThatIsDamagedIsRefusedAndKept) {
     EXPECT_EQ(status, kKeychainRefused);
     EXPECT_EQ(failureOf([&] { item.savePassword("new"); }), KeychainError::unhandledError);
     ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(item.readPassword(), "secret");
+    // Another user's, or a link to a keychain: refused as not the user's own, not taken for a
+    // damaged file.
+    const std::string aside = folder + "/aside.json";
+    std::filesystem::copy_file(file, aside);
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link);
+        if (link) {
+            std::filesystem::remove(file);
+            std::filesystem::create_symlink(aside, file);
+        } else {
+            ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        }
+        WithoutFileOverride asAUser;
+        EXPECT_EQ(failureOf([&] { item.readPassword(); }, &status), KeychainError::unhandledError);
+        EXPECT_EQ(status, kKeychainRefused);
+        EXPECT_EQ(failureOf([&] { item.savePassword("new"); }), KeychainError::unhandledError);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_NE(describe(KeychainError{KeychainError::unhandledError, kKeychainRefused})
+                  .find("is not yours or is a link"),
+              std::string::npos);
+    std::filesystem::remove(file);
+    std::filesystem::rename(aside, file);
     EXPECT_EQ(item.readPassword(), "secret");
 
     for (const char* damaged : {"{\"items\": [", "[]", "{\"items\": {}}"}) {
