@@ -36,7 +36,9 @@ StoreLock::Taken StoreLock::take(const std::string& storePath, std::string& reas
         const int code = errno;
         ::close(fd);
         reason = path + ": " + std::strerror(code);
-        return code == EWOULDBLOCK ? Taken::Held : Taken::Unavailable;
+        if (code == EWOULDBLOCK) return Taken::Held;
+        return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS ? Taken::Unsupported
+                                                                      : Taken::Unavailable;
     }
     m_fd = fd;
     return Taken::Yes;

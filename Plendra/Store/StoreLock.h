@@ -13,10 +13,13 @@ public:
         Yes,
         // Another process holds it.
         Held,
-        // The lock file cannot be made or locked (a folder that cannot be written, a link or a
+        // The lock file cannot be made or opened (a folder that cannot be written, a link or a
         // folder of its name, another user's file): the store's own opening tells what is
         // wrong with a store that cannot be written.
         Unavailable,
+        // The lock file is open but its file system locks no file: a store there opens as
+        // before, without the claim, rather than not at all.
+        Unsupported,
     };
 
     StoreLock() = default;
