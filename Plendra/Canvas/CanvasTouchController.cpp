@@ -156,6 +156,12 @@ void CanvasTouchController::touchesEnded(int touches) {
 void CanvasTouchController::touchesCancelled(int touches) {
     simultaneousTouches = std::max(0, simultaneousTouches - touches);
     m_movingFixtures = false;
+    // The fixtures a cut-off drag moved stay where the window shows them, and the move
+    // gets its undo step like any other.
+    if (m_touched && registerUndo) {
+        const Frames now = fixtureViewFrames();
+        if (now != m_originalFrames) registerUndo(m_originalFrames, now);
+    }
     m_touched.reset();
     m_touchingFixture = false;
     m_painter.endDragOrSwipe();

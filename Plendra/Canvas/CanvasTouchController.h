@@ -15,7 +15,8 @@ namespace Plendra {
 
 // One touch on the canvas from down to up: hit test, selection, moving, box
 // and warp by the tool mode, and one undo step per touch that reached a
-// fixture. A cancelled touch (a starting gesture cancels it) changes nothing.
+// fixture. A cancelled touch (a starting gesture cancels it) changes nothing
+// more, though what it moved keeps its undo step.
 class CanvasTouchController {
 public:
     using Frames = std::vector<CanvasRect>;

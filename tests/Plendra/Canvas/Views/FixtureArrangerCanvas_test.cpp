@@ -153,5 +153,30 @@ TEST_F(CanvasWidgetTest, LongPressIsReported) {
     EXPECT_EQ(pressed, 1);
 }
 
+// A drag cut off part-way (here a secondary click while the fixture is held) keeps the move
+// the window shows and gives it its one undo step, which puts the fixture back.
+TEST_F(CanvasWidgetTest, ADragCutOffPartWayKeepsItsMoveUndoable) {
+    std::vector<std::pair<CanvasTouchController::Frames, CanvasTouchController::Frames>> undo;
+    registerUndo = [&](const auto& before, const auto& after) { undo.emplace_back(before, after); };
+    const CanvasRect before = view->frame();
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    QTest::mouseMove(canvas.get(), QPoint(170, 150));
+    ASSERT_NEAR(view->frame().x, before.x + 50, 1e-9);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(170, 150),
+                           canvas->mapToGlobal(QPoint(170, 150)));
+    QApplication::sendEvent(canvas.get(), &menu);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(170, 150));
+    ASSERT_EQ(undo.size(), 1u);
+    EXPECT_NEAR(undo[0].first.at(0).x, before.x, 1e-9);
+    EXPECT_NEAR(undo[0].second.at(0).x, before.x + 50, 1e-9);
+    EXPECT_NEAR(view->frame().y, before.y + 30, 1e-9);
+
+    // A touch cut off before it moved anything adds no step.
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(170, 150));
+    QApplication::sendEvent(canvas.get(), &menu);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(170, 150));
+    EXPECT_EQ(undo.size(), 1u);
+}
+
 }  // namespace
 }  // namespace Plendra
