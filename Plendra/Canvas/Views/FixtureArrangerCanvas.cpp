@@ -60,7 +60,10 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
     connect(&m_wheelIdle, &QTimer::timeout, this, [this] { endWheel(); });
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(kLongPressMs);
+    // A recognised long press takes the touch over, as a gesture does: what it opens may
+    // take the release too.
     connect(&m_longPress, &QTimer::timeout, this, [this] {
+        cancelTouch();
         if (m_onLongPress) m_onLongPress(m_pressPoint);
     });
 }
@@ -115,6 +118,8 @@ void FixtureArrangerCanvas::resizeEvent(QResizeEvent*) {
 
 void FixtureArrangerCanvas::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    // The last press's release went elsewhere: that touch is over.
+    cancelTouch();
     m_touchDown = true;
     m_pressPoint = e->position().toPoint();
     m_longPress.start();
@@ -139,6 +144,12 @@ void FixtureArrangerCanvas::cancelTouch() {
     if (!m_touchDown) return;
     m_touchDown = false;
     touch.touchesCancelled(1);
+}
+
+void FixtureArrangerCanvas::hideEvent(QHideEvent* e) {
+    // A hidden canvas gets no release.
+    cancelTouch();
+    QWidget::hideEvent(e);
 }
 
 void FixtureArrangerCanvas::wheelEvent(QWheelEvent* e) {
@@ -251,6 +262,10 @@ bool FixtureArrangerCanvas::event(QEvent* e) {
             e->accept();
             return true;
         }
+        case QEvent::WindowBlocked:
+            // A modal window takes the release.
+            cancelTouch();
+            return QWidget::event(e);
         default:
             return QWidget::event(e);
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QTest>
 #include <QWheelEvent>
 #include <type_traits>
@@ -176,6 +177,42 @@ TEST_F(CanvasWidgetTest, ADragCutOffPartWayKeepsItsMoveUndoable) {
     QApplication::sendEvent(canvas.get(), &menu);
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(170, 150));
     EXPECT_EQ(undo.size(), 1u);
+}
+
+// A press whose release never reaches the canvas (a long press opens a popup that takes it,
+// the canvas is hidden, a modal window blocks it) counts as a touch no longer: the next box
+// drag is one touch and selects what it crosses.
+TEST_F(CanvasWidgetTest, APressWhoseReleaseGoesElsewhereEndsTheTouch) {
+    enum class Cut { LongPressPopup, Hidden, Modal };
+    for (const Cut cut : {Cut::LongPressPopup, Cut::Hidden, Cut::Modal}) {
+        SCOPED_TRACE(int(cut));
+        model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+        view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+        QFrame other(nullptr, cut == Cut::LongPressPopup ? Qt::Popup : Qt::Window);
+        other.resize(50, 50);
+        longPress = [&](QPoint) { other.show(); };
+        QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
+        if (cut == Cut::LongPressPopup) {
+            QTest::qWait(FixtureArrangerCanvas::kLongPressMs + 150);
+            ASSERT_TRUE(other.isVisible());
+            QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(10, 10));
+        } else if (cut == Cut::Hidden) {
+            canvas->hide();
+            canvas->show();
+        } else {
+            other.setWindowModality(Qt::ApplicationModal);
+            other.show();
+            QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(10, 10));
+        }
+        other.hide();
+        longPress = nullptr;
+        EXPECT_EQ(canvas->touch.simultaneousTouches, 0);
+        QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseMove(canvas.get(), QPoint(200, 200));
+        QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(200, 200));
+        EXPECT_EQ(view->tessaroSelectedMode, TessaroSelectedMode::Selected);
+        EXPECT_EQ(canvas->touch.simultaneousTouches, 0);
+    }
 }
 
 }  // namespace
