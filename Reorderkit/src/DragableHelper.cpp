@@ -129,6 +129,11 @@ bool DragableHelper::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
             m_floatImageView->setGeometry(m_table->viewport()->rect());
             return false;
+        case QEvent::Hide:
+        case QEvent::WindowBlocked:
+            // A hidden table, or one a modal window covers, gets no release.
+            cancelPress();
+            return false;
         default:
             return false;
     }
@@ -142,6 +147,13 @@ void DragableHelper::pressHeld() {
     }
     m_press = Press::Dragging;
     handleLongPress(m_table, PressState::Began, tableLocation());
+}
+
+void DragableHelper::cancelPress() {
+    m_pressTimer.stop();
+    const bool dragging = m_press == Press::Dragging;
+    m_press = Press::None;
+    if (dragging) handleLongPress(m_table, PressState::Cancelled, tableLocation());
 }
 
 void DragableHelper::displayFrame() {

@@ -187,7 +187,8 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
         case PressState::Ended:
         case PressState::Cancelled:
         case PressState::Failed: {
-            bool dragging = helper->m_draggingRow >= 0 && helper->floatShown();
+            // The snapshot the drag showed, also while the table itself is hidden.
+            bool dragging = helper->m_draggingRow >= 0 && !helper->floatImageView()->isHidden();
             table->setSelectionMode(
                 static_cast<QAbstractItemView::SelectionMode>(helper->m_savedSelectionMode));
             helper->m_displayLink.stop();

@@ -237,6 +237,38 @@ TEST_F(ReorderkitTest, RowsTradePlacesAfterAThirdOfTheNextRow) {
     handleLongPress(&table, PressState::Ended, {50, 130});
 }
 
+// A drag whose release never comes (the table is hidden, a modal window opens) is cancelled
+// there, once: a later click elsewhere is a click, not the drop.
+TEST_F(ReorderkitTest, ADragCutOffByHidingOrAModalWindowEndsThere) {
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal);
+        recorder.calls.clear();
+        mouse(QEvent::MouseButtonPress, {50, 66});
+        QTest::qWait(600);
+        ASSERT_TRUE(helper()->floatShown());
+        mouse(QEvent::MouseMove, {50, 126});
+        QWidget other;
+        if (modal) {
+            other.setWindowModality(Qt::ApplicationModal);
+            other.show();
+        } else {
+            table.hide();
+        }
+        EXPECT_EQ(recorder.calls,
+                  (std::vector<std::string>{"canFrom 1", "canTo 2", "move 1>2", "end 2"}));
+        EXPECT_EQ(table.selectionMode(), QAbstractItemView::ExtendedSelection);
+        if (modal)
+            other.hide();
+        else
+            table.show();
+        settle();
+        EXPECT_FALSE(helper()->floatShown());
+        mouse(QEvent::MouseButtonPress, {50, 180});
+        mouse(QEvent::MouseButtonRelease, {50, 180});
+        EXPECT_EQ(recorder.calls.size(), 4u);
+    }
+}
+
 TEST_F(ReorderkitTest, EdgeZonesGiveTheScrollSpeed) {
     handleLongPress(&table, PressState::Began, {50, 110});
     const std::pair<qreal, qreal> cases[] = {{11, -3}, {0, -5.5}, {22, 0},

@@ -50,6 +50,8 @@ private:
 
     void displayFrame();
     void pressHeld();
+    // The press ends without its release: a drag under way is cancelled.
+    void cancelPress();
     QPointF tableLocation() const;
     void settle(bool dropped);
 
