@@ -102,7 +102,7 @@ EditFixtureViewController::EditFixtureViewController(FixturePropertyViewModel& m
     setMinimumSize(360, 5 * rowHeight + 20);
 
     connect(nameCell->nameTextField, &QLineEdit::editingFinished, this,
-            [this] { m_model.changeName(nameCell->nameTextField->text().toStdString()); });
+            &EditFixtureViewController::commitName);
     connect(segmentCell->segmentControl, &TessaroSegmentedControl::valueChanged, this, [this] {
         if (auto* delegate = fixtureDelegate.get())
             delegate->shapeTypeChanged(segmentCell->segmentControl->selectedSegmentIndex(), 2);
@@ -118,6 +118,18 @@ EditFixtureViewController::EditFixtureViewController(FixturePropertyViewModel& m
 }
 
 EditFixtureViewController::~EditFixtureViewController() = default;
+
+void EditFixtureViewController::commitName() {
+    nameCell->nameTextField->setModified(false);
+    m_model.changeName(nameCell->nameTextField->text().toStdString());
+}
+
+void EditFixtureViewController::hideEvent(QHideEvent* event) {
+    // A popover closed by a click outside it ends no editing: what was typed is kept all the
+    // same.
+    if (nameCell->nameTextField->isModified()) commitName();
+    QWidget::hideEvent(event);
+}
 
 void EditFixtureViewController::updateMatrixImage(int64_t code) {
     matrixArrangementImage = QStringLiteral("matrix%1").arg(code);

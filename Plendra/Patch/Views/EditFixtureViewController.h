@@ -72,8 +72,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void commitName();
     // The rotation slider.
     void sliderViewDidChangeValue(TessaroSliderView* view) override;
     void push(QWidget* screen);

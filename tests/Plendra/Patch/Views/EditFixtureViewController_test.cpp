@@ -184,4 +184,27 @@ TEST(MatrixArrangementPictures, EachWalkIsItsOwnPicture) {
     EXPECT_EQ(seen.size(), 16u);
 }
 
+// A name typed and not confirmed is kept when the popover closes (a click outside it) or the
+// screen moves on to another list.
+TEST_F(FixtureEditViews, ANameTypedAndLeftUnconfirmedIsKept) {
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close);
+        selection.clear();
+        add(1, Shape::Circle);
+        model.selectedFixtureName = "Spot";
+        open();
+        popover->activateWindow();
+        screen->nameCell->nameTextField->setFocus();
+        screen->nameCell->nameTextField->selectAll();
+        QTest::keyClicks(screen->nameCell->nameTextField, close ? "Wash" : "Beam");
+        if (close)
+            popover->close();
+        else
+            screen->tapSection(3);
+        QApplication::processEvents();
+        EXPECT_EQ(selection[0].fixture->name(), close ? "Wash" : "Beam");
+        delete popover.data();
+    }
+}
+
 }  // namespace
