@@ -217,6 +217,13 @@ void EditCalendarTriggerViewController::showEvent(QShowEvent* e) {
     willAppear();
 }
 
+void EditCalendarTriggerViewController::hideEvent(QHideEvent* e) {
+    // Leaving the screen ends the typing too, though a field in a hidden window sees no
+    // focus leave it.
+    if (repeatingCell->minutesIntervalTextField->isModified()) intervalEditingEnded();
+    QWidget::hideEvent(e);
+}
+
 void EditCalendarTriggerViewController::mousePressEvent(QMouseEvent* e) {
     dismissKeyboard();
     QWidget::mousePressEvent(e);

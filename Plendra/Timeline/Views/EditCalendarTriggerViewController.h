@@ -71,6 +71,7 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
     // A tap beside the rows ends the typing, which commits the interval.
     void mousePressEvent(QMouseEvent*) override;
 

@@ -157,6 +157,28 @@ TEST_F(TriggerScreenTest, RepetitionSliderAndTypedInterval) {
     EXPECT_EQ(field->text(), "1100");
 }
 
+// There is no save on this screen: minutes typed and not confirmed are stored when the screen
+// goes (its window closed, or it is hidden as the navigation moves on).
+TEST_F(TriggerScreenTest, AnIntervalTypedAndLeftUnconfirmedIsStored) {
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        open();
+        screen->repeatingTimeSwitchAction(true);
+        screen->show();
+        screen->activateWindow();
+        QLineEdit* field = screen->repeatingCell->minutesIntervalTextField;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, closed ? "25" : "35");
+        if (closed)
+            screen->close();
+        else
+            screen->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(trigger->repeatingTimeInterval(), (closed ? 25 : 35) * 60'000);
+    }
+}
+
 // Times from a file at the ends of 64 bits open, slide and change sign without overflowing.
 TEST_F(TriggerScreenTest, TimesAtTheEndsOfSixtyFourBitsOpen) {
     for (const int64_t odd : {INT64_MIN, INT64_MAX, INT64_MIN + 1}) {
