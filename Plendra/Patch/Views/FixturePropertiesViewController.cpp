@@ -286,8 +286,16 @@ void FixturePropertiesViewController::openRotationSlider() {
     showOver(rotationPopUpButton, slider);
 }
 
+void FixturePropertiesViewController::hideEvent(QHideEvent* event) {
+    // A popover closed by a click outside it ends no editing: what was typed is kept all the
+    // same.
+    if (nameTextField->isModified()) nameEdited();
+    QWidget::hideEvent(event);
+}
+
 void FixturePropertiesViewController::nameEdited() {
     // The name is entered: the keyboard goes, and the canvas comes back.
+    nameTextField->setModified(false);
     m_slidDown = false;
     nameTextField->clearFocus();
     QGuiApplication::inputMethod()->hide();

@@ -84,6 +84,18 @@ TEST_F(FixturePropertiesViews, ReturnRenamesAndAnEmptyFieldClearsTheName) {
     EXPECT_EQ(a->name(), "");
 }
 
+// A name typed and not confirmed is kept when the panel goes (its popover closed by a click
+// outside it).
+TEST_F(FixturePropertiesViews, ANameTypedAndLeftUnconfirmedIsKept) {
+    auto* a = add(1, Shape::Circle);
+    popover->activateWindow();
+    popover->nameTextField->setFocus();
+    QTest::keyClicks(popover->nameTextField, "Wash");
+    popover->close();
+    QApplication::processEvents();
+    EXPECT_EQ(a->name(), "Wash");
+}
+
 // Fixtures of different names show "Various": that word, left as it is, names none of them.
 TEST_F(FixturePropertiesViews, AnUntouchedVariousNameKeepsEachFixturesName) {
     auto* a = add(1, Shape::Circle);
