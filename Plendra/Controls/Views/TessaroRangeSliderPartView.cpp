@@ -85,6 +85,7 @@ void TessaroRangeSliderPartView::mouseMoveEvent(QMouseEvent* e) {
         pan(TessaroRangerSliderGestureDelegate::Pan::State::Began, m_pressAt);
         if (!self) return;
     }
+    m_lastAt = e->position();
     pan(TessaroRangerSliderGestureDelegate::Pan::State::Changed, e->position());
 }
 
@@ -100,6 +101,24 @@ void TessaroRangeSliderPartView::mouseReleaseEvent(QMouseEvent* e) {
     QPointer<TessaroRangeSliderPartView> self(this);
     pan(TessaroRangerSliderGestureDelegate::Pan::State::Changed, e->position());
     if (self) pan(TessaroRangerSliderGestureDelegate::Pan::State::Ended, e->position());
+}
+
+void TessaroRangeSliderPartView::releaseLost() {
+    if (!m_pressed) return;
+    m_pressed = false;
+    if (!gestureDelegate || !m_panning) return;
+    m_panning = false;
+    pan(TessaroRangerSliderGestureDelegate::Pan::State::Ended, m_lastAt);
+}
+
+void TessaroRangeSliderPartView::hideEvent(QHideEvent* e) {
+    releaseLost();
+    QWidget::hideEvent(e);
+}
+
+bool TessaroRangeSliderPartView::event(QEvent* e) {
+    if (e->type() == QEvent::WindowBlocked) releaseLost();
+    return QWidget::event(e);
 }
 
 }  // namespace Plendra

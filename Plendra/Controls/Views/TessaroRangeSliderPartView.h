@@ -37,11 +37,15 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    bool event(QEvent*) override;
     // The frame's logical x at the widget's left edge.
     double sliceLeft() const { return m_sliceLeft; }
 
 private:
     void pan(TessaroRangerSliderGestureDelegate::Pan::State state, QPointF at);
+    // A hidden or blocked part gets no release: a drag under way ends where it last was.
+    void releaseLost();
     CanvasPoint inSlider(QPointF at) const;
 
     CanvasRect m_frame;
@@ -51,6 +55,7 @@ private:
     bool m_pressed = false;
     bool m_panning = false;
     QPointF m_pressAt;
+    QPointF m_lastAt;
 };
 
 }  // namespace Plendra

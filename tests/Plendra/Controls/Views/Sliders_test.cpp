@@ -256,6 +256,35 @@ TEST_F(RangeFixture, DragSendsTheControlEventsAndRestoresTheClock) {
     EXPECT_EQ(up.count(), 2);
 }
 
+// A drag whose release never comes (a modal alert opens, the slider is hidden) ends there as a
+// release would: the clock gets its play mode back and the value shown is the one kept.
+TEST_F(RangeFixture, ADragCutOffByAModalWindowOrHidingEndsThere) {
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal);
+        slider.show();
+        clock.playMode = PlayMode::MOVING;
+        clock.previousPlayMode = PlayMode::PAUSED;
+        const int ups = int(up.count());
+        QtTest::Drag drag(&slider, QPoint(modal ? 42 : 86, 20));
+        drag.moveTo(QPoint(modal ? 86 : 108, 20));
+        QWidget alert;
+        alert.setWindowModality(Qt::ApplicationModal);
+        if (modal)
+            alert.show();
+        else
+            slider.hide();
+        EXPECT_EQ(up.count(), ups + 1);
+        EXPECT_EQ(clock.playMode.load(), PlayMode::PAUSED);
+        EXPECT_FALSE(slider.lowerThumbView()->isSelected());
+        EXPECT_EQ(slider.lowerValue(), modal ? 30 : 40);
+        alert.hide();
+        slider.show();
+        QtTest::Drag later(&slider, QPoint(290, 20));
+        later.release(QPoint(290, 20));
+        EXPECT_EQ(slider.lowerValue(), modal ? 30 : 40);
+    }
+}
+
 // A tap only selects: no value moves, the clock keeps its mode and no touch-up-inside is sent;
 // the selection stays until the next drag ends.
 TEST_F(RangeFixture, TapSelectsWithoutStartingADrag) {
