@@ -470,12 +470,21 @@ bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
         event->setAccepted(taken);
         return taken;
     }
+    if (watched == playHeadView && m_headDragged &&
+        (type == QEvent::Hide || type == QEvent::WindowBlocked)) {
+        // No release comes to a hidden or blocked head: its drag ends where it was, and the
+        // clock gets its play mode back.
+        m_headDragged = false;
+        playHeadViewPanGesture(true, m_headLastX);
+        return false;
+    }
     if (watched == playHeadView && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                                     type == QEvent::MouseButtonRelease)) {
         auto* me = static_cast<QMouseEvent*>(event);
         const double x = playHeadView->mapTo(this, me->position()).x();
         if (type == QEvent::MouseButtonPress) m_headDragged = true;
         if (!m_headDragged) return true;
+        m_headLastX = x;
         if (type == QEvent::MouseButtonRelease) m_headDragged = false;
         playHeadViewPanGesture(type == QEvent::MouseButtonRelease, x);
         return true;

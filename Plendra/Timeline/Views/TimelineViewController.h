@@ -122,6 +122,7 @@ private:
     bool m_isDragged = false;
     bool m_panning = false;
     bool m_headDragged = false;
+    double m_headLastX = 0;
     bool m_pinching = false;
     bool m_scrolling = false;
     QPointF m_scrolled;

@@ -337,6 +337,20 @@ TEST_F(TimelineViewControllerTest, DraggingThePlayHeadMovesThePlaybackPosition) 
     EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
     EXPECT_NEAR(clock.pausedTime, double(expected), 1);
 
+    // A modal alert opening mid-drag takes the release: the drag ends where the head was,
+    // and the clock is no longer held.
+    send(QEvent::MouseButtonPress, QPoint(int(to), grab.y()));
+    send(QEvent::MouseMove, QPoint(int(to) - 40, grab.y()));
+    send(QEvent::MouseMove, QPoint(int(to), grab.y()));
+    ASSERT_EQ(clock.playMode, PlayMode::MOVING);
+    {
+        QWidget alert;
+        alert.setWindowModality(Qt::ApplicationModal);
+        alert.show();
+        EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
+        EXPECT_NEAR(clock.pausedTime, double(expected), 1);
+    }
+
     // A double tap on the axis of a stopped clock moves the position there too and
     // keeps it: the clock pauses there a moment later.
     clock.playMode = PlayMode::STOPPED;
