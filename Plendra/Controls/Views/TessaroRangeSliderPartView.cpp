@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Controls/Views/TessaroRangerSlider.h"
+#include "Presentation/Views/ReleaseLost.h"
 
 namespace Plendra {
 
@@ -111,13 +112,8 @@ void TessaroRangeSliderPartView::releaseLost() {
     pan(TessaroRangerSliderGestureDelegate::Pan::State::Ended, m_lastAt);
 }
 
-void TessaroRangeSliderPartView::hideEvent(QHideEvent* e) {
-    releaseLost();
-    QWidget::hideEvent(e);
-}
-
 bool TessaroRangeSliderPartView::event(QEvent* e) {
-    if (e->type() == QEvent::WindowBlocked) releaseLost();
+    if (ReleaseLost::by(*e)) releaseLost();
     return QWidget::event(e);
 }
 

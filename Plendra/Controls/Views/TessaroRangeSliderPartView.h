@@ -37,7 +37,6 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
-    void hideEvent(QHideEvent*) override;
     bool event(QEvent*) override;
     // The frame's logical x at the widget's left edge.
     double sliceLeft() const { return m_sliceLeft; }

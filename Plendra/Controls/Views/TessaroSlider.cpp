@@ -9,6 +9,7 @@
 
 #include "Controls/SliderGeometry.h"
 #include "Controls/Views/ControlImages.h"
+#include "Presentation/Views/ReleaseLost.h"
 
 namespace Plendra {
 
@@ -158,6 +159,7 @@ void TessaroSlider::paintEvent(QPaintEvent*) {
 }
 
 void TessaroSlider::mousePressEvent(QMouseEvent* e) {
+    endGrab();
     const CanvasPoint at = lying(e->position());
     const CanvasRect thumb = thumbRect();
     if (at.x < thumb.x - 10 || at.x > thumb.maxX() + 10) return;
@@ -177,10 +179,17 @@ void TessaroSlider::mouseMoveEvent(QMouseEvent* e) {
     emit valueChanged();
 }
 
-void TessaroSlider::mouseReleaseEvent(QMouseEvent*) {
+void TessaroSlider::mouseReleaseEvent(QMouseEvent*) { endGrab(); }
+
+void TessaroSlider::endGrab() {
     if (!m_grab) return;
     m_grab.reset();
     emit touchUp();
+}
+
+bool TessaroSlider::event(QEvent* e) {
+    if (ReleaseLost::by(*e)) endGrab();
+    return QWidget::event(e);
 }
 
 }  // namespace Plendra

@@ -70,6 +70,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool event(QEvent*) override;
 
 private:
     double lyingWidth() const;
@@ -92,6 +93,8 @@ private:
     double m_max = 1;
     double m_value = 0;
     std::optional<double> m_grab;
+    // The thumb let go: on its release, or when a hidden or blocked slider gets none.
+    void endGrab();
 };
 
 }  // namespace Plendra

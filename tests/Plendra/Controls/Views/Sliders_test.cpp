@@ -110,6 +110,27 @@ TEST_F(SliderViewFixture, DragTellsAndMovesTheBubble) {
     EXPECT_FALSE(view.sliderValueView()->isVisible());
 }
 
+// A drag whose release never comes (a modal alert opens) ends there: the bubble goes, and a
+// later press beside the thumb moves nothing.
+TEST_F(SliderViewFixture, ADragCutOffByAModalWindowEndsThere) {
+    view.setShowValueLabel(true);
+    view.setValue(50);
+    const QPoint from = thumbCentre();
+    QTest::mousePress(view.slider(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.slider(), from + QPoint(30, 0));
+    const double moved = view.value();
+    {
+        QWidget alert;
+        alert.setWindowModality(Qt::ApplicationModal);
+        alert.show();
+        EXPECT_FALSE(view.sliderValueView()->isVisible());
+    }
+    QTest::mousePress(view.slider(), Qt::LeftButton, {}, QPoint(5, from.y()));
+    QTest::mouseMove(view.slider(), QPoint(150, from.y()));
+    QTest::mouseRelease(view.slider(), Qt::LeftButton, {}, QPoint(150, from.y()));
+    EXPECT_EQ(view.value(), moved);
+}
+
 // The thumb and the minimum track are images made when their properties are set: a thumb
 // ring of the border colour around the fill, a capsule of the minimum colour left of the
 // thumb, the bar's colour right of it; later colours remake them.
