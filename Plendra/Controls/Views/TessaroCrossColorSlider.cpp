@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "HardwareLink/Views/AreaColorDot.h"
+#include "Presentation/Views/ReleaseLost.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
@@ -125,12 +126,22 @@ void TessaroCrossColorSlider::mouseReleaseEvent(QMouseEvent* e) {
     // The release closing a double click is no tap of its own.
     if (m_doubleClicked) {
         m_doubleClicked = false;
-        m_model.lastPosition.reset();
-        m_model.isThumbTouched = m_model.isSaturationSliderTouched = false;
+        letGo();
         return;
     }
     m_model.touchEnded(at(e));
     update();
+}
+
+void TessaroCrossColorSlider::letGo() {
+    m_model.lastPosition.reset();
+    m_model.isThumbTouched = m_model.isSaturationSliderTouched = false;
+}
+
+bool TessaroCrossColorSlider::event(QEvent* e) {
+    // A drag whose release will not come ends where it was.
+    if (ReleaseLost::by(*e)) letGo();
+    return QWidget::event(e);
 }
 
 void TessaroCrossColorSlider::mouseDoubleClickEvent(QMouseEvent* e) {

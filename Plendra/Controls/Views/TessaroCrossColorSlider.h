@@ -50,12 +50,15 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    bool event(QEvent*) override;
 
 private:
     CrossColorSliderModel m_model;
     QLinearGradient m_hueGradient;
     QLinearGradient m_saturationGradient;
     bool m_doubleClicked = false;
+    // The touch over without a step of its own.
+    void letGo();
 };
 
 }  // namespace Plendra

@@ -251,6 +251,26 @@ TEST_F(Popover, CrossSliderColoursReachTheDelegate) {
     model.updateSliderColor();  // the popover is gone: nothing happens
 }
 
+// A drag whose release never comes (a modal alert opens) ends there: a later tap beside the
+// bars picks no colour.
+TEST_F(Popover, ACrossSliderDragCutOffByAModalWindowEndsThere) {
+    const std::unique_ptr<SelectColorViewController> screen(open({200, 400}));
+    TessaroCrossColorSlider* slider = screen->colorSliderView();
+    const QRect thumb = slider->thumbGeometry();
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(slider, thumb.center() + QPoint(0, 60));
+    QWidget alert;
+    alert.setWindowModality(Qt::ApplicationModal);
+    alert.show();
+    EXPECT_FALSE(slider->model().isThumbTouched);
+    alert.hide();
+    const size_t before = recorder.colours.size();
+    const QPoint beside(thumb.left() - 30, thumb.center().y() + 100);
+    ASSERT_TRUE(slider->rect().contains(beside));
+    QTest::mouseClick(slider, Qt::LeftButton, {}, beside);
+    EXPECT_EQ(recorder.colours.size(), before);
+}
+
 // Shown through the shell's popover the box is the content, and a click
 // outside the popover closes the selection as the clear area does.
 TEST_F(Popover, InTheShellsPopoverTheBoxIsTheContent) {
