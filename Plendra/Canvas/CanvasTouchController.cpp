@@ -166,6 +166,9 @@ void CanvasTouchController::touchesCancelled(int touches) {
     m_touchingFixture = false;
     m_painter.endDragOrSwipe();
     if (hideBox) hideBox();
+    // What the touch selected stays selected: the tool bar follows it.
+    if (selectionChanged)
+        selectionChanged(!FixtureValuesHelper::selectedFixtureViews(m_model).empty());
     m_painter.updateFixturesImage(false);
 }
 

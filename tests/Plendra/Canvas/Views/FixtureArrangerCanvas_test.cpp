@@ -34,7 +34,10 @@ protected:
                               [this](const auto& before, const auto& after) {
                                   if (registerUndo) registerUndo(before, after);
                               },
-                          .selectionChanged = nullptr,
+                          .selectionChanged =
+                              [this](bool any) {
+                                  if (selectionChanged) selectionChanged(any);
+                              },
                           .drawLine =
                               [this](CanvasPoint a, CanvasPoint b) {
                                   if (drawLine) drawLine(a, b);
@@ -71,6 +74,7 @@ protected:
     std::function<void(const CanvasTouchController::Frames&, const CanvasTouchController::Frames&)>
         registerUndo;
     std::function<void(CanvasPoint, CanvasPoint)> drawLine;
+    std::function<void(bool)> selectionChanged;
     std::function<void(QPoint)> secondaryClick, longPress;
     std::unique_ptr<FixtureArrangerCanvas> canvas;
     TessaroTouchMoveView::Ref view;
@@ -177,6 +181,21 @@ TEST_F(CanvasWidgetTest, ADragCutOffPartWayKeepsItsMoveUndoable) {
     QApplication::sendEvent(canvas.get(), &menu);
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(170, 150));
     EXPECT_EQ(undo.size(), 1u);
+}
+
+// A box selection cut off part-way keeps what it selected, and the tool bar is told of it as
+// at the end of a touch.
+TEST_F(CanvasWidgetTest, ABoxSelectionCutOffPartWayTellsTheToolBar) {
+    model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    std::vector<bool> told;
+    selectionChanged = [&](bool any) { told.push_back(any); };
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(canvas.get(), QPoint(200, 200));
+    ASSERT_EQ(view->tessaroSelectedMode, TessaroSelectedMode::Selected);
+    wheel({400, 300}, -120);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_EQ(view->tessaroSelectedMode, TessaroSelectedMode::Selected);
+    EXPECT_EQ(told, std::vector<bool>{true});
 }
 
 // A press whose release never reaches the canvas (a long press opens a popup that takes it,
