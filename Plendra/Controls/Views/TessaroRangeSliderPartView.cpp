@@ -70,6 +70,8 @@ CanvasPoint TessaroRangeSliderPartView::inSlider(QPointF at) const {
 // the drag distance, and a release before that is a tap, which only selects.
 void TessaroRangeSliderPartView::mousePressEvent(QMouseEvent* e) {
     if (!gestureDelegate) return QWidget::mousePressEvent(e);
+    // Another button, also one pressed during a drag, is no touch.
+    if (e->button() != Qt::LeftButton) return;
     m_pressed = true;
     m_panning = false;
     m_pressAt = e->position();
@@ -91,6 +93,7 @@ void TessaroRangeSliderPartView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TessaroRangeSliderPartView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton && gestureDelegate) return;
     if (!m_pressed) return QWidget::mouseReleaseEvent(e);
     m_pressed = false;
     if (!gestureDelegate) return;

@@ -277,6 +277,27 @@ TEST_F(RangeFixture, DragSendsTheControlEventsAndRestoresTheClock) {
     EXPECT_EQ(up.count(), 2);
 }
 
+// A second button pressed and let go during a drag is no tap of its own: the drag ends with
+// its own release and gives the clock its play mode back.
+TEST_F(RangeFixture, ASecondButtonDuringADragLeavesItWhole) {
+    clock.playMode = PlayMode::MOVING;
+    clock.previousPlayMode = PlayMode::PAUSED;
+    QWidget* thumb = slider.lowerThumbView();
+    QtTest::Drag drag(&slider, QPoint(42, 20));
+    drag.moveTo(QPoint(86, 20));
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent right(type, QPointF(10, 10), thumb->mapToGlobal(QPointF(10, 10)),
+                          Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(thumb, &right);
+    }
+    EXPECT_EQ(down.count(), 2) << "the press and the drag's start only";
+    drag.moveTo(QPoint(108, 20));
+    drag.release(QPoint(108, 20));
+    EXPECT_EQ(slider.lowerValue(), 40);
+    EXPECT_EQ(up.count(), 1);
+    EXPECT_EQ(clock.playMode.load(), PlayMode::PAUSED);
+}
+
 // A drag whose release never comes (a modal alert opens, the slider is hidden) ends there as a
 // release would: the clock gets its play mode back and the value shown is the one kept.
 TEST_F(RangeFixture, ADragCutOffByAModalWindowOrHidingEndsThere) {
