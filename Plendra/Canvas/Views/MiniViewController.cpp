@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "Presentation/Views/ReleaseLost.h"
+
 namespace Plendra {
 
 MiniViewController::MiniViewController(QWidget* parent) : QWidget(parent) {
@@ -63,6 +65,15 @@ void MiniViewController::mouseReleaseEvent(QMouseEvent* event) {
         emit tapped();
     m_dragging = false;
     event->accept();
+}
+
+bool MiniViewController::event(QEvent* event) {
+    // A swipe whose release will not come ends where it is: the panel goes to a rest position.
+    if (m_dragging && ReleaseLost::by(*event)) {
+        m_dragging = false;
+        emit swiped(0, true);
+    }
+    return QWidget::event(event);
 }
 
 }  // namespace Plendra

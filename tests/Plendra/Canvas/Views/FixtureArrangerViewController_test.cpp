@@ -140,6 +140,23 @@ TEST_F(CanvasScreenTest, MiniViewTapsAndDragsBetweenItsRestPositions) {
     EXPECT_GT(centre(), open);
     touchMiniView(panel, QEvent::MouseButtonRelease, from + w);
     QTRY_COMPARE_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
+
+    // A drag a modal alert cuts off goes to a rest position, as a release would, not left
+    // half-way.
+    const int back = panel->mapToGlobal(QPoint(w / 2, 0)).x();
+    touchMiniView(panel, QEvent::MouseButtonPress, back);
+    for (int step = 1; step <= 4; ++step)
+        touchMiniView(panel, QEvent::MouseMove, back - step * w / 10);
+    ASSERT_LT(centre(), collapsed - 1);
+    ASSERT_GT(centre(), open + 1);
+    {
+        QWidget alert;
+        alert.setWindowModality(Qt::ApplicationModal);
+        alert.show();
+        QTest::qWait(300);
+        EXPECT_TRUE(std::abs(centre() - open) <= 1 || std::abs(centre() - collapsed) <= 1)
+            << centre();
+    }
 }
 
 TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
