@@ -9,6 +9,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlainRowList.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
+#include "Presentation/Views/ReleaseLost.h"
 
 namespace Plendra {
 
@@ -63,6 +64,11 @@ void PlayWriteSceneTable::refreshSelection() {
 }
 
 bool PlayWriteSceneTable::event(QEvent* event) {
+    // A press whose release will not come ends where it is, a drag as on a release.
+    if (m_pressed && ReleaseLost::by(*event)) {
+        m_pressed = false;
+        m_controller.dragEnded();
+    }
     if (event->type() == QEvent::Gesture) {
         auto* swipe = static_cast<QSwipeGesture*>(
             static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));

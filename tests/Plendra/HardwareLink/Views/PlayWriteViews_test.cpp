@@ -573,6 +573,24 @@ TEST_F(Views, DraggingARowReordersTheArea) {
     QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(2)));
     EXPECT_EQ(table->cell(2)->sceneNameLabel->text(), first);
     EXPECT_FALSE(model.areaCellViewModels[0].scenes[2].isSelected) << "a drag is no tap";
+
+    // A drag a modal alert cuts off ends there as on a release: the next tap only selects.
+    const auto name = [&](int row) { return table->cell(row)->sceneNameLabel->text(); };
+    const QString top = name(0), middle = name(1);
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(0)));
+    QTest::mouseMove(table->viewport(), QPoint(100, y(1)));
+    QTest::mouseMove(table->viewport(), QPoint(100, y(2)));
+    {
+        QWidget alert;
+        alert.setWindowModality(Qt::ApplicationModal);
+        alert.show();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(name(2), top);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(0)));
+    EXPECT_EQ(name(0), middle);
+    EXPECT_EQ(name(2), top);
+    EXPECT_TRUE(model.areaCellViewModels[0].scenes[0].isSelected);
 }
 
 TEST_F(Views, CalendarShowAndHideRestoreTheCollectionFrame) {
