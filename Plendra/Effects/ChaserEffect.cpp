@@ -242,11 +242,19 @@ void ChaserEffect::updateFixtures(double t) {
                 // weight, the two colours loaded once.
                 const size_t j = m_over.front();
                 const RgbBlend blend(ground, mColors[j + 1]);
-                for (; k < end; ++k) {
-                    if (screen && skippedForPlayWrite(k)) continue;
-                    const double weight = (1 - shareAt(j, int64_t(k - start))) * v;
-                    blend.at(std::isnan(weight) ? 0 : weight, cellColourToFill(k));
+                const auto put = [&](size_t cell, ViewColour& colour) {
+                    const double weight = (1 - shareAt(j, int64_t(cell - start))) * v;
+                    blend.at(std::isnan(weight) ? 0 : weight, colour);
+                };
+                if (!screen) {
+                    fillCells(k, end - k, false, [&](size_t j, ViewColour& c) { put(k + j, c); });
+                    k = end;
                 }
+                for (; k < end; ++k)
+                    if (!skippedForPlayWrite(k)) put(k, cellColourToFill(k));
+            } else if (m_over.empty() && !screen) {
+                fillCells(k, end - k, false, [&](size_t, ViewColour& c) { c = background; });
+                k = end;
             }
             for (; k < end; ++k) {
                 if (screen && skippedForPlayWrite(k)) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -168,6 +169,52 @@ public:
         }
         m_cells[m_cellCount++] = uint32_t(index);
         return m_colours[slot];
+    }
+    // The slots of the cells from `index` on (down: index, index - 1, ...) where they lie side
+    // by side in that order, as a pass that first met its cells so made them: for a layer that
+    // fills a row at once. `count` is cut to those taken as cellColourToFill() takes them, each
+    // holding what it held before (0: the cell at `index` goes by cellColourToFill()).
+    ViewColour* cellRow(size_t index, size_t& count, bool down = false) {
+        if (m_cellCount == kCellRun) applyCellColours();
+        const size_t has = std::min(mFixtures.size(), tessaroFixtureViews.size());
+        size_t most = std::min(count, kCellRun - m_cellCount);
+        count = 0;
+        // A skip still ahead, a slot unknown or shared: the cell's own way.
+        if (skip || !m_indexSlotsHold || index >= has || index >= m_indexSlots.size())
+            return nullptr;
+        most = std::min({most, down ? index + 1 : has - index, m_indexSlots.size() - index});
+        const uint32_t* slots = &m_indexSlots[index];
+        const uint32_t first = slots[0];
+        if (first & kSharedIndexSlot) return nullptr;
+        size_t n = 1;
+        if (down) {
+            while (n < most && *(slots - n) == first + n) ++n;
+            for (size_t k = 0; k < n; ++k) m_cells[m_cellCount + k] = uint32_t(index - k);
+        } else {
+            while (n < most && slots[n] == first + n) ++n;
+            for (size_t k = 0; k < n; ++k) m_cells[m_cellCount + k] = uint32_t(index + k);
+        }
+        m_cellCount += n;
+        count = n;
+        return &m_colours[first];
+    }
+    // fill(k, colour) for k from 0 up to `count`, the colour the slot of cell first + k (down:
+    // first - k) as cellColourToFill() gives it, in that order, a row at a time where the
+    // slots lie side by side.
+    template <class Fill>
+    void fillCells(size_t first, size_t count, bool down, Fill&& fill) {
+        for (size_t k = 0; k < count;) {
+            const size_t index = down ? first - k : first + k;
+            size_t n = count - k;
+            ViewColour* row = cellRow(index, n, down);
+            if (n == 0) {
+                fill(k, cellColourToFill(index));
+                ++k;
+                continue;
+            }
+            for (size_t j = 0; j < n; ++j) fill(k + j, row[j]);
+            k += n;
+        }
     }
     static_assert(sizeof(ViewColour) == 9 * sizeof(double), "read as nine channels a colour");
     static constexpr size_t kCellRun = 256;

@@ -233,7 +233,8 @@ void CurveEffect::updateFixtures(double t) {
             shapesOfPass(phased, evenPhase);
             double* factors = m_shapes.data();
             for (size_t i = 0; i < phased; ++i) factors[i] = factorOf(factors[i]);
-            for (size_t i = 0; i < phased; ++i) blend.at(factors[i], cellColourToFill(i));
+            fillCells(0, phased, false,
+                      [&](size_t i, ViewColour& colour) { blend.at(factors[i], colour); });
             if (phased > 0) color2Factor = factors[phased - 1];
         }
         for (size_t i = phased; i < count; ++i) {

@@ -206,15 +206,20 @@ void MatrixEffect::updateFixtures(double time) {
                 }
                 channels[k] = now;
             }
-            for (size_t k = 0; k < n; ++k) {
-                if (screen && skippedForPlayWrite(from + k)) continue;
-                auto& mix = cellColour(from + k);
+            const auto put = [&](size_t k, ViewColour& mix) {
+                mix = {};
                 mix.red = channels[k].red;
                 mix.green = channels[k].green;
                 mix.blue = channels[k].blue;
                 mix.white = channels[k].white;
                 mix.dimmer = 255;
+            };
+            if (!screen) {
+                fillCells(from, n, false, put);
+                continue;
             }
+            for (size_t k = 0; k < n; ++k)
+                if (!skippedForPlayWrite(from + k)) put(k, cellColourToFill(from + k));
         }
         applyCellColours();
         countPreviewPass();

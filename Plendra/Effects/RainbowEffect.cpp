@@ -83,8 +83,7 @@ void RainbowEffect::updateFixtures(double t) {
         int lastLoops = 0;
         bool known = false;
         ChannelRamp ramp(mColors[0], mColors[0]);
-        for (size_t k = 0; k < played; ++k) {
-            const size_t i = all ? k : m_playing[k];
+        const auto rampAt = [&](size_t k) -> const ChannelRamp& {
             const int loops = m_loops[k];
             if (!known || loops != lastLoops) {
                 const int c = colourStep(loops, n);
@@ -92,7 +91,20 @@ void RainbowEffect::updateFixtures(double t) {
                 lastLoops = loops;
                 known = true;
             }
-            ramp.at(std::fabs(double(m_levels[k])), cellColourToFill(reversed ? count - 1 - i : i));
+            return ramp;
+        };
+        if (all && count > 0) {
+            // Every cell in its order: rows of slots side by side.
+            fillCells(reversed ? count - 1 : 0, played, reversed,
+                      [&](size_t k, ViewColour& colour) {
+                          rampAt(k).at(std::fabs(double(m_levels[k])), colour);
+                      });
+        } else {
+            for (size_t k = 0; k < played; ++k) {
+                const size_t i = all ? k : m_playing[k];
+                rampAt(k).at(std::fabs(double(m_levels[k])),
+                             cellColourToFill(reversed ? count - 1 - i : i));
+            }
         }
         applyCellColours();
         countPreviewPass();

@@ -150,5 +150,41 @@ TEST(StackedLayersFrame, FourShowingLayersFollowAChangingPatch) {
     EXPECT_EQ(h, 13847440697679942180ull);
 }
 
+// The layers fill rows of their views' colour slots where the slots lie side by side: the
+// bytes and colours are those of their cell by cell passes (the play/write screen shown), in
+// both directions and once the views are given again out of the order their slots were made
+// in (two swapped, one left out, one listed twice, one listed by none before).
+TEST(StackedLayersFrame, RowsOfSlotsWriteWhatCellByCellPassesWrite) {
+    const MatrixTestPainterFactory painters;
+    for (const int direction : {0, 1})
+        for (const bool reordered : {false, true}) {
+            uint64_t hashes[2] = {0xcbf29ce484222325ull, 0xcbf29ce484222325ull};
+            for (const bool screen : {false, true}) {
+                PlendraBench::Scene scene(nullptr, 340, false, painters,
+                                          PlendraBench::Layers::AllShowing);
+                scene.engine.fixtureViewModel.showPlayAndWriteScreen = screen;
+                for (const auto& effect : scene.engine.manager().runningEffects())
+                    effect->setParameter(Plendra::EffectParameterName::Direction, direction);
+                uint64_t& h = hashes[screen];
+                for (int i = 0; i < 50; ++i) {
+                    if (reordered && i == 10) {
+                        auto views = scene.views;
+                        std::swap(views[3], views[200]);
+                        views.erase(views.begin() + 17);
+                        views[120] = views[121];
+                        views.push_back(scene.views[17]);
+                        for (const auto& effect : scene.engine.manager().runningEffects())
+                            effect->setFixtureViews(views);
+                    }
+                    scene.now += i < 45 ? 40 : 1777;
+                    scene.engine.runFrame();
+                    digest(scene, h);
+                }
+            }
+            EXPECT_EQ(hashes[0], hashes[1])
+                << "direction " << direction << (reordered ? ", views reordered" : "");
+        }
+}
+
 }  // namespace
 }  // namespace PlendraTest
