@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
@@ -13,6 +16,31 @@ namespace {
 
 // More bar positions than this would only repeat fixtures nobody has.
 constexpr double kMaxPositions = 1 << 24;
+
+// A colour held in registers and stored whole into each slot it is given: copied as a
+// record, it was put together on the stack a cell, each wide load waiting on narrow stores.
+class ColourStamp {
+public:
+    explicit ColourStamp(const ColorEffect::ViewColour& colour) : m_colour(colour) {
+#if defined(__SSE2__)
+        for (int k = 0; k < 4; ++k) m_pairs[k] = _mm_loadu_pd(&colour.red + 2 * k);
+#endif
+    }
+    void to(ColorEffect::ViewColour& slot) const {
+#if defined(__SSE2__)
+        for (int k = 0; k < 4; ++k) _mm_storeu_pd(&slot.red + 2 * k, m_pairs[k]);
+        slot.dimmer = m_colour.dimmer;
+#else
+        slot = m_colour;
+#endif
+    }
+
+private:
+    ColorEffect::ViewColour m_colour;
+#if defined(__SSE2__)
+    __m128d m_pairs[4];
+#endif
+};
 
 }  // namespace
 
@@ -207,6 +235,7 @@ void ChaserEffect::updateFixtures(double t) {
         // A cell under no bar: the background blended over itself at weight 1, the same each.
         ColorEffect::ViewColour background;
         blendChannelsRGB(ground, Rgb{ground.red, ground.green, ground.blue}, 1.0, background);
+        const ColourStamp stamp(background);
         const size_t count = mFixtures.size();
         if (bars.empty()) {
             // Nothing is drawn: the pass ends at its first cell that plays.
@@ -253,7 +282,7 @@ void ChaserEffect::updateFixtures(double t) {
                 for (; k < end; ++k)
                     if (!skippedForPlayWrite(k)) put(k, cellColourToFill(k));
             } else if (m_over.empty() && !screen) {
-                fillCells(k, end - k, false, [&](size_t, ViewColour& c) { c = background; });
+                fillCells(k, end - k, false, [&](size_t, ViewColour& c) { stamp.to(c); });
                 k = end;
             }
             for (; k < end; ++k) {
