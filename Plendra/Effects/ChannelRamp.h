@@ -59,6 +59,12 @@ public:
 #endif
     }
 
+    // The first step's channels, the differences to the next and whether the temperature's
+    // is scaled, as the row forms read them (LayerRows).
+    const double* from() const { return m_from; }
+    const double* steps() const { return m_step; }
+    bool warm() const { return m_warm; }
+
 private:
     // The nine channels in ColorMix's order and a tenth for the last pair.
     static constexpr int kLanes = 10, kWarmth = 7;

@@ -203,6 +203,16 @@ public:
     // slots lie side by side.
     template <class Fill>
     void fillCells(size_t first, size_t count, bool down, Fill&& fill) {
+        fillRows(
+            first, count, down,
+            [&](size_t k, size_t n, ViewColour* row) {
+                for (size_t j = 0; j < n; ++j) fill(k + j, row[j]);
+            },
+            fill);
+    }
+    // The same, rows(k, n, row) given each row of n slots from the k-th cell at once.
+    template <class Rows, class Fill>
+    void fillRows(size_t first, size_t count, bool down, Rows&& rows, Fill&& fill) {
         for (size_t k = 0; k < count;) {
             const size_t index = down ? first - k : first + k;
             size_t n = count - k;
@@ -212,7 +222,7 @@ public:
                 ++k;
                 continue;
             }
-            for (size_t j = 0; j < n; ++j) fill(k + j, row[j]);
+            rows(k, n, row);
             k += n;
         }
     }

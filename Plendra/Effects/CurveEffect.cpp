@@ -10,6 +10,7 @@
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/ExactRemainder.h"
+#include "Effects/LayerRows.h"
 #include "Effects/RgbBlend.h"
 
 namespace Plendra {
@@ -233,8 +234,12 @@ void CurveEffect::updateFixtures(double t) {
             shapesOfPass(phased, evenPhase);
             double* factors = m_shapes.data();
             for (size_t i = 0; i < phased; ++i) factors[i] = factorOf(factors[i]);
-            fillCells(0, phased, false,
-                      [&](size_t i, ViewColour& colour) { blend.at(factors[i], colour); });
+            fillRows(
+                0, phased, false,
+                [&](size_t i, size_t n, ViewColour* row) {
+                    LayerRows::blend(blend, factors + i, n, row);
+                },
+                [&](size_t i, ViewColour& colour) { blend.at(factors[i], colour); });
             if (phased > 0) color2Factor = factors[phased - 1];
         }
         for (size_t i = phased; i < count; ++i) {

@@ -6,6 +6,7 @@
 
 #include "Effects/ChannelRamp.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/LayerRows.h"
 #include "Effects/SawTooth.h"
 
 namespace Plendra {
@@ -95,10 +96,19 @@ void RainbowEffect::updateFixtures(double t) {
         };
         if (all && count > 0) {
             // Every cell in its order: rows of slots side by side.
-            fillCells(reversed ? count - 1 : 0, played, reversed,
-                      [&](size_t k, ViewColour& colour) {
-                          rampAt(k).at(std::fabs(double(m_levels[k])), colour);
-                      });
+            // A row's cells of one loop share their ramp: filled at once.
+            const auto rows = [&](size_t k, size_t n, ViewColour* row) {
+                for (size_t j = 0; j < n;) {
+                    size_t end = j + 1;
+                    while (end < n && m_loops[k + end] == m_loops[k + j]) ++end;
+                    LayerRows::ramp(rampAt(k + j), m_levels.data() + k + j, end - j, row + j);
+                    j = end;
+                }
+            };
+            fillRows(reversed ? count - 1 : 0, played, reversed, rows,
+                     [&](size_t k, ViewColour& colour) {
+                         rampAt(k).at(std::fabs(double(m_levels[k])), colour);
+                     });
         } else {
             for (size_t k = 0; k < played; ++k) {
                 const size_t i = all ? k : m_playing[k];

@@ -41,6 +41,10 @@ public:
 #endif
     }
 
+    // Red, green, blue and a zero of each colour, as the row forms read them (LayerRows).
+    const double* targets() const { return m_targets; }
+    const double* bases() const { return m_bases; }
+
 private:
     const ColorMix* m_target;
     const ColorMix* m_base;

@@ -1,0 +1,150 @@
+#include "Effects/LayerRows.h"
+
+#include <atomic>
+#include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace Plendra {
+
+namespace {
+
+LayerRows::Lanes processorLanes() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512f")) return LayerRows::Lanes::Avx512;
+    if (__builtin_cpu_supports("avx2")) return LayerRows::Lanes::Avx2;
+#endif
+    return LayerRows::Lanes::Plain;
+}
+
+const LayerRows::Lanes kProcessorLanes = processorLanes();
+std::atomic<LayerRows::Lanes> limited{LayerRows::Lanes::Avx512};
+
+// The ramp's fraction of a saw-tooth level, as the rainbow hands it over.
+inline double fraction(float level) {
+    double f = std::fabs(double(level));
+    if (f < 0) f = 0;
+    if (f > 1) f = 1;
+    return f;
+}
+
+#if defined(__x86_64__)
+
+// No contraction into fused multiply-adds, which AVX-512 would allow: the plain forms round
+// each product and sum.
+#if defined(__clang__)
+#define WIDE2 __attribute__((target("avx2")))
+#define WIDE512 __attribute__((target("avx512f")))
+#else
+#define WIDE2 __attribute__((target("avx2"), optimize("fp-contract=off")))
+#define WIDE512 __attribute__((target("avx512f"), optimize("fp-contract=off")))
+#endif
+
+// The ramp's lanes: max(0, step × f + from) as the pairs make them, the temperature's product
+// × 255 / 100 where the ramp scales it, the dimmer in the low lane of its own.
+WIDE2 void rampAvx2(const ChannelRamp& ramp, const float* levels, size_t count,
+                    ColorEffect::ViewColour* row) {
+    const double* from = ramp.from();
+    const double* step = ramp.steps();
+    const __m256d from0 = _mm256_loadu_pd(from), from4 = _mm256_loadu_pd(from + 4);
+    const __m256d step0 = _mm256_loadu_pd(step), step4 = _mm256_loadu_pd(step + 4);
+    const __m128d from8 = _mm_load_sd(from + 8), step8 = _mm_load_sd(step + 8);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d scale = _mm256_set_pd(255, 1, 1, 1), part = _mm256_set_pd(100, 1, 1, 1);
+    const bool warm = ramp.warm();
+    for (size_t k = 0; k < count; ++k) {
+        const double f = fraction(levels[k]);
+        const __m256d vf = _mm256_set1_pd(f);
+        __m256d high = _mm256_mul_pd(step4, vf);
+        if (warm) high = _mm256_blend_pd(high, _mm256_div_pd(_mm256_mul_pd(high, scale), part), 8);
+        double* out = &row[k].red;
+        _mm256_storeu_pd(out, _mm256_max_pd(zero, _mm256_add_pd(_mm256_mul_pd(step0, vf), from0)));
+        _mm256_storeu_pd(out + 4, _mm256_max_pd(zero, _mm256_add_pd(high, from4)));
+        const __m128d dimmer = _mm_add_sd(_mm_mul_sd(step8, _mm_set_sd(f)), from8);
+        _mm_store_sd(out + 8, _mm_max_sd(_mm_setzero_pd(), dimmer));
+    }
+}
+
+WIDE512 void rampAvx512(const ChannelRamp& ramp, const float* levels, size_t count,
+                        ColorEffect::ViewColour* row) {
+    const double* from = ramp.from();
+    const double* step = ramp.steps();
+    const __m512d from0 = _mm512_loadu_pd(from), step0 = _mm512_loadu_pd(step);
+    const __m128d from8 = _mm_load_sd(from + 8), step8 = _mm_load_sd(step + 8);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d scale = _mm512_set1_pd(255), part = _mm512_set1_pd(100);
+    const bool warm = ramp.warm();
+    for (size_t k = 0; k < count; ++k) {
+        const double f = fraction(levels[k]);
+        __m512d v = _mm512_mul_pd(step0, _mm512_set1_pd(f));
+        if (warm) v = _mm512_mask_div_pd(v, 0x80, _mm512_mul_pd(v, scale), part);
+        double* out = &row[k].red;
+        // All lanes taken from the max (a source given: the plain max's undefined one warns).
+        _mm512_storeu_pd(out, _mm512_mask_max_pd(zero, 0xff, zero, _mm512_add_pd(v, from0)));
+        const __m128d dimmer = _mm_add_sd(_mm_mul_sd(step8, _mm_set_sd(f)), from8);
+        _mm_store_sd(out + 8, _mm_max_sd(_mm_setzero_pd(), dimmer));
+    }
+}
+
+// The blend's red, green and blue in one register: base × (1 − f) + target × f, kept in
+// 0..255 and not-a-number made 0; white up to the temperature +0 and the dimmer 255.
+WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count,
+                     ColorEffect::ViewColour* row) {
+    const __m256d target = _mm256_loadu_pd(blend.targets());
+    const __m256d base = _mm256_loadu_pd(blend.bases());
+    const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255);
+    const __m256d one = _mm256_set1_pd(1);
+    // The fourth lane is white's, +0 whatever the pad's arithmetic gave.
+    const __m256d rgb = _mm256_castsi256_pd(_mm256_set_epi64x(0, -1, -1, -1));
+    for (size_t k = 0; k < count; ++k) {
+        const __m256d vf = _mm256_set1_pd(factors[k]);
+        const __m256d rest = _mm256_sub_pd(one, vf);
+        const __m256d x = _mm256_add_pd(_mm256_mul_pd(base, rest), _mm256_mul_pd(target, vf));
+        const __m256d kept = _mm256_min_pd(top, _mm256_max_pd(zero, x));
+        const __m256d ordered = _mm256_and_pd(_mm256_cmp_pd(x, x, _CMP_ORD_Q), rgb);
+        double* out = &row[k].red;
+        _mm256_storeu_pd(out, _mm256_and_pd(ordered, kept));
+        _mm256_storeu_pd(out + 4, zero);
+        out[8] = 255;
+    }
+}
+
+#endif
+
+}  // namespace
+
+LayerRows::Lanes LayerRows::widest() {
+    const Lanes limit = limited.load(std::memory_order_relaxed);
+    return limit < kProcessorLanes ? limit : kProcessorLanes;
+}
+
+LayerRows::Lanes LayerRows::limit(Lanes widest) {
+    return limited.exchange(widest, std::memory_order_relaxed);
+}
+
+void LayerRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
+                     ColorEffect::ViewColour* row) {
+#if defined(__x86_64__)
+    switch (widest()) {
+        case Lanes::Avx512:
+            return rampAvx512(ramp, levels, count, row);
+        case Lanes::Avx2:
+            return rampAvx2(ramp, levels, count, row);
+        case Lanes::Plain:
+            break;
+    }
+#endif
+    for (size_t k = 0; k < count; ++k) ramp.at(std::fabs(double(levels[k])), row[k]);
+}
+
+void LayerRows::blend(const RgbBlend& blend, const double* factors, size_t count,
+                      ColorEffect::ViewColour* row) {
+#if defined(__x86_64__)
+    if (widest() != Lanes::Plain) return blendAvx2(blend, factors, count, row);
+#endif
+    for (size_t k = 0; k < count; ++k) blend.at(factors[k], row[k]);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+
+#include "Effects/ChannelRamp.h"
+#include "Effects/ColorEffect.h"
+#include "Effects/RgbBlend.h"
+
+namespace Plendra {
+
+// A layer's row of colour slots side by side filled at once: a cell's channels in one or two
+// registers where the processor has AVX2 or AVX-512 (chosen at run time), the same operations
+// in the same order as ChannelRamp::at() and RgbBlend::at(), with no fused multiply-add, so
+// every bit is theirs. A test narrows the lanes to hold each form to the plain one.
+class LayerRows {
+public:
+    enum class Lanes { Plain, Avx2, Avx512 };
+    static Lanes widest();
+    // Fills with at most `widest` (the processor's still the bound); gives the limit before.
+    static Lanes limit(Lanes widest);
+    // row[k] = ramp.at(|levels[k]|) for k < count.
+    static void ramp(const ChannelRamp& ramp, const float* levels, size_t count,
+                     ColorEffect::ViewColour* row);
+    // row[k] = blend.at(factors[k]) for k < count.
+    static void blend(const RgbBlend& blend, const double* factors, size_t count,
+                      ColorEffect::ViewColour* row);
+};
+
+}  // namespace Plendra

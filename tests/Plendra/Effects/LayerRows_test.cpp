@@ -1,0 +1,77 @@
+#include "Effects/LayerRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace PlendraTest {
+namespace {
+
+using namespace Plendra;
+
+ColorMix mixOf(std::vector<double> v) {
+    ColorMix c;
+    c.red = v[0], c.green = v[1], c.blue = v[2], c.white = v[3], c.coldWhite = v[4];
+    c.warmWhite = v[5], c.amber = v[6], c.colorTemperature = v[7], c.dimmer = v[8];
+    return c;
+}
+
+// Every lane width the processor has fills a row of slots with the bits ramp.at() and
+// blend.at() give each cell (a not-a-number's too): steps rising, falling, negative, huge,
+// infinite and not a number, temperatures equal and apart, levels and factors past both ends,
+// zeros of both signs, for rows of every length up to a few registers' worth. Each slot
+// holds nothing of what it held before.
+TEST(LayerRowsTest, RowsAreEachCellsPlainFormBitForBit) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const std::vector<ColorMix> steps = {
+        ColorMix::rgb(255, 0, 0),
+        ColorMix::rgb(0, 255, 0),
+        mixOf({10, 200, -30, 0, 255, 7.5, -0.0, 40, 255}),
+        mixOf({250, 3, 90, 128, 0, 7.5, 0.0, 40, 0}),
+        mixOf({-5, 1e300, nan, inf, -inf, 0, 12, 3000, 128}),
+        mixOf({0, -1e300, 4, -inf, inf, 0, 12, -2.5, 128}),
+    };
+    std::vector<double> factors = {0, -0.0, 1e-300, 0.25, 0.5, 0.999, 1, -2, 7, nan, inf, -inf};
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> any(-0.5, 1.5);
+    for (int k = 0; k < 20; ++k) factors.push_back(any(random));
+    std::vector<float> levels;
+    for (const double f : factors) levels.push_back(float(f));
+    const size_t n = factors.size();
+    using Lanes = LayerRows::Lanes;
+    const Lanes was = LayerRows::limit(Lanes::Avx512);
+    const Lanes widest = LayerRows::widest();
+    for (const Lanes lanes : {Lanes::Plain, Lanes::Avx2, Lanes::Avx512}) {
+        if (lanes > widest) continue;
+        LayerRows::limit(lanes);
+        for (const auto& a : steps)
+            for (const auto& b : steps) {
+                const ChannelRamp ramp(a, b);
+                const RgbBlend blend(a, b);
+                for (size_t count = 1; count <= n; ++count) {
+                    std::vector<ColorEffect::ViewColour> ramped(count), blended(count);
+                    for (auto* row : {&ramped, &blended})
+                        for (auto& c : *row) std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
+                    LayerRows::ramp(ramp, levels.data() + n - count, count, ramped.data());
+                    LayerRows::blend(blend, factors.data() + n - count, count, blended.data());
+                    for (size_t k = 0; k < count; ++k) {
+                        ColorEffect::ViewColour wantRamp, wantBlend;
+                        ramp.at(std::fabs(double(levels[n - count + k])), wantRamp);
+                        blend.at(factors[n - count + k], wantBlend);
+                        EXPECT_EQ(std::memcmp(&wantRamp, &ramped[k], sizeof wantRamp), 0)
+                            << "ramp, lanes " << int(lanes) << ", cell " << k << " of " << count;
+                        EXPECT_EQ(std::memcmp(&wantBlend, &blended[k], sizeof wantBlend), 0)
+                            << "blend, lanes " << int(lanes) << ", cell " << k << " of " << count;
+                    }
+                }
+            }
+    }
+    LayerRows::limit(was);
+}
+
+}  // namespace
+}  // namespace PlendraTest
