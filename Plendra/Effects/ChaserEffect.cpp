@@ -8,6 +8,7 @@
 
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/LayerRows.h"
 #include "Effects/RgbBlend.h"
 
 namespace Plendra {
@@ -271,12 +272,21 @@ void ChaserEffect::updateFixtures(double t) {
                 // weight, the two colours loaded once.
                 const size_t j = m_over.front();
                 const RgbBlend blend(ground, mColors[j + 1]);
-                const auto put = [&](size_t cell, ViewColour& colour) {
+                const auto weightAt = [&](size_t cell) {
                     const double weight = (1 - shareAt(j, int64_t(cell - start))) * v;
-                    blend.at(std::isnan(weight) ? 0 : weight, colour);
+                    return std::isnan(weight) ? 0 : weight;
+                };
+                const auto put = [&](size_t cell, ViewColour& colour) {
+                    blend.at(weightAt(cell), colour);
                 };
                 if (!screen) {
-                    fillCells(k, end - k, false, [&](size_t j, ViewColour& c) { put(k + j, c); });
+                    // A row's weights first, then its colours at once.
+                    const auto rows = [&](size_t at, size_t n, ViewColour* row) {
+                        for (size_t i = 0; i < n; ++i) m_weights[i] = weightAt(k + at + i);
+                        LayerRows::blend(blend, m_weights, n, row);
+                    };
+                    fillRows(k, end - k, false, rows,
+                             [&](size_t at, ViewColour& c) { put(k + at, c); });
                     k = end;
                 }
                 for (; k < end; ++k)

@@ -53,6 +53,8 @@ private:
     // A pass's bars: left out (no colour or coming-back flag for it), running on or back.
     enum class BarWay : uint8_t { None, Forth, Back };
     std::vector<BarWay> m_barWays;
+    // A row's weights under one bar (a row is at most a run of cells).
+    double m_weights[kCellRun];
     void buildColoredPositionsArrays();
     bool bounceOn() const { return bounce == 1; }
     bool goOutsideOn() const { return goOutside == 1; }
