@@ -171,6 +171,8 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
 void CurveEffect::placesFrom(size_t i, size_t count, double evenPhase) {
     double* values = m_shapes.data();
     const double g0 = timePoint, period = totalLoopDuration;
+    i = LayerRows::curvePlaces(i, count, randomPhasing == 1 ? randomPhaseValues.data() : nullptr,
+                               evenPhase, shiftTime, g0, period, values);
 #if defined(__SSE2__)
     // Two cells at a time, the same operations on each; a place past the period takes the
     // remainder's short way where it may (as exactRemainder() asks), otherwise the cell's own.

@@ -111,9 +111,52 @@ WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count,
     }
 }
 
+WIDE512 size_t placesAvx512(size_t i, size_t count, const double* random, double even, double shift,
+                            double start, double period, double* places) {
+    const __m512d vShift = _mm512_set1_pd(shift), vStart = _mm512_set1_pd(start);
+    const __m512d whole = _mm512_set1_pd(period), vEven = _mm512_set1_pd(even);
+    const __m512d most = _mm512_set1_pd(period * 268435456.0), one = _mm512_set1_pd(1);
+    const __m512d lanes = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0), zero = _mm512_setzero_pd();
+    for (; i + 8 <= count; i += 8) {
+        const __m512d c = random ? _mm512_loadu_pd(random + i) : vEven;
+        const __m512d at = _mm512_add_pd(_mm512_set1_pd(double(i)), lanes);
+        const __m512d g = _mm512_add_pd(_mm512_mul_pd(_mm512_mul_pd(at, vShift), c), vStart);
+        const __mmask8 over = _mm512_cmp_pd_mask(g, whole, _CMP_GT_OS);
+        if (over == 0) {
+            _mm512_storeu_pd(places + i, g);
+            continue;
+        }
+        if ((_mm512_cmp_pd_mask(g, most, _CMP_LT_OS) & over) != over) break;
+        // exactRemainders() eight at a time.
+        // Sources given, as for the max: the plain conversions' undefined ones warn.
+        const __m256i cut =
+            _mm512_mask_cvttpd_epi32(_mm256_setzero_si256(), 0xff, _mm512_div_pd(g, whole));
+        const __m512d q = _mm512_mask_cvtepi32_pd(zero, 0xff, cut);
+        const __m512d r = _mm512_sub_pd(g, _mm512_mul_pd(q, whole));
+        const __m512d below = _mm512_sub_pd(g, _mm512_mul_pd(_mm512_sub_pd(q, one), whole));
+        const __m512d above = _mm512_sub_pd(g, _mm512_mul_pd(_mm512_add_pd(q, one), whole));
+        __m512d kept = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, whole, _CMP_GE_OS), r, above);
+        kept = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, zero, _CMP_LT_OS), kept, below);
+        _mm512_storeu_pd(places + i, _mm512_mask_blend_pd(over, g, kept));
+    }
+    return i;
+}
+
 #endif
 
 }  // namespace
+
+size_t LayerRows::curvePlaces(size_t first, size_t count, const double* random, double even,
+                              double shift, double start, double period, double* places) {
+#if defined(__x86_64__)
+    // The short way asks for a period that is a float's value, as exactRemainder() does.
+    if (widest() == Lanes::Avx512 && period > 0 && period < 3.0e38 &&
+        double(float(period)) == period)
+        return placesAvx512(first, count, random, even, shift, start, period, places);
+#endif
+    (void)count, (void)random, (void)even, (void)shift, (void)start, (void)period, (void)places;
+    return first;
+}
 
 LayerRows::Lanes LayerRows::widest() {
     const Lanes limit = limited.load(std::memory_order_relaxed);

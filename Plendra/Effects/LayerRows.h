@@ -24,6 +24,13 @@ public:
     // row[k] = blend.at(factors[k]) for k < count.
     static void blend(const RgbBlend& blend, const double* factors, size_t count,
                       ColorEffect::ViewColour* row);
+    // The curve's places in their period of cells i from `first`, eight at a time with AVX-512:
+    // g = i × shift × c + start (c the cell's random phase, or `even` without them), and
+    // exactRemainder(g, period) where g is past the period, into places[i]. Stops at the
+    // first eight that the remainder's short way does not take, or fewer than eight from the
+    // end; gives the cell it stopped at (`first` without AVX-512).
+    static size_t curvePlaces(size_t first, size_t count, const double* random, double even,
+                              double shift, double start, double period, double* places);
 };
 
 }  // namespace Plendra

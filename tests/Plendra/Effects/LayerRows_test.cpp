@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "Effects/ExactRemainder.h"
+
 namespace PlendraTest {
 namespace {
 
@@ -70,6 +72,50 @@ TEST(LayerRowsTest, RowsAreEachCellsPlainFormBitForBit) {
                 }
             }
     }
+    LayerRows::limit(was);
+}
+
+// The curve's places eight at a time are each cell's i × shift × c + start, its remainder by
+// the period where past it, bit for bit; the wide form stops where a cell would leave the
+// remainder's short way, and the cells from there are the caller's. Even and random phases,
+// periods a float's value and not, starts before, in and far past the period, shifts that
+// carry cells past 2^28 periods, not-a-number and infinite starts.
+TEST(LayerRowsTest, CurvePlacesAreEachCellsPlainPlaceBitForBit) {
+    using Lanes = LayerRows::Lanes;
+    const Lanes was = LayerRows::limit(Lanes::Avx512);
+    if (LayerRows::widest() != Lanes::Avx512) GTEST_SKIP() << "the processor has no AVX-512";
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    constexpr size_t kCells = 203;
+    std::mt19937_64 random(9);
+    std::uniform_real_distribution<double> any(0, 3);
+    std::vector<double> phases(kCells);
+    for (double& p : phases) p = any(random);
+    const double periods[] = {1000, 7.1875, 0.1, 2500.0 / 3, 1e-30, inf};
+    const double starts[] = {0, -0.0, -5, 3.25, 999.9, 1e12, 1e300, nan, inf};
+    const double shifts[] = {0, 12.5, 1000.0 / 203, 1e9, -3};
+    size_t wide = 0;
+    for (const double period : periods)
+        for (const double start : starts)
+            for (const double shift : shifts)
+                for (const bool randomly : {false, true}) {
+                    const double even = 0.8;
+                    const double* c = randomly ? phases.data() : nullptr;
+                    std::vector<double> places(kCells, -1);
+                    for (const size_t first : {size_t(0), size_t(3)}) {
+                        const size_t stop = LayerRows::curvePlaces(first, kCells, c, even, shift,
+                                                                   start, period, places.data());
+                        wide += stop - first;
+                        ASSERT_LE(stop, kCells);
+                        for (size_t i = first; i < stop; ++i) {
+                            double g = double(i) * shift * (c ? c[i] : even) + start;
+                            if (g > period) g = exactRemainder(g, period);
+                            EXPECT_EQ(std::memcmp(&g, &places[i], sizeof g), 0)
+                                << "cell " << i << " period " << period << " start " << start
+                                << " shift " << shift << ": " << g << " " << places[i];
+                        }
+                    }
+                }
+    EXPECT_GT(wide, 0u);
     LayerRows::limit(was);
 }
 
