@@ -183,15 +183,15 @@ public:
         if (skip || !m_indexSlotsHold || index >= has || index >= m_indexSlots.size())
             return nullptr;
         most = std::min({most, down ? index + 1 : has - index, m_indexSlots.size() - index});
-        const uint32_t* slots = &m_indexSlots[index];
-        const uint32_t first = slots[0];
+        const uint32_t* known = &m_indexSlots[index];
+        const uint32_t first = known[0];
         if (first & kSharedIndexSlot) return nullptr;
         size_t n = 1;
         if (down) {
-            while (n < most && *(slots - n) == first + n) ++n;
+            while (n < most && *(known - n) == first + n) ++n;
             for (size_t k = 0; k < n; ++k) m_cells[m_cellCount + k] = uint32_t(index - k);
         } else {
-            while (n < most && slots[n] == first + n) ++n;
+            while (n < most && known[n] == first + n) ++n;
             for (size_t k = 0; k < n; ++k) m_cells[m_cellCount + k] = uint32_t(index + k);
         }
         m_cellCount += n;
