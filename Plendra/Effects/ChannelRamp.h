@@ -60,7 +60,7 @@ public:
     }
 
     // The first step's channels, the differences to the next and whether the temperature's
-    // is scaled, as the row forms read them (LayerRows).
+    // is scaled, as the row forms read them (SlotRows).
     const double* from() const { return m_from; }
     const double* steps() const { return m_step; }
     bool warm() const { return m_warm; }

@@ -8,8 +8,8 @@
 
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
-#include "Effects/LayerRows.h"
 #include "Effects/RgbBlend.h"
+#include "Effects/SlotRows.h"
 
 namespace Plendra {
 
@@ -283,7 +283,7 @@ void ChaserEffect::updateFixtures(double t) {
                     // A row's weights first, then its colours at once.
                     const auto rows = [&](size_t at, size_t n, ViewColour* row) {
                         for (size_t i = 0; i < n; ++i) m_weights[i] = weightAt(k + at + i);
-                        LayerRows::blend(blend, m_weights, n, row);
+                        SlotRows::blend(blend, m_weights, n, row);
                     };
                     fillRows(k, end - k, false, rows,
                              [&](size_t at, ViewColour& c) { put(k + at, c); });

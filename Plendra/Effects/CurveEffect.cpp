@@ -10,8 +10,8 @@
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/ExactRemainder.h"
-#include "Effects/LayerRows.h"
 #include "Effects/RgbBlend.h"
+#include "Effects/SlotRows.h"
 
 namespace Plendra {
 
@@ -171,8 +171,8 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
 void CurveEffect::placesFrom(size_t i, size_t count, double evenPhase) {
     double* values = m_shapes.data();
     const double g0 = timePoint, period = totalLoopDuration;
-    i = LayerRows::curvePlaces(i, count, randomPhasing == 1 ? randomPhaseValues.data() : nullptr,
-                               evenPhase, shiftTime, g0, period, values);
+    i = SlotRows::curvePlaces(i, count, randomPhasing == 1 ? randomPhaseValues.data() : nullptr,
+                              evenPhase, shiftTime, g0, period, values);
 #if defined(__SSE2__)
     // Two cells at a time, the same operations on each; a place past the period takes the
     // remainder's short way where it may (as exactRemainder() asks), otherwise the cell's own.
@@ -239,7 +239,7 @@ void CurveEffect::updateFixtures(double t) {
             fillRows(
                 0, phased, false,
                 [&](size_t i, size_t n, ViewColour* row) {
-                    LayerRows::blend(blend, factors + i, n, row);
+                    SlotRows::blend(blend, factors + i, n, row);
                 },
                 [&](size_t i, ViewColour& colour) { blend.at(factors[i], colour); });
             if (phased > 0) color2Factor = factors[phased - 1];

@@ -6,8 +6,8 @@
 
 #include "Effects/ChannelRamp.h"
 #include "Effects/EffectEngine.h"
-#include "Effects/LayerRows.h"
 #include "Effects/SawTooth.h"
+#include "Effects/SlotRows.h"
 
 namespace Plendra {
 
@@ -101,7 +101,7 @@ void RainbowEffect::updateFixtures(double t) {
                 for (size_t j = 0; j < n;) {
                     size_t end = j + 1;
                     while (end < n && m_loops[k + end] == m_loops[k + j]) ++end;
-                    LayerRows::ramp(rampAt(k + j), m_levels.data() + k + j, end - j, row + j);
+                    SlotRows::ramp(rampAt(k + j), m_levels.data() + k + j, end - j, row + j);
                     j = end;
                 }
             };

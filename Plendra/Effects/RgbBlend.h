@@ -41,7 +41,7 @@ public:
 #endif
     }
 
-    // Red, green, blue and a zero of each colour, as the row forms read them (LayerRows).
+    // Red, green, blue and a zero of each colour, as the row forms read them (SlotRows).
     const double* targets() const { return m_targets; }
     const double* bases() const { return m_bases; }
 

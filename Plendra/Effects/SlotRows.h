@@ -12,7 +12,7 @@ namespace Plendra {
 // registers where the processor has AVX2 or AVX-512 (chosen at run time), the same operations
 // in the same order as ChannelRamp::at() and RgbBlend::at(), with no fused multiply-add, so
 // every bit is theirs. A test narrows the lanes to hold each form to the plain one.
-class LayerRows {
+class SlotRows {
 public:
     enum class Lanes { Plain, Avx2, Avx512 };
     static Lanes widest();

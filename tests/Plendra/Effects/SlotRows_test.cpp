@@ -1,4 +1,4 @@
-#include "Effects/LayerRows.h"
+#include "Effects/SlotRows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ ColorMix mixOf(std::vector<double> v) {
 // infinite and not a number, temperatures equal and apart, levels and factors past both ends,
 // zeros of both signs, for rows of every length up to a few registers' worth. Each slot
 // holds nothing of what it held before.
-TEST(LayerRowsTest, RowsAreEachCellsPlainFormBitForBit) {
+TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     const std::vector<ColorMix> steps = {
         ColorMix::rgb(255, 0, 0),
@@ -44,12 +44,12 @@ TEST(LayerRowsTest, RowsAreEachCellsPlainFormBitForBit) {
     std::vector<float> levels;
     for (const double f : factors) levels.push_back(float(f));
     const size_t n = factors.size();
-    using Lanes = LayerRows::Lanes;
-    const Lanes was = LayerRows::limit(Lanes::Avx512);
-    const Lanes widest = LayerRows::widest();
+    using Lanes = SlotRows::Lanes;
+    const Lanes was = SlotRows::limit(Lanes::Avx512);
+    const Lanes widest = SlotRows::widest();
     for (const Lanes lanes : {Lanes::Plain, Lanes::Avx2, Lanes::Avx512}) {
         if (lanes > widest) continue;
-        LayerRows::limit(lanes);
+        SlotRows::limit(lanes);
         for (const auto& a : steps)
             for (const auto& b : steps) {
                 const ChannelRamp ramp(a, b);
@@ -58,8 +58,8 @@ TEST(LayerRowsTest, RowsAreEachCellsPlainFormBitForBit) {
                     std::vector<ColorEffect::ViewColour> ramped(count), blended(count);
                     for (auto* row : {&ramped, &blended})
                         for (auto& c : *row) std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
-                    LayerRows::ramp(ramp, levels.data() + n - count, count, ramped.data());
-                    LayerRows::blend(blend, factors.data() + n - count, count, blended.data());
+                    SlotRows::ramp(ramp, levels.data() + n - count, count, ramped.data());
+                    SlotRows::blend(blend, factors.data() + n - count, count, blended.data());
                     for (size_t k = 0; k < count; ++k) {
                         ColorEffect::ViewColour wantRamp, wantBlend;
                         ramp.at(std::fabs(double(levels[n - count + k])), wantRamp);
@@ -72,7 +72,7 @@ TEST(LayerRowsTest, RowsAreEachCellsPlainFormBitForBit) {
                 }
             }
     }
-    LayerRows::limit(was);
+    SlotRows::limit(was);
 }
 
 // The curve's places eight at a time are each cell's i × shift × c + start, its remainder by
@@ -80,10 +80,10 @@ TEST(LayerRowsTest, RowsAreEachCellsPlainFormBitForBit) {
 // remainder's short way, and the cells from there are the caller's. Even and random phases,
 // periods a float's value and not, starts before, in and far past the period, shifts that
 // carry cells past 2^28 periods, not-a-number and infinite starts.
-TEST(LayerRowsTest, CurvePlacesAreEachCellsPlainPlaceBitForBit) {
-    using Lanes = LayerRows::Lanes;
-    const Lanes was = LayerRows::limit(Lanes::Avx512);
-    if (LayerRows::widest() != Lanes::Avx512) GTEST_SKIP() << "the processor has no AVX-512";
+TEST(SlotRowsTest, CurvePlacesAreEachCellsPlainPlaceBitForBit) {
+    using Lanes = SlotRows::Lanes;
+    const Lanes was = SlotRows::limit(Lanes::Avx512);
+    if (SlotRows::widest() != Lanes::Avx512) GTEST_SKIP() << "the processor has no AVX-512";
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     constexpr size_t kCells = 203;
     std::mt19937_64 random(9);
@@ -102,8 +102,8 @@ TEST(LayerRowsTest, CurvePlacesAreEachCellsPlainPlaceBitForBit) {
                     const double* c = randomly ? phases.data() : nullptr;
                     std::vector<double> places(kCells, -1);
                     for (const size_t first : {size_t(0), size_t(3)}) {
-                        const size_t stop = LayerRows::curvePlaces(first, kCells, c, even, shift,
-                                                                   start, period, places.data());
+                        const size_t stop = SlotRows::curvePlaces(first, kCells, c, even, shift,
+                                                                  start, period, places.data());
                         wide += stop - first;
                         ASSERT_LE(stop, kCells);
                         for (size_t i = first; i < stop; ++i) {
@@ -116,7 +116,7 @@ TEST(LayerRowsTest, CurvePlacesAreEachCellsPlainPlaceBitForBit) {
                     }
                 }
     EXPECT_GT(wide, 0u);
-    LayerRows::limit(was);
+    SlotRows::limit(was);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Effects/LayerRows.h"
+#include "Effects/SlotRows.h"
 
 #include <atomic>
 #include <cmath>
@@ -11,16 +11,16 @@ namespace Plendra {
 
 namespace {
 
-LayerRows::Lanes processorLanes() {
+SlotRows::Lanes processorLanes() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx512f")) return LayerRows::Lanes::Avx512;
-    if (__builtin_cpu_supports("avx2")) return LayerRows::Lanes::Avx2;
+    if (__builtin_cpu_supports("avx512f")) return SlotRows::Lanes::Avx512;
+    if (__builtin_cpu_supports("avx2")) return SlotRows::Lanes::Avx2;
 #endif
-    return LayerRows::Lanes::Plain;
+    return SlotRows::Lanes::Plain;
 }
 
-const LayerRows::Lanes kProcessorLanes = processorLanes();
-std::atomic<LayerRows::Lanes> limited{LayerRows::Lanes::Avx512};
+const SlotRows::Lanes kProcessorLanes = processorLanes();
+std::atomic<SlotRows::Lanes> limited{SlotRows::Lanes::Avx512};
 
 // The ramp's fraction of a saw-tooth level, as the rainbow hands it over.
 inline double fraction(float level) {
@@ -146,8 +146,8 @@ WIDE512 size_t placesAvx512(size_t i, size_t count, const double* random, double
 
 }  // namespace
 
-size_t LayerRows::curvePlaces(size_t first, size_t count, const double* random, double even,
-                              double shift, double start, double period, double* places) {
+size_t SlotRows::curvePlaces(size_t first, size_t count, const double* random, double even,
+                             double shift, double start, double period, double* places) {
 #if defined(__x86_64__)
     // The short way asks for a period that is a float's value, as exactRemainder() does.
     if (widest() == Lanes::Avx512 && period > 0 && period < 3.0e38 &&
@@ -158,17 +158,17 @@ size_t LayerRows::curvePlaces(size_t first, size_t count, const double* random, 
     return first;
 }
 
-LayerRows::Lanes LayerRows::widest() {
+SlotRows::Lanes SlotRows::widest() {
     const Lanes limit = limited.load(std::memory_order_relaxed);
     return limit < kProcessorLanes ? limit : kProcessorLanes;
 }
 
-LayerRows::Lanes LayerRows::limit(Lanes widest) {
+SlotRows::Lanes SlotRows::limit(Lanes widest) {
     return limited.exchange(widest, std::memory_order_relaxed);
 }
 
-void LayerRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
-                     ColorEffect::ViewColour* row) {
+void SlotRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
+                    ColorEffect::ViewColour* row) {
 #if defined(__x86_64__)
     switch (widest()) {
         case Lanes::Avx512:
@@ -182,8 +182,8 @@ void LayerRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
     for (size_t k = 0; k < count; ++k) ramp.at(std::fabs(double(levels[k])), row[k]);
 }
 
-void LayerRows::blend(const RgbBlend& blend, const double* factors, size_t count,
-                      ColorEffect::ViewColour* row) {
+void SlotRows::blend(const RgbBlend& blend, const double* factors, size_t count,
+                     ColorEffect::ViewColour* row) {
 #if defined(__x86_64__)
     if (widest() != Lanes::Plain) return blendAvx2(blend, factors, count, row);
 #endif
