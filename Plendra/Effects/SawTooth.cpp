@@ -8,6 +8,7 @@
 #endif
 
 #include "Effects/ExactRemainder.h"
+#include "Effects/SlotRows.h"
 
 namespace Plendra {
 
@@ -68,6 +69,7 @@ void SawTooth::values(double t, const float* phases, size_t count, float* levels
     // less than 2^28 periods on): the same operations on each, the quotient's whole part in
     // an int as the loop count; then two at a time.
     if (period > 0 && period < 3.0e38) {
+        k = SlotRows::sawTooth(k, count, phases, d, since, period, fade, levels, loops, loop);
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
         const __m128d vSince = _mm_set1_pd(since), vPeriod = _mm_set1_pd(period);
         const __m128d vFade = _mm_set1_pd(fade), most = _mm_set1_pd(period * 268435456.0);

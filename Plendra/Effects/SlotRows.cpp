@@ -111,12 +111,25 @@ WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count,
     }
 }
 
+// exactRemainders() eight at a time, the quotients' whole parts into `whole` (the conversions
+// given sources: the plain ones' undefined sources warn).
+WIDE512 inline __m512d remainders(__m512d x, __m512d d, __m256i& whole) {
+    const __m512d zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1);
+    whole = _mm512_mask_cvttpd_epi32(_mm256_setzero_si256(), 0xff, _mm512_div_pd(x, d));
+    const __m512d q = _mm512_mask_cvtepi32_pd(zero, 0xff, whole);
+    const __m512d r = _mm512_sub_pd(x, _mm512_mul_pd(q, d));
+    const __m512d below = _mm512_sub_pd(x, _mm512_mul_pd(_mm512_sub_pd(q, one), d));
+    const __m512d above = _mm512_sub_pd(x, _mm512_mul_pd(_mm512_add_pd(q, one), d));
+    const __m512d kept = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, d, _CMP_GE_OS), r, above);
+    return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, zero, _CMP_LT_OS), kept, below);
+}
+
 WIDE512 size_t placesAvx512(size_t i, size_t count, const double* random, double even, double shift,
                             double start, double period, double* places) {
     const __m512d vShift = _mm512_set1_pd(shift), vStart = _mm512_set1_pd(start);
     const __m512d whole = _mm512_set1_pd(period), vEven = _mm512_set1_pd(even);
-    const __m512d most = _mm512_set1_pd(period * 268435456.0), one = _mm512_set1_pd(1);
-    const __m512d lanes = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0), zero = _mm512_setzero_pd();
+    const __m512d most = _mm512_set1_pd(period * 268435456.0);
+    const __m512d lanes = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0);
     for (; i + 8 <= count; i += 8) {
         const __m512d c = random ? _mm512_loadu_pd(random + i) : vEven;
         const __m512d at = _mm512_add_pd(_mm512_set1_pd(double(i)), lanes);
@@ -127,24 +140,49 @@ WIDE512 size_t placesAvx512(size_t i, size_t count, const double* random, double
             continue;
         }
         if ((_mm512_cmp_pd_mask(g, most, _CMP_LT_OS) & over) != over) break;
-        // exactRemainders() eight at a time.
-        // Sources given, as for the max: the plain conversions' undefined ones warn.
-        const __m256i cut =
-            _mm512_mask_cvttpd_epi32(_mm256_setzero_si256(), 0xff, _mm512_div_pd(g, whole));
-        const __m512d q = _mm512_mask_cvtepi32_pd(zero, 0xff, cut);
-        const __m512d r = _mm512_sub_pd(g, _mm512_mul_pd(q, whole));
-        const __m512d below = _mm512_sub_pd(g, _mm512_mul_pd(_mm512_sub_pd(q, one), whole));
-        const __m512d above = _mm512_sub_pd(g, _mm512_mul_pd(_mm512_add_pd(q, one), whole));
-        __m512d kept = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, whole, _CMP_GE_OS), r, above);
-        kept = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, zero, _CMP_LT_OS), kept, below);
-        _mm512_storeu_pd(places + i, _mm512_mask_blend_pd(over, g, kept));
+        __m256i cut;
+        _mm512_storeu_pd(places + i, _mm512_mask_blend_pd(over, g, remainders(g, whole, cut)));
     }
     return i;
+}
+
+WIDE512 size_t sawAvx512(size_t k, size_t count, const float* phases, float d, double since,
+                         double period, double fade, float* levels, int* loops, int& loop) {
+    const __m512d zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1);
+    const __m512d vSince = _mm512_set1_pd(since), vPeriod = _mm512_set1_pd(period);
+    const __m512d vFade = _mm512_set1_pd(fade), most = _mm512_set1_pd(period * 268435456.0);
+    const __m256 vd = _mm256_set1_ps(d);
+    for (; k + 8 <= count; k += 8) {
+        const __m256 p = _mm256_mul_ps(_mm256_loadu_ps(phases + k), vd);
+        const __m512d x = _mm512_add_pd(_mm512_mask_cvtps_pd(zero, 0xff, p), vSince);
+        const __mmask8 near =
+            _mm512_cmp_pd_mask(x, zero, _CMP_GT_OS) & _mm512_cmp_pd_mask(x, most, _CMP_LT_OS);
+        if (near != 0xff) break;
+        __m256i whole;
+        const __m512d r = remainders(x, vPeriod, whole);
+        const __m512d level = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, vFade, _CMP_GE_OS),
+                                                   _mm512_div_pd(r, vFade), one);
+        _mm256_storeu_ps(levels + k, _mm512_mask_cvtpd_ps(_mm256_setzero_ps(), 0xff, level));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(loops + k), whole);
+        loop = loops[k + 7];
+    }
+    return k;
 }
 
 #endif
 
 }  // namespace
+
+size_t SlotRows::sawTooth(size_t first, size_t count, const float* phases, float d, double since,
+                          double period, double fade, float* levels, int* loops, int& loop) {
+#if defined(__x86_64__)
+    if (widest() == Lanes::Avx512)
+        return sawAvx512(first, count, phases, d, since, period, fade, levels, loops, loop);
+#endif
+    (void)count, (void)phases, (void)d, (void)since, (void)period, (void)fade, (void)levels;
+    (void)loops, (void)loop;
+    return first;
+}
 
 size_t SlotRows::curvePlaces(size_t first, size_t count, const double* random, double even,
                              double shift, double start, double period, double* places) {

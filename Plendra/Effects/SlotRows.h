@@ -29,6 +29,14 @@ public:
     // exactRemainder(g, period) where g is past the period, into places[i]. Stops at the
     // first eight that the remainder's short way does not take, or fewer than eight from the
     // end; gives the cell it stopped at (`first` without AVX-512).
+    // The saw tooth's levels and loops of cells k from `first` with AVX-512, eight at a time
+    // where each place x = float(phase × d) + since lies above 0 and below 2^28 periods: the
+    // level 1 from the fade on, else the remainder over the fade, the loop the quotient's whole
+    // part, as SawTooth::values() makes them two at a time. Stops at the first eight that
+    // leave that way, or fewer than eight from the end; gives the cell it stopped at (`first`
+    // without AVX-512), `loop` the last loop made.
+    static size_t sawTooth(size_t first, size_t count, const float* phases, float d, double since,
+                           double period, double fade, float* levels, int* loops, int& loop);
     static size_t curvePlaces(size_t first, size_t count, const double* random, double even,
                               double shift, double start, double period, double* places);
 };

@@ -14,6 +14,7 @@
 #include "Effects/ExactRemainder.h"
 #include "Effects/RgbBlend.h"
 #include "Effects/SawTooth.h"
+#include "Effects/SlotRows.h"
 #include "Effects/SparkleOrderTable.h"
 #include "Ground/EffectClock.h"
 #include "support/ToolRun.h"
@@ -71,29 +72,34 @@ TEST(SawToothTest, ValuesAtOnceAreValuesOneByOne) {
     std::mt19937 random(3);
     std::uniform_real_distribution<float> spread(0, 3);
     for (int k = 0; k < 40; ++k) phases.push_back(spread(random));
-    for (const auto& row : rows)
-        for (size_t count :
-             {phases.size(), phases.size() - 1, phases.size() - 2, phases.size() - 3, size_t(4)}) {
-            SawTooth batch, single;
-            for (SawTooth* saw : {&batch, &single}) {
-                saw->mDuration = row.duration;
-                saw->mFade = row.fade;
-                saw->mStartEffectTime = row.start;
-                saw->mPhaseLoop = 11;
+    // Each lane width the processor has, then the widest again.
+    const SlotRows::Lanes was = SlotRows::limit(SlotRows::Lanes::Avx512);
+    for (const auto lanes : {SlotRows::Lanes::Plain, SlotRows::Lanes::Avx512})
+        for (const auto& row : rows)
+            for (size_t count : {phases.size(), phases.size() - 1, phases.size() - 2,
+                                 phases.size() - 3, size_t(4), size_t(9)}) {
+                SlotRows::limit(lanes);
+                SawTooth batch, single;
+                for (SawTooth* saw : {&batch, &single}) {
+                    saw->mDuration = row.duration;
+                    saw->mFade = row.fade;
+                    saw->mStartEffectTime = row.start;
+                    saw->mPhaseLoop = 11;
+                }
+                std::vector<float> levels(count);
+                std::vector<int> loops(count);
+                batch.values(row.t, phases.data(), count, levels.data(), loops.data());
+                for (size_t k = 0; k < count; ++k) {
+                    const float level = single.value(row.t, phases[k]);
+                    EXPECT_EQ(std::memcmp(&level, &levels[k], sizeof level), 0)
+                        << row.duration << " " << row.fade << " at " << phases[k];
+                    EXPECT_EQ(single.phaseLoop(), loops[k]) << row.duration << " at " << phases[k];
+                }
+                EXPECT_EQ(batch.phaseLoop(), single.phaseLoop());
+                EXPECT_EQ(batch.mStartEffectTime, single.mStartEffectTime);
+                EXPECT_EQ(batch.mOmega, single.mOmega);
             }
-            std::vector<float> levels(count);
-            std::vector<int> loops(count);
-            batch.values(row.t, phases.data(), count, levels.data(), loops.data());
-            for (size_t k = 0; k < count; ++k) {
-                const float level = single.value(row.t, phases[k]);
-                EXPECT_EQ(std::memcmp(&level, &levels[k], sizeof level), 0)
-                    << row.duration << " " << row.fade << " at " << phases[k];
-                EXPECT_EQ(single.phaseLoop(), loops[k]) << row.duration << " at " << phases[k];
-            }
-            EXPECT_EQ(batch.phaseLoop(), single.phaseLoop());
-            EXPECT_EQ(batch.mStartEffectTime, single.mStartEffectTime);
-            EXPECT_EQ(batch.mOmega, single.mOmega);
-        }
+    SlotRows::limit(was);
 }
 
 // The remainder without the library's loop is the library's, bit for bit: over whole
