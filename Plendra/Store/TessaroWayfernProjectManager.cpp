@@ -452,7 +452,23 @@ void TessaroWayfernProjectManager::recheckNewerFormat(TessaroProject& project,
 }
 
 bool TessaroWayfernProjectManager::heldBack(TessaroProject& project) {
-    const std::string version = newerCloudFormat(project.orbuid().value_or(""));
+    const std::string uid = project.orbuid().value_or("");
+    loadLinks();
+    // Which cloud files are of a newer format is kept in the links file: while it cannot be
+    // read, an update could go over such a file, so none is sent.
+    if (!uid.empty() && !m_linksUnread.empty()) {
+        const std::string name = project.name().value_or("");
+        say("Not sent " + name + ": the cloud links file was not read (" + m_linksUnread + ")");
+        loadProjectError[name] =
+            "The cloud links file cannot be read: this copy is kept here "
+            "and not sent";
+        project.setIsSynchronized(false);
+        report(project.orbuid(), false);
+        m_projects.saveContext();
+        reloadProjectList(true);
+        return true;
+    }
+    const std::string version = newerCloudFormat(uid);
     if (version.empty()) return false;
     holdBack(project, version);
     reloadProjectList(true);

@@ -378,6 +378,12 @@ TEST_F(CloudProjectsTest, SideFilesThatCannotBeReadAreToldAndKeptAsTheyAre) {
             manager.synchronizeProjectList(
                 true, nlohmann::json::array({ScriptedCloud::record("e", "Edited", kCloudText)}));
             manager.noticesRead();
+            // The later local copy is not sent: the cloud file may be of a newer format, which
+            // only the unread links file would tell.
+            EXPECT_TRUE(std::none_of(cloud.calls.begin(), cloud.calls.end(),
+                                     [](const auto& call) { return call.op == "update"; }));
+            EXPECT_EQ(manager.loadProjectError["Edited"],
+                      "The cloud links file cannot be read: this copy is kept here and not sent");
         }
         EXPECT_EQ(FullDisk::read(linksFile), c.links);
         EXPECT_EQ(FullDisk::read(folder.file("CloudNotices.json")), c.notices);
