@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "Presentation/Views/ReleaseLost.h"
+
 namespace Plendra {
 
 namespace {
@@ -146,12 +148,6 @@ void FixtureArrangerCanvas::cancelTouch() {
     touch.touchesCancelled(1);
 }
 
-void FixtureArrangerCanvas::hideEvent(QHideEvent* e) {
-    // A hidden canvas gets no release.
-    cancelTouch();
-    QWidget::hideEvent(e);
-}
-
 void FixtureArrangerCanvas::wheelEvent(QWheelEvent* e) {
     cancelTouch();
     if (!zoomGesturesEnabled) {
@@ -206,6 +202,8 @@ void FixtureArrangerCanvas::keyReleaseEvent(QKeyEvent* e) {
 }
 
 bool FixtureArrangerCanvas::event(QEvent* e) {
+    // A hidden canvas, or one a modal window covers, gets no release.
+    if (ReleaseLost::by(*e)) cancelTouch();
     switch (e->type()) {
         case QEvent::NativeGesture: {
             auto* g = static_cast<QNativeGestureEvent*>(e);
@@ -262,10 +260,6 @@ bool FixtureArrangerCanvas::event(QEvent* e) {
             e->accept();
             return true;
         }
-        case QEvent::WindowBlocked:
-            // A modal window takes the release.
-            cancelTouch();
-            return QWidget::event(e);
         default:
             return QWidget::event(e);
     }

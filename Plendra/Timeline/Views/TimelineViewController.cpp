@@ -22,6 +22,7 @@
 #include "Playback/TimelineViewModel.h"
 #include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/ReleaseLost.h"
 #include "Reorderkit/Reorderkit.h"
 #include "Store/ProjectManager.h"
 #include "Timeline/Views/TimelineDragDelegate.h"
@@ -470,8 +471,7 @@ bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
         event->setAccepted(taken);
         return taken;
     }
-    if (watched == playHeadView && m_headDragged &&
-        (type == QEvent::Hide || type == QEvent::WindowBlocked)) {
+    if (watched == playHeadView && m_headDragged && ReleaseLost::by(*event)) {
         // No release comes to a hidden or blocked head: its drag ends where it was, and the
         // clock gets its play mode back.
         m_headDragged = false;
