@@ -456,30 +456,28 @@ bool TessaroWayfernProjectManager::heldBack(TessaroProject& project) {
     loadLinks();
     // Which cloud files are of a newer format is kept in the links file: while it cannot be
     // read, an update could go over such a file, so none is sent.
-    if (!uid.empty() && !m_linksUnread.empty()) {
-        const std::string name = project.name().value_or("");
-        say("Not sent " + name + ": the cloud links file was not read (" + m_linksUnread + ")");
-        loadProjectError[name] =
-            "The cloud links file cannot be read: this copy is kept here "
-            "and not sent";
-        project.setIsSynchronized(false);
-        report(project.orbuid(), false);
-        m_projects.saveContext();
-        reloadProjectList(true);
-        return true;
-    }
-    const std::string version = newerCloudFormat(uid);
-    if (version.empty()) return false;
-    holdBack(project, version);
+    if (!uid.empty() && !m_linksUnread.empty())
+        keepHere(project, "the cloud links file was not read (" + m_linksUnread + ")",
+                 "The cloud links file cannot be read: this copy is kept here and not sent");
+    else if (const std::string version = newerCloudFormat(uid); !version.empty())
+        holdBack(project, version);
+    else
+        return false;
     reloadProjectList(true);
     return true;
 }
 
 void TessaroWayfernProjectManager::holdBack(TessaroProject& project, const std::string& version) {
+    keepHere(project, "its cloud file is of the newer format " + version,
+             "The cloud holds this project in a newer format (version " + version +
+                 ") than this app reads: this copy is kept here and not sent");
+}
+
+void TessaroWayfernProjectManager::keepHere(TessaroProject& project, const std::string& why,
+                                            const std::string& shown) {
     const std::string name = project.name().value_or("");
-    say("Not sent " + name + ": its cloud file is of the newer format " + version);
-    loadProjectError[name] = "The cloud holds this project in a newer format (version " + version +
-                             ") than this app reads: this copy is kept here and not sent";
+    say("Not sent " + name + ": " + why);
+    loadProjectError[name] = shown;
     project.setIsSynchronized(false);
     report(project.orbuid(), false);
     m_projects.saveContext();

@@ -160,7 +160,10 @@ private:
     void setNewerCloudFormat(const std::string& uid, const std::string& version);
     // Tells why nothing of the project goes to its cloud file; the version is that file's.
     void holdBack(TessaroProject& project, const std::string& version);
+    // Whether nothing of the project may go to its cloud file now; if so, tells why.
     bool heldBack(TessaroProject& project);
+    // The project kept from its cloud file: `why` for the log, `shown` on its card.
+    void keepHere(TessaroProject& project, const std::string& why, const std::string& shown);
     // The listed file's date against the project's: the later copy wins.
     void syncListed(TessaroProject& project, const std::string& url, double cloudDate,
                     const std::string& name, const std::string& uid);
