@@ -24,10 +24,8 @@ std::atomic<SlotRows::Lanes> limited{SlotRows::Lanes::Avx512};
 
 // The ramp's fraction of a saw-tooth level, as the rainbow hands it over.
 inline double fraction(float level) {
-    double f = std::fabs(double(level));
-    if (f < 0) f = 0;
-    if (f > 1) f = 1;
-    return f;
+    const double f = std::fabs(double(level));
+    return f > 1 ? 1 : f;
 }
 
 #if defined(__x86_64__)

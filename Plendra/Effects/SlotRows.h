@@ -24,11 +24,6 @@ public:
     // row[k] = blend.at(factors[k]) for k < count.
     static void blend(const RgbBlend& blend, const double* factors, size_t count,
                       ColorEffect::ViewColour* row);
-    // The curve's places in their period of cells i from `first`, eight at a time with AVX-512:
-    // g = i × shift × c + start (c the cell's random phase, or `even` without them), and
-    // exactRemainder(g, period) where g is past the period, into places[i]. Stops at the
-    // first eight that the remainder's short way does not take, or fewer than eight from the
-    // end; gives the cell it stopped at (`first` without AVX-512).
     // The saw tooth's levels and loops of cells k from `first` with AVX-512, eight at a time
     // where each place x = float(phase × d) + since lies above 0 and below 2^28 periods: the
     // level 1 from the fade on, else the remainder over the fade, the loop the quotient's whole
@@ -37,6 +32,11 @@ public:
     // without AVX-512), `loop` the last loop made.
     static size_t sawTooth(size_t first, size_t count, const float* phases, float d, double since,
                            double period, double fade, float* levels, int* loops, int& loop);
+    // The curve's places in their period of cells i from `first`, eight at a time with AVX-512:
+    // g = i × shift × c + start (c the cell's random phase, or `even` without them), and
+    // exactRemainder(g, period) where g is past the period, into places[i]. Stops at the
+    // first eight that the remainder's short way does not take, or fewer than eight from the
+    // end; gives the cell it stopped at (`first` without AVX-512).
     static size_t curvePlaces(size_t first, size_t count, const double* random, double even,
                               double shift, double start, double period, double* places);
 };
