@@ -155,6 +155,9 @@ enum Qor_FatSwitch : uint8_t {
     Qor_FatSwitched = 2        // the target holds the new content
 };
 Qor_FatResult f_replacedir(const char* target, const char* source, Qor_FatSwitch* stage = nullptr);
+// The same switch for files, which may lie in different folders of the volume: the file
+// `target` (made when missing) takes the content and size of the file `source`, which is gone.
+Qor_FatResult f_replacefile(const char* target, const char* source, Qor_FatSwitch* stage = nullptr);
 // Counts into `lost` the clusters the allocation table gives out that no entry of the volume
 // reaches (what a cut write leaves); with `free` they are freed. No file may be open on the
 // volume. A damaged tree (a loop, a cross-link) is FR_INT_ERR and frees nothing.

@@ -89,16 +89,18 @@ Qor_FatResult freeClusters(Qor_FatVolume* fs, const ClusterMarks& clusters) {
     return FR_OK;
 }
 
-// The folder entry of the path, its cluster and, for a missing last name, FR_NO_FILE.
-Qor_FatResult findFolder(const char* path, Qor_FatDir* dir, Name* name, uint32_t* cluster) {
+// The entry of the path (a folder, or with `file` a file), its cluster and, for a missing last
+// name, FR_NO_FILE. A folder always has a cluster; an empty file has none.
+Qor_FatResult findObject(const char* path, bool file, Qor_FatDir* dir, Name* name,
+                         uint32_t* cluster) {
     Qor_FatResult result = walkPath(&path, dir, name, true);
     if (result == FR_OK && (name->flags & NameNone)) result = FR_INVALID_NAME;
     if (result != FR_OK) return result;
     uint8_t* entry = nullptr;
     if ((result = dirEntry(dir, &entry)) != FR_OK) return result;
-    if (!(entry[DirAttr] & AM_DIR) || (entry[DirAttr] & AM_RDO)) return FR_DENIED;
+    if (bool(entry[DirAttr] & AM_DIR) == file || (entry[DirAttr] & AM_RDO)) return FR_DENIED;
     *cluster = loadCluster(dir->fs, entry);
-    return *cluster ? FR_OK : FR_INT_ERR;
+    return *cluster || file ? FR_OK : FR_INT_ERR;
 }
 
 uint32_t badMark(const Qor_FatVolume* fs) {
@@ -114,7 +116,12 @@ uint32_t badMark(const Qor_FatVolume* fs) {
 
 }  // namespace
 
-Qor_FatResult f_replacedir(const char* target, const char* source, Qor_FatSwitch* stage) {
+namespace {
+
+// The switch both replaces share: the source's entry goes, then the target's entry takes the
+// source's content (and a file's size) in one sector write, then the old content is freed.
+Qor_FatResult replaceEntry(const char* target, const char* source, bool file,
+                           Qor_FatSwitch* stage) {
     Qor_FatSwitch ignored = Qor_FatNotSwitched;
     Qor_FatSwitch& switched = stage ? *stage : ignored;
     switched = Qor_FatNotSwitched;
@@ -122,32 +129,43 @@ Qor_FatResult f_replacedir(const char* target, const char* source, Qor_FatSwitch
     Qor_FatDir from, to;
     Name fromName, toName;
     uint32_t content = 0, old = 0;
-    Qor_FatResult result = findFolder(source, &from, &fromName, &content);
+    Qor_FatResult result = findObject(source, file, &from, &fromName, &content);
     if (result != FR_OK) return result == FR_NO_FILE ? FR_NO_PATH : result;
-    result = findFolder(target, &to, &toName, &old);
+    uint8_t* entry = nullptr;
+    if ((result = dirEntry(&from, &entry)) != FR_OK) return result;
+    const uint32_t size = ld32(entry + DirFileSize);
+    result = findObject(target, file, &to, &toName, &old);
     const bool present = result == FR_OK;
     if (!present && result != FR_NO_FILE) return result;
     Qor_FatVolume* fs = from.fs;
-    if (to.fs != fs || to.startCluster != from.startCluster) return FR_INVALID_NAME;
-    if (present && (old == content || old == fs->currentDir)) return FR_DENIED;
+    if (to.fs != fs) return FR_INVALID_NAME;
+    // A folder's ".." names its parent: it stays in the same one.
+    if (!file && to.startCluster != from.startCluster) return FR_INVALID_NAME;
+    if (present && to.startCluster == from.startCluster && to.index == from.index) return FR_DENIED;
+    if (present && !file && (old == content || old == fs->currentDir)) return FR_DENIED;
+    if (present && file && old && old == content) return FR_INT_ERR;
     ClusterMarks fresh(fs);
-    if ((result = collectTree(fs, content, 0, fresh)) != FR_OK) return result;
+    result = file ? collectChain(fs, content, fresh) : collectTree(fs, content, 0, fresh);
+    if (result != FR_OK) return result;
 
     // The source's entry goes first: until the switch its content belongs to no entry, and
     // the target keeps what it holds.
     if ((result = dirRemove(&from)) != FR_OK) return result;
-    uint8_t* entry = nullptr;
     if (present) {
         result = dirEntry(&to, &entry);
     } else if ((result = dirRegister(&to, &toName)) == FR_OK &&
                (result = dirEntry(&to, &entry)) == FR_OK) {
-        entry[DirAttr] = AM_DIR;
+        entry[DirAttr] = file ? AM_ARC : AM_DIR;
         stampEntry(entry, true);
     }
     if (result != FR_OK) return result;
     // The switch: one entry, one sector write. A write the disk did not confirm may still
     // have landed.
     storeCluster(fs, entry, content);
+    if (file) {
+        st32(entry + DirFileSize, size);
+        entry[DirAttr] = AM_ARC;
+    }
     stampEntry(entry, false);
     fs->windowDirty = true;
     if ((result = syncWindow(fs)) != FR_OK) {
@@ -156,14 +174,25 @@ Qor_FatResult f_replacedir(const char* target, const char* source, Qor_FatSwitch
     }
     switched = Qor_FatSwitched;
 
-    // The old content now belongs to no entry. A tree that shares clusters with the new one
+    // The old content now belongs to no entry. Content that shares clusters with the new one
     // (a damaged card) is not freed: lost clusters rather than a broken show.
-    if (present) {
+    if (present && old) {
         ClusterMarks stale(fs);
-        if ((result = collectTree(fs, old, 0, stale)) != FR_OK) return result;
+        result = file ? collectChain(fs, old, stale) : collectTree(fs, old, 0, stale);
+        if (result != FR_OK) return result;
         if (!stale.meets(fresh) && (result = freeClusters(fs, stale)) != FR_OK) return result;
     }
     return syncVolume(fs);
+}
+
+}  // namespace
+
+Qor_FatResult f_replacedir(const char* target, const char* source, Qor_FatSwitch* stage) {
+    return replaceEntry(target, source, false, stage);
+}
+
+Qor_FatResult f_replacefile(const char* target, const char* source, Qor_FatSwitch* stage) {
+    return replaceEntry(target, source, true, stage);
 }
 
 Qor_FatResult f_reclaim(const char* path, uint32_t* lost, bool free) {

@@ -14,6 +14,7 @@
 #include "OrbDevices/OrbUsb/Device/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Services/Qor_OrbUsbIoDiskInterface.h"
 #include "OrbDevices/OrbUsb/Services/Qor_OrbUsbMultiDiskInterface.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RandomGenerator.h"
 
@@ -165,22 +166,42 @@ bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, st
         raise(Qor_Error_Qor_NullMemorySize);
         return false;
     }
+    // The bytes go to a file of their own beside the target, which takes them in one entry
+    // write: a write cut anywhere leaves the target's old content or its new one.
+    const size_t cut = fileName.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : fileName.substr(0, cut);
+    const std::string staging = (cut == std::string::npos ? "" : folder + "/") + WriteStagingName;
     emitOpenFile(_d->device);
     Qor_FatFile file;
-    const std::string path = pPath(fileName);
+    const std::string path = pPath(staging);
     Qor_FatResult result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
-    if (result == FR_NO_PATH) {
-        const size_t cut = fileName.find_last_of("/\\");
-        if (cut != std::string::npos) {
-            if (mkdir(fileName.substr(0, cut)))
-                result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
-            // A card that failed while making the folder says so; a file in the way of
-            // the folder stays a missing path.
-            else if (Qor_Object::getLastError() != Qor_Error_fatFS_Exist)
-                return false;
-        }
+    if (result == FR_NO_PATH && !folder.empty()) {
+        if (mkdir(folder)) result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
+        // A card that failed while making the folder says so; a file in the way of the
+        // folder stays a missing path.
+        else if (Qor_Object::getLastError() != Qor_Error_fatFS_Exist)
+            return false;
     }
     if (result != FR_OK) return pFail(result);
+    if (!pWriteStaged(file, stream, totalSize)) {
+        // The staged bytes give their room back; the write's own error stays.
+        const Qor_ErrorKept kept;
+        (void)f_unlink(path.c_str());
+        return false;
+    }
+    Qor_FatSwitch stage = Qor_FatNotSwitched;
+    result = f_replacefile(pPath(fileName).c_str(), path.c_str(), &stage);
+    if (result != FR_OK) {
+        pFail(result);
+        const Qor_ErrorKept kept;
+        if (stage == Qor_FatNotSwitched) (void)f_unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::pWriteStaged(Qor_FatFile& file, std::istream& stream,
+                                                    uint64_t totalSize) {
     std::vector<uint8_t> buffer;
     try {
         buffer.resize(_d->disk->sectorSize());
@@ -196,7 +217,7 @@ bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, st
         const size_t filled = size_t(stream.gcount());
         if (filled == 0) continue;
         uint32_t count = 0;
-        result = f_write(&file, buffer.data(), uint32_t(filled), &count);
+        const Qor_FatResult result = f_write(&file, buffer.data(), uint32_t(filled), &count);
         if (result != FR_OK) {
             f_close(&file);
             return pFail(result);
@@ -211,9 +232,8 @@ bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, st
         emitWrittenBytes(_d->device, written, totalSize);
     }
     emitCloseFile(_d->device);
-    result = f_close(&file);
-    if (result != FR_OK) return pFail(result);
-    return true;
+    const Qor_FatResult result = f_close(&file);
+    return result == FR_OK || pFail(result);
 }
 
 bool Qor_OrbFatFsFileManagerInterface::readFile(const std::string& fileName,

@@ -47,7 +47,11 @@ public:
     ~Qor_OrbFatFsFileManagerInterface() override;
 
     using Qor_FileManagerInterface::writeFile;
-    // Paths of 32 characters or more are refused (error 24).
+    // The file a write fills in the target's folder before the target takes its content; a
+    // cut write may leave it, and the next write there starts it afresh.
+    static constexpr const char* WriteStagingName = "~WRITE.TMP";
+    // Paths of 32 characters or more are refused (error 24). The card needs room for the
+    // new content beside the old.
     bool writeFile(const std::string& fileName, std::istream& stream, uint64_t totalSize) override;
     bool readFile(const std::string& fileName, std::vector<unsigned char>& content,
                   bool emitProgress) override;
@@ -118,6 +122,8 @@ private:
     void pForgetMedium();
     bool pCheckPath(const std::string& path, bool setError);
     bool pPrepareTransfer(const std::string& fileName, const char* operation);
+    // Fills the open file from the stream and closes it.
+    bool pWriteStaged(Qor_FatFile& file, std::istream& stream, uint64_t totalSize);
     bool pFail(int result);
     std::string pPath(const std::string& path) const;
     // The folders a recursive walk has entered (by first cluster) and its depth.

@@ -174,16 +174,10 @@ TEST_P(FullImage, AFullVolumeStopsWithNoSpaceAndStaysClean) {
     EXPECT_FALSE(result);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_DEVICE_NoSpaceLeftOnDevice);
     EXPECT_EQ(written, 2);
-    EXPECT_EQ(store->getFreeBytesCount(&ok), 0u);
-    expectClean();
-    // The file that did not fit holds what was written, as fsck and mtools agree.
-    std::vector<unsigned char> partial;
-    ASSERT_TRUE(store->readFile("f2.bin", partial, false));
-    if (GetParam().fatBits != 32) {
-        EXPECT_EQ(mcopyOut("f2.bin"), Bytes(partial.begin(), partial.end()));
-    }
-    EXPECT_TRUE(std::equal(partial.begin(), partial.end(), chunk.begin()));
-    ASSERT_TRUE(store->eraseFile("f2.bin"));
+    // The file that did not fit is not left half-written: its room is free again.
+    EXPECT_FALSE(store->exists("f2.bin"));
+    const uint64_t unit = uint64_t(store->volume().sectorsPerCluster) * store->volume().sectorSize;
+    EXPECT_EQ(store->getFreeBytesCount(&ok), space - 2 * ((chunk.size() + unit - 1) / unit * unit));
     expectClean();
 }
 

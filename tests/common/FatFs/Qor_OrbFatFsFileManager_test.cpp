@@ -297,8 +297,10 @@ TEST_F(FatStore, CachedSectorsSpareRequests) {
     ASSERT_TRUE(read("Show1/a.bin", content));
     EXPECT_EQ(disk->requests(Qor_FileDisk::Read), 0u);
 
-    // Writing the same content again sends only what changed: FAT and directory
-    // sectors, no data sector.
+    // A write fills fresh clusters before the file takes them; writing the same content a
+    // third time lands on the clusters the first one left, whose sectors the cache holds:
+    // only FAT and directory sectors are sent.
+    ASSERT_TRUE(store->writeFile("same.bin", content));
     ASSERT_TRUE(store->writeFile("same.bin", content));
     disk->resetCounters();
     ASSERT_TRUE(store->writeFile("same.bin", content));
@@ -516,4 +518,61 @@ TEST_F(FatStore, AFolderTakesItsSiblingsPlaceAndTheOldContentIsFreed) {
     store->unmount();
     std::string report;
     EXPECT_TRUE(Qor_FatImage::clean(image, &report, offset)) << report;
+}
+
+// A card losing power at any write while a file is written again: the file reads back as its
+// old content or its new one whole, and what the cut left is only room a reclaim gives back.
+TEST_F(FatStore, AWriteCutAnywhereLeavesTheOldFileOrTheNewOneWhole) {
+    const Bytes before = Qor_ToolRunner::randomBytes(3000, 1);
+    const Bytes after = Qor_ToolRunner::randomBytes(2500, 2);
+    bool completed = false;
+    bool sawOld = false;
+    for (int64_t allowed = 0; allowed < 400 && !completed; ++allowed) {
+        SCOPED_TRACE(allowed);
+        ASSERT_TRUE(store->writeFile("Show1/conf.ini", before))
+            << Qor_Object::getLastErrorDescription();
+        disk->cutAfter(Qor_FileDisk::Write, allowed);
+        completed = store->writeFile("Show1/conf.ini", after);
+        disk->cutAfter(Qor_FileDisk::Write, -1);
+        store->forgetVolume();
+        Bytes content;
+        ASSERT_TRUE(read("Show1/conf.ini", content)) << Qor_Object::getLastErrorDescription();
+        if (completed) {
+            EXPECT_EQ(content, after);
+        } else {
+            ASSERT_TRUE(content == before || content == after) << content.size() << " bytes";
+            sawOld = sawOld || content == before;
+        }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(sawOld);
+    std::vector<std::string> left;
+    ASSERT_TRUE(store->ls("Show1", left, false));
+    EXPECT_EQ(left, std::vector<std::string>{"Show1/conf.ini"});
+    uint64_t lost = 0;
+    ASSERT_TRUE(store->lostRoom(lost, true));
+    const uint64_t offset = store->volume().volumeBase * 512;
+    store->unmount();
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report, offset)) << report;
+}
+
+// Without room for the new content beside the old, the write is refused and the old file stays.
+TEST_F(FatStore, AWriteWithoutRoomBesideTheOldFileKeepsIt) {
+    open(1, 512);
+    bool counted = false;
+    const uint64_t room = store->getFreeBytesCount(&counted);
+    ASSERT_TRUE(counted);
+    const Bytes old(size_t(room * 2 / 3), 7);
+    ASSERT_TRUE(store->writeFile("big.bin", old)) << Qor_Object::getLastErrorDescription();
+    EXPECT_FALSE(store->writeFile("big.bin", Bytes(old.size(), 8)));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_DEVICE_NoSpaceLeftOnDevice);
+    Bytes content;
+    ASSERT_TRUE(read("big.bin", content));
+    EXPECT_EQ(content, old);
+    const uint64_t unit = uint64_t(store->volume().sectorsPerCluster) * store->volume().sectorSize;
+    EXPECT_EQ(store->getFreeBytesCount(&counted), room - (old.size() + unit - 1) / unit * unit);
+    ASSERT_TRUE(store->writeFile("big.bin", Bytes(10, 9)));
+    ASSERT_TRUE(read("big.bin", content));
+    EXPECT_EQ(content, Bytes(10, 9));
 }
