@@ -60,6 +60,22 @@ std::optional<KeychainError> saveToken(const char* account, const std::string& t
 
 }  // namespace
 
+std::string WayfernUserDefaultsManager::notKeptReason() {
+    nlohmann::json defaults;
+    const std::string file = "the settings file " + ConfigFiles::path(kDefaults);
+    switch (ConfigFiles::read(kDefaults, &defaults, false)) {
+        case ConfigFiles::Read::Ok:
+        case ConfigFiles::Read::Missing:
+            return {};
+        case ConfigFiles::Read::Refused:
+            return file + " is not yours or is a link, so it is not used";
+        case ConfigFiles::Read::Unreadable:
+        case ConfigFiles::Read::Malformed:
+            break;
+    }
+    return file + " cannot be read, and is not written over";
+}
+
 bool WayfernUserDefaultsManager::hasText(const std::string& key, std::string* value) {
     nlohmann::json defaults;
     loadDefaults(&defaults);

@@ -75,6 +75,13 @@ void WayfernWebLoginViewModel::checkIfTokenIsValid() {
                 defaults.setFirstName(text(user, "user_firstname"));
                 defaults.setLastName(text(user, "user_lastname"));
                 defaults.setMail(text(user, "user_email"));
+                // The sign-in holds, but the account screen would show no name in silence.
+                const std::string unkept = WayfernUserDefaultsManager::notKeptReason();
+                if (auto* l = m_screens.get(); l && !unkept.empty())
+                    l->connectingFailed(
+                        "You are signed in, but your name and e-mail address are not kept on "
+                        "this computer: " +
+                        unkept + ".");
                 setIsLoggedIn(true);
                 return;
             }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "../support/FullDisk.h"
 #include "WayfernFixture.h"
@@ -244,6 +246,50 @@ TEST_F(WayfernSignIn, TokensTheKeychainCannotKeepEndTheSignInWithItsReason) {
         ::setenv("WAYFERNLINK_CONFIG_DIR", folder.c_str(), 1);
         cloud().server.clearLog();
     }
+}
+
+// A defaults file that is a link, or one that cannot be read, is never written: the sign-in
+// holds, and the window is told why the account's name and e-mail are not kept.
+TEST_F(WayfernSignIn, ProfileValuesTheDefaultsFileCannotKeepAreTold) {
+    const std::string file = folder + "/defaults.json";
+    const std::string told =
+        "failed: You are signed in, but your name and e-mail address are not kept on this "
+        "computer: the settings file " +
+        file;
+    struct Case {
+        const char* name;
+        bool link;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a link", true, " is not yours or is a link, so it is not used."},
+        {"not a settings file", false, " cannot be read, and is not written over."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(folder);
+        std::filesystem::remove(file);
+        const std::string elsewhere = folder + "/../elsewhere.json";
+        std::ofstream(elsewhere) << "{\"mine\":1}";
+        if (c.link)
+            std::filesystem::create_symlink(elsewhere, file);
+        else
+            std::ofstream(file) << "[1,2";
+        EXPECT_EQ(signIn(), (std::vector<std::string>{"hide", told + c.reason, "button:in"}));
+        EXPECT_TRUE(WayfernWebLoginViewModel::instance()->isLoggedIn());
+        EXPECT_EQ(WayfernUserDefaultsManager::notKeptReason() + ".",
+                  "the settings file " + file + c.reason);
+        std::ifstream kept(c.link ? elsewhere : file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
+                  c.link ? "{\"mine\":1}" : "[1,2");
+        EXPECT_EQ(std::filesystem::is_symlink(file), c.link);
+        WayfernWebLoginViewModel::instance()->setIsLoggedIn(false);
+        std::filesystem::remove(file);
+        std::filesystem::remove(elsewhere);
+    }
+    // A file that can be kept is not told of.
+    EXPECT_EQ(signIn(), (std::vector<std::string>{"hide", "button:in"}));
+    EXPECT_EQ(WayfernUserDefaultsManager::notKeptReason(), "");
 }
 
 TEST_F(WayfernSignIn, AnExpiredTokenIsRefreshedOnce) {

@@ -27,12 +27,21 @@ NimbrelViewController::NimbrelViewController(
     disconnectButton->setObjectName(QStringLiteral("disconnectButton"));
     layout->addWidget(userNameLabel);
     layout->addWidget(userMailLabel);
+    // Names the defaults file could not keep read as empty: the popover says why.
+    userDefaultsNoticeLabel = new QLabel(this);
+    userDefaultsNoticeLabel->setObjectName(QStringLiteral("userDefaultsNoticeLabel"));
+    userDefaultsNoticeLabel->setWordWrap(true);
+    layout->addWidget(userDefaultsNoticeLabel);
     layout->addWidget(disconnectButton);
     Wayfernlink::WayfernUserDefaultsManager own;
     auto& values = defaults ? *defaults : own;
     userNameLabel->setText(
         QString::fromStdString(values.getFirstName() + " " + values.getLastName()));
     userMailLabel->setText(QString::fromStdString(values.getMail()));
+    const std::string unkept = Wayfernlink::WayfernUserDefaultsManager::notKeptReason();
+    userDefaultsNoticeLabel->setText(QString::fromStdString(
+        unkept.empty() ? unkept : "Your name and e-mail address are not kept: " + unkept + "."));
+    userDefaultsNoticeLabel->setVisible(!unkept.empty());
     connect(disconnectButton, &QPushButton::clicked, this, [this] { disconnectAction(); });
 }
 

@@ -14,7 +14,8 @@ class WayfernUserDefaultsManager;
 namespace Plendra {
 
 // The account popover: the signed-in user's name and e-mail address, read once
-// when it is made, and the sign-out button, which closes it at once.
+// when it is made (and why they are not kept, when so), and the sign-out button, which
+// closes it at once.
 class NimbrelViewController : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
 
     QLabel* userNameLabel;
     QLabel* userMailLabel;
+    // Shown only when the saved values cannot be kept, with why.
+    QLabel* userDefaultsNoticeLabel;
     QPushButton* disconnectButton;
     std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> wayfernWebLoginViewModel();
 

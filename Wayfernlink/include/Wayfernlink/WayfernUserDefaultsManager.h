@@ -7,7 +7,7 @@ namespace Wayfernlink {
 
 // The signed-in account's saved values (defaults.json in the config folder) and
 // its two tokens (the keychain). Failures read as the empty text, writes that
-// fail are dropped; only keepTokens tells of its own.
+// fail are dropped; keepTokens tells of its own, notKeptReason of the saved values.
 class WayfernUserDefaultsManager {
 public:
     virtual ~WayfernUserDefaultsManager() = default;
@@ -39,6 +39,9 @@ public:
     virtual std::vector<std::string> getSerialNumbers();
     virtual void setSerialNumberAsked(const std::string& serialNumber);
 
+    // Why the saved values are not kept (the defaults file is a link, another user's, or cannot
+    // be read, and is never written over), in plain words; empty when they are.
+    static std::string notKeptReason();
     // The raw text under a key, for hosts; none when absent or not a text.
     static bool hasText(const std::string& key, std::string* value = nullptr);
 };

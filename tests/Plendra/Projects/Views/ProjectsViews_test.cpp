@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "../../Store/ScriptedCloud.h"
@@ -335,6 +337,20 @@ TEST_F(StoreScreens, AccountPopoverShowsTheUserAndClosesAtSignOut) {
     NimbrelViewController account(signIn, &defaults, [&] { ++dismissed; });
     EXPECT_EQ(account.userNameLabel->text(), "Ada ");
     EXPECT_EQ(account.userMailLabel->text(), "ada@example.invalid");
+    EXPECT_TRUE(account.userDefaultsNoticeLabel->isHidden());
+    {
+        // A defaults file that is a link is not read: the popover says why no name shows.
+        const std::string file =
+            std::string(std::getenv("WAYFERNLINK_CONFIG_DIR")) + "/defaults.json";
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink("/dev/null", file);
+        NimbrelViewController unkept(signIn, &defaults, [] {});
+        EXPECT_EQ(unkept.userNameLabel->text(), " ");
+        EXPECT_FALSE(unkept.userDefaultsNoticeLabel->isHidden());
+        EXPECT_TRUE(unkept.userDefaultsNoticeLabel->text().contains("is a link"))
+            << unkept.userDefaultsNoticeLabel->text().toStdString();
+        std::filesystem::remove(file);
+    }
     account.disconnectButton->click();
     EXPECT_EQ(signIn->logouts, 1);
     EXPECT_EQ(dismissed, 1);
