@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 
 #include "Network/Qor_UdpSocket.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
@@ -29,7 +31,59 @@ constexpr size_t kMaxSegments = 64;
 constexpr size_t kMaxSegmentedBytes = 65000;
 #endif
 
+// Places whose link refused a cut run (a segment longer than its MTU), for every batch of
+// the process: their runs go uncut until the refusal is old, then a cut is tried again, as
+// the link may have changed. Bounded: the oldest refusal makes room.
+struct Refusal {
+    const Qor_UdpSocket* socket;
+    uint32_t address;
+    uint16_t port;
+    std::chrono::steady_clock::time_point until;
+};
+constexpr auto kRefusalLife = std::chrono::seconds(10);
+constexpr size_t kMaxRefusals = 256;
+std::mutex gRefusalsMutex;
+std::vector<Refusal> gRefusals;
+
+bool samePlace(const Refusal& r, const Qor_UdpSocket* socket, uint32_t address, uint16_t port) {
+    return r.socket == socket && r.address == address && r.port == port;
+}
+
 }  // namespace
+
+bool Qor_OrbNetDatagramBatch::segmentsRefusedTo(const Qor_UdpSocket* socket,
+                                                const Qor_HostAddress& address, uint16_t port) {
+    if (!address.isIpv4()) return false;
+    const uint32_t ipv4 = address.toIPv4Address();
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard<std::mutex> lock(gRefusalsMutex);
+    std::erase_if(gRefusals, [now](const Refusal& r) { return r.until <= now; });
+    return std::any_of(gRefusals.begin(), gRefusals.end(),
+                       [&](const Refusal& r) { return samePlace(r, socket, ipv4, port); });
+}
+
+void Qor_OrbNetDatagramBatch::pRefuseSegments(const Qor_UdpSocket* socket, size_t target) {
+    Target& refused = _targets[target];
+    for (Target& t : _targets)
+        if (t.port == refused.port && t.address == refused.address) t.segmentsRefused = true;
+    if (!refused.address.isIpv4()) return;
+    const uint32_t ipv4 = refused.address.toIPv4Address();
+    const Refusal entry{socket, ipv4, refused.port,
+                        std::chrono::steady_clock::now() + kRefusalLife};
+    const std::lock_guard<std::mutex> lock(gRefusalsMutex);
+    auto known = std::find_if(gRefusals.begin(), gRefusals.end(), [&](const Refusal& r) {
+        return samePlace(r, socket, ipv4, entry.port);
+    });
+    if (known != gRefusals.end()) {
+        *known = entry;
+        return;
+    }
+    if (gRefusals.size() >= kMaxRefusals)
+        gRefusals.erase(
+            std::min_element(gRefusals.begin(), gRefusals.end(),
+                             [](const Refusal& a, const Refusal& b) { return a.until < b.until; }));
+    gRefusals.push_back(entry);
+}
 
 Qor_OrbNetDatagramBatch::Qor_OrbNetDatagramBatch() : _outer(tActive) { tActive = this; }
 
@@ -71,7 +125,7 @@ size_t Qor_OrbNetDatagramBatch::place(Qor_UdpSocket* socket, uint32_t length,
     if (!socket || length == 0 || !universe) return pRefused();
     if (_targets.empty() || _targets.back().port != port ||
         !samePlace(_targets.back().address, address) || _targets.back().source != source)
-        _targets.push_back({address, port, source});
+        _targets.push_back({address, port, source, segmentsRefusedTo(socket, address, port)});
     return pQueue(socket, length, _targets.size() - 1, universe);
 }
 
@@ -122,8 +176,8 @@ size_t Qor_OrbNetDatagramBatch::pRunEnd(size_t first, [[maybe_unused]] size_t la
         return a == b || (_targets[a].port == _targets[b].port &&
                           samePlace(_targets[a].address, _targets[b].address));
     };
-    while (!_segmentsRefused && end < last && end - first < kMaxSegments &&
-           (end - first + 1) * head.length <= kMaxSegmentedBytes &&
+    while (!_segmentsRefused && !_targets[head.target].segmentsRefused && end < last &&
+           end - first < kMaxSegments && (end - first + 1) * head.length <= kMaxSegmentedBytes &&
            _entries[end].length == head.length && sameTarget(_entries[end].target, head.target))
         ++end;
 #endif
@@ -184,6 +238,12 @@ size_t Qor_OrbNetDatagramBatch::pSend(size_t first, size_t last) {
         if (messages[0].msg_hdr.msg_control &&
             (error == EINVAL || error == EIO || error == ENOPROTOOPT || error == EOPNOTSUPP)) {
             _segmentsRefused = true;
+            return pSend(first, last);
+        }
+        // A segment longer than the link's MTU: runs to that place go uncut, this time and
+        // for a while after.
+        if (messages[0].msg_hdr.msg_control && error == EMSGSIZE) {
+            pRefuseSegments(socket, _entries[first].target);
             return pSend(first, last);
         }
         Qor_LoadErrno();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetDmxUniverse.h"
 #include "Qor_SocketPlateform.h"
 #include "Runtime/Qor_Object.h"
+#include "support/Network/TestNetNamespace.h"
 
 namespace {
 
@@ -24,10 +26,11 @@ using Bytes = std::vector<uint8_t>;
 // A plain socket on loopback that reads back every datagram that reached it, in order.
 class Receiver {
 public:
-    Receiver() : _fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    explicit Receiver(uint32_t address = INADDR_LOOPBACK)
+        : _fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in local{};
         local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        local.sin_addr.s_addr = htonl(address);
         socklen_t length = sizeof local;
         // Room for a whole batch before the test reads (forced where allowed).
         const int size = 4 << 20;
@@ -195,6 +198,50 @@ TEST_F(OrbNetDatagramBatch, AnUnaddressableDatagramFailsAloneInsideARun) {
     EXPECT_FALSE(batch.flush());
     EXPECT_EQ(first.take().size(), 5u);
     EXPECT_EQ(batch.size(), 0u);
+}
+
+// A link whose MTU is below one datagram refuses the run cut to its size: the datagrams go
+// uncut, whole, with no error left, and the next tick's batch sends them so at once.
+class OrbNetDatagramBatchLowMtu : public NetNamespaceTest {};
+
+TEST_F(OrbNetDatagramBatchLowMtu, RunsToALinkBelowOneSegmentGoUncutAndTheRefusalIsKept) {
+    TestNetNamespace far;
+    ASSERT_TRUE(far.isReady());
+    ASSERT_TRUE(ns->addVethPair({"10.81.0.1/24"}));
+    ASSERT_TRUE(ns->ip("link set vb netns " + far.name()));
+    ASSERT_TRUE(far.ip("addr add 10.81.0.2/24 dev vb") && far.ip("link set vb mtu 200 up"));
+    ASSERT_TRUE(ns->ip("link set va mtu 200"));
+    std::unique_ptr<Receiver> receiver;
+    ASSERT_TRUE(far.run([&] { receiver = std::make_unique<Receiver>(0x0A510002); }));
+    ASSERT_NE(receiver->port, 0);
+    const Qor_HostAddress peer{10, 81, 0, 2};
+    CountingUniverse universe;
+    Qor_UdpSocket socket;
+    for (int tick = 0; tick < 2; ++tick) {
+        SCOPED_TRACE(tick);
+        std::vector<Bytes> expected;
+        bool flushed = false;
+        Qor_ErrorCode error = Qor_Error_NoError;
+        bool refused = false;
+        ASSERT_TRUE(ns->run([&] {
+            if (!socket.isValidSocket() && !socket.openClient()) return;
+            Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+            Qor_OrbNetDatagramBatch batch;
+            for (int i = 0; i < 6; ++i) {
+                expected.push_back(datagram(530, i + tick * 10));
+                batch.add(&socket, expected.back().data(), 530, peer, receiver->port, &universe);
+            }
+            flushed = batch.flush();
+            error = Qor_Object::getLastError();
+            refused = Qor_OrbNetDatagramBatch::segmentsRefusedTo(&socket, peer, receiver->port);
+        }));
+        EXPECT_TRUE(flushed);
+        EXPECT_EQ(error, Qor_Error_NoError) << int(error);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(receiver->take(), expected);
+    }
+    EXPECT_EQ(universe.getFramesCount(), 12u);
+    EXPECT_FALSE(Qor_OrbNetDatagramBatch::segmentsRefusedTo(&socket, peer, 1));
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ public:
     // error stays the last error). The queue is empty afterwards.
     bool flush();
     size_t size() const { return _entries.size(); }
+    // Whether runs through the socket to the place go uncut, its link having lately refused a
+    // cut run (a segment longer than its MTU).
+    static bool segmentsRefusedTo(const Qor_UdpSocket* socket, const Qor_HostAddress& address,
+                                  uint16_t port);
 
 private:
     // Where datagrams go; entries in a row to one place share one.
@@ -60,6 +64,7 @@ private:
         Qor_HostAddress address;
         uint16_t port;
         const void* source;
+        bool segmentsRefused;  // its runs go uncut
     };
     struct Entry {
         Qor_UdpSocket* socket;
@@ -78,6 +83,8 @@ private:
     size_t pSend(size_t first, size_t last);
     // The end of the run from `first` (before `last`) that can leave as one cut buffer.
     size_t pRunEnd(size_t first, size_t last) const;
+    // The target's link refused a cut run: its runs, and those to its place, go uncut.
+    void pRefuseSegments(const Qor_UdpSocket* socket, size_t target);
 
     // The queued datagrams side by side; grown without zeroing, since every byte is written.
     std::unique_ptr<uint8_t[]> _bytes;
