@@ -1,16 +1,17 @@
 #include "Firmware/Qor_FirmwareRegistry.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <map>
 #include <mutex>
-#include <system_error>
 
 #include "Cryptography/Qor_Sha256.h"
 #include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_RegularFile.h"
 
 namespace {
 
@@ -108,9 +109,19 @@ struct Store {
     std::mutex lock;
     bool directorySet = false;
     std::string directory;
+    // The file an image was read from, as the system knows it: a file replaced or written
+    // again (its change time moves even when its size and modification time are kept) is
+    // another one.
+    struct Identity {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        int64_t modified;  // nanoseconds
+        int64_t changed;
+        bool operator==(const Identity&) const = default;
+    };
     struct Loaded {
-        std::filesystem::file_time_type time;
-        uintmax_t size;
+        Identity identity;
         std::shared_ptr<const Qor_FirmwareImage> image;
     };
     std::map<std::string, Loaded> byPath;
@@ -246,37 +257,43 @@ std::shared_ptr<const Qor_FirmwareImage> Qor_FirmwareRegistry::image(
     }
     const std::filesystem::path path =
         std::filesystem::path(folder) / fileName(holder.holder, channel, external);
-    std::error_code code;
-    const uintmax_t fileSize = std::filesystem::file_size(path, code);
-    const auto fileTime = std::filesystem::last_write_time(path, code);
-    if (code) {
+    // One descriptor for the identity and the bytes: what is read is the file identified.
+    const uint64_t expectedFile = 8u + expectedKey + expectedSize + DigestSize;
+    Qor_RegularFile file(path.string());
+    const Qor_RegularFile::Opened opened = file.open(expectedFile);
+    struct stat info {};
+    if (opened == Qor_RegularFile::Opened::CannotOpen ||
+        opened == Qor_RegularFile::Opened::NotAFile || ::fstat(file.descriptor(), &info) != 0) {
         fail(Qor_Error_Qor_NotSupported, "no image " + path.string());
         return nullptr;
     }
     // Anything but the exact layout of this holder is refused before it is read.
-    if (fileSize != 8u + expectedKey + expectedSize + DigestSize) {
+    if (opened == Qor_RegularFile::Opened::TooLarge || file.size() != expectedFile) {
         fail(Qor_Error_InvalidArgument, "image size unlike the registry: " + path.string());
         return nullptr;
     }
+    const auto nanoseconds = [](const timespec& t) {
+        return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    const Store::Identity identity{info.st_dev, info.st_ino, info.st_size,
+                                   nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
     Store& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
     auto found = s.byPath.find(path.string());
-    if (found != s.byPath.end() && found->second.time == fileTime && found->second.size == fileSize)
-        return found->second.image;
-    std::vector<uint8_t> bytes(static_cast<size_t>(fileSize));
-    std::ifstream input(path, std::ios::binary);
-    if (!input.read(reinterpret_cast<char*>(bytes.data()),
-                    static_cast<std::streamsize>(fileSize))) {
+    if (found != s.byPath.end() && found->second.identity == identity) return found->second.image;
+    std::string bytes;
+    if (!file.readAll(bytes)) {
         fail(Qor_Error_FileDoesNotExist, "unreadable image " + path.string());
         return nullptr;
     }
     auto loaded = std::make_shared<Qor_FirmwareImage>();
-    if (!parseImageFile(bytes.data(), bytes.size(), *loaded)) return nullptr;
+    if (!parseImageFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *loaded))
+        return nullptr;
     if (loaded->key.size() != expectedKey || loaded->image.size() != expectedSize) {
         fail(Qor_Error_InvalidArgument, "image unlike the registry: " + path.string());
         return nullptr;
     }
     if (found != s.byPath.end()) s.retired.push_back(found->second.image);
-    s.byPath[path.string()] = {fileTime, fileSize, loaded};
+    s.byPath[path.string()] = {identity, loaded};
     return loaded;
 }

@@ -164,6 +164,39 @@ TEST_F(FirmwareRegistry, RewrittenImageIsReloadedAndTheOldOneStaysValid) {
     EXPECT_EQ(bytes, first->image.data());
 }
 
+// An image replaced by another of the same size and modification time (copied with its
+// times kept), by a new file or over the old one, is the new image once asked again.
+TEST_F(FirmwareRegistry, AnImageReplacedWithItsTimeKeptIsReadAgain) {
+    const auto& parvo = holder("Qor_Parvo10A_BL_Firmware");
+    const std::string staged = folder.file("staged.bin");
+    for (const bool sameFile : {true, false}) {
+        SCOPED_TRACE(sameFile ? "written over" : "a new file");
+        const auto before = TestFirmwareImages::write(folder.path(), parvo.holder, 0, false, 1);
+        TestFirmwareImages::Made after;
+        if (!sameFile) {
+            after = TestFirmwareImages::write(folder.path(), parvo.holder, 0, false, 2);
+            std::filesystem::rename(after.path, staged);
+            Qor_ToolRunner::writeFile(
+                before.path, Qor_FirmwareRegistry::buildImageFile(before.key, before.image));
+        }
+        const auto first = Qor_FirmwareRegistry::image(parvo, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->image, before.image);
+        const auto time = std::filesystem::last_write_time(before.path);
+        if (sameFile) {
+            after = TestFirmwareImages::write(folder.path(), parvo.holder, 0, false, 2);
+            std::filesystem::last_write_time(after.path, time);
+        } else {
+            std::filesystem::last_write_time(staged, time);
+            std::filesystem::rename(staged, after.path);
+        }
+        ASSERT_NE(after.image, before.image);
+        const auto second = Qor_FirmwareRegistry::image(parvo, 0);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->image, after.image);
+    }
+}
+
 TEST_F(FirmwareRegistry, MalformedFilesGiveAnErrorNeverARead) {
     const auto good = Qor_FirmwareRegistry::buildImageFile({1, 2, 3}, {4, 5, 6, 7});
     auto hugeSize = good;
