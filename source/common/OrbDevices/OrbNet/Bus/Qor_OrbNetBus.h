@@ -247,6 +247,9 @@ private:
     // Waits for the device's connection on the server, keeping connections of other
     // devices for their own waits.
     bool pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs, Qor_TcpSocket*& socket);
+    // Whether the machine's adapters, read now, still hold the address (true when they
+    // cannot be read).
+    static bool pStillHostAddress(const Qor_HostAddress& address);
 
     static constexpr size_t MaxParkedConnections = 16;
     // Bounds of the lists that forged replies could grow: the oldest entries go first.

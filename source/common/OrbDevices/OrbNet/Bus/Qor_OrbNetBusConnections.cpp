@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "Network/Qor_Network.h"
 #include "Network/Qor_NetworksManager.h"
@@ -9,6 +12,7 @@
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -80,14 +84,32 @@ uint16_t Qor_OrbNetBus::getUsedTcpPort() {
     return _tcpPort;
 }
 
+bool Qor_OrbNetBus::pStillHostAddress(const Qor_HostAddress& address) {
+    const Qor_ErrorKept kept;
+    const std::unique_ptr<std::vector<Qor_Network>> now(Qor_NetworksManager::getLocalNetworks());
+    return !now || std::any_of(now->begin(), now->end(), [&address](const Qor_Network& network) {
+        return network.getAddress() == address;
+    });
+}
+
 Qor_TcpSocket* Qor_OrbNetBus::createReverseCommunication(NetDeviceType type,
                                                          const Qor_HostAddress& device) {
     Qor_Qorstack* library = Qor_Qorstack::pInstance();
     Qor_NetworksManager* manager = library ? library->getNetworksManager() : nullptr;
+    const auto hostAddressFor = [&device](const Qor_NetworksManager::NetworkList& networks) {
+        Qor_HostAddress local;
+        for (const Qor_Network* network : networks)
+            if (network->isReachable(device)) local = network->getAddress();
+        return local;
+    };
     Qor_HostAddress local;
     if (manager) {
-        for (const Qor_Network* network : manager->getUsedNetworks())
-            if (network->isReachable(device)) local = network->getAddress();
+        local = hostAddressFor(manager->getUsedNetworks());
+        // The list is what the adapters were when last read: an address the host no longer
+        // has (changed within its subnet) would send the device to nobody, so they are read
+        // again. Adapters that cannot be read leave the list's answer.
+        if (local.isValid() && !pStillHostAddress(local))
+            local = hostAddressFor(manager->getUsedNetworks(true));
     }
     if (!local.isValid()) {
         QOR_ERROR_LINE(this, " " << device.toString() << " is not reachable");

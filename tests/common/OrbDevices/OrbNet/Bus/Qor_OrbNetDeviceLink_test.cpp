@@ -45,6 +45,22 @@ TEST_F(OrbNetDeviceLink, ReverseConnectionAliveAndPlainDmx) {
     EXPECT_FALSE(device->isCommunicationOpen());
 }
 
+// The host's address changed within its subnet since the adapters were last read: the device
+// is asked to connect back to the address the host has now, not to the one it had.
+TEST_F(OrbNetDeviceLink, AReverseConnectionNamesTheHostsAddressOfNow) {
+    auto device5 = startDevice(5, {{"family", "Drune_U1"}});
+    ASSERT_NE(enumerateQuickly(400), 0u);
+    TestOrbNetModel* device = listed("10.77.0.5");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(netNamespace().ip("addr del 10.77.0.9/24 dev va"));
+    ASSERT_TRUE(netNamespace().ip("addr add 10.77.0.3/24 dev va"));
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    EXPECT_TRUE(Qor_Qorstack::getInstance()->getNetworksManager()->isMineIpAddress(
+        Qor_HostAddress(10, 77, 0, 3)));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
 TEST_F(OrbNetDeviceLink, BatchedFrameLeavesOnFlushAsTheSameDatagram) {
     auto device5 = startDevice(5, {{"family", "Drune_U1"}});
     TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
