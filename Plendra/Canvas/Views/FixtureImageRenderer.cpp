@@ -394,6 +394,8 @@ const FixtureImageRenderer::LabelPlace& FixtureImageRenderer::labelPlace(const Q
             at,
             sprite->offset,
             sprite->image,
+            sprite->alike,
+            sprite->alikeFrom,
             h.h,
             sprite->image.cacheKey(),
             m_spriteChanges.shown(sprite->image)};
@@ -510,7 +512,14 @@ void FixtureImageRenderer::markViews(const QImage& image) {
                 sprite->bytesPerLine(), shown.translated(at)};
         };
         draw.shapeLayer = layerOf(draw.shape, draw.shapeAt, m_shapes[i].shown);
-        draw.labelLayer = layerOf(draw.label, draw.labelAt, m_labelPlaces[i].shown);
+        const LabelPlace& label = m_labelPlaces[i];
+        const QRect own(0, 0, label.sprite.width(), label.alikeFrom);
+        draw.labelLayer = layerOf(draw.label, draw.labelAt, label.shown & own);
+        if (draw.label && !label.alike.isNull())
+            draw.labelAlikeLayer =
+                layerOf(&label.alike, draw.labelAt,
+                        label.shown & QRect(0, label.alikeFrom, label.sprite.width(),
+                                            label.sprite.height() - label.alikeFrom));
     }
 }
 
@@ -771,7 +780,7 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         if (!painted)
             for (uint32_t i : under)
                 for (const FixtureSpriteBlend::Layer* l :
-                     {&m_draws[i].shapeLayer, &m_draws[i].labelLayer})
+                     {&m_draws[i].shapeLayer, &m_draws[i].labelLayer, &m_draws[i].labelAlikeLayer})
                     if (meets(l->rect, c.area)) layers.push_back(*l);
         m_changeLayers.push_back(painted ? std::pair{kPainted, kPainted}
                                          : std::pair{first, uint32_t(layers.size())});
@@ -1177,6 +1186,7 @@ void FixtureImageRenderer::takeSpriteLook(const QFont& font) const {
     auto look = std::make_tuple(w, h, m_textFontSize, alpha, m_ratio, font.key());
     if (look == m_spriteLook) return;
     m_sprites.clear();
+    m_firstLabel = QImage();
     ++m_spritesGeneration;
     m_spriteLook = std::move(look);
 }
@@ -1193,12 +1203,27 @@ std::pair<QPointF, const FixtureImageRenderer::LabelSprite*> FixtureImageRendere
     constexpr size_t kMaxSprites = 4096;
     if (m_sprites.size() > kMaxSprites) {
         m_sprites.clear();
+        m_firstLabel = QImage();
         ++m_spritesGeneration;
     }
     const QString key = label.first + QChar(0x1f) + label.name;
     auto it = m_sprites.find(key);
-    if (it == m_sprites.end())
-        it = m_sprites.emplace(key, makeLabel(font, label.first, label.name, w, h, alpha)).first;
+    if (it == m_sprites.end()) {
+        LabelSprite made = makeLabel(font, label.first, label.name, w, h, alpha);
+        made.alikeFrom = made.image.height();
+        if (m_firstLabel.isNull()) {
+            m_firstLabel = made.image;
+        } else if (m_firstLabel.size() == made.image.size() &&
+                   m_firstLabel.format() == made.image.format()) {
+            const auto bytes = size_t(made.image.bytesPerLine());
+            while (made.alikeFrom > 0 &&
+                   std::memcmp(made.image.constScanLine(made.alikeFrom - 1),
+                               m_firstLabel.constScanLine(made.alikeFrom - 1), bytes) == 0)
+                --made.alikeFrom;
+            if (made.alikeFrom < made.image.height()) made.alike = m_firstLabel;
+        }
+        it = m_sprites.emplace(key, std::move(made)).first;
+    }
     // Whole device pixels: the label is laid out once and only copied.
     return {labelAt(v.frame(), it->second.offset), &it->second};
 }
@@ -1232,7 +1257,8 @@ FixtureImageRenderer::LabelSprite FixtureImageRenderer::makeLabel(const QFont& f
                     QPointF(std::ceil(bounds.right()) + 1, std::ceil(bounds.bottom()) + 1));
     const QSize pixels = (bounds.size() * m_ratio).toSize().boundedTo({4096, 4096});
 
-    LabelSprite sprite{QImage(pixels, QImage::Format_ARGB32_Premultiplied), bounds.topLeft()};
+    LabelSprite sprite{
+        QImage(pixels, QImage::Format_ARGB32_Premultiplied), bounds.topLeft(), {}, 0};
     sprite.image.setDevicePixelRatio(m_ratio);
     sprite.image.fill(Qt::transparent);
     QPainter q(&sprite.image);

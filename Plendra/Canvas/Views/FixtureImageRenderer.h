@@ -145,6 +145,10 @@ private:
     struct LabelSprite {
         QImage image;
         QPointF offset;  // of the image from the label box's corner
+        // The first label of its size, and the line of this one's from which on their lines
+        // are alike: the labels' names and plates are then read from one picture, in cache.
+        QImage alike;
+        int alikeFrom = 0;
     };
     LabelSprite makeLabel(const QFont& font, const QString& first, const QString& name, double w,
                           double h, float alpha) const;
@@ -194,8 +198,10 @@ private:
         const QImage* label = nullptr;
         QPoint labelAt;
         qint64 labelKey = 0;
-        // Their parts that are not transparent, on the image (none: no such part).
-        FixtureSpriteBlend::Layer shapeLayer{nullptr, 0, {}}, labelLayer{nullptr, 0, {}};
+        // Their parts that are not transparent, on the image (none: no such part); the label's
+        // lines alike those of the first label of its size from that label's pixels.
+        FixtureSpriteBlend::Layer shapeLayer{nullptr, 0, {}}, labelLayer{nullptr, 0, {}},
+            labelAlikeLayer{nullptr, 0, {}};
     };
     // What a view's mark and draw were made from, kept while a view laid as sprites stays.
     using MarkInput = std::array<uint64_t, 19>;
@@ -209,6 +215,8 @@ private:
         CanvasRect frame;
         QPointF at, offset;
         QImage sprite;
+        QImage alike;  // as the sprite's
+        int alikeFrom = 0;
         uint64_t hash = 0;
         qint64 key = 0;  // the sprite's cache key
         QRect shown;     // its part that is not transparent
@@ -302,6 +310,7 @@ private:
     std::pair<size_t, size_t> m_layerBlockers{0, 0};
     bool m_layerBlocked = false;  // the last layer was not made as two views overlapped
     mutable std::unordered_map<QString, LabelSprite> m_sprites;
+    mutable QImage m_firstLabel;  // the first of m_sprites, which the others' alike lines share
     mutable uint64_t m_spritesGeneration = 1;
     mutable std::tuple<double, double, double, float, qreal, QString> m_spriteLook;
     // Clears the label sprites when their look changed; before placedLabel.

@@ -439,8 +439,11 @@ TEST_F(LayerTest, ALayerKeptFromBeingMadeByADragIsMadeOnceTheViewsPart) {
 // plan paints with the plain steps, the ones painted only where views changed (with the wide
 // steps and the plain ones) and one painted into a new image alike.
 TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
-    labels = [](const FixtureModel::Entry&) {
-        return FixtureImageRenderer::Label{true, 41, "Fixture"};
+    // Labels of one size with other names, and larger ones: the lines alike in labels of a
+    // size are read from one of them.
+    labels = [](const FixtureModel::Entry& e) {
+        const char* names[] = {"Fixture", "Spot", "A name long enough to take lines of its own"};
+        return FixtureImageRenderer::Label{true, 41, names[int(e.view->frame().y / 43) % 3]};
     };
     grid.updateUnits();
     grid.updateLineCounts();
