@@ -263,26 +263,35 @@ void FixtureCellLayer::markOverlaps() {
 
 // The loop of takeColours, `pixelOf` making each colour's opaquePixelOf: a macro, written out
 // in each function so that it takes that function's instructions.
-#define PLENDRA_TAKE_COLOURS(pixelOf)                                                              \
-    do {                                                                                           \
-        const size_t notedCount = noted ? noted->size() : 0;                                       \
-        for (size_t i = 0; i < cells.size(); ++i) {                                                \
-            const auto& cell = cells[i];                                                           \
-            /* The views lie apart in memory: their colours are taken from where they were         \
-               noted, else the colour a few cells on is asked for now. */                          \
-            constexpr size_t kAhead = 8;                                                           \
-            if (cell.noted >= notedCount && i + kAhead < cells.size())                             \
-                __builtin_prefetch(&cells[i + kAhead].view->fixtureFillColor);                     \
-            const RgbaColor& read =                                                                \
-                cell.noted < notedCount ? (*noted)[cell.noted] : cell.view->fixtureFillColor;      \
-            /* 0 is no opaque colour: the cell's colour not read yet. */                           \
-            if (colours[i] != 0 && std::memcmp(&read, &readBefore[i], sizeof read) == 0) continue; \
-            const uint32_t pixel = pixelOf(read);                                                  \
-            colours[i] = pixel;                                                                    \
-            if (pixel == 0) return false;                                                          \
-            readBefore[i] = read;                                                                  \
-        }                                                                                          \
-        return true;                                                                               \
+#define PLENDRA_TAKE_COLOURS(pixelOf)                                                        \
+    do {                                                                                     \
+        const size_t notedCount = noted ? noted->size() : 0;                                 \
+        /* readBefore holds what the colours were made from only if none was noted since. */ \
+        const bool readKept = std::exchange(readBeforeKept, false);                          \
+        for (size_t i = 0; i < cells.size(); ++i) {                                          \
+            const auto& cell = cells[i];                                                     \
+            /* The views lie apart in memory: their colours are taken from where they were   \
+               noted, else the colour a few cells on is asked for now. */                    \
+            if (cell.noted < notedCount) {                                                   \
+                colours[i] = (*noted)[cell.noted];                                           \
+                if (colours[i] == 0) return false;                                           \
+                continue;                                                                    \
+            }                                                                                \
+            constexpr size_t kAhead = 8;                                                     \
+            if (i + kAhead < cells.size())                                                   \
+                __builtin_prefetch(&cells[i + kAhead].view->fixtureFillColor);               \
+            const RgbaColor& read = cell.view->fixtureFillColor;                             \
+            /* 0 is no opaque colour: the cell's colour not read yet. */                     \
+            if (readKept && colours[i] != 0 &&                                               \
+                std::memcmp(&read, &readBefore[i], sizeof read) == 0)                        \
+                continue;                                                                    \
+            const uint32_t pixel = pixelOf(read);                                            \
+            colours[i] = pixel;                                                              \
+            if (pixel == 0) return false;                                                    \
+            readBefore[i] = read;                                                            \
+        }                                                                                    \
+        readBeforeKept = notedCount == 0;                                                    \
+        return true;                                                                         \
     } while (false)
 
 namespace {
@@ -290,23 +299,25 @@ namespace {
 #if defined(__x86_64__)
 template <class Cells>
 __attribute__((target("avx2"))) bool takeColoursAvx2(const Cells& cells,
-                                                     const std::vector<RgbaColor>* noted,
+                                                     const std::vector<uint32_t>* noted,
                                                      std::vector<uint32_t>& colours,
-                                                     std::vector<RgbaColor>& readBefore) {
+                                                     std::vector<RgbaColor>& readBefore,
+                                                     bool& readBeforeKept) {
     PLENDRA_TAKE_COLOURS(opaquePixelAvx2);
 }
 #endif
 
 }  // namespace
 
-bool FixtureCellLayer::takeColours(const std::vector<RgbaColor>* noted) {
+bool FixtureCellLayer::takeColours(const std::vector<uint32_t>* noted) {
 #if defined(__x86_64__)
     if (PixelLanes::widest() != PixelLanes::Lanes::Plain)
-        return takeColoursAvx2(m_cells, noted, m_colours, m_read);
+        return takeColoursAvx2(m_cells, noted, m_colours, m_read, m_readKept);
 #endif
     const auto& cells = m_cells;
     auto& colours = m_colours;
     auto& readBefore = m_read;
+    bool& readBeforeKept = m_readKept;
     PLENDRA_TAKE_COLOURS(opaquePixelOf);
 }
 

@@ -52,9 +52,9 @@ public:
     uint64_t generation() const { return m_generation; }
 
     // Reads the cells' colours, from `noted` where it holds them (the views' colours noted this
-    // frame, at the places the cells were added with); false if one does not cover what lies
-    // under it, which the layer does not hold.
-    bool takeColours(const std::vector<RgbaColor>* noted = nullptr);
+    // frame as opaquePixelOf makes them, at the places the cells were added with); false if one
+    // does not cover what lies under it, which the layer does not hold.
+    bool takeColours(const std::vector<uint32_t>* noted = nullptr);
     // Writes the frame into `image`, of the layer's size and format. With `holdsLayer` the
     // image holds this generation of the layer already, and `held` the cell colours over it,
     // which are not written again; else the layer's pixels are copied first. On return `held`
@@ -121,6 +121,7 @@ private:
     size_t m_mostOvers = 0;  // of one shape
     std::vector<uint32_t> m_colours;
     std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from
+    bool m_readKept = false;        // m_read holds them: no colour was taken as noted since
     uint64_t m_generation = 0;
     bool m_ready = false;
 };

@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "Canvas/Views/FixtureSpriteBlend.h"
+#include "Canvas/Views/OpaquePixelLanes.h"
+#include "Canvas/Views/PixelLanes.h"
 #include "Stage/FixtureValuesHelper.h"
 
 namespace Plendra {
@@ -250,7 +252,7 @@ void FixtureImageRenderer::updateFixturesImage() {
         }
     }
     if (useCellLayer && m_layerUsable &&
-        m_layer.takeColours(m_coloursNoted ? &m_notedColours : nullptr)) {
+        m_layer.takeColours(m_coloursNoted ? &m_notedPixels : nullptr)) {
         m_layer.compose(image, held.layer == m_layer.generation(), held.colours);
         held.layer = m_layer.generation();
         held.marks.clear();
@@ -872,44 +874,79 @@ void FixtureImageRenderer::takeLook() {
     }
 }
 
+namespace {
+
+// The loop of noteLayerLook, `pixelOf` making each colour noted its opaquePixelOf: a macro,
+// written out in each function so that it takes that function's instructions. Everything the
+// painter reads of a view but the cells' and round views' fill colours is noted in the look.
+#define PLENDRA_NOTE_VIEWS(pixelOf)                                                       \
+    do {                                                                                  \
+        const uint32_t none = pixelOf(RgbaColor{}); /* a missing cell's */                \
+        for (size_t i = 0; i < entries.size(); ++i) {                                     \
+            const TessaroTouchMoveView* v = entries[i].view.get();                        \
+            note(v);                                                                      \
+            if (!v) continue;                                                             \
+            notedAt[i] = uint32_t(pixels.size());                                         \
+            pixels.push_back(pixelOf(v->fixtureFillColor));                               \
+            note(int(v->shape));                                                          \
+            note.rect(v->frame());                                                        \
+            note(v->rotationAngle);                                                       \
+            const RgbaColor& s = v->selectedColor;                                        \
+            for (double part : {s.red, s.green, s.blue, s.alpha}) note(part);             \
+            note(int(v->tessaroSelectedMode));                                            \
+            note(v->isEnabled);                                                           \
+            const auto& cells = v->cells();                                               \
+            note(cells.size());                                                           \
+            for (size_t k = 0; k < cells.size(); ++k) {                                   \
+                /* The cells lie apart in memory: the frame and colour a few cells on are \
+                   asked for now (mostly on two lines). */                                \
+                constexpr size_t kAhead = 8;                                              \
+                if (k + kAhead < cells.size() && cells[k + kAhead]) {                     \
+                    __builtin_prefetch(&cells[k + kAhead]->frame());                      \
+                    __builtin_prefetch(&cells[k + kAhead]->fixtureFillColor);             \
+                }                                                                         \
+                const TessaroTouchMoveView* cell = cells[k].get();                        \
+                note(cell);                                                               \
+                pixels.push_back(cell ? pixelOf(cell->fixtureFillColor) : none);          \
+                if (cell) note.rect(cell->frame());                                       \
+            }                                                                             \
+        }                                                                                 \
+    } while (false)
+
+template <class Entries>
+void noteViews(const Entries& entries, LookNotes& note, std::vector<uint32_t>& pixels,
+               std::vector<uint32_t>& notedAt) {
+    PLENDRA_NOTE_VIEWS(FixtureCellLayer::opaquePixelOf);
+}
+
+#if defined(__x86_64__)
+// The colours made pixels four parts at once.
+template <class Entries>
+__attribute__((target("avx2"))) void noteViewsAvx2(const Entries& entries, LookNotes& note,
+                                                   std::vector<uint32_t>& pixels,
+                                                   std::vector<uint32_t>& notedAt) {
+    PLENDRA_NOTE_VIEWS(opaquePixelAvx2);
+}
+#endif
+
+#undef PLENDRA_NOTE_VIEWS
+
+}  // namespace
+
 bool FixtureImageRenderer::noteLayerLook() {
     const auto& entries = m_model.fixturesDictionary;
     LookNotes note(m_layerLook);
     noteFrameLook(note);
-    m_notedColours.clear();
+    m_notedPixels.clear();
     m_notedAt.assign(entries.size(), FixtureCellLayer::kNotNoted);
-    // Everything the painter reads of a view but the cells' and round views' fill colours.
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const TessaroTouchMoveView* v = entries[i].view.get();
-        note(v);
-        if (!v) continue;
-        m_notedAt[i] = uint32_t(m_notedColours.size());
-        m_notedColours.push_back(v->fixtureFillColor);
-        note(int(v->shape));
-        note.rect(v->frame());
-        note(v->rotationAngle);
-        const RgbaColor& s = v->selectedColor;
-        for (double part : {s.red, s.green, s.blue, s.alpha}) note(part);
-        note(int(v->tessaroSelectedMode));
-        note(v->isEnabled);
-        const auto& cells = v->cells();
-        note(cells.size());
-        for (size_t k = 0; k < cells.size(); ++k) {
-            // The cells lie apart in memory: the frame and colour a few cells on are asked for
-            // now (mostly on two lines).
-            constexpr size_t kAhead = 8;
-            if (k + kAhead < cells.size() && cells[k + kAhead]) {
-                __builtin_prefetch(&cells[k + kAhead]->frame());
-                __builtin_prefetch(&cells[k + kAhead]->fixtureFillColor);
-            }
-            const TessaroTouchMoveView* cell = cells[k].get();
-            note(cell);
-            m_notedColours.push_back(cell ? cell->fixtureFillColor : RgbaColor{});
-            if (cell) note.rect(cell->frame());
-        }
-    }
+#if defined(__x86_64__)
+    if (PixelLanes::widest() != PixelLanes::Lanes::Plain)
+        noteViewsAvx2(entries, note, m_notedPixels, m_notedAt);
+    else
+#endif
+        noteViews(entries, note, m_notedPixels, m_notedAt);
     // Offsets are 32-bit: past them the layer reads its views' colours itself.
-    m_coloursNoted = m_notedColours.size() < FixtureCellLayer::kNotNoted;
+    m_coloursNoted = m_notedPixels.size() < FixtureCellLayer::kNotNoted;
     return note.changed();
 }
 

@@ -103,7 +103,7 @@ private:
         if (i >= m_notedAt.size() || m_notedAt[i] == FixtureCellLayer::kNotNoted)
             return FixtureCellLayer::kNotNoted;
         const size_t at = m_notedAt[i] + offset;
-        return at < m_notedColours.size() ? uint32_t(at) : FixtureCellLayer::kNotNoted;
+        return at < m_notedPixels.size() ? uint32_t(at) : FixtureCellLayer::kNotNoted;
     }
     // How a frame draws view `i` over the layer; the cells it fills are added to `cells`.
     Plan planOf(size_t i, LayerCells& cells) const;
@@ -157,9 +157,10 @@ private:
     // What the layer was painted from: the views' places and looks, and the labels (once noted,
     // this frame's).
     std::vector<uint64_t> m_layerLook;
-    // The views' colours, read as their look is noted (each view's, then its cells'), and where
-    // view i's is: the layer's colours are taken from them without reading the views again.
-    std::vector<RgbaColor> m_notedColours;
+    // The views' colours as the layer's pixels (0: not opaque), made as their look is noted
+    // (each view's, then its cells'), and where view i's is: the layer's colours are taken
+    // from them without reading the views again.
+    std::vector<uint32_t> m_notedPixels;
     std::vector<uint32_t> m_notedAt;
     bool m_coloursNoted = false;  // this frame
     std::vector<FrameLabel> m_labels;

@@ -100,6 +100,26 @@ TEST(FixtureCellLayer, EveryWayOfTakingColoursGivesThePaintersPixel) {
     }
 }
 
+// Colours taken as noted, then from the views again: a view's colour as it was before the
+// noted one is its pixel again, not the noted one's.
+TEST(FixtureCellLayer, AColourTakenAsNotedIsNotKeptForTheView) {
+    auto view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Square, {0, 0, 1, 1});
+    view->fixtureFillColor = {1, 0, 0, 1};
+    FixtureCellLayer layer;
+    layer.begin({4, 4}, 1);
+    layer.addCell(view.get(), {0, 0, 2, 2}, 0);
+    layer.finish();
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    std::vector<uint32_t> held;
+    const std::vector<uint32_t> noted{0xff00ff00u};
+    for (const std::vector<uint32_t>* from :
+         {(const std::vector<uint32_t>*)nullptr, &noted, (const std::vector<uint32_t>*)nullptr}) {
+        ASSERT_TRUE(layer.takeColours(from));
+        layer.compose(image, true, held);
+        EXPECT_EQ(image.pixel(1, 1), from ? noted[0] : 0xffff0000u);
+    }
+}
+
 // A pair of overlapping cells is written each frame in drawing order, so the later stays on top
 // when only the earlier changes; an unchanged cell apart from them is still left alone.
 TEST(FixtureCellLayer, OnlyOverlappingCellsAreWrittenAgainUnchanged) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -373,6 +374,49 @@ TEST_F(LayerTest, TheLayerIsPaintedAgainAfterAMoveOrAZoomOnly) {
     // A cell's colour that does not cover what lies beneath is painted whole.
     m->matrixSubViews()[0]->fixtureFillColor = {1, 0, 0, 0.5};
     EXPECT_EQ(differenceFromPainter(), 0);
+}
+
+// The cells' colours are made pixels as their look is noted: with each way the processor has,
+// each cell shows the painter's colour to the bit on the rounding edges of its 16 and 8 bits
+// and for parts out of range.
+TEST_F(LayerTest, NotedColoursAreThePaintersOnEveryRoundingEdge) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> parts{0, -0.0, 1, -0.5, 1.5, -inf, inf, std::nan(""), 1 - 1e-9};
+    for (int k = 0; k < 256; ++k)
+        for (int j : {k * 257 - 129, k * 257 + 128}) {
+            const double edge = (j + 0.5) / 65535;
+            parts.insert(parts.end(), {edge, std::nextafter(float(edge), 0.0f),
+                                       std::nextafter(float(edge), 1.0f)});
+        }
+    renderer.showLabel = false;
+    auto m = TessaroMatrixView::make({0, 0, 480, 320}, 16, 16, 280);
+    model.fixturesDictionary.push_back({m, nullptr});
+    const auto& cells = m->matrixSubViews();
+    using Lanes = PixelLanes::Lanes;
+    for (int l = int(Lanes::Plain); l <= int(PixelLanes::widest()); ++l) {
+        const Lanes before = PixelLanes::limit(Lanes(l));
+        int wrong = 0;
+        for (size_t from = 0; from < parts.size(); from += cells.size()) {
+            for (size_t k = 0; k < cells.size(); ++k) {
+                const size_t at = from + k;
+                cells[k]->fixtureFillColor = {parts[at % parts.size()],
+                                              parts[(at + 1) % parts.size()],
+                                              parts[(at + 2) % parts.size()], 1};
+            }
+            renderer.updateFixturesImage();
+            for (const auto& cell : cells) {
+                const CanvasRect& f = cell->frame();
+                const QRgb pixel =
+                    renderer.image().pixel(int(f.x + f.width / 2), int(f.y + f.height / 2));
+                const QRgb expected = FixtureCellLayer::colourOf(cell->fixtureFillColor).rgba();
+                if (pixel != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "lanes " << l << ": " << std::hex << pixel << " against "
+                                  << expected;
+            }
+        }
+        PixelLanes::limit(before);
+    }
+    EXPECT_EQ(renderer.layerBuilds(), 1u);
 }
 
 // Cells of a later view over an earlier one's: a frame that changes only the earlier cells
