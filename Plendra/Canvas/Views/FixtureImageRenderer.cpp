@@ -398,6 +398,7 @@ const FixtureImageRenderer::LabelPlace& FixtureImageRenderer::labelPlace(const Q
             sprite->image,
             sprite->alike,
             sprite->alikeFrom,
+            sprite->alikeTo,
             h.h,
             sprite->image.cacheKey(),
             m_spriteChanges.shown(sprite->image)};
@@ -515,13 +516,17 @@ void FixtureImageRenderer::markViews(const QImage& image) {
         };
         draw.shapeLayer = layerOf(draw.shape, draw.shapeAt, m_shapes[i].shown);
         const LabelPlace& label = m_labelPlaces[i];
-        const QRect own(0, 0, label.sprite.width(), label.alikeFrom);
+        const int width = label.sprite.width();
+        const QRect own(0, label.alikeTo, width, label.alikeFrom - label.alikeTo);
         draw.labelLayer = layerOf(draw.label, draw.labelAt, label.shown & own);
-        if (draw.label && !label.alike.isNull())
+        if (draw.label && !label.alike.isNull()) {
             draw.labelAlikeLayer =
                 layerOf(&label.alike, draw.labelAt,
-                        label.shown & QRect(0, label.alikeFrom, label.sprite.width(),
+                        label.shown & QRect(0, label.alikeFrom, width,
                                             label.sprite.height() - label.alikeFrom));
+            draw.labelAlikeTopLayer = layerOf(&label.alike, draw.labelAt,
+                                              label.shown & QRect(0, 0, width, label.alikeTo));
+        }
     }
 }
 
@@ -782,7 +787,8 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         if (!painted)
             for (uint32_t i : under)
                 for (const FixtureSpriteBlend::Layer* l :
-                     {&m_draws[i].shapeLayer, &m_draws[i].labelLayer, &m_draws[i].labelAlikeLayer})
+                     {&m_draws[i].shapeLayer, &m_draws[i].labelAlikeTopLayer,
+                      &m_draws[i].labelLayer, &m_draws[i].labelAlikeLayer})
                     if (meets(l->rect, c.area)) layers.push_back(*l);
         m_changeLayers.push_back(painted ? std::pair{kPainted, kPainted}
                                          : std::pair{first, uint32_t(layers.size())});
@@ -1257,7 +1263,11 @@ std::pair<QPointF, const FixtureImageRenderer::LabelSprite*> FixtureImageRendere
                    std::memcmp(made.image.constScanLine(made.alikeFrom - 1),
                                m_firstLabel.constScanLine(made.alikeFrom - 1), bytes) == 0)
                 --made.alikeFrom;
-            if (made.alikeFrom < made.image.height()) made.alike = m_firstLabel;
+            while (made.alikeTo < made.alikeFrom &&
+                   std::memcmp(made.image.constScanLine(made.alikeTo),
+                               m_firstLabel.constScanLine(made.alikeTo), bytes) == 0)
+                ++made.alikeTo;
+            if (made.alikeFrom < made.image.height() || made.alikeTo > 0) made.alike = m_firstLabel;
         }
         it = m_sprites.emplace(key, std::move(made)).first;
     }
@@ -1295,7 +1305,7 @@ FixtureImageRenderer::LabelSprite FixtureImageRenderer::makeLabel(const QFont& f
     const QSize pixels = (bounds.size() * m_ratio).toSize().boundedTo({4096, 4096});
 
     LabelSprite sprite{
-        QImage(pixels, QImage::Format_ARGB32_Premultiplied), bounds.topLeft(), {}, 0};
+        QImage(pixels, QImage::Format_ARGB32_Premultiplied), bounds.topLeft(), {}, 0, 0};
     sprite.image.setDevicePixelRatio(m_ratio);
     sprite.image.fill(Qt::transparent);
     QPainter q(&sprite.image);

@@ -149,6 +149,7 @@ private:
         // are alike: the labels' names and plates are then read from one picture, in cache.
         QImage alike;
         int alikeFrom = 0;
+        int alikeTo = 0;  // its lines before this one are alike too
     };
     LabelSprite makeLabel(const QFont& font, const QString& first, const QString& name, double w,
                           double h, float alpha) const;
@@ -202,7 +203,7 @@ private:
         // Their parts that are not transparent, on the image (none: no such part); the label's
         // lines alike those of the first label of its size from that label's pixels.
         FixtureSpriteBlend::Layer shapeLayer{nullptr, 0, {}}, labelLayer{nullptr, 0, {}},
-            labelAlikeLayer{nullptr, 0, {}};
+            labelAlikeLayer{nullptr, 0, {}}, labelAlikeTopLayer{nullptr, 0, {}};
     };
     // What a view's mark and draw were made from, kept while a view laid as sprites stays.
     using MarkInput = std::array<uint64_t, 19>;
@@ -217,7 +218,7 @@ private:
         QPointF at, offset;
         QImage sprite;
         QImage alike;  // as the sprite's
-        int alikeFrom = 0;
+        int alikeFrom = 0, alikeTo = 0;
         uint64_t hash = 0;
         qint64 key = 0;  // the sprite's cache key
         QRect shown;     // its part that is not transparent
