@@ -141,6 +141,9 @@ public:
     bool patchHolds(const FixturePatchCache::Patch* entry) const {
         return m_inFrame && entry && m_patches.holds(*entry);
     }
+    // Within a frame, the patches' generation: entries checked under it hold while it stays
+    // (0 outside a frame).
+    uint64_t patchGeneration() const { return m_inFrame ? m_patches.generation() : 0; }
 
 private:
     // First: the models below may read the time as they are made.

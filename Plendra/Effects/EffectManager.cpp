@@ -631,7 +631,7 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
 namespace {
 
 // Past these a run is blended a layer at a time over its cells.
-constexpr size_t kRunParts = 8, kRunCells = 16;
+constexpr size_t kRunParts = EffectManager::kRunParts, kRunCells = 16;
 // A layer's colour a view lacks adds nothing: the sums start at +0, so never become -0, and
 // adding 0 × a finite weight keeps their bits.
 const ColorEffect::ViewColour kNoColour{};

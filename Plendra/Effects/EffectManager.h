@@ -97,6 +97,8 @@ public:
     };
     static void blendRun(const ViewBlendPlan& plan, const ColorEffect* self, const BlendCell* cells,
                          size_t count, ColorEffect::ViewColour* sums);
+    // The most layers blendRun() sums a cell at a time.
+    static constexpr size_t kRunParts = 8;
     void countPreviewPass();
 
     // Snapshots of the running lists.

@@ -98,6 +98,8 @@ public:
     bool holds(const Patch& patch) const {
         return patch.frame == m_frame || patch.generation == m_generation;
     }
+    // The patch generation of the frame: an entry checked under it holds while it stays.
+    uint64_t generation() const { return m_generation; }
 
 private:
     const Patch& reread(Patch& patch, const Tarnwick::Fixture& fixture);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -184,6 +185,106 @@ TEST(StackedLayersFrame, RowsOfSlotsWriteWhatCellByCellPassesWrite) {
             EXPECT_EQ(hashes[0], hashes[1])
                 << "direction " << direction << (reordered ? ", views reordered" : "");
         }
+}
+
+// A frame's top layer gives its steady runs out from the flat plans the frame before made: the
+// bytes, canvas colours and show data are those of the full way, frame by frame, while the
+// scene changes between frames in ways each plan must notice (some with no stamp moving: the
+// effects' fixtures and views set in place), and after each change once the plans are made
+// again.
+TEST(StackedLayersFrame, SteadyRunsWriteWhatTheFullWayWrites) {
+    using Scene = PlendraBench::Scene;
+    using Change = std::function<void(Scene&)>;
+    const auto effects = [](Scene& scene) { return scene.engine.manager().runningEffects(); };
+    const auto top = [&](Scene& scene) {
+        auto all = effects(scene);
+        return *std::max_element(all.begin(), all.end(), [](const auto& a, const auto& b) {
+            return a->priorityNumber < b->priorityNumber;
+        });
+    };
+    struct Case {
+        const char* what;
+        Change change;
+        Change back;
+    };
+    const std::vector<Case> cases = {
+        {"two fixtures swapped in place",
+         [&](Scene& s) {
+             for (const auto& e : effects(s)) std::swap(e->mFixtures[40], e->mFixtures[41]);
+         },
+         [&](Scene& s) {
+             for (const auto& e : effects(s)) std::swap(e->mFixtures[40], e->mFixtures[41]);
+         }},
+        {"a view set in place, then shown at two indexes",
+         [&](Scene& s) { top(s)->tessaroFixtureViews[60] = s.views[61]; },
+         [&](Scene& s) { top(s)->tessaroFixtureViews[60] = s.views[60]; }},
+        {"a lower layer paused",
+         [&](Scene& s) {
+             for (const auto& e : effects(s))
+                 if (e->priorityNumber == 2) e->setPaused(true);
+         },
+         [&](Scene& s) {
+             for (const auto& e : effects(s)) e->setPaused(false);
+         }},
+        {"a lower layer raised above the top",
+         [&](Scene& s) {
+             for (const auto& e : effects(s))
+                 if (e->priorityNumber == 2) e->priorityNumber = 9;
+         },
+         [&](Scene& s) {
+             for (const auto& e : effects(s))
+                 if (e->priorityNumber == 9) e->priorityNumber = 2;
+         }},
+        {"stopped, then playing",
+         [](Scene& s) { s.engine.timeViewModel.playMode = Plendra::PlayMode::STOPPED; },
+         [](Scene& s) { s.engine.timeViewModel.playMode = Plendra::PlayMode::PLAYING; }},
+        {"show data generated for a while",
+         [](Scene& s) { s.engine.showData.generatingNSAData = true; },
+         [](Scene& s) { s.engine.showData.generatingNSAData = false; }},
+        {"a cell moved within its universe", [](Scene& s) { s.fixtures[100]->setAddress(30); },
+         [](Scene& s) { s.fixtures[100]->setAddress(300); }},
+        {"a cell moved to the other universe", [](Scene& s) { s.fixtures[20]->setUniverse(1); },
+         [](Scene& s) { s.fixtures[20]->setUniverse(0); }},
+        {"the universes resized", [](Scene& s) { s.engine.dmxBuffers.resize(1); },
+         [](Scene& s) { s.engine.dmxBuffers.resize(2); }},
+        {"a view given another fixture",
+         [](Scene& s) { s.engine.manager().setSdkFixture(s.views[200], s.fixtures[201]); },
+         [](Scene& s) { s.engine.manager().setSdkFixture(s.views[200], s.fixtures[200]); }},
+        {"the views given again, one left out",
+         [](Scene& s) {
+             auto views = s.views;
+             views.erase(views.begin() + 90);
+             for (const auto& e : s.engine.manager().runningEffects()) e->setFixtureViews(views);
+         },
+         nullptr},
+    };
+    const MatrixTestPainterFactory painters;
+    for (const Case& c : cases) {
+        uint64_t hashes[2] = {0xcbf29ce484222325ull, 0xcbf29ce484222325ull};
+        for (const bool steady : {false, true}) {
+            const bool before = Plendra::ColorEffect::useSteadyRuns(steady);
+            Scene scene(nullptr, 340, false, painters, PlendraBench::Layers::AllShowing);
+            scene.engine.showData.stepValues.assign(512 * 2, 0);
+            uint64_t& h = hashes[steady];
+            for (int i = 0; i < 16; ++i) {
+                if (i == 5) c.change(scene);
+                if (i == 9 && c.back) c.back(scene);
+                scene.now += 40;
+                scene.engine.runFrame();
+                digest(scene, h);
+                for (const auto& view : scene.views) {
+                    const auto& e = view->effectColor;
+                    const double parts[4] = {e.red, e.green, e.blue, e.alpha};
+                    for (size_t b = 0; b < sizeof parts; ++b)
+                        h = (h ^ reinterpret_cast<const uint8_t*>(parts)[b]) * 0x100000001b3ull;
+                }
+                for (const uint8_t b : scene.engine.showData.stepValues)
+                    h = (h ^ b) * 0x100000001b3ull;
+            }
+            Plendra::ColorEffect::useSteadyRuns(before);
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << c.what;
+    }
 }
 
 }  // namespace
