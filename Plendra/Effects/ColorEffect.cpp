@@ -458,13 +458,20 @@ void ColorEffect::outputSteadyRun(const SteadyRun& steady, const ListPlan* const
     if (!m_steadyColours) m_steadyColours = std::make_unique<SteadyColours>();
     SteadyColours& run = *m_steadyColours;
     const size_t count = steady.cells.size();
-    for (size_t l = 0; l < steady.lists.size(); ++l) {
+    // The sums of all nine channels, of red to white alone where nothing else reads the rest
+    // (a cell whose screen colour takes the long way is summed whole below).
+    const auto sum = [&](size_t l, size_t from, size_t cells, bool whole) {
         const SteadyList& list = steady.lists[l];
         double weights[EffectManager::kRunParts];
         for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
-        WideRuns::sumCells(steady.from.data() + list.fromAt, list.count, weights, list.parts,
-                           list.count, run.sums + list.first);
-    }
+        const ViewColour* const* colours = steady.from.data() + list.fromAt + (from - list.first);
+        if (whole)
+            WideRuns::sumCells(colours, list.count, weights, list.parts, cells, run.sums + from);
+        else
+            WideRuns::sumRgbCells(colours, list.count, weights, list.parts, cells, run.sums + from);
+    };
+    for (size_t l = 0; l < steady.lists.size(); ++l)
+        sum(l, steady.lists[l].first, steady.lists[l].count, !steady.rgbLetters);
     m_runLetters = steady.letters;
     m_shownColor.ofRun(&run.sums[0].red, count, steady.letters, m_engine.colorMixing, run.shown,
                        run.made);
@@ -509,6 +516,11 @@ void ColorEffect::outputSteadyRun(const SteadyRun& steady, const ListPlan* const
             if (run.made[k]) {
                 showOnView(*steady.views[k], run.shown[k]);
             } else {
+                if (steady.rgbLetters) {
+                    size_t l = 0;
+                    while (k >= steady.lists[l].first + steady.lists[l].count) ++l;
+                    sum(l, k, 1, true);
+                }
                 m_blended.position = m_blended.index = 0;
                 copyChannels(run.sums[k], m_blended);
                 showOnView(*steady.views[k],
@@ -553,9 +565,10 @@ void ColorEffect::makeSteadyRun(SteadyRun& run, const SteadyKeys& keys) {
         if (!patch.patched || !patch.channels.plainRgb() || patch.channels.size() != 3 ||
             patch.universe < 0 || patch.address < 0 || patch.address > DmxUniverseBuffer::kSize - 3)
             return;
-        if (k == 0)
+        if (k == 0) {
             run.letters = patch.letters;
-        else if (!sameLetters(patch.letters, run.letters))
+            run.rgbLetters = ShownColorMemo::readsRgbAlone(patch.letters);
+        } else if (!sameLetters(patch.letters, run.letters))
             return;
         const OutputCache& output = m_outputCaches[i];
         if (output.fixtureStamp != keys.sdkFixtures || output.fixture != fixture ||

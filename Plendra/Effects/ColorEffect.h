@@ -489,6 +489,8 @@ private:
         std::vector<const ViewColour*> from;
         std::vector<SteadyPiece> pieces;
         ChannelLetters letters;
+        // Whether the letters' screen colours read only red, green and blue.
+        bool rgbLetters = false;
         const FixturePatchCache::Patch* lastEntry = nullptr;
     };
     // The runs of the frame before, by their place in its pass (bounded: past it, none kept).

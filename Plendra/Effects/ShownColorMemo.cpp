@@ -325,8 +325,7 @@ void ShownColorMemo::ofRun(const double* colours, size_t count, const ChannelLet
     size_t k = 0;
 #if defined(__SSE2__)
     // The letters are read once a run: a plain RGB fixture's cells take the short form.
-    const bool rgb = !n.dimmerOnly && n.red && n.green && n.blue && !n.white && !n.dimmer &&
-                     !n.amber && !n.warmWhite && !n.coldWhite;
+    const bool rgb = readsRgbAlone(n);
     if (m_tintsFinite && rgb) {
         // Four at a time where the processor can, the rest two at a time.
         if (WideRuns::inUse()) k = WideRuns::rgbQuads(colours, count, shown, made);

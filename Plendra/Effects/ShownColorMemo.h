@@ -20,6 +20,12 @@ public:
     // added), and `shown[k]` then what of() gives; of() is left for the others.
     void ofRun(const double* colours, size_t count, const ChannelLetters& letters,
                const ColorTints& tints, RgbaColor* shown, bool* made);
+    // Whether ofRun() reads only the red, green and blue of colours for these letters.
+    static bool readsRgbAlone(const ChannelLetters& letters) {
+        return !letters.dimmerOnly && letters.red && letters.green && letters.blue &&
+               !letters.white && !letters.dimmer && !letters.amber && !letters.warmWhite &&
+               !letters.coldWhite;
+    }
 
 private:
     void knowTints(const ColorTints& tints);

@@ -112,6 +112,32 @@ WIDE void WideRuns::sumCells(const ColorEffect::ViewColour* const* from, size_t 
     for (; k < count; ++k) sumGroup<1>(from, stride, weights, parts, k, sums);
 }
 
+WIDE void WideRuns::sumRgbCells(const ColorEffect::ViewColour* const* from, size_t stride,
+                                const double* weights, size_t parts, size_t count,
+                                ColorEffect::ViewColour* sums) {
+    // sumGroup()'s first register, the same steps in the same order, four cells sharing each
+    // layer's weight and step.
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        __m256d low[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                          _mm256_setzero_pd()};
+        for (size_t p = 0; p < parts; ++p) {
+            const ColorEffect::ViewColour* const* row = from + p * stride + k;
+            const __m256d w = _mm256_broadcast_sd(weights + p);
+            for (size_t i = 0; i < 4; ++i)
+                low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(&row[i]->red), w));
+        }
+        for (size_t i = 0; i < 4; ++i) _mm256_storeu_pd(&sums[k + i].red, low[i]);
+    }
+    for (; k < count; ++k) {
+        __m256d low = _mm256_setzero_pd();
+        for (size_t p = 0; p < parts; ++p)
+            low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(&from[p * stride + k]->red),
+                                                   _mm256_broadcast_sd(weights + p)));
+        _mm256_storeu_pd(&sums[k].red, low);
+    }
+}
+
 WIDE size_t WideRuns::rgbQuads(const double* colours, size_t count, RgbaColor* shown, bool* made) {
     size_t k = 0;
     for (; k + 4 <= count; k += 4) {
@@ -166,6 +192,9 @@ WIDE size_t WideRuns::rgbQuads(const double* colours, size_t count, RgbaColor* s
 
 void WideRuns::sumCells(const ColorEffect::ViewColour* const*, size_t, const double*, size_t,
                         size_t, ColorEffect::ViewColour*) {}
+
+void WideRuns::sumRgbCells(const ColorEffect::ViewColour* const*, size_t, const double*, size_t,
+                           size_t, ColorEffect::ViewColour*) {}
 
 size_t WideRuns::rgbQuads(const double*, size_t, RgbaColor*, bool*) { return 0; }
 

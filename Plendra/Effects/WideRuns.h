@@ -20,6 +20,11 @@ public:
     static void sumCells(const ColorEffect::ViewColour* const* from, size_t stride,
                          const double* weights, size_t parts, size_t count,
                          ColorEffect::ViewColour* sums);
+    // sumCells()'s red, green, blue and white alone, the other channels of `sums` left as they
+    // were: a plain RGB run's bytes and screen colours read no others.
+    static void sumRgbCells(const ColorEffect::ViewColour* const* from, size_t stride,
+                            const double* weights, size_t parts, size_t count,
+                            ColorEffect::ViewColour* sums);
     // The screen colours of plain RGB fixtures' colours (nine channels each), four at a time as
     // ShownColorMemo's pairs make them: `made[k]` where the colour takes the short form and
     // `shown[k]` then its colour. Gives the count worked out, a multiple of four.

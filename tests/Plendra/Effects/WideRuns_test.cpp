@@ -78,10 +78,19 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
                         double* sum = &plain[k].red;
                         for (int i = 0; i < 9; ++i) sum[i] += c[i] * w[p];
                     }
-                for (size_t k = 0; k < count; ++k)
+                // The first four channels alone, the rest of each sum left as it was.
+                std::vector<ColorEffect::ViewColour> rgb(count, colours[round % colours.size()]);
+                const std::vector<ColorEffect::ViewColour> rgbBefore = rgb;
+                WideRuns::sumRgbCells(&from[0][0], kCells, w, parts, count, rgb.data());
+                for (size_t k = 0; k < count; ++k) {
                     ASSERT_TRUE(sameBits(&wide[k].red, &plain[k].red, 9))
                         << "round " << round << ", " << parts << " layers, cell " << k << " of "
                         << count;
+                    ASSERT_TRUE(sameBits(&rgb[k].red, &plain[k].red, 4) &&
+                                sameBits(&rgb[k].coldWhite, &rgbBefore[k].coldWhite, 5))
+                        << "red to white, round " << round << ", " << parts << " layers, cell " << k
+                        << " of " << count;
+                }
             }
 }
 
