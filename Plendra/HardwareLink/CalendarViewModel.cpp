@@ -8,6 +8,7 @@
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
+#include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/StandAlone/Qor_RtcInterface.h"
@@ -97,13 +98,23 @@ void CalendarViewModel::setLocation(
 }
 
 void CalendarViewModel::readDeviceLocation() {
-    std::optional<std::tuple<double, double, int32_t>> where;
+    const uint64_t read = ++m_locationReads;
+    std::shared_ptr<Qorvane::Qor_RtcInterface> clock;
     const auto open = m_device->currentDevice();
     if (open && open->isOpen())
-        if (auto clock =
-                open->getInterface<Qorvane::Qor_RtcInterface>(Qorvane::Qor_InterfaceType::Rtc))
-            where = clock->getSunriseSunsetParam();
-    setLocation(where);
+        clock = open->getInterface<Qorvane::Qor_RtcInterface>(Qorvane::Qor_InterfaceType::Rtc);
+    if (!clock) {
+        setLocation(std::nullopt);
+        return;
+    }
+    if (!m_locationQueue) m_locationQueue = Platform::DispatchQueue::makeSerial("deviceLocation");
+    m_locationQueue->async([clock, read, life = std::weak_ptr<CalendarViewModel*>(m_life)] {
+        const auto where = clock->getSunriseSunsetParam();
+        Platform::DispatchQueue::main()->async([life, read, where] {
+            const auto calendar = life.lock();
+            if (calendar && (*calendar)->m_locationReads == read) (*calendar)->setLocation(where);
+        });
+    });
 }
 
 std::vector<CalendarViewModel::SceneTriggers> CalendarViewModel::collectTriggers() const {

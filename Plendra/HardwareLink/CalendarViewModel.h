@@ -15,6 +15,9 @@
 #include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 
+namespace Platform {
+class DispatchQueue;
+}  // namespace Platform
 namespace Qorvane {
 class Qor_Device;
 }  // namespace Qorvane
@@ -110,7 +113,8 @@ public:
     // process's zone.
     void setLocation(std::optional<std::tuple<double, double, int32_t>> latitudeLongitudeZone);
     // Reads them from the clock of the chosen device when it is open and has one, else
-    // takes the defaults; then loads the triggers again.
+    // takes the defaults; then loads the triggers again. The clock is read off the main
+    // thread and its place set on it afterwards; a later read wins over an earlier one.
     void readDeviceLocation();
 
 private:
@@ -145,6 +149,12 @@ private:
     bool m_zoneOfDevice = false;
     std::tuple<double, double, int32_t> m_sunCacheKey{};
     ListenerSlot<YearButton> m_yearButtons;
+    // The library reads the clock's place under the device's lock, which a show write or a
+    // settings reload holds for as long as the device takes to answer.
+    std::shared_ptr<Platform::DispatchQueue> m_locationQueue;
+    uint64_t m_locationReads = 0;
+    // Gone with the model: a place read late finds no one to tell.
+    std::shared_ptr<CalendarViewModel*> m_life = std::make_shared<CalendarViewModel*>(this);
 };
 
 }  // namespace Plendra
