@@ -56,10 +56,16 @@ void Qor_OrbDevice::pSetField(char field[10], const std::string& text) {
     std::memcpy(field, text.c_str(), count);
 }
 
-std::string Qor_OrbDevice::getName() const { return pFieldText(_name); }
+std::string Qor_OrbDevice::getName() const {
+    Qor_MutexLocker locker(_nameLock);
+    return pFieldText(_name);
+}
 
 void Qor_OrbDevice::setName(const std::string& name) {
-    pSetField(_name, name);
+    {
+        Qor_MutexLocker locker(_nameLock);
+        pSetField(_name, name);
+    }
     setConfigDirty();
 }
 

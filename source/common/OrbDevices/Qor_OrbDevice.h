@@ -256,6 +256,9 @@ protected:
     std::atomic<uint32_t> _serialNumber{InvalidSerialNumber};
     uint32_t _hwProductCode = 0;
     uint32_t _headerWord = 0;
+    // The name has a lock of its own: the device list reads it while a show write or an open
+    // holds the device mutex for as long as the device takes to answer.
+    mutable Qor_Mutex _nameLock{Qor_Mutex::Plain};
     char _name[10] = {};
     char _password[10] = {};
     // Read by live sends that do not hold the device's mutex.

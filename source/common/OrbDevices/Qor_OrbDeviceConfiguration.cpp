@@ -4,6 +4,7 @@
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Runtime/Qor_ByteHelpers.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 const Qor_OrbDevice::LogFields Qor_OrbDevice::LogFields_Parvo11_100 = {143, 133, 274, 278};
 const Qor_OrbDevice::LogFields Qor_OrbDevice::LogFields_Varn1A = {127, 117, 160, 152};
@@ -33,7 +34,10 @@ bool Qor_OrbDevice::pWriteHeaderChecked(Qor_OrbConfigurationHeader& header) cons
         std::memset(to, 0, size);
         std::memcpy(to, from, length);
     };
-    padded(header.name, _name, sizeof(header.name));
+    {
+        Qor_MutexLocker locker(_nameLock);
+        padded(header.name, _name, sizeof(header.name));
+    }
     padded(header.password, _password, sizeof(header.password));
     return true;
 }
@@ -146,7 +150,10 @@ void Qor_OrbDevice::pTakeRecordHeader(const Qor_OrbConfigurationHeader& header) 
     _hwProductCode = header.productCode;
     // Kept from every read, so that the next write gives the device back its own word.
     _headerWord = header.headerWord;
-    std::memcpy(_name, header.name, sizeof(_name));
+    {
+        Qor_MutexLocker locker(_nameLock);
+        std::memcpy(_name, header.name, sizeof(_name));
+    }
     std::memcpy(_password, header.password, sizeof(_password));
     _configUpToDate = true;
 }

@@ -157,7 +157,10 @@ Qor_Interface* Qor_OrbNetDevice::getInterface(Qor_InterfaceType type) {
 void Qor_OrbNetDevice::pUpdateDeviceInfo(const DeviceInfo4& record) {
     pSetSerialNumber(record.serialNumber);
     pSetHwProductCode(record.hwProductCode);
-    std::memcpy(_name, record.name, sizeof(_name));
+    {
+        Qor_MutexLocker locker(_nameLock);
+        std::memcpy(_name, record.name, sizeof(_name));
+    }
     std::memcpy(_password, record.password, sizeof(_password));
     // Three decimal digits as BCD; digits above the hundreds are dropped.
     pSetFirmwareVersion(record.getBcdFirmwareVersion());

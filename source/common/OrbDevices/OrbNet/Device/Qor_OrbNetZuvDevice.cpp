@@ -45,12 +45,14 @@ bool Qor_OrbNetZuvDevice::pReadDeviceName() {
     if (!_usb->readVendorRequest(NameRequest, 0, 0, buffer, sizeof(buffer), &transferred, 5000)) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
         catchCommnunicationError(Qor_Error_NotSet, false);
-        Qor_MutexLocker locker(this);
-        _deviceName.clear();
+        {
+            Qor_MutexLocker locker(_nameLock);
+            _deviceName.clear();
+        }
         Qor_Object::setErrorD(error, std::string());
         return false;
     }
-    Qor_MutexLocker locker(this);
+    Qor_MutexLocker locker(_nameLock);
     if (transferred > sizeof(buffer)) transferred = sizeof(buffer);
     if (transferred == 0 || buffer[0] < 0x20 || buffer[0] > 0x7E) {
         _deviceName.clear();
@@ -63,14 +65,18 @@ bool Qor_OrbNetZuvDevice::pReadDeviceName() {
 }
 
 Qor_WString Qor_OrbNetZuvDevice::getDeviceName() {
-    Qor_MutexLocker locker(this);
-    if (!_deviceName.empty()) return _deviceName;
+    {
+        Qor_MutexLocker locker(_nameLock);
+        if (!_deviceName.empty()) return _deviceName;
+    }
     return Qor_OrbDevice::getDeviceName();
 }
 
 std::string Qor_OrbNetZuvDevice::getName() const {
-    Qor_MutexLocker locker(const_cast<Qor_OrbNetZuvDevice*>(this));
-    if (!_deviceName.empty()) return _deviceName.toString();
+    {
+        Qor_MutexLocker locker(_nameLock);
+        if (!_deviceName.empty()) return _deviceName.toString();
+    }
     return Qor_OrbDevice::getName();
 }
 

@@ -99,7 +99,10 @@ void Qor_Ek1::pUpdateDeviceInfo(const DeviceInfo4& record) {
     pSetSerialNumber(record.serialNumber + SerialOffset);
     pSetHwProductCode(10);
     pSetHeaderWord(0);
-    std::memcpy(_name, record.name, sizeof(_name));
+    {
+        Qor_MutexLocker name(_nameLock);
+        std::memcpy(_name, record.name, sizeof(_name));
+    }
     // A password set here and not stored yet stays until it is stored.
     if (!_passwordPending) std::memcpy(_password, record.password, sizeof(_password));
     const unsigned decimal = record.firmwareVersion;
@@ -182,7 +185,10 @@ bool Qor_Ek1::storeSettings(bool) {
     Qor_MutexLocker locker(this);
     uint8_t record[RecordSize];
     if (!readRawConfig(record, RecordSize)) return false;
-    std::memcpy(record + AtName, _name, sizeof(_name));
+    {
+        Qor_MutexLocker name(_nameLock);
+        std::memcpy(record + AtName, _name, sizeof(_name));
+    }
     std::memcpy(record + AtPassword, _password, sizeof(_password));
     if (!writeRawConfig(record, RecordSize)) return false;
     std::memcpy(_record, record, RecordSize);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Services/Qor_UsbTranfertOverOrbNet.h"
 #include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 namespace {
@@ -97,6 +101,24 @@ TEST_F(OrbNetDeviceBase, StampsAreStrictlyIncreasing) {
         last = stamp;
         lastBus = busStamp;
     }
+}
+
+// The device list shows the name on the main thread while a show write or an open holds the
+// device for as long as the device takes to answer.
+TEST_F(OrbNetDeviceBase, TheNameIsReadWhileAnotherThreadHoldsTheDevice) {
+    device->setName("Stage");
+    std::promise<void> held;
+    std::thread writer([this, &held] {
+        Qor_MutexLocker locker(static_cast<Qor_Mutex*>(device));
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    held.get_future().wait();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(L"Stage", static_cast<const std::wstring&>(device->getDeviceName()));
+    EXPECT_EQ("Stage", device->getName());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    writer.join();
 }
 
 TEST_F(OrbNetDeviceBase, ClosedDeviceRefusesCommandsAndRecoveryLeavesItAlone) {
