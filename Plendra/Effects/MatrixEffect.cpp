@@ -4,7 +4,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "Effects/ColourStamp.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/FixtureFirstPlaces.h"
@@ -181,45 +185,63 @@ void MatrixEffect::updateFixtures(double time) {
         // Neighbouring cells mostly show one colour: its channels are kept from the cell
         // before. Without the play/write screen no cell is skipped.
         const bool screen = m_engine.fixtureViewModel.showPlayAndWriteScreen;
+        ViewColour made;
+        made.dimmer = 255;
+        ColourStamp now(made);
+        // The cells' colours a run at a time: one call of the painter per run, then each cell
+        // given its colour straight into its slot, a row of slots at a time.
+        constexpr size_t kRun = 64;
+        std::array<RgbaColor, kRun> run;
+#if defined(__SSE2__)
+        // The last colour's red and green, and its blue, in registers; not a number at first,
+        // which equals nothing, so the first cell makes its channels.
+        __m128d lastRedGreen = _mm_set1_pd(std::numeric_limits<double>::quiet_NaN());
+        __m128d lastBlue = lastRedGreen;
+        const auto sameAsLast = [&](const RgbaColor& c) {
+            const int redGreen = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(&c.red), lastRedGreen));
+            const int blue = _mm_movemask_pd(_mm_cmpeq_sd(_mm_load_sd(&c.blue), lastBlue)) & 1;
+            return (redGreen | blue << 2) == 7;
+        };
+        const auto keep = [&](const RgbaColor& c) {
+            lastRedGreen = _mm_loadu_pd(&c.red);
+            lastBlue = _mm_load_sd(&c.blue);
+        };
+#else
         RgbaColor last;
         bool known = false;
-        // The cells' colours a run at a time: one call of the painter per run, then the run's
-        // channels in a loop of their own, then the cells given them.
-        constexpr size_t kRun = 64;
-        struct Channels {
-            double red = 0, green = 0, blue = 0, white = 0;
+        const auto sameAsLast = [&](const RgbaColor& c) {
+            return known && c.red == last.red && c.green == last.green && c.blue == last.blue;
         };
-        std::array<RgbaColor, kRun> run;
-        std::array<Channels, kRun> channels;
-        Channels now;
+        const auto keep = [&](const RgbaColor& c) {
+            last = c;
+            known = true;
+        };
+#endif
+        const auto colourOf = [&](size_t k) -> const ColourStamp& {
+            const RgbaColor& c = run[k];
+            if (!sameAsLast(c)) {
+                const auto r = double(redValue(c)), g = double(greenValue(c)),
+                           b = double(blueValue(c));
+                made.red = r;
+                made.green = g;
+                made.blue = b;
+                made.white = std::min({r, g, b});
+                now = ColourStamp(made);
+                keep(c);
+            }
+            return now;
+        };
         for (size_t from = 0; from < cells.size(); from += kRun) {
             const size_t n = std::min(kRun, cells.size() - from);
             matrixPainter->colorsAt(cells.data() + from, n, run.data());
-            for (size_t k = 0; k < n; ++k) {
-                const RgbaColor& c = run[k];
-                if (!known || c.red != last.red || c.green != last.green || c.blue != last.blue) {
-                    const auto r = double(redValue(c)), g = double(greenValue(c)),
-                               b = double(blueValue(c));
-                    now = {r, g, b, std::min({r, g, b})};
-                    last = c;
-                    known = true;
-                }
-                channels[k] = now;
-            }
-            const auto put = [&](size_t k, ViewColour& mix) {
-                mix = {};
-                mix.red = channels[k].red;
-                mix.green = channels[k].green;
-                mix.blue = channels[k].blue;
-                mix.white = channels[k].white;
-                mix.dimmer = 255;
-            };
             if (!screen) {
-                fillCells(from, n, false, put);
+                fillCells(from, n, false, [&](size_t k, ViewColour& mix) { colourOf(k).to(mix); });
                 continue;
             }
-            for (size_t k = 0; k < n; ++k)
-                if (!skippedForPlayWrite(from + k)) put(k, cellColourToFill(from + k));
+            for (size_t k = 0; k < n; ++k) {
+                const ColourStamp& colour = colourOf(k);
+                if (!skippedForPlayWrite(from + k)) colour.to(cellColourToFill(from + k));
+            }
         }
         applyCellColours();
         countPreviewPass();

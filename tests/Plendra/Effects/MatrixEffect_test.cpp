@@ -161,15 +161,31 @@ TEST_F(MatrixBaseTest, ManyFixturesEachTakeTheirCellsColour) {
     for (int64_t y = 0; y < 100; ++y)
         for (int64_t x = 0; x < 100; ++x)
             painter.colors.push_back({double(x / 13) / 8, double(y / 7) / 15, 0.5, 1});
+    const auto eachTakesItsCell = [&](const char* what) {
+        for (size_t i = 0; i < grid.size(); ++i) {
+            const auto [x, y] = effect->cellOf(effect->fixtureViewInfoList[i]);
+            const RgbaColor c = painter.colorAt(x, y);
+            EXPECT_EQ(rgbAt(int64_t(i) * 3),
+                      (std::vector<int>{int(Plendra::redValue(c)), int(Plendra::greenValue(c)),
+                                        int(Plendra::blueValue(c))}))
+                << what << ", fixture " << i;
+        }
+    };
     frameAt(nowMs + 40);
+    eachTakesItsCell("blocks");
+    // Neighbours that differ in one channel only, each of the three in turn (a Gray code over
+    // them), and in zero's sign only: a cell keeps the colour before it only where all three
+    // are equal.
+    constexpr int kGray[] = {0, 1, 3, 2, 6, 7, 5, 4, 12};
     for (size_t i = 0; i < grid.size(); ++i) {
         const auto [x, y] = effect->cellOf(effect->fixtureViewInfoList[i]);
-        const RgbaColor c = painter.colorAt(x, y);
-        EXPECT_EQ(rgbAt(int64_t(i) * 3),
-                  (std::vector<int>{int(Plendra::redValue(c)), int(Plendra::greenValue(c)),
-                                    int(Plendra::blueValue(c))}))
-            << "fixture " << i;
+        const int k = kGray[i % 9];
+        const double zero = k & 8 ? -0.0 : 0.0;
+        painter.colors[size_t(x + 100 * y)] = {k & 1 ? 0.5 : zero, k & 2 ? 0.5 : zero,
+                                               k & 4 ? 0.5 : zero, 1};
     }
+    frameAt(nowMs + 40);
+    eachTakesItsCell("one channel apart");
 }
 
 TEST_F(MatrixBaseTest, PlayWriteScreenLeavesOtherAreasFixturesAlone) {
