@@ -188,9 +188,30 @@ public:
         if (first & kSharedIndexSlot) return nullptr;
         size_t n = 1;
         if (down) {
+#if defined(__SSE2__)
+            // Four slots at a time while all four follow on, read from the lowest.
+            const __m128i step = _mm_setr_epi32(3, 2, 1, 0);
+            while (n + 4 <= most) {
+                const __m128i want = _mm_add_epi32(_mm_set1_epi32(int(first + n)), step);
+                const __m128i got =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(known - n - 3));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(got, want)) != 0xffff) break;
+                n += 4;
+            }
+#endif
             while (n < most && *(known - n) == first + n) ++n;
             for (size_t k = 0; k < n; ++k) m_cells[m_cellCount + k] = uint32_t(index - k);
         } else {
+#if defined(__SSE2__)
+            // Four slots at a time while all four follow on.
+            const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+            while (n + 4 <= most) {
+                const __m128i want = _mm_add_epi32(_mm_set1_epi32(int(first + n)), step);
+                const __m128i got = _mm_loadu_si128(reinterpret_cast<const __m128i*>(known + n));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(got, want)) != 0xffff) break;
+                n += 4;
+            }
+#endif
             while (n < most && known[n] == first + n) ++n;
             for (size_t k = 0; k < n; ++k) m_cells[m_cellCount + k] = uint32_t(index + k);
         }

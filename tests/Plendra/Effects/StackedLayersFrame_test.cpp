@@ -154,11 +154,14 @@ TEST(StackedLayersFrame, FourShowingLayersFollowAChangingPatch) {
 // The layers fill rows of their views' colour slots where the slots lie side by side: the
 // bytes and colours are those of their cell by cell passes (the play/write screen shown), in
 // both directions and once the views are given again out of the order their slots were made
-// in (two swapped, one left out, one listed twice, one listed by none before).
+// in (two swapped, one left out, one listed twice, one listed by none before), or with runs of
+// views made anew among them, so that rows end at every place among the slots whose order is
+// checked together.
 TEST(StackedLayersFrame, RowsOfSlotsWriteWhatCellByCellPassesWrite) {
     const MatrixTestPainterFactory painters;
+    enum class Order { Made, Reordered, SomeMadeAnew };
     for (const int direction : {0, 1})
-        for (const bool reordered : {false, true}) {
+        for (const Order order : {Order::Made, Order::Reordered, Order::SomeMadeAnew}) {
             uint64_t hashes[2] = {0xcbf29ce484222325ull, 0xcbf29ce484222325ull};
             for (const bool screen : {false, true}) {
                 PlendraBench::Scene scene(nullptr, 340, false, painters,
@@ -168,12 +171,27 @@ TEST(StackedLayersFrame, RowsOfSlotsWriteWhatCellByCellPassesWrite) {
                     effect->setParameter(Plendra::EffectParameterName::Direction, direction);
                 uint64_t& h = hashes[screen];
                 for (int i = 0; i < 50; ++i) {
-                    if (reordered && i == 10) {
+                    if (order != Order::Made && i == 10) {
                         auto views = scene.views;
-                        std::swap(views[3], views[200]);
-                        views.erase(views.begin() + 17);
-                        views[120] = views[121];
-                        views.push_back(scene.views[17]);
+                        if (order == Order::Reordered) {
+                            std::swap(views[3], views[200]);
+                            views.erase(views.begin() + 17);
+                            views[120] = views[121];
+                            views.push_back(scene.views[17]);
+                        } else {
+                            // Runs of one to seven views made anew (their fixtures the same),
+                            // gaps of one to five between: their slots follow all the others.
+                            auto& manager = scene.engine.manager();
+                            for (size_t at = 0, n = 1; at < views.size();
+                                 at += n + n % 5 + 1, n = n % 7 + 1)
+                                for (size_t k = at; k < std::min(at + n, views.size()); ++k) {
+                                    auto fresh = TessaroTouchMoveView::make(
+                                        TessaroTouchMoveShape::MatrixSub, views[k]->viewFrame);
+                                    manager.removeSdkFixture(views[k].get());
+                                    manager.setSdkFixture(fresh, scene.fixtures[k]);
+                                    views[k] = scene.views[k] = fresh;
+                                }
+                        }
                         for (const auto& effect : scene.engine.manager().runningEffects())
                             effect->setFixtureViews(views);
                     }
@@ -183,7 +201,7 @@ TEST(StackedLayersFrame, RowsOfSlotsWriteWhatCellByCellPassesWrite) {
                 }
             }
             EXPECT_EQ(hashes[0], hashes[1])
-                << "direction " << direction << (reordered ? ", views reordered" : "");
+                << "direction " << direction << ", order " << int(order);
         }
 }
 
