@@ -161,7 +161,7 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
     placesFrom(i, count, evenPhase);
     const double period = totalLoopDuration;
     if (signalType == CurveEffectSignal::Sine) {
-        for (i = 0; i < count; ++i) values[i] = values[i] / period;
+        SlotRows::shares(values, count, period);
         for (i = 0; i < count; ++i) values[i] = sineOfShare(values[i]);
     } else {
         for (i = 0; i < count; ++i) values[i] = shapeAt(values[i]);

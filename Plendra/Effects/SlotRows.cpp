@@ -144,6 +144,14 @@ WIDE512 size_t placesAvx512(size_t i, size_t count, const double* random, double
     return i;
 }
 
+WIDE512 void sharesAvx512(double* places, size_t count, double period) {
+    const __m512d whole = _mm512_set1_pd(period);
+    size_t k = 0;
+    for (; k + 8 <= count; k += 8)
+        _mm512_storeu_pd(places + k, _mm512_div_pd(_mm512_loadu_pd(places + k), whole));
+    for (; k < count; ++k) places[k] = places[k] / period;
+}
+
 WIDE512 size_t sawAvx512(size_t k, size_t count, const float* phases, float d, double since,
                          double period, double fade, float* levels, int* loops, int& loop) {
     const __m512d zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1);
@@ -192,6 +200,13 @@ size_t SlotRows::curvePlaces(size_t first, size_t count, const double* random, d
 #endif
     (void)count, (void)random, (void)even, (void)shift, (void)start, (void)period, (void)places;
     return first;
+}
+
+void SlotRows::shares(double* places, size_t count, double period) {
+#if defined(__x86_64__)
+    if (widest() == Lanes::Avx512) return sharesAvx512(places, count, period);
+#endif
+    for (size_t k = 0; k < count; ++k) places[k] = places[k] / period;
 }
 
 SlotRows::Lanes SlotRows::widest() {

@@ -32,6 +32,9 @@ public:
     // without AVX-512), `loop` the last loop made.
     static size_t sawTooth(size_t first, size_t count, const float* phases, float d, double since,
                            double period, double fade, float* levels, int* loops, int& loop);
+    // places[k] / period into places[k] for k < count, eight at a time with AVX-512: a
+    // division rounds alike at every width.
+    static void shares(double* places, size_t count, double period);
     // The curve's places in their period of cells i from `first`, eight at a time with AVX-512:
     // g = i × shift × c + start (c the cell's random phase, or `even` without them), and
     // exactRemainder(g, period) where g is past the period, into places[i]. Stops at the

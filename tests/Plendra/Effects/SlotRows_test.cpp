@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -20,6 +21,20 @@ ColorMix mixOf(std::vector<double> v) {
     c.red = v[0], c.green = v[1], c.blue = v[2], c.white = v[3], c.coldWhite = v[4];
     c.warmWhite = v[5], c.amber = v[6], c.colorTemperature = v[7], c.dimmer = v[8];
     return c;
+}
+
+// each(lanes) at every lane width the processor has, the widest allowed again after.
+template <class Each>
+void atEveryWidth(Each&& each) {
+    using Lanes = SlotRows::Lanes;
+    const Lanes was = SlotRows::limit(Lanes::Avx512);
+    const Lanes widest = SlotRows::widest();
+    for (const Lanes lanes : {Lanes::Plain, Lanes::Avx2, Lanes::Avx512}) {
+        if (lanes > widest) continue;
+        SlotRows::limit(lanes);
+        each(lanes);
+    }
+    SlotRows::limit(was);
 }
 
 // Every lane width the processor has fills a row of slots with the bits ramp.at() and
@@ -44,12 +59,7 @@ TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
     std::vector<float> levels;
     for (const double f : factors) levels.push_back(float(f));
     const size_t n = factors.size();
-    using Lanes = SlotRows::Lanes;
-    const Lanes was = SlotRows::limit(Lanes::Avx512);
-    const Lanes widest = SlotRows::widest();
-    for (const Lanes lanes : {Lanes::Plain, Lanes::Avx2, Lanes::Avx512}) {
-        if (lanes > widest) continue;
-        SlotRows::limit(lanes);
+    atEveryWidth([&](SlotRows::Lanes lanes) {
         for (const auto& a : steps)
             for (const auto& b : steps) {
                 const ChannelRamp ramp(a, b);
@@ -71,8 +81,7 @@ TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
                     }
                 }
             }
-    }
-    SlotRows::limit(was);
+    });
 }
 
 // The curve's places eight at a time are each cell's i × shift × c + start, its remainder by
@@ -117,6 +126,38 @@ TEST(SlotRowsTest, CurvePlacesAreEachCellsPlainPlaceBitForBit) {
                 }
     EXPECT_GT(wide, 0u);
     SlotRows::limit(was);
+}
+
+// The curve's shares of its period, eight at a time, are each place's plain quotient bit for
+// bit at every width: places and periods of both signs, zeros of both signs, the smallest,
+// huge, infinite and not a number (one with a payload of its own), rows of every length up to
+// a few registers' worth.
+TEST(SlotRowsTest, SharesAreEachPlacesPlainQuotientBitForBit) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    double payload;
+    const uint64_t bits = 0x7ff4000000000123ull;
+    std::memcpy(&payload, &bits, sizeof payload);
+    std::vector<double> places = {0,    -0.0,  tiny, -tiny, 1e-310, 0.5, 1.0 / 3, 999.9,
+                                  1e12, 1e300, -7,   inf,   -inf,   nan, payload};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> any(-2000, 2000);
+    for (int k = 0; k < 12; ++k) places.push_back(any(random));
+    const double periods[] = {
+        1818.1817626953125, 1000, 7.1875, -3, 0, -0.0, tiny, 1e-300, inf, nan};
+    atEveryWidth([&](SlotRows::Lanes lanes) {
+        for (const double period : periods)
+            for (size_t count = 0; count <= places.size(); ++count) {
+                std::vector<double> row(places.end() - long(count), places.end());
+                SlotRows::shares(row.data(), count, period);
+                for (size_t k = 0; k < count; ++k) {
+                    const double want = places[places.size() - count + k] / period;
+                    EXPECT_EQ(std::memcmp(&want, &row[k], sizeof want), 0)
+                        << "lanes " << int(lanes) << ", period " << period << ", place "
+                        << places[places.size() - count + k] << ", cell " << k << " of " << count;
+                }
+            }
+    });
 }
 
 }  // namespace
