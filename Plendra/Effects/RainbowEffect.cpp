@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Effects/ChannelRamp.h"
 #include "Effects/EffectEngine.h"
@@ -10,6 +13,25 @@
 #include "Effects/SlotRows.h"
 
 namespace Plendra {
+
+namespace {
+
+// The first k from `from` up to `end` whose loop is not loops[from] (end if none): four at a
+// time while all four match.
+size_t endOfLoop(const int* loops, size_t from, size_t end) {
+    size_t k = from + 1;
+#if defined(__SSE2__)
+    const __m128i loop = _mm_set1_epi32(loops[from]);
+    for (; k + 4 <= end; k += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(loops + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, loop)) != 0xffff) break;
+    }
+#endif
+    while (k < end && loops[k] == loops[from]) ++k;
+    return k;
+}
+
+}  // namespace
 
 RainbowEffect::RainbowEffect(EffectEngine& engine) : ColorEffect(engine) {
     mSignal = std::make_unique<SawTooth>(this);
@@ -99,8 +121,7 @@ void RainbowEffect::updateFixtures(double t) {
             // A row's cells of one loop share their ramp: filled at once.
             const auto rows = [&](size_t k, size_t n, ViewColour* row) {
                 for (size_t j = 0; j < n;) {
-                    size_t end = j + 1;
-                    while (end < n && m_loops[k + end] == m_loops[k + j]) ++end;
+                    const size_t end = endOfLoop(m_loops.data() + k, j, n);
                     SlotRows::ramp(rampAt(k + j), m_levels.data() + k + j, end - j, row + j);
                     j = end;
                 }
