@@ -255,7 +255,10 @@ void ChaserEffect::updateFixtures(double t) {
                 if (!screen) {
                     // A row's weights first, then its colours at once.
                     const auto rows = [&](size_t at, size_t n, ViewColour* row) {
-                        for (size_t i = 0; i < n; ++i) m_weights[i] = weightAt(k + at + i);
+                        const int64_t first = m_places[j] + int64_t(k + at - start) - halfBar;
+                        size_t i = SlotRows::chaserWeights(first, n, m_barWays[j] == BarWay::Back,
+                                                           half, shiftTime, m, v, m_weights);
+                        for (; i < n; ++i) m_weights[i] = weightAt(k + at + i);
                         SlotRows::blend(blend, m_weights, n, row);
                     };
                     fillRows(k, end - k, false, rows,

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -144,6 +145,33 @@ WIDE512 size_t placesAvx512(size_t i, size_t count, const double* random, double
     return i;
 }
 
+WIDE512 size_t weightsAvx512(int32_t first, size_t count, bool back, double half, double shift,
+                             double m, double v, double* weights) {
+    const __m512d vHalf = _mm512_set1_pd(half), vShift = _mm512_set1_pd(shift);
+    const __m512d vm = _mm512_set1_pd(m), vv = _mm512_set1_pd(v);
+    const __m512d one = _mm512_set1_pd(1), zero = _mm512_setzero_pd();
+    const __m512i sign = _mm512_set1_epi64(INT64_MIN);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(first + int32_t(k)), lanes);
+        __m512d s = _mm512_cvtepi32_pd(at);
+        // Negated by its sign bit, as a zero's sign counts below.
+        if (back) s = _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(s), sign));
+        __m512d u =
+            _mm512_div_pd(_mm512_add_pd(_mm512_sub_pd(vHalf, _mm512_mul_pd(s, vShift)), vm), vHalf);
+        const __m512d apart = _mm512_castsi512_pd(
+            _mm512_andnot_si512(sign, _mm512_castpd_si512(_mm512_sub_pd(one, u))));
+        u = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(u, one, _CMP_GT_OQ), u,
+                                 _mm512_sub_pd(one, apart));
+        u = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(u, u, _CMP_UNORD_Q), u, one);
+        const __m512d w = _mm512_mul_pd(_mm512_sub_pd(one, u), vv);
+        _mm512_storeu_pd(weights + k,
+                         _mm512_mask_blend_pd(_mm512_cmp_pd_mask(w, w, _CMP_UNORD_Q), w, zero));
+    }
+    return k;
+}
+
 WIDE512 void sharesAvx512(double* places, size_t count, double period) {
     const __m512d whole = _mm512_set1_pd(period);
     size_t k = 0;
@@ -200,6 +228,19 @@ size_t SlotRows::curvePlaces(size_t first, size_t count, const double* random, d
 #endif
     (void)count, (void)random, (void)even, (void)shift, (void)start, (void)period, (void)places;
     return first;
+}
+
+size_t SlotRows::chaserWeights(int64_t first, size_t count, bool back, double half, double shift,
+                               double m, double v, double* weights) {
+#if defined(__x86_64__)
+    // Each cell's place an int, as the lanes convert them.
+    if (widest() == Lanes::Avx512 && first >= INT32_MIN && count <= size_t(INT32_MAX) &&
+        first <= int64_t(INT32_MAX) - int64_t(count))
+        return weightsAvx512(int32_t(first), count, back, half, shift, m, v, weights);
+#endif
+    (void)first, (void)count, (void)back, (void)half, (void)shift, (void)m, (void)v;
+    (void)weights;
+    return 0;
 }
 
 void SlotRows::shares(double* places, size_t count, double period) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "Effects/ChannelRamp.h"
 #include "Effects/ColorEffect.h"
@@ -32,6 +33,13 @@ public:
     // without AVX-512), `loop` the last loop made.
     static size_t sawTooth(size_t first, size_t count, const float* phases, float d, double since,
                            double period, double fade, float* levels, int* loops, int& loop);
+    // The chaser's weights of cells under one bar, eight at a time with AVX-512: for k <
+    // count, s = first + k (negated where `back`), u = (half − s × shift + m) / half, past 1
+    // folded back (1 − |1 − u|), not a number 1, and the weight (1 − u) × v, not a number 0,
+    // as the chaser makes each cell's. Gives the cell it stopped at: 0 without AVX-512 or
+    // where a place lies past an int, else the last eight's end.
+    static size_t chaserWeights(int64_t first, size_t count, bool back, double half, double shift,
+                                double m, double v, double* weights);
     // places[k] / period into places[k] for k < count, eight at a time with AVX-512: a
     // division rounds alike at every width.
     static void shares(double* places, size_t count, double period);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -158,6 +160,57 @@ TEST(SlotRowsTest, SharesAreEachPlacesPlainQuotientBitForBit) {
                 }
             }
     });
+}
+
+// The chaser's weights under one bar eight at a time are each cell's plain weight bit for bit:
+// places from below to above zero (so zeros of both signs where a bar runs back), at both ends
+// of an int and past them (left to the caller), halves, shifts, offsets and feathers zero of
+// both signs, tiny, huge, infinite and not a number, so u folds past 1 and turns not a number.
+TEST(SlotRowsTest, ChaserWeightsAreEachCellsPlainWeightBitForBit) {
+    using Lanes = SlotRows::Lanes;
+    const Lanes was = SlotRows::limit(Lanes::Avx512);
+    if (SlotRows::widest() != Lanes::Avx512) GTEST_SKIP() << "the processor has no AVX-512";
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const auto plain = [](int64_t place, bool back, double half, double shift, double m, double v) {
+        double s = double(place);
+        if (back) s = -s;
+        double u = (half - s * shift + m) / half;
+        if (u > 1) u = 1 - std::fabs(1 - u);
+        if (std::isnan(u)) u = 1;
+        const double weight = (1 - u) * v;
+        return std::isnan(weight) ? 0 : weight;
+    };
+    const int64_t firsts[] = {-9, 0, 3, INT32_MIN, int64_t(INT32_MAX) - 20, int64_t(1) << 40};
+    const double halves[] = {10, 2.5, -0.0, 0, 1e-300, inf, nan};
+    const double shifts[] = {1, 0.37, -0.0, 1e300, nan};
+    const double offsets[] = {0, -0.0, 3.3, -50, nan};
+    const double feathers[] = {1, 0.5, 0, -0.0, inf};
+    size_t wide = 0;
+    for (const int64_t first : firsts)
+        for (const bool back : {false, true})
+            for (const double half : halves)
+                for (const double shift : shifts)
+                    for (const double m : offsets)
+                        for (const double v : feathers)
+                            for (const size_t count :
+                                 {size_t(0), size_t(7), size_t(8), size_t(19)}) {
+                                double weights[19];
+                                std::fill(std::begin(weights), std::end(weights), -1.0);
+                                const size_t stop = SlotRows::chaserWeights(
+                                    first, count, back, half, shift, m, v, weights);
+                                ASSERT_LE(stop, count);
+                                wide += stop;
+                                for (size_t k = 0; k < stop; ++k) {
+                                    const double want =
+                                        plain(first + int64_t(k), back, half, shift, m, v);
+                                    EXPECT_EQ(std::memcmp(&want, &weights[k], sizeof want), 0)
+                                        << "place " << first + int64_t(k) << (back ? " back" : "")
+                                        << " half " << half << " shift " << shift << " m " << m
+                                        << " v " << v << ": " << want << " " << weights[k];
+                                }
+                            }
+    EXPECT_GT(wide, 0u);
+    SlotRows::limit(was);
 }
 
 }  // namespace
