@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,12 @@ public:
     void send(int64_t universe, Frame&& values) = delete;
     // Sends what the tick's sends held back; called once at the end of each tick.
     virtual void flush() {}
+    // A tick's sends: frames[i] to universe i for each i below count, in turn, then the
+    // flush. A device may take what the sends share once for all of them.
+    virtual void sendTick(const Frame* frames, size_t count) {
+        for (size_t i = 0; i < count; ++i) send(int64_t(i), frames[i]);
+        flush();
+    }
     // What tells two wrappers of one device apart from others.
     virtual const void* identity() const = 0;
 };

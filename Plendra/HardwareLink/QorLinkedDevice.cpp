@@ -9,15 +9,6 @@
 
 namespace Plendra {
 
-struct QorLinkedDevice::Universe {
-    // Whether the batch holds a frame of it (pointing at the caller's values).
-    bool queued = false;
-    // The library's universe, kept while its interface stays and its batches go; a handle
-    // is never reused, so a universe gone (the device opened again) fails its send and is
-    // asked again.
-    std::shared_ptr<Qorvane::Qor_DmxUniverse> port;
-};
-
 QorLinkedDevice::QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device)
     : m_device(std::move(device)) {}
 
@@ -81,13 +72,30 @@ bool QorLinkedDevice::setOutputMode(std::string* why) {
 std::string QorLinkedDevice::name() { return m_device ? m_device->getDeviceName() : std::string(); }
 
 void QorLinkedDevice::send(int64_t universe, const Frame& values) {
-    if (universe < 0 || universe >= kMaxUniverses) return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    queue(universe, values);
+}
+
+void QorLinkedDevice::flush() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sendBatch();
+    m_tickIo.reset();
+}
+
+void QorLinkedDevice::sendTick(const Frame* frames, size_t count) {
+    // One hold of the lock for the tick, not one a universe.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < count; ++i) queue(int64_t(i), frames[i]);
+    sendBatch();
+    m_tickIo.reset();
+}
+
+void QorLinkedDevice::queue(int64_t universe, const Frame& values) {
+    if (universe < 0 || universe >= kMaxUniverses) return;
     // Asked once a tick, not once a universe: the tick's frames all go to one interface.
     if (!tickIo()) return;
-    while (int64_t(m_universes.size()) <= universe)
-        m_universes.push_back(std::make_unique<Universe>());
-    Universe& u = *m_universes[size_t(universe)];
+    if (int64_t(m_universes.size()) <= universe) m_universes.resize(size_t(universe) + 1);
+    Universe& u = m_universes[size_t(universe)];
     // A caller that never flushes still sends, a tick's worth at a time; a universe sent
     // again before the flush sends its queued frame first, while its values are as given.
     if (u.queued || m_batch.size() >= size_t(kMaxUniverses)) sendBatch();
@@ -98,20 +106,14 @@ void QorLinkedDevice::send(int64_t universe, const Frame& values) {
     u.queued = true;
 }
 
-void QorLinkedDevice::flush() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sendBatch();
-    m_tickIo.reset();
-}
-
 void QorLinkedDevice::sendBatch() {
     if (!m_batch.send()) forgetPorts();
     m_batch.clear();
-    for (const auto& u : m_universes) u->queued = false;
+    for (Universe& u : m_universes) u.queued = false;
 }
 
 void QorLinkedDevice::forgetPorts() {
-    for (const auto& u : m_universes) u->port.reset();
+    for (Universe& u : m_universes) u.port.reset();
 }
 
 }  // namespace Plendra

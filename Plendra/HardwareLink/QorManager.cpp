@@ -271,8 +271,7 @@ void QorManager::sendFrames() {
         const int64_t universes = device.tickUniverses();
         if (universes <= 0) return;
         const size_t count = std::min({buffers, size_t(universes), read});
-        for (size_t i = 0; i < count; ++i) device.send(int64_t(i), m_tickFrames[i]);
-        device.flush();
+        device.sendTick(m_tickFrames.data(), count);
     });
     // A device removed from the list is not kept alive by the tick.
     m_tickDevices.clear();

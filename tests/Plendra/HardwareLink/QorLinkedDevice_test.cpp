@@ -81,4 +81,21 @@ TEST_F(QorLinkedDeviceTest, EachFrameGivenReachesItsUniverseInOrder) {
     EXPECT_EQ(orb->universe(1)->frames, (Frames{bytes(two), bytes(two)}));
 }
 
+// A tick given whole sends each frame to its universe in order and flushes, as the single
+// sends and the flush do, a tick after tick; a tick of no frames sends none.
+TEST_F(QorLinkedDeviceTest, ATickGivenWholeReachesEachUniverseAsSingleSendsDo) {
+    const std::vector<LinkedDevice::Frame> first{frame(4), frame(5)}, second{frame(6), frame(7)};
+    using Frames = std::vector<std::vector<uint8_t>>;
+    linked->sendTick(first.data(), first.size());
+    EXPECT_EQ(orb->universe(0)->frames, Frames{bytes(first[0])});
+    EXPECT_EQ(orb->universe(1)->frames, Frames{bytes(first[1])});
+    linked->sendTick(second.data(), 1);
+    linked->sendTick(second.data(), 0);
+    EXPECT_EQ(orb->universe(0)->frames, (Frames{bytes(first[0]), bytes(second[0])}));
+    EXPECT_EQ(orb->universe(1)->frames, Frames{bytes(first[1])});
+    linked->send(1, second[1]);
+    linked->flush();
+    EXPECT_EQ(orb->universe(1)->frames, (Frames{bytes(first[1]), bytes(second[1])}));
+}
+
 }  // namespace
