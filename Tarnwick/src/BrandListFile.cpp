@@ -1,6 +1,8 @@
 #include "BrandListFile.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "Diagnostics.h"
 #include "JsonFields.h"
@@ -10,6 +12,26 @@ namespace Tarnwick {
 namespace {
 
 using Json = nlohmann::json;
+
+// A list written before the home folder was moved or renamed names its copies under the old
+// documents folder: the same path below the current folder, taken after a component of the
+// folder's own name, is the copy when that file is there.
+std::string movedLocalFile(const std::string& local, const std::string& documents) {
+    const std::filesystem::path folder(File::normalizePath(documents));
+    const std::filesystem::path stored(File::normalizePath(local));
+    if (!stored.is_absolute() || folder.filename().empty()) return {};
+    std::vector<std::filesystem::path> parts(stored.begin(), stored.end());
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] != folder.filename()) continue;
+        std::filesystem::path candidate = folder;
+        for (size_t j = i + 1; j < parts.size(); ++j) candidate /= parts[j];
+        std::error_code ec;
+        if (isInsideFolder(candidate.string(), folder.string()) &&
+            std::filesystem::is_regular_file(candidate, ec))
+            return candidate.string();
+    }
+    return {};
+}
 
 std::shared_ptr<FYXRemoteBrand> brandOf(const Json& entry, const std::string& documents) {
     auto brand = std::make_shared<FYXRemoteBrand>(jsonText(entry, "name", "No name"));
@@ -31,6 +53,8 @@ std::shared_ptr<FYXRemoteBrand> brandOf(const Json& entry, const std::string& do
             if (!local.empty()) {
                 if (isInsideFolder(local, documents)) {
                     remote->setLocalFile(std::make_shared<File>(local));
+                } else if (auto moved = movedLocalFile(local, documents); !moved.empty()) {
+                    remote->setLocalFile(std::make_shared<File>(moved));
                 } else {
                     printLine("Ignored local file outside the documents folder");
                 }

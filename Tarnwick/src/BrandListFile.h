@@ -24,7 +24,7 @@ struct BrandList {
 };
 
 // Reads the "listBrand" array of a brand-list file. A local copy is kept only
-// when it lies in `documents`.
+// when it lies in `documents`, or is found there again after the folder moved.
 BrandList readBrandList(const Bytes& bytes, const std::string& documents);
 
 // The brands as a brand-list file, compact; the empty text when a text is not UTF-8.

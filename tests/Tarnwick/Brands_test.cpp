@@ -160,3 +160,35 @@ TEST_F(BrandsTest, LocalFilesOutsideTheDocumentsFolderAreNotFollowed) {
         EXPECT_EQ(file->getLocalFile(), nullptr) << name;
     }
 }
+
+// A brand list written before the home folder was moved or renamed names its local copies
+// under the old documents folder: the copies the moved folder holds are found again, and
+// nothing outside the documents folder is followed.
+TEST_F(BrandsTest, LocalFilesOfAMovedDocumentsFolderAreFoundAgain) {
+    write("FYXLibrary/Spot.fyx2", "spot");
+    write("Acme/Documents/Wash.fyx2", "wash");
+    const std::string old = "/home/old/Documents/.local/share/Plendra/Documents";
+    std::string text = R"({"listBrand":[{"name":"Acme","files":[
+        {"Spot":{"name":"Spot","localFile":")" +
+                       old + R"(/FYXLibrary/Spot.fyx2"}},
+        {"Wash":{"name":"Wash","localFile":")" +
+                       old + R"(/Acme/Documents/Wash.fyx2"}},
+        {"Gone":{"name":"Gone","localFile":")" +
+                       old + R"(/FYXLibrary/Gone.fyx2"}},
+        {"Up":{"name":"Up","localFile":"/home/old/Documents/../../../etc/passwd"}}]}]})";
+    auto listener = loadBrands(write("brands.json", text));
+    EXPECT_TRUE(listener->success);
+    auto brand = FYXLibrary::getBrand("Acme");
+    ASSERT_TRUE(brand);
+    const std::pair<const char*, std::string> cases[] = {
+        {"Spot", documents + "/FYXLibrary/Spot.fyx2"},
+        {"Wash", documents + "/Acme/Documents/Wash.fyx2"},
+        {"Gone", ""},
+        {"Up", ""},
+    };
+    for (const auto& [name, expected] : cases) {
+        auto file = brand->getRemoteFile(name);
+        ASSERT_TRUE(file) << name;
+        EXPECT_EQ(file->getLocalFile() ? file->getLocalFile()->getPath() : "", expected) << name;
+    }
+}
