@@ -1,9 +1,13 @@
 #include "Platform/Folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -27,12 +31,27 @@ std::string stripTrailingSlashes(std::string path) {
 
 }  // namespace
 
+// A start without HOME (a service, a cleared environment) would put the store and the library
+// at the top of the file system, away from the ones every other start uses.
+std::string Folders::home() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return stripTrailingSlashes(home);
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir || found->pw_dir[0] != '/')
+        return {};
+    return stripTrailingSlashes(found->pw_dir);
+}
+
 std::string Folders::dataHome() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return stripTrailingSlashes(xdg);
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return stripTrailingSlashes(home) + "/.local/share";
-    return {};
+    const std::string user = home();
+    if (user.empty()) return {};
+    return (user == "/" ? std::string() : user) + "/.local/share";
 }
 
 std::string Folders::documents() {

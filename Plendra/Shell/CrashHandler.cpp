@@ -14,6 +14,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "Platform/Folders.h"
+
 namespace Plendra {
 namespace {
 
@@ -113,8 +115,8 @@ std::string CrashHandler::crashFolder() {
     std::string state;
     if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x == '/') {
         state = x;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        state = std::string(home) + "/.local/state";
+    } else if (const std::string home = Platform::Folders::home(); !home.empty()) {
+        state = (home == "/" ? std::string() : home) + "/.local/state";
     } else {
         return {};
     }

@@ -15,6 +15,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include "Platform/Folders.h"
 #include "Wayfernlink/WayfernManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 
@@ -64,10 +65,10 @@ private:
     QPointer<WayfernWebViewController> m_controller;
 };
 
+// The app's own data folder, so the sign-in's profile moves with the store.
 QString dataHome() {
-    QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (xdg.startsWith('/')) return xdg;
-    return QDir::homePath() + "/.local/share";
+    const std::string folder = Platform::Folders::dataHome();
+    return folder.empty() ? QDir::homePath() + "/.local/share" : QString::fromStdString(folder);
 }
 
 }  // namespace

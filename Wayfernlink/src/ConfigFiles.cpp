@@ -25,7 +25,11 @@ bool makeFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string ConfigFiles::path(const std::string& name) { return configFolder() + "/" + name; }
+// No folder, no file: a name alone would be looked for in the working folder.
+std::string ConfigFiles::path(const std::string& name) {
+    const std::string folder = configFolder();
+    return folder.empty() ? folder : folder + "/" + name;
+}
 
 ConfigFiles::Read ConfigFiles::read(const std::string& name, nlohmann::json* value,
                                     bool privateFile, bool objectOnly) {

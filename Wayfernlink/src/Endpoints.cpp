@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "Platform/Folders.h"
+
 namespace Wayfernlink {
 namespace {
 
@@ -81,7 +83,9 @@ std::string configFolder() {
     if (!folder.empty()) return folder;
     std::string xdg = setting("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg.front() == '/') return xdg + "/Wayfernlink";
-    return setting("HOME") + "/.config/Wayfernlink";
+    const std::string home = Platform::Folders::home();
+    if (home.empty()) return {};
+    return (home == "/" ? std::string() : home) + "/.config/Wayfernlink";
 }
 
 namespace {

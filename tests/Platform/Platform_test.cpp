@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,4 +242,33 @@ TEST(Folders, DefaultsUnderXdgDataAndOverrides) {
     Folders::setResources("");
     std::filesystem::remove_all("/tmp/platform-xdg");
     ::unsetenv("XDG_DATA_HOME");
+}
+
+// Started without HOME (a service, a cleared environment) or with a relative one, the app's
+// folders are still the user's own, not the top of the file system or the working folder.
+TEST(Folders, HomeFallsBackToThePasswordDatabase) {
+    const char* kept = std::getenv("HOME");
+    const std::string savedHome = kept ? kept : "";
+    const char* keptData = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = keptData ? keptData : "";
+    passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const std::string own = user->pw_dir;
+    ::unsetenv("XDG_DATA_HOME");
+    const std::pair<const char*, std::string> cases[] = {
+        {nullptr, own}, {"", own}, {"relative/home", own}, {"/moved/home/", "/moved/home"}};
+    for (const auto& [home, expected] : cases) {
+        if (home)
+            ::setenv("HOME", home, 1);
+        else
+            ::unsetenv("HOME");
+        EXPECT_EQ(Folders::home(), expected) << (home ? home : "unset");
+        EXPECT_EQ(Folders::dataHome(), (expected == "/" ? "" : expected) + "/.local/share")
+            << (home ? home : "unset");
+    }
+    if (kept)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (!savedData.empty()) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/Folders.h"
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
 
@@ -50,6 +51,17 @@ TEST(WayfernSettings, ServerSettingsAreHttpsBaseAddressesOnly) {
     std::string saved = setting("WAYFERNLINK_CONFIG_DIR");
     ::unsetenv("WAYFERNLINK_CONFIG_DIR");
     EXPECT_EQ(configFolder(), "/somewhere/Wayfernlink");
+    // Without an absolute HOME the sign-in is still kept in the user's own folder, not in
+    // the folder the app was started from.
+    const std::string savedHome = setting("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "relative", 1);
+    EXPECT_EQ(configFolder(), Platform::Folders::home() + "/.config/Wayfernlink");
+    EXPECT_EQ(configFolder().front(), '/');
+    ::setenv("HOME", "/moved/home", 1);
+    EXPECT_EQ(configFolder(), "/moved/home/.config/Wayfernlink");
+    ::setenv("HOME", savedHome.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", "/somewhere", 1);
     ::setenv("WAYFERNLINK_CONFIG_DIR", saved.c_str(), 1);
     ::setenv("PLENDRA_STAGING_API", "1", 1);
     EXPECT_EQ(requestedNetworkType(), WayfernNetworkType::TESSARO_STAGING);

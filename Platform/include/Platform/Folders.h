@@ -20,6 +20,9 @@ public:
     static void setApplicationName(const std::string& name);  // default "Plendra"
 
     static std::string dataHome();
+    // The user's home: $HOME when it is an absolute path, else the home the password database
+    // gives the user; empty when neither is one.
+    static std::string home();
 };
 
 }  // namespace Platform
