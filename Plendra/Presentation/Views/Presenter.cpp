@@ -81,6 +81,9 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             break;
         }
         case Style::Overlay:
+            // Shut, it goes as a modal does: kept hidden over its presenter, each one shown
+            // would stay there, still told of the models it shows.
+            destination->setAttribute(Qt::WA_DeleteOnClose);
             destination->show();
             destination->raise();
             m_presented.push_back({destination});

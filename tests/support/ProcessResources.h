@@ -1,0 +1,56 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+// What the process holds other than memory: its open descriptors by kind (socket, pipe,
+// anon_inode:[eventfd], a file's path…) and its threads. Two readings compare equal when a
+// cycle gave back all it took; the text of a difference names what grew.
+struct ProcessResources {
+    std::map<std::string, int> descriptors;
+    int threads = 0;
+
+    static ProcessResources now() {
+        ProcessResources taken;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code gone;
+            std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
+            if (gone) continue;
+            // A socket's or pipe's inode number says nothing of its kind.
+            const size_t colon = target.find(":[");
+            if (colon != std::string::npos && target.rfind("anon_inode:", 0) != 0)
+                target.resize(colon);
+            ++taken.descriptors[target];
+        }
+        // The listing's own descriptor is counted once in every reading.
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+            (void)entry;
+            ++taken.threads;
+        }
+        return taken;
+    }
+
+    int descriptorCount() const {
+        int total = 0;
+        for (const auto& kind : descriptors) total += kind.second;
+        return total;
+    }
+
+    // What this reading holds beyond the earlier one ("" when nothing).
+    std::string grownSince(const ProcessResources& before) const {
+        std::ostringstream text;
+        for (const auto& kind : descriptors) {
+            const auto was = before.descriptors.find(kind.first);
+            const int earlier = was == before.descriptors.end() ? 0 : was->second;
+            if (kind.second > earlier) text << kind.first << " +" << kind.second - earlier << "; ";
+        }
+        if (threads > before.threads) text << "threads +" << threads - before.threads << "; ";
+        return text.str();
+    }
+};
