@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../support/FullDisk.h"
+#include "../support/ProcessResources.h"
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
 #include "Wayfernlink/Keychain.h"
@@ -377,6 +378,25 @@ TEST_F(WayfernSignIn, SignOutSendsTheTokenWithTheSignedInCredentialsAndClearsThe
     EXPECT_EQ(defaults.getFirstName(), "");
     EXPECT_EQ(defaults.getMail(), "ada@example.invalid");  // kept until the next check
     EXPECT_FALSE(model->isLoggedIn());
+}
+
+// Signing in and out again and again leaves no connection, file or thread behind once a
+// first round has made what the client keeps.
+TEST_F(WayfernSignIn, SigningInAndOutAgainAndAgainGivesBackItsConnectionsAndThreads) {
+    auto model = WayfernWebLoginViewModel::instance();
+    ProcessResources level;
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_EQ(signIn(), (std::vector<std::string>{"hide", "button:in"})) << round;
+        cloud().server.clearLog();
+        model->logoutFromWayfern();
+        ASSERT_TRUE(run([&] { return !requestsTo("/oauth2/token/signout/").empty(); }));
+        run([] { return false; }, 0.1);
+        if (round == 1) level = ProcessResources::now();
+        if (round <= 1) continue;
+        const std::string grown =
+            ProcessResources::grownAfterSettling(level, [&] { run([] { return false; }, 0.05); });
+        EXPECT_EQ(grown, "") << "round " << round;
+    }
 }
 
 TEST_F(WayfernSignIn, AnAnswerThatArrivesAfterTheSignOutLeavesTheUserSignedOut) {

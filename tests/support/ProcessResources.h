@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 // What the process holds other than memory: its open descriptors by kind (socket, pipe,
 // anon_inode:[eventfd], a file's path…) and its threads. Two readings compare equal when a
@@ -40,6 +43,23 @@ struct ProcessResources {
         int total = 0;
         for (const auto& kind : descriptors) total += kind.second;
         return total;
+    }
+
+    // What the process holds beyond the level once threads winding down have had up to three
+    // seconds to end ("" when nothing); `pump` runs between readings (an event loop's turn),
+    // a short sleep without one.
+    static std::string grownAfterSettling(const ProcessResources& level,
+                                          const std::function<void()>& pump = {}) {
+        std::string grown;
+        for (int wait = 0; wait < 60; ++wait) {
+            grown = now().grownSince(level);
+            if (grown.empty()) break;
+            if (pump)
+                pump();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return grown;
     }
 
     // What this reading holds beyond the earlier one ("" when nothing).

@@ -16,6 +16,7 @@
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
 #include "support/Network/PacketCapture.h"
+#include "support/ProcessResources.h"
 
 using namespace Plendra;
 
@@ -52,6 +53,22 @@ protected:
             Qor_CWrapper::handleFor(static_cast<Qor_Device*>(device)));
     }
 
+    // The app's link over a store of its own, told of the devices' states as the side menu
+    // has it do after an enumeration.
+    struct Preview {
+        explicit Preview(const std::vector<std::shared_ptr<Qorvane::Qor_Device>>& listed) {
+            link.logSink = [](const std::string&) {};
+            for (const auto& d : listed) {
+                link.addDevice(d);
+                d->addDeviceStateChangeListener(link.deviceStateListener());
+            }
+        }
+        StoreTest::TempStore store;
+        EffectEngine engine{store.manager};
+        OutputNoticeSlot notices;
+        QorManager link{engine, notices};
+    };
+
     bool started = false;
     std::unique_ptr<TestNetNamespace> deviceSide;
     std::unique_ptr<OrbNetEmulatorProcess> openedEmulator, listedEmulator;
@@ -68,16 +85,8 @@ TEST_F(LiveOutput, AnOpenedDeviceGetsOneDatagramPerUniversePerTickAndAListedOneN
     listed = wrapper("10.77.0.6");
     ASSERT_TRUE(opened && listed);
 
-    StoreTest::TempStore store;
-    EffectEngine engine{store.manager};
-    OutputNoticeSlot notices;
-    QorManager link(engine, notices);
-    link.logSink = [](const std::string&) {};
-    // As the side menu does after an enumeration: both listed, the link told of their states.
-    for (const auto& d : {opened, listed}) {
-        link.addDevice(d);
-        d->addDeviceStateChangeListener(link.deviceStateListener());
-    }
+    Preview preview({opened, listed});
+    QorManager& link = preview.link;
     link.setCurrentDevice(opened);
     ASSERT_TRUE(opened->open(true));
     ASSERT_TRUE(waitUntil([&] { return link.bufferCount() > 0; }));
@@ -131,6 +140,36 @@ TEST_F(LiveOutput, AnOpenedDeviceGetsOneDatagramPerUniversePerTickAndAListedOneN
                               r.get("data").substr(10, 2) == "4e");
     }
     EXPECT_TRUE(again);
+}
+
+// The preview started and stopped again and again (the device opened as the current one,
+// ticks sent, closed) gives back every descriptor and thread it took once a first round has
+// made what the link keeps.
+TEST_F(LiveOutput, ThePreviewStartedAndStoppedGivesBackItsSocketsAndThreads) {
+    openedEmulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
+    ASSERT_EQ(enumerateQuickly(400), 1u);
+    Qor_initCWrapper();
+    started = true;
+    opened = wrapper("10.77.0.5");
+    ASSERT_TRUE(opened);
+    Preview preview({opened});
+    QorManager& link = preview.link;
+    ProcessResources level;
+    for (int round = 0; round < 12; ++round) {
+        link.setCurrentDevice(opened);
+        ASSERT_TRUE(opened->open(true)) << round;
+        ASSERT_TRUE(waitUntil([&] { return link.bufferCount() > 0; }));
+        for (int tick = 0; tick < 3; ++tick) {
+            link.onDataChange(0, 5, uint8_t(round));
+            link.onTimerTick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        opened->close();
+        link.onTimerTick();
+        if (round == 1) level = ProcessResources::now();
+        if (round <= 1) continue;
+        EXPECT_EQ(ProcessResources::grownAfterSettling(level), "") << "round " << round;
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "common/StandAlone/Nsa/Qor_NsaTcaSupport.h"
+#include "support/ProcessResources.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"
@@ -353,6 +354,22 @@ TEST_F(ShowWrite, AWriteAfterAFailedOneSucceedsAndTheListenerIsRegisteredOnce) {
     auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
     ASSERT_NE(nsa, nullptr);
     EXPECT_EQ(nsa->progressRegistrations().size(), 1u);
+}
+
+// Write All repeated over a long session, a write that fails among them, leaves no file
+// open and no thread running once a first write has made what the writer keeps.
+TEST_F(ShowWrite, WritingAgainAndAgainGivesBackItsFilesAndThreads) {
+    answer = true;
+    ProcessResources level;
+    for (int round = 0; round < 40; ++round) {
+        card->failErase = round % 4 == 2;
+        build(show());
+        if (round == 1) level = ProcessResources::now();
+        if (round <= 1) continue;
+        EXPECT_EQ(ProcessResources::grownAfterSettling(level), "") << "round " << round;
+    }
+    card->failErase = false;
+    EXPECT_EQ(alerts.back(), "Success: Show was written successfully!");
 }
 
 TEST_F(ShowWrite, TheChecksReadTheOpenDevicesCapacities) {

@@ -16,6 +16,7 @@
 #include "StoreTestSupport.h"
 #include "Tarnwick/Cryptographer.h"
 #include "support/FullDisk.h"
+#include "support/ProcessResources.h"
 
 using namespace Plendra;
 namespace fs = std::filesystem;
@@ -366,6 +367,33 @@ TEST(TessaroFileManagerConcurrency, AListenerGoneBeforeTheNoticeRunsIsNotTold) {
         EXPECT_EQ(h->hidden, 1);
     }
     EXPECT_EQ(gone.added + gone.hidden, 0);
+}
+
+// The designer's retry of an unreadable library, again and again over a long session, leaves
+// no file open and no thread running once a first retry has made what the loader keeps.
+TEST(TessaroFileManagerConcurrency, RetryingAgainAndAgainGivesBackItsFilesAndThreads) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->installDefaultLibraryFiles();
+    std::ofstream(manager->libraryFilePath("Zeta")) << "not a fixture library at all";
+    Heard heard;
+    Notices notices(*manager, heard);
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    ProcessResources level;
+    for (int round = 0; round < 12; ++round) {
+        const int told = heard.unreadable;
+        manager->retryUnreadable();
+        for (int i = 0; i < 250 && heard.unreadable == told; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_GT(heard.unreadable, told) << round;
+        if (round == 1) level = ProcessResources::now();
+        if (round <= 1) continue;
+        EXPECT_EQ(ProcessResources::grownAfterSettling(level), "") << "round " << round;
+    }
+    EXPECT_EQ(manager->fyxLibraries().size(), 4u);
+    EXPECT_EQ(manager->unreadableLibraries().size(), 1u);
 }
 
 TEST(TessaroFileManagerConcurrency, AnEmptyFolderEndsTheChainAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <sstream>
 
 #include "../OwnProcess.h"
@@ -70,23 +71,39 @@ const char* const kSegues[] = {
     "AddFixtureChoiceSegue",
 };
 
+// Runs the cycle the given rounds: after the second, which has made what is kept, each
+// round ends with no widget, object, descriptor or thread more.
+void expectNoGrowth(QWidget* window, int rounds, const std::function<void()>& cycle) {
+    Held level;
+    for (int round = 0; round < rounds; ++round) {
+        cycle();
+        if (round == 1) level = Held::now(window);
+        if (round <= 1) continue;
+        // A thread of the library's pools may be under way a moment.
+        std::string grown;
+        for (int wait = 0; wait < 60; ++wait) {
+            grown = Held::now(window).grownSince(level);
+            if (grown.empty()) break;
+            QTest::qWait(50);
+        }
+        EXPECT_EQ(grown, "") << "round " << round;
+    }
+}
+
 }  // namespace
 
-// Each screen and popover the canvas opens, opened and shut again and again, leaves no
-// widget, object, descriptor or thread behind once a first round has made what is kept.
 class ScreenCycles : public ::testing::TestWithParam<ShellTest::WindowSize> {};
 
+// Each screen and popover the canvas opens, opened and shut again and again.
 OWN_PROCESS_TEST_P(ScreenCycles, EachScreenOpenedAndShutLeavesNothingBehind) {
     ShellTest::CanvasApp app(ShellViewsTest::application(), param.phone, param.size);
     ASSERT_NE(app.canvas, nullptr);
-    QWidget* window = app.app->window();
     int tried = 0;
     for (const char* id : kSegues) {
         if (!app.presenter().hasSegue(QString::fromLatin1(id))) continue;
         ++tried;
         SCOPED_TRACE(id);
-        Held level;
-        for (int round = 0; round < 6; ++round) {
+        expectNoGrowth(app.app->window(), 6, [&] {
             app.presenter().perform(QString::fromLatin1(id), app.canvas);
             app.settle();
             for (int i = 0; i < 8 && (app.presenter().presented() || app.top() != app.canvas);
@@ -94,19 +111,23 @@ OWN_PROCESS_TEST_P(ScreenCycles, EachScreenOpenedAndShutLeavesNothingBehind) {
                 if (!app.presenter().unwind()) break;
                 app.settle();
             }
-            if (round == 1) level = Held::now(window);
-            if (round <= 1) continue;
-            // A thread of the library's pools may be under way a moment.
-            std::string grown;
-            for (int wait = 0; wait < 60; ++wait) {
-                grown = Held::now(window).grownSince(level);
-                if (grown.empty()) break;
-                QTest::qWait(50);
-            }
-            EXPECT_EQ(grown, "") << "round " << round;
-        }
+        });
     }
     EXPECT_GT(tried, 0);
+}
+
+// The project left for the list and opened again, through each of the canvas's screens.
+OWN_PROCESS_TEST_P(ScreenCycles, AProjectOpenedAndLeftLeavesNothingBehind) {
+    ShellTest::CanvasApp app(ShellViewsTest::application(), param.phone, param.size);
+    ASSERT_NE(app.canvas, nullptr);
+    expectNoGrowth(app.app->window(), 8, [&] {
+        for (int row : {1, 2, 3, 1, 0}) {
+            app.menu(row);
+            const bool onCanvas =
+                dynamic_cast<FixtureArrangerViewController*>(app.top()) != nullptr;
+            EXPECT_EQ(onCanvas, row != 0) << "row " << row;
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenCycles, ::testing::ValuesIn(ShellTest::kWindowSizes),

@@ -57,6 +57,7 @@ protected:
                 bus->getDeviceWithIp(Qor_HostAddress::getHostByName("10.77.0.5")));
         };
         for (int tries = 0; tries < 10 && !found(); ++tries) {
+            if (tries > 0) Qor_Qorstack::pInstance()->refreshNetworksList();
             bus->setEnumerationDelay(400);
             bus->enumerate(false, false);
         }
@@ -110,6 +111,30 @@ TEST_F(OrbNetBusResourceCycles, TheBusDisabledAndEnabledGivesBackItsSockets) {
         library->disableBus(Qor_BusType_OrbNet);
         ASSERT_TRUE(library->enableBus(Qor_BusType_OrbNet));
         ASSERT_NE(openedVarn(), nullptr) << errorLines();
+        checkRound(round, level);
+    }
+}
+
+// The host's interface taken down and up again with its address, the networks read again
+// each time as the menu's Refresh does: the device goes and comes back, and nothing more
+// stays open.
+TEST_F(OrbNetBusResourceCycles, TheInterfaceDownAndUpGivesBackItsSockets) {
+    // The device on the far side of the veth, which keeps its address.
+    auto deviceSide = splitDeviceSide(5);
+    ASSERT_NE(deviceSide, nullptr);
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    ProcessResources level;
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_NE(openedVarn(), nullptr) << "round " << round << errorLines();
+        ASSERT_TRUE(netNamespace().ip("link set va down"));
+        ASSERT_TRUE(netNamespace().ip("addr del 10.77.0.1/24 dev va"));
+        library->refreshNetworksList();
+        ASSERT_TRUE(waitUntil([&] { return bus()->getDeviceCount() == 0; }, 4000)) << round;
+        ASSERT_TRUE(netNamespace().ip("addr add 10.77.0.1/24 dev va"));
+        ASSERT_TRUE(netNamespace().ip("link set va up"));
+        ASSERT_TRUE(netNamespace().ip("route add default dev va"));
+        library->refreshNetworksList();
         checkRound(round, level);
     }
 }
