@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -12,11 +13,13 @@
 #include <thread>
 
 // What the process holds other than memory: its open descriptors by kind (socket, pipe,
-// anon_inode:[eventfd], a file's path…) and its threads. Two readings compare equal when a
+// anon_inode:[eventfd], a file's path…), its threads and its child processes (a child that
+// ended stays one until it is waited for). Two readings compare equal when a
 // cycle gave back all it took; the text of a difference names what grew.
 struct ProcessResources {
     std::map<std::string, int> descriptors;
     int threads = 0;
+    int children = 0;
 
     static ProcessResources now() {
         ProcessResources taken;
@@ -33,8 +36,9 @@ struct ProcessResources {
         }
         // The listing's own descriptor is counted once in every reading.
         for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-            (void)entry;
             ++taken.threads;
+            std::ifstream listed(entry.path() / "children");
+            for (long pid = 0; listed >> pid;) ++taken.children;
         }
         return taken;
     }
@@ -71,6 +75,8 @@ struct ProcessResources {
             if (kind.second > earlier) text << kind.first << " +" << kind.second - earlier << "; ";
         }
         if (threads > before.threads) text << "threads +" << threads - before.threads << "; ";
+        if (children > before.children)
+            text << "child processes +" << children - before.children << "; ";
         return text.str();
     }
 };

@@ -24,6 +24,7 @@
 #include "Shell/Views/ShellScreens.h"
 #include "Shell/Views/SlideContainerController.h"
 #include "ViewsApp.h"
+#include "support/ProcessResources.h"
 #include "support/TestAppModels.h"
 
 using namespace Plendra;
@@ -358,6 +359,39 @@ TEST_F(Views, WithoutTheCompanionAppYesOpensItsPageOnlyWithInternet) {
     EXPECT_EQ(FirmwareUpdateHelper::showFirmwareTooOldAlert(nullptr, {.closeCurrentDevice = [] {}}),
               nullptr)
         << "no window: nothing shown";
+}
+
+// The firmware alert's Yes, again and again with the companion app and its page both away,
+// leaves no process, descriptor, thread or widget behind once a first round has made what
+// is kept.
+TEST_F(Views, TheFirmwareAlertsYesAgainAndAgainLeavesNothingBehind) {
+    QtShell::installMainExecutor();
+    const DesktopStubs stubs;
+    stubs.add("xdg-mime", "exit 1");
+    ShellTest::AnsweringServer server;
+    ASSERT_TRUE(server.waitUntilAnswering());
+    QWidget root;
+    root.resize(390, 844);
+    root.show();
+    ProcessResources level;
+    qsizetype widgets = 0;
+    for (int round = 0; round < 8; ++round) {
+        FirmwareUpdateHelper::openCompanionApp(
+            &root, {.closeCurrentDevice = [] {}, .storePage = {}, .probe = server.probe()});
+        QMessageBox* alert = waitForAlert(5000);
+        ASSERT_TRUE(alert) << round;
+        alert->close();
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (round == 1) {
+            level = ProcessResources::now();
+            widgets = QApplication::allWidgets().size();
+        }
+        if (round <= 1) continue;
+        EXPECT_EQ(ProcessResources::grownAfterSettling(level, [] { QTest::qWait(50); }), "")
+            << round;
+        EXPECT_LE(QApplication::allWidgets().size(), widgets) << round;
+    }
 }
 
 // The window gone before the launch answers: the device is closed all the same, and nothing
