@@ -6,6 +6,7 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetMultiDiskInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbNetStorageFixture.h"
+#include "support/ProcessResources.h"
 
 namespace {
 constexpr int OpStatus = 260, OpInit = 261, OpRead = 262, OpWrite = 263, OpControl = 264;
@@ -59,6 +60,26 @@ TEST_F(OrbNetMultiDisk, FilesWrittenThroughTheDriveAreWhatTheFatToolsRead) {
     std::vector<unsigned char> back;
     ASSERT_TRUE(store->readFile("IN.BIN", back, false)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(outside, Bytes(back.begin(), back.end()));
+}
+
+// The card mounted, written and unmounted again and again, as each Write All does, gives
+// back every descriptor and thread it took once a first round has made what is kept.
+TEST_F(OrbNetMultiDisk, WritingTheCardAgainAndAgainGivesBackItsSocketsAndThreads) {
+    start();
+    Qor_OrbFatFsFileManagerInterface* store = device->addMultiDrive(0);
+    store->disableCache();
+    const Bytes show = pattern(3000, 4);
+    ProcessResources level;
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(store->mount()) << round << Qor_Object::getLastErrorDescription();
+        ASSERT_TRUE(store->writeFile("show.nsa", show)) << round;
+        ASSERT_TRUE(store->unmount()) << round;
+        if (round == 1) level = ProcessResources::now();
+        if (round <= 1) continue;
+        EXPECT_EQ(ProcessResources::grownAfterSettling(level), "") << "round " << round;
+    }
+    expectClean(image);
+    EXPECT_EQ(show, mcopyOut(image, "show.nsa"));
 }
 
 TEST_F(OrbNetMultiDisk, SectorsTravelOnePerRequest) {
