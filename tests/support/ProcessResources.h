@@ -19,6 +19,7 @@
 struct ProcessResources {
     std::map<std::string, int> descriptors;
     int threads = 0;
+    std::map<std::string, int> threadNames;
     int children = 0;
 
     static ProcessResources now() {
@@ -37,6 +38,9 @@ struct ProcessResources {
         // The listing's own descriptor is counted once in every reading.
         for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
             ++taken.threads;
+            std::string name;
+            std::getline(std::ifstream(entry.path() / "comm"), name);
+            ++taken.threadNames[name];
             std::ifstream listed(entry.path() / "children");
             for (long pid = 0; listed >> pid;) ++taken.children;
         }
@@ -74,7 +78,16 @@ struct ProcessResources {
             const int earlier = was == before.descriptors.end() ? 0 : was->second;
             if (kind.second > earlier) text << kind.first << " +" << kind.second - earlier << "; ";
         }
-        if (threads > before.threads) text << "threads +" << threads - before.threads << "; ";
+        if (threads > before.threads) {
+            text << "threads +" << threads - before.threads << " (";
+            for (const auto& named : threadNames) {
+                const auto was = before.threadNames.find(named.first);
+                const int earlier = was == before.threadNames.end() ? 0 : was->second;
+                if (named.second > earlier)
+                    text << named.first << " +" << named.second - earlier << " ";
+            }
+            text << "); ";
+        }
         if (children > before.children)
             text << "child processes +" << children - before.children << "; ";
         return text.str();

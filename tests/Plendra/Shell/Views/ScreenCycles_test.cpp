@@ -4,6 +4,8 @@
 #include <QTest>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "../OwnProcess.h"
 #include "CanvasApp.h"
@@ -91,22 +93,31 @@ const char* const kSegues[] = {
     "CustomFixtureSegue",
 };
 
-// Runs the cycle the given rounds: after the second, which has made what is kept, each
-// round ends with no widget, object, descriptor or thread more.
-void expectNoGrowth(QWidget* window, int rounds, const std::function<void()>& cycle) {
-    Held level;
-    for (int round = 0; round < rounds; ++round) {
+using Cycle = std::pair<std::string, std::function<void()>>;
+
+using Cycle = std::pair<std::string, std::function<void()>>;
+
+// Runs every cycle twice, so that what a long session starts once (pools, caches, services)
+// is there, then each cycle once more to take its level and `rounds` times after: each of
+// those rounds ends with no widget, object, descriptor, thread or child process more.
+void expectNoGrowth(QWidget* window, const std::vector<Cycle>& cycles, int rounds) {
+    for (int warm = 0; warm < 2; ++warm)
+        for (const auto& cycle : cycles) cycle.second();
+    for (const auto& [name, cycle] : cycles) {
+        SCOPED_TRACE(name);
         cycle();
-        if (round == 1) level = Held::now(window);
-        if (round <= 1) continue;
-        // A thread of the library's pools may be under way a moment.
-        std::string grown;
-        for (int wait = 0; wait < 60; ++wait) {
-            grown = Held::now(window).grownSince(level);
-            if (grown.empty()) break;
-            QTest::qWait(50);
+        const Held level = Held::now(window);
+        for (int round = 0; round < rounds; ++round) {
+            cycle();
+            // A thread of the library's pools may be under way a moment.
+            std::string grown;
+            for (int wait = 0; wait < 60; ++wait) {
+                grown = Held::now(window).grownSince(level);
+                if (grown.empty()) break;
+                QTest::qWait(50);
+            }
+            EXPECT_EQ(grown, "") << "round " << round;
         }
-        EXPECT_EQ(grown, "") << "round " << round;
     }
 }
 
@@ -118,12 +129,10 @@ class ScreenCycles : public ::testing::TestWithParam<ShellTest::WindowSize> {};
 OWN_PROCESS_TEST_P(ScreenCycles, EachScreenOpenedAndShutLeavesNothingBehind) {
     ShellTest::CanvasApp app(ShellViewsTest::application(), param.phone, param.size);
     ASSERT_NE(app.canvas, nullptr);
-    int tried = 0;
+    std::vector<Cycle> cycles;
     for (const char* id : kSegues) {
         if (!app.presenter().hasSegue(QString::fromLatin1(id))) continue;
-        ++tried;
-        SCOPED_TRACE(id);
-        expectNoGrowth(app.app->window(), 6, [&] {
+        cycles.emplace_back(id, [&app, id] {
             app.presenter().perform(QString::fromLatin1(id), app.canvas);
             app.settle();
             for (int i = 0; i < 8 && (app.presenter().presented() || app.top() != app.canvas);
@@ -133,21 +142,25 @@ OWN_PROCESS_TEST_P(ScreenCycles, EachScreenOpenedAndShutLeavesNothingBehind) {
             }
         });
     }
-    EXPECT_GT(tried, 0);
+    ASSERT_FALSE(cycles.empty());
+    expectNoGrowth(app.app->window(), cycles, 4);
 }
 
 // The project left for the list and opened again, through each of the canvas's screens.
 OWN_PROCESS_TEST_P(ScreenCycles, AProjectOpenedAndLeftLeavesNothingBehind) {
     ShellTest::CanvasApp app(ShellViewsTest::application(), param.phone, param.size);
     ASSERT_NE(app.canvas, nullptr);
-    expectNoGrowth(app.app->window(), 8, [&] {
-        for (int row : {1, 2, 3, 1, 0}) {
-            app.menu(row);
-            const bool onCanvas =
-                dynamic_cast<FixtureArrangerViewController*>(app.top()) != nullptr;
-            EXPECT_EQ(onCanvas, row != 0) << "row " << row;
-        }
-    });
+    expectNoGrowth(app.app->window(),
+                   {{"menu rows",
+                     [&] {
+                         for (int row : {1, 2, 3, 1, 0}) {
+                             app.menu(row);
+                             const bool onCanvas =
+                                 dynamic_cast<FixtureArrangerViewController*>(app.top()) != nullptr;
+                             EXPECT_EQ(onCanvas, row != 0) << "row " << row;
+                         }
+                     }}},
+                   6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenCycles, ::testing::ValuesIn(ShellTest::kWindowSizes),
