@@ -61,8 +61,9 @@ TessaroFileManager::~TessaroFileManager() {
 }
 
 const std::vector<std::string>& TessaroFileManager::defaultLibraryFileNames() {
-    static const std::vector<std::string> names = {"RGB", "RGBA", "RGBW", "RGBD"};
-    return names;
+    // Never torn down: a retry still on the loading queue at exit reads them.
+    static const auto* names = new std::vector<std::string>{"RGB", "RGBA", "RGBW", "RGBD"};
+    return *names;
 }
 
 bool TessaroFileManager::isSafeName(const std::string& name) {

@@ -15,6 +15,7 @@
 #include "Store/UnreadableLibraryTexts.h"
 #include "StoreTestSupport.h"
 #include "Tarnwick/Cryptographer.h"
+#include "support/ChildTest.h"
 #include "support/FullDisk.h"
 #include "support/ProcessResources.h"
 
@@ -484,6 +485,29 @@ TEST(TessaroFileManager, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_TRUE(fs::exists(dir.file("Outside.fyx2")));
     std::ofstream(manager->libraryFilePath("Mine")) << "x";
     EXPECT_TRUE(manager->deleteLibraryFile("Mine"));
+}
+
+// The child: a handler registered before the default names are first asked for runs after
+// their static is torn down, as the loading queue's thread may still read them at exit.
+TEST(TessaroFileManagerExit, ChildReadsTheDefaultNamesAfterTheStaticsAreGone) {
+    if (!std::getenv("PLENDRA_DEFAULT_NAMES_EXIT_CHILD")) GTEST_SKIP() << "run by the exit test";
+    std::atexit([] {
+        size_t letters = 0;
+        for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
+            letters += name.size();
+        if (letters == 0) std::_Exit(3);
+    });
+    EXPECT_FALSE(TessaroFileManager::defaultLibraryFileNames().empty());
+    std::exit(0);
+}
+
+// A library retry still queued when the app quits reads the default names: they outlive every
+// static destructor (the sanitizers watch the child).
+TEST(TessaroFileManagerExit, TheDefaultNamesLiveUntilTheProcessIsGone) {
+    const int status =
+        ChildTest::run("TessaroFileManagerExit.ChildReadsTheDefaultNamesAfterTheStaticsAreGone",
+                       "PLENDRA_DEFAULT_NAMES_EXIT_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
 
 }  // namespace
