@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
 #include <utility>
 
+#include "Effects/CellOutput.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/SteadyRuns.h"
 #include "Effects/WideRuns.h"
 
 namespace Plendra {
@@ -29,11 +30,6 @@ int16_t layerInt(double value) {
 
 double clampUnit(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-// How many cells ahead the output asks for what it reads of a cell.
-constexpr size_t kAhead = 8;
-
-std::atomic<bool> steadyRunsWanted{true};
-
 // Room for all the effect's views at once when a per-view list first fills: a matrix's lists
 // are then as long as its views, not up to twice that. Past the views they grow as usual.
 template <class List>
@@ -44,44 +40,6 @@ void roomForViews(List& list, size_t views) {
 const ChannelLetters& noLetters() {
     static const ChannelLetters none = ChannelLetters::of("");
     return none;
-}
-
-// Two fixtures' letters alike, in two compares rather than a call.
-bool sameLetters(const ChannelLetters& a, const ChannelLetters& b) {
-    static_assert(sizeof(ChannelLetters) == 10, "eight bytes and two");
-    uint64_t a8, b8;
-    uint16_t a2, b2;
-    std::memcpy(&a8, &a, 8);
-    std::memcpy(&b8, &b, 8);
-    std::memcpy(&a2, reinterpret_cast<const char*>(&a) + 8, 2);
-    std::memcpy(&b2, reinterpret_cast<const char*>(&b) + 8, 2);
-    return ((a8 ^ b8) | uint64_t(a2 ^ b2)) == 0;
-}
-
-// Two colours alike bit for bit (as memcmp() tells), in line.
-bool sameBits(const RgbaColor& a, const RgbaColor& b) {
-    static_assert(sizeof(RgbaColor) == 32, "four doubles");
-#if defined(__SSE2__)
-    const auto* x = reinterpret_cast<const __m128i*>(&a);
-    const auto* y = reinterpret_cast<const __m128i*>(&b);
-    const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y));
-    const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1));
-    return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xffff;
-#else
-    uint64_t x[4], y[4];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
-#endif
-}
-
-// A view already showing the colour is left alone: its lines stay clean for the canvas, which
-// reads them on another core.
-inline void showOnView(TessaroTouchMoveView& view, const RgbaColor& shown) {
-    if (!sameBits(view.effectColor, shown) || !sameBits(view.fixtureFillColor, shown)) {
-        view.effectColor = shown;
-        view.applyEffectColor();
-    }
 }
 
 // Where each channel code's colour value lies in a view's colour.
@@ -105,9 +63,6 @@ constexpr std::array<ViewValue, sizeof...(Code)> viewValues(std::index_sequence<
 }
 constexpr auto kViewValues =
     viewValues(std::make_index_sequence<FixturePatchCache::Channels::kCodes>{});
-
-// A layer's colour a view lacks: it adds nothing to a blend's sums.
-const ColorEffect::ViewColour kNoViewColour{};
 
 }  // namespace
 
@@ -139,6 +94,8 @@ ColorMix colorForChannels(const ColorMix& c, const ChannelLetters& n) {
 }
 
 ColorEffect::ColorEffect(EffectEngine& engine) : Effect(engine) {}
+
+ColorEffect::~ColorEffect() = default;
 
 const std::vector<EffectParameterName>& ColorEffect::parameterNames() const {
     static const std::vector<EffectParameterName> none;
@@ -293,30 +250,14 @@ void ColorEffect::applyCellColours() {
     const bool playing = m_engine.timeViewModel.playMode != PlayMode::STOPPED;
     const bool live = !m_engine.showData.generatingNSAData;
     // The run as the frame before gave it out, where it takes the steady way whole.
-    SteadyRun* steady = nullptr;
-    if (pass != 0 && playing && live && m_engine.passEffect() == this && steadyRunsWanted.load() &&
-        WideRuns::inUse()) {
-        if (pass != m_steadyPass) {
-            m_steadyPass = pass;
-            m_steadyPlace = 0;
-        }
-        const size_t place = m_steadyPlace++;
-        if (place < kMostSteadyRuns) {
-            if (place >= m_steadyRuns.size()) m_steadyRuns.resize(place + 1);
-            steady = &m_steadyRuns[place];
-            const ListPlan* plans[kCellRun];
-            const SteadyKeys keys = steadyKeys();
-            if (steadyRunHolds(*steady, keys, pass, plans)) {
-                // The next run's reads asked for while this one goes out, if it is likely
-                // to take the steady way too.
-                const SteadyRun* next =
-                    place + 1 < m_steadyRuns.size() ? &m_steadyRuns[place + 1] : nullptr;
-                outputSteadyRun(*steady, plans,
-                                next && next->usable && next->keys == keys ? next : nullptr);
-                m_cellCount = 0;
-                ++m_cellRun;
-                return;
-            }
+    SteadyRuns* steady = nullptr;
+    if (pass != 0 && playing && live && m_engine.passEffect() == this && SteadyRuns::inUse()) {
+        if (!m_steadyRuns) m_steadyRuns = std::make_unique<SteadyRuns>(*this);
+        steady = m_steadyRuns.get();
+        if (steady->output(pass)) {
+            m_cellCount = 0;
+            ++m_cellRun;
+            return;
         }
     }
     // The list met last and what it gives: neighbouring cells mostly share their list.
@@ -392,229 +333,12 @@ void ColorEffect::applyCellColours() {
             outputWritten(cell.view, cell.index, cell.effects, cell.plan, colour, m_cellMix);
         }
     }
-    if (steady) {
-        // A run found not to take the steady way is not looked through again while it stays.
-        const SteadyKeys keys = steadyKeys();
-        if (steady->usable || !(steady->keys == keys) || steady->cells.size() != m_cellCount ||
-            !std::equal(m_cells, m_cells + m_cellCount, steady->cells.begin()))
-            makeSteadyRun(*steady, keys);
-    }
+    if (steady) steady->keep();
     m_cellCount = 0;
     ++m_cellRun;
 }
 
-bool ColorEffect::useSteadyRuns(bool on) { return steadyRunsWanted.exchange(on); }
-
-ColorEffect::SteadyKeys ColorEffect::steadyKeys() {
-    auto& manager = m_engine.manager();
-    return {manager.viewIndexStamp(),
-            manager.sdkFixturesStamp(),
-            manager.outputSlotsStamp(),
-            m_engine.dmxBuffers.generation(),
-            m_engine.patchGeneration(),
-            m_colours.data(),
-            m_colours.size()};
-}
-
-bool ColorEffect::steadyRunHolds(const SteadyRun& run, const SteadyKeys& keys, uint64_t pass,
-                                 const ListPlan** plans) {
-    if (!run.usable || !(run.keys == keys) || run.cells.size() != m_cellCount ||
-        !std::equal(m_cells, m_cells + m_cellCount, run.cells.begin()))
-        return false;
-    if (!m_lettersKnown || !sameLetters(m_lastLetters, run.letters)) return false;
-    // The fixtures and views at the cells' indexes, which may be set without a stamp.
-    if (run.mostIndex >= mFixtures.size() || run.mostIndex >= tessaroFixtureViews.size())
-        return false;
-    bool same = true;
-    for (size_t k = 0; k < m_cellCount; ++k) {
-        const uint32_t i = m_cells[k];
-        same &= (mFixtures[i].get() == run.fixtures[k]) &
-                (tessaroFixtureViews[i].get() == run.views[k]);
-    }
-    if (!same) return false;
-    // Each list's plan of this pass: this effect on top, blending the same layers, whose
-    // colours lie where they lay, by finite weights.
-    for (size_t l = 0; l < run.lists.size(); ++l) {
-        const SteadyList& list = run.lists[l];
-        const ListPlan* plan = listPlan(list.list, pass);
-        if (!plan || plan->top != this || !plan->blend.any ||
-            plan->blend.parts.size() != list.parts)
-            return false;
-        for (size_t p = 0; p < list.parts; ++p) {
-            const auto& [effect, weight] = plan->blend.parts[p];
-            const SteadyPart& part = run.parts[list.partsAt + p];
-            if (effect != part.effect || !std::isfinite(weight) ||
-                effect->m_colours.data() != part.colours ||
-                effect->m_colours.size() != part.colourCount)
-                return false;
-        }
-        plans[l] = plan;
-    }
-    return true;
-}
-
-void ColorEffect::outputSteadyRun(const SteadyRun& steady, const ListPlan* const* plans,
-                                  const SteadyRun* next) {
-    if (!m_steadyColours) m_steadyColours = std::make_unique<SteadyColours>();
-    SteadyColours& run = *m_steadyColours;
-    const size_t count = steady.cells.size();
-    // The sums of all nine channels, of red to white alone where nothing else reads the rest
-    // (a cell whose screen colour takes the long way is summed whole below).
-    const auto sum = [&](size_t l, size_t from, size_t cells, bool whole) {
-        const SteadyList& list = steady.lists[l];
-        double weights[EffectManager::kRunParts];
-        for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
-        const ViewColour* const* colours = steady.from.data() + list.fromAt + (from - list.first);
-        if (whole)
-            WideRuns::sumCells(colours, list.count, weights, list.parts, cells, run.sums + from);
-        else
-            WideRuns::sumRgbCells(colours, list.count, weights, list.parts, cells, run.sums + from);
-    };
-    for (size_t l = 0; l < steady.lists.size(); ++l)
-        sum(l, steady.lists[l].first, steady.lists[l].count, !steady.rgbLetters);
-    m_runLetters = steady.letters;
-    m_shownColor.ofRun(&run.sums[0].red, count, steady.letters, m_engine.colorMixing, run.shown,
-                       run.made);
-    auto& manager = m_engine.manager();
-    const uint64_t generation = steady.keys.dmxGeneration;
-    const size_t aheadCount = next ? next->from.size() : 0;
-    const size_t aheadStep = (aheadCount + count - 1) / count;
-    for (const SteadyPiece& piece : steady.pieces) {
-        // A piece not continuing the held run starts one, as writeBytes() would.
-        if (m_held.buffer != piece.buffer ||
-            piece.address != m_held.first + int64_t(m_held.count)) {
-            writeHeldValues();
-            if (m_keptBuffer.universe != piece.universe || m_keptBuffer.generation != generation)
-                m_keptBuffer = {piece.universe, generation, piece.buffer};
-            m_held.buffer = m_keptBuffer.buffer;
-            m_held.first = piece.address;
-        }
-        int16_t* values = m_held.values + m_held.count;
-        const size_t end = piece.first + piece.count;
-        for (size_t k = piece.first; k < end; ++k, values += 3)
-            channelBytes(run.sums[k].red, run.sums[k].green, run.sums[k].blue, values);
-        m_held.count += 3 * size_t(piece.count);
-        for (size_t k = piece.first; k < end; ++k) {
-            if (k + kAhead < count) {
-                __builtin_prefetch(&steady.views[k + kAhead]->effectColor, 1);
-                __builtin_prefetch(&steady.views[k + kAhead]->fixtureFillColor, 1);
-            }
-            // The layers' colours the next run blends were written earlier in the frame and
-            // have mostly left the nearer caches; its views were last read by the canvas.
-            if (next) {
-                for (size_t j = k * aheadStep, last = std::min(j + aheadStep, aheadCount); j < last;
-                     ++j) {
-                    const char* colour = reinterpret_cast<const char*>(next->from[j]);
-                    __builtin_prefetch(colour);
-                    __builtin_prefetch(colour + sizeof(ViewColour) - 1);
-                }
-                if (k < next->views.size()) {
-                    __builtin_prefetch(&next->views[k]->effectColor, 1);
-                    __builtin_prefetch(&next->views[k]->fixtureFillColor, 1);
-                }
-            }
-            if (run.made[k]) {
-                showOnView(*steady.views[k], run.shown[k]);
-            } else {
-                if (steady.rgbLetters) {
-                    size_t l = 0;
-                    while (k >= steady.lists[l].first + steady.lists[l].count) ++l;
-                    sum(l, k, 1, true);
-                }
-                m_blended.position = m_blended.index = 0;
-                copyChannels(run.sums[k], m_blended);
-                showOnView(*steady.views[k],
-                           m_shownColor.of(m_blended, steady.letters, m_engine.colorMixing));
-            }
-            manager.markOutputWritten(steady.outputSlots[k]);
-        }
-    }
-    // What the last cell's full output would have left.
-    m_writtenPatch = {steady.fixtures.back(), steady.lastEntry};
-    m_lastLetters = steady.letters;
-    m_lettersKnown = true;
-}
-
-void ColorEffect::makeSteadyRun(SteadyRun& run, const SteadyKeys& keys) {
-    run.usable = false;
-    run.keys = keys;
-    run.cells.assign(m_cells, m_cells + m_cellCount);
-    run.fixtures.clear();
-    run.views.clear();
-    run.outputSlots.clear();
-    run.lists.clear();
-    run.parts.clear();
-    run.from.clear();
-    run.pieces.clear();
-    run.mostIndex = 0;
-    // Every cell written by this effect, by a blend, as a plain RGB patch in a universe's
-    // channels whose entry holds under the frame's generation, its view's fixture its own.
-    if (m_cellCount == 0 || m_runCells.size() != m_cellCount || keys.patchGeneration == 0) return;
-    for (size_t k = 0; k < m_runCells.size(); ++k) {
-        const RunCell& cell = m_runCells[k];
-        const size_t i = cell.index;
-        if (!cell.view || i >= mFixtures.size() || !mFixtures[i] || i >= m_fixturePatches.size() ||
-            i >= m_outputCaches.size())
-            return;
-        const Tarnwick::Fixture* fixture = mFixtures[i].get();
-        const FixturePatch& kept = m_fixturePatches[i];
-        if (kept.fixture != fixture || !kept.entry ||
-            kept.entry->generation != keys.patchGeneration)
-            return;
-        const FixturePatchCache::Patch& patch = *kept.entry;
-        if (!patch.patched || !patch.channels.plainRgb() || patch.channels.size() != 3 ||
-            patch.universe < 0 || patch.address < 0 || patch.address > DmxUniverseBuffer::kSize - 3)
-            return;
-        if (k == 0) {
-            run.letters = patch.letters;
-            run.rgbLetters = ShownColorMemo::readsRgbAlone(patch.letters);
-        } else if (!sameLetters(patch.letters, run.letters))
-            return;
-        const OutputCache& output = m_outputCaches[i];
-        if (output.fixtureStamp != keys.sdkFixtures || output.fixture != fixture ||
-            output.outputSlotStamp != keys.outputSlots)
-            return;
-        if (run.pieces.empty() || run.pieces.back().universe != patch.universe ||
-            patch.address != run.pieces.back().address + 3 * int64_t(run.pieces.back().count)) {
-            auto buffer = m_engine.dmxBuffers.buffer(size_t(patch.universe));
-            if (!buffer) return;
-            run.pieces.push_back(
-                {uint32_t(k), 0, patch.universe, patch.address, std::move(buffer)});
-        }
-        ++run.pieces.back().count;
-        if (run.lists.empty() || run.lists.back().list != cell.effects) {
-            const ListPlan* plan = cell.plan;
-            if (!plan || plan->top != this || !plan->blend.any ||
-                plan->blend.parts.size() > EffectManager::kRunParts)
-                return;
-            run.lists.push_back({cell.effects, uint32_t(k), 0, uint32_t(plan->blend.parts.size()),
-                                 uint32_t(run.parts.size()), 0});
-            for (const auto& [effect, weight] : plan->blend.parts)
-                run.parts.push_back({effect, effect->m_colours.data(), effect->m_colours.size()});
-        }
-        ++run.lists.back().count;
-        run.fixtures.push_back(fixture);
-        run.views.push_back(cell.view);
-        run.outputSlots.push_back(output.outputSlot);
-        run.mostIndex = std::max(run.mostIndex, cell.index);
-        run.lastEntry = kept.entry;
-    }
-    // Each list's colours by layer, then by cell, as the blend reads them.
-    for (SteadyList& list : run.lists) {
-        list.fromAt = run.from.size();
-        for (size_t p = 0; p < list.parts; ++p) {
-            const ColorEffect* effect = run.parts[list.partsAt + p].effect;
-            for (size_t k = list.first; k < list.first + list.count; ++k) {
-                const RunCell& cell = m_runCells[k];
-                const ViewColour* colour = effect == this
-                                               ? &m_colours[cell.slot]
-                                               : effect->currentViewColor(cell.view, cell.index);
-                run.from.push_back(colour ? colour : &kNoViewColour);
-            }
-        }
-    }
-    run.usable = true;
-}
+bool ColorEffect::useSteadyRuns(bool on) { return SteadyRuns::use(on); }
 
 bool ColorEffect::writesNothing(uint64_t pass, uint64_t indexStamp) {
     if (pass != m_writesAskedPass || indexStamp != m_writesAskedStamp) {
@@ -672,7 +396,8 @@ size_t ColorEffect::outputSteady(const RunCell* cells, size_t count, const RunCo
         if (output.fixtureStamp != keys.fixturesStamp || output.fixture != fixture ||
             output.outputSlotStamp != keys.outputSlotsStamp || !sameLetters(patch.letters, letters))
             break;
-        if (i + kAhead < patches) __builtin_prefetch(m_fixturePatches[i + kAhead].entry);
+        if (i + kOutputAhead < patches)
+            __builtin_prefetch(m_fixturePatches[i + kOutputAhead].entry);
         const ViewColour& colour = run.sums[at + k];
         channelBytes(colour.red, colour.green, colour.blue, m_held.values + held);
         held += 3;
@@ -725,8 +450,8 @@ void ColorEffect::showOutput(size_t i, TessaroTouchMoveView* view, const RgbaCol
 // The canvas has read the views' colours since the last frame, on another core: the colours a
 // few views on are asked for, to be written, ahead of their turn.
 void ColorEffect::prefetchViewsAhead(size_t i) const {
-    if (i + kAhead < tessaroFixtureViews.size())
-        if (const TessaroTouchMoveView* next = tessaroFixtureViews[i + kAhead].get()) {
+    if (i + kOutputAhead < tessaroFixtureViews.size())
+        if (const TessaroTouchMoveView* next = tessaroFixtureViews[i + kOutputAhead].get()) {
             __builtin_prefetch(&next->effectColor, 1);
             __builtin_prefetch(&next->fixtureFillColor, 1);
         }
@@ -747,8 +472,8 @@ const ChannelLetters& ColorEffect::viewLetters(size_t i, const TessaroTouchMoveV
 const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::Fixture& fixture) {
     // Fixtures are written in their order and their entries lie apart: the entry a few
     // fixtures on is asked for from memory now, so it is there when its turn comes.
-    if (i + kAhead < m_fixturePatches.size())
-        __builtin_prefetch(m_fixturePatches[i + kAhead].entry);
+    if (i + kOutputAhead < m_fixturePatches.size())
+        __builtin_prefetch(m_fixturePatches[i + kOutputAhead].entry);
     if (i < m_fixturePatches.size() && m_fixturePatches[i].fixture == &fixture)
         return m_engine.patchOf(fixture, m_fixturePatches[i].entry);
     return newPatchAt(i, fixture);

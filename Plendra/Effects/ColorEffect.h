@@ -25,6 +25,8 @@
 
 namespace Plendra {
 
+class SteadyRuns;
+
 // The base of every effect that colours fixtures: colour steps, views and
 // fixtures, timing and fades, parameters, and the one output path through
 // which a fixture's colour reaches the show data, the universe buffers and
@@ -37,6 +39,7 @@ public:
     using ViewEffects = std::vector<Ref>;
 
     explicit ColorEffect(EffectEngine& engine);
+    ~ColorEffect() override;
 
     // Starts at the engine's time.
     void start() final;
@@ -464,72 +467,9 @@ private:
         uint64_t outputSlotsStamp;
         bool ownPass;
     };
-    // A run of cells a playing, live frame's own pass gave out wholly the steady way, as flat
-    // arrays: while the stamps it was made under hold (the view index, the views' fixtures,
-    // the output slots, the universe buffers, the patches, this effect's colour slots and
-    // those of the layers blended), and the run's cells, their fixtures and views and the
-    // lists' plans are the same, the next frame gives the same run out from them alone: its
-    // sums from the colours' places, the bytes of each universe's piece at once, the views'
-    // colours and the output marks. Any of them moved: the run goes the full way, and is made
-    // again after.
-    struct SteadyKeys {
-        uint64_t viewIndex = 0, sdkFixtures = 0, outputSlots = 0, dmxGeneration = 0,
-                 patchGeneration = 0;
-        const ViewColour* colours = nullptr;
-        size_t colourCount = 0;
-        bool operator==(const SteadyKeys&) const = default;
-    };
-    // A layer a list's plan blends, where its colours lay.
-    struct SteadyPart {
-        const ColorEffect* effect;
-        const ViewColour* colours;
-        size_t colourCount;
-    };
-    // Cells side by side sharing a list of effects; their colours' places by layer.
-    struct SteadyList {
-        const ViewEffects* list;
-        uint32_t first, count, parts, partsAt;
-        size_t fromAt;
-    };
-    // Cells side by side whose bytes continue each other in one universe.
-    struct SteadyPiece {
-        uint32_t first, count;
-        int64_t universe, address;
-        std::shared_ptr<DmxUniverseBuffer> buffer;
-    };
-    struct SteadyRun {
-        bool usable = false;
-        SteadyKeys keys;
-        std::vector<uint32_t> cells;
-        uint32_t mostIndex = 0;
-        std::vector<const Tarnwick::Fixture*> fixtures;
-        std::vector<TessaroTouchMoveView*> views;
-        std::vector<size_t> outputSlots;
-        std::vector<SteadyList> lists;
-        std::vector<SteadyPart> parts;
-        std::vector<const ViewColour*> from;
-        std::vector<SteadyPiece> pieces;
-        ChannelLetters letters;
-        // Whether the letters' screen colours read only red, green and blue.
-        bool rgbLetters = false;
-        const FixturePatchCache::Patch* lastEntry = nullptr;
-    };
-    // The runs of the frame before, by their place in its pass (bounded: past it, none kept).
-    static constexpr size_t kMostSteadyRuns = 4096;
-    std::vector<SteadyRun> m_steadyRuns;
-    uint64_t m_steadyPass = 0;
-    size_t m_steadyPlace = 0;
-    SteadyKeys steadyKeys();
-    bool steadyRunHolds(const SteadyRun& run, const SteadyKeys& keys, uint64_t pass,
-                        const ListPlan** plans);
-    void outputSteadyRun(const SteadyRun& run, const ListPlan* const* plans, const SteadyRun* next);
-    void makeSteadyRun(SteadyRun& run, const SteadyKeys& keys);
-    struct SteadyColours {
-        ViewColour sums[kCellRun];
-        RgbaColor shown[kCellRun];
-        bool made[kCellRun];
-    };
-    std::unique_ptr<SteadyColours> m_steadyColours;
+    // The runs of this effect's own pass kept as flat plans (made on first need).
+    friend class SteadyRuns;
+    std::unique_ptr<SteadyRuns> m_steadyRuns;
     // outputBlended() of the first of `count` cells of a live run (their colours and screen
     // colours at `at` in the run's), and of those after, while each cell's kept patch, view
     // fixture and output slot hold, its screen colour was made for its letters and it is a plain

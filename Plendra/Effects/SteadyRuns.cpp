@@ -1,0 +1,275 @@
+#include "Effects/SteadyRuns.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "Effects/CellOutput.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/WideRuns.h"
+
+namespace Plendra {
+
+namespace {
+
+std::atomic<bool> wanted{true};
+
+// A layer's colour a view lacks: it adds nothing to a blend's sums.
+const ColorEffect::ViewColour kNoViewColour{};
+
+}  // namespace
+
+bool SteadyRuns::use(bool on) { return wanted.exchange(on); }
+
+bool SteadyRuns::inUse() { return wanted.load() && WideRuns::inUse(); }
+
+bool SteadyRuns::output(uint64_t pass) {
+    if (pass != m_pass) {
+        m_pass = pass;
+        m_place = 0;
+    }
+    const size_t place = m_place++;
+    m_run = nullptr;
+    if (place >= kMostRuns) return false;
+    if (place >= m_runs.size()) m_runs.resize(place + 1);
+    m_run = &m_runs[place];
+    const ListPlan* plans[ColorEffect::kCellRun];
+    const Keys now = keys();
+    if (!holds(*m_run, now, pass, plans)) return false;
+    // The next run's reads asked for while this one goes out, if it is likely to take the
+    // steady way too.
+    const Run* next = place + 1 < m_runs.size() ? &m_runs[place + 1] : nullptr;
+    write(*m_run, plans, next && next->usable && next->keys == now ? next : nullptr);
+    return true;
+}
+
+void SteadyRuns::keep() {
+    if (!m_run) return;
+    // A run found not to take the steady way is not looked through again while it stays.
+    const Keys now = keys();
+    const uint32_t* cells = m_effect.m_cells;
+    const size_t count = m_effect.m_cellCount;
+    if (m_run->usable || !(m_run->keys == now) || m_run->cells.size() != count ||
+        !std::equal(cells, cells + count, m_run->cells.begin()))
+        make(*m_run, now);
+}
+
+SteadyRuns::Keys SteadyRuns::keys() const {
+    EffectEngine& engine = m_effect.m_engine;
+    auto& manager = engine.manager();
+    return {manager.viewIndexStamp(),       manager.sdkFixturesStamp(), manager.outputSlotsStamp(),
+            engine.dmxBuffers.generation(), engine.patchGeneration(),   m_effect.m_colours.data(),
+            m_effect.m_colours.size()};
+}
+
+bool SteadyRuns::holds(const Run& run, const Keys& keys, uint64_t pass, const ListPlan** plans) {
+    ColorEffect& effect = m_effect;
+    const uint32_t* cells = effect.m_cells;
+    const size_t count = effect.m_cellCount;
+    if (!run.usable || !(run.keys == keys) || run.cells.size() != count ||
+        !std::equal(cells, cells + count, run.cells.begin()))
+        return false;
+    if (!effect.m_lettersKnown || !sameLetters(effect.m_lastLetters, run.letters)) return false;
+    // The fixtures and views at the cells' indexes, which may be set without a stamp.
+    if (run.mostIndex >= effect.mFixtures.size() ||
+        run.mostIndex >= effect.tessaroFixtureViews.size())
+        return false;
+    bool same = true;
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = cells[k];
+        same &= (effect.mFixtures[i].get() == run.fixtures[k]) &
+                (effect.tessaroFixtureViews[i].get() == run.views[k]);
+    }
+    if (!same) return false;
+    // Each list's plan of this pass: this effect on top, blending the same layers, whose
+    // colours lie where they lay, by finite weights.
+    for (size_t l = 0; l < run.lists.size(); ++l) {
+        const List& list = run.lists[l];
+        const ListPlan* plan = effect.listPlan(list.list, pass);
+        if (!plan || plan->top != &effect || !plan->blend.any ||
+            plan->blend.parts.size() != list.parts)
+            return false;
+        for (size_t p = 0; p < list.parts; ++p) {
+            const auto& [layer, weight] = plan->blend.parts[p];
+            const Part& part = run.parts[list.partsAt + p];
+            if (layer != part.effect || !std::isfinite(weight) ||
+                layer->m_colours.data() != part.colours ||
+                layer->m_colours.size() != part.colourCount)
+                return false;
+        }
+        plans[l] = plan;
+    }
+    return true;
+}
+
+void SteadyRuns::write(const Run& steady, const ListPlan* const* plans, const Run* next) {
+    ColorEffect& effect = m_effect;
+    if (!m_runColours) m_runColours = std::make_unique<Colours>();
+    Colours& run = *m_runColours;
+    const size_t count = steady.cells.size();
+    // The sums of all nine channels, of red to white alone where nothing else reads the rest
+    // (a cell whose screen colour takes the long way is summed whole below).
+    const auto sum = [&](size_t l, size_t from, size_t cells, bool whole) {
+        const List& list = steady.lists[l];
+        double weights[EffectManager::kRunParts];
+        for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
+        const ViewColour* const* colours = steady.from.data() + list.fromAt + (from - list.first);
+        if (whole)
+            WideRuns::sumCells(colours, list.count, weights, list.parts, cells, run.sums + from);
+        else
+            WideRuns::sumRgbCells(colours, list.count, weights, list.parts, cells, run.sums + from);
+    };
+    for (size_t l = 0; l < steady.lists.size(); ++l)
+        sum(l, steady.lists[l].first, steady.lists[l].count, !steady.rgbLetters);
+    EffectEngine& engine = effect.m_engine;
+    effect.m_runLetters = steady.letters;
+    effect.m_shownColor.ofRun(&run.sums[0].red, count, steady.letters, engine.colorMixing,
+                              run.shown, run.made);
+    auto& manager = engine.manager();
+    auto& held = effect.m_held;
+    auto& kept = effect.m_keptBuffer;
+    const uint64_t generation = steady.keys.dmxGeneration;
+    const size_t aheadCount = next ? next->from.size() : 0;
+    const size_t aheadStep = (aheadCount + count - 1) / count;
+    for (const Piece& piece : steady.pieces) {
+        // A piece not continuing the held run starts one, as writeBytes() would.
+        if (held.buffer != piece.buffer || piece.address != held.first + int64_t(held.count)) {
+            effect.writeHeldValues();
+            if (kept.universe != piece.universe || kept.generation != generation)
+                kept = {piece.universe, generation, piece.buffer};
+            held.buffer = kept.buffer;
+            held.first = piece.address;
+        }
+        int16_t* values = held.values + held.count;
+        const size_t end = piece.first + piece.count;
+        for (size_t k = piece.first; k < end; ++k, values += 3)
+            channelBytes(run.sums[k].red, run.sums[k].green, run.sums[k].blue, values);
+        held.count += 3 * size_t(piece.count);
+        for (size_t k = piece.first; k < end; ++k) {
+            if (k + kOutputAhead < count) {
+                __builtin_prefetch(&steady.views[k + kOutputAhead]->effectColor, 1);
+                __builtin_prefetch(&steady.views[k + kOutputAhead]->fixtureFillColor, 1);
+            }
+            // The layers' colours the next run blends were written earlier in the frame and
+            // have mostly left the nearer caches; its views were last read by the canvas.
+            if (next) {
+                for (size_t j = k * aheadStep, last = std::min(j + aheadStep, aheadCount); j < last;
+                     ++j) {
+                    const char* colour = reinterpret_cast<const char*>(next->from[j]);
+                    __builtin_prefetch(colour);
+                    __builtin_prefetch(colour + sizeof(ViewColour) - 1);
+                }
+                if (k < next->views.size()) {
+                    __builtin_prefetch(&next->views[k]->effectColor, 1);
+                    __builtin_prefetch(&next->views[k]->fixtureFillColor, 1);
+                }
+            }
+            if (run.made[k]) {
+                showOnView(*steady.views[k], run.shown[k]);
+            } else {
+                if (steady.rgbLetters) {
+                    size_t l = 0;
+                    while (k >= steady.lists[l].first + steady.lists[l].count) ++l;
+                    sum(l, k, 1, true);
+                }
+                effect.m_blended.position = effect.m_blended.index = 0;
+                copyChannels(run.sums[k], effect.m_blended);
+                showOnView(
+                    *steady.views[k],
+                    effect.m_shownColor.of(effect.m_blended, steady.letters, engine.colorMixing));
+            }
+            manager.markOutputWritten(steady.outputSlots[k]);
+        }
+    }
+    // What the last cell's full output would have left.
+    effect.m_writtenPatch = {steady.fixtures.back(), steady.lastEntry};
+    effect.m_lastLetters = steady.letters;
+    effect.m_lettersKnown = true;
+}
+
+void SteadyRuns::make(Run& run, const Keys& keys) {
+    const ColorEffect& effect = m_effect;
+    const auto& runCells = effect.m_runCells;
+    const size_t count = effect.m_cellCount;
+    run.usable = false;
+    run.keys = keys;
+    run.cells.assign(effect.m_cells, effect.m_cells + count);
+    run.fixtures.clear();
+    run.views.clear();
+    run.outputSlots.clear();
+    run.lists.clear();
+    run.parts.clear();
+    run.from.clear();
+    run.pieces.clear();
+    run.mostIndex = 0;
+    // Every cell written by this effect, by a blend, as a plain RGB patch in a universe's
+    // channels whose entry holds under the frame's generation, its view's fixture its own.
+    if (count == 0 || runCells.size() != count || keys.patchGeneration == 0) return;
+    for (size_t k = 0; k < runCells.size(); ++k) {
+        const auto& cell = runCells[k];
+        const size_t i = cell.index;
+        if (!cell.view || i >= effect.mFixtures.size() || !effect.mFixtures[i] ||
+            i >= effect.m_fixturePatches.size() || i >= effect.m_outputCaches.size())
+            return;
+        const Tarnwick::Fixture* fixture = effect.mFixtures[i].get();
+        const auto& kept = effect.m_fixturePatches[i];
+        if (kept.fixture != fixture || !kept.entry ||
+            kept.entry->generation != keys.patchGeneration)
+            return;
+        const FixturePatchCache::Patch& patch = *kept.entry;
+        if (!patch.patched || !patch.channels.plainRgb() || patch.channels.size() != 3 ||
+            patch.universe < 0 || patch.address < 0 || patch.address > DmxUniverseBuffer::kSize - 3)
+            return;
+        if (k == 0) {
+            run.letters = patch.letters;
+            run.rgbLetters = ShownColorMemo::readsRgbAlone(patch.letters);
+        } else if (!sameLetters(patch.letters, run.letters))
+            return;
+        const auto& output = effect.m_outputCaches[i];
+        if (output.fixtureStamp != keys.sdkFixtures || output.fixture != fixture ||
+            output.outputSlotStamp != keys.outputSlots)
+            return;
+        if (run.pieces.empty() || run.pieces.back().universe != patch.universe ||
+            patch.address != run.pieces.back().address + 3 * int64_t(run.pieces.back().count)) {
+            auto buffer = effect.m_engine.dmxBuffers.buffer(size_t(patch.universe));
+            if (!buffer) return;
+            run.pieces.push_back(
+                {uint32_t(k), 0, patch.universe, patch.address, std::move(buffer)});
+        }
+        ++run.pieces.back().count;
+        if (run.lists.empty() || run.lists.back().list != cell.effects) {
+            const ListPlan* plan = cell.plan;
+            if (!plan || plan->top != &effect || !plan->blend.any ||
+                plan->blend.parts.size() > EffectManager::kRunParts)
+                return;
+            run.lists.push_back({cell.effects, uint32_t(k), 0, uint32_t(plan->blend.parts.size()),
+                                 uint32_t(run.parts.size()), 0});
+            for (const auto& [layer, weight] : plan->blend.parts)
+                run.parts.push_back({layer, layer->m_colours.data(), layer->m_colours.size()});
+        }
+        ++run.lists.back().count;
+        run.fixtures.push_back(fixture);
+        run.views.push_back(cell.view);
+        run.outputSlots.push_back(output.outputSlot);
+        run.mostIndex = std::max(run.mostIndex, cell.index);
+        run.lastEntry = kept.entry;
+    }
+    // Each list's colours by layer, then by cell, as the blend reads them.
+    for (List& list : run.lists) {
+        list.fromAt = run.from.size();
+        for (size_t p = 0; p < list.parts; ++p) {
+            const ColorEffect* layer = run.parts[list.partsAt + p].effect;
+            for (size_t k = list.first; k < list.first + list.count; ++k) {
+                const auto& cell = runCells[k];
+                const ViewColour* colour = layer == &effect
+                                               ? &effect.m_colours[cell.slot]
+                                               : layer->currentViewColor(cell.view, cell.index);
+                run.from.push_back(colour ? colour : &kNoViewColour);
+            }
+        }
+    }
+    run.usable = true;
+}
+
+}  // namespace Plendra
