@@ -11,7 +11,6 @@
 #include "Effects/CellOutput.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/SteadyRuns.h"
 #include "Effects/WideRuns.h"
 
 namespace Plendra {
@@ -94,8 +93,6 @@ ColorMix colorForChannels(const ColorMix& c, const ChannelLetters& n) {
 }
 
 ColorEffect::ColorEffect(EffectEngine& engine) : Effect(engine) {}
-
-ColorEffect::~ColorEffect() = default;
 
 const std::vector<EffectParameterName>& ColorEffect::parameterNames() const {
     static const std::vector<EffectParameterName> none;
@@ -250,15 +247,12 @@ void ColorEffect::applyCellColours() {
     const bool playing = m_engine.timeViewModel.playMode != PlayMode::STOPPED;
     const bool live = !m_engine.showData.generatingNSAData;
     // The run as the frame before gave it out, where it takes the steady way whole.
-    SteadyRuns* steady = nullptr;
-    if (pass != 0 && playing && live && m_engine.passEffect() == this && SteadyRuns::inUse()) {
-        if (!m_steadyRuns) m_steadyRuns = std::make_unique<SteadyRuns>(*this);
-        steady = m_steadyRuns.get();
-        if (steady->output(pass)) {
-            m_cellCount = 0;
-            ++m_cellRun;
-            return;
-        }
+    const bool steady =
+        pass != 0 && playing && live && m_engine.passEffect() == this && SteadyRuns::inUse();
+    if (steady && m_steadyRuns.output(*this, pass)) {
+        m_cellCount = 0;
+        ++m_cellRun;
+        return;
     }
     // The list met last and what it gives: neighbouring cells mostly share their list.
     const ViewEffects* list = nullptr;
@@ -333,7 +327,7 @@ void ColorEffect::applyCellColours() {
             outputWritten(cell.view, cell.index, cell.effects, cell.plan, colour, m_cellMix);
         }
     }
-    if (steady) steady->keep();
+    if (steady) m_steadyRuns.keep(*this);
     m_cellCount = 0;
     ++m_cellRun;
 }

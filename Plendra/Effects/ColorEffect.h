@@ -16,6 +16,7 @@
 #include "Effects/Effect.h"
 #include "Effects/FixturePatchCache.h"
 #include "Effects/ShownColorMemo.h"
+#include "Effects/SteadyRuns.h"
 #include "Effects/ViewBlendPlan.h"
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
@@ -24,8 +25,6 @@
 #include "Playback/EffectArea.h"
 
 namespace Plendra {
-
-class SteadyRuns;
 
 // The base of every effect that colours fixtures: colour steps, views and
 // fixtures, timing and fades, parameters, and the one output path through
@@ -39,7 +38,6 @@ public:
     using ViewEffects = std::vector<Ref>;
 
     explicit ColorEffect(EffectEngine& engine);
-    ~ColorEffect() override;
 
     // Starts at the engine's time.
     void start() final;
@@ -467,9 +465,9 @@ private:
         uint64_t outputSlotsStamp;
         bool ownPass;
     };
-    // The runs of this effect's own pass kept as flat plans (made on first need).
+    // The runs of this effect's own pass kept as flat plans.
     friend class SteadyRuns;
-    std::unique_ptr<SteadyRuns> m_steadyRuns;
+    SteadyRuns m_steadyRuns;
     // outputBlended() of the first of `count` cells of a live run (their colours and screen
     // colours at `at` in the run's), and of those after, while each cell's kept patch, view
     // fixture and output slot hold, its screen colour was made for its letters and it is a plain

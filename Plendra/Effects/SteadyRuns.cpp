@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Effects/CellOutput.h"
+#include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/WideRuns.h"
@@ -13,58 +14,116 @@ namespace Plendra {
 
 namespace {
 
+using ViewColour = ColorEffect::ViewColour;
+
 std::atomic<bool> wanted{true};
 
 // A layer's colour a view lacks: it adds nothing to a blend's sums.
-const ColorEffect::ViewColour kNoViewColour{};
+const ViewColour kNoViewColour{};
 
 }  // namespace
+
+struct SteadyRuns::Keys {
+    uint64_t viewIndex = 0, sdkFixtures = 0, outputSlots = 0, dmxGeneration = 0,
+             patchGeneration = 0;
+    const ViewColour* colours = nullptr;
+    size_t colourCount = 0;
+    bool operator==(const Keys&) const = default;
+};
+
+struct SteadyRuns::Run {
+    // A layer a list's plan blends, where its colours lay.
+    struct Part {
+        const ColorEffect* effect;
+        const ViewColour* colours;
+        size_t colourCount;
+    };
+    // Cells side by side sharing a list of effects; their colours' places by layer.
+    struct List {
+        const ColorEffect::ViewEffects* list;
+        uint32_t first, count, parts, partsAt;
+        size_t fromAt;
+    };
+    // Cells side by side whose bytes continue each other in one universe.
+    struct Piece {
+        uint32_t first, count;
+        int64_t universe, address;
+        std::shared_ptr<DmxUniverseBuffer> buffer;
+    };
+    bool usable = false;
+    Keys keys;
+    std::vector<uint32_t> cells;
+    uint32_t mostIndex = 0;
+    std::vector<const Tarnwick::Fixture*> fixtures;
+    std::vector<TessaroTouchMoveView*> views;
+    std::vector<size_t> outputSlots;
+    std::vector<List> lists;
+    std::vector<Part> parts;
+    std::vector<const ViewColour*> from;
+    std::vector<Piece> pieces;
+    ChannelLetters letters;
+    // Whether the letters' screen colours read only red, green and blue.
+    bool rgbLetters = false;
+    const FixturePatchCache::Patch* lastEntry = nullptr;
+};
+
+// A run's sums and screen colours, and the plans its lists hold to this pass.
+struct SteadyRuns::Colours {
+    ViewColour sums[ColorEffect::kCellRun];
+    RgbaColor shown[ColorEffect::kCellRun];
+    bool made[ColorEffect::kCellRun];
+    const ColorEffect::ListPlan* plans[ColorEffect::kCellRun];
+};
+
+SteadyRuns::SteadyRuns() = default;
+
+SteadyRuns::~SteadyRuns() = default;
 
 bool SteadyRuns::use(bool on) { return wanted.exchange(on); }
 
 bool SteadyRuns::inUse() { return wanted.load() && WideRuns::inUse(); }
 
-bool SteadyRuns::output(uint64_t pass) {
+bool SteadyRuns::output(ColorEffect& effect, uint64_t pass) {
     if (pass != m_pass) {
         m_pass = pass;
         m_place = 0;
     }
     const size_t place = m_place++;
-    m_run = nullptr;
     if (place >= kMostRuns) return false;
     if (place >= m_runs.size()) m_runs.resize(place + 1);
-    m_run = &m_runs[place];
-    const ListPlan* plans[ColorEffect::kCellRun];
-    const Keys now = keys();
-    if (!holds(*m_run, now, pass, plans)) return false;
+    const Run& run = m_runs[place];
+    const Keys now = keys(effect);
+    if (!holds(effect, run, now, pass)) return false;
     // The next run's reads asked for while this one goes out, if it is likely to take the
     // steady way too.
     const Run* next = place + 1 < m_runs.size() ? &m_runs[place + 1] : nullptr;
-    write(*m_run, plans, next && next->usable && next->keys == now ? next : nullptr);
+    write(effect, run, next && next->usable && next->keys == now ? next : nullptr);
     return true;
 }
 
-void SteadyRuns::keep() {
-    if (!m_run) return;
+void SteadyRuns::keep(ColorEffect& effect) {
+    // The run output() met last, if it was kept.
+    const size_t place = m_place - 1;
+    if (place >= kMostRuns || place >= m_runs.size()) return;
+    Run& run = m_runs[place];
     // A run found not to take the steady way is not looked through again while it stays.
-    const Keys now = keys();
-    const uint32_t* cells = m_effect.m_cells;
-    const size_t count = m_effect.m_cellCount;
-    if (m_run->usable || !(m_run->keys == now) || m_run->cells.size() != count ||
-        !std::equal(cells, cells + count, m_run->cells.begin()))
-        make(*m_run, now);
+    const Keys now = keys(effect);
+    const uint32_t* cells = effect.m_cells;
+    const size_t count = effect.m_cellCount;
+    if (run.usable || !(run.keys == now) || run.cells.size() != count ||
+        !std::equal(cells, cells + count, run.cells.begin()))
+        make(effect, run, now);
 }
 
-SteadyRuns::Keys SteadyRuns::keys() const {
-    EffectEngine& engine = m_effect.m_engine;
+SteadyRuns::Keys SteadyRuns::keys(const ColorEffect& effect) {
+    EffectEngine& engine = effect.m_engine;
     auto& manager = engine.manager();
     return {manager.viewIndexStamp(),       manager.sdkFixturesStamp(), manager.outputSlotsStamp(),
-            engine.dmxBuffers.generation(), engine.patchGeneration(),   m_effect.m_colours.data(),
-            m_effect.m_colours.size()};
+            engine.dmxBuffers.generation(), engine.patchGeneration(),   effect.m_colours.data(),
+            effect.m_colours.size()};
 }
 
-bool SteadyRuns::holds(const Run& run, const Keys& keys, uint64_t pass, const ListPlan** plans) {
-    ColorEffect& effect = m_effect;
+bool SteadyRuns::holds(ColorEffect& effect, const Run& run, const Keys& keys, uint64_t pass) {
     const uint32_t* cells = effect.m_cells;
     const size_t count = effect.m_cellCount;
     if (!run.usable || !(run.keys == keys) || run.cells.size() != count ||
@@ -84,15 +143,17 @@ bool SteadyRuns::holds(const Run& run, const Keys& keys, uint64_t pass, const Li
     if (!same) return false;
     // Each list's plan of this pass: this effect on top, blending the same layers, whose
     // colours lie where they lay, by finite weights.
+    if (!m_colours) m_colours = std::make_unique<Colours>();
+    const ColorEffect::ListPlan** plans = m_colours->plans;
     for (size_t l = 0; l < run.lists.size(); ++l) {
-        const List& list = run.lists[l];
-        const ListPlan* plan = effect.listPlan(list.list, pass);
+        const Run::List& list = run.lists[l];
+        const ColorEffect::ListPlan* plan = effect.listPlan(list.list, pass);
         if (!plan || plan->top != &effect || !plan->blend.any ||
             plan->blend.parts.size() != list.parts)
             return false;
         for (size_t p = 0; p < list.parts; ++p) {
             const auto& [layer, weight] = plan->blend.parts[p];
-            const Part& part = run.parts[list.partsAt + p];
+            const Run::Part& part = run.parts[list.partsAt + p];
             if (layer != part.effect || !std::isfinite(weight) ||
                 layer->m_colours.data() != part.colours ||
                 layer->m_colours.size() != part.colourCount)
@@ -103,15 +164,14 @@ bool SteadyRuns::holds(const Run& run, const Keys& keys, uint64_t pass, const Li
     return true;
 }
 
-void SteadyRuns::write(const Run& steady, const ListPlan* const* plans, const Run* next) {
-    ColorEffect& effect = m_effect;
-    if (!m_runColours) m_runColours = std::make_unique<Colours>();
-    Colours& run = *m_runColours;
+void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) {
+    Colours& run = *m_colours;
+    const ColorEffect::ListPlan* const* plans = run.plans;
     const size_t count = steady.cells.size();
     // The sums of all nine channels, of red to white alone where nothing else reads the rest
     // (a cell whose screen colour takes the long way is summed whole below).
     const auto sum = [&](size_t l, size_t from, size_t cells, bool whole) {
-        const List& list = steady.lists[l];
+        const Run::List& list = steady.lists[l];
         double weights[EffectManager::kRunParts];
         for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
         const ViewColour* const* colours = steady.from.data() + list.fromAt + (from - list.first);
@@ -132,7 +192,7 @@ void SteadyRuns::write(const Run& steady, const ListPlan* const* plans, const Ru
     const uint64_t generation = steady.keys.dmxGeneration;
     const size_t aheadCount = next ? next->from.size() : 0;
     const size_t aheadStep = (aheadCount + count - 1) / count;
-    for (const Piece& piece : steady.pieces) {
+    for (const Run::Piece& piece : steady.pieces) {
         // A piece not continuing the held run starts one, as writeBytes() would.
         if (held.buffer != piece.buffer || piece.address != held.first + int64_t(held.count)) {
             effect.writeHeldValues();
@@ -188,8 +248,7 @@ void SteadyRuns::write(const Run& steady, const ListPlan* const* plans, const Ru
     effect.m_lettersKnown = true;
 }
 
-void SteadyRuns::make(Run& run, const Keys& keys) {
-    const ColorEffect& effect = m_effect;
+void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
     const auto& runCells = effect.m_runCells;
     const size_t count = effect.m_cellCount;
     run.usable = false;
@@ -239,7 +298,7 @@ void SteadyRuns::make(Run& run, const Keys& keys) {
         }
         ++run.pieces.back().count;
         if (run.lists.empty() || run.lists.back().list != cell.effects) {
-            const ListPlan* plan = cell.plan;
+            const ColorEffect::ListPlan* plan = cell.plan;
             if (!plan || plan->top != &effect || !plan->blend.any ||
                 plan->blend.parts.size() > EffectManager::kRunParts)
                 return;
@@ -256,7 +315,7 @@ void SteadyRuns::make(Run& run, const Keys& keys) {
         run.lastEntry = kept.entry;
     }
     // Each list's colours by layer, then by cell, as the blend reads them.
-    for (List& list : run.lists) {
+    for (Run::List& list : run.lists) {
         list.fromAt = run.from.size();
         for (size_t p = 0; p < list.parts; ++p) {
             const ColorEffect* layer = run.parts[list.partsAt + p].effect;
