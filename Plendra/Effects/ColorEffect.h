@@ -250,7 +250,7 @@ public:
     }
     static_assert(sizeof(ViewColour) == 9 * sizeof(double), "read as nine channels a colour");
     static constexpr size_t kCellRun = 256;
-    // Turns on (the default) or off the steady runs' flat plans (see SteadyRun); gives the
+    // Turns on (the default) or off the steady runs' flat plans (see SteadyRuns); gives the
     // setting before. A test turns them off to hold each way to the other.
     static bool useSteadyRuns(bool on);
     // The cells made so far as applyColorToFixture() gives a colour, in their order, then the
