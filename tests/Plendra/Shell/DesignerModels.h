@@ -36,7 +36,9 @@ namespace Plendra::DesignerPathTest {
 // serial queue of its own, and the device written into is `targetDevice()`. Plain C++: the tests
 // and the write benchmark share it.
 struct DesignerModels {
-    DesignerModels() {
+    explicit DesignerModels(
+        const MatrixPainterFactory& painterFactory = MatrixPainterFactory::blank())
+        : painters(painterFactory) {
         Platform::DispatchQueue::setMainExecutor(
             [queue = main](Platform::DispatchQueue::Work w) { queue->async(std::move(w)); });
         std::filesystem::create_directories(dir.file("Documents"));
@@ -94,7 +96,9 @@ struct DesignerModels {
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     // The engine's live clock in ms, the real one unless a test sets its own.
     std::function<double()> testClock;
-    EffectEngine engine{pm, MatrixPainterFactory::blank(),
+    // Blank unless a test draws its matrices with a painter of the views.
+    const MatrixPainterFactory& painters;
+    EffectEngine engine{pm, painters,
                         [this] { return testClock ? testClock() : EffectClock::nowMs(); }};
     ZoomViewModel zoom{engine.fixtureModel};
     std::shared_ptr<TessaroFileManager> files =

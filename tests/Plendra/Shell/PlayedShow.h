@@ -33,6 +33,9 @@ protected:
     using Values = PlayedSteps::Values;
     using Key = std::pair<int64_t, int64_t>;  // area, scene
 
+    explicit PlayedShow(const MatrixPainterFactory& painterFactory = MatrixPainterFactory::blank())
+        : DesignerModels(painterFactory) {}
+
     void SetUp() override {
         Tarnwick::Fixture::deleteAll();
         Tarnwick::DMXTimer::reset();
