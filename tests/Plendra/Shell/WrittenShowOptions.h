@@ -90,6 +90,29 @@ protected:
         };
     }
 
+    // The editor's other sliders and switches moved off their starting values.
+    static Tweak moved() {
+        return [](TessaroLayer& l) {
+            l.setSize(int16_t(l.size() > 50 ? 20 : 80));
+            l.setFade(int16_t(l.fade() > 50 ? 20 : 80));
+            l.setFeather(int16_t(l.feather() > 50 ? 10 : 70));
+            l.setGradient(int16_t(l.gradient() > 50 ? 30 : 70));
+            l.setBounce(int16_t(l.bounce() ? 0 : 1));
+            l.setColorWidth(int16_t(l.colorWidth() > 50 ? 30 : 70));
+            l.setAmplitude(int16_t(l.amplitude() > 50 ? 30 : 80));
+            l.setOffset(int16_t(l.offset() > 50 ? 20 : 60));
+            l.setPhasing(int16_t(l.phasing() > 50 ? 20 : 60));
+            l.setCurve(int16_t(l.curve() ? 0 : 1));
+            l.setClockwise(int16_t(l.clockwise() ? 0 : 1));
+            l.setAngle(int16_t(l.angle() > 90 ? 45 : 135));
+            l.setOneWayOnly(int16_t(l.oneWayOnly() ? 0 : 1));
+            l.setNumber(int16_t(l.number() > 3 ? l.number() / 2 : 5));
+            l.setTrailSize(int16_t(l.trailSize() > 50 ? 20 : 70));
+            l.setNumberOfFlames(int16_t(l.numberOfFlames() > 3 ? 2 : 6));
+            l.setCollide(int16_t(l.collide() ? 0 : 1));
+        };
+    }
+
     // Every case made, played and written; each scene's written steps against its frames, and
     // each lights some channel (on the second universe too where it plays there).
     void expectWrittenAsPlayed(const std::vector<SceneCase>& cases) {

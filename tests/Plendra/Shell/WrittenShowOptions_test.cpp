@@ -8,7 +8,7 @@ namespace {
 // The colour effects over fixtures of every letter on both universes and over a strip's cells,
 // with their options and stacked.
 TEST_F(WrittenShowOptions, EveryColourSceneOnTheCardIsTheSceneAsPlayed) {
-    const Tweak fast = faster(), reversed = turned();
+    const Tweak fast = faster(), reversed = turned(), others = moved();
     const Tweak effectFades = [](TessaroLayer& l) {
         l.setEffectFadeIn(60);
         l.setEffectFadeOut(60);
@@ -16,13 +16,12 @@ TEST_F(WrittenShowOptions, EveryColourSceneOnTheCardIsTheSceneAsPlayed) {
     std::vector<SceneCase> cases;
     for (auto type : {EffectType::BASIC, EffectType::CHASER, EffectType::RAINBOW,
                       EffectType::SPARKLER, EffectType::CURVE}) {
-        cases.push_back({std::string(EffectTypes::name(type)), {{type, kColourFixtures, {}}}});
-        cases.push_back(
-            {std::string(EffectTypes::name(type)) + " fast", {{type, kColourFixtures, fast}}});
-        cases.push_back({std::string(EffectTypes::name(type)) + " reversed",
-                         {{type, kColourFixtures, reversed}}});
-        cases.push_back(
-            {std::string(EffectTypes::name(type)) + " over a strip", {{type, kStrip, {}}}});
+        const std::string name(EffectTypes::name(type));
+        cases.push_back({name, {{type, kColourFixtures, {}}}});
+        cases.push_back({name + " fast", {{type, kColourFixtures, fast}}});
+        cases.push_back({name + " reversed", {{type, kColourFixtures, reversed}}});
+        cases.push_back({name + " options moved", {{type, kColourFixtures, others}}});
+        cases.push_back({name + " over a strip", {{type, kStrip, {}}}});
     }
     cases.push_back({"Sparkler faded", {{EffectType::SPARKLER, kColourFixtures, effectFades}}});
     cases.push_back({"Chaser fading in over a Rainbow",
@@ -37,6 +36,17 @@ TEST_F(WrittenShowOptions, EveryColourSceneOnTheCardIsTheSceneAsPlayed) {
     cases.push_back({"Curve over part of a Sparkler",
                      {{EffectType::SPARKLER, kColourFixtures, {}},
                       {EffectType::CURVE, kSecondRgb, timed(0, 500, 100, 0)}}});
+    cases.push_back({"Chaser ending beside a Rainbow",
+                     {{EffectType::RAINBOW, kStrip, {}},
+                      {EffectType::CHASER, kColourFixtures, timed(0, 250, 0, 0)}}});
+    cases.push_back({"Basic starting late beside a Rainbow",
+                     {{EffectType::RAINBOW, kStrip, {}},
+                      {EffectType::BASIC, kColourFixtures, timed(200, 500, 0, 0)}}});
+    // Its end between two steps: a layer ending on a step is written dark at that step, where
+    // the window still plays it.
+    cases.push_back({"Basic between two ends beside a Curve",
+                     {{EffectType::CURVE, kStrip, {}},
+                      {EffectType::BASIC, kColourFixtures, timed(100, 290, 0, 0)}}});
     expectWrittenAsPlayed(cases);
 }
 

@@ -15,7 +15,7 @@ protected:
 // Every matrix effect (the picture one has no picture here) over an RGBW matrix and a matrix on the
 // second universe, with the options that change its picture, and stacked over a colour effect.
 TEST_F(WrittenMatrixShow, EveryMatrixSceneOnTheCardIsTheSceneAsPlayed) {
-    const Tweak fast = faster(), reversed = turned();
+    const Tweak fast = faster(), reversed = turned(), others = moved();
     std::vector<SceneCase> cases;
     for (auto type :
          {EffectType::SWEEP_MATRIX, EffectType::BURST_MATRIX, EffectType::BUTTERFLY_MATRIX,
@@ -26,6 +26,7 @@ TEST_F(WrittenMatrixShow, EveryMatrixSceneOnTheCardIsTheSceneAsPlayed) {
         cases.push_back({name + " second universe", {{type, kSecondMatrix, {}}}});
         cases.push_back({name + " fast", {{type, kRgbwMatrix, fast}}});
         cases.push_back({name + " reversed", {{type, kRgbwMatrix, reversed}}});
+        cases.push_back({name + " options moved", {{type, kRgbwMatrix, others}}});
         cases.push_back({name + " over a strip", {{type, kStrip, {}}}});
     }
     cases.push_back({"Sweep ending over a Rainbow",
