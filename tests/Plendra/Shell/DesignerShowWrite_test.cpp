@@ -17,6 +17,7 @@
 #include "Plendra/HardwareLink/ShowSourceTap.h"
 #include "Plendra/Shell/DesignerPath.h"
 #include "Selection/LayerSelectorViewModel.h"
+#include "Store/FixturePatchAddress.h"
 #include "Store/SortedQueries.h"
 #include "support/Nsa/NsaShowDecoder.h"
 #include "support/Nsa/PlayedSteps.h"
@@ -105,6 +106,22 @@ protected:
         const std::string answer = emulator->command("disk-writes");
         return answer.rfind("ok ", 0) == 0 ? std::stoll(answer.substr(3)) : -1;
     }
+    // The card's show folder copied into a fresh folder; whether it was.
+    bool copyCard(const std::string& folder) {
+        bool copied = false;
+        runTool("rm -rf " + Qor_FatImage::quote(folder) + " && mkdir " +
+                Qor_FatImage::quote(folder));
+        Qor_FatImage::mtools("mcopy -s -n", card, "'::/Show1/*' " + Qor_FatImage::quote(folder),
+                             &copied);
+        return copied;
+    }
+    // The card's show copied off the closed device and read by the test support's decoder.
+    void decodeCard(NsaShowDecoder::Show& show) {
+        const std::string folder = dir.file("card");
+        ASSERT_TRUE(copyCard(folder));
+        std::string error;
+        ASSERT_TRUE(NsaShowDecoder::decodeFolder(folder, show, error)) << error;
+    }
     // The card's show decoded while the device stays open (it is idle).
     std::string decodedWhileOpen() {
         return PlayWriteTest::decodedCardShow(card, dir.file("show"));
@@ -129,12 +146,7 @@ protected:
     std::map<std::string, std::vector<char>> cardFiles() {
         device->close();
         const std::string folder = dir.file("card");
-        bool copied = false;
-        runTool("rm -rf " + Qor_FatImage::quote(folder) + " && mkdir " +
-                Qor_FatImage::quote(folder));
-        Qor_FatImage::mtools("mcopy -s -n", card, "'::/Show1/*' " + Qor_FatImage::quote(folder),
-                             &copied);
-        EXPECT_TRUE(copied);
+        EXPECT_TRUE(copyCard(folder));
         std::map<std::string, std::vector<char>> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             std::ifstream in(entry.path(), std::ios::binary);
@@ -246,15 +258,9 @@ TEST_F(DesignerShowWrite, TheCardHoldsTheFramesTheDeviceTookWhileTheScenePlayed)
     openPlayWrite();
     EXPECT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
     device->close();
-    const std::string folder = dir.file("card");
-    bool copied = false;
-    runTool("rm -rf " + Qor_FatImage::quote(folder) + " && mkdir " + Qor_FatImage::quote(folder));
-    Qor_FatImage::mtools("mcopy -s -n", card, "'::/Show1/*' " + Qor_FatImage::quote(folder),
-                         &copied);
-    ASSERT_TRUE(copied);
     NsaShowDecoder::Show show;
-    std::string error;
-    ASSERT_TRUE(NsaShowDecoder::decodeFolder(folder, show, error)) << error;
+    decodeCard(show);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(show.sceneFiles.size(), 1u);
     const auto& scene = show.sceneFiles.begin()->second;
     std::vector<PlayedSteps::Values> steps;
@@ -267,6 +273,89 @@ TEST_F(DesignerShowWrite, TheCardHoldsTheFramesTheDeviceTookWhileTheScenePlayed)
     for (const auto& step : steps)
         for (uint8_t v : step) between = between || (v > 0 && v < 255);
     EXPECT_TRUE(between);
+}
+
+// The card holds every channel a scene's steps were made with: RGBW fixtures, a second
+// universe's fixtures and a zone's fixtures there, each scene's steps whole from its first
+// channel, and nothing lit outside the channels a zone's scene covers.
+TEST_F(DesignerShowWrite, TheCardHoldsEveryChannelOfTheGeneratedSteps) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    openDevice();
+    if (HasFatalFailure()) return;
+    int adds = 0;
+    const auto add = [&](AddFixtureType kind, std::vector<C> type, int64_t count, int64_t width,
+                         int64_t height) {
+        std::vector<TessaroFixture*> before, after;
+        main->sync([&] { before = pm.allFixturesOfCurrentAreas(); });
+        addFixtures(kind, std::move(type), count, width, height);
+        EXPECT_TRUE(waitForAdds(++adds));
+        main->sync([&] {
+            for (auto* f : pm.allFixturesOfCurrentAreas())
+                if (std::find(before.begin(), before.end(), f) == before.end()) after.push_back(f);
+        });
+        return after;
+    };
+    auto global = add(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE, C::WHITE}, 3, 1, 1);
+    // All but two channels of the first universe.
+    add(AddFixtureType::MATRIX, {C::RED, C::GREEN, C::BLUE}, 1, 83, 2);
+    const auto second = add(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 2, 1, 1);
+    global.insert(global.end(), second.begin(), second.end());
+    main->sync([&] { pm.addArea("Zone 1", 0); });
+    const auto zone = add(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE, C::WHITE}, 2, 1, 1);
+    ASSERT_EQ(global.size(), 5u);
+    ASSERT_EQ(zone.size(), 2u);
+    main->sync([&] { ASSERT_GE(absolutePatchAddress(*zone.front()), 512); });
+    auto layers = std::make_shared<LayerSelectorViewModel>(pm, engine, model);
+    const auto scene = [&](int64_t area, const std::string& name, EffectType type,
+                           const std::vector<TessaroFixture*>& on) {
+        main->sync([&] {
+            pm.selectArea(area);
+            pm.currentScene->setName(name);
+            newLayer(EffectTypes::storedIndex(type), on);
+            EffectSelectionViewModel(engine, pm, *layers).applyDefaultParameters(type);
+            pm.saveContext();
+            engine.manager().stopEffects();
+        });
+    };
+    scene(0, "Everywhere", EffectType::RAINBOW, global);
+    scene(1, "Zone", EffectType::CHASER, zone);
+
+    openPlayWrite();
+    std::vector<NSAArea::Ref> areas;
+    main->sync([&] { areas = creator.showData.showAreas; });
+    EXPECT_EQ(writeAll(), std::vector<std::string>{kWritten});
+    device->close();
+    NsaShowDecoder::Show show;
+    decodeCard(show);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(show.sceneFiles.size(), 2u);
+    ASSERT_EQ(areas.size(), 2u);
+    size_t checked = 0;
+    for (const auto& [number, written] : show.sceneFiles) {
+        SCOPED_TRACE(written.name);
+        const NSAScene* made = nullptr;
+        for (const auto& a : areas)
+            for (const auto& s : a->scenes)
+                if (s->name == written.name) made = s.get();
+        ASSERT_NE(made, nullptr);
+        const auto& generated = made->generatedSceneData;
+        ASSERT_EQ(written.steps.size(), generated.size());
+        ASSERT_NE(written.firstChannel, 0xFFFF);
+        bool lit = false;
+        for (size_t k = 0; k < generated.size(); ++k) {
+            const auto& card = written.steps[k].values;
+            for (size_t c = 0; c < generated[k].size(); ++c) {
+                const bool covered =
+                    c >= written.firstChannel && c - written.firstChannel < card.size();
+                const int onCard = covered ? card[c - written.firstChannel] : 0;
+                ASSERT_EQ(onCard, generated[k][c]) << "step " << k << " channel " << c;
+                lit = lit || (c >= 512 && onCard);
+            }
+        }
+        EXPECT_TRUE(lit) << "nothing on the second universe";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2u);
 }
 
 // The written show's bytes stay as they are (the show map's time and id aside): three scenes,

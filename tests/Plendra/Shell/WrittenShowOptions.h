@@ -36,6 +36,7 @@ protected:
     struct SceneCase {
         std::string name;
         std::vector<LayerCase> layers;
+        size_t steps = 125;  // its 40 ms steps: to the end of its last layer
     };
 
     explicit WrittenShowOptions(
@@ -119,14 +120,15 @@ protected:
         for (const auto& c : cases) addCase(c);
         openPlayWrite();
         std::map<Key, std::vector<Values>> played;
-        for (const auto& scene : scenes) played[scene] = playLive(scene, 127);
+        for (size_t k = 0; k < scenes.size(); ++k)
+            played[scenes[k]] = playLive(scenes[k], cases[k].steps + 2);
         const auto written = writeAll();
         for (size_t k = 0; k < scenes.size(); ++k) {
             const Key& scene = scenes[k];
             SCOPED_TRACE(names.at(scene));
             auto w = written.find(scene);
             ASSERT_NE(w, written.end()) << "not written";
-            EXPECT_EQ(w->second.size(), 125u);
+            EXPECT_EQ(w->second.size(), cases[k].steps);
             const auto result = PlayedSteps::compare(w->second, played.at(scene));
             EXPECT_TRUE(result.equal) << result.difference;
             bool lit = false, litSecond = false;

@@ -47,6 +47,19 @@ TEST_F(WrittenShowOptions, EveryColourSceneOnTheCardIsTheSceneAsPlayed) {
     cases.push_back({"Basic between two ends beside a Curve",
                      {{EffectType::CURVE, kStrip, {}},
                       {EffectType::BASIC, kColourFixtures, timed(100, 290, 0, 0)}}});
+    cases.push_back({"Three layers blended by their fades",
+                     {{EffectType::RAINBOW, kColourFixtures, {}},
+                      {EffectType::CHASER, kColourFixtures, timed(0, 500, 200, 200)},
+                      {EffectType::SPARKLER, kColourFixtures, timed(50, 450, 150, 150)}}});
+    cases.push_back({"Rainbow starting late alone",
+                     {{EffectType::RAINBOW, kColourFixtures, timed(100, 600, 0, 0)}},
+                     150});
+    cases.push_back({"Chaser longer than five seconds",
+                     {{EffectType::CHASER, kColourFixtures, timed(0, 700, 0, 150)}},
+                     175});
+    cases.push_back({"Sparkler shorter than a second",
+                     {{EffectType::SPARKLER, kColourFixtures, timed(0, 90, 0, 0)}},
+                     23});
     expectWrittenAsPlayed(cases);
 }
 
