@@ -51,6 +51,20 @@ TEST_F(WrittenShowOptions, EveryColourSceneOnTheCardIsTheSceneAsPlayed) {
                      {{EffectType::RAINBOW, kColourFixtures, {}},
                       {EffectType::CHASER, kColourFixtures, timed(0, 500, 200, 200)},
                       {EffectType::SPARKLER, kColourFixtures, timed(50, 450, 150, 150)}}});
+    // A hundred and sixteen cells alike, frame after frame: the window's steady runs.
+    cases.push_back({"Basic over a matrix", {{EffectType::BASIC, kFiller, {}}}});
+    cases.push_back(
+        {"Basic fading in over a matrix", {{EffectType::BASIC, kFiller, timed(0, 500, 250, 100)}}});
+    cases.push_back({"Basic under a Chaser over a matrix",
+                     {{EffectType::BASIC, kFiller, {}},
+                      {EffectType::CHASER, kFiller, timed(100, 400, 100, 100)}}});
+    cases.push_back({"Rainbow over a matrix", {{EffectType::RAINBOW, kFiller, others}}});
+    cases.push_back({"Basic fading in over a fast Chaser",
+                     {{EffectType::CHASER, kColourFixtures, fast},
+                      {EffectType::BASIC, kColourFixtures, timed(0, 500, 500, 0)}}});
+    cases.push_back({"Basic fading in over a Sparkler",
+                     {{EffectType::SPARKLER, kColourFixtures, {}},
+                      {EffectType::BASIC, kColourFixtures, timed(0, 500, 500, 0)}}});
     cases.push_back({"Rainbow starting late alone",
                      {{EffectType::RAINBOW, kColourFixtures, timed(100, 600, 0, 0)}},
                      150});
