@@ -683,8 +683,12 @@ void ColorEffect::recordShowValues(const ColorMix& color, size_t i) {
     for (size_t k = 0; k < patch.channels.size(); ++k) {
         const auto value = patch.channels[k];
         const int64_t position = base + int64_t(k);
-        // Positions outside the step are skipped.
-        if (!value || position < 0 || static_cast<uint64_t>(position) >= steps.size()) continue;
+        // A channel past its universe's end is not sent live, so it is not written into the
+        // next universe's channels either; positions outside the step are skipped.
+        const int64_t channel = patch.address + int64_t(k);
+        if (!value || channel < 0 || channel >= DmxUniverseBuffer::kSize || position < 0 ||
+            static_cast<uint64_t>(position) >= steps.size())
+            continue;
         steps[static_cast<size_t>(position)] = channelByte(color.*value);
     }
 }

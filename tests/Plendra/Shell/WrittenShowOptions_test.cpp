@@ -78,3 +78,23 @@ TEST_F(WrittenShowOptions, EveryColourSceneOnTheCardIsTheSceneAsPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project brought in with an RGBW fixture at the first universe's last channel: the window
+// sends its red alone there, the universe holding no more; the card must not put its green,
+// blue and white on the second universe's first channels, another fixture's.
+TEST_F(WrittenShowOptions, AFixturePastItsUniversesEndIsWrittenAsPlayed) {
+    main->sync([&] {
+        TessaroFixture* stored = sets[kRgbw].front();
+        for (auto* f : sets[kRgbw])
+            if (f->address() > stored->address()) stored = f;
+        for (const auto& f : Tarnwick::Fixture::getFixtures())
+            if (f->getUniverse() == 0 && f->getAddress() == stored->address()) f->setAddress(511);
+        stored->setAddress(511);
+        pm.saveContext();
+    });
+    expectWrittenAsPlayed({{"Rainbow past the end", {{EffectType::RAINBOW, kRgbw, {}}}}});
+}
+
+}  // namespace
