@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -70,21 +71,33 @@ struct ProcessResources {
         return grown;
     }
 
+    // Qt's pools (its image work among them) start threads, each with its event descriptor,
+    // while a loaded host keeps the first ones busy, and end them when idle: a pool bounded by
+    // the cores, held apart from what a cycle leaves unless it outgrows that bound.
+    static constexpr const char* kQtPooled = "Thread (pooled)";
+    int named(const std::string& name) const {
+        const auto found = threadNames.find(name);
+        return found == threadNames.end() ? 0 : found->second;
+    }
+
     // What this reading holds beyond the earlier one ("" when nothing).
     std::string grownSince(const ProcessResources& before) const {
         std::ostringstream text;
+        const int pooled = std::max(0, named(kQtPooled) - before.named(kQtPooled));
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        if (named(kQtPooled) > 2 * cores) text << "pooled threads " << named(kQtPooled) << "; ";
         for (const auto& kind : descriptors) {
             const auto was = before.descriptors.find(kind.first);
-            const int earlier = was == before.descriptors.end() ? 0 : was->second;
+            int earlier = was == before.descriptors.end() ? 0 : was->second;
+            if (kind.first == "anon_inode:[eventfd]") earlier += pooled;
             if (kind.second > earlier) text << kind.first << " +" << kind.second - earlier << "; ";
         }
-        if (threads > before.threads) {
-            text << "threads +" << threads - before.threads << " (";
-            for (const auto& named : threadNames) {
-                const auto was = before.threadNames.find(named.first);
-                const int earlier = was == before.threadNames.end() ? 0 : was->second;
-                if (named.second > earlier)
-                    text << named.first << " +" << named.second - earlier << " ";
+        if (threads - pooled > before.threads) {
+            text << "threads +" << threads - pooled - before.threads << " (";
+            for (const auto& [name, count] : threadNames) {
+                const int earlier = before.named(name);
+                if (count > earlier && name != kQtPooled)
+                    text << name << " +" << count - earlier << " ";
             }
             text << "); ";
         }

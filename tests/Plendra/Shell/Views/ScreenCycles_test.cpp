@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QThread>
 #include <functional>
 #include <sstream>
 #include <utility>
@@ -21,7 +20,7 @@ namespace {
 // What a long session's windows hold: widgets, objects under the application and the
 // window, and the process's descriptors and threads.
 struct Held {
-    int widgets = 0, objects = 0, pooled = 0;
+    int widgets = 0, objects = 0;
     ProcessResources process;
 
     static Held now(QWidget* window) {
@@ -31,22 +30,12 @@ struct Held {
         held.objects =
             int(qApp->findChildren<QObject*>().size() + window->findChildren<QObject*>().size());
         held.process = ProcessResources::now();
-        // Qt's pools split image work over threads of their own, each with its event
-        // descriptor, and start more while a loaded host keeps the first ones busy: a pool
-        // bounded by the cores, held apart from what a cycle may leave.
-        auto& pooled = held.process.threadNames["Thread (pooled)"];
-        held.pooled = pooled;
-        held.process.threads -= pooled;
-        held.process.descriptors["anon_inode:[eventfd]"] -= pooled;
-        pooled = 0;
         return held;
     }
     std::string grownSince(const Held& before) const {
         std::ostringstream text;
         if (widgets > before.widgets) text << "widgets +" << widgets - before.widgets << "; ";
         if (objects > before.objects) text << "objects +" << objects - before.objects << "; ";
-        // Qt's image pool and its global one, each at most a thread a core.
-        if (pooled > 2 * QThread::idealThreadCount()) text << "pooled threads " << pooled << "; ";
         return text.str() + process.grownSince(before.process);
     }
 };
