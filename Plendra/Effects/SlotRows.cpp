@@ -155,13 +155,14 @@ WIDE512 size_t weightsAvx512(int32_t first, size_t count, bool back, double half
     size_t k = 0;
     for (; k + 8 <= count; k += 8) {
         const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(first + int32_t(k)), lanes);
-        __m512d s = _mm512_cvtepi32_pd(at);
+        // The masked forms take no undefined source, which GCC 12 at -O1 reads as uninitialised.
+        __m512d s = _mm512_maskz_cvtepi32_pd(0xff, at);
         // Negated by its sign bit, as a zero's sign counts below.
         if (back) s = _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(s), sign));
         __m512d u =
             _mm512_div_pd(_mm512_add_pd(_mm512_sub_pd(vHalf, _mm512_mul_pd(s, vShift)), vm), vHalf);
         const __m512d apart = _mm512_castsi512_pd(
-            _mm512_andnot_si512(sign, _mm512_castpd_si512(_mm512_sub_pd(one, u))));
+            _mm512_maskz_andnot_epi64(0xff, sign, _mm512_castpd_si512(_mm512_sub_pd(one, u))));
         u = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(u, one, _CMP_GT_OQ), u,
                                  _mm512_sub_pd(one, apart));
         u = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(u, u, _CMP_UNORD_Q), u, one);
