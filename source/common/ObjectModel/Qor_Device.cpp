@@ -11,6 +11,7 @@
 #include "Runtime/Qor_CallerInside.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -317,12 +318,9 @@ bool Qor_Device::openCommunication(bool full) {
 // Telling other instances is a side matter of the state change: whatever the uid
 // lookup raises (a plain bootloader object has no serial) must not reach the caller.
 void Qor_Device::pSendNewStatus(Qor_DeviceState newState) {
-    Qor_Error* table =
-        Qor_MasterObject::masterObjectValid ? Qor_MasterObject::instance().errorTable() : nullptr;
-    const Qor_Error::ErrorWithMsg kept = table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
+    const Qor_ErrorKept kept;
     const std::string uid = getUid();
     if (!uid.empty()) Qor_LibraryServices::get().sendNewDeviceStatus(uid, newState);
-    if (table) table->restoreEntry(kept);
 }
 
 void Qor_Device::setDeviceState(Qor_DeviceState newState) {

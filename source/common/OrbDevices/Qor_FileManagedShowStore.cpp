@@ -7,6 +7,7 @@
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Object.h"
@@ -148,13 +149,8 @@ bool Qor_FileManagedShowStore::writeBeside(
     }
     if (!write(StagingDirectory)) {
         // Best effort: the room goes back, the write's own error stays.
-        Qor_Error* table = Qor_MasterObject::masterObjectValid
-                               ? Qor_MasterObject::instance().errorTable()
-                               : nullptr;
-        const Qor_Error::ErrorWithMsg kept =
-            table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
+        const Qor_ErrorKept kept;
         (void)store.rmdir(StagingDirectory, true);
-        if (table) table->restoreEntry(kept);
         return false;
     }
     Qor_FatSwitch stage = Qor_FatNotSwitched;

@@ -262,16 +262,11 @@ Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceRefere
     if (!Qor_OrbNetDevice::authenticate(*socket, waiters, reference.login,
                                         pWidePassword(reference.password), type, loginTimeMs)) {
         // The message too: a secrets failure says which file or name to mend.
-        Qor_Error* table = Qor_MasterObject::masterObjectValid
-                               ? Qor_MasterObject::instance().errorTable()
-                               : nullptr;
-        const Qor_Error::ErrorWithMsg kept =
-            table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
+        const Qor_ErrorKept kept;
         waiters->unsubscribeTcpSocket(socket, Qor_Error_Qor_Network_ConnectionAborted);
         socket->close();
         pEndConnect(socket);
         delete socket;
-        if (table) table->restoreEntry(kept);
         return nullptr;
     }
     pEndConnect(socket);
