@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -44,6 +45,8 @@ constexpr auto kRefusalLife = std::chrono::seconds(10);
 constexpr size_t kMaxRefusals = 256;
 std::mutex gRefusalsMutex;
 std::vector<Refusal> gRefusals;
+// Kept beside the list: a tick on links that refuse nothing asks no lock and no clock.
+std::atomic<size_t> gRefusalCount{0};
 
 bool samePlace(const Refusal& r, const Qor_UdpSocket* socket, uint32_t address, uint16_t port) {
     return r.socket == socket && r.address == address && r.port == port;
@@ -53,11 +56,12 @@ bool samePlace(const Refusal& r, const Qor_UdpSocket* socket, uint32_t address, 
 
 bool Qor_OrbNetDatagramBatch::segmentsRefusedTo(const Qor_UdpSocket* socket,
                                                 const Qor_HostAddress& address, uint16_t port) {
-    if (!address.isIpv4()) return false;
+    if (gRefusalCount.load(std::memory_order_relaxed) == 0 || !address.isIpv4()) return false;
     const uint32_t ipv4 = address.toIPv4Address();
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard<std::mutex> lock(gRefusalsMutex);
     std::erase_if(gRefusals, [now](const Refusal& r) { return r.until <= now; });
+    gRefusalCount.store(gRefusals.size(), std::memory_order_relaxed);
     return std::any_of(gRefusals.begin(), gRefusals.end(),
                        [&](const Refusal& r) { return samePlace(r, socket, ipv4, port); });
 }
@@ -83,6 +87,7 @@ void Qor_OrbNetDatagramBatch::pRefuseSegments(const Qor_UdpSocket* socket, size_
             std::min_element(gRefusals.begin(), gRefusals.end(),
                              [](const Refusal& a, const Refusal& b) { return a.until < b.until; }));
     gRefusals.push_back(entry);
+    gRefusalCount.store(gRefusals.size(), std::memory_order_relaxed);
 }
 
 Qor_OrbNetDatagramBatch::Qor_OrbNetDatagramBatch() : _outer(tActive) { tActive = this; }
