@@ -1,5 +1,6 @@
 #include "BrandListFile.h"
 
+#include <climits>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -17,6 +18,9 @@ using Json = nlohmann::json;
 // documents folder: the same path below the current folder, taken after a component of the
 // folder's own name, is the copy when that file is there.
 std::string movedLocalFile(const std::string& local, const std::string& documents) {
+    // A path from the file: no longer than any the system can name, so the walk below (a try
+    // a component, each joined afresh) stays bounded.
+    if (local.size() > PATH_MAX) return {};
     const std::filesystem::path folder(File::normalizePath(documents));
     const std::filesystem::path stored(File::normalizePath(local));
     if (!stored.is_absolute() || folder.filename().empty()) return {};
