@@ -1,15 +1,20 @@
 // Write All of a 10-scene project into an emulated Varn 1A's SD card on loopback, through the
 // app's models (play and write model, show data generation, stand-alone writer, the library's
-// NSA write over the device's FAT store), against bare writes of the same files (read back
-// from the card once) through the same device's file store in the same run. The project: four
-// RGB fixtures and a 10 x 17 RGB matrix (1022 show channels), ten scenes of 5 s with a
-// Rainbow layer over the four and a Chaser layer over the matrix. Counters: write_all_ms,
-// bare_files_ms and their ratio, write_all_over_bare (goal: at most 1.5). The bare writes put
-// bytes the card does not hold yet (the files' bytes under a mask new each round): the same
-// bytes again would mostly never leave, the library's sector cache skipping a sector the card
-// holds already; that rewrite is kept apart as bare_same_bytes_ms.
+// NSA write over the device's FAT store), against bare writes of the same files through the
+// same device's file store in the same run. The project: four RGB fixtures and a 10 x 17 RGB
+// matrix (1022 show channels), ten scenes of 5 s with a Rainbow layer over the four and a
+// Chaser layer over the matrix. Counters: write_all_ms, bare_files_ms and their ratio,
+// write_all_over_bare (goal: at most 1.5), and the card's sector writes of each.
+//
+// Every round writes a show the card lacks: the layers' speed is moved before it (not timed),
+// as the editor moves it, and every scene file must differ from the round before's. A show
+// the card held already is mostly spared by the library's sector cache, since a file written
+// again lands where the one before it lay. The bare writes put the round's files under one
+// fixed mask over their own masked copy of the show before, so that the card lacks the same
+// sectors of them as it lacked of the round's (counted at the card).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -128,6 +133,14 @@ struct App : DesignerPathTest::DesignerModels {
         });
         return built;
     }
+    // Every layer's speed set as the editor sets it, on the main queue: a new show to write.
+    void setSpeeds(int16_t percent) {
+        main->sync([&] {
+            for (auto* scene : pm.scenesOfCurrentArea())
+                for (auto* layer : scene->layers()) layer->setSpeedPercent(percent);
+            pm.saveContext();
+        });
+    }
     // Write All from the play and write screen, to its result alert.
     bool writeAll() {
         {
@@ -146,8 +159,10 @@ struct App : DesignerPathTest::DesignerModels {
 };
 
 // The files of the card's "Show1" as the last write left them, read through the device.
-std::vector<std::pair<std::string, std::vector<unsigned char>>> writtenFiles(Device& rig) {
-    std::vector<std::pair<std::string, std::vector<unsigned char>>> files;
+using Files = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
+
+Files writtenFiles(Device& rig) {
+    Files files;
     bool ok = false;
     const std::string listing = Qor_FatImage::mtools("mdir -b", rig.card, "::/Show1", &ok);
     if (!ok) return files;
@@ -167,6 +182,21 @@ std::vector<std::pair<std::string, std::vector<unsigned char>>> writtenFiles(Dev
     return files;
 }
 
+// Whether a file is as `before` had it.
+bool sameAsBefore(const std::string& name, const std::vector<unsigned char>& content,
+                  const Files& before) {
+    for (const auto& [was, old] : before)
+        if (was == name) return old == content;
+    return false;
+}
+
+// The files under the benchmark's mask: bytes the card holds nowhere else.
+Files masked(Files files) {
+    for (auto& [name, content] : files)
+        for (auto& b : content) b ^= 0x5A;
+    return files;
+}
+
 void writeAllOfTenScenes(benchmark::State& state) {
     if (!Qor_FatImage::toolsPresent()) return state.SkipWithError("dosfstools or mtools missing");
     Qor_ToolRunner::TempDir dir;
@@ -176,40 +206,63 @@ void writeAllOfTenScenes(benchmark::State& state) {
     App app(rig.wrapper);
     if (!app.buildProject()) return state.SkipWithError("the project could not be built");
     if (!app.writeAll()) return state.SkipWithError(("the first Write All: " + app.result).c_str());
-    const auto files = writtenFiles(rig);
-    if (files.size() < Scenes) return state.SkipWithError("the written show could not be read");
-    size_t bytes = 0;
-    for (const auto& [name, content] : files) bytes += content.size();
-    // The bare writes' bytes, masked anew each round (never by 0).
-    auto masked = files;
-    auto bareWrites = [&](const auto& set) {
-        const auto start = Clock::now();
-        for (const auto& [name, content] : set)
-            if (!rig.store()->writeFile("Show1\\" + name, content)) return -1.0;
-        return msSince(start);
+    Files before = writtenFiles(rig);
+    if (before.size() < Scenes) return state.SkipWithError("the written show could not be read");
+    auto bareWrites = [&](const Files& files) {
+        for (const auto& [name, content] : files)
+            if (!rig.store()->writeFile("Show1\\" + name, content)) return false;
+        return true;
     };
-    double writeMs = 0, bareMs = 0, sameMs = 0;
-    uint8_t mask = 0x55;
+    // The bare writes' own show before the first round, as each round leaves one.
+    if (!bareWrites(masked(before))) return state.SkipWithError("a bare file write failed");
+    auto cardWrites = [&] {
+        const std::string answer = rig.varn.emulator->command("disk-writes");
+        return answer.rfind("ok ", 0) == 0 ? std::stoll(answer.substr(3)) : -1;
+    };
+    double writeMs = 0, bareMs = 0, writeSectors = 0, bareSectors = 0, sameBytes = 0;
+    size_t bytes = 0;
+    size_t round = 0;
     for (auto _ : state) {
+        // Speeds of 3, 5, 9 and 25 loops a scene in turn: whole loops fit a scene, so nearer
+        // speeds often play the same show.
+        app.setSpeeds(std::array<int16_t, 4>{40, 60, 80, 100}[round++ % 4]);
+        const int64_t atStart = cardWrites();
         const auto start = Clock::now();
         if (!app.writeAll()) return state.SkipWithError("Write All failed");
         writeMs += msSince(start);
-        const double same = bareWrites(files);
-        ++mask;
-        for (size_t f = 0; f < files.size(); ++f)
-            for (size_t i = 0; i < files[f].second.size(); ++i)
-                masked[f].second[i] = files[f].second[i] ^ mask;
-        const double bare = bareWrites(masked);
-        if (same < 0 || bare < 0) return state.SkipWithError("a bare file write failed");
-        sameMs += same;
-        bareMs += bare;
+        const int64_t afterWrite = cardWrites();
+        Files now = writtenFiles(rig);
+        if (now.size() < Scenes) return state.SkipWithError("the written show could not be read");
+        bytes = 0;
+        for (const auto& [name, content] : now) {
+            bytes += content.size();
+            if (!sameAsBefore(name, content, before)) continue;
+            // "Show.nsa" holds the patch, which the speed leaves as it was.
+            if (name.front() == 's')
+                return state.SkipWithError(("the round left " + name + " as it was").c_str());
+            sameBytes += double(content.size());
+        }
+        // The round's files under the mask, over the bare writes' masked last show: the card
+        // lacks the same bytes of them as it lacked of the round's.
+        const Files bare = masked(now);
+        const auto bareStart = Clock::now();
+        if (!bareWrites(bare)) return state.SkipWithError("a bare file write failed");
+        bareMs += msSince(bareStart);
+        const int64_t afterBare = cardWrites();
+        if (atStart < 0 || afterWrite < 0 || afterBare < 0)
+            return state.SkipWithError("the card's writes could not be counted");
+        writeSectors += double(afterWrite - atStart);
+        bareSectors += double(afterBare - afterWrite);
+        before = std::move(now);
     }
     const double n = double(state.iterations());
     state.counters["write_all_ms"] = writeMs / n;
     state.counters["bare_files_ms"] = bareMs / n;
-    state.counters["bare_same_bytes_ms"] = sameMs / n;
     state.counters["write_all_over_bare"] = bareMs > 0 ? writeMs / bareMs : 0;
-    state.counters["files"] = double(files.size());
+    state.counters["write_all_sectors"] = writeSectors / n;
+    state.counters["bare_sectors"] = bareSectors / n;
+    state.counters["unchanged_bytes"] = sameBytes / n;
+    state.counters["files"] = double(before.size());
     state.counters["show_bytes"] = double(bytes);
 }
 BENCHMARK(writeAllOfTenScenes)->Iterations(3)->Unit(benchmark::kMillisecond);
