@@ -100,6 +100,9 @@ void QorLinkedDevice::queue(int64_t universe, const Frame& values) {
     // again before the flush sends its queued frame first, while its values are as given.
     if (u.queued || m_batch.size() >= size_t(kMaxUniverses)) sendBatch();
     if (!u.port) u.port = m_tickIo->getDmxUniverse(universe);
+    // The library answers a universe it lacks with an invalid one, never none; a null here
+    // would be a frame for nowhere.
+    if (!u.port) return;
     // Not copied: the tick's frames stay in place until the flush, and a copy a universe
     // and device was one more cold write of every frame.
     m_batch.add(*u.port, values);
