@@ -11,6 +11,8 @@ namespace Plendra {
 
 namespace {
 
+constexpr int64_t kUniverseChannels = 512;
+
 // The custom-fixture channel descriptions: type, colour minimum and maximum as
 // the decimal texts the fixture files carry.
 struct Description {
@@ -101,13 +103,19 @@ std::vector<uint32_t> NSAChannelCreator::showSettings(const std::vector<TessaroF
         const auto rows = channelSettings(letters);
         const int64_t cells = std::max<int64_t>(f->rows(), 0) * std::max<int64_t>(f->columns(), 0);
         const int64_t n = int64_t(letters.size());
-        for (int64_t cell = 0; cell < cells; ++cell)
+        for (int64_t cell = 0; cell < cells; ++cell) {
+            // Each cell plays from its own start; a channel past that universe's end is not
+            // sent, so its setting must not land on the next universe's first channels.
+            const int64_t start = absolutePatchAddress(*f) + cell * n;
             for (int64_t j = 0; j < n; ++j) {
-                const int64_t at = absolutePatchAddress(*f) + cell * n + j;
-                if (at < 0 || at >= channelCount) continue;
+                const int64_t at = start + j;
+                if (at < 0 || at >= channelCount ||
+                    start % kUniverseChannels + j >= kUniverseChannels)
+                    continue;
                 std::copy_n(rows.begin() + j * int64_t(kValuesPerChannel), kValuesPerChannel,
                             out.begin() + at * int64_t(kValuesPerChannel));
             }
+        }
     }
     return out;
 }

@@ -20,7 +20,8 @@ public:
 
     // The settings of every show channel: each fixture's channels at
     // address + cell × channels + position, every other channel the "O" row.
-    // Fixtures reaching past the count write only what lies inside it.
+    // Fixtures reaching past the count write only what lies inside it, and a cell's channels
+    // past its universe's last channel write nothing, as the live output sends nothing there.
     static std::vector<uint32_t> showSettings(const std::vector<TessaroFixture*>& fixtures,
                                               int64_t channelCount);
 

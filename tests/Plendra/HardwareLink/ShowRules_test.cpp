@@ -99,6 +99,76 @@ TEST_F(ShowSettings, EveryShowChannelHasItsFixturesRowWhateverTheFixtureOrder) {
     EXPECT_EQ(row(NSAChannelCreator::showSettings({within}, end), 516), (Settings{7, 1, 1, 0, 0}));
 }
 
+// The card's channels read back as letters: a dimmer flag of 0 marks the letter with "'".
+std::vector<std::string> decoded(const Settings& all, int64_t from, int64_t to) {
+    const std::pair<Settings, std::string> kinds[] = {
+        {{25, 0, 0}, "R"},         {{26, 0, 0}, "G"},     {{27, 0, 0}, "B"},
+        {{7, 0, 0}, "D"},          {{0, 0, 0}, "O"},      {{31, 0, 12910591}, "Cw"},
+        {{31, 0, 16766607}, "Ww"}, {{31, 0, 48895}, "A"}, {{31, 5362175, 16775376}, "Ct"},
+        {{31, 0, 16777215}, "W"}};
+    std::vector<std::string> out;
+    for (int64_t c = from; c < to; ++c) {
+        const auto* r = all.data() + c * 5;
+        std::string letter = "?";
+        for (const auto& [k, name] : kinds)
+            if (r[0] == k[0] && r[3] == k[1] && r[4] == k[2]) letter = name;
+        out.push_back(letter + (r[2] == 0 ? "'" : ""));
+    }
+    return out;
+}
+
+// A fixture running past its universe's last channel plays only what lies inside it: the card
+// must not give its remaining settings to the next universe's first channels, another
+// fixture's, which would then fade, dim or colour as that other fixture's letters never ask.
+TEST_F(ShowSettings, AFixturePastItsUniversesEndSetsNoChannelBeyondIt) {
+    struct Placed {
+        int16_t address;
+        int16_t universe;
+        std::vector<std::string> letters;
+        int16_t cells = 1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> fixtures;  // the one running past listed last: it writes last
+        int64_t from;
+        std::vector<std::string> card;  // the channels from `from` to the count's end
+    };
+    const Case cases[] = {
+        {"ending at the last channel",
+         {{512, 2, {"R", "G", "B"}}, {508, 1, {"R", "G", "B", "D"}}},
+         508,
+         {"R'", "G'", "B'", "D", "R", "G", "B"}},
+        {"one past, nothing beyond", {{509, 1, {"D", "Ct", "A", "W"}}}, 509, {"D", "Ct", "A", "O"}},
+        {"several past over a neighbour",
+         {{512, 2, {"R", "G", "B"}}, {510, 1, {"Cw", "Ww", "D", "R", "G"}}},
+         510,
+         {"Cw'", "Ww'", "R", "G", "B"}},
+        {"past the last universe", {{1022, 2, {"R", "G", "B", "W"}}}, 1022, {"R", "G", "O", "O"}},
+        {"addressed within its universe",
+         {{510, 2, {"R", "G", "B", "W"}}},
+         1022,
+         {"R", "G", "O", "O"}},
+        // Each cell plays from its own start: the third starts in the second universe.
+        {"a strip's cell across the end",
+         {{508, 1, {"R", "G", "B"}, 3}},
+         508,
+         {"R", "G", "B", "R", "O", "O", "R", "G", "B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TessaroFixture*> placed;
+        for (const auto& p : c.fixtures) {
+            placed.push_back(fixture(p.address, p.letters, 1, p.cells));
+            placed.back()->setUniverse(p.universe);
+        }
+        const int64_t count = NSAChannelCreator::showChannelCount(placed);
+        ASSERT_EQ(count, c.from + int64_t(c.card.size()));
+        const Settings all = NSAChannelCreator::showSettings(placed, count);
+        ASSERT_EQ(all.size(), size_t(count) * 5);
+        EXPECT_EQ(decoded(all, c.from, count), c.card);
+    }
+}
+
 TEST_F(ShowSettings, TheWriterBuildsItsSettingsUpToTheLastPatchedChannel) {
     PlayWriteTest::PickedDevice none;
     QorStandAloneManager writer{none};
