@@ -191,6 +191,29 @@ TEST_F(NetworksManagerTest, ListsIpv4AdaptersWithMacAndProbesTheLan) {
     }));
 }
 
+// An adapter taken down keeps its address and stays in the listing, but carries no frame:
+// alone, it is no network to probe, with or without a route left over it.
+TEST_F(NetworksManagerTest, ADownedAdapterKeepingItsAddressIsNoLan) {
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev va"));
+    ASSERT_TRUE(ns->ip("link set va down"));
+    for (const bool route : {false, true}) {
+        SCOPED_TRACE(route ? "a default route over it" : "no route");
+        if (route) {
+            ASSERT_TRUE(ns->ip("link set va up"));
+            ASSERT_TRUE(ns->ip("route add default dev va"));
+            ASSERT_TRUE(ns->ip("link set va down"));
+        }
+        ASSERT_TRUE(ns->run([] {
+            Qor_NetworksManager manager;
+            const auto listed = texts(manager.getUsedNetworks());
+            EXPECT_NE(std::find(listed.begin(), listed.end(), "va 192.168.1.20/255.255.255.0"),
+                      listed.end());
+            EXPECT_TRUE(manager.isLanAvailableInNetworkList());
+            EXPECT_FALSE(manager.isLanAvailable());
+        }));
+    }
+}
+
 // The probe as a dissector sees it on the namespace's adapter.
 TEST_F(NetworksManagerTest, LanProbeFrameOnTheWire) {
     const std::string reason = PacketCapture::unavailableReason();
