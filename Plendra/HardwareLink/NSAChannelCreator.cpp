@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "Qorvane/StandAlone/Qor_NsaShow.h"
 #include "Store/FixturePatchAddress.h"
 #include "Store/StoreEntities.h"
 
@@ -12,6 +13,7 @@ namespace Plendra {
 namespace {
 
 constexpr int64_t kUniverseChannels = 512;
+constexpr int64_t kMostShowChannels = Qorvane::Qor_NsaShow::kMaxChannelCount;
 
 // The custom-fixture channel descriptions: type, colour minimum and maximum as
 // the decimal texts the fixture files carry.
@@ -90,6 +92,8 @@ int64_t NSAChannelCreator::showChannelCount(const std::vector<TessaroFixture*>& 
 std::vector<uint32_t> NSAChannelCreator::showSettings(const std::vector<TessaroFixture*>& fixtures,
                                                       int64_t channelCount) {
     std::vector<uint32_t> out;
+    // A stored grid may reach billions of channels; no show holds more than this many.
+    channelCount = std::min<int64_t>(channelCount, kMostShowChannels);
     if (channelCount <= 0) return out;
     // Unused channels: the "O" row of a fixture without dimmer.
     std::vector<uint32_t> unused;
@@ -107,6 +111,7 @@ std::vector<uint32_t> NSAChannelCreator::showSettings(const std::vector<TessaroF
             // Each cell plays from its own start; a channel past that universe's end is not
             // sent, so its setting must not land on the next universe's first channels.
             const int64_t start = absolutePatchAddress(*f) + cell * n;
+            if (start >= channelCount) break;
             for (int64_t j = 0; j < n; ++j) {
                 const int64_t at = start + j;
                 if (at < 0 || at >= channelCount ||

@@ -22,6 +22,7 @@ public:
     // address + cell × channels + position, every other channel the "O" row.
     // Fixtures reaching past the count write only what lies inside it, and a cell's channels
     // past its universe's last channel write nothing, as the live output sends nothing there.
+    // A count past the 65535 channels a show holds gives settings for those 65535.
     static std::vector<uint32_t> showSettings(const std::vector<TessaroFixture*>& fixtures,
                                               int64_t channelCount);
 

@@ -9,6 +9,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "HardwareLink/SceneRules.h"
 #include "PickedDevice.h"
+#include "Qorvane/StandAlone/Qor_NsaShow.h"
 #include "SceneRulesFuzzOne.h"
 #include "Store/ProjectManager.h"
 
@@ -179,6 +180,17 @@ TEST_F(ShowSettings, TheWriterBuildsItsSettingsUpToTheLastPatchedChannel) {
     EXPECT_EQ(row(writer.settingChannelArray, 4), (Settings{7, 1, 1, 0, 0}));
     writer.buildSettingChannelArray({});
     EXPECT_TRUE(writer.settingChannelArray.empty());
+    // A project brought in with a grid of 32767 by 32767 cells: its count of channels, told to
+    // the capacity check, runs to billions, but no show holds more than 65535 of them.
+    auto* huge = fixture(0, {"R", "G", "B"}, 32767, 32767);
+    EXPECT_EQ(NSAChannelCreator::showChannelCount({huge}), int64_t(3) * 32767 * 32767);
+    writer.buildSettingChannelArray({huge});
+    ASSERT_EQ(writer.settingChannelArray.size(),
+              size_t(Qorvane::Qor_NsaShow::kMaxChannelCount) * 5);
+    EXPECT_EQ(row(writer.settingChannelArray, 3), (Settings{25, 1, 1, 0, 0}));
+    EXPECT_EQ(row(writer.settingChannelArray, 65532), (Settings{25, 1, 1, 0, 0}));
+    // The cell at 510 ends with its universe: 512 is the next universe's, and nobody's.
+    EXPECT_EQ(row(writer.settingChannelArray, 512), (Settings{0, 1, 1, 0, 0}));
 }
 
 TEST(SceneRuleBuilder, PortsLoopsAndTheirBadValues) {
