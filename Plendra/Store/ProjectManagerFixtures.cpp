@@ -12,6 +12,8 @@ namespace {
 
 constexpr int64_t kUniverseSlots = 512;
 constexpr int64_t kUniverses = 2;
+// The channels a stand-alone show holds.
+constexpr int64_t kMostShowChannels = 65535;
 
 int64_t footprintOf(const TessaroFixture& f) {
     return int64_t(f.channel().size()) * f.rows() * f.columns();
@@ -193,8 +195,12 @@ std::vector<TessaroFixture*> ProjectManager::allFixturesOfCurrentAreas() const {
 std::vector<int64_t> ProjectManager::usedAddresses(size_t areaIndex) const {
     std::vector<int64_t> used;
     if (areaIndex >= currentAreas.size()) return used;
-    for (auto* f : currentAreas[areaIndex]->fixtures())
-        for (int64_t k = 0; k < footprintOf(*f); ++k) used.push_back(absolutePatchAddress(*f) + k);
+    // A stored grid may reach billions of channels: none past those a show holds is named.
+    for (auto* f : currentAreas[areaIndex]->fixtures()) {
+        const int64_t start = absolutePatchAddress(*f);
+        const int64_t end = std::min(start + footprintOf(*f), kMostShowChannels);
+        for (int64_t a = start; a < end; ++a) used.push_back(a);
+    }
     return used;
 }
 

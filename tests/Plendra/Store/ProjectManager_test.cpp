@@ -422,6 +422,13 @@ TEST_F(ProjectManagerTest, FixturesGetChannelsAndWholeFreeBlocks) {
     EXPECT_EQ(used.size(), 12u);
     EXPECT_EQ(used.front(), 20);
     EXPECT_EQ(used.back(), 31);
+    // One brought in with a grid of 32767 by 32767 cells names no channel past those a show
+    // holds, however many billions its cells reach.
+    auto* huge = fixture(pm.currentArea, 40, 1, 3, 32767, 32767);
+    used = pm.usedAddresses(0);
+    EXPECT_EQ(used.size(), 12u + 65535 - 40);
+    EXPECT_EQ(used.back(), 65534);
+    pm.context().deleteObject(huge);
 
     // New fixtures find blocks around it, never across a universe's end.
     std::vector<TessaroFixture*> made;
