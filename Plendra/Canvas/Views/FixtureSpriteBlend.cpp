@@ -230,6 +230,32 @@ struct Avx512Steps : StepsOf<64> {
 #undef PLENDRA_STEPS
 };
 
+// Eight lanes in a register of 256 bits, masked by mask registers: a place at most eight pixels
+// wide (most of a drag's) reads 32 bytes of each layer's line, which lie across two of its cache
+// lines half as often as the sixteen lanes' 64 bytes; the blend is AVX2's.
+struct Avx512NarrowSteps : Avx2Steps {
+    using Mask = __mmask8;
+    static constexpr int kBlock = 8;
+#define PLENDRA_STEPS \
+    inline __attribute__((always_inline, target("avx512f,avx512bw,avx512vl"))) static
+    PLENDRA_STEPS Mask lanes(int first, int end) {
+        const __m256i place = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        return _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(end), place) &
+               Mask(~_mm256_cmpgt_epi32_mask(_mm256_set1_epi32(first), place));
+    }
+    PLENDRA_STEPS Pixels load(const void* at, Mask mask) {
+        return Pixels(_mm256_maskz_loadu_epi32(mask, at));
+    }
+    PLENDRA_STEPS bool none(Pixels v) { return !_mm256_test_epi32_mask(__m256i(v), __m256i(v)); }
+    PLENDRA_STEPS void store(uchar* at, Pixels v, Mask step, int width, bool) {
+        if (width == kLanes)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), __m256i(v));
+        else
+            _mm256_mask_storeu_epi32(at, step, __m256i(v));
+    }
+#undef PLENDRA_STEPS
+};
+
 #define PLENDRA_STACK_NAME stackAvx2
 #define PLENDRA_STACK_TARGET __attribute__((target("avx2")))
 #define PLENDRA_STACK_STEPS Avx2Steps
@@ -245,6 +271,16 @@ struct Avx512Steps : StepsOf<64> {
 #undef PLENDRA_STACK_STEPS
 #undef PLENDRA_STACK_TARGET
 #undef PLENDRA_STACK_NAME
+
+#define PLENDRA_STACK_NAME stackNarrow
+#define PLENDRA_STACK_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
+#define PLENDRA_STACK_STEPS Avx512NarrowSteps
+#include "Canvas/Views/FixtureSpriteStackSteps.h"
+#undef PLENDRA_STACK_STEPS
+#undef PLENDRA_STACK_TARGET
+#undef PLENDRA_STACK_NAME
+
+const bool kNarrowLanes = __builtin_cpu_supports("avx512vl");
 #endif
 
 }  // namespace
@@ -276,6 +312,8 @@ void FixtureSpriteBlend::stack(const uchar* const* ground, uchar* to, qsizetype 
 #if defined(__x86_64__)
     switch (PixelLanes::widest()) {
         case PixelLanes::Lanes::Avx512:
+            if (area.width() <= 8 && kNarrowLanes)
+                return stackNarrow(ground, to, toStride, area, layers, count);
             return stackWide(ground, to, toStride, area, layers, count);
         case PixelLanes::Lanes::Avx2:
             return stackAvx2(ground, to, toStride, area, layers, count);

@@ -62,7 +62,8 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
             const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
             // Heights of each count of lines past the blocks of four, eight and sixteen, places
             // of a few lines (a narrow step's lines made several a register, short of one),
-            // and places that end at the image's right edge.
+            // and places that end at the image's right edge; with AVX-512 those at most eight
+            // wide take half a register.
             for (int width = 1; width <= 40; ++width)
                 for (const QRect& area :
                      {QRect(width % 13, width % 7 + down, width, 22 + width % 8),
