@@ -694,6 +694,18 @@ bool FixtureImageRenderer::findChanges(const Held& held, const QRect& all) {
     return area * 2 <= int64_t(all.width()) * all.height();
 }
 
+void FixtureImageRenderer::askForImageLines(uchar* bits, qsizetype stride, size_t rect) const {
+    if (rect >= m_changedRects.size()) return;
+    // A place's lines are stored a few pixels at a time, each waiting on its cache line, which
+    // the images between drags leave beyond the core's cache.
+    const QRect& r = m_changedRects[rect];
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const uchar* line = bits + y * stride;
+        __builtin_prefetch(line + r.left() * 4, 1, 3);
+        __builtin_prefetch(line + r.right() * 4, 1, 3);
+    }
+}
+
 void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& p) {
     const QRect all = image.rect();
     const auto& entries = m_model.fixturesDictionary;
@@ -797,9 +809,11 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
         const Change& c = m_changes[changed];
         QRect r = c.area;
         if (const auto [first, end] = m_changeLayers[changed]; first != kPainted) {
-            for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k)
+            for (size_t k = c.rectsBegin; k < c.rectsEnd; ++k) {
+                askForImageLines(bits, stride, k + kRectsAhead);
                 FixtureSpriteBlend::stack(ground, bits, stride, m_changedRects[k],
                                           layers.data() + first, end - first);
+            }
             continue;
         }
         // A view the painter draws is drawn whole: its smoothing cut by the clip may differ

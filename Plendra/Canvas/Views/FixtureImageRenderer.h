@@ -255,6 +255,10 @@ private:
     // The places that differ from what the image holds; false if painting it whole is cheaper.
     bool findChanges(const Held& held, const QRect& all);
     void paintChanges(QImage& image, std::optional<QPainter>& p);
+    // The image's lines of the changed place `rect` asked for, to be written, a few places
+    // before they are stacked.
+    static constexpr size_t kRectsAhead = 2;
+    void askForImageLines(uchar* bits, qsizetype stride, size_t rect) const;
     std::vector<Change> m_changes;
     std::vector<QRect> m_changedRects;
     FixtureSpriteChanges m_spriteChanges;
