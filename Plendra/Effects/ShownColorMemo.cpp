@@ -319,6 +319,16 @@ RgbaColor ShownColorMemo::of(const ColorMix& c, const ChannelLetters& letters,
     return shown;
 }
 
+bool ShownColorMemo::rgbShortForm(const ChannelLetters& letters, const ColorTints& tints) {
+    knowTints(tints);
+#if defined(__SSE2__)
+    return m_tintsFinite && readsRgbAlone(letters) && WideRuns::inUse();
+#else
+    (void)letters;
+    return false;
+#endif
+}
+
 void ShownColorMemo::ofRun(const double* colours, size_t count, const ChannelLetters& n,
                            const ColorTints& tints, RgbaColor* shown, bool* made) {
     knowTints(tints);

@@ -20,6 +20,9 @@ public:
     // added), and `shown[k]` then what of() gives; of() is left for the others.
     void ofRun(const double* colours, size_t count, const ChannelLetters& letters,
                const ColorTints& tints, RgbaColor* shown, bool* made);
+    // Whether ofRun() would take its plain RGB short form for these letters and tints, which
+    // WideRuns::rgbRun() makes: the tints are then this memo's.
+    bool rgbShortForm(const ChannelLetters& letters, const ColorTints& tints);
     // Whether ofRun() reads only the red, green and blue of colours for these letters.
     static bool readsRgbAlone(const ChannelLetters& letters) {
         return !letters.dimmerOnly && letters.red && letters.green && letters.blue &&

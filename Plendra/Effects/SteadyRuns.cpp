@@ -72,6 +72,7 @@ struct SteadyRuns::Colours {
     ViewColour sums[ColorEffect::kCellRun];
     RgbaColor shown[ColorEffect::kCellRun];
     bool made[ColorEffect::kCellRun];
+    int16_t bytes[3 * ColorEffect::kCellRun];
     const ColorEffect::ListPlan* plans[ColorEffect::kCellRun];
 };
 
@@ -170,22 +171,31 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
     const size_t count = steady.cells.size();
     // The sums of all nine channels, of red to white alone where nothing else reads the rest
     // (a cell whose screen colour takes the long way is summed whole below).
-    const auto sum = [&](size_t l, size_t from, size_t cells, bool whole) {
+    EffectEngine& engine = effect.m_engine;
+    // A plain RGB run's sums, screen colours and bytes made in one pass, in registers.
+    const bool inOnePass =
+        steady.rgbLetters && effect.m_shownColor.rgbShortForm(steady.letters, engine.colorMixing);
+    enum class Sum { Whole, Rgb, WithBytes };
+    const auto sum = [&](size_t l, size_t from, size_t cells, Sum how) {
         const Run::List& list = steady.lists[l];
         double weights[EffectManager::kRunParts];
         for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
         const ViewColour* const* colours = steady.from.data() + list.fromAt + (from - list.first);
-        if (whole)
+        if (how == Sum::Whole)
             WideRuns::sumCells(colours, list.count, weights, list.parts, cells, run.sums + from);
-        else
+        else if (how == Sum::Rgb)
             WideRuns::sumRgbCells(colours, list.count, weights, list.parts, cells, run.sums + from);
+        else
+            WideRuns::rgbRun(colours, list.count, weights, list.parts, cells, run.shown + from,
+                             run.made + from, run.bytes + 3 * from);
     };
+    const Sum how = inOnePass ? Sum::WithBytes : steady.rgbLetters ? Sum::Rgb : Sum::Whole;
     for (size_t l = 0; l < steady.lists.size(); ++l)
-        sum(l, steady.lists[l].first, steady.lists[l].count, !steady.rgbLetters);
-    EffectEngine& engine = effect.m_engine;
+        sum(l, steady.lists[l].first, steady.lists[l].count, how);
     effect.m_runLetters = steady.letters;
-    effect.m_shownColor.ofRun(&run.sums[0].red, count, steady.letters, engine.colorMixing,
-                              run.shown, run.made);
+    if (!inOnePass)
+        effect.m_shownColor.ofRun(&run.sums[0].red, count, steady.letters, engine.colorMixing,
+                                  run.shown, run.made);
     auto& manager = engine.manager();
     auto& held = effect.m_held;
     auto& kept = effect.m_keptBuffer;
@@ -203,8 +213,11 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
         }
         int16_t* values = held.values + held.count;
         const size_t end = piece.first + piece.count;
-        for (size_t k = piece.first; k < end; ++k, values += 3)
-            channelBytes(run.sums[k].red, run.sums[k].green, run.sums[k].blue, values);
+        if (inOnePass)
+            std::copy(run.bytes + 3 * piece.first, run.bytes + 3 * end, values);
+        else
+            for (size_t k = piece.first; k < end; ++k, values += 3)
+                channelBytes(run.sums[k].red, run.sums[k].green, run.sums[k].blue, values);
         held.count += 3 * size_t(piece.count);
         for (size_t k = piece.first; k < end; ++k) {
             if (k + kOutputAhead < count) {
@@ -231,7 +244,7 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
                 if (steady.rgbLetters) {
                     size_t l = 0;
                     while (k >= steady.lists[l].first + steady.lists[l].count) ++l;
-                    sum(l, k, 1, true);
+                    sum(l, k, 1, Sum::Whole);
                 }
                 effect.m_blended.position = effect.m_blended.index = 0;
                 copyChannels(run.sums[k], effect.m_blended);

@@ -1,5 +1,6 @@
 #include "Effects/WideRuns.h"
 
+#include <algorithm>
 #include <atomic>
 
 #if defined(__x86_64__)
@@ -138,6 +139,86 @@ WIDE void WideRuns::sumRgbCells(const ColorEffect::ViewColour* const* from, size
     }
 }
 
+namespace {
+
+// Four cells' first four channels turned into their red, green and blue.
+WIDE inline void transposed(const __m256d rows[4], __m256d& red, __m256d& green, __m256d& blue) {
+    const __m256d lowA = _mm256_unpacklo_pd(rows[0], rows[1]);
+    const __m256d highA = _mm256_unpackhi_pd(rows[0], rows[1]);
+    const __m256d lowB = _mm256_unpacklo_pd(rows[2], rows[3]);
+    const __m256d highB = _mm256_unpackhi_pd(rows[2], rows[3]);
+    red = _mm256_permute2f128_pd(lowA, lowB, 0x20);
+    green = _mm256_permute2f128_pd(highA, highB, 0x20);
+    blue = _mm256_permute2f128_pd(lowA, lowB, 0x31);
+}
+
+// Whether four rows repeat the one before them in red, green and blue.
+WIDE inline bool repeatBefore(__m256d before, const __m256d rows[4]) {
+    __m256i same = _mm256_cmpeq_epi64(_mm256_castpd_si256(before), _mm256_castpd_si256(rows[0]));
+    for (int i = 1; i < 4; ++i)
+        same = _mm256_and_si256(same, _mm256_cmpeq_epi64(_mm256_castpd_si256(rows[i - 1]),
+                                                         _mm256_castpd_si256(rows[i])));
+    return (_mm256_movemask_pd(_mm256_castsi256_pd(same)) & 7) == 7;
+}
+
+// The screen colours of four cells' red, green and blue, as the pairs make them.
+WIDE inline void shownOfFour(__m256d redIn, __m256d greenIn, __m256d blueIn, RgbaColor* shown,
+                             bool* made) {
+    __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    int negative = 0;
+    const __m256d red = share(redIn, ok, negative);
+    const __m256d green = share(greenIn, ok, negative);
+    const __m256d blue = share(blueIn, ok, negative);
+    // Back to a colour a cell, alpha 1.
+    const __m256d one = _mm256_set1_pd(1);
+    const __m256d redGreenA = _mm256_unpacklo_pd(red, green);
+    const __m256d redGreenB = _mm256_unpackhi_pd(red, green);
+    const __m256d blueOneA = _mm256_unpacklo_pd(blue, one);
+    const __m256d blueOneB = _mm256_unpackhi_pd(blue, one);
+    double* to = &shown->red;
+    _mm256_storeu_pd(to, _mm256_permute2f128_pd(redGreenA, blueOneA, 0x20));
+    _mm256_storeu_pd(to + 4, _mm256_permute2f128_pd(redGreenB, blueOneB, 0x20));
+    _mm256_storeu_pd(to + 8, _mm256_permute2f128_pd(redGreenA, blueOneA, 0x31));
+    _mm256_storeu_pd(to + 12, _mm256_permute2f128_pd(redGreenB, blueOneB, 0x31));
+    const int lanes = _mm256_movemask_pd(ok) & ~negative;
+    for (int i = 0; i < 4; ++i) made[i] = (lanes >> i) & 1;
+}
+
+// channelBytes() of four cells' red, green and blue: the same max and min in the same operand
+// order, truncated, then laid out three a cell.
+WIDE inline void bytesOfFour(__m256d red, __m256d green, __m256d blue, int16_t* out) {
+    const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255);
+    const __m128i r = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(red, zero), top));
+    const __m128i g = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(green, zero), top));
+    const __m128i b = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(blue, zero), top));
+    // Each within 0 to 255: the packs keep them as they are.
+    const __m128i rg = _mm_packs_epi32(r, g);
+    const __m128i bb = _mm_packs_epi32(b, b);
+    const __m128i low = _mm_or_si128(
+        _mm_shuffle_epi8(rg, _mm_setr_epi8(0, 1, 8, 9, -1, -1, 2, 3, 10, 11, -1, -1, 4, 5, 12, 13)),
+        _mm_shuffle_epi8(
+            bb, _mm_setr_epi8(-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 2, 3, -1, -1, -1, -1)));
+    const __m128i high = _mm_or_si128(
+        _mm_shuffle_epi8(
+            rg, _mm_setr_epi8(-1, -1, 6, 7, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+        _mm_shuffle_epi8(
+            bb, _mm_setr_epi8(4, 5, -1, -1, -1, -1, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8), high);
+}
+
+// One cell's sumRgbCells() sum.
+WIDE inline __m256d rgbSum(const ColorEffect::ViewColour* const* from, size_t stride,
+                           const double* weights, size_t parts, size_t k) {
+    __m256d low = _mm256_setzero_pd();
+    for (size_t p = 0; p < parts; ++p)
+        low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(&from[p * stride + k]->red),
+                                               _mm256_broadcast_sd(weights + p)));
+    return low;
+}
+
+}  // namespace
+
 WIDE size_t WideRuns::rgbQuads(const double* colours, size_t count, RgbaColor* shown, bool* made) {
     size_t k = 0;
     for (; k + 4 <= count; k += 4) {
@@ -146,44 +227,66 @@ WIDE size_t WideRuns::rgbQuads(const double* colours, size_t count, RgbaColor* s
         const __m256d rows[4] = {_mm256_loadu_pd(at), _mm256_loadu_pd(at + 9),
                                  _mm256_loadu_pd(at + 18), _mm256_loadu_pd(at + 27)};
         // Four that repeat the one before in red, green and blue take its result.
-        if (k > 0) {
-            const __m256i before = _mm256_castpd_si256(_mm256_loadu_pd(at - 9));
-            __m256i same = _mm256_cmpeq_epi64(before, _mm256_castpd_si256(rows[0]));
-            for (int i = 1; i < 4; ++i)
-                same = _mm256_and_si256(same, _mm256_cmpeq_epi64(_mm256_castpd_si256(rows[i - 1]),
-                                                                 _mm256_castpd_si256(rows[i])));
-            if ((_mm256_movemask_pd(_mm256_castsi256_pd(same)) & 7) == 7) {
+        if (k > 0 && repeatBefore(_mm256_loadu_pd(at - 9), rows)) {
+            for (int i = 0; i < 4; ++i) {
+                shown[k + i] = shown[k - 1];
+                made[k + i] = made[k - 1];
+            }
+            continue;
+        }
+        __m256d red, green, blue;
+        transposed(rows, red, green, blue);
+        shownOfFour(red, green, blue, shown + k, made + k);
+    }
+    return k;
+}
+
+WIDE void WideRuns::rgbRun(const ColorEffect::ViewColour* const* from, size_t stride,
+                           const double* weights, size_t parts, size_t count, RgbaColor* shown,
+                           bool* made, int16_t* bytes) {
+    __m256d before = _mm256_setzero_pd();
+    for (size_t k = 0; k < count; k += 4) {
+        // sumRgbCells()'s steps, four cells sharing each layer's weight and step; past the
+        // run's end the last cell again, its results left unstored.
+        const size_t n = std::min<size_t>(4, count - k);
+        __m256d rows[4];
+        if (n == 4) {
+            rows[0] = rows[1] = rows[2] = rows[3] = _mm256_setzero_pd();
+            for (size_t p = 0; p < parts; ++p) {
+                const ColorEffect::ViewColour* const* row = from + p * stride + k;
+                const __m256d w = _mm256_broadcast_sd(weights + p);
+                for (size_t i = 0; i < 4; ++i)
+                    rows[i] =
+                        _mm256_add_pd(rows[i], _mm256_mul_pd(_mm256_loadu_pd(&row[i]->red), w));
+            }
+        } else {
+            for (size_t i = 0; i < 4; ++i)
+                rows[i] = i < n ? rgbSum(from, stride, weights, parts, k + i) : rows[n - 1];
+        }
+        __m256d red, green, blue;
+        transposed(rows, red, green, blue);
+        if (n == 4) {
+            bytesOfFour(red, green, blue, bytes + 3 * k);
+            if (k > 0 && repeatBefore(before, rows)) {
                 for (int i = 0; i < 4; ++i) {
                     shown[k + i] = shown[k - 1];
                     made[k + i] = made[k - 1];
                 }
-                continue;
+            } else {
+                shownOfFour(red, green, blue, shown + k, made + k);
             }
+            before = rows[3];
+            continue;
         }
-        const __m256d lowA = _mm256_unpacklo_pd(rows[0], rows[1]);
-        const __m256d highA = _mm256_unpackhi_pd(rows[0], rows[1]);
-        const __m256d lowB = _mm256_unpacklo_pd(rows[2], rows[3]);
-        const __m256d highB = _mm256_unpackhi_pd(rows[2], rows[3]);
-        __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        int negative = 0;
-        const __m256d red = share(_mm256_permute2f128_pd(lowA, lowB, 0x20), ok, negative);
-        const __m256d green = share(_mm256_permute2f128_pd(highA, highB, 0x20), ok, negative);
-        const __m256d blue = share(_mm256_permute2f128_pd(lowA, lowB, 0x31), ok, negative);
-        // Back to a colour a cell, alpha 1.
-        const __m256d one = _mm256_set1_pd(1);
-        const __m256d redGreenA = _mm256_unpacklo_pd(red, green);
-        const __m256d redGreenB = _mm256_unpackhi_pd(red, green);
-        const __m256d blueOneA = _mm256_unpacklo_pd(blue, one);
-        const __m256d blueOneB = _mm256_unpackhi_pd(blue, one);
-        double* to = &shown[k].red;
-        _mm256_storeu_pd(to, _mm256_permute2f128_pd(redGreenA, blueOneA, 0x20));
-        _mm256_storeu_pd(to + 4, _mm256_permute2f128_pd(redGreenB, blueOneB, 0x20));
-        _mm256_storeu_pd(to + 8, _mm256_permute2f128_pd(redGreenA, blueOneA, 0x31));
-        _mm256_storeu_pd(to + 12, _mm256_permute2f128_pd(redGreenB, blueOneB, 0x31));
-        const int lanes = _mm256_movemask_pd(ok) & ~negative;
-        for (int i = 0; i < 4; ++i) made[k + i] = (lanes >> i) & 1;
+        int16_t lastBytes[12];
+        RgbaColor lastShown[4];
+        bool lastMade[4];
+        bytesOfFour(red, green, blue, lastBytes);
+        shownOfFour(red, green, blue, lastShown, lastMade);
+        std::copy(lastBytes, lastBytes + 3 * n, bytes + 3 * k);
+        std::copy(lastShown, lastShown + n, shown + k);
+        std::copy(lastMade, lastMade + n, made + k);
     }
-    return k;
 }
 
 #undef WIDE
@@ -197,6 +300,9 @@ void WideRuns::sumRgbCells(const ColorEffect::ViewColour* const*, size_t, const 
                            size_t, ColorEffect::ViewColour*) {}
 
 size_t WideRuns::rgbQuads(const double*, size_t, RgbaColor*, bool*) { return 0; }
+
+void WideRuns::rgbRun(const ColorEffect::ViewColour* const*, size_t, const double*, size_t, size_t,
+                      RgbaColor*, bool*, int16_t*) {}
 
 #endif
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "Effects/ColorEffect.h"
 #include "Ground/RgbaColor.h"
@@ -29,6 +30,12 @@ public:
     // ShownColorMemo's pairs make them: `made[k]` where the colour takes the short form and
     // `shown[k]` then its colour. Gives the count worked out, a multiple of four.
     static size_t rgbQuads(const double* colours, size_t count, RgbaColor* shown, bool* made);
+    // sumRgbCells(), rgbQuads() of the sums and each cell's channelBytes() of its red, green and
+    // blue into `bytes` (three a cell) in one pass, the sums kept in registers: a plain RGB run
+    // under finite tints. Every cell is worked out, the last few as if in a quad of their own.
+    static void rgbRun(const ColorEffect::ViewColour* const* from, size_t stride,
+                       const double* weights, size_t parts, size_t count, RgbaColor* shown,
+                       bool* made, int16_t* bytes);
 };
 
 }  // namespace Plendra

@@ -37,6 +37,20 @@ private:
     bool m_was = true;
 };
 
+// Eight layers' colours for runs of up to `kCells` cells, each cell's colour by layer and the
+// layers' weights, and the random values that fill them.
+template <size_t Cells>
+struct LayerRuns {
+    LayerRuns(unsigned seed, double low, double high) : random(seed), any(low, high) {}
+    static constexpr size_t kParts = 8, kCells = Cells;
+    std::vector<ColorEffect::ViewColour> colours =
+        std::vector<ColorEffect::ViewColour>(kParts * kCells);
+    const ColorEffect::ViewColour* from[kParts][kCells] = {};
+    double w[kParts] = {};
+    std::mt19937_64 random;
+    std::uniform_real_distribution<double> any;
+};
+
 // The wide sums are the products added a layer at a time from +0, as the plain
 // loop adds them, bit for bit: for every count of layers and cells a run takes,
 // finite weights of either sign (zeros of both among them), and values huge
@@ -47,12 +61,9 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
     const double values[] = {0,      -0.0,     1,       255, -255, 1.0 / 3, 1e308,
                              -1e308, 4.9e-324, -1e-310, inf, -inf, 127.5,   1e-300};
     const double weights[] = {0, -0.0, 1, 0.5, 1.0 / 3, -0.25, 1e-310, 1e300, 0.999999999};
-    constexpr size_t kParts = 8, kCells = 16;
-    std::mt19937_64 random(3);
-    std::uniform_real_distribution<double> any(-300, 300);
-    std::vector<ColorEffect::ViewColour> colours(kParts * kCells);
-    const ColorEffect::ViewColour* from[kParts][kCells];
-    double w[kParts];
+    LayerRuns<16> runs(3, -300, 300);
+    constexpr size_t kParts = runs.kParts, kCells = runs.kCells;
+    auto& [colours, from, w, random, any] = runs;
     for (int round = 0; round < 40; ++round)
         for (size_t parts = 1; parts <= kParts; ++parts)
             for (size_t count = 1; count <= kCells; ++count) {
@@ -146,6 +157,74 @@ TEST_F(WideRunsTest, RgbColoursAreThePairsOnes) {
             }
             EXPECT_GT(made, 0u);
         }
+}
+
+// The one-pass run gives what its steps give apart, bit for bit: the red to white
+// sums, their screen colours as a quad makes each (the last few cells of a run
+// too) and each cell's three bytes as channelBytes() makes them, for every count
+// of layers and cells, over values on, beside and out of the bytes' range, not
+// finite, and zeros of both signs; runs that repeat their colour take its result.
+TEST_F(WideRunsTest, OnePassRgbRunIsItsStepsApart) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0,   -0.0, 1,     3,     127.5, 17 + 1e-9, 255,         254,
+                             300, -4,   1e9,   -1e9,  nan,   inf,       -inf,        1e-300,
+                             0.5, 1e-7, 255.5, -1e-7, 3e9,   -3e9,      254.9999999, 2.0 / 3 * 255};
+    const double weights[] = {1, 1, 1, 0.5, -1, 0, -0.0, 1.0 / 3, 2};
+    LayerRuns<40> runs(29, -20, 275);
+    constexpr size_t kParts = runs.kParts, kCells = runs.kCells;
+    auto& [colours, from, w, random, any] = runs;
+    size_t made = 0, repeated = 0;
+    for (int round = 0; round < 12; ++round)
+        for (size_t parts = 1; parts <= kParts; ++parts)
+            for (size_t count = 1; count <= kCells; ++count) {
+                for (size_t k = 0; k < colours.size(); ++k) {
+                    double* channel = &colours[k].red;
+                    // Runs of one colour now and then, the shortcut's case.
+                    if (k % kCells > 0 && random() % 4 == 0) {
+                        colours[k] = colours[k - 1];
+                        ++repeated;
+                        continue;
+                    }
+                    for (int i = 0; i < 9; ++i)
+                        channel[i] = random() % 2
+                                         ? (random() % 2 ? double(random() % 256) : any(random))
+                                         : values[random() % std::size(values)];
+                }
+                for (size_t p = 0; p < parts; ++p) {
+                    w[p] = weights[random() % std::size(weights)];
+                    for (size_t k = 0; k < count; ++k) from[p][k] = &colours[p * kCells + k];
+                }
+                std::vector<RgbaColor> shown(count);
+                const auto shownMade = std::make_unique<bool[]>(count);
+                std::vector<int16_t> bytes(3 * count + 1, int16_t(-7));
+                WideRuns::rgbRun(&from[0][0], kCells, w, parts, count, shown.data(),
+                                 shownMade.get(), bytes.data());
+                std::vector<ColorEffect::ViewColour> sums(count);
+                WideRuns::sumRgbCells(&from[0][0], kCells, w, parts, count, sums.data());
+                for (size_t k = 0; k < count; ++k) {
+                    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(parts) +
+                                 " layers, cell " + std::to_string(k) + " of " +
+                                 std::to_string(count));
+                    int16_t plainBytes[3];
+                    channelBytes(sums[k].red, sums[k].green, sums[k].blue, plainBytes);
+                    ASSERT_EQ(std::memcmp(&bytes[3 * k], plainBytes, sizeof plainBytes), 0)
+                        << bytes[3 * k] << " " << bytes[3 * k + 1] << " " << bytes[3 * k + 2];
+                    // The cell's screen colour as a quad of its own makes it.
+                    const ColorEffect::ViewColour four[4] = {sums[k], sums[k], sums[k], sums[k]};
+                    RgbaColor quad[4];
+                    bool quadMade[4];
+                    ASSERT_EQ(WideRuns::rgbQuads(&four[0].red, 4, quad, quadMade), 4u);
+                    ASSERT_EQ(shownMade[k], quadMade[0]);
+                    if (!quadMade[0]) continue;
+                    ++made;
+                    ASSERT_TRUE(sameBits(&shown[k].red, &quad[0].red, 4));
+                }
+                // Nothing past the run's bytes is written.
+                ASSERT_EQ(bytes[3 * count], -7);
+            }
+    EXPECT_GT(made, 1000u);
+    EXPECT_GT(repeated, 1000u);
 }
 
 }  // namespace
