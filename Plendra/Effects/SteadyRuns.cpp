@@ -54,6 +54,8 @@ struct SteadyRuns::Run {
     Keys keys;
     std::vector<uint32_t> cells;
     uint32_t mostIndex = 0;
+    // Whether the cells' indexes follow on from the first.
+    bool consecutive = false;
     std::vector<const Tarnwick::Fixture*> fixtures;
     std::vector<TessaroTouchMoveView*> views;
     std::vector<size_t> outputSlots;
@@ -136,10 +138,22 @@ bool SteadyRuns::holds(ColorEffect& effect, const Run& run, const Keys& keys, ui
         run.mostIndex >= effect.tessaroFixtureViews.size())
         return false;
     bool same = true;
-    for (size_t k = 0; k < count; ++k) {
-        const uint32_t i = cells[k];
-        same &= (effect.mFixtures[i].get() == run.fixtures[k]) &
-                (effect.tessaroFixtureViews[i].get() == run.views[k]);
+    if (run.consecutive) {
+        // Mostly the cells' indexes follow on: no index read a cell.
+        const auto* fixtures = effect.mFixtures.data() + cells[0];
+        const auto* views = effect.tessaroFixtureViews.data() + cells[0];
+        const auto bits = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+        uintptr_t apart = 0;
+        for (size_t k = 0; k < count; ++k)
+            apart |= (bits(fixtures[k].get()) ^ bits(run.fixtures[k])) |
+                     (bits(views[k].get()) ^ bits(run.views[k]));
+        same = apart == 0;
+    } else {
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t i = cells[k];
+            same &= (effect.mFixtures[i].get() == run.fixtures[k]) &
+                    (effect.tessaroFixtureViews[i].get() == run.views[k]);
+        }
     }
     if (!same) return false;
     // Each list's plan of this pass: this effect on top, blending the same layers, whose
@@ -341,6 +355,8 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
             }
         }
     }
+    run.consecutive = true;
+    for (size_t k = 1; k < count; ++k) run.consecutive &= run.cells[k] == run.cells[0] + k;
     run.usable = true;
 }
 
