@@ -268,7 +268,10 @@ void ChaserEffect::updateFixtures(double t) {
                 for (; k < end; ++k)
                     if (!skippedForPlayWrite(k)) put(k, cellColourToFill(k));
             } else if (m_over.empty() && !screen) {
-                fillCells(k, end - k, false, [&](size_t, ViewColour& c) { stamp.to(c); });
+                fillRows(
+                    k, end - k, false,
+                    [&](size_t, size_t n, ViewColour* row) { SlotRows::stamp(background, n, row); },
+                    [&](size_t, ViewColour& c) { stamp.to(c); });
                 k = end;
             }
             for (; k < end; ++k) {

@@ -12,6 +12,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/FixtureFirstPlaces.h"
+#include "Effects/SlotRows.h"
 #include "Ground/MathsHelper.h"
 
 namespace Plendra {
@@ -235,7 +236,18 @@ void MatrixEffect::updateFixtures(double time) {
             const size_t n = std::min(kRun, cells.size() - from);
             matrixPainter->colorsAt(cells.data() + from, n, run.data());
             if (!screen) {
-                fillCells(from, n, false, [&](size_t k, ViewColour& mix) { colourOf(k).to(mix); });
+                // A row's cells of one colour stored together, a slot in one wide store.
+                const auto rows = [&](size_t k, size_t m, ViewColour* row) {
+                    for (size_t j = 0; j < m;) {
+                        colourOf(k + j);
+                        size_t end = j + 1;
+                        while (end < m && sameAsLast(run[k + end])) ++end;
+                        SlotRows::stamp(made, end - j, row + j);
+                        j = end;
+                    }
+                };
+                fillRows(from, n, false, rows,
+                         [&](size_t k, ViewColour& mix) { colourOf(k).to(mix); });
                 continue;
             }
             for (size_t k = 0; k < n; ++k) {

@@ -1,5 +1,6 @@
 #include "Effects/SlotRows.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -107,6 +108,31 @@ WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count,
         _mm256_storeu_pd(out, _mm256_and_pd(ordered, kept));
         _mm256_storeu_pd(out + 4, zero);
         out[8] = 255;
+    }
+}
+
+// Each slot given the colour's bits: its first eight channels in one store (two with AVX2),
+// the dimmer after.
+WIDE2 void stampAvx2(const ColorEffect::ViewColour& colour, size_t count,
+                     ColorEffect::ViewColour* row) {
+    const __m256d low = _mm256_loadu_pd(&colour.red), high = _mm256_loadu_pd(&colour.red + 4);
+    const double dimmer = colour.dimmer;
+    for (size_t k = 0; k < count; ++k) {
+        double* out = &row[k].red;
+        _mm256_storeu_pd(out, low);
+        _mm256_storeu_pd(out + 4, high);
+        out[8] = dimmer;
+    }
+}
+
+WIDE512 void stampAvx512(const ColorEffect::ViewColour& colour, size_t count,
+                         ColorEffect::ViewColour* row) {
+    const __m512d first = _mm512_loadu_pd(&colour.red);
+    const double dimmer = colour.dimmer;
+    for (size_t k = 0; k < count; ++k) {
+        double* out = &row[k].red;
+        _mm512_storeu_pd(out, first);
+        out[8] = dimmer;
     }
 }
 
@@ -281,6 +307,21 @@ void SlotRows::blend(const RgbBlend& blend, const double* factors, size_t count,
     if (widest() != Lanes::Plain) return blendAvx2(blend, factors, count, row);
 #endif
     for (size_t k = 0; k < count; ++k) blend.at(factors[k], row[k]);
+}
+
+void SlotRows::stamp(const ColorEffect::ViewColour& colour, size_t count,
+                     ColorEffect::ViewColour* row) {
+#if defined(__x86_64__)
+    switch (widest()) {
+        case Lanes::Avx512:
+            return stampAvx512(colour, count, row);
+        case Lanes::Avx2:
+            return stampAvx2(colour, count, row);
+        case Lanes::Plain:
+            break;
+    }
+#endif
+    std::fill(row, row + count, colour);
 }
 
 }  // namespace Plendra

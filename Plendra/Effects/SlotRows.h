@@ -25,6 +25,9 @@ public:
     // row[k] = blend.at(factors[k]) for k < count.
     static void blend(const RgbBlend& blend, const double* factors, size_t count,
                       ColorEffect::ViewColour* row);
+    // row[k] = colour for k < count, bit for bit.
+    static void stamp(const ColorEffect::ViewColour& colour, size_t count,
+                      ColorEffect::ViewColour* row);
     // The saw tooth's levels and loops of cells k from `first` with AVX-512, eight at a time
     // where each place x = float(phase × d) + since lies above 0 and below 2^28 periods: the
     // level 1 from the fade on, else the remainder over the fade, the loop the quotient's whole

@@ -162,6 +162,32 @@ TEST(SlotRowsTest, SharesAreEachPlacesPlainQuotientBitForBit) {
     });
 }
 
+// Every lane width gives each of a row's slots the colour's bits (a not-a-number's payload and
+// zeros of both signs among them) and leaves the slot past the row as it was, for rows of
+// every length up to a few registers' worth.
+TEST(SlotRowsTest, StampedRowsHoldTheColoursBitsAndNoMore) {
+    double payload;
+    const uint64_t bits = 0x7ff4000000000123ull;
+    std::memcpy(&payload, &bits, sizeof payload);
+    const ColorMix mix = mixOf({-0.0, payload, 255, 0, -1e300, std::nan(""), 7.5,
+                                std::numeric_limits<double>::infinity(), -0.0});
+    ColorEffect::ViewColour colour;
+    colour.store(mix);
+    atEveryWidth([&](SlotRows::Lanes lanes) {
+        for (size_t count = 0; count <= 20; ++count) {
+            std::vector<ColorEffect::ViewColour> row(count + 1);
+            for (auto& c : row) std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
+            ColorEffect::ViewColour past = row[count];
+            SlotRows::stamp(colour, count, row.data());
+            for (size_t k = 0; k < count; ++k)
+                EXPECT_EQ(std::memcmp(&colour, &row[k], sizeof colour), 0)
+                    << "lanes " << int(lanes) << ", cell " << k << " of " << count;
+            EXPECT_EQ(std::memcmp(&past, &row[count], sizeof past), 0)
+                << "lanes " << int(lanes) << ", the slot past " << count;
+        }
+    });
+}
+
 // The chaser's weights under one bar eight at a time are each cell's plain weight bit for bit:
 // places from below to above zero (so zeros of both signs where a bar runs back), at both ends
 // of an int and past them (left to the caller), halves, shifts, offsets and feathers zero of
