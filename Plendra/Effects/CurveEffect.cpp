@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -160,11 +162,30 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
     }
     placesFrom(i, count, evenPhase);
     const double period = totalLoopDuration;
-    if (signalType == CurveEffectSignal::Sine) {
+    // Without phasing every cell from the pass's time point on stands at one place: a cell
+    // whose argument has the bits of the one before takes that cell's value, the library's sine
+    // called once a run. With phasing the cells spread along the period, so theirs are not
+    // compared: the comparison only saves calls.
+    const bool onePlace = randomPhasing != 1 && evenPhase == 0;
+    const bool sine = signalType == CurveEffectSignal::Sine;
+    if (sine) {
         SlotRows::shares(values, count, period);
-        for (i = 0; i < count; ++i) values[i] = sineOfShare(values[i]);
-    } else {
+        if (!onePlace) {
+            for (i = 0; i < count; ++i) values[i] = sineOfShare(values[i]);
+            return;
+        }
+    } else if (!onePlace) {
         for (i = 0; i < count; ++i) values[i] = shapeAt(values[i]);
+        return;
+    }
+    uint64_t before = 0;
+    double last = 0;
+    for (i = 0; i < count; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        if (i == 0 || bits != before) last = sine ? sineOfShare(values[i]) : shapeAt(values[i]);
+        before = bits;
+        values[i] = last;
     }
 }
 

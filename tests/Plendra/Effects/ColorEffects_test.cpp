@@ -404,8 +404,9 @@ TEST_F(ColorEffectsTest, CurveAmplitudeOffsetAndRandomPhases) {
 }
 
 // A pass's cells take the colour each cell's own factor gives, bit for bit: every shape, even
-// and random phases, a loop whose duration is no float's, clock times before the start (the
-// time point moved on cell by cell), inside the loop, many loops on and past 2^28 loops.
+// and random phases, no phasing (every cell at one place), a loop whose duration is no float's,
+// clock times before the start (the time point moved on cell by cell), inside the loop, many
+// loops on and past 2^28 loops.
 TEST_F(ColorEffectsTest, CurvePassGivesEachCellsOwnFactor) {
     struct Row {
         int curve, random, phasing;
@@ -413,7 +414,8 @@ TEST_F(ColorEffectsTest, CurvePassGivesEachCellsOwnFactor) {
     };
     const Row rows[] = {{0, 0, 80, 3000}, {0, 1, 40, 3000}, {1, 0, 100, 461.5f}, {2, 1, 80, 1000},
                         {3, 0, 30, 1000}, {4, 0, 80, 777},  {4, 1, 100, 2500},   {5, 0, 60, 1000},
-                        {6, 1, 80, 1000}, {0, 0, 0, 1e-3f}};
+                        {6, 1, 80, 1000}, {0, 0, 0, 1e-3f}, {0, 0, 0, 3000},     {1, 0, 0, 461.5f},
+                        {5, 0, 0, 1000}};
     const double times[] = {-2.5, -0.3, 0, 0.125, 0.99, 1, 7.3, 5e3, 3e8, 1e9};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "curve " << r.curve << ", random " << r.random
