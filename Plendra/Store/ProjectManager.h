@@ -91,6 +91,10 @@ public:
     }
     // The project file writer and reader attached last; null while none is.
     ProjectDocuments* projectDocuments() const { return m_projectDocuments.get(); }
+    // Whether a canvas screen shows this project now: its edits go to this very object.
+    bool isOpenOnCanvas(const TessaroProject* project) const {
+        return project && project == currentProject && m_projectCanvas.get();
+    }
     // Tells the canvas attached, if any, that an area was renamed.
     void editedAreaName() const {
         if (ProjectCanvas* canvas = m_projectCanvas.get()) canvas->editedAreaName();

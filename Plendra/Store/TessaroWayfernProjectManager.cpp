@@ -522,9 +522,29 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
         return;
     }
     cloud.loadFile(token(), url,
-                   [this, cloudDate, name, uid, then](bool ok, const std::string& text) {
+                   [this, url, cloudDate, name, uid, then](bool ok, const std::string& text) {
+                       if (ok && m_projects.isOpenOnCanvas(projectWithOrbuid(uid)))
+                           return offerToOpenProject(url, name, uid, then);
                        parseDownloadedProject(ok, text, cloudDate, name, uid, then);
                    });
+}
+
+// Replaced under the canvas, the open project would take the designer's next edits nowhere: the
+// canvas offers the cloud copy, as it does when a project opens, and the designer chooses.
+void TessaroWayfernProjectManager::offerToOpenProject(const std::string& url,
+                                                      const std::string& name,
+                                                      const std::string& uid, Then then) {
+    m_downloading.erase(uid);
+    ++numberFileLoaded;
+    say("Not replaced " + name + ": the project is open");
+    if (auto* project = projectWithOrbuid(uid)) project->setIsSynchronized(false);
+    report(uid, false);
+    if (auto* screen = m_newerVersion.get())
+        screen->showVersionMoreRecentMessage(url, name, uid);
+    else
+        loadProjectError[name] = "The project is open: its newer cloud copy was not taken";
+    if (then) then(false);
+    reloadProjectList(numberFileLoaded == numberFile);
 }
 
 void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const std::string& text,

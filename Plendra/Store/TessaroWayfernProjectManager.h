@@ -176,6 +176,9 @@ private:
     void download(const std::string& url, double cloudDate, const std::string& name,
                   const std::string& uid, Then then);
     void downloadFailed(const std::string& name, const std::string& why, Then then);
+    // A newer cloud copy of the project open on the canvas: offered there, not taken.
+    void offerToOpenProject(const std::string& url, const std::string& name, const std::string& uid,
+                            Then then);
     TessaroProject* projectWithOrbuid(const std::string& uid) const;
     bool stillListed(const TessaroProject* project) const;
 

@@ -683,6 +683,52 @@ TEST_F(CloudProjectsTest, NewerCloudVersion) {
     EXPECT_TRUE(sc.calls.empty());
 }
 
+// A listing's download of a newer cloud copy that lands while the designer has the project open
+// on the canvas (opened after the listing went out): the open project is not taken away under
+// the canvas, whose edits would then go nowhere; the canvas offers the cloud copy instead. Once
+// the canvas is closed, the same listing replaces it as before.
+TEST_F(CloudProjectsTest, ANewerCloudCopyLandingOnTheOpenProjectIsOfferedNotTaken) {
+    struct : ProjectCanvas {
+        void loadProjectViews() override {}
+        void updateArea(int64_t) override {}
+        void editedAreaName() override {}
+    } canvas;
+    struct : TessaroWayfernProjectManager::NewerVersion {
+        std::vector<std::string> told;
+        void showVersionMoreRecentMessage(const std::string& url, const std::string& name,
+                                          const std::string& uid) override {
+            told.push_back(url + " " + name + " " + uid);
+        }
+    } screen;
+    const auto offered = m.attach(screen);
+    auto* open = project("Older", kCloudDate - 60, "d");
+    const auto list = nlohmann::json::array({ScriptedCloud::record("d", "Older", kCloudText)});
+    sc.holdLoads = true;
+    m.synchronizeProjectList(true, list);
+    ASSERT_EQ(sc.heldLoads.size(), 1u);
+    pm.currentProject = open;
+    {
+        const auto shown = pm.attach(canvas);
+        sc.heldLoads[0].second(true, "project:older");
+        ASSERT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{open});
+        EXPECT_FALSE(open->isDeleted());
+        EXPECT_EQ(pm.currentProject, open);
+        EXPECT_EQ(screen.told,
+                  std::vector<std::string>{"https://127.0.0.1:8443/content/d Older d"});
+        EXPECT_EQ(m.numberFileLoaded, 1);
+        EXPECT_EQ(reloads.back(), true);
+        EXPECT_TRUE(m.loadProjectError.empty());
+    }
+    m.numberFileLoaded = 0;
+    m.synchronizeProjectList(true, list);
+    ASSERT_EQ(sc.heldLoads.size(), 2u);
+    sc.heldLoads[1].second(true, "project:older");
+    ASSERT_EQ(pm.tessaroProjects.size(), 1u);
+    EXPECT_NE(pm.tessaroProjects.front(), open);
+    EXPECT_EQ(pm.tessaroProjects.front()->date(), kCloudDate);
+    EXPECT_EQ(screen.told.size(), 1u);
+}
+
 TEST_F(CloudProjectsTest, CloudDatesAgreeWithPython) {
     for (const char* text :
          {"2026-03-04 05:06:07 +0000", "2026-03-04 05:06:07 +0530", "2026-03-04 05:06:07 -0800"}) {
