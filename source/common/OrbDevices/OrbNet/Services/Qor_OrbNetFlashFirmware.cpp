@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Cryptography/Qor_Sha256.h"
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
@@ -163,6 +164,11 @@ bool Qor_OrbNetFlashFirmware::updateBootloader() {
 bool Qor_OrbNetFlashFirmware::preUpdateAll() {
     Qor_OrbNetDevice* device = netDevice();
     Qor_MutexLocker locker(device);
+    // The extra hold goes with the restore, on this thread (the update of all calls both).
+    const auto hold = [this, device] {
+        if (!_heldForUpdate) _heldForUpdate = device->lock();
+        return true;
+    };
     if (!device->checkAll(false, false)) return false;
     Qor_DmxComputedStandAloneInterface* show = pStandAlone();
     if (!show) return false;
@@ -174,12 +180,12 @@ bool Qor_OrbNetFlashFirmware::preUpdateAll() {
             std::vector<unsigned char> backup;
             if (!show->readShow(backup)) return false;
             _showBackup.assign(backup.begin(), backup.end());
-            return true;
+            return hold();
         }
         case 506:  // a flash buffer an earlier update left behind
         case 511:  // erased memory
             _showBackup.assign(show->getHwMemorySize(), 0xFF);
-            return true;
+            return hold();
         default:
             QOR_SET_ERROR(Qor_Error_UnknownError, "the show memory holds no known format");
             return false;
@@ -188,6 +194,13 @@ bool Qor_OrbNetFlashFirmware::preUpdateAll() {
 
 bool Qor_OrbNetFlashFirmware::postUpdateAll() {
     Qor_OrbNetDevice* device = netDevice();
+    struct Release {
+        Qor_OrbNetFlashFirmware* owner;
+        Qor_OrbNetDevice* device;
+        ~Release() {
+            if (std::exchange(owner->_heldForUpdate, false)) device->unlock();
+        }
+    } release{this, device};
     Qor_MutexLocker locker(device);
     if (!device->checkAll(false, false)) return false;
     Qor_DmxComputedStandAloneInterface* show = pStandAlone();

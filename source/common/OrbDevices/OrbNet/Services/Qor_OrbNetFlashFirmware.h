@@ -65,4 +65,7 @@ private:
     void pProgress(uint32_t value, uint32_t maximum, const wchar_t* text);
 
     std::vector<uint8_t> _showBackup;
+    // From a saved show to its restore the device stays held: a show written meanwhile by
+    // another thread would be acknowledged, then put back under the saved one.
+    bool _heldForUpdate = false;
 };

@@ -34,6 +34,23 @@ protected:
         return show(*emulator, u32(head, 4));
     }
 
+    // A whole show memory holding a computed show of format 3.
+    static Bytes computedShow(uint32_t seed) {
+        Bytes show = Qor_ToolRunner::randomBytes(MemorySize, seed);
+        show[0] = 3;
+        return show;
+    }
+    // In mode 2 with `stored` in its memory, its bootloader older than the library's.
+    void startForUpdateOfAll(const Bytes& stored) {
+        start({{"show-data", Qor_ToolRunner::toHex(stored)}});
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(device->setDmxIoMode()) << Qor_Object::getLastErrorDescription();
+        device->bootloaderUpdatable = true;
+        device->libraryBootloaderVersion = 0x0200;
+        device->bootloaderImage = Qor_ToolRunner::randomBytes(700, 44);
+        device->bootloaderKey = Qor_ToolRunner::randomBytes(33, 45);
+    }
+
     TestOrbNetFlashFirmwareModel* device = nullptr;
 };
 
@@ -177,15 +194,9 @@ TEST_F(OrbNetFlashFirmware, ConcurrencyRequestDuringTheRestartWaitsForTheUpdate)
 // goes first (it is older than the library's), and the show saved before is written back
 // once the device is back (switched to mode 2 again, where its memory takes writes).
 TEST_F(OrbNetFlashFirmware, UpdateOfAllKeepsTheShow) {
-    Bytes stored = Qor_ToolRunner::randomBytes(MemorySize, 43);
-    stored[0] = 3;  // a computed show of format 3
-    start({{"show-data", Qor_ToolRunner::toHex(stored)}});
+    const Bytes stored = computedShow(43);
+    startForUpdateOfAll(stored);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(device->setDmxIoMode()) << Qor_Object::getLastErrorDescription();
-    device->bootloaderUpdatable = true;
-    device->libraryBootloaderVersion = 0x0200;
-    device->bootloaderImage = Qor_ToolRunner::randomBytes(700, 44);
-    device->bootloaderKey = Qor_ToolRunner::randomBytes(33, 45);
     const size_t before = emulator->records().size();
 
     ASSERT_TRUE(device->updateAllFirmwares(Qor_FirmwareChannel_Stable, false))
@@ -207,6 +218,33 @@ TEST_F(OrbNetFlashFirmware, UpdateOfAllKeepsTheShow) {
     EXPECT_TRUE(progress.has(L"Bootloader is up to date"));
     EXPECT_TRUE(progress.has(L"Device is up to date"));
     EXPECT_EQ(stored, show(*emulator, MemorySize));
+}
+
+// A show written by another thread while an update of all firmwares runs (here between the
+// backup and the bootloader) is not put back under the saved show: it waits for the update, and
+// once it is acknowledged the device holds it whole.
+TEST_F(OrbNetFlashFirmware, ConcurrencyShowWrittenDuringTheUpdateOfAllIsKept) {
+    startForUpdateOfAll(computedShow(46));
+    if (HasFatalFailure()) return;
+    const Bytes written = computedShow(49);
+    std::atomic<bool> done{false}, accepted{false};
+    std::thread other;
+    progress.hook = [&](const Step& step) {
+        if (step.text != L"Update bootloader ..." || other.joinable()) return;
+        other = std::thread([&] {
+            accepted = device->showMemory().writeShow(written);
+            done = true;
+        });
+        // Long enough for the write to end when nothing holds it back.
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    const bool updated = device->updateAllFirmwares(Qor_FirmwareChannel_Stable, false);
+    ASSERT_TRUE(other.joinable());
+    other.join();
+    ASSERT_TRUE(updated) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(show(*emulator, MemorySize) == written) << "the device went back to the saved show";
 }
 
 // A memory left holding a flash buffer is saved as erased memory; an unknown format is
