@@ -523,10 +523,24 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
     }
     cloud.loadFile(token(), url,
                    [this, url, cloudDate, name, uid, then](bool ok, const std::string& text) {
-                       if (ok && m_projects.isOpenOnCanvas(projectWithOrbuid(uid)))
+                       auto* local = ok ? projectWithOrbuid(uid) : nullptr;
+                       if (m_projects.isOpenOnCanvas(local))
                            return offerToOpenProject(url, name, uid, then);
+                       // Left since the listing, the project is the later copy now.
+                       if (local && local->date().value_or(0) >= cloudDate)
+                           return keepEditedProject(*local, uid, then);
                        parseDownloadedProject(ok, text, cloudDate, name, uid, then);
                    });
+}
+
+void TessaroWayfernProjectManager::keepEditedProject(TessaroProject& project,
+                                                     const std::string& uid, Then then) {
+    m_downloading.erase(uid);
+    ++numberFileLoaded;
+    say("Not replaced " + project.name().value_or("") + ": changed here since the listing");
+    updateProject(project, true);
+    if (then) then(false);
+    reloadProjectList(numberFileLoaded == numberFile);
 }
 
 // Replaced under the canvas, the open project would take the designer's next edits nowhere: the

@@ -179,6 +179,8 @@ private:
     // A newer cloud copy of the project open on the canvas: offered there, not taken.
     void offerToOpenProject(const std::string& url, const std::string& name, const std::string& uid,
                             Then then);
+    // A download outrun by the project's own change: the project goes to the cloud instead.
+    void keepEditedProject(TessaroProject& project, const std::string& uid, Then then);
     TessaroProject* projectWithOrbuid(const std::string& uid) const;
     bool stillListed(const TessaroProject* project) const;
 

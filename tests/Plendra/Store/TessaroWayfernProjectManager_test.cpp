@@ -729,6 +729,26 @@ TEST_F(CloudProjectsTest, ANewerCloudCopyLandingOnTheOpenProjectIsOfferedNotTake
     EXPECT_EQ(screen.told.size(), 1u);
 }
 
+// The project was opened, edited and left (its date moved past the cloud copy's) while the
+// listing's download of the older cloud copy ran: the later copy wins, so the download does not
+// replace it, and it goes to the cloud.
+TEST_F(CloudProjectsTest, ADownloadOutrunByAnEditLeavesTheEditedProject) {
+    auto* edited = project("Older", kCloudDate - 60, "d");
+    sc.holdLoads = true;
+    m.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("d", "Older", kCloudText)}));
+    ASSERT_EQ(sc.heldLoads.size(), 1u);
+    edited->setDate(kCloudDate + 60);
+    pm.saveContext();
+    sc.calls.clear();
+    sc.heldLoads[0].second(true, "project:older");
+    ASSERT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{edited});
+    EXPECT_FALSE(edited->isDeleted());
+    EXPECT_EQ(ops(), "update");
+    EXPECT_EQ(m.numberFileLoaded, 1);
+    EXPECT_EQ(reloads.back(), true);
+}
+
 TEST_F(CloudProjectsTest, CloudDatesAgreeWithPython) {
     for (const char* text :
          {"2026-03-04 05:06:07 +0000", "2026-03-04 05:06:07 +0530", "2026-03-04 05:06:07 -0800"}) {
