@@ -67,6 +67,8 @@ void DragableHelper::detach() {
     m_displayLink.stop();
     m_pressTimer.stop();
     m_animation.stop();
+    // Dropped mid-drag, the helper hears no end: the table gets its selection back now.
+    restoreSelection();
     if (m_viewport) m_viewport->removeEventFilter(this);
     delete m_floatImageView;
     m_floatImageView = nullptr;
@@ -76,6 +78,14 @@ void DragableHelper::detach() {
 DragableHelper* DragableHelper::of(const QTableView* table) {
     return table ? table->findChild<DragableHelper*>(kHelperName, Qt::FindDirectChildrenOnly)
                  : nullptr;
+}
+
+void DragableHelper::restoreSelection() {
+    if (m_savedSelectionMode < 0) return;
+    if (m_table)
+        m_table->setSelectionMode(
+            static_cast<QAbstractItemView::SelectionMode>(m_savedSelectionMode));
+    m_savedSelectionMode = -1;
 }
 
 QWidget* DragableHelper::floatImageView() const { return m_floatImageView; }

@@ -140,7 +140,9 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
             QRectF cell = cellFrame(table, row);
             if (row < 0 || cell.isEmpty()) return;
             if (table->selectionModel()) table->selectionModel()->clear();
-            helper->m_savedSelectionMode = table->selectionMode();
+            // A second Began keeps the mode from before the first.
+            if (helper->m_savedSelectionMode < 0)
+                helper->m_savedSelectionMode = table->selectionMode();
             table->setSelectionMode(QAbstractItemView::NoSelection);
             helper->m_draggingRow = row;
             auto* view = static_cast<FloatImageView*>(helper->floatImageView());
@@ -189,8 +191,7 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
         case PressState::Failed: {
             // The snapshot the drag showed, also while the table itself is hidden.
             bool dragging = helper->m_draggingRow >= 0 && !helper->floatImageView()->isHidden();
-            table->setSelectionMode(
-                static_cast<QAbstractItemView::SelectionMode>(helper->m_savedSelectionMode));
+            helper->restoreSelection();
             helper->m_displayLink.stop();
             if (dragging) {
                 bool dropped = adjustFinalCellOrderIfNecessary(table);

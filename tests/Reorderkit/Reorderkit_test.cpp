@@ -358,3 +358,33 @@ TEST_F(ReorderkitTest, WithoutADelegateTheSnapshotMovesButNoRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReorderkitTest, PressStepsOutOfOrderKeepTheTablesSelectionMode) {
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    // An end with no drag begun, then a press begun below the last row and ended.
+    handleLongPress(&table, PressState::Ended, {50, 66});
+    EXPECT_EQ(table.selectionMode(), QAbstractItemView::SingleSelection);
+    rows.items.resize(3);
+    table.setModel(nullptr);
+    table.setModel(&rows);
+    handleLongPress(&table, PressState::Began, {50, 200});
+    handleLongPress(&table, PressState::Cancelled, {50, 200});
+    EXPECT_EQ(table.selectionMode(), QAbstractItemView::SingleSelection);
+    // Began twice before the end: the mode from before the first comes back.
+    handleLongPress(&table, PressState::Began, {50, 66});
+    handleLongPress(&table, PressState::Began, {50, 22});
+    EXPECT_EQ(table.selectionMode(), QAbstractItemView::NoSelection);
+    handleLongPress(&table, PressState::Ended, {50, 22});
+    EXPECT_EQ(table.selectionMode(), QAbstractItemView::SingleSelection);
+    handleLongPress(&table, PressState::Failed, {50, 22});
+    EXPECT_EQ(table.selectionMode(), QAbstractItemView::SingleSelection);
+    // Switched off mid-drag, the table hears no end.
+    settle();
+    handleLongPress(&table, PressState::Began, {50, 66});
+    setDragable(&table, false);
+    EXPECT_EQ(table.selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+}  // namespace

@@ -54,6 +54,8 @@ private:
     void cancelPress();
     QPointF tableLocation() const;
     void settle(bool dropped);
+    // Gives the table back the selection mode the drag took away, once.
+    void restoreSelection();
 
     QPointer<QTableView> m_table;
     QPointer<QWidget> m_viewport;
@@ -68,7 +70,8 @@ private:
     // The recogniser's state.
     enum class Press { None, Waiting, Dragging } m_press = Press::None;
     QPointF m_pressPoint, m_lastPoint;  // in the viewport
-    int m_savedSelectionMode = 0;
+    // The table's mode from before the drag took selection away; -1 while none was taken.
+    int m_savedSelectionMode = -1;
 };
 
 }  // namespace Reorderkit
