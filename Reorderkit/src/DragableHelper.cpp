@@ -151,7 +151,11 @@ bool DragableHelper::eventFilter(QObject* watched, QEvent* event) {
 
 void DragableHelper::pressHeld() {
     if (!m_table || m_press != Press::Waiting) return;
-    if (!dragGestureShouldBegin(m_table, tableLocation())) {
+    // The delegate's answer may drop this helper.
+    QPointer<DragableHelper> self(this);
+    const bool begins = dragGestureShouldBegin(m_table, tableLocation());
+    if (!self) return;
+    if (!begins) {
         m_press = Press::None;
         return;
     }

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -130,7 +131,8 @@ bool dragGestureShouldBegin(QTableView* table, QPointF location) {
 }
 
 void handleLongPress(QTableView* table, PressState state, QPointF location) {
-    DragableHelper* helper = DragableHelper::of(table);
+    // The delegate's callbacks may switch reordering off or on again, dropping this helper.
+    QPointer<DragableHelper> helper = DragableHelper::of(table);
     if (!helper) return;
     // The recogniser's current location, which the display frames follow.
     helper->m_lastPoint = location - QPointF(0, offsetOf(table));
@@ -150,6 +152,7 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
             view->image = table->viewport()->grab(visible);
             helper->m_floatFrame = cell;
             tellImage(table, helper);
+            if (!helper) return;
             view->setGeometry(table->viewport()->rect());
             view->show();
             view->raise();
@@ -157,7 +160,7 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
             helper->m_animation.stop();
             helper->m_animation.disconnect(helper);
             QObject::connect(&helper->m_animation, &QVariantAnimation::valueChanged, helper,
-                             [helper](const QVariant& value) {
+                             [helper = helper.data()](const QVariant& value) {
                                  qreal t = value.toReal();
                                  helper->m_scale = 1 + 0.1 * t;
                                  helper->m_alpha = 1 - 0.5 * t;
@@ -169,12 +172,14 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
         }
         case PressState::Changed: {
             adjusFloatImageViewCenterY(table, location.y());
+            if (!helper) return;
             helper->m_scrollSpeed = 0;
             qreal frameHeight = table->viewport()->height();
             if (table->verticalHeader()->length() > frameHeight) {
                 qreal half = helper->m_floatFrame.height() / 2;
                 qreal y = helper->m_floatFrame.center().y() - offsetOf(table) - paddingTop(table);
                 tellImage(table, helper);
+                if (!helper) return;
                 if (y < half)
                     helper->m_scrollSpeed = (y / half - 1.1) * 5;
                 else if (y > frameHeight - half)
@@ -195,7 +200,7 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
             helper->m_displayLink.stop();
             if (dragging) {
                 bool dropped = adjustFinalCellOrderIfNecessary(table);
-                helper->settle(dropped);
+                if (helper) helper->settle(dropped);
             }
             if (state != PressState::Failed)
                 if (auto* delegate = dragableDelegate(table))
@@ -223,13 +228,15 @@ void adjustCellOrderIfNecessary(QTableView* table) {
     if (!helper || !delegate) return;
     auto step = stepOf(table, helper);
     if (!step) return;
-    if (!delegate->canDragCellTo(table, indexOf(table, step->to))) return;
+    QPointer<DragableHelper> alive(helper);
+    if (!delegate->canDragCellTo(table, indexOf(table, step->to)) || !alive) return;
     if (step->distance < step->height / 3) return;
     QModelIndex from = indexOf(table, step->from), to = indexOf(table, step->to);
     delegate->dragCellFromToIndexPath(table, from, to);
     // Qt's destination is the row before which the moved row lands.
     int destination = step->to > step->from ? step->to + 1 : step->to;
     table->model()->moveRow(table->rootIndex(), step->from, table->rootIndex(), destination);
+    if (!alive) return;
     helper->m_draggingRow = step->to;
     table->viewport()->update();
 }
@@ -241,7 +248,8 @@ bool adjustFinalCellOrderIfNecessary(QTableView* table) {
     auto step = stepOf(table, helper);
     if (!step) return false;
     QModelIndex from = indexOf(table, step->from), to = indexOf(table, step->to);
-    if (!delegate->canDragCellFromOver(table, from, to)) return false;
+    QPointer<DragableHelper> alive(helper);
+    if (!delegate->canDragCellFromOver(table, from, to) || !alive) return false;
     if (step->distance > step->height / 3) return false;
     delegate->dragCellFromOverIndexPath(table, from, to);
     return true;

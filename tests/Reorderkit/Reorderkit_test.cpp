@@ -387,4 +387,82 @@ TEST_F(ReorderkitTest, PressStepsOutOfOrderKeepTheTablesSelectionMode) {
     EXPECT_EQ(table.selectionMode(), QAbstractItemView::SingleSelection);
 }
 
+// A delegate that switches reordering off, or installs it afresh, from inside its callbacks.
+class Reentrant : public Recorder {
+public:
+    using Recorder::Recorder;
+    std::string when;
+    bool reinstall = false;
+    void again(QTableView* table, const std::string& call) {
+        if (call != when) return;
+        when.clear();
+        if (reinstall)
+            setupDragable(table);
+        else
+            setDragable(table, false);
+    }
+    void dragCellFromToIndexPath(QTableView* table, const QModelIndex& from,
+                                 const QModelIndex& to) override {
+        Recorder::dragCellFromToIndexPath(table, from, to);
+        again(table, "move");
+    }
+    void dragCellFromOverIndexPath(QTableView* table, const QModelIndex& from,
+                                   const QModelIndex& over) override {
+        Recorder::dragCellFromOverIndexPath(table, from, over);
+        again(table, "over");
+    }
+    void dragableImageView(QTableView* table, QWidget*) override { again(table, "image"); }
+    bool canDragCellFromWithTouchPoint(QTableView* table, const QModelIndex& index,
+                                       const QPointF& point) override {
+        again(table, "canFrom");
+        return Recorder::canDragCellFromWithTouchPoint(table, index, point);
+    }
+    bool canDragCellTo(QTableView* table, const QModelIndex& index) override {
+        again(table, "canTo");
+        return Recorder::canDragCellTo(table, index);
+    }
+};
+
+TEST_F(ReorderkitTest, ADelegateMayTurnReorderingOffOrOnFromItsCallbacks) {
+    struct Case {
+        std::string when;
+        bool reinstall;
+        QPointF changed, ended;
+    };
+    const std::vector<Case> cases = {
+        {"image", false, {50, 66}, {50, 66}},   {"image", true, {50, 66}, {50, 66}},
+        {"move", false, {50, 126}, {50, 126}},  {"move", true, {50, 126}, {50, 126}},
+        {"canTo", false, {50, 126}, {50, 126}}, {"over", false, {50, 100}, {50, 100}},
+        {"over", true, {50, 100}, {50, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when + (c.reinstall ? " reinstalls" : " switches off"));
+        setDragable(&table, true);
+        table.setSelectionMode(QAbstractItemView::SingleSelection);
+        Reentrant delegate(&rows);
+        setDragableDelegate(&table, &delegate);
+        delegate.when = c.when;
+        delegate.reinstall = c.reinstall;
+        handleLongPress(&table, PressState::Began, {50, 66});
+        handleLongPress(&table, PressState::Changed, c.changed);
+        handleLongPress(&table, PressState::Ended, c.ended);
+        settle();
+        EXPECT_TRUE(delegate.when.empty());
+        EXPECT_EQ(table.selectionMode(), QAbstractItemView::SingleSelection);
+        setDragableDelegate(&table, &recorder);
+        for (int i = 0; i < 20; ++i) rows.items[size_t(i)] = QString("row %1").arg(i);
+    }
+    // Asked by the helper's own recogniser whether the press may start.
+    setDragable(&table, true);
+    Reentrant delegate(&rows);
+    setDragableDelegate(&table, &delegate);
+    delegate.when = "canFrom";
+    mouse(QEvent::MouseButtonPress, {50, 66});
+    QTest::qWait(600);
+    mouse(QEvent::MouseButtonRelease, {50, 66});
+    EXPECT_TRUE(delegate.when.empty());
+    EXPECT_EQ(helper(), nullptr);
+    setDragableDelegate(&table, &recorder);
+}
+
 }  // namespace
