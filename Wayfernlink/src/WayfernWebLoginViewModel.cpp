@@ -39,17 +39,21 @@ void WayfernWebLoginViewModel::loginToWayfern() {
 void WayfernWebLoginViewModel::askTokenAfterLoginView(const std::string& url) {
     if (auto* l = m_screens.get()) l->hideWebView();
     bool sent = WayfernManager::instance()->getAccessTokenAfterLogin(
-        url, [this](bool success, const std::string& accessToken, const std::string& refreshToken,
-                    const std::string&) {
+        url,
+        [this, life = std::weak_ptr(m_life)](bool success, const std::string& accessToken,
+                                             const std::string& refreshToken, const std::string&) {
             if (!success) {
                 std::puts("error");
                 std::fflush(stdout);
-                if (auto* l = m_screens.get()) l->connectingFailed({});
+                if (auto* l = life.expired() ? nullptr : m_screens.get()) l->connectingFailed({});
                 return;
             }
             // Tokens that cannot be kept would end the sign-in in silence.
             std::string reason;
-            if (!WayfernUserDefaultsManager().keepTokens(refreshToken, accessToken, &reason)) {
+            const bool kept =
+                WayfernUserDefaultsManager().keepTokens(refreshToken, accessToken, &reason);
+            if (life.expired()) return;
+            if (!kept) {
                 if (auto* l = m_screens.get())
                     l->connectingFailed(
                         "The cloud sign-in could not be kept on this computer: " + reason + ".");
@@ -66,7 +70,8 @@ void WayfernWebLoginViewModel::checkIfTokenIsValid() {
     std::string token = defaults.getAccessToken();
     if (token.empty()) return;
     WayfernManager::instance()->checkIfAccessTokenIsValid(
-        token, [this, token](bool success, const nlohmann::json& user) {
+        token,
+        [this, token, life = std::weak_ptr(m_life)](bool success, const nlohmann::json& user) {
             WayfernUserDefaultsManager defaults;
             // The user signed out, or another answer replaced the token, meanwhile.
             if (defaults.getAccessToken() != token) return;
@@ -75,6 +80,7 @@ void WayfernWebLoginViewModel::checkIfTokenIsValid() {
                 defaults.setFirstName(text(user, "user_firstname"));
                 defaults.setLastName(text(user, "user_lastname"));
                 defaults.setMail(text(user, "user_email"));
+                if (life.expired()) return;
                 // The sign-in holds, but the account screen would show no name in silence.
                 const std::string unkept = WayfernUserDefaultsManager::notKeptReason();
                 if (auto* l = m_screens.get(); l && !unkept.empty())
@@ -85,7 +91,8 @@ void WayfernWebLoginViewModel::checkIfTokenIsValid() {
                 setIsLoggedIn(true);
                 return;
             }
-            if (!defaults.getRefreshToken().empty()) askAccessTokenWithRefreshToken();
+            if (!life.expired() && !defaults.getRefreshToken().empty())
+                askAccessTokenWithRefreshToken();
         });
 }
 
@@ -93,8 +100,9 @@ void WayfernWebLoginViewModel::askAccessTokenWithRefreshToken() {
     WayfernUserDefaultsManager defaults;
     std::string refreshToken = defaults.getRefreshToken();
     WayfernManager::instance()->getANewAccessTokenWithRefreshToken(
-        refreshToken, [this, refreshToken](bool success, const std::string& accessToken,
-                                           const std::string& newRefreshToken, bool refused) {
+        refreshToken, [this, refreshToken, life = std::weak_ptr(m_life)](
+                          bool success, const std::string& accessToken,
+                          const std::string& newRefreshToken, bool refused) {
             WayfernUserDefaultsManager defaults;
             // An answer for tokens no longer kept (a sign-out, a new sign-in or another
             // refresh came first) neither signs the user in again nor out.
@@ -103,9 +111,10 @@ void WayfernWebLoginViewModel::askAccessTokenWithRefreshToken() {
                 defaults.setAccessToken(accessToken);
                 // An answer without a new refresh token keeps the stored one.
                 if (!newRefreshToken.empty()) defaults.setRefreshToken(newRefreshToken);
-                setIsLoggedIn(true);
+                if (!life.expired()) setIsLoggedIn(true);
                 return;
             }
+            if (life.expired()) return;
             if (refused) {
                 // The server will not renew these tokens: keeping them would only fail again.
                 signedOut(false);

@@ -399,15 +399,18 @@ TEST_F(WayfernSignIn, SigningInAndOutAgainAndAgainGivesBackItsConnectionsAndThre
     }
 }
 
+// The two asks whose answers come back to the model, with the path each sends to.
+struct Ask {
+    const char* path;
+    void (WayfernWebLoginViewModel::*ask)();
+};
+const Ask kAsks[] = {
+    {"/oauth2/token/refresh/", &WayfernWebLoginViewModel::askAccessTokenWithRefreshToken},
+    {"/oauth2/token/introspect/", &WayfernWebLoginViewModel::checkIfTokenIsValid}};
+
 TEST_F(WayfernSignIn, AnAnswerThatArrivesAfterTheSignOutLeavesTheUserSignedOut) {
     auto model = WayfernWebLoginViewModel::instance();
-    const struct {
-        const char* path;
-        void (WayfernWebLoginViewModel::*ask)();
-    } cases[] = {
-        {"/oauth2/token/refresh/", &WayfernWebLoginViewModel::askAccessTokenWithRefreshToken},
-        {"/oauth2/token/introspect/", &WayfernWebLoginViewModel::checkIfTokenIsValid}};
-    for (const auto& c : cases) {
+    for (const auto& c : kAsks) {
         cloud().server.setMode("");
         signIn();
         cloud().server.clearLog();
@@ -424,6 +427,26 @@ TEST_F(WayfernSignIn, AnAnswerThatArrivesAfterTheSignOutLeavesTheUserSignedOut) 
         EXPECT_EQ(defaults.getAccessToken(), "") << c.path;
         EXPECT_EQ(defaults.getFirstName(), "") << c.path;
     }
+}
+
+TEST_F(WayfernSignIn, AModelOfItsOwnGoneBeforeItsAnswerIsNotReached) {
+    signIn();
+    cloud().server.setMode("late");
+    for (const auto& c : kAsks) {
+        cloud().server.clearLog();
+        auto model = std::make_shared<WayfernWebLoginViewModel>();
+        std::vector<std::string> calls;
+        {
+            ScreenNotices screen(calls, *model);
+            ((*model).*c.ask)();
+        }
+        model.reset();
+        ASSERT_TRUE(run([&] { return !requestsTo(c.path).empty(); })) << c.path;
+        run([] { return false; }, 2.5);  // the answer has come by now
+        EXPECT_TRUE(calls.empty()) << c.path;
+    }
+    // The shared model's sign-in stays as it was.
+    EXPECT_FALSE(defaults.getRefreshToken().empty());
 }
 
 TEST_F(WayfernSignIn, CheckWithoutTokensAsksNothing) {

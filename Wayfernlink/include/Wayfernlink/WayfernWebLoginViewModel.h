@@ -84,6 +84,8 @@ private:
     // Clears the tokens and the account's values, then tells the screens.
     void signedOut(bool dialogue);
     bool m_isLoggedIn = false;
+    // Expires with the model: an answer that comes later keeps its tokens and tells no one.
+    std::shared_ptr<const bool> m_life = std::make_shared<const bool>(true);
     ListenerSlot<Screen> m_screens;
     ListenerSlot<WebView> m_webViews;
     ListenerSlot<Host> m_hosts;
