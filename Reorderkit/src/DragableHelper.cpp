@@ -189,7 +189,8 @@ void DragableHelper::settle(bool dropped) {
     m_animation.disconnect(this);
     QRectF from = m_floatFrame;
     QRectF to = from;
-    if (!dropped && m_draggingRow >= 0 &&
+    // A table whose model went meanwhile has no row to fly home to.
+    if (!dropped && m_draggingRow >= 0 && table->model() &&
         m_draggingRow < table->model()->rowCount(table->rootIndex()))
         to = QRectF(0,
                     table->rowViewportPosition(m_draggingRow) + table->verticalScrollBar()->value(),

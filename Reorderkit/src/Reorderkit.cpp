@@ -32,7 +32,8 @@ int rowAt(const QTableView* table, qreal y) {
 
 // The row's area in the table's own space; empty while the row is off screen (it has no cell).
 QRectF cellFrame(const QTableView* table, int row) {
-    if (row < 0 || row >= table->model()->rowCount(table->rootIndex())) return {};
+    if (row < 0 || !table->model() || row >= table->model()->rowCount(table->rootIndex()))
+        return {};
     QRectF frame(0, table->rowViewportPosition(row) + offsetOf(table), table->viewport()->width(),
                  table->rowHeight(row));
     QRectF visible(0, offsetOf(table), table->viewport()->width(), table->viewport()->height());
@@ -40,7 +41,8 @@ QRectF cellFrame(const QTableView* table, int row) {
 }
 
 QModelIndex indexOf(const QTableView* table, int row) {
-    return row < 0 ? QModelIndex() : table->model()->index(row, 0, table->rootIndex());
+    return row < 0 || !table->model() ? QModelIndex()
+                                      : table->model()->index(row, 0, table->rootIndex());
 }
 
 void tellImage(QTableView* table, DragableHelper* helper) {
@@ -235,7 +237,9 @@ void adjustCellOrderIfNecessary(QTableView* table) {
     delegate->dragCellFromToIndexPath(table, from, to);
     // Qt's destination is the row before which the moved row lands.
     int destination = step->to > step->from ? step->to + 1 : step->to;
-    table->model()->moveRow(table->rootIndex(), step->from, table->rootIndex(), destination);
+    // The delegate may have taken the model away.
+    if (QAbstractItemModel* model = table->model())
+        model->moveRow(table->rootIndex(), step->from, table->rootIndex(), destination);
     if (!alive) return;
     helper->m_draggingRow = step->to;
     table->viewport()->update();

@@ -466,3 +466,40 @@ TEST_F(ReorderkitTest, ADelegateMayTurnReorderingOffOrOnFromItsCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReorderkitTest, ATableThatLosesItsModelMidDragEndsTheDrag) {
+    for (const PressState end : {PressState::Ended, PressState::Cancelled, PressState::Failed}) {
+        table.setModel(&rows);
+        handleLongPress(&table, PressState::Began, {50, 66});
+        ASSERT_EQ(helper()->draggingRow(), 1);
+        table.setModel(nullptr);
+        handleLongPress(&table, PressState::Changed, {50, 126});
+        handleLongPress(&table, end, {50, 126});
+        settle();
+        EXPECT_FALSE(helper()->floatShown());
+        EXPECT_EQ(helper()->draggingRow(), -1);
+    }
+}
+
+// The move's own callback takes the model away before the table moves the row.
+TEST_F(ReorderkitTest, ADelegateThatTakesTheModelAwayInItsMove) {
+    struct Clearing : Recorder {
+        using Recorder::Recorder;
+        void dragCellFromToIndexPath(QTableView* table, const QModelIndex& from,
+                                     const QModelIndex& to) override {
+            Recorder::dragCellFromToIndexPath(table, from, to);
+            table->setModel(nullptr);
+        }
+    } clearing(&rows);
+    setDragableDelegate(&table, &clearing);
+    handleLongPress(&table, PressState::Began, {50, 66});
+    handleLongPress(&table, PressState::Changed, {50, 126});
+    handleLongPress(&table, PressState::Ended, {50, 126});
+    settle();
+    EXPECT_EQ(clearing.calls.at(1), "move 1>2");
+    EXPECT_FALSE(helper()->floatShown());
+}
+
+}  // namespace
