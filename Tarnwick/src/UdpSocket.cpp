@@ -53,13 +53,27 @@ std::shared_ptr<UdpSocket> UdpSocket::make(std::weak_ptr<UdpSocketDelegate> dele
 
 UdpSocket::UdpSocket(std::weak_ptr<UdpSocketDelegate> delegate,
                      std::shared_ptr<Platform::DispatchQueue> queue)
-    : m_impl(std::make_unique<Impl>(std::move(queue))) {
+    : m_impl(std::make_shared<Impl>(std::move(queue))) {
     m_impl->delegate = std::move(delegate);
 }
 
 UdpSocket::~UdpSocket() {
-    std::error_code ignored;
-    m_impl->socket.close(ignored);
+    {
+        std::lock_guard lock(m_impl->mutex);
+        if (!m_impl->receiving) {
+            std::error_code ignored;
+            m_impl->socket.close(ignored);
+            return;
+        }
+        m_impl->closed = true;
+    }
+    // A receive under way still holds the state: the socket closes on the I/O thread, which
+    // ends that receive.
+    asio::post(AsioService::context(), [impl = m_impl] {
+        std::lock_guard lock(impl->mutex);
+        std::error_code ignored;
+        impl->socket.close(ignored);
+    });
 }
 
 void UdpSocket::setDelegate(std::weak_ptr<UdpSocketDelegate> delegate) {
@@ -68,13 +82,13 @@ void UdpSocket::setDelegate(std::weak_ptr<UdpSocketDelegate> delegate) {
 }
 
 template <typename Call>
-void UdpSocket::deliver(Call call) {
+void UdpSocket::deliver(Impl& impl, Call call) {
     std::weak_ptr<UdpSocketDelegate> delegate;
     {
-        std::lock_guard lock(m_impl->mutex);
-        delegate = m_impl->delegate;
+        std::lock_guard lock(impl.mutex);
+        delegate = impl.delegate;
     }
-    m_impl->queue->async([delegate, call = std::move(call)] {
+    impl.queue->async([delegate, call = std::move(call)] {
         if (auto receiver = delegate.lock()) call(*receiver);
     });
 }
@@ -103,40 +117,43 @@ bool UdpSocket::beginReceiving(std::error_code& error) {
         if (m_impl->receiving) return true;
         m_impl->receiving = true;
     }
-    asio::post(AsioService::context(), [self = shared_from_this()] { self->receiveNext(); });
+    asio::post(AsioService::context(), [impl = m_impl] { receiveNext(impl); });
     return true;
 }
 
-void UdpSocket::receiveNext() {
-    auto self = shared_from_this();
-    std::lock_guard lock(m_impl->mutex);
-    if (m_impl->closed) return;
-    m_impl->socket.async_receive_from(
-        asio::buffer(m_impl->buffer), m_impl->sender,
-        [self](std::error_code error, std::size_t size) {
-            if (error == asio::error::operation_aborted || self->isClosed()) return;
-            if (!error) self->queueReceived(size);
-            self->receiveNext();
-        });
+void UdpSocket::receiveNext(const std::shared_ptr<Impl>& impl) {
+    std::lock_guard lock(impl->mutex);
+    if (impl->closed) return;
+    impl->socket.async_receive_from(asio::buffer(impl->buffer), impl->sender,
+                                    [impl](std::error_code error, std::size_t size) {
+                                        if (error == asio::error::operation_aborted) return;
+                                        {
+                                            std::lock_guard lock(impl->mutex);
+                                            if (impl->closed) return;
+                                        }
+                                        if (!error) queueReceived(*impl, size);
+                                        receiveNext(impl);
+                                    });
 }
 
-void UdpSocket::queueReceived(std::size_t size) {
-    const auto address = m_impl->sender.address();
+void UdpSocket::queueReceived(Impl& impl, std::size_t size) {
+    const auto address = impl.sender.address();
     if (!address.is_v4()) return;
-    const std::shared_ptr<Waiting> waiting = m_impl->waiting;
+    const std::shared_ptr<Waiting> waiting = impl.waiting;
     if (waiting->datagrams.load() >= kMaxWaitingDatagrams ||
         waiting->bytes.load() + size > kMaxWaitingBytes)
         return;
     ++waiting->datagrams;
     waiting->bytes += size;
-    std::vector<std::uint8_t> data(m_impl->buffer.begin(),
-                                   m_impl->buffer.begin() + static_cast<std::ptrdiff_t>(size));
+    std::vector<std::uint8_t> data(impl.buffer.begin(),
+                                   impl.buffer.begin() + static_cast<std::ptrdiff_t>(size));
     // Counted off when the delivery runs, or is dropped with the queue.
     std::shared_ptr<void> taken(nullptr, [waiting, size](void*) {
         --waiting->datagrams;
         waiting->bytes -= size;
     });
-    deliver([data = std::move(data), host = address.to_v4().to_string(), taken = std::move(taken)](
+    deliver(impl,
+            [data = std::move(data), host = address.to_v4().to_string(), taken = std::move(taken)](
                 UdpSocketDelegate& receiver) { receiver.didReceiveData(data, host); });
 }
 

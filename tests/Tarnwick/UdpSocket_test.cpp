@@ -87,3 +87,32 @@ TEST(TarnwickUdpSocket, AFloodWhileTheQueueIsHeldIsBoundedAndTheSocketHearsAfter
 }
 
 }  // namespace
+
+namespace {
+
+// A receiving socket its owner lets go of without closing ends with the last reference: its
+// port is free again and its delegate hears nothing more.
+TEST(TarnwickUdpSocket, TheLastReferenceGoneEndsAReceivingSocket) {
+    auto queue = Platform::DispatchQueue::makeSerial("dropped");
+    auto counter = std::make_shared<Counter>();
+    auto socket = Tarnwick::UdpSocket::make(counter, queue);
+    std::error_code error;
+    ASSERT_TRUE(socket->bindToPort(0, error)) << error.message();
+    ASSERT_TRUE(socket->beginReceiving(error)) << error.message();
+    const std::uint16_t port = socket->localPort();
+    std::weak_ptr<Tarnwick::UdpSocket> watched = socket;
+    socket.reset();
+    EXPECT_TRUE(waitFor([&] { return watched.expired(); }));
+    // The port binds again without address reuse, once the I/O thread has closed it.
+    const int again = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_ANY);
+    EXPECT_TRUE(
+        waitFor([&] { return ::bind(again, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0; }));
+    ::close(again);
+    EXPECT_EQ(counter->got.load(), 0);
+}
+
+}  // namespace

@@ -50,11 +50,16 @@ private:
     struct Impl;
     UdpSocket(std::weak_ptr<UdpSocketDelegate> delegate,
               std::shared_ptr<Platform::DispatchQueue> queue);
-    void receiveNext();
-    void queueReceived(std::size_t size);
+    // The receive loop holds the state, not the socket: the last reference gone ends it.
+    static void receiveNext(const std::shared_ptr<Impl>& impl);
+    static void queueReceived(Impl& impl, std::size_t size);
     template <typename Call>
-    void deliver(Call call);
-    std::unique_ptr<Impl> m_impl;
+    static void deliver(Impl& impl, Call call);
+    template <typename Call>
+    void deliver(Call call) {
+        deliver(*m_impl, std::move(call));
+    }
+    std::shared_ptr<Impl> m_impl;
 };
 
 }  // namespace Tarnwick
