@@ -18,8 +18,9 @@ using Clock = Platform::TimerClock;
 void standardError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 struct ClockState {
-    // "lockBuffer": every buffer write and the notifications that go with it.
-    std::mutex lockBuffer;
+    // "lockBuffer": every buffer write and the notifications that go with it. Re-entrant, so a
+    // listener told of a change may ask the clock or change its universes and its flag.
+    std::recursive_mutex lockBuffer;
     std::vector<std::array<uint8_t, DMXTimer::SLOTS>> buffers;
 
     // The listener list is replaced whole, so a snapshot is one pointer copy.
@@ -172,20 +173,20 @@ void DMXTimer::removeDelegate(const ListenerRef& listener) {
 
 void DMXTimer::addUnivers() {
     auto& s = state();
-    std::lock_guard<std::mutex> lock(s.lockBuffer);
+    std::lock_guard lock(s.lockBuffer);
     s.buffers.emplace_back().fill(0);
 }
 
 void DMXTimer::removeUnivers() {
     auto& s = state();
-    std::lock_guard<std::mutex> lock(s.lockBuffer);
+    std::lock_guard lock(s.lockBuffer);
     if (s.buffers.size() >= 2) s.buffers.pop_back();
 }
 
 void DMXTimer::startThread() {
     auto& s = state();
     {
-        std::lock_guard<std::mutex> lock(s.lockBuffer);
+        std::lock_guard lock(s.lockBuffer);
         if (s.buffers.empty()) s.buffers.emplace_back().fill(0);
     }
     {
@@ -270,7 +271,7 @@ void DMXTimer::setTickTimer(std::shared_ptr<Platform::DispatchTimer> timer) {
 void DMXTimer::updateDatas(const std::vector<DMXTripletRef>& datas) {
     auto& s = state();
     if (t_insideDataChange) {
-        // The buffer lock is not re-entrant; waiting would never end.
+        // A write from there would land between the change told and its own store.
         s.log(Tarnwick::DEBUG_TAG + "updateDatas refused: called from inside onDataChange");
         return;
     }
@@ -284,7 +285,7 @@ void DMXTimer::updateDatas(const std::vector<DMXTripletRef>& datas) {
         int64_t value = triplet->getValue3();
         if (universe < 0 || universe > 511 || slot < 0 || slot > 511 || value < 0 || value > 255)
             continue;
-        std::lock_guard<std::mutex> lock(s.lockBuffer);
+        std::lock_guard lock(s.lockBuffer);
         if (uint64_t now = s.listenersVersion.load(); now != version) {
             version = now;
             listeners = s.snapshot();
@@ -309,13 +310,13 @@ bool DMXTimer::isNotifying() { return t_insideDataChange; }
 
 size_t DMXTimer::countUnivers() {
     auto& s = state();
-    std::lock_guard<std::mutex> lock(s.lockBuffer);
+    std::lock_guard lock(s.lockBuffer);
     return s.buffers.size();
 }
 
 std::optional<uint8_t> DMXTimer::getValue(int64_t universe, int64_t slot) {
     auto& s = state();
-    std::lock_guard<std::mutex> lock(s.lockBuffer);
+    std::lock_guard lock(s.lockBuffer);
     if (universe < 0 || static_cast<size_t>(universe) >= s.buffers.size() || slot < 0 ||
         slot >= SLOTS)
         return std::nullopt;
@@ -378,7 +379,7 @@ void DMXTimer::reset() {
         ++s.listenersVersion;
     }
     {
-        std::lock_guard<std::mutex> lock(s.lockBuffer);
+        std::lock_guard lock(s.lockBuffer);
         s.buffers.clear();
     }
     std::lock_guard<std::mutex> lock(s.tick);

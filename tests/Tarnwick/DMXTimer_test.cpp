@@ -1,8 +1,10 @@
 #include "Tarnwick/DMXTimer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -304,4 +306,30 @@ TEST_F(DMXTimerConcurrency, WritersTicksAndListenerChanges) {
         EXPECT_EQ(listener->changes.size(), 4u * 200u * 16u);
     }
     for (int w = 0; w < 4; ++w) EXPECT_EQ(DMXTimer::getValue(w % 2, w * 16), 199);
+}
+
+// A listener may ask the clock, and change its universes or its flag, from inside a change;
+// only a write from there is refused. Run apart, so that a listener that hung would fail.
+TEST_F(DMXTimerConcurrency, AListenerCallsTheClockFromInsideAChange) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            DMXTimer::addUnivers();
+            DMXTimer::updateDatas({triplet(0, 3, 7)});
+            std::vector<std::string> seen;
+            listener->onChange = [&] {
+                seen.push_back(std::to_string(DMXTimer::countUnivers()) + " " +
+                               std::to_string(int(DMXTimer::getValue(0, 3).value_or(0))));
+                DMXTimer::addUnivers();
+                DMXTimer::removeUnivers();
+                DMXTimer::startThread();
+                DMXTimer::stopThread();
+            };
+            DMXTimer::updateDatas({triplet(0, 3, 9)});
+            // The buffer still held the old value while the listener was told.
+            const bool told = seen == std::vector<std::string>{"1 7"};
+            std::_Exit(told && DMXTimer::getValue(0, 3) == 9 && !DMXTimer::isStart() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
