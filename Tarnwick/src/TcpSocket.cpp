@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "AsioService.h"
 
@@ -182,7 +183,7 @@ void TcpSocket::startRead(long tag) {
         asio::buffer(m_impl->buffer),
         [self, tag, generation](std::error_code error, std::size_t size) {
             std::vector<std::uint8_t> data;
-            long next = -1;
+            std::optional<long> next;  // any long is a caller's tag
             {
                 std::lock_guard inner(self->m_impl->mutex);
                 if (generation != self->m_impl->generation) return;
@@ -201,7 +202,7 @@ void TcpSocket::startRead(long tag) {
             self->deliver([data = std::move(data), tag](TcpSocketDelegate& receiver) {
                 receiver.didReadData(data, tag);
             });
-            if (next >= 0) self->startRead(next);
+            if (next) self->startRead(*next);
         });
 }
 
