@@ -77,4 +77,10 @@ bool ConfigFiles::write(const std::string& name, const nlohmann::json& value, un
     return Platform::AtomicFile::write(path(name), text.data(), text.size(), mode);
 }
 
+std::recursive_mutex& ConfigFiles::changes() {
+    // Never freed: a worker may still write while the exit destroys the statics.
+    static auto* mutex = new std::recursive_mutex();
+    return *mutex;
+}
+
 }  // namespace Wayfernlink

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct ConfigFiles {
                      bool objectOnly = true);
     static bool write(const std::string& name, const nlohmann::json& value, unsigned mode);
     static std::string path(const std::string& name);
+    // Held across a read, change and write of a file, so that a writer on another thread
+    // does not write back what it read before this change.
+    static std::recursive_mutex& changes();
 };
 
 }  // namespace Wayfernlink

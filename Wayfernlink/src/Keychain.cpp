@@ -93,6 +93,7 @@ std::string KeychainPasswordItem::readPassword() const {
 }
 
 void KeychainPasswordItem::savePassword(const std::string& password) const {
+    std::lock_guard lock(ConfigFiles::changes());
     bool exists = true;
     try {
         readPassword();

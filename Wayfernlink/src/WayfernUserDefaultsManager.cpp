@@ -22,6 +22,7 @@ bool loadDefaults(nlohmann::json* defaults) {
 }
 
 void store(const std::string& key, nlohmann::json value) {
+    std::lock_guard lock(ConfigFiles::changes());
     nlohmann::json defaults;
     if (!loadDefaults(&defaults)) return;
     defaults[key] = std::move(value);
@@ -143,6 +144,7 @@ std::vector<std::string> WayfernUserDefaultsManager::getSerialNumbers() {
 }
 
 void WayfernUserDefaultsManager::setSerialNumberAsked(const std::string& serialNumber) {
+    std::lock_guard lock(ConfigFiles::changes());
     auto list = getSerialNumbers();
     if (std::find(list.begin(), list.end(), serialNumber) != list.end()) return;
     list.push_back(serialNumber);

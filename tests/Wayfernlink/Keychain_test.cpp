@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "../support/WithoutFileOverride.h"
 #include "WayfernFixture.h"
@@ -181,6 +182,23 @@ TEST_F(WayfernKeychain, ProfileValuesAndSerialNumbers) {
     std::ofstream(folder + "/defaults.json", std::ios::trunc) << "{broken";
     defaults.setFirstName("Grace");
     EXPECT_EQ(contentOf(folder + "/defaults.json"), "{broken");
+}
+
+// Each file is read, changed and written whole: writers on several threads each keep theirs.
+TEST_F(WayfernKeychain, WritersOnSeveralThreadsEachKeepTheirChange) {
+    constexpr int kThreads = 8;
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kThreads; ++i)
+        writers.emplace_back([i] {
+            for (int round = 0; round < 5; ++round) {
+                KeychainPasswordItem("Verbane", "account " + std::to_string(i))
+                    .savePassword("secret " + std::to_string(round));
+                WayfernUserDefaultsManager().setSerialNumberAsked(std::to_string(i * 10 + round));
+            }
+        });
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(KeychainPasswordItem::passwordItems("Verbane").size(), size_t(kThreads));
+    EXPECT_EQ(WayfernUserDefaultsManager().getSerialNumbers().size(), size_t(kThreads * 5));
 }
 
 TEST_F(WayfernKeychain, JsonResourcesReadAsEmptyObjectsWhenMissingOrBad) {
