@@ -6,7 +6,8 @@
 namespace Tarnwick {
 
 void SoftwareStrobe::setSpeed(int64_t speed) {
-    double interval = static_cast<double>(maximumStrobeSpeed - speed) *
+    // In floating point: the integer difference overflows for speeds far outside the range.
+    double interval = (static_cast<double>(maximumStrobeSpeed) - static_cast<double>(speed)) *
                           (maximumFlashInterval - minimumFlashInterval) /
                           static_cast<double>(maximumStrobeSpeed) +
                       minimumFlashInterval;
