@@ -92,7 +92,7 @@ namespace {
 
 // A receiving socket its owner lets go of without closing ends with the last reference: its
 // port is free again and its delegate hears nothing more.
-TEST(TarnwickUdpSocket, TheLastReferenceGoneEndsAReceivingSocket) {
+TEST(TarnwickUdpSocketConcurrency, TheLastReferenceGoneEndsAReceivingSocket) {
     auto queue = Platform::DispatchQueue::makeSerial("dropped");
     auto counter = std::make_shared<Counter>();
     auto socket = Tarnwick::UdpSocket::make(counter, queue);

@@ -185,7 +185,7 @@ TEST_F(WayfernKeychain, ProfileValuesAndSerialNumbers) {
 }
 
 // Each file is read, changed and written whole: writers on several threads each keep theirs.
-TEST_F(WayfernKeychain, WritersOnSeveralThreadsEachKeepTheirChange) {
+TEST_F(WayfernKeychain, ConcurrencyWritersOnSeveralThreadsEachKeepTheirChange) {
     constexpr int kThreads = 8;
     std::vector<std::thread> writers;
     for (int i = 0; i < kThreads; ++i)
