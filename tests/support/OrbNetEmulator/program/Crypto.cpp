@@ -25,19 +25,30 @@ Bytes hmacSha256(const Bytes& key, const uint8_t* data, size_t size) {
 
 bool aesCbcDecrypt(const Bytes& key, const Bytes& iv, uint8_t* data, size_t size) {
     if ((key.size() != 16 && key.size() != 32) || iv.size() != 16 || size % 16) return false;
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    if (!context) return false;
-    const EVP_CIPHER* cipher = key.size() == 32 ? EVP_aes_256_cbc() : EVP_aes_128_cbc();
+    // A device deciphers every DMX datagram with its one session key: the context is made and
+    // keyed once, only its IV set again a datagram (a new context each cost more than the
+    // deciphering, on the cores the host's senders share).
+    struct Kept {
+        EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+        Bytes key;
+        ~Kept() { EVP_CIPHER_CTX_free(context); }
+    };
+    static Kept kept;
+    if (!kept.context) return false;
+    if (kept.key != key) {
+        const EVP_CIPHER* cipher = key.size() == 32 ? EVP_aes_256_cbc() : EVP_aes_128_cbc();
+        kept.key.clear();
+        if (EVP_DecryptInit_ex(kept.context, cipher, nullptr, key.data(), nullptr) != 1)
+            return false;
+        kept.key = key;
+    }
+    // In place: the library allows its input as its output (a failed pass leaves the bytes
+    // unreadable, as a wrong key would).
     int out = 0, last = 0;
-    Bytes plain(size + 16);
-    const bool ok = EVP_DecryptInit_ex(context, cipher, nullptr, key.data(), iv.data()) == 1 &&
-                    EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
-                    EVP_DecryptUpdate(context, plain.data(), &out, data, int(size)) == 1 &&
-                    EVP_DecryptFinal_ex(context, plain.data() + out, &last) == 1 &&
-                    size_t(out + last) == size;
-    EVP_CIPHER_CTX_free(context);
-    if (ok) std::copy(plain.begin(), plain.begin() + size, data);
-    return ok;
+    return EVP_DecryptInit_ex(kept.context, nullptr, nullptr, nullptr, iv.data()) == 1 &&
+           EVP_CIPHER_CTX_set_padding(kept.context, 0) == 1 &&
+           EVP_DecryptUpdate(kept.context, data, &out, data, int(size)) == 1 &&
+           EVP_DecryptFinal_ex(kept.context, data + out, &last) == 1 && size_t(out + last) == size;
 }
 
 bool readSecret(const std::string& path, const std::string& name, Bytes& out, std::string& error) {

@@ -121,48 +121,49 @@ void Emulator::sendUdp(uint16_t requestOp, Bytes reply, const sockaddr_in& to,
 }
 
 void Emulator::handleDatagram(const uint8_t* data, size_t size, const sockaddr_in& from) {
-    const std::string source = " from=" + endpoint(from);
+    // Only record lines name the sender: a DMX datagram, which writes none, makes no name.
+    const auto source = [&] { return " from=" + endpoint(from); };
     if (size < 10) {
-        record("bad via=udp reason=short len=" + std::to_string(size) + source);
+        record("bad via=udp reason=short len=" + std::to_string(size) + source());
         return;
     }
     const int family = familyOfId(data);
     const uint16_t op = get16(data + 8);
     if (family != 0 && family != _config.family) {
         record("udp-foreign id=" + idText(data) + " op=" + std::to_string(op) +
-               " len=" + std::to_string(size) + source);
+               " len=" + std::to_string(size) + source());
         return;
     }
     ++_counts[{0, op}];
     if (Clock::now() < _offlineUntil) {
-        record("udp-in op=" + std::to_string(op) + " len=" + std::to_string(size) + source +
+        record("udp-in op=" + std::to_string(op) + " len=" + std::to_string(size) + source() +
                " offline=1");
         return;
     }
     _lastHost = from;
     _haveHost = true;
     if (RemotePlayer::Answer answer; _remote.handle(Bytes(data, data + size), answer)) {
-        record(answer.record + " via=udp" + source);
+        record(answer.record + " via=udp" + source());
         if (!answer.reply.empty()) sendUdp(answer.requestOp, answer.reply, from, 0);
         return;
     }
     switch (op) {
         case OpPoll:
-            record("udp-in op=0 len=" + std::to_string(size) + source + " id=" + idText(data));
+            record("udp-in op=0 len=" + std::to_string(size) + source() + " id=" + idText(data));
             if (size < 14) {
-                record("bad via=udp reason=short-poll len=" + std::to_string(size) + source);
+                record("bad via=udp reason=short-poll len=" + std::to_string(size) + source());
                 return;
             }
             sendUdp(OpPoll, discoveryReply(), from, 0);
             return;
         case OpTcpConnect: {
             if (size < 16 || family != _config.family) {
-                record("bad via=udp reason=connect len=" + std::to_string(size) + source);
+                record("bad via=udp reason=connect len=" + std::to_string(size) + source());
                 return;
             }
             const in_addr_t host = addressOfWords(data + 10);
             const sockaddr_in to = socketAddress(host, get16(data + 14));
-            record("udp-in op=7 len=" + std::to_string(size) + source + " host=" + endpoint(to));
+            record("udp-in op=7 len=" + std::to_string(size) + source() + " host=" + endpoint(to));
             if (!connectAllowed(host, from)) {
                 record("connect refused to=" + endpoint(to) + " reason=not-a-test-network");
                 return;
@@ -179,21 +180,21 @@ void Emulator::handleDatagram(const uint8_t* data, size_t size, const sockaddr_i
             return;
         }
         case OpDmxOutput:
-            plainDmx(data, size, source, 528, "universe", 12);
+            plainDmx(data, size, source(), 528, "universe", 12);
             return;
         case OpSequencedDmxOutput:
-            plainDmx(data, size, source, 526, "sequence", 10);
+            plainDmx(data, size, source(), 526, "sequence", 10);
             return;
         case OpCryptDmxOutput:
             handleCryptDmx(data, size, from);
             return;
         case OpUdpPortSubscription: {
             if (size < 20) {
-                record("bad via=udp reason=short op=48 len=" + std::to_string(size) + source);
+                record("bad via=udp reason=short op=48 len=" + std::to_string(size) + source());
                 return;
             }
             _subscribedPort = get16(data + 18);
-            record("subscribe port=" + std::to_string(_subscribedPort) + source);
+            record("subscribe port=" + std::to_string(_subscribedPort) + source());
             Bytes reply(data, data + 18);
             std::memcpy(reply.data(), FamilyIds[_config.family], 8);
             reply.resize(22, 0);
@@ -201,7 +202,7 @@ void Emulator::handleDatagram(const uint8_t* data, size_t size, const sockaddr_i
             return;
         }
         default:
-            record("udp-in op=" + std::to_string(op) + " len=" + std::to_string(size) + source +
+            record("udp-in op=" + std::to_string(op) + " len=" + std::to_string(size) + source() +
                    " unhandled=1");
     }
 }
@@ -223,9 +224,9 @@ void Emulator::plainDmx(const uint8_t* data, size_t size, const std::string& sou
 }
 
 void Emulator::handleCryptDmx(const uint8_t* data, size_t size, const sockaddr_in& from) {
-    const std::string source = " from=" + endpoint(from);
     if (size != 576) {
-        record("bad via=udp reason=dmx-size op=25 len=" + std::to_string(size) + source);
+        record("bad via=udp reason=dmx-size op=25 len=" + std::to_string(size) +
+               " from=" + endpoint(from));
         return;
     }
     Bytes key;
@@ -236,10 +237,12 @@ void Emulator::handleCryptDmx(const uint8_t* data, size_t size, const sockaddr_i
         key.assign(_sessionKey.begin(), _sessionKey.begin() + 16);
     const uint64_t stamp = get64(data + 10), random = get64(data + 24);
     const uint16_t count = get16(data + 20);
-    std::string line = "dmx op=25 len=576" + source + " stamp=" + std::to_string(stamp) +
-                       " universe=" + std::to_string(get16(data + 18)) +
-                       " count=" + std::to_string(count) + " fixed=" + std::to_string(data[22]) +
-                       " counter=" + std::to_string(data[23]);
+    // The line only for a record that keeps DMX lines.
+    std::string line;
+    if (_record && _config.recordDmx != 0)
+        line = "dmx op=25 len=576 from=" + endpoint(from) + " stamp=" + std::to_string(stamp) +
+               " universe=" + std::to_string(get16(data + 18)) + " count=" + std::to_string(count) +
+               " fixed=" + std::to_string(data[22]) + " counter=" + std::to_string(data[23]);
     Bytes plain(data + 32, data + 576);
     if (key.empty() || !aesCbcDecrypt(key, _linkIv, plain.data(), plain.size())) {
         countUnreadDmx(get16(data + 18));
