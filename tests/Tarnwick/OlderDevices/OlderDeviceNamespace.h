@@ -25,13 +25,15 @@ namespace OlderDeviceTest {
 inline const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
 
 // Runs main-queue work on a serial queue of the test's own; installed from that
-// queue's thread, which so becomes the main thread.
+// queue's thread, which so becomes the main thread. Never freed, as the program's own main
+// queue: the I/O thread may still hand it a completion while the exit destroys the statics.
 inline void installMainQueue() {
-    static auto queue = Platform::DispatchQueue::makeSerial("test-main");
+    static auto* queue = new std::shared_ptr<Platform::DispatchQueue>(
+        Platform::DispatchQueue::makeSerial("test-main"));
     static const bool installed = [] {
-        queue->sync([] {
+        (*queue)->sync([] {
             Platform::DispatchQueue::setMainExecutor(
-                [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
+                [](Platform::DispatchQueue::Work work) { (*queue)->async(std::move(work)); });
         });
         return true;
     }();
