@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -42,6 +43,21 @@ TEST(ListenerSlot, CopiesStartEmptyAndAssignmentKeepsItsOwnListeners) {
     }
     EXPECT_EQ(copy->ears.get(), nullptr);
     EXPECT_EQ(kept.ears.get(), &other);
+}
+
+// A view may let go of its registration after the model it listened to is gone (quit's
+// teardown, a model replaced under it): letting go then must touch nothing.
+TEST(ListenerSlot, RegistrationEndingAfterItsSlotTouchesNothing) {
+    Ear ear, other;
+    auto owner = std::make_unique<Owner>();
+    std::optional<Platform::ListenerSlot<Ear>::Registration> late;
+    late.emplace(owner->ears, ear);
+    Platform::ListenerSlot<Ear>::Registration kept(owner->ears, other);
+    owner.reset();
+    late.reset();
+    // A new owner at the same place hears nothing of the old registrations.
+    owner = std::make_unique<Owner>();
+    EXPECT_EQ(owner->ears.get(), nullptr);
 }
 
 }  // namespace

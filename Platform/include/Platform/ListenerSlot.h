@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -14,19 +15,21 @@ public:
     class Registration {
     public:
         Registration(ListenerSlot& slot, Listener& listener)
-            : m_slot(&slot), m_listener(&listener) {
-            slot.m_listeners.push_back(&listener);
+            : m_listeners(slot.m_listeners), m_listener(&listener) {
+            slot.m_listeners->push_back(&listener);
         }
+        // A slot gone first (its owner torn down before the listener) leaves nothing to undo.
         ~Registration() {
-            auto& all = m_slot->m_listeners;
-            auto at = std::find(all.rbegin(), all.rend(), m_listener);
-            if (at != all.rend()) all.erase(std::next(at).base());
+            const auto all = m_listeners.lock();
+            if (!all) return;
+            auto at = std::find(all->rbegin(), all->rend(), m_listener);
+            if (at != all->rend()) all->erase(std::next(at).base());
         }
         Registration(const Registration&) = delete;
         Registration& operator=(const Registration&) = delete;
 
     private:
-        ListenerSlot* m_slot;
+        std::weak_ptr<std::vector<Listener*>> m_listeners;
         Listener* m_listener;
     };
 
@@ -36,10 +39,12 @@ public:
     ListenerSlot(const ListenerSlot&) {}
     ListenerSlot& operator=(const ListenerSlot&) { return *this; }
 
-    Listener* get() const { return m_listeners.empty() ? nullptr : m_listeners.back(); }
+    Listener* get() const { return m_listeners->empty() ? nullptr : m_listeners->back(); }
 
 private:
-    std::vector<Listener*> m_listeners;
+    // Shared with the registrations only so they can see it is gone.
+    std::shared_ptr<std::vector<Listener*>> m_listeners =
+        std::make_shared<std::vector<Listener*>>();
 };
 
 }  // namespace Platform
