@@ -39,6 +39,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_holds > 0) {
                 m_held = name;
+                m_backHeld = false;
                 return;
             }
             told = m_lossTold;
@@ -46,9 +47,15 @@ public:
         }
         tellLost(name, told);
     }
+    // Back after a loss that waits, waits behind it: told first, the loss would leave the
+    // device found again shown as reconnecting.
     void outputDeviceBack() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_holds > 0 && m_held) {
+                m_backHeld = true;
+                return;
+            }
             m_lossTold = false;
         }
         m_listeners.tell([](Listener& l) { l.outputDeviceBack(); });
@@ -73,14 +80,17 @@ public:
     // loss may come late) counts as told.
     void releaseAfterWrite(bool lossTold) {
         std::optional<std::string> held;
+        bool back = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_holds > 0) --m_holds;
             if (m_holds > 0) return;
             held.swap(m_held);
+            std::swap(back, m_backHeld);
             m_lossTold = lossTold && !held;
         }
         if (held) tellLost(*held, lossTold);
+        if (back) m_listeners.tell([](Listener& l) { l.outputDeviceBack(); });
     }
 
 private:
@@ -92,6 +102,7 @@ private:
     mutable std::mutex m_mutex;
     int m_holds = 0;
     std::optional<std::string> m_held;
+    bool m_backHeld = false;
     bool m_lossTold = false;
 };
 
