@@ -321,6 +321,7 @@ void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& pro
     auto orbuid = project.orbuid();
     if (!orbuid || orbuid->empty() || !cloud.getInfoFile) return;
     auto* target = &project;
+    m_offered.erase(*orbuid);
     cloud.getInfoFile(token(), *orbuid, [this, target](bool success, const nlohmann::json& record) {
         if (!success || !record.is_object() || !stillListed(target)) return;
         auto type = record.find("type");
@@ -332,8 +333,17 @@ void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& pro
         const double remote = parseCloudDate(*updated).value_or(m_projects.now());
         say("*** " + dateText(remote) + " local " + dateText(local));
         if (auto* screen = m_newerVersion.get(); remote > local && screen)
-            screen->showVersionMoreRecentMessage(*url, *name, *uid);
+            offerNewerCopy(*screen, *url, *name, *uid, remote);
     });
+}
+
+void TessaroWayfernProjectManager::offerNewerCopy(NewerVersion& screen, const std::string& url,
+                                                  const std::string& name, const std::string& uid,
+                                                  double cloudDate) {
+    auto [at, first] = m_offered.try_emplace(uid, cloudDate);
+    if (!first && at->second >= cloudDate) return;
+    at->second = cloudDate;
+    screen.showVersionMoreRecentMessage(url, name, uid);
 }
 
 void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
@@ -525,7 +535,7 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
                    [this, url, cloudDate, name, uid, then](bool ok, const std::string& text) {
                        auto* local = ok ? projectWithOrbuid(uid) : nullptr;
                        if (m_projects.isOpenOnCanvas(local))
-                           return offerToOpenProject(url, name, uid, then);
+                           return offerToOpenProject(url, name, uid, cloudDate, then);
                        // Left since the listing, the project is the later copy now.
                        if (local && local->date().value_or(0) >= cloudDate)
                            return keepEditedProject(*local, uid, then);
@@ -547,14 +557,15 @@ void TessaroWayfernProjectManager::keepEditedProject(TessaroProject& project,
 // canvas offers the cloud copy, as it does when a project opens, and the designer chooses.
 void TessaroWayfernProjectManager::offerToOpenProject(const std::string& url,
                                                       const std::string& name,
-                                                      const std::string& uid, Then then) {
+                                                      const std::string& uid, double cloudDate,
+                                                      Then then) {
     m_downloading.erase(uid);
     ++numberFileLoaded;
     say("Not replaced " + name + ": the project is open");
     if (auto* project = projectWithOrbuid(uid)) project->setIsSynchronized(false);
     report(uid, false);
     if (auto* screen = m_newerVersion.get())
-        screen->showVersionMoreRecentMessage(url, name, uid);
+        offerNewerCopy(*screen, url, name, uid, cloudDate);
     else
         loadProjectError[name] = "The project is open: its newer cloud copy was not taken";
     if (then) then(false);

@@ -139,6 +139,9 @@ public:
     std::string newerCloudFormat(const std::string& uid);
 
 private:
+    // Asks the designer about the newer copy unless that copy was asked about already.
+    void offerNewerCopy(NewerVersion& screen, const std::string& url, const std::string& name,
+                        const std::string& uid, double cloudDate);
     void say(const std::string& line) const;
     std::optional<std::string> projectText(TessaroProject& project) const;
     std::string token() const;
@@ -178,7 +181,7 @@ private:
     void downloadFailed(const std::string& name, const std::string& why, Then then);
     // A newer cloud copy of the project open on the canvas: offered there, not taken.
     void offerToOpenProject(const std::string& url, const std::string& name, const std::string& uid,
-                            Then then);
+                            double cloudDate, Then then);
     // A download outrun by the project's own change: the project goes to the cloud instead.
     void keepEditedProject(TessaroProject& project, const std::string& uid, Then then);
     TessaroProject* projectWithOrbuid(const std::string& uid) const;
@@ -196,6 +199,9 @@ private:
     std::vector<std::function<void()>> m_awaitingListing;
     // The uids being downloaded.
     std::set<std::string> m_downloading;
+    // uid → the cloud copy's date the designer was offered since the project last opened: the
+    // check at opening and a download landing meanwhile find the same copy.
+    std::map<std::string, double> m_offered;
     // The projects whose upload runs, each with the asks to upload it that came meanwhile.
     std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
     bool m_listing = false;

@@ -34,7 +34,8 @@ struct ScriptedCloud {
     nlohmann::json info = nlohmann::json::object();
     nlohmann::json list = nlohmann::json::array();
     std::map<std::string, std::pair<bool, std::string>> contents;  // url → answer
-    bool holdLoads = false, holdUploads = false;
+    bool holdLoads = false, holdUploads = false, holdInfo = false;
+    std::vector<std::function<void(bool, const nlohmann::json&)>> heldInfo;
     std::vector<std::function<void()>> heldUploads;
     std::vector<std::pair<std::string, std::function<void(bool, const std::string&)>>> heldLoads;
     std::string account = "account-1";
@@ -90,7 +91,10 @@ struct ScriptedCloud {
         };
         c.getInfoFile = [this](auto token, auto uid, auto done) {
             calls.push_back(call("info", token, uid));
-            done(infoOk, info);
+            if (holdInfo)
+                heldInfo.push_back(done);
+            else
+                done(infoOk, info);
         };
         return c;
     }

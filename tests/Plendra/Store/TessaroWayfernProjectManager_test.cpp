@@ -683,23 +683,27 @@ TEST_F(CloudProjectsTest, NewerCloudVersion) {
     EXPECT_TRUE(sc.calls.empty());
 }
 
+// The canvas of the project open, and the offers of newer cloud copies it shows.
+struct OpenCanvas : ProjectCanvas {
+    void loadProjectViews() override {}
+    void updateArea(int64_t) override {}
+    void editedAreaName() override {}
+};
+struct OfferedCopies : TessaroWayfernProjectManager::NewerVersion {
+    std::vector<std::string> told;
+    void showVersionMoreRecentMessage(const std::string& url, const std::string& name,
+                                      const std::string& uid) override {
+        told.push_back(url + " " + name + " " + uid);
+    }
+};
+
 // A listing's download of a newer cloud copy that lands while the designer has the project open
 // on the canvas (opened after the listing went out): the open project is not taken away under
 // the canvas, whose edits would then go nowhere; the canvas offers the cloud copy instead. Once
 // the canvas is closed, the same listing replaces it as before.
 TEST_F(CloudProjectsTest, ANewerCloudCopyLandingOnTheOpenProjectIsOfferedNotTaken) {
-    struct : ProjectCanvas {
-        void loadProjectViews() override {}
-        void updateArea(int64_t) override {}
-        void editedAreaName() override {}
-    } canvas;
-    struct : TessaroWayfernProjectManager::NewerVersion {
-        std::vector<std::string> told;
-        void showVersionMoreRecentMessage(const std::string& url, const std::string& name,
-                                          const std::string& uid) override {
-            told.push_back(url + " " + name + " " + uid);
-        }
-    } screen;
+    OpenCanvas canvas;
+    OfferedCopies screen;
     const auto offered = m.attach(screen);
     auto* open = project("Older", kCloudDate - 60, "d");
     const auto list = nlohmann::json::array({ScriptedCloud::record("d", "Older", kCloudText)});
@@ -727,6 +731,37 @@ TEST_F(CloudProjectsTest, ANewerCloudCopyLandingOnTheOpenProjectIsOfferedNotTake
     EXPECT_NE(pm.tessaroProjects.front(), open);
     EXPECT_EQ(pm.tessaroProjects.front()->date(), kCloudDate);
     EXPECT_EQ(screen.told.size(), 1u);
+}
+
+// The project opened while a listing's download of its newer cloud copy runs: the check made at
+// opening and the download landing both find that copy, and the designer is asked once,
+// whichever answers first. Opened again, the project asks again.
+TEST_F(CloudProjectsTest, ANewerCloudCopyFoundTwiceWhileOpenIsOfferedOnce) {
+    OpenCanvas canvas;
+    OfferedCopies screen;
+    const auto offered = m.attach(screen);
+    auto* open = project("Older", kCloudDate - 60, "d");
+    const auto list = nlohmann::json::array({ScriptedCloud::record("d", "Older", kCloudText)});
+    sc.info = ScriptedCloud::record("d", "Older", kCloudText);
+    sc.holdLoads = sc.holdInfo = true;
+    pm.currentProject = open;
+    const auto shown = pm.attach(canvas);
+    for (const bool checkFirst : {true, false}) {
+        SCOPED_TRACE(checkFirst ? "check answers first" : "download lands first");
+        sc.heldLoads.clear();
+        sc.heldInfo.clear();
+        screen.told.clear();
+        m.numberFileLoaded = 0;
+        m.synchronizeProjectList(true, list);
+        m.checkForNewerCloudVersion(*open);
+        ASSERT_EQ(sc.heldLoads.size(), 1u);
+        ASSERT_EQ(sc.heldInfo.size(), 1u);
+        if (checkFirst) sc.heldInfo[0](true, sc.info);
+        sc.heldLoads[0].second(true, "project:older");
+        if (!checkFirst) sc.heldInfo[0](true, sc.info);
+        EXPECT_EQ(screen.told.size(), 1u);
+        EXPECT_EQ(pm.currentProject, open);
+    }
 }
 
 // The project was opened, edited and left (its date moved past the cloud copy's) while the
