@@ -55,6 +55,8 @@ NSADataCreator& NSADataCreator::shared() {
 void NSADataCreator::log(const std::string& line) const { linkLog(logSink, line); }
 
 bool NSADataCreator::startGeneration() {
+    // A device lost from here on is told by the write's alert, as one lost during the write.
+    m_writer.holdNotices();
     m_areaIndex = m_sceneIndex = 0;
     m_writer.resetProgress();
     m_writer.totalShowSteps = 0;

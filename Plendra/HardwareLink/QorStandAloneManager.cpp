@@ -278,7 +278,11 @@ void QorStandAloneManager::writeCurrentShow() {
     // for the write (waitForWrite) also waits for its generation's end.
     if (!device || !device->isOpen()) {
         log("no device connected, can't write ");
-        m_writeQueue->async([this] { finish(false); });
+        m_writeQueue->async([this] {
+            // Lost while the show was generated: this alert is the one that tells it.
+            const bool lost = m_notices && m_notices->lostWhileHeld();
+            finish(false, lost ? localizedText("The device was lost during the write") : "", lost);
+        });
         return;
     }
     auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
@@ -289,6 +293,10 @@ void QorStandAloneManager::writeCurrentShow() {
     }
     m_writing = true;
     m_writeQueue->async([this, device, nsa] { performWrite(device, nsa); });
+}
+
+void QorStandAloneManager::holdNotices() {
+    if (m_notices && !m_held.exchange(true)) m_notices->holdForWrite();
 }
 
 void QorStandAloneManager::registerOnce(const std::shared_ptr<Q::Qor_NsaInterface>& nsa) {
@@ -304,10 +312,7 @@ void QorStandAloneManager::performWrite(const std::shared_ptr<Q::Qor_Device>& de
                                         const std::shared_ptr<Q::Qor_NsaInterface>& nsa) {
     registerOnce(nsa);
     currentShow->reIndexScenes(*nsa);
-    if (m_notices && !m_held) {
-        m_notices->holdForWrite();
-        m_held = true;
-    }
+    holdNotices();
     if (nsa->showRoom(*currentShow) != Q::Qor_NsaInterface::ShowRoom::OnlyOnceErased) {
         write(device, nsa, false);
         return;
@@ -365,10 +370,7 @@ void QorStandAloneManager::cancelled() {
     if (currentShow) currentShow->deleteShow();
     m_progress = 100;
     report();
-    if (m_held) {
-        m_held = false;
-        m_notices->releaseAfterWrite(false);
-    }
+    if (m_held.exchange(false)) m_notices->releaseAfterWrite(false);
     if (Outcome* outcome = m_outcome.get()) outcome->endGeneration();
     m_writing = false;
 }
@@ -419,10 +421,7 @@ void QorStandAloneManager::finish(bool ok, const std::string& reason, bool lostT
                                       : localizedText("Writing show has failed") + "\n" + reason);
     }
     // A device lost during the write: its alert was this one.
-    if (m_held) {
-        m_held = false;
-        m_notices->releaseAfterWrite(lostTold);
-    }
+    if (m_held.exchange(false)) m_notices->releaseAfterWrite(lostTold);
     if (outcome) outcome->endGeneration();
 }
 

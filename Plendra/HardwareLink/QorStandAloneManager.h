@@ -85,6 +85,8 @@ public:
     // Ends an attempt that never reached the device: the failure alert (saying `why` when
     // given), progress 100, generation ended.
     void abandon(const std::string& why = std::string());
+    // A show's generation begins: the output's lost notices wait until its write ends.
+    void holdNotices();
     // The answer to askEraseFirst: the write goes on, erasing the previous show first, or
     // ends with the card untouched (no alert). Only the first answer counts.
     void answerEraseFirst(bool write);
@@ -144,7 +146,7 @@ private:
     std::shared_ptr<Qorvane::Qor_Device> m_askedDevice;
     std::shared_ptr<Qorvane::Qor_NsaInterface> m_askedNsa;
     std::atomic<bool> m_asking{false};
-    bool m_held = false;
+    std::atomic<bool> m_held{false};
     ListenerSlot<Outcome> m_outcome;
     LockedListenerSlot<Progress> m_progressShown;
     bool m_isFirstScene = true;

@@ -245,6 +245,35 @@ TEST_F(PlayWrite, Concurrency_AForcedWriteTrimsSetsWritingAndEndsWithTheResult) 
     EXPECT_EQ(alerts.back(), "Warning: Writing show has failed");
 }
 
+// The device lost while the show is generated, before the write begins: one alert tells it, the
+// write's, as for a device lost during the write; the menu hears the loss as told.
+TEST_F(PlayWrite, Concurrency_ADeviceLostDuringGenerationGivesTheWritesAlertAlone) {
+    everySceneLasts(8);
+    struct : OutputNoticeSlot::Listener {
+        void outputDeviceLost(const std::string&, bool told) override {
+            said.push_back(told ? "lost, told" : "lost");
+        }
+        void outputDeviceBack() override {}
+        std::vector<std::string> said;
+    } menu;
+    OutputNoticeSlot::Registration heard(notices, menu);
+    std::atomic<bool> ended{false};
+    PlayWriteTest::ShowSourceTap tap(creator, model);
+    tap.afterEnd = [&] { ended = true; };
+    main->sync([&] {
+        model.writeAll();
+        notices.outputDeviceLost("Varn");
+    });
+    for (int i = 0; i < 2000 && !ended; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ended);
+    writer.waitForWrite();
+    main->sync([] {});
+    EXPECT_EQ(alerts, std::vector<std::string>{"Warning: Writing show has failed\nThe device was "
+                                               "lost during the write"});
+    EXPECT_EQ(menu.said, std::vector<std::string>{"lost, told"});
+}
+
 }  // namespace
 
 namespace {
