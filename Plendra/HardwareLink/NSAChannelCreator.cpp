@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Qorvane/StandAlone/Qor_NsaShow.h"
+#include "Store/FixtureCells.h"
 #include "Store/FixturePatchAddress.h"
 #include "Store/StoreEntities.h"
 
@@ -82,8 +83,7 @@ int64_t NSAChannelCreator::showChannelCount(const std::vector<TessaroFixture*>& 
     int64_t end = 0;
     for (const auto* f : fixtures) {
         if (!f || !f->patching() || f->address() < 0) continue;
-        const int64_t footprint = int64_t(f->channel().size()) * std::max<int64_t>(f->rows(), 0) *
-                                  std::max<int64_t>(f->columns(), 0);
+        const int64_t footprint = int64_t(f->channel().size()) * playedCells(*f);
         end = std::max(end, absolutePatchAddress(*f) + footprint);
     }
     return end;
@@ -105,7 +105,7 @@ std::vector<uint32_t> NSAChannelCreator::showSettings(const std::vector<TessaroF
         if (!f || !f->patching() || f->address() < 0) continue;
         const auto letters = lettersOf(*f);
         const auto rows = channelSettings(letters);
-        const int64_t cells = std::max<int64_t>(f->rows(), 0) * std::max<int64_t>(f->columns(), 0);
+        const int64_t cells = playedCells(*f);
         const int64_t n = int64_t(letters.size());
         for (int64_t cell = 0; cell < cells; ++cell) {
             // Each cell plays from its own start; a channel past that universe's end is not

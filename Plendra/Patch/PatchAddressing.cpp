@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "Store/FixtureCells.h"
 #include "Store/FixturePatchAddress.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFixture.h"
@@ -51,10 +52,8 @@ private:
 }  // namespace
 
 int64_t patchFootprint(const TessaroFixture& fixture) {
-    int64_t rows = std::max<int64_t>(fixture.rows(), 0);
-    int64_t columns = std::max<int64_t>(fixture.columns(), 0);
     // Counted in place: the list of channels is not copied for every fixture looked at.
-    return int64_t(fixture.toMany(TessaroFixture::r_channel).size()) * rows * columns;
+    return int64_t(fixture.toMany(TessaroFixture::r_channel).size()) * playedCells(fixture);
 }
 
 int64_t universeOfAddress(int64_t address) {

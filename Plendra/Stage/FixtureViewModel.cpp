@@ -11,6 +11,7 @@
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/TessaroMatrixView.h"
 #include "Stage/ZoomViewModel.h"
+#include "Store/FixtureCells.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -37,9 +38,6 @@ void boundStoredPosition(TessaroFixture& f) {
     if (double y = storedCoordinate(f.yPosition()); y != double(f.yPosition()))
         f.setYPosition(float(y));
 }
-
-bool isRound(int16_t shape) { return shape == 1 || shape == 2 || shape == 5; }
-bool isMatrix(int16_t shape) { return shape == 3 || shape == 4; }
 
 }  // namespace
 
@@ -119,13 +117,13 @@ bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, in
     const auto& areas = pm->currentAreas;
     if (std::find(areas.begin(), areas.end(), area) == areas.end()) return false;
     const int16_t shape = fixture.shape();
-    if (!isRound(shape) && !isMatrix(shape)) return false;
+    if (!isSingleFixtureShape(shape) && !isGridShape(shape)) return false;
     const RgbaColor color = areaColor(area->color());
     boundStoredPosition(fixture);
 
     // Made whole before anything is kept: a fixture that cannot have all its
     // control objects leaves no view behind.
-    TessaroTouchMoveView::Ref view = isMatrix(shape)
+    TessaroTouchMoveView::Ref view = isGridShape(shape)
                                          ? makeMatrixFixtureView(fixture, count, index, color)
                                          : makeCircleFixtureView(count, index, color);
     if (shape == 5) {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Store/ChannelKinds.h"
+#include "Store/FixtureCells.h"
 #include "Store/FixturePatchAddress.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
@@ -16,7 +17,7 @@ constexpr int64_t kUniverses = 2;
 constexpr int64_t kMostShowChannels = 65535;
 
 int64_t footprintOf(const TessaroFixture& f) {
-    return int64_t(f.channel().size()) * f.rows() * f.columns();
+    return int64_t(f.channel().size()) * playedCells(f);
 }
 
 Channel* makeChannelOfType(ObjectContext& context, CHANNEL_TYPE type, int16_t number) {

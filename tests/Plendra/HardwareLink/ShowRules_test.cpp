@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,6 +168,37 @@ TEST_F(ShowSettings, AFixturePastItsUniversesEndSetsNoChannelBeyondIt) {
         const Settings all = NSAChannelCreator::showSettings(placed, count);
         ASSERT_EQ(all.size(), size_t(count) * 5);
         EXPECT_EQ(decoded(all, c.from, count), c.card);
+    }
+}
+
+// A project brought in may hold a grid of no rows or columns, or a single fixture stored with
+// several cells. The canvas draws and plays one cell of a single fixture and at least one row
+// and column of a grid; the patch and the card count those same cells, so the card neither
+// plays dark what the window lights nor gives settings to the channels after it.
+TEST_F(ShowSettings, TheCardAndThePatchCountTheCellsTheCanvasPlays) {
+    struct Case {
+        const char* name;
+        int16_t shape, rows, columns;
+        std::vector<std::string> card;  // channels 2 to 10
+    };
+    const std::vector<std::string> one = {"R", "G", "B", "O", "O", "O", "O", "O", "O"};
+    const Case cases[] = {
+        {"grid of no rows", 3, 0, 2, {"R", "G", "B", "R", "G", "B", "O", "O", "O"}},
+        {"strip of no columns", 4, 3, 0, {"R", "G", "B", "R", "G", "B", "R", "G", "B"}},
+        {"grid of nothing", 3, 0, 0, one},
+        {"round with several cells", 1, 2, 3, one},
+        {"colour with several cells", 2, 3, 1, one},
+        {"square with several cells", 5, 2, 2, one},
+        {"a grid as stored", 3, 1, 2, {"R", "G", "B", "R", "G", "B", "O", "O", "O"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = fixture(2, {"R", "G", "B"}, c.rows, c.columns);
+        f->setShape(c.shape);
+        const int64_t played = int64_t(std::count(c.card.begin(), c.card.end(), "R"));
+        EXPECT_EQ(NSAChannelCreator::showChannelCount({f}), 2 + 3 * played);
+        EXPECT_EQ(decoded(NSAChannelCreator::showSettings({f}, 11), 2, 11), c.card);
+        pm.context().deleteObject(f);
     }
 }
 

@@ -83,6 +83,24 @@ TEST(PatchAddressing, ImportedAddressesOutsideTheSpaceStayBounded) {
     }
 }
 
+// The patch holds the cells the canvas plays: one for a single fixture whatever it stored, at
+// least one row and one column of a grid. A grid of no rows holding no channel would let the
+// next fixture take its address while the window lights it there.
+TEST(PatchAddressing, AFootprintCountsTheCellsTheCanvasPlays) {
+    struct Case {
+        int16_t shape, rows, columns;
+        int64_t footprint;
+    };
+    const Case cases[] = {{3, 0, 2, 6}, {4, 3, 0, 9}, {3, 0, 0, 3}, {1, 2, 3, 3},
+                          {2, 3, 1, 3}, {5, 2, 2, 3}, {3, 2, 2, 12}};
+    PatchTest::Fixtures fx;
+    for (const auto& c : cases) {
+        auto* f = fx.make(3, 0, true, c.rows, c.columns);
+        f->setShape(c.shape);
+        EXPECT_EQ(patchFootprint(*f), c.footprint) << c.shape << " " << c.rows << "x" << c.columns;
+    }
+}
+
 TEST(PatchAddressing, NextAddressAndUniverse) {
     struct Step {
         int64_t start, count, universe;
