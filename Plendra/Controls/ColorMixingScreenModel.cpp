@@ -19,6 +19,8 @@ void ColorMixingScreenModel::willAppear(Idiom idiom) {
 void ColorMixingScreenModel::didAppear() {
     m_model.buildColorMixChannelCellModels();
     changesMade = false;
+    // Opened for a step of the effect colour page, Save writes that step, not the first.
+    selectedColorStep = m_model.editedColorStep().value_or(0);
 }
 
 void ColorMixingScreenModel::sliderMoved(size_t row, double value) {

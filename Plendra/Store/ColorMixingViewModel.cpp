@@ -71,6 +71,11 @@ void ColorMixingViewModel::updateCurrentEffectColor() const {
     if (auto* page = m_effectColorPages.get()) page->updateCurrentEffectColor();
 }
 
+std::optional<size_t> ColorMixingViewModel::editedColorStep() const {
+    auto* page = m_effectColorPages.get();
+    return page ? page->editedColorStep() : std::nullopt;
+}
+
 void ColorMixingViewModel::updateSliderColor() const {
     if (auto* slider = m_sliderColors.get()) slider->updateSliderColor();
 }

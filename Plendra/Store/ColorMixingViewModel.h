@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     class EffectColorPage {
     public:
         virtual void updateCurrentEffectColor() = 0;
+        // The colour step the page has selected, which the colour-mixing screen edits.
+        virtual std::optional<size_t> editedColorStep() const { return std::nullopt; }
 
     protected:
         ~EffectColorPage() = default;
@@ -70,6 +73,8 @@ public:
     // Each tells the screen of its kind, if one is attached.
     void updateCurrentColor() const;
     void updateCurrentEffectColor() const;
+    // The step the effect colour page has selected; none without a page or a selection.
+    std::optional<size_t> editedColorStep() const;
     void updateSliderColor() const;
     void reloadColorMixTableView() const;
     bool longTapAdvancedColor = false;

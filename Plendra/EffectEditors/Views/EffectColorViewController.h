@@ -95,6 +95,7 @@ private:
     void reloadColorCollectionViewClosure() override { reloadData(); }
     // The colour-mixing screen's colour goes into the selected step.
     void updateCurrentEffectColor() override { applyToSelected(m_models.mixing.currentColorMix); }
+    std::optional<size_t> editedColorStep() const override { return selectedColorCellIndex; }
 
     Models m_models;
     Idiom m_idiom;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "Controls/NotificationHelper.h"
+#include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
@@ -171,6 +172,45 @@ TEST_F(ColourPage, TheAdvancedColourNotificationOpensTheColourMixingScreen) {
     EXPECT_EQ(opened, 2);
     page.reset();
     EXPECT_EQ(notifications.observerCount(NotificationHelper::advancedColorSegueNotification), 0u);
+}
+
+// The colour-mixing screen opened from a step edits that step: its Save, untouched or after a
+// change, leaves every other step as it was.
+TEST_F(ColourPage, TheColourMixingScreensSaveWritesTheStepItWasOpenedFor) {
+    const std::vector<ColorMix> steps{ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 255, 0),
+                                      ColorMix::rgb(0, 0, 255)};
+    struct Case {
+        size_t step;
+        double red;  // moved to on the screen's red row; negative: untouched
+    };
+    for (const Case& c : {Case{2, -1}, Case{1, -1}, Case{0, -1}, Case{2, 40}}) {
+        open(EffectType::CHASER, steps);
+        QPointer<ColorMixingViewController> screen;
+        presenter.addSegue(
+            QString::fromLatin1(EffectColorViewController::advancedColorSegueId),
+            Presenter::Style::Modal, [&](QWidget*) -> QWidget* {
+                screen = new ColorMixingViewController(mixing, {[] {}, [] {}}, Idiom::Tablet);
+                screen->setAttribute(Qt::WA_DeleteOnClose);
+                return nullptr;  // shown here, without a window to fit
+            });
+        page->didSelectItem(c.step);
+        ASSERT_NE(selection(), nullptr);
+        QTest::mouseClick(selection()->colorMixButton(), Qt::LeftButton);
+        ASSERT_NE(screen, nullptr);
+        screen->show();
+        ColorMix edited = steps[c.step];
+        if (c.red >= 0) {
+            edited.red = c.red;
+            mixing.colorMixChannelCellModels[0].channelValue = c.red;
+            mixing.updateCurrentColorMixFromCells();
+            mixing.updateCurrentEffectColor();
+        }
+        QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+        for (size_t k = 0; k < steps.size(); ++k)
+            EXPECT_EQ(stored(k), k == c.step ? edited : steps[k])
+                << "opened for step " << c.step << ", step " << k;
+        delete screen.data();
+    }
 }
 
 }  // namespace
