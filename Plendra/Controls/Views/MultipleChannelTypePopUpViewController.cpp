@@ -49,7 +49,12 @@ void MultipleChannelTypePopUpViewController::deleteColorAction() {
 
 void MultipleChannelTypePopUpViewController::advancedColorSegue() {
     NotificationHelper& notifications = m_notifications;
-    close();
+    // Shut as its own choice, not as a click elsewhere: the colour step stays selected for the
+    // colour-mixing screen to edit.
+    if (PopoverWidget* popover = enclosingPopover(this))
+        popover->dismiss();
+    else
+        QWidget::close();
     notifications.post(advancedColorSegueNotification);
 }
 

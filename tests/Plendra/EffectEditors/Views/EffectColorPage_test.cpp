@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "Controls/NotificationHelper.h"
 #include "Controls/Views/ColorMixingViewController.h"
@@ -174,16 +175,23 @@ TEST_F(ColourPage, TheAdvancedColourNotificationOpensTheColourMixingScreen) {
     EXPECT_EQ(notifications.observerCount(NotificationHelper::advancedColorSegueNotification), 0u);
 }
 
-// The colour-mixing screen opened from a step edits that step: its Save, untouched or after a
-// change, leaves every other step as it was.
+// The colour-mixing screen opened from a step, through the advanced button of whichever popover
+// the fixtures call for, edits that step: its Save, untouched or after a change, leaves every
+// other step as it was.
 TEST_F(ColourPage, TheColourMixingScreensSaveWritesTheStepItWasOpenedFor) {
     const std::vector<ColorMix> steps{ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 255, 0),
                                       ColorMix::rgb(0, 0, 255)};
     struct Case {
+        const char* popover;
         size_t step;
         double red;  // moved to on the screen's red row; negative: untouched
     };
-    for (const Case& c : {Case{2, -1}, Case{1, -1}, Case{0, -1}, Case{2, 40}}) {
+    const char* select = EffectColorViewController::selectColorSegue;
+    const char* single = EffectColorViewController::singleChannelSliderSegue;
+    const char* channels = EffectColorViewController::multipleChannelTypePopUpSegue;
+    for (const Case& c :
+         {Case{select, 2, -1}, Case{select, 1, -1}, Case{select, 0, -1}, Case{select, 2, 40},
+          Case{single, 1, 40}, Case{channels, 2, -1}, Case{channels, 1, 40}}) {
         open(EffectType::CHASER, steps);
         QPointer<ColorMixingViewController> screen;
         presenter.addSegue(
@@ -194,9 +202,16 @@ TEST_F(ColourPage, TheColourMixingScreensSaveWritesTheStepItWasOpenedFor) {
                 return nullptr;  // shown here, without a window to fit
             });
         page->didSelectItem(c.step);
-        ASSERT_NE(selection(), nullptr);
-        QTest::mouseClick(selection()->colorMixButton(), Qt::LeftButton);
-        ASSERT_NE(screen, nullptr);
+        QWidget* shown = page->performSegue(c.popover);
+        ASSERT_NE(shown, nullptr) << c.popover;
+        auto buttons = shown->findChildren<QPushButton*>();
+        const auto advanced = std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) {
+            return b->isVisible() && (b->text().contains("Advanced") || b->text() == "Mix" ||
+                                      b->objectName() == "advancedColorButton");
+        });
+        ASSERT_NE(advanced, buttons.end()) << c.popover;
+        QTest::mouseClick(*advanced, Qt::LeftButton);
+        ASSERT_NE(screen, nullptr) << c.popover;
         screen->show();
         ColorMix edited = steps[c.step];
         if (c.red >= 0) {
@@ -208,7 +223,7 @@ TEST_F(ColourPage, TheColourMixingScreensSaveWritesTheStepItWasOpenedFor) {
         QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
         for (size_t k = 0; k < steps.size(); ++k)
             EXPECT_EQ(stored(k), k == c.step ? edited : steps[k])
-                << "opened for step " << c.step << ", step " << k;
+                << c.popover << " opened for step " << c.step << ", step " << k;
         delete screen.data();
     }
 }
