@@ -87,6 +87,11 @@ EditCalendarTriggerViewController::EditCalendarTriggerViewController(
     reloadData();
 }
 
+EditCalendarTriggerViewController::~EditCalendarTriggerViewController() {
+    // The focused field ends its editing as the children go, after this screen has gone.
+    disconnect(repeatingCell->minutesIntervalTextField, nullptr, this, nullptr);
+}
+
 const TessaroCalendarTrigger& EditCalendarTriggerViewController::shown() const {
     return m_model.calendarTrigger ? *m_model.calendarTrigger : m_empty;
 }

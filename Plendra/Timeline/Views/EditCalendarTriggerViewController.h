@@ -40,6 +40,7 @@ public:
     EditCalendarTriggerViewController(EditCalendarTriggerViewModel& model, int currentHour,
                                       std::function<void()> openDaySelection,
                                       QWidget* parent = nullptr);
+    ~EditCalendarTriggerViewController() override;
 
     EditCalendarTimeCell* timeCell;
     EditCalendarDateCell* dateCell;

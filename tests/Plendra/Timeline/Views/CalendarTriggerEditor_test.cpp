@@ -179,6 +179,25 @@ TEST_F(TriggerScreenTest, AnIntervalTypedAndLeftUnconfirmedIsStored) {
     }
 }
 
+// The screen may go while the interval field still has the focus after a return: the field's
+// last end of editing, as it goes, reaches no screen half destroyed.
+TEST_F(TriggerScreenTest, AScreenGoingWithTheIntervalFieldFocusedEndsQuietly) {
+    trigger->setRepeatingTimeInterval(5 * 60'000);
+    trigger->setRepeatingStopTime(3'600'000);
+    open();
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    screen->activateWindow();
+    QLineEdit* field = screen->repeatingCell->minutesIntervalTextField;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "7");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(trigger->repeatingTimeInterval(), 7 * 60'000);
+    screen.reset();
+    EXPECT_EQ(trigger->repeatingTimeInterval(), 7 * 60'000);
+}
+
 // Times from a file at the ends of 64 bits open, slide and change sign without overflowing.
 TEST_F(TriggerScreenTest, TimesAtTheEndsOfSixtyFourBitsOpen) {
     for (const int64_t odd : {INT64_MIN, INT64_MAX, INT64_MIN + 1}) {
