@@ -245,7 +245,11 @@ void EditCalendarTriggerViewController::dismissKeyboard() {
 void EditCalendarTriggerViewController::intervalEditingEnded() {
     if (!m_model.calendarTrigger) return;
     const auto text = repeatingCell->minutesIntervalTextField->text().toStdString();
-    m_model.calendarTrigger->setRepeatingTimeInterval(typedIntervalMinutes(text) * 60'000);
+    const int64_t minutes = typedIntervalMinutes(text);
+    // The field shows whole minutes: left as shown, an interval from a file keeps its seconds.
+    const auto stored = m_model.calendarTrigger->repeatingTimeInterval();
+    if (!stored || minutes != *stored / 60'000)
+        m_model.calendarTrigger->setRepeatingTimeInterval(minutes * 60'000);
     reloadRow(RepeatingRow);
 }
 

@@ -50,6 +50,18 @@ protected:
         model.loadCalendarTrigger(scene);
         screen->willAppear();
     }
+    // The screen shown over a repeating trigger of this interval, with the focus in its field.
+    QLineEdit* focusedInterval(int64_t interval) {
+        trigger->setRepeatingTimeInterval(interval);
+        trigger->setRepeatingStopTime(3'600'000);
+        open();
+        screen->show();
+        if (!QTest::qWaitForWindowExposed(screen.get())) ADD_FAILURE() << "not shown";
+        screen->activateWindow();
+        QLineEdit* field = screen->repeatingCell->minutesIntervalTextField;
+        field->setFocus();
+        return field;
+    }
     QString shownTime() const {
         return screen->timeCell->minusButton->text() + screen->timeCell->hoursButton->text() + ":" +
                screen->timeCell->minutesButton->text();
@@ -182,20 +194,37 @@ TEST_F(TriggerScreenTest, AnIntervalTypedAndLeftUnconfirmedIsStored) {
 // The screen may go while the interval field still has the focus after a return: the field's
 // last end of editing, as it goes, reaches no screen half destroyed.
 TEST_F(TriggerScreenTest, AScreenGoingWithTheIntervalFieldFocusedEndsQuietly) {
-    trigger->setRepeatingTimeInterval(5 * 60'000);
-    trigger->setRepeatingStopTime(3'600'000);
-    open();
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    screen->activateWindow();
-    QLineEdit* field = screen->repeatingCell->minutesIntervalTextField;
-    field->setFocus();
+    QLineEdit* field = focusedInterval(5 * 60'000);
     field->selectAll();
     QTest::keyClicks(field, "7");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(trigger->repeatingTimeInterval(), 7 * 60'000);
     screen.reset();
     EXPECT_EQ(trigger->repeatingTimeInterval(), 7 * 60'000);
+}
+
+// An interval from a file need not be whole minutes: the field shows its minutes, and ending an
+// edit that left them as shown (a return, a tap beside the field, the screen going) keeps it.
+TEST_F(TriggerScreenTest, AnIntervalLeftAsShownKeepsItsSeconds) {
+    enum class End { Return, TapBeside, Hidden };
+    for (const int64_t stored : {int64_t(90'000), int64_t(30 * 60'000 + 15'000)}) {
+        for (const End end : {End::Return, End::TapBeside, End::Hidden}) {
+            SCOPED_TRACE(testing::Message() << stored << " " << int(end));
+            QLineEdit* field = focusedInterval(stored);
+            EXPECT_EQ(field->text(), QString::number(stored / 60'000));
+            if (end == End::Return) QTest::keyClick(field, Qt::Key_Return);
+            if (end == End::TapBeside) QTest::mouseClick(screen.get(), Qt::LeftButton);
+            if (end == End::Hidden) {
+                // Retyped as it was: the field is modified, its text the same.
+                field->selectAll();
+                QTest::keyClicks(field, QString::number(stored / 60'000));
+                screen->hide();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(trigger->repeatingTimeInterval(), stored);
+            screen.reset();
+        }
+    }
 }
 
 // Times from a file at the ends of 64 bits open, slide and change sign without overflowing.
