@@ -66,6 +66,11 @@ SceneSettingsViewController::SceneSettingsViewController(Links links, QWidget* p
     if (m_links.fromPlayWrite) m_delete->hide();
 }
 
+SceneSettingsViewController::~SceneSettingsViewController() {
+    // The focused name field ends its editing as the children go, after this screen has gone.
+    disconnect(m_name, nullptr, this, nullptr);
+}
+
 bool SceneSettingsViewController::jumpRowMasked() const {
     auto* row = m_table->item(tableRow(SceneSettingType::JumpToScene));
     return row && !(row->flags() & Qt::ItemIsEnabled);

@@ -34,6 +34,7 @@ public:
         Required<std::function<void(QWidget* shown)>> dismissed;
     };
     SceneSettingsViewController(Links links, QWidget* parent = nullptr);
+    ~SceneSettingsViewController() override;
 
     QListWidget* settingsTable() const { return m_table; }
     SceneSettingSelectValueTableViewController* valueList() const { return m_values; }

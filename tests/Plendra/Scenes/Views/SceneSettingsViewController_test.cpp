@@ -128,6 +128,24 @@ TEST_F(SceneScreens, NameReachesTheStoreOnlyOnSave) {
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
 }
 
+// The screen may go (its window closed with the app) while the name field has the focus and
+// typed text: the field's last end of editing, as it goes, reaches no screen half destroyed,
+// and the name typed was never saved.
+TEST_F(SceneScreens, AScreenGoingWhileTheNameIsTypedEndsQuietly) {
+    auto screen = open(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    screen->activateWindow();
+    screen->nameField()->setFocus();
+    screen->nameField()->selectAll();
+    QTest::keyClicks(screen->nameField(), "Typed");
+    ASSERT_TRUE(screen->nameField()->hasFocus());
+    QTest::keyClick(screen->nameField(), Qt::Key_Return);
+    screen->nameField()->setFocus();
+    QTest::keyClicks(screen->nameField(), "Again");
+    screen.reset();
+    EXPECT_EQ(scenes[1]->name().value_or(""), "B");
+}
+
 TEST_F(SceneScreens, DeleteAsksFirstAndTheLastSceneStays) {
     auto screen = open(2);
     QTest::mouseClick(screen->deleteButton(), Qt::LeftButton);
