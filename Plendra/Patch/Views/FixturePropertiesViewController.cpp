@@ -211,7 +211,10 @@ void FixturePropertiesViewController::resizeEvent(QResizeEvent* event) {
     warpMaskView->setGeometry(rect());
 }
 
-FixturePropertiesViewController::~FixturePropertiesViewController() = default;
+FixturePropertiesViewController::~FixturePropertiesViewController() {
+    // The focused name field ends its editing as the children go, after this popover has gone.
+    disconnect(nameTextField, nullptr, this, nullptr);
+}
 
 int64_t FixturePropertiesViewController::sliderValueOfRotation(const std::string& degreesText) {
     double degrees = 0;

@@ -96,6 +96,20 @@ TEST_F(FixturePropertiesViews, ANameTypedAndLeftUnconfirmedIsKept) {
     EXPECT_EQ(a->name(), "Wash");
 }
 
+// The popover may be deleted while shown, its name field holding the focus and typed text: the
+// field's last end of editing, as it goes, reaches no popover half destroyed.
+TEST_F(FixturePropertiesViews, APopoverGoingWhileANameIsTypedEndsQuietly) {
+    auto* a = add(1, Shape::Circle);
+    a->setName("Spot");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover.get()));
+    popover->activateWindow();
+    popover->nameTextField->setFocus();
+    QTest::keyClicks(popover->nameTextField, "Wash");
+    ASSERT_TRUE(popover->nameTextField->hasFocus());
+    popover.reset();
+    EXPECT_EQ(a->name(), "Spot");
+}
+
 // Fixtures of different names show "Various": that word, left as it is, names none of them.
 TEST_F(FixturePropertiesViews, AnUntouchedVariousNameKeepsEachFixturesName) {
     auto* a = add(1, Shape::Circle);
