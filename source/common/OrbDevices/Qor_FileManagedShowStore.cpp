@@ -8,7 +8,6 @@
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_Error.h"
 #include "Runtime/Qor_ErrorKept.h"
-#include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Object.h"
 #include "Runtime/Qor_Thread.h"

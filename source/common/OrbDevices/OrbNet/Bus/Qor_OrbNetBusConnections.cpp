@@ -14,7 +14,6 @@
 #include "Runtime/Qor_Error.h"
 #include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
-#include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
 #include "Runtime/Qor_WString.h"
