@@ -50,14 +50,17 @@ TEST(ListenerSlot, CopiesStartEmptyAndAssignmentKeepsItsOwnListeners) {
 TEST(ListenerSlot, RegistrationEndingAfterItsSlotTouchesNothing) {
     Ear ear, other;
     auto owner = std::make_unique<Owner>();
-    std::optional<Platform::ListenerSlot<Ear>::Registration> late;
-    late.emplace(owner->ears, ear);
-    Platform::ListenerSlot<Ear>::Registration kept(owner->ears, other);
+    std::optional<Platform::ListenerSlot<Ear>::Registration> late, kept;
+    late.emplace(owner->ears, other);
+    kept.emplace(owner->ears, ear);
     owner.reset();
     late.reset();
-    // A new owner at the same place hears nothing of the old registrations.
+    // A new owner, perhaps at the same place, keeps the same listener when the registration
+    // that outlived the old slot ends.
     owner = std::make_unique<Owner>();
-    EXPECT_EQ(owner->ears.get(), nullptr);
+    Platform::ListenerSlot<Ear>::Registration fresh(owner->ears, ear);
+    kept.reset();
+    EXPECT_EQ(owner->ears.get(), &ear);
 }
 
 }  // namespace
