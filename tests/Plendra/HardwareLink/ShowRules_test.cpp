@@ -10,7 +10,6 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "HardwareLink/SceneRules.h"
 #include "PickedDevice.h"
-#include "Qorvane/StandAlone/Qor_NsaShow.h"
 #include "SceneRulesFuzzOne.h"
 #include "Store/ProjectManager.h"
 
@@ -217,8 +216,7 @@ TEST_F(ShowSettings, TheWriterBuildsItsSettingsUpToTheLastPatchedChannel) {
     auto* huge = fixture(0, {"R", "G", "B"}, 32767, 32767);
     EXPECT_EQ(NSAChannelCreator::showChannelCount({huge}), int64_t(3) * 32767 * 32767);
     writer.buildSettingChannelArray({huge});
-    ASSERT_EQ(writer.settingChannelArray.size(),
-              size_t(Qorvane::Qor_NsaShow::kMaxChannelCount) * 5);
+    ASSERT_EQ(writer.settingChannelArray.size(), size_t(65535) * 5);
     EXPECT_EQ(row(writer.settingChannelArray, 3), (Settings{25, 1, 1, 0, 0}));
     EXPECT_EQ(row(writer.settingChannelArray, 65532), (Settings{25, 1, 1, 0, 0}));
     // The cell at 510 ends with its universe: 512 is the next universe's, and nobody's.
