@@ -38,25 +38,34 @@ TEST(TarnwickTcpSocket, QueuedReadsAreAnsweredInOrderWhateverTheirTags) {
     ASSERT_EQ(::listen(listener, 1), 0);
     socklen_t length = sizeof at;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
+    auto reads = std::make_shared<Reads>();
+    // Each byte goes once the read before it was answered, so that no read takes two.
     std::thread peer([&] {
         const int connection = ::accept(listener, nullptr, nullptr);
-        for (int i = 0; i < 4; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (connection < 0) return;
+        for (size_t i = 0; i < 4; ++i) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (reads->count() < i && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const char byte = char('a' + i);
             ::send(connection, &byte, 1, MSG_NOSIGNAL);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (reads->count() < 4 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::close(connection);
     });
 
-    auto reads = std::make_shared<Reads>();
     auto socket = Tarnwick::TcpSocket::make(reads, Platform::DispatchQueue::makeSerial("tcp"));
     std::error_code error;
-    ASSERT_TRUE(socket->connect("127.0.0.1", ntohs(at.sin_port), error)) << error.message();
+    if (!socket->connect("127.0.0.1", ntohs(at.sin_port), error)) {
+        // The peer waits in accept: the listener shut lets it go.
+        ::shutdown(listener, SHUT_RDWR);
+        ::close(listener);
+        peer.join();
+        FAIL() << error.message();
+    }
     for (long tag : {1L, -1L, 7L, -100L}) socket->readData(-1, tag);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (reads->count() < 4 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     peer.join();
     socket->disconnect();
     ::close(listener);
