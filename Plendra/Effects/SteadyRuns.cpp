@@ -183,12 +183,12 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
     Colours& run = *m_colours;
     const ColorEffect::ListPlan* const* plans = run.plans;
     const size_t count = steady.cells.size();
-    // The sums of all nine channels, of red to white alone where nothing else reads the rest
-    // (a cell whose screen colour takes the long way is summed whole below).
     EffectEngine& engine = effect.m_engine;
     // A plain RGB run's sums, screen colours and bytes made in one pass, in registers.
     const bool inOnePass =
         steady.rgbLetters && effect.m_shownColor.rgbShortForm(steady.letters, engine.colorMixing);
+    // The sums of all nine channels, of red to white alone where nothing else reads the rest
+    // (a cell whose screen colour takes the long way is summed whole below).
     enum class Sum { Whole, Rgb, WithBytes };
     const auto sum = [&](size_t l, size_t from, size_t cells, Sum how) {
         const Run::List& list = steady.lists[l];
