@@ -30,6 +30,11 @@ inline double fraction(float level) {
     return f > 1 ? 1 : f;
 }
 
+// Whether a slot starts a cache line: from there eight slots are nine whole lines.
+inline bool startsLine(const ColorEffect::ViewColour* slot) {
+    return (reinterpret_cast<uintptr_t>(slot) & 63) == 0;
+}
+
 #if defined(__x86_64__)
 
 // No contraction into fused multiply-adds, which AVX-512 would allow: the plain forms round
@@ -111,6 +116,69 @@ WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count,
     }
 }
 
+// Where each of eight slots' nine lines takes its lanes from (the slots' red, green and blue
+// in registers of eight cells): lane t of line j is channel (8j + t) % 9 of slot (8j + t) / 9.
+struct SlotLines {
+    long long redGreen[9][8] = {}, blue[9][8] = {};
+    unsigned char fromRedGreen[9] = {}, fromBlue[9] = {}, full[9] = {};
+    constexpr SlotLines() {
+        for (int j = 0; j < 9; ++j)
+            for (int t = 0; t < 8; ++t) {
+                const int d = 8 * j + t, slot = d / 9, channel = d % 9;
+                const auto bit = static_cast<unsigned char>(1u << t);
+                redGreen[j][t] = channel == 1 ? 8 + slot : slot;
+                blue[j][t] = slot;
+                if (channel < 2) fromRedGreen[j] |= bit;
+                if (channel == 2) fromBlue[j] |= bit;
+                if (channel == 8) full[j] |= bit;
+            }
+    }
+};
+constexpr SlotLines kSlotLines;
+
+// A channel of eight cells as blendAvx2() makes each: base × rest + target × f, kept in 0..255
+// in the same operand order, not-a-number made +0.
+WIDE512 inline __m512d blendLanes(__m512d base, __m512d target, __m512d rest, __m512d f) {
+    const __m512d zero = _mm512_setzero_pd(), top = _mm512_set1_pd(255);
+    const __m512d x = _mm512_add_pd(_mm512_mul_pd(base, rest), _mm512_mul_pd(target, f));
+    const __m512d kept =
+        _mm512_mask_min_pd(zero, 0xff, top, _mm512_mask_max_pd(zero, 0xff, zero, x));
+    return _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(x, x, _CMP_ORD_Q), kept);
+}
+
+// blendAvx2() eight cells at a time from a slot on a line's start: each channel's lanes a
+// cell, the same operations on each, then laid out as the slots' nine lines, each stored whole.
+WIDE512 void blendAvx512(const RgbBlend& blend, const double* factors, size_t count,
+                         ColorEffect::ViewColour* row) {
+    size_t k = 0;
+    while (k < count && !startsLine(row + k)) ++k;
+    blendAvx2(blend, factors, k, row);
+    const double* target = blend.targets();
+    const double* base = blend.bases();
+    const __m512d top = _mm512_set1_pd(255), one = _mm512_set1_pd(1);
+    const __m512d baseRed = _mm512_set1_pd(base[0]), targetRed = _mm512_set1_pd(target[0]);
+    const __m512d baseGreen = _mm512_set1_pd(base[1]), targetGreen = _mm512_set1_pd(target[1]);
+    const __m512d baseBlue = _mm512_set1_pd(base[2]), targetBlue = _mm512_set1_pd(target[2]);
+    for (; k + 8 <= count; k += 8) {
+        const __m512d vf = _mm512_loadu_pd(factors + k);
+        const __m512d rest = _mm512_sub_pd(one, vf);
+        const __m512d red = blendLanes(baseRed, targetRed, rest, vf);
+        const __m512d green = blendLanes(baseGreen, targetGreen, rest, vf);
+        const __m512d blue = blendLanes(baseBlue, targetBlue, rest, vf);
+        double* out = &row[k].red;
+#pragma GCC unroll 9
+        for (int j = 0; j < 9; ++j) {
+            const __m512i redGreen = _mm512_loadu_si512(kSlotLines.redGreen[j]);
+            const __m512i fromBlue = _mm512_loadu_si512(kSlotLines.blue[j]);
+            __m512d line =
+                _mm512_maskz_permutex2var_pd(kSlotLines.fromRedGreen[j], red, redGreen, green);
+            line = _mm512_mask_permutexvar_pd(line, kSlotLines.fromBlue[j], fromBlue, blue);
+            _mm512_store_pd(out + 8 * j, _mm512_mask_mov_pd(line, kSlotLines.full[j], top));
+        }
+    }
+    blendAvx2(blend, factors + k, count - k, row + k);
+}
+
 // Each slot given the colour's bits: its first eight channels in one store (two with AVX2),
 // the dimmer after.
 WIDE2 void stampAvx2(const ColorEffect::ViewColour& colour, size_t count,
@@ -129,10 +197,26 @@ WIDE512 void stampAvx512(const ColorEffect::ViewColour& colour, size_t count,
                          ColorEffect::ViewColour* row) {
     const __m512d first = _mm512_loadu_pd(&colour.red);
     const double dimmer = colour.dimmer;
-    for (size_t k = 0; k < count; ++k) {
-        double* out = &row[k].red;
-        _mm512_storeu_pd(out, first);
-        out[8] = dimmer;
+    size_t k = 0;
+    for (; k < count && !startsLine(row + k); ++k) {
+        _mm512_storeu_pd(&row[k].red, first);
+        row[k].dimmer = dimmer;
+    }
+    if (count - k >= 8) {
+        // Eight slots from a line's start are nine lines of the nine channels over and over:
+        // each line stored whole rather than a store split over two lines and one more a slot.
+        double twice[18];
+        for (int c = 0; c < 18; ++c) twice[c] = (&colour.red)[c % 9];
+        __m512d lines[9];
+        for (int j = 0; j < 9; ++j) lines[j] = _mm512_loadu_pd(twice + (8 * j) % 9);
+        for (; k + 8 <= count; k += 8) {
+            double* out = &row[k].red;
+            for (int j = 0; j < 9; ++j) _mm512_store_pd(out + 8 * j, lines[j]);
+        }
+    }
+    for (; k < count; ++k) {
+        _mm512_storeu_pd(&row[k].red, first);
+        row[k].dimmer = dimmer;
     }
 }
 
@@ -277,6 +361,28 @@ void SlotRows::shares(double* places, size_t count, double period) {
     for (size_t k = 0; k < count; ++k) places[k] = places[k] / period;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// Runs the widest form the processor allows; false where that is the plain one.
+template <class Wide512, class Wide2>
+bool byWidth(Wide512&& wide512, Wide2&& wide2) {
+    switch (SlotRows::widest()) {
+        case SlotRows::Lanes::Avx512:
+            wide512();
+            return true;
+        case SlotRows::Lanes::Avx2:
+            wide2();
+            return true;
+        case SlotRows::Lanes::Plain:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+#endif
+
 SlotRows::Lanes SlotRows::widest() {
     const Lanes limit = limited.load(std::memory_order_relaxed);
     return limit < kProcessorLanes ? limit : kProcessorLanes;
@@ -289,14 +395,9 @@ SlotRows::Lanes SlotRows::limit(Lanes widest) {
 void SlotRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
                     ColorEffect::ViewColour* row) {
 #if defined(__x86_64__)
-    switch (widest()) {
-        case Lanes::Avx512:
-            return rampAvx512(ramp, levels, count, row);
-        case Lanes::Avx2:
-            return rampAvx2(ramp, levels, count, row);
-        case Lanes::Plain:
-            break;
-    }
+    if (byWidth([&] { rampAvx512(ramp, levels, count, row); },
+                [&] { rampAvx2(ramp, levels, count, row); }))
+        return;
 #endif
     for (size_t k = 0; k < count; ++k) ramp.at(std::fabs(double(levels[k])), row[k]);
 }
@@ -304,7 +405,9 @@ void SlotRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
 void SlotRows::blend(const RgbBlend& blend, const double* factors, size_t count,
                      ColorEffect::ViewColour* row) {
 #if defined(__x86_64__)
-    if (widest() != Lanes::Plain) return blendAvx2(blend, factors, count, row);
+    if (byWidth([&] { blendAvx512(blend, factors, count, row); },
+                [&] { blendAvx2(blend, factors, count, row); }))
+        return;
 #endif
     for (size_t k = 0; k < count; ++k) blend.at(factors[k], row[k]);
 }
@@ -312,14 +415,8 @@ void SlotRows::blend(const RgbBlend& blend, const double* factors, size_t count,
 void SlotRows::stamp(const ColorEffect::ViewColour& colour, size_t count,
                      ColorEffect::ViewColour* row) {
 #if defined(__x86_64__)
-    switch (widest()) {
-        case Lanes::Avx512:
-            return stampAvx512(colour, count, row);
-        case Lanes::Avx2:
-            return stampAvx2(colour, count, row);
-        case Lanes::Plain:
-            break;
-    }
+    if (byWidth([&] { stampAvx512(colour, count, row); }, [&] { stampAvx2(colour, count, row); }))
+        return;
 #endif
     std::fill(row, row + count, colour);
 }

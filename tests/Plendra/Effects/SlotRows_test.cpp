@@ -61,27 +61,44 @@ TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
     std::vector<float> levels;
     for (const double f : factors) levels.push_back(float(f));
     const size_t n = factors.size();
+    const auto same = [](const ColorEffect::ViewColour& a, const ColorEffect::ViewColour& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
     atEveryWidth([&](SlotRows::Lanes lanes) {
         for (const auto& a : steps)
             for (const auto& b : steps) {
                 const ChannelRamp ramp(a, b);
                 const RgbBlend blend(a, b);
-                for (size_t count = 1; count <= n; ++count) {
-                    std::vector<ColorEffect::ViewColour> ramped(count), blended(count);
-                    for (auto* row : {&ramped, &blended})
-                        for (auto& c : *row) std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
-                    SlotRows::ramp(ramp, levels.data() + n - count, count, ramped.data());
-                    SlotRows::blend(blend, factors.data() + n - count, count, blended.data());
-                    for (size_t k = 0; k < count; ++k) {
-                        ColorEffect::ViewColour wantRamp, wantBlend;
-                        ramp.at(std::fabs(double(levels[n - count + k])), wantRamp);
-                        blend.at(factors[n - count + k], wantBlend);
-                        EXPECT_EQ(std::memcmp(&wantRamp, &ramped[k], sizeof wantRamp), 0)
-                            << "ramp, lanes " << int(lanes) << ", cell " << k << " of " << count;
-                        EXPECT_EQ(std::memcmp(&wantBlend, &blended[k], sizeof wantBlend), 0)
-                            << "blend, lanes " << int(lanes) << ", cell " << k << " of " << count;
+                // Rows begun at each slot of a cache line's eight, so that the wide forms'
+                // slots before a line's start, their lines and the slots after all meet.
+                for (size_t shift = 0; shift < 8; ++shift)
+                    for (size_t count = 1; count <= n; ++count) {
+                        std::vector<ColorEffect::ViewColour> ramped(shift + count + 1),
+                            blended(shift + count + 1);
+                        for (auto* row : {&ramped, &blended})
+                            for (auto& c : *row)
+                                std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
+                        const ColorEffect::ViewColour untouched = ramped[0];
+                        SlotRows::ramp(ramp, levels.data() + n - count, count,
+                                       ramped.data() + shift);
+                        SlotRows::blend(blend, factors.data() + n - count, count,
+                                        blended.data() + shift);
+                        for (size_t k = 0; k < count; ++k) {
+                            ColorEffect::ViewColour wantRamp, wantBlend;
+                            ramp.at(std::fabs(double(levels[n - count + k])), wantRamp);
+                            blend.at(factors[n - count + k], wantBlend);
+                            EXPECT_TRUE(same(wantRamp, ramped[shift + k]))
+                                << "ramp, lanes " << int(lanes) << ", cell " << k << " of " << count
+                                << " from " << shift;
+                            EXPECT_TRUE(same(wantBlend, blended[shift + k]))
+                                << "blend, lanes " << int(lanes) << ", cell " << k << " of "
+                                << count << " from " << shift;
+                        }
+                        for (const size_t k : {shift + count, shift ? shift - 1 : shift + count})
+                            EXPECT_TRUE(same(untouched, ramped[k]) && same(untouched, blended[k]))
+                                << "lanes " << int(lanes) << ", the slot " << k << " beside "
+                                << count << " from " << shift;
                     }
-                }
             }
     });
 }
@@ -174,17 +191,23 @@ TEST(SlotRowsTest, StampedRowsHoldTheColoursBitsAndNoMore) {
     ColorEffect::ViewColour colour;
     colour.store(mix);
     atEveryWidth([&](SlotRows::Lanes lanes) {
-        for (size_t count = 0; count <= 20; ++count) {
-            std::vector<ColorEffect::ViewColour> row(count + 1);
-            for (auto& c : row) std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
-            ColorEffect::ViewColour past = row[count];
-            SlotRows::stamp(colour, count, row.data());
-            for (size_t k = 0; k < count; ++k)
-                EXPECT_EQ(std::memcmp(&colour, &row[k], sizeof colour), 0)
-                    << "lanes " << int(lanes) << ", cell " << k << " of " << count;
-            EXPECT_EQ(std::memcmp(&past, &row[count], sizeof past), 0)
-                << "lanes " << int(lanes) << ", the slot past " << count;
-        }
+        // Rows begun at each slot of a cache line's eight, long enough for a few lines' worth.
+        for (size_t shift = 0; shift < 8; ++shift)
+            for (size_t count = 0; count <= 40; ++count) {
+                std::vector<ColorEffect::ViewColour> row(shift + count + 1);
+                for (auto& c : row) std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
+                const ColorEffect::ViewColour past = row[shift + count];
+                SlotRows::stamp(colour, count, row.data() + shift);
+                for (size_t k = 0; k < count; ++k)
+                    EXPECT_EQ(std::memcmp(&colour, &row[shift + k], sizeof colour), 0)
+                        << "lanes " << int(lanes) << ", cell " << k << " of " << count << " from "
+                        << shift;
+                for (size_t k = 0; k < shift; ++k)
+                    EXPECT_EQ(std::memcmp(&past, &row[k], sizeof past), 0)
+                        << "lanes " << int(lanes) << ", the slot " << k << " before the row";
+                EXPECT_EQ(std::memcmp(&past, &row[shift + count], sizeof past), 0)
+                    << "lanes " << int(lanes) << ", the slot past " << count;
+            }
     });
 }
 
