@@ -240,8 +240,12 @@ void MatrixEffect::updateFixtures(double time) {
                 const auto rows = [&](size_t k, size_t m, ViewColour* row) {
                     for (size_t j = 0; j < m;) {
                         colourOf(k + j);
-                        size_t end = j + 1;
-                        while (end < m && sameAsLast(run[k + end])) ++end;
+                        // The last colour now equals this cell's in each channel compared
+                        // (== holds among numbers, and not a number equals nothing), so the
+                        // cells equal to this one are those equal to the last.
+                        const size_t end =
+                            j + 1 +
+                            SlotRows::endOfColour(run.data() + k + j + 1, m - j - 1, run[k + j]);
                         SlotRows::stamp(made, end - j, row + j);
                         j = end;
                     }

@@ -35,6 +35,10 @@ inline bool startsLine(const ColorEffect::ViewColour* slot) {
     return (reinterpret_cast<uintptr_t>(slot) & 63) == 0;
 }
 
+inline bool sameColour(const RgbaColor& a, const RgbaColor& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
 #if defined(__x86_64__)
 
 // No contraction into fused multiply-adds, which AVX-512 would allow: the plain forms round
@@ -220,6 +224,22 @@ WIDE512 void stampAvx512(const ColorEffect::ViewColour& colour, size_t count,
     }
 }
 
+WIDE512 size_t endAvx512(const RgbaColor* cells, size_t count, const RgbaColor& colour) {
+    // Two cells a register, the colour's four channels twice; alpha's lanes not asked.
+    const __m512d twice = _mm512_maskz_broadcast_f64x4(0xff, _mm256_loadu_pd(&colour.red));
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const unsigned low = _mm512_cmp_pd_mask(_mm512_loadu_pd(&cells[k].red), twice, _CMP_EQ_OQ);
+        const unsigned high =
+            _mm512_cmp_pd_mask(_mm512_loadu_pd(&cells[k + 2].red), twice, _CMP_EQ_OQ);
+        const unsigned apart = ~(low | high << 8) & 0x7777u;
+        if (apart != 0) return k + size_t(__builtin_ctz(apart)) / 4;
+    }
+    for (; k < count; ++k)
+        if (!sameColour(cells[k], colour)) return k;
+    return count;
+}
+
 // exactRemainders() eight at a time, the quotients' whole parts into `whole` (the conversions
 // given sources: the plain ones' undefined sources warn).
 WIDE512 inline __m512d remainders(__m512d x, __m512d d, __m256i& whole) {
@@ -327,6 +347,15 @@ size_t SlotRows::sawTooth(size_t first, size_t count, const float* phases, float
     (void)count, (void)phases, (void)d, (void)since, (void)period, (void)fade, (void)levels;
     (void)loops, (void)loop;
     return first;
+}
+
+size_t SlotRows::endOfColour(const RgbaColor* cells, size_t count, const RgbaColor& colour) {
+#if defined(__x86_64__)
+    if (widest() == Lanes::Avx512) return endAvx512(cells, count, colour);
+#endif
+    size_t k = 0;
+    while (k < count && sameColour(cells[k], colour)) ++k;
+    return k;
 }
 
 size_t SlotRows::curvePlaces(size_t first, size_t count, const double* random, double even,

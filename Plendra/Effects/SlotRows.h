@@ -6,6 +6,7 @@
 #include "Effects/ChannelRamp.h"
 #include "Effects/ColorEffect.h"
 #include "Effects/RgbBlend.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 
@@ -28,6 +29,10 @@ public:
     // row[k] = colour for k < count, bit for bit.
     static void stamp(const ColorEffect::ViewColour& colour, size_t count,
                       ColorEffect::ViewColour* row);
+    // The first of `count` cells whose red, green or blue does not equal the colour's (==, so
+    // zeros of both signs alike and not-a-number equal to nothing), or `count`: eight cells
+    // at a time with AVX-512.
+    static size_t endOfColour(const RgbaColor* cells, size_t count, const RgbaColor& colour);
     // The saw tooth's levels and loops of cells k from `first` with AVX-512, eight at a time
     // where each place x = float(phase × d) + since lies above 0 and below 2^28 periods: the
     // level 1 from the fade on, else the remainder over the fade, the loop the quotient's whole

@@ -211,6 +211,45 @@ TEST(SlotRowsTest, StampedRowsHoldTheColoursBitsAndNoMore) {
     });
 }
 
+// Every lane width ends a run of one colour at the first cell whose red, green or blue is not
+// == the colour's, as a cell-by-cell compare does: zeros of both signs alike, not-a-number
+// equal to nothing (the colour's own too), alpha not asked, a cell apart in one channel only,
+// at every place of runs up to a few registers long.
+TEST(SlotRowsTest, ColourRunsEndWhereTheCellByCellCompareEnds) {
+    const double nan = std::nan("");
+    const auto rgba = [](double r, double g, double b, double a) {
+        RgbaColor c;
+        c.red = r, c.green = g, c.blue = b, c.alpha = a;
+        return c;
+    };
+    const std::vector<RgbaColor> colours = {rgba(0, 0.5, 1, 1), rgba(-0.0, 0.5, 1, 0.25),
+                                            rgba(0, 0.5, 1, nan), rgba(nan, 0.5, 1, 1)};
+    const std::vector<RgbaColor> others = {rgba(1e-300, 0.5, 1, 1), rgba(0, 0.5000001, 1, 1),
+                                           rgba(0, 0.5, -1, 1), rgba(0, 0.5, nan, 1),
+                                           rgba(0, -0.5, 1, 1)};
+    const auto plainEnd = [](const std::vector<RgbaColor>& cells, const RgbaColor& c) {
+        size_t k = 0;
+        while (k < cells.size() && cells[k].red == c.red && cells[k].green == c.green &&
+               cells[k].blue == c.blue)
+            ++k;
+        return k;
+    };
+    atEveryWidth([&](SlotRows::Lanes lanes) {
+        for (const RgbaColor& colour : colours)
+            for (const RgbaColor& alike : colours)
+                for (const RgbaColor& other : others)
+                    for (size_t count = 0; count <= 20; ++count)
+                        for (size_t apart = 0; apart <= count; ++apart) {
+                            std::vector<RgbaColor> cells(count, alike);
+                            if (apart < count) cells[apart] = other;
+                            EXPECT_EQ(SlotRows::endOfColour(cells.data(), count, colour),
+                                      plainEnd(cells, colour))
+                                << "lanes " << int(lanes) << ", " << count << " cells, apart at "
+                                << apart;
+                        }
+    });
+}
+
 // The chaser's weights under one bar eight at a time are each cell's plain weight bit for bit:
 // places from below to above zero (so zeros of both signs where a bar runs back), at both ends
 // of an int and past them (left to the caller), halves, shifts, offsets and feathers zero of
