@@ -224,6 +224,23 @@ WIDE512 void stampAvx512(const ColorEffect::ViewColour& colour, size_t count,
     }
 }
 
+// endOfColour() two cells at a time, a cell a register.
+WIDE2 size_t endAvx2(const RgbaColor* cells, size_t count, const RgbaColor& colour) {
+    const __m256d c = _mm256_loadu_pd(&colour.red);
+    size_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const auto low = unsigned(
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(&cells[k].red), c, _CMP_EQ_OQ)));
+        const auto high = unsigned(
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(&cells[k + 1].red), c, _CMP_EQ_OQ)));
+        const unsigned apart = ~(low | high << 4) & 0x77u;
+        if (apart != 0) return k + size_t(__builtin_ctz(apart)) / 4;
+    }
+    for (; k < count; ++k)
+        if (!sameColour(cells[k], colour)) return k;
+    return count;
+}
+
 WIDE512 size_t endAvx512(const RgbaColor* cells, size_t count, const RgbaColor& colour) {
     // Two cells a register, the colour's four channels twice; alpha's lanes not asked.
     const __m512d twice = _mm512_maskz_broadcast_f64x4(0xff, _mm256_loadu_pd(&colour.red));
@@ -349,15 +366,6 @@ size_t SlotRows::sawTooth(size_t first, size_t count, const float* phases, float
     return first;
 }
 
-size_t SlotRows::endOfColour(const RgbaColor* cells, size_t count, const RgbaColor& colour) {
-#if defined(__x86_64__)
-    if (widest() == Lanes::Avx512) return endAvx512(cells, count, colour);
-#endif
-    size_t k = 0;
-    while (k < count && sameColour(cells[k], colour)) ++k;
-    return k;
-}
-
 size_t SlotRows::curvePlaces(size_t first, size_t count, const double* random, double even,
                              double shift, double start, double period, double* places) {
 #if defined(__x86_64__)
@@ -448,6 +456,18 @@ void SlotRows::stamp(const ColorEffect::ViewColour& colour, size_t count,
         return;
 #endif
     std::fill(row, row + count, colour);
+}
+
+size_t SlotRows::endOfColour(const RgbaColor* cells, size_t count, const RgbaColor& colour) {
+#if defined(__x86_64__)
+    size_t end = count;
+    if (byWidth([&] { end = endAvx512(cells, count, colour); },
+                [&] { end = endAvx2(cells, count, colour); }))
+        return end;
+#endif
+    size_t k = 0;
+    while (k < count && sameColour(cells[k], colour)) ++k;
+    return k;
 }
 
 }  // namespace Plendra
