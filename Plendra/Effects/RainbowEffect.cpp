@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -78,16 +79,25 @@ void RainbowEffect::updateFixtures(double t) {
         const bool screen = m_engine.fixtureViewModel.showPlayAndWriteScreen;
         // The phases of the cells that play, then the saw-tooth at all of them in one call.
         m_playing.clear();
-        m_phases.clear();
         if (!screen && count < size_t(INT32_MAX)) {
             clampPhasing();
             const float spread = float(n) * (float(phasing) / float(count));
-            m_phases.resize(count);
-            float* phases = m_phases.data();
-            // A plain loop the compiler widens; the count from the end is exact as an int.
-            const auto last = int32_t(count - 1);
-            for (int32_t i = 0; i <= last; ++i) phases[i] = float(last - i) * spread / 100;
+            uint32_t bits;
+            std::memcpy(&bits, &spread, sizeof bits);
+            // The phases are the count's and the spread's alone: made again when either moved.
+            if (!m_phasesMade || m_phasesCount != count || m_phasesSpread != bits) {
+                m_phases.resize(count);
+                float* phases = m_phases.data();
+                // A plain loop the compiler widens; the count from the end is exact as an int.
+                const auto last = int32_t(count - 1);
+                for (int32_t i = 0; i <= last; ++i) phases[i] = float(last - i) * spread / 100;
+                m_phasesCount = count;
+                m_phasesSpread = bits;
+                m_phasesMade = true;
+            }
         } else {
+            m_phases.clear();
+            m_phasesMade = false;
             for (size_t i = 0; i < count; ++i) {
                 if (skippedForPlayWrite(i)) continue;
                 clampPhasing();

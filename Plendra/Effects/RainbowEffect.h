@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Effects/ColorEffect.h"
@@ -34,6 +36,11 @@ private:
     std::vector<float> m_phases;
     std::vector<float> m_levels;
     std::vector<int> m_loops;
+    // What the phases were made from in a pass without the play/write screen (the count and
+    // the spread's bits): a pass with both the same keeps them.
+    size_t m_phasesCount = 0;
+    uint32_t m_phasesSpread = 0;
+    bool m_phasesMade = false;
 };
 
 }  // namespace Plendra

@@ -252,6 +252,45 @@ TEST_F(ColorEffectsTest, RainbowFlowsAndMirrors) {
     EXPECT_FLOAT_EQ(effect->mSignal->mFade, 0.0001f);
 }
 
+// A pass keeps the phases of the pass before only while the spread holds: a new phasing over
+// the same cells spreads them as a scene begun with it does, and back again.
+TEST_F(ColorEffectsTest, RainbowPhasesFollowThePhasing) {
+    const auto redsOf = [](ColorEffect& effect, const std::vector<TessaroTouchMoveView::Ref>& on) {
+        std::vector<double> out;
+        for (const auto& view : on) {
+            const auto* shown = effect.currentViewColor(view.get());
+            out.push_back(shown ? shown->red : -1);
+        }
+        return out;
+    };
+    // Each phasing's colours in a scene begun with it, then in one whose phasing moves.
+    std::vector<std::vector<double>> fresh;
+    for (const int phasing : {0, 100, -1}) {
+        SetUp();
+        const auto on = row(5);
+        auto l = layer(1, 1, steps({0, 100}));
+        l->fade = 100;
+        auto effect = play(l, on);
+        const double at = effect->mSignal->mStartEffectTime + effect->mSignal->duration() * 0.25;
+        if (phasing >= 0) {
+            effect->setPhasing(phasing);
+            frameAt(at);
+            fresh.push_back(redsOf(*effect, on));
+        } else {
+            frameAt(at);
+            EXPECT_EQ(redsOf(*effect, on), fresh[0]) << "no phasing";
+            for (const int again : {100, 0, 100}) {
+                effect->setPhasing(again);
+                frameAt(at);
+                EXPECT_EQ(redsOf(*effect, on), fresh[again ? 1 : 0]) << "phasing " << again;
+            }
+        }
+        TearDown();
+    }
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_NE(fresh[1][0], fresh[1][4]) << "the phasing spreads the cells";
+}
+
 // A view an effect lists twice: the cell made first still writes its fixture the colour made
 // for it, not the one the later cell of the same view made, in either direction (the middle
 // fixture's view is then listed by none, so it goes out dark).
