@@ -164,16 +164,16 @@ struct Avx2Steps : StepsOf<32> {
         return Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask));
     }
     PLENDRA_STEPS bool none(Pixels v) { return _mm256_testz_si256(__m256i(v), __m256i(v)); }
-    // `s` over `d`, as PLENDRA_BLEND_LANES gives them, each alpha spread onto its pixel's two
-    // halves by one shuffle instead of two shifts and an or, and the halves' high bytes picked
-    // into one pixel by one blend instead of a mask and an or.
+    // `s` over `d`, as PLENDRA_BLEND_LANES gives them: each alpha spread onto both bytes of its
+    // pixel's two halves by one shuffle, the rounding done by the multiply, and the halves' high
+    // bytes picked into one pixel by one blend instead of a mask and an or.
     PLENDRA_STEPS Pixels over(Pixels s, Pixels d) {
         using Parts = PixelVector<32>::Parts;
         const __m256i spread =
-            _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,
-                             -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-        const Parts a = 0xff - Parts(_mm256_shuffle_epi8(__m256i(s), spread));
-        PLENDRA_SCALED_HALVES(Parts, d, a, ag, rb);
+            _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                             7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        PLENDRA_HIGH_HALVES(Parts, __m256i, _mm256_mulhi_epu16, d,
+                            Parts(_mm256_shuffle_epi8(__m256i(s), spread)), ag, rb);
         return s +
                Pixels(_mm256_blendv_epi8(__m256i(ag), __m256i(rb >> 8), _mm256_set1_epi16(0x00ff)));
     }
@@ -210,11 +210,10 @@ struct Avx512Steps : StepsOf<64> {
     PLENDRA_STEPS bool none(Pixels v) { return !_mm512_test_epi32_mask(__m512i(v), __m512i(v)); }
     PLENDRA_STEPS Pixels over(Pixels s, Pixels d) {
         using Parts = PixelVector<64>::Parts;
-        // Bytes 3, 7, 11 and 15 of each 128 bits, each twice, zeros between.
-        const __m512i spread =
-            _mm512_set4_epi32(int(0xff0fff0f), int(0xff0bff0b), int(0xff07ff07), int(0xff03ff03));
-        const Parts a = 0xff - Parts(_mm512_shuffle_epi8(__m512i(s), spread));
-        PLENDRA_SCALED_HALVES(Parts, d, a, ag, rb);
+        // Bytes 3, 7, 11 and 15 of each 128 bits, each four times.
+        const __m512i spread = _mm512_set4_epi32(0x0f0f0f0f, 0x0b0b0b0b, 0x07070707, 0x03030303);
+        PLENDRA_HIGH_HALVES(Parts, __m512i, _mm512_mulhi_epu16, d,
+                            Parts(_mm512_shuffle_epi8(__m512i(s), spread)), ag, rb);
         // The low byte of each half from rb's high one, the high byte ag's.
         return s +
                Pixels(_mm512_mask_blend_epi8(0x5555555555555555ull, __m512i(ag), __m512i(rb >> 8)));

@@ -33,3 +33,12 @@ struct PixelVector {
         PLENDRA_SCALED_HALVES(Parts, d, a, ag, rb);            \
         (out) = (s) + (Pixels(ag & 0xff00) | Pixels(rb >> 8)); \
     } while (false)
+
+// As PLENDRA_SCALED_HALVES with the rounding's shift and add done by a high-half multiply
+// (`mulhi`, on `Wide` registers): `alphas` holds each pixel's alpha in both bytes of its two
+// halves, so its complement is (255 - alpha) * 257, and a part's byte times 256 by that, high
+// half, is t + (t >> 8) for t = part * (255 - alpha), exactly.
+#define PLENDRA_HIGH_HALVES(Parts, Wide, mulhi, d, alphas, ag, rb)           \
+    const Wide left##ag = Wide(~(alphas));                                   \
+    const Parts ag = Parts(mulhi(Wide(Parts(d) & 0xff00), left##ag)) + 0x80, \
+                rb = Parts(mulhi(Wide(Parts(d) << 8), left##ag)) + 0x80

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -94,6 +95,43 @@ TEST(FixtureSpriteBlend, AStackIsEachLayerLaidInTurn) {
                 }
             PixelLanes::limit(before);
         }
+    }
+}
+
+// Every byte under every alpha, as the lanes' blends round them: a ground whose line y holds y
+// in each byte, under a layer whose column x has alpha x, stacked as one wide place and as
+// places of eight and of three, at each width of lanes, against laying each pixel in turn.
+TEST(FixtureSpriteBlend, EveryByteUnderEveryAlphaIsRoundedAsOnePixelIs) {
+    QImage ground(256, 256, QImage::Format_ARGB32_Premultiplied);
+    QImage layer(256, 256, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            reinterpret_cast<uint32_t*>(ground.scanLine(y))[x] = uint32_t(y) * 0x01010101u;
+            reinterpret_cast<uint32_t*>(layer.scanLine(y))[x] =
+                uint32_t(x) << 24 | uint32_t(x * y / 255) * 0x010101u;
+        }
+    std::vector<const uchar*> lines;
+    for (int y = 0; y < 256; ++y) lines.push_back(ground.constScanLine(y));
+    const FixtureSpriteBlend::Layer layers[] = {
+        {layer.constBits(), layer.bytesPerLine(), layer.rect()}};
+    QImage expected(ground.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            reinterpret_cast<uint32_t*>(expected.scanLine(y))[x] =
+                over(reinterpret_cast<const uint32_t*>(layer.constScanLine(y))[x],
+                     reinterpret_cast<const uint32_t*>(ground.constScanLine(y))[x]);
+    for (int lanes = int(PixelLanes::widest()); lanes >= 0; --lanes) {
+        const auto before = PixelLanes::limit(PixelLanes::Lanes(lanes));
+        for (const int width : {256, 8, 3}) {
+            SCOPED_TRACE(testing::Message() << "lanes " << lanes << ", places " << width);
+            QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(0x12345678);
+            for (int x = 0; x < 256; x += width)
+                FixtureSpriteBlend::stack(lines.data(), image.bits(), image.bytesPerLine(),
+                                          QRect(x, 0, std::min(width, 256 - x), 256), layers, 1);
+            EXPECT_TRUE(image == expected);
+        }
+        PixelLanes::limit(before);
     }
 }
 
