@@ -157,6 +157,15 @@ public:
     void markOutputWritten(size_t slot) {
         if (slot < m_outputWritten.size()) m_outputWritten[slot] = m_outputFrame;
     }
+    // The same for `count` slots (not named `slots`: Qt's keyword), the marks' place and frame
+    // read once.
+    void markOutputsWritten(const size_t* places, size_t count) {
+        uint64_t* written = m_outputWritten.data();
+        const size_t size = m_outputWritten.size();
+        const uint64_t frame = m_outputFrame;
+        for (size_t k = 0; k < count; ++k)
+            if (places[k] < size) written[places[k]] = frame;
+    }
 
     // Play/write areas.
     void addPlayWriteArea(const EffectArea& area);

@@ -21,6 +21,19 @@ std::atomic<bool> wanted{true};
 // A layer's colour a view lacks: it adds nothing to a blend's sums.
 const ViewColour kNoViewColour{};
 
+// Asks for the lines of `count` colours (each spans two). Unrolled: a cell mostly asks for as
+// many as the layers blended, and a loop's own steps a colour cost more than its requests.
+inline const ViewColour* const* askForColours(const ViewColour* const* from, size_t count) {
+    const auto ask = [](const ViewColour* colour) {
+        const char* bytes = reinterpret_cast<const char*>(colour);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + sizeof(ViewColour) - 1);
+    };
+#pragma GCC unroll 4
+    for (size_t j = 0; j < count; ++j) ask(from[j]);
+    return from + count;
+}
+
 }  // namespace
 
 struct SteadyRuns::Keys {
@@ -214,8 +227,16 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
     auto& held = effect.m_held;
     auto& kept = effect.m_keptBuffer;
     const uint64_t generation = steady.keys.dmxGeneration;
-    const size_t aheadCount = next ? next->from.size() : 0;
-    const size_t aheadStep = (aheadCount + count - 1) / count;
+    // What the next run reads, asked for a share a cell (a pointer running over it, no bounds
+    // worked out a cell).
+    const ViewColour* const* ahead = next ? next->from.data() : nullptr;
+    const ViewColour* const* const aheadEnd = next ? ahead + next->from.size() : nullptr;
+    const size_t aheadStep = next ? (next->from.size() + count - 1) / count : 0;
+    TessaroTouchMoveView* const* const nextViews = next ? next->views.data() : nullptr;
+    const size_t nextViewCount = next ? next->views.size() : 0;
+    TessaroTouchMoveView* const* const views = steady.views.data();
+    const RgbaColor* const shown = run.shown;
+    const bool* const made = run.made;
     for (const Run::Piece& piece : steady.pieces) {
         // A piece not continuing the held run starts one, as writeBytes() would.
         if (held.buffer != piece.buffer || piece.address != held.first + int64_t(held.count)) {
@@ -235,25 +256,21 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
         held.count += 3 * size_t(piece.count);
         for (size_t k = piece.first; k < end; ++k) {
             if (k + kOutputAhead < count) {
-                __builtin_prefetch(&steady.views[k + kOutputAhead]->effectColor, 1);
-                __builtin_prefetch(&steady.views[k + kOutputAhead]->fixtureFillColor, 1);
+                __builtin_prefetch(&views[k + kOutputAhead]->effectColor, 1);
+                __builtin_prefetch(&views[k + kOutputAhead]->fixtureFillColor, 1);
             }
             // The layers' colours the next run blends were written earlier in the frame and
             // have mostly left the nearer caches; its views were last read by the canvas.
             if (next) {
-                for (size_t j = k * aheadStep, last = std::min(j + aheadStep, aheadCount); j < last;
-                     ++j) {
-                    const char* colour = reinterpret_cast<const char*>(next->from[j]);
-                    __builtin_prefetch(colour);
-                    __builtin_prefetch(colour + sizeof(ViewColour) - 1);
-                }
-                if (k < next->views.size()) {
-                    __builtin_prefetch(&next->views[k]->effectColor, 1);
-                    __builtin_prefetch(&next->views[k]->fixtureFillColor, 1);
+                const size_t left = size_t(aheadEnd - ahead);
+                ahead = askForColours(ahead, left < aheadStep ? left : aheadStep);
+                if (k < nextViewCount) {
+                    __builtin_prefetch(&nextViews[k]->effectColor, 1);
+                    __builtin_prefetch(&nextViews[k]->fixtureFillColor, 1);
                 }
             }
-            if (run.made[k]) {
-                showOnView(*steady.views[k], run.shown[k]);
+            if (made[k]) {
+                showOnView(*views[k], shown[k]);
             } else {
                 if (steady.rgbLetters) {
                     size_t l = 0;
@@ -262,13 +279,12 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
                 }
                 effect.m_blended.position = effect.m_blended.index = 0;
                 copyChannels(run.sums[k], effect.m_blended);
-                showOnView(
-                    *steady.views[k],
-                    effect.m_shownColor.of(effect.m_blended, steady.letters, engine.colorMixing));
+                showOnView(*views[k], effect.m_shownColor.of(effect.m_blended, steady.letters,
+                                                             engine.colorMixing));
             }
-            manager.markOutputWritten(steady.outputSlots[k]);
         }
     }
+    manager.markOutputsWritten(steady.outputSlots.data(), count);
     // What the last cell's full output would have left.
     effect.m_writtenPatch = {steady.fixtures.back(), steady.lastEntry};
     effect.m_lastLetters = steady.letters;
