@@ -1054,8 +1054,16 @@ const Tarnwick::Fixture* EffectManager::sdkFixturePointerOfView(
 
 void EffectManager::resetSdkOutputs() {
     beginSdkOutputs();
-    ++m_outputFrame;  // nothing counts as written
+    nextOutputFrame();  // nothing counts as written
     endSdkOutputs();
+}
+
+void EffectManager::nextOutputFrame() {
+    // A mark left from 255 frames before would otherwise read as this frame's.
+    if (++m_outputFrame == 0) {
+        std::fill(m_outputWritten.begin(), m_outputWritten.end(), uint8_t(0));
+        m_outputFrame = 1;
+    }
 }
 
 void EffectManager::beginSdkOutputs() {
@@ -1094,7 +1102,7 @@ void EffectManager::beginSdkOutputs() {
         m_outputSlotsSdkStamp = m_sdkStamp;
         ++m_outputSlotsStamp;
     }
-    ++m_outputFrame;
+    nextOutputFrame();
     if (liveOutput()) zeroUnownedChannels();
 }
 
@@ -1171,8 +1179,8 @@ void EffectManager::endSdkOutputs() {
         return;
     }
     // Blackening writes views and buffers only, never the slots' lists: they are read once.
-    const uint64_t frame = m_outputFrame;
-    const uint64_t* written = m_outputWritten.data();
+    const uint8_t frame = m_outputFrame;
+    const uint8_t* written = m_outputWritten.data();
     const size_t slots = std::min(m_outputViews.size(), m_outputWritten.size());
     for (size_t slot = 0; slot < slots; ++slot)
         if (written[slot] != frame) blacken(*m_outputViews[slot], m_outputFixtures[slot]);

@@ -160,9 +160,9 @@ public:
     // The same for `count` slots (not named `slots`: Qt's keyword), the marks' place and frame
     // read once.
     void markOutputsWritten(const size_t* places, size_t count) {
-        uint64_t* written = m_outputWritten.data();
+        uint8_t* written = m_outputWritten.data();
         const size_t size = m_outputWritten.size();
-        const uint64_t frame = m_outputFrame;
+        const uint8_t frame = m_outputFrame;
         for (size_t k = 0; k < count; ++k)
             if (places[k] < size) written[places[k]] = frame;
     }
@@ -232,10 +232,13 @@ private:
     // Every entry made since the last switch-off pass has not been switched off.
     bool m_switchOffsPending = false;
     // The views of the entries, in one place, with the frame that last wrote each; the
-    // entries hold the views while the slots' stamp matches.
+    // entries hold the views while the slots' stamp matches. A frame is a byte, 1 to 255 (a
+    // byte a view, not eight: a frame over 40,120 views writes and reads the marks once
+    // each), and the marks start again from none when it comes round.
     std::vector<TessaroTouchMoveView*> m_outputViews;
     std::vector<const Tarnwick::Fixture*> m_outputFixtures;
-    std::vector<uint64_t> m_outputWritten;
+    std::vector<uint8_t> m_outputWritten;
+    void nextOutputFrame();
     // Live output (not while show data is generated): a frame's universes carry only what
     // its effects wrote. Channels no library fixture is patched on go out as 0 (the mask
     // per universe: 0 for those, -1 for the rest, made again when fixtures or patches
@@ -254,7 +257,7 @@ private:
     uint64_t m_maskPatchGeneration = 0;
     uint64_t m_outputSlotsSdkStamp = 0;
     uint64_t m_outputSlotsStamp = 0;
-    uint64_t m_outputFrame = 0;
+    uint8_t m_outputFrame = 0;
     std::map<FixtureRef, std::vector<EffectArea>> m_fixtureAreas;
     std::unordered_map<const TessaroTouchMoveView*, const ViewEffects*> m_viewIndex;
     // The distinct lists the index points into (a deque keeps their places).

@@ -562,6 +562,26 @@ TEST_F(EffectManagerTest, OutputsGoDarkWhereNoEffectWrites) {
     EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 0}));
 }
 
+// The frame that last wrote a view is kept in a count that comes round: a view left unwritten
+// goes dark in every frame after, those where the count comes back to the frame that last wrote
+// it among them, while the view still written keeps its colour.
+TEST_F(EffectManagerTest, AViewLeftUnwrittenGoesDarkInEveryFrameAfter) {
+    auto lit = addFixture(0), left = addFixture(3);
+    auto effect = solid(1, rgb(255, 0, 0), {lit, left});
+    for (int k = 0; k < 300; ++k) frameAt(nowMs + 40);
+    ASSERT_EQ(rgbAt(3), (std::vector<int>{255, 0, 0}));
+    effect->removeFixtureView(left);
+    effect->removeFixture(fixtures[1]);
+    for (int k = 0; k < 600; ++k) {
+        left->effectColor = RgbaColor::white();
+        engine->dmxBuffers.buffer(0)->setValue(3, 90);
+        frameAt(nowMs + 40);
+        ASSERT_EQ(left->effectColor, RgbaColor::black()) << "frame " << k;
+        ASSERT_EQ(dmx(3), 0) << "frame " << k;
+        ASSERT_EQ(rgbAt(0), (std::vector<int>{255, 0, 0})) << "frame " << k;
+    }
+}
+
 TEST_F(EffectManagerTest, RegisteringTwiceKeepsOneEntryAndRestartsThePeriod) {
     auto effect = std::make_shared<ColorEffect>(*engine);
     effect->registerEffect();
