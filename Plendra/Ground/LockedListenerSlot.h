@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -11,21 +12,26 @@ namespace Plendra {
 // lock, so a listener never hears once its registration is gone.
 template <class Listener>
 class LockedListenerSlot {
+    struct State;
+
 public:
     class Registration {
     public:
         Registration(LockedListenerSlot& slot, Listener& listener)
-            : m_slot(slot), m_listener(&listener) {
-            std::lock_guard lock(slot.m_mutex);
-            slot.m_listeners.push_back(&listener);
+            : m_state(slot.m_state), m_listener(&listener) {
+            std::lock_guard lock(slot.m_state->mutex);
+            slot.m_state->listeners.push_back(&listener);
         }
+        // A slot gone first (its owner torn down before the listener) leaves nothing to undo.
         ~Registration() {
-            std::lock_guard lock(m_slot.m_mutex);
-            auto& all = m_slot.m_listeners;
+            const auto state = m_state.lock();
+            if (!state) return;
+            std::lock_guard lock(state->mutex);
+            auto& all = state->listeners;
             auto at = std::find(all.rbegin(), all.rend(), m_listener);
             if (at == all.rend()) return;
             // While told, the list is walked: the place is emptied, and dropped after.
-            if (m_slot.m_telling != 0)
+            if (state->telling != 0)
                 *at = nullptr;
             else
                 all.erase(std::next(at).base());
@@ -34,7 +40,7 @@ public:
         Registration& operator=(const Registration&) = delete;
 
     private:
-        LockedListenerSlot& m_slot;
+        std::weak_ptr<State> m_state;
         Listener* m_listener;
     };
 
@@ -43,25 +49,30 @@ public:
     // tell on every frame.
     template <class Tell>
     void tell(const Tell& tell) {
-        std::lock_guard lock(m_mutex);
-        Telling telling(*this);
-        const size_t count = m_listeners.size();
+        State& state = *m_state;
+        std::lock_guard lock(state.mutex);
+        Telling telling(state);
+        const size_t count = state.listeners.size();
         for (size_t i = 0; i < count; ++i)
-            if (Listener* l = m_listeners[i]) tell(*l);
+            if (Listener* l = state.listeners[i]) tell(*l);
     }
 
 private:
-    struct Telling {
-        explicit Telling(LockedListenerSlot& slot) : slot(slot) { ++slot.m_telling; }
-        ~Telling() {
-            if (--slot.m_telling == 0) std::erase(slot.m_listeners, nullptr);
-        }
-        LockedListenerSlot& slot;
+    // Shared with the registrations only so they can see it is gone.
+    struct State {
+        // Recursive: a listener told may attach or leave.
+        std::recursive_mutex mutex;
+        std::vector<Listener*> listeners;
+        int telling = 0;
     };
-    // Recursive: a listener told may attach or leave.
-    std::recursive_mutex m_mutex;
-    std::vector<Listener*> m_listeners;
-    int m_telling = 0;
+    struct Telling {
+        explicit Telling(State& state) : state(state) { ++state.telling; }
+        ~Telling() {
+            if (--state.telling == 0) std::erase(state.listeners, nullptr);
+        }
+        State& state;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 }  // namespace Plendra

@@ -58,6 +58,23 @@ TEST(LockedListenerSlot, EachAttachedListenerIsToldUntilItLeaves) {
     EXPECT_EQ(log, (std::vector<int>{208, 209}));
 }
 
+// A view may let go of its registration after the model it listened to is gone (quit's
+// teardown, a model replaced under it): letting go then must touch nothing, and a new slot
+// keeps the listener it has.
+TEST(LockedListenerSlot, RegistrationEndingAfterItsSlotTouchesNothing) {
+    std::vector<int> log;
+    Noted ear(1, log);
+    auto slot = std::make_unique<LockedListenerSlot<Heard>>();
+    std::optional<LockedListenerSlot<Heard>::Registration> late;
+    late.emplace(*slot, ear);
+    slot.reset();
+    slot = std::make_unique<LockedListenerSlot<Heard>>();
+    LockedListenerSlot<Heard>::Registration kept(*slot, ear);
+    late.reset();
+    slot->tell([](Heard& h) { h.heard(2); });
+    EXPECT_EQ(log, (std::vector<int>{102}));
+}
+
 // Listeners coming and going on one thread while another tells them: none is told once its
 // registration is gone (a freed listener would fail under the address sanitizer).
 TEST(LockedListenerSlot, Concurrency_NoListenerIsToldAfterItsRegistrationEnds) {
