@@ -33,13 +33,18 @@ std::shared_ptr<TcpSocket> TcpSocket::make(std::weak_ptr<TcpSocketDelegate> dele
 
 TcpSocket::TcpSocket(std::weak_ptr<TcpSocketDelegate> delegate,
                      std::shared_ptr<Platform::DispatchQueue> queue)
-    : m_impl(std::make_unique<Impl>(std::move(queue))) {
+    : m_impl(std::make_shared<Impl>(std::move(queue))) {
     m_impl->delegate = std::move(delegate);
 }
 
+// Closed on the I/O thread, as every other use of the descriptor: that ends the operations
+// in flight, which then find the socket gone.
 TcpSocket::~TcpSocket() {
-    std::error_code ignored;
-    m_impl->socket.close(ignored);
+    asio::post(AsioService::context(), [impl = m_impl] {
+        std::lock_guard lock(impl->mutex);
+        std::error_code ignored;
+        impl->socket.close(ignored);
+    });
 }
 
 void TcpSocket::setDelegate(std::weak_ptr<TcpSocketDelegate> delegate,
@@ -78,36 +83,43 @@ bool TcpSocket::connect(const std::string& host, std::uint16_t port, std::error_
         m_impl->state = Impl::State::connecting;
         generation = ++m_impl->generation;
     }
-    auto self = shared_from_this();
-    asio::post(AsioService::context(), [self, address, port, host, generation] {
-        std::lock_guard lock(self->m_impl->mutex);
-        if (generation != self->m_impl->generation) return;
-        self->m_impl->socket.async_connect(
-            asio::ip::tcp::endpoint(address, port),
-            [self, host, port, generation](std::error_code result) {
-                {
-                    std::lock_guard inner(self->m_impl->mutex);
-                    if (generation != self->m_impl->generation) return;
-                }
-                if (result) {
-                    self->failed(result);
-                    return;
-                }
-                {
-                    std::lock_guard inner(self->m_impl->mutex);
-                    self->m_impl->state = Impl::State::connected;
-                }
-                self->deliver(
-                    [host, port](TcpSocketDelegate& receiver) { receiver.didConnect(host, port); });
-                self->writeNext();
-                std::lock_guard inner(self->m_impl->mutex);
-                if (!self->m_impl->reads.empty() && !self->m_impl->reading) {
-                    const long tag = self->m_impl->reads.front();
-                    self->m_impl->reading = true;
-                    asio::post(AsioService::context(), [self, tag] { self->startRead(tag); });
-                }
-            });
-    });
+    asio::post(AsioService::context(),
+               [weak = weak_from_this(), impl = m_impl, address, port, host, generation] {
+                   const auto self = weak.lock();
+                   if (!self) return;
+                   std::lock_guard lock(self->m_impl->mutex);
+                   if (generation != self->m_impl->generation) return;
+                   self->m_impl->socket.async_connect(
+                       asio::ip::tcp::endpoint(address, port),
+                       [weak, impl, host, port, generation](std::error_code result) {
+                           const auto self = weak.lock();
+                           if (!self) return;
+                           {
+                               std::lock_guard inner(self->m_impl->mutex);
+                               if (generation != self->m_impl->generation) return;
+                           }
+                           if (result) {
+                               self->failed(result);
+                               return;
+                           }
+                           {
+                               std::lock_guard inner(self->m_impl->mutex);
+                               self->m_impl->state = Impl::State::connected;
+                           }
+                           self->deliver([host, port](TcpSocketDelegate& receiver) {
+                               receiver.didConnect(host, port);
+                           });
+                           self->writeNext();
+                           std::lock_guard inner(self->m_impl->mutex);
+                           if (!self->m_impl->reads.empty() && !self->m_impl->reading) {
+                               const long tag = self->m_impl->reads.front();
+                               self->m_impl->reading = true;
+                               asio::post(AsioService::context(), [weak, impl, tag] {
+                                   if (const auto self = weak.lock()) self->startRead(tag);
+                               });
+                           }
+                       });
+               });
     return true;
 }
 
@@ -127,8 +139,9 @@ void TcpSocket::writeData(const std::vector<std::uint8_t>& data, double /*timeou
         if (m_impl->state == Impl::State::idle) return;  // nothing to write to
         m_impl->writes.emplace_back(data, tag);
     }
-    auto self = shared_from_this();
-    asio::post(AsioService::context(), [self] { self->writeNext(); });
+    asio::post(AsioService::context(), [weak = weak_from_this(), impl = m_impl] {
+        if (const auto self = weak.lock()) self->writeNext();
+    });
 }
 
 void TcpSocket::writeNext() {
@@ -141,10 +154,12 @@ void TcpSocket::writeNext() {
     const long tag = m_impl->writes.front().second;
     m_impl->writes.pop_front();
     const std::uint64_t generation = m_impl->generation;
-    auto self = shared_from_this();
     asio::async_write(
         m_impl->socket, asio::buffer(*payload),
-        [self, payload, tag, generation](std::error_code error, std::size_t) {
+        [weak = weak_from_this(), impl = m_impl, payload, tag, generation](std::error_code error,
+                                                                           std::size_t) {
+            const auto self = weak.lock();
+            if (!self) return;
             {
                 std::lock_guard inner(self->m_impl->mutex);
                 if (generation != self->m_impl->generation) return;
@@ -169,8 +184,9 @@ void TcpSocket::readData(double /*timeout*/, long tag) {
         if (start) m_impl->reading = true;
     }
     if (start) {
-        auto self = shared_from_this();
-        asio::post(AsioService::context(), [self, tag] { self->startRead(tag); });
+        asio::post(AsioService::context(), [weak = weak_from_this(), impl = m_impl, tag] {
+            if (const auto self = weak.lock()) self->startRead(tag);
+        });
     }
 }
 
@@ -178,10 +194,11 @@ void TcpSocket::startRead(long tag) {
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->state != Impl::State::connected) return;
     const std::uint64_t generation = m_impl->generation;
-    auto self = shared_from_this();
     m_impl->socket.async_read_some(
-        asio::buffer(m_impl->buffer),
-        [self, tag, generation](std::error_code error, std::size_t size) {
+        asio::buffer(m_impl->buffer), [weak = weak_from_this(), impl = m_impl, tag, generation](
+                                          std::error_code error, std::size_t size) {
+            const auto self = weak.lock();
+            if (!self) return;
             std::vector<std::uint8_t> data;
             std::optional<long> next;  // any long is a caller's tag
             {
@@ -231,12 +248,11 @@ void TcpSocket::disconnect() {
         m_impl->reads.clear();
         m_impl->reading = m_impl->writing = false;
     }
-    auto self = shared_from_this();
-    asio::post(AsioService::context(), [self] {
-        std::lock_guard lock(self->m_impl->mutex);
+    asio::post(AsioService::context(), [impl = m_impl] {
+        std::lock_guard lock(impl->mutex);
         std::error_code ignored;
-        self->m_impl->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-        self->m_impl->socket.close(ignored);
+        impl->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        impl->socket.close(ignored);
     });
     deliver([](TcpSocketDelegate& receiver) { receiver.didDisconnect({}); });
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,17 +28,27 @@ struct Reads : Tarnwick::TcpSocketDelegate {
     }
 };
 
+// A listening socket on a free loopback port, which `at` is set to; -1 when none is had.
+int listenOnLoopback(sockaddr_in& at) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        if (listener >= 0) ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
 // Reads asked one after another are each answered in turn, whatever their tags: a negative
 // tag is the caller's as much as any other.
 TEST(TarnwickTcpSocket, QueuedReadsAreAnsweredInOrderWhateverTheirTags) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t length = sizeof at;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
+    const int listener = listenOnLoopback(at);
+    ASSERT_GE(listener, 0);
     auto reads = std::make_shared<Reads>();
     // Each byte goes once the read before it was answered, so that no read takes two.
     std::thread peer([&] {
@@ -71,6 +82,34 @@ TEST(TarnwickTcpSocket, QueuedReadsAreAnsweredInOrderWhateverTheirTags) {
     ::close(listener);
     std::lock_guard lock(reads->mutex);
     EXPECT_EQ(reads->tags, (std::vector<long>{1, -1, 7, -100}));
+}
+
+// An owner that lets go of its socket while a read waits on a quiet peer frees the
+// connection: the peer sees it close, where it stayed open until the peer spoke.
+TEST(TarnwickTcpSocket, ASocketDroppedWithAReadPendingClosesItsConnection) {
+    sockaddr_in at{};
+    const int listener = listenOnLoopback(at);
+    ASSERT_GE(listener, 0);
+    auto reads = std::make_shared<Reads>();
+    auto socket = Tarnwick::TcpSocket::make(reads, Platform::DispatchQueue::makeSerial("tcp"));
+    std::error_code error;
+    ASSERT_TRUE(socket->connect("127.0.0.1", ntohs(at.sin_port), error)) << error.message();
+    const int connection = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    ASSERT_GE(connection, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!socket->isConnected() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(socket->isConnected());
+    socket->readData(-1, 100);
+    socket.reset();
+    // Bounded only so that a socket kept open fails the test in place of hanging it.
+    timeval wait{20, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char byte = 0;
+    EXPECT_EQ(::recv(connection, &byte, 1, 0), 0);
+    ::close(connection);
+    EXPECT_EQ(reads->count(), 0u);
 }
 
 }  // namespace

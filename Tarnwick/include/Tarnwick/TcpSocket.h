@@ -52,7 +52,9 @@ private:
     void writeNext();
     void startRead(long tag);
     void failed(std::error_code error);
-    std::unique_ptr<Impl> m_impl;
+    // Shared with the operations in flight, which keep only a weak reference to the socket:
+    // an owner letting go closes it whatever is pending.
+    std::shared_ptr<Impl> m_impl;
 };
 
 }  // namespace Tarnwick
