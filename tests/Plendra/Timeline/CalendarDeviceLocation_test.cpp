@@ -57,14 +57,14 @@ protected:
         Qorvane::Qor_DeviceCache::takeAll();
         Qor_finalizeCWrapper();
     }
-    // Another thread holds the device's lock for `span`, as a show write does while the
-    // device takes its time to answer.
+    // Another thread holds the device's lock for `span` or until let go, as a show write does
+    // while the device takes its time to answer.
     void holdDevice(std::chrono::milliseconds span) {
         std::promise<void> held;
-        holder = std::thread([this, span, &held] {
+        holder = std::thread([this, span, &held, release = letGo.get_future()] {
             Qor_MutexLocker locker(static_cast<Qor_Device*>(clock));
             held.set_value();
-            std::this_thread::sleep_for(span);
+            heldToTheEnd = release.wait_for(span) == std::future_status::timeout;
         });
         held.get_future().wait();
     }
@@ -74,15 +74,20 @@ protected:
     LockedClockDevice* clock = nullptr;  // owned by the bus
     std::shared_ptr<Qorvane::Qor_Device> device;
     std::thread holder;
+    std::promise<void> letGo;
+    bool heldToTheEnd = false;
     CalendarRig::NotedCalendar noted;
     CalendarViewModel& calendar = noted.calendar;
 };
 
 TEST_F(CalendarDeviceLocation, ABusyDeviceLeavesTheMainThreadFreeAndItsPlaceFollows) {
-    holdDevice(1500ms);
-    const auto start = std::chrono::steady_clock::now();
+    // Held far longer than any run takes: a read that waited on the lock returns only once
+    // the hold ran out.
+    holdDevice(60s);
     calendar.readDeviceLocation();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    letGo.set_value();
+    holder.join();
+    EXPECT_FALSE(heldToTheEnd);
     EXPECT_TRUE(mainQueue.runUntil([this] { return calendar.timeZone == 60; }));
     EXPECT_DOUBLE_EQ(calendar.latitude, 48.1);
     EXPECT_DOUBLE_EQ(calendar.longitude, 11.6);

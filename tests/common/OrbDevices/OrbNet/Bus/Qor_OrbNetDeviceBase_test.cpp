@@ -107,18 +107,21 @@ TEST_F(OrbNetDeviceBase, StampsAreStrictlyIncreasing) {
 // device for as long as the device takes to answer.
 TEST_F(OrbNetDeviceBase, TheNameIsReadWhileAnotherThreadHoldsTheDevice) {
     device->setName("Stage");
-    std::promise<void> held;
-    std::thread writer([this, &held] {
+    std::promise<void> held, letGo;
+    bool heldToTheEnd = false;
+    // Held far longer than any run takes: a read that waited on the lock returns only once
+    // the hold ran out.
+    std::thread writer([this, &held, &heldToTheEnd, release = letGo.get_future()] {
         Qor_MutexLocker locker(static_cast<Qor_Mutex*>(device));
         held.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        heldToTheEnd = release.wait_for(std::chrono::seconds(60)) == std::future_status::timeout;
     });
     held.get_future().wait();
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(L"Stage", static_cast<const std::wstring&>(device->getDeviceName()));
     EXPECT_EQ("Stage", device->getName());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    letGo.set_value();
     writer.join();
+    EXPECT_FALSE(heldToTheEnd);
 }
 
 TEST_F(OrbNetDeviceBase, ClosedDeviceRefusesCommandsAndRecoveryLeavesItAlone) {
