@@ -117,7 +117,10 @@ EditFixtureViewController::EditFixtureViewController(FixturePropertyViewModel& m
     reloadRows();
 }
 
-EditFixtureViewController::~EditFixtureViewController() = default;
+EditFixtureViewController::~EditFixtureViewController() {
+    // The focused name field ends its editing as the children go, after this screen has gone.
+    disconnect(nameCell->nameTextField, nullptr, this, nullptr);
+}
 
 void EditFixtureViewController::commitName() {
     nameCell->nameTextField->setModified(false);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+#include <memory>
 #include <set>
 
 #include "Controls/Views/NameCell.h"
@@ -35,16 +36,19 @@ protected:
     NavigationStack* stack = nullptr;
     EditFixtureViewController* screen = nullptr;
 
+    EditFixtureViewController* make(Idiom idiom) {
+        return new EditFixtureViewController(
+            model,
+            {
+                .areaName = [this] { return areaName; },
+                .commonRotation = [this] { return rotation; },
+                .sharedShapeSegment = [this] { return sharedShape; },
+                .ensureCurrentArea = [this] { ++ensured; },
+            },
+            idiom);
+    }
     void open(Idiom idiom = Idiom::Tablet) {
-        screen =
-            new EditFixtureViewController(model,
-                                          {
-                                              .areaName = [this] { return areaName; },
-                                              .commonRotation = [this] { return rotation; },
-                                              .sharedShapeSegment = [this] { return sharedShape; },
-                                              .ensureCurrentArea = [this] { ++ensured; },
-                                          },
-                                          idiom);
+        screen = make(idiom);
         screen->fixtureDelegate = &fixtureCanvas;
         stack = EditFixtureViewController::inNavigationStack(screen);
         popover = new PopoverWidget;
@@ -205,6 +209,23 @@ TEST_F(FixtureEditViews, ANameTypedAndLeftUnconfirmedIsKept) {
         EXPECT_EQ(selection[0].fixture->name(), close ? "Wash" : "Beam");
         delete popover.data();
     }
+}
+
+// The screen may be deleted while shown as a window of its own, its name field holding the
+// focus and typed text: the field's last end of editing, as it goes, reaches no screen half
+// destroyed.
+TEST_F(FixtureEditViews, AScreenGoingWhileANameIsTypedEndsQuietly) {
+    add(1, Shape::Circle);
+    model.selectedFixtureName = "Spot";
+    std::unique_ptr<EditFixtureViewController> alone(make(Idiom::Tablet));
+    alone->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alone.get()));
+    alone->activateWindow();
+    alone->nameCell->nameTextField->setFocus();
+    QTest::keyClicks(alone->nameCell->nameTextField, "Wash");
+    ASSERT_TRUE(alone->nameCell->nameTextField->hasFocus());
+    alone.reset();
+    QApplication::processEvents();
 }
 
 }  // namespace
