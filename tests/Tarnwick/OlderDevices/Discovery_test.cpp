@@ -128,7 +128,7 @@ bool inside(const std::string& part) {
 // The parts below run only in a child process started inside the test's
 // namespace, so every thread of the library is there.
 TEST(OlderDeviceInside, Discovery) {
-    if (!inside("discovery")) GTEST_SKIP();
+    if (!inside("discovery")) GTEST_SKIP() << runInsideByItsParent;
     installMainQueue();
     auto recorder = std::make_shared<Recorder>();
     auto enumerator = Enumerator::make();
@@ -159,7 +159,7 @@ TEST(OlderDeviceInside, Discovery) {
 }
 
 TEST(OlderDeviceInside, KindsAndDrune1Buttons) {
-    if (!inside("kinds")) GTEST_SKIP();
+    if (!inside("kinds")) GTEST_SKIP() << runInsideByItsParent;
     installMainQueue();
     auto recorder = std::make_shared<Recorder>();
     auto enumerator = Enumerator::make();
@@ -206,7 +206,7 @@ TEST(OlderDeviceInside, KindsAndDrune1Buttons) {
 class OlderDeviceNamespaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv(insideVariable)) GTEST_SKIP();
+        if (std::getenv(insideVariable)) GTEST_SKIP() << runOutsideOnly;
         const std::string reason = OlderDeviceNamespaces::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
         if (!NamespaceHasTshark()) GTEST_SKIP() << "no tshark";

@@ -268,7 +268,7 @@ TEST(OlderDeviceDrune3, TimestampOfShowMapsAndExternalEntitiesLoadNothing) {
 // download its show.
 TEST(OlderDeviceInside, Drune3LoginAndDownload) {
     const char* part = std::getenv(insideVariable);
-    if (!part || std::string(part).rfind("drune3", 0) != 0) GTEST_SKIP();
+    if (!part || std::string(part).rfind("drune3", 0) != 0) GTEST_SKIP() << runInsideByItsParent;
     const std::string fault = std::string(part).substr(6);
     installMainQueue();
     Platform::Folders::setDocuments(std::getenv(documentsVariable));
@@ -314,7 +314,7 @@ TEST(OlderDeviceInside, Drune3LoginAndDownload) {
 class OlderDeviceDrune3Namespace : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv(insideVariable)) GTEST_SKIP();
+        if (std::getenv(insideVariable)) GTEST_SKIP() << runOutsideOnly;
         const std::string reason = OlderDeviceNamespaces::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
         ns = std::make_unique<OlderDeviceNamespaces>();

@@ -23,6 +23,10 @@ namespace OlderDeviceTest {
 
 // Set in the child that runs the inside parts of a namespace test.
 inline const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
+// What a part skipped in the parent process says: its parent runs it inside the namespace.
+inline const char* const runInsideByItsParent = "run inside the namespace by its parent test";
+// What a parent test says in the child it started, where it does not run again.
+inline const char* const runOutsideOnly = "the parent test, not run again inside its own child";
 
 // Runs main-queue work on a serial queue of the test's own; installed from that
 // queue's thread, which so becomes the main thread. Never freed, as the program's own main

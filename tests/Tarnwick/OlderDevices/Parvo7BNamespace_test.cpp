@@ -52,7 +52,7 @@ const std::string initial = "1 109 0 0 0 1000 500 0 0 0 127";
 }  // namespace
 
 TEST(OlderDeviceInside, Parvo7BDriven) {
-    if (part() != "parvo") GTEST_SKIP();
+    if (part() != "parvo") GTEST_SKIP() << runInsideByItsParent;
     installMainQueue();
     auto found = std::make_shared<Found>();
     auto enumerator = Enumerator::make();
@@ -153,7 +153,7 @@ TEST(OlderDeviceInside, Parvo7BDriven) {
 
 TEST(OlderDeviceInside, Parvo7BFaults) {
     const std::string fault = part();
-    if (fault.rfind("parvo-", 0) != 0) GTEST_SKIP();
+    if (fault.rfind("parvo-", 0) != 0) GTEST_SKIP() << runInsideByItsParent;
     installMainQueue();
     // Made by hand, its port receiving as a discovery run would leave it.
     std::error_code error;
@@ -186,7 +186,7 @@ namespace {
 class OlderDeviceParvo7BNamespace : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv(insideVariable)) GTEST_SKIP();
+        if (std::getenv(insideVariable)) GTEST_SKIP() << runOutsideOnly;
         const std::string reason = OlderDeviceNamespaces::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
         ns = std::make_unique<OlderDeviceNamespaces>();
