@@ -1,5 +1,8 @@
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ObjectModel/Qor_Device.h"
 #include "ObjectModel/Qor_Qorstack.h"
 #include "OrbNetBusFixture.h"
@@ -44,9 +47,26 @@ protected:
             3000);
         return now;
     }
+    // The level, once what winds down from the round before has ended: the lowest reading,
+    // which no later one falls below for half a second (at most three seconds in all). A
+    // level taken while a thread still ends would hide a round that keeps one.
+    static ProcessResources settledLevel() {
+        ProcessResources level = ProcessResources::now();
+        for (int quiet = 0, polls = 0; quiet < 10 && polls < 60; ++polls) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const ProcessResources now = ProcessResources::now();
+            if (level.grownSince(now).empty()) {
+                ++quiet;
+            } else {
+                level = now;
+                quiet = 0;
+            }
+        }
+        return level;
+    }
     // The level is taken after the second round; each later one must come back to it.
     static void checkRound(int round, ProcessResources& level) {
-        if (round == 1) level = settledLike(ProcessResources::now());
+        if (round == 1) level = settledLevel();
         if (round <= 1) return;
         EXPECT_EQ(settledLike(level).grownSince(level), "") << "round " << round;
     }
