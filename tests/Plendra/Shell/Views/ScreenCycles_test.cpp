@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -40,12 +41,12 @@ struct Held {
     }
 };
 
+// The segues the canvas itself performs, on both sizes; each must be there to be cycled. The
+// app's other segues belong to other screens (the project list, the popovers these open).
 const char* const kSegues[] = {
     "SingleChannelSliderSegue",
     "MultipleChannelTypePopUpSegue",
     "SceneSettingSegue",
-    "LayerSelectorSegue",
-    "AreaSelectorSegue",
     "AddFixtureSegue",
     "SelectFixtureModeSegue",
     "SelectColorSegue",
@@ -57,41 +58,18 @@ const char* const kSegues[] = {
     "PlayWriteSelectAreaSegue",
     "PatchSelectionSegue",
     "PatchSegue",
-    "NimbrelSegue",
     "InfoDeviceSegue",
     "EffectSelectionSegue",
     "AdvancedColorSegue",
     "SelectYearCalendarSegue",
     "SceneAreaSegue",
-    "LogInSegue",
     "EditCalendarTriggerSegue",
     "CalendarTriggeringSegue",
-    "EditSelectionSegue",
-    "EditLayerSegue",
-    "EditAreaSegue",
-    "CurveSelectorSegue",
-    "AddFixtureChoiceSegue",
     "WritingProgressionSegue",
-    "DeleteProjectSegue",
     "MatrixArrangementPropertySegue",
-    "SelectFixturePropertySegue",
-    "RotationSliderSegue",
-    "NumberOfFixturesPropertySegue",
-    "MatrixSelectorSegue",
-    "FixtureSizePropertySegue",
-    "FixturePropertySelectionCustomSegue",
-    "FixturePropertiesViewSegue",
-    "FixtureGroupButtonSegue",
-    "FixtureCreatorSegue",
-    "FixtureAreaPropertySegue",
-    "FixtureAddressPropertySegue",
-    "EffectCreatedSegue",
-    "EditParameterEffectSegue",
-    "EditFixtureGroupSegue",
-    "EditEffectTimeSegue",
-    "EditEffectSegue",
-    "CustomFixtureSegue",
 };
+// The area and layer lists, the phone's own, kept by their buttons between openings.
+const char* const kPhoneSegues[] = {"AreaSelectorSegue", "LayerSelectorSegue"};
 
 using Cycle = std::pair<std::string, std::function<void()>>;
 
@@ -128,8 +106,13 @@ OWN_PROCESS_TEST_P(ScreenCycles, EachScreenOpenedAndShutLeavesNothingBehind) {
     ShellTest::CanvasApp app(ShellViewsTest::application(), param.phone, param.size);
     ASSERT_NE(app.canvas, nullptr);
     std::vector<Cycle> cycles;
-    for (const char* id : kSegues) {
-        if (!app.presenter().hasSegue(QString::fromLatin1(id))) continue;
+    std::vector<const char*> ids(std::begin(kSegues), std::end(kSegues));
+    if (param.phone) ids.insert(ids.end(), std::begin(kPhoneSegues), std::end(kPhoneSegues));
+    for (const char* id : ids) {
+        if (!app.presenter().hasSegue(QString::fromLatin1(id))) {
+            ADD_FAILURE() << "the canvas has no " << id;
+            continue;
+        }
         cycles.emplace_back(id, [&app, id] {
             app.presenter().perform(QString::fromLatin1(id), app.canvas);
             app.settle();
