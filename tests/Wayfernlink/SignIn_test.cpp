@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -408,6 +409,15 @@ const Ask kAsks[] = {
     {"/oauth2/token/refresh/", &WayfernWebLoginViewModel::askAccessTokenWithRefreshToken},
     {"/oauth2/token/introspect/", &WayfernWebLoginViewModel::checkIfTokenIsValid}};
 
+// Waits until the late answer to `path` has left the server and a completion has run on the
+// main queue since (at most a few seconds: one dropped on the way runs nothing).
+void answerArrives(const std::string& path) {
+    auto& loop = CloudTest::MainLoop::shared();
+    ASSERT_TRUE(loop.runUntil([&] { return cloud().server.answered(path); })) << path;
+    const std::uint64_t ran = loop.ran();
+    loop.runUntil([&] { return loop.ran() > ran; }, 3);
+}
+
 TEST_F(WayfernSignIn, AnAnswerThatArrivesAfterTheSignOutLeavesTheUserSignedOut) {
     auto model = WayfernWebLoginViewModel::instance();
     for (const auto& c : kAsks) {
@@ -419,7 +429,7 @@ TEST_F(WayfernSignIn, AnAnswerThatArrivesAfterTheSignOutLeavesTheUserSignedOut) 
         ((*model).*c.ask)();
         model->logoutFromWayfern();
         ASSERT_TRUE(run([&] { return !requestsTo(c.path).empty(); })) << c.path;
-        run([] { return false; }, 2.5);  // the answer has come by now
+        answerArrives(c.path);
         EXPECT_EQ(told.calls, (std::vector<std::string>{"clear", "button:out", "dialogue"}))
             << c.path;
         EXPECT_FALSE(model->isLoggedIn()) << c.path;
@@ -442,7 +452,7 @@ TEST_F(WayfernSignIn, AModelOfItsOwnGoneBeforeItsAnswerIsNotReached) {
         }
         model.reset();
         ASSERT_TRUE(run([&] { return !requestsTo(c.path).empty(); })) << c.path;
-        run([] { return false; }, 2.5);  // the answer has come by now
+        answerArrives(c.path);
         EXPECT_TRUE(calls.empty()) << c.path;
     }
     // The shared model's sign-in stays as it was.

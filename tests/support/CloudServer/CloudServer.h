@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -97,7 +99,17 @@ public:
             if (!line.empty()) entries.push_back(nlohmann::json::parse(line));
         return entries;
     }
-    void clearLog() const { std::ofstream(log(), std::ios::trunc); }
+    void clearLog() const {
+        std::ofstream(log(), std::ios::trunc);
+        std::ofstream(m_dir + "/answered", std::ios::trunc);
+    }
+    // Whether an answer to `path` has been sent whole since the log was cleared.
+    bool answered(const std::string& path) const {
+        std::ifstream in(m_dir + "/answered");
+        for (std::string line; std::getline(in, line);)
+            if (line == path) return true;
+        return false;
+    }
 
 private:
     std::string log() const { return m_dir + "/requests.log"; }
@@ -139,10 +151,13 @@ public:
             m_posted.pop_front();
             lock.unlock();
             work();
+            ++m_ran;
             lock.lock();
         }
         return true;
     }
+    // How many posted works have run: what a wait on a completion's arrival counts.
+    std::uint64_t ran() const { return m_ran; }
     // Waits, running nothing, until work is posted (true) or the time is up (false).
     bool waitForPosted(double seconds) {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -158,6 +173,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Platform::DispatchQueue::Work> m_posted;
+    std::atomic<std::uint64_t> m_ran{0};
 };
 
 }  // namespace CloudTest

@@ -254,7 +254,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return {"uid": uid, "name": r["name"], "type": r["type"], "updatedDate": r["updatedDate"],
                 "publicUrl": "https://%s:%d/content/%s" % (host, port, uid)}
 
-    do_GET = do_POST = do_PUT = do_DELETE = handle_any
+    # Each path answered is noted once its answer has gone, so that a test can wait for it.
+    def handle_noted(self):
+        self.handle_any()
+        with lock:
+            with open(os.path.join(os.path.dirname(args.log), "answered"), "a") as noted:
+                noted.write(urllib.parse.urlsplit(self.path).path + "\n")
+
+    do_GET = do_POST = do_PUT = do_DELETE = handle_noted
 
     # The head and parts as they are, a pause after each part; `cut` ends the TLS session cleanly
     # there, so the client sees the body end rather than a broken connection.
