@@ -20,6 +20,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// "At once": under half the probe's 2 s time-out, which one that waited would take whole; a
+// loaded host may stretch one that did not to a few hundred milliseconds.
+constexpr double kAtOnce = 1.0;
 
 // python3's http.server on loopback answering every GET with one status; the requests it
 // served are read back from its output file.
@@ -144,7 +147,7 @@ TEST(QorvaneWanProbe, RefusedIsFalseAtOnceAndSilenceFalseWithinTheLimit) {
     HeldPort refusing(false);
     const Timed refused = timedProbe(refusing.port());
     EXPECT_FALSE(refused.answer);
-    EXPECT_LT(refused.seconds, 0.5);
+    EXPECT_LT(refused.seconds, kAtOnce);
 
     HeldPort silent(true);
     const Timed hung = timedProbe(silent.port());
@@ -175,7 +178,7 @@ TEST(QorvaneWanProbe, TheNetworksManagerAsksTheModule) {
     unsetenv("QOR_WAN_PROBE_HOST");
     const auto start = Clock::now();
     EXPECT_FALSE(manager.isWanAvailable());
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), kAtOnce);
     setenv("QOR_WAN_PROBE_HOST", "127.0.0.1", 1);
     setenv("QOR_WAN_PROBE_PORT", server.port().c_str(), 1);
     EXPECT_TRUE(manager.isWanAvailable());

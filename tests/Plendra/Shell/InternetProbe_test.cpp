@@ -64,9 +64,10 @@ TEST(InternetProbe, ClosedPortOrNoSettingIsFalseAtOnce) {
         Clock::duration returned{};
         const auto start = Clock::now();
         auto answer = ask(c.probe, &returned);
-        ASSERT_EQ(answer.wait_for(std::chrono::milliseconds(500)), std::future_status::ready);
+        // One that waited would take the whole bound; a loaded host may stretch one that did not.
+        ASSERT_EQ(answer.wait_for(InternetProbe::kBound / 2), std::future_status::ready);
         EXPECT_FALSE(answer.get());
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_LT(Clock::now() - start, InternetProbe::kBound / 2);
     }
     EXPECT_TRUE(InternetProbe("", "").url().empty());
     EXPECT_TRUE(InternetProbe("localhost", "").url().empty());

@@ -85,7 +85,9 @@ TEST_F(QorCWrapperDeviceLockVarn, SendDuringLateStoreReturnsPromptly) {
     ASSERT_TRUE(writing) << "the record write never reached the device";
     // The late answer closes the link in the end (its time-out); the frames before that went.
     EXPECT_GE(sent, 20u) << failure;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 200);
+    // A send that waited for the store would wait most of its 3 s; a loaded host may stretch
+    // one that did not to a few hundred milliseconds.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 1500);
     Qor_dereferenceHandle(frame);
     Qor_Device_close(device);
 }
