@@ -95,9 +95,10 @@ TEST(Drune2PortPollingConcurrency, ListenersHearChangesAndNothingAfterAFailedRea
     Recorder first, second;
     panel.device->addChangeInputListener(&first);
     panel.device->addChangeInputListener(&second);
-    for (int i = 0; i < 150 && !first.pressedLeft; ++i)
+    // Bounded only so that a poll that never tells fails in place of hanging.
+    for (int i = 0; i < 2500 && !first.pressedLeft; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_TRUE(first.pressedLeft.load());
+    ASSERT_TRUE(first.pressedLeft.load());
     // Removing one of two listeners keeps the polling for the other.
     panel.device->removeChangeInputListener(&second);
     EXPECT_TRUE(panel.device->isPollingScheduled());

@@ -113,16 +113,20 @@ TEST(UsbIoPortPollingConcurrency, OneChainUnderAddAddRemoveEndedByTheLast) {
     ASSERT_TRUE(polled.device->open(true)) << Qor_Object::getLastErrorDescription();
     polled.transfer->script(0x08, {Reply{{0xFD, 0xFF}}});
     CountingListener first, second;
+    const auto start = std::chrono::steady_clock::now();
     polled.device->addChangeInputListener(&first);
     polled.device->addChangeInputListener(&second);
     polled.device->removeChangeInputListener(&second);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(first.last.load(), 2u);
+    // A loaded host may have let the chain read less by now: it is waited for.
+    ASSERT_TRUE(QorTestWait([&] { return first.last.load() == 2u && polled.portReads() >= 3; }));
     EXPECT_TRUE(polled.device->isPollingScheduled());
     // One chain: about one read per 10 ms period, never two chains' worth.
     const size_t reads = polled.portReads();
-    EXPECT_GE(reads, 3u);
-    EXPECT_LE(reads, 22u);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    EXPECT_LE(reads, size_t(elapsed / 10 + 2)) << elapsed << " ms";
     // Readers on the caller's thread meanwhile.
     std::thread reader([&] {
         for (int i = 0; i < 20; ++i) {
