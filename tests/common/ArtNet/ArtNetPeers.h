@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,6 +142,17 @@ struct WireCapture {
         if (!process->isStarted() || !process->waitForError("Capturing on", 60000)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         return true;
+    }
+    // On the test's bridge, when tshark is there (the test machines have it): a capture that
+    // does not start fails the test, and a host without tshark says the wire goes unchecked.
+    bool startIfTshark(const TestNetNamespace& ns) {
+        if (!NamespaceProcess::haveProgram("tshark")) {
+            std::printf("no tshark: the frames on the wire are not checked\n");
+            return false;
+        }
+        const bool started = start(ns, "br0");
+        EXPECT_TRUE(started) << "tshark did not start capturing on br0";
+        return started;
     }
     void stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));

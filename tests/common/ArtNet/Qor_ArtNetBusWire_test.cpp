@@ -266,7 +266,7 @@ TEST_F(ArtNetWire, DiscoveredNodeAnswersFromItsStoredReply) {
     EXPECT_FALSE(node->getUniversesCount() != 6u);
     // Net in programming only at protocol 3; SwIn and SubSwitch always flagged.
     ArtNetPeers::WireCapture wire;
-    const bool capturing = NamespaceProcess::haveProgram("tshark") && wire.start(*host, "br0");
+    const bool capturing = wire.startIfTshark(*host);
     uint8_t inputs[4] = {0x11, 2, 3, 4};
     uint8_t outputs[4] = {5, 6, 7, 0x18};
     ASSERT_TRUE(node->setAddress(0x05, 0x17, inputs, outputs));
@@ -341,7 +341,7 @@ TEST_F(ArtNetWire, FoundNodesAreCappedAndTheirTextsAreUtf8) {
     named[25] = 'A';   // EstaManHi
     // Wireshark's dissector reads the crafted reply's fields where the node reads them.
     ArtNetPeers::WireCapture wire;
-    const bool capturing = NamespaceProcess::haveProgram("tshark") && wire.start(*host, "br0");
+    const bool capturing = wire.startIfTshark(*host);
     ASSERT_TRUE(sendFrom(*peer, named));
     ASSERT_TRUE(waitUntil([&] { return bus->getDeviceCount() == 1u; }));
     auto* node = dynamic_cast<Qor_ArtNetDevice*>(bus->getDevice(0u));

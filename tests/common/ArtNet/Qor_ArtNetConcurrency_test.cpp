@@ -32,7 +32,7 @@ TEST_F(ArtNetConcurrency, PollCycleSurvivesAClosedTurnAndEndsBeforeTheNodeGoes) 
     ArtNetPeers::Peer* peer = addPeer(2);
     ASSERT_NE(peer, nullptr);
     ArtNetPeers::WireCapture wire;
-    const bool capturing = NamespaceProcess::haveProgram("tshark") && wire.start(*host, "br0");
+    const bool capturing = wire.startIfTshark(*host);
     Qor_ArtNetDevice* node = newNode(2);
     node->setPerformPeriodicPoll(false);
     node->setPollPeriodMs(20);

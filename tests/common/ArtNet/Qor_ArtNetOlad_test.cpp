@@ -142,7 +142,7 @@ TEST_F(ArtNetOlad, SentFramesArriveWholeWithRunningSequenceAndPhysicalPort) {
     ASSERT_NE(universe, nullptr);
     ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
     ArtNetPeers::WireCapture wire;
-    const bool capturing = NamespaceProcess::haveProgram("tshark") && wire.start(*host, "br0");
+    const bool capturing = wire.startIfTshark(*host);
     std::vector<int> expected(512);
     Qor_DmxSecuredBuffer last(512);
     for (size_t i = 0; i < 257; ++i) {
@@ -209,7 +209,7 @@ TEST_F(ArtNetOlad, ControllerGetsUnicastAndStreamedValuesReachInputModeListeners
     controller->getDmxUniverse(3)->addDmxInCallBack(&atController);
     universe->addDmxInCallBack(&atNode);
     ArtNetPeers::WireCapture wire;
-    const bool capturing = NamespaceProcess::haveProgram("tshark") && wire.start(*host, "br0");
+    const bool capturing = wire.startIfTshark(*host);
     ASSERT_TRUE(streamUntil(*peer, "4,5,6", [&] { return atController.count() > 0; }));
     EXPECT_EQ(atNode.count(), 0u);
     ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input));
