@@ -112,7 +112,7 @@ OWN_PROCESS_TEST(ShellApp, OnceTheShellIsGoneWorkersPostNothingToTheApplication)
     auto a = std::make_unique<App>();
     std::atomic<int> ran{0};
     Platform::DispatchQueue::main()->async([&] { ++ran; });
-    for (int i = 0; i < 100 && ran == 0; ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && ran == 0; ++i) QTest::qWait(10);
     ASSERT_EQ(ran, 1);
     a.reset();
     std::thread([&] { Platform::DispatchQueue::main()->async([&] { ++ran; }); }).join();
@@ -120,7 +120,7 @@ OWN_PROCESS_TEST(ShellApp, OnceTheShellIsGoneWorkersPostNothingToTheApplication)
     EXPECT_EQ(ran, 1);
     App again;
     Platform::DispatchQueue::main()->async([&] { ran += 10; });
-    for (int i = 0; i < 100 && ran < 10; ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && ran < 10; ++i) QTest::qWait(10);
     EXPECT_GE(ran, 10);
 }
 

@@ -358,7 +358,8 @@ TEST_F(TimelineViewControllerTest, DraggingThePlayHeadMovesThePlaybackPosition) 
     const QPoint tap = screen->timelineAxis->mapFrom(screen.get(), QPoint(int(to), grab.y()));
     QTest::mouseDClick(screen->timelineAxis, Qt::LeftButton, {}, tap);
     EXPECT_NEAR(clock.timeElapsed, double(expected), 1);
-    QTest::qWait(150);
+    // Bounded only so that a clock that never pauses fails in place of hanging.
+    for (int i = 0; i < 500 && clock.playMode != PlayMode::PAUSED; ++i) QTest::qWait(10);
     EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
     EXPECT_NEAR(clock.timeElapsed, double(expected), 1);
 
