@@ -387,13 +387,16 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     double bareCpu = 0, effectsFloorCpu = 0, canvasFloorCpu = 0;
     uint8_t level = 0;
     std::vector<double> bareWall, bareLate, gsoLate, gsoWall;
-    // The bare sends of as many datagrams halfway to the next tick, at a mark of their own as
-    // the tick's sends are, once the draw is done as it is at the tick's mark: both lateness
-    // figures see the same cores, emulators and wake-up.
+    // The bare sends of as many datagrams 10 ms after the tick, at a mark of their own as the
+    // tick's sends are, once the draw is done as it is at the tick's mark: both lateness
+    // figures see the same cores, emulators and wake-up. The GSO floor goes 10 ms after them,
+    // and the same bare sends again (not counted) 10 ms before the next tick: the tick and its
+    // floor each follow one thread's sends to the emulators by as long, so each finds them
+    // where those left them (the floor's own sends, on all the threads, left them elsewhere).
     pacedAppTicks(state, app, [&](std::chrono::steady_clock::time_point due) {
         using Clock = std::chrono::steady_clock;
         MainThread::get().drain();
-        const auto mark = due + std::chrono::milliseconds(20);
+        const auto mark = due + std::chrono::milliseconds(10);
         std::this_thread::sleep_until(mark);
         const double start = benchThreadCpuMicroseconds();
         const auto started = Clock::now();
@@ -403,7 +406,7 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
         bareLate.push_back(std::chrono::duration<double, std::micro>(sent - mark).count());
         const double spent = benchThreadCpuMicroseconds() - start;
         bareCpu += spent;
-        const auto gsoMark = due + std::chrono::milliseconds(30);
+        const auto gsoMark = due + std::chrono::milliseconds(20);
         std::this_thread::sleep_until(gsoMark);
         const auto gsoStarted = Clock::now();
         const bool gsoOk = gso.send();
@@ -421,7 +424,11 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
         const double canvasSpent = benchThreadCpuMicroseconds() - floorStart;
         effectsFloorCpu += effectsSpent;
         canvasFloorCpu += canvasSpent;
-        return ok && gsoOk ? spent + effectsSpent + canvasSpent : -1.0;
+        std::this_thread::sleep_until(due + std::chrono::milliseconds(30));
+        floorStart = benchThreadCpuMicroseconds();
+        const bool againOk = bare.floor.send();
+        const double againSpent = benchThreadCpuMicroseconds() - floorStart;
+        return ok && gsoOk && againOk ? spent + effectsSpent + canvasSpent + againSpent : -1.0;
     });
     const auto ticks = double(state.iterations());
     const double tick = state.counters["tick_cpu_us"];
