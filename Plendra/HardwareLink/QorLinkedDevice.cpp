@@ -99,13 +99,16 @@ void QorLinkedDevice::queue(int64_t universe, const Frame& values) {
     // A caller that never flushes still sends, a tick's worth at a time; a universe sent
     // again before the flush sends its queued frame first, while its values are as given.
     if (u.queued || m_batch.size() >= size_t(kMaxUniverses)) sendBatch();
-    if (!u.port) u.port = m_tickIo->getDmxUniverse(universe);
-    // The library answers a universe it lacks with an invalid one, never none; a null here
-    // would be a frame for nowhere.
-    if (!u.port) return;
+    if (!u.port) {
+        u.port = m_tickIo->getDmxUniverse(universe);
+        // The library answers a universe it lacks with an invalid one, never none; a null
+        // here would be a frame for nowhere.
+        if (!u.port) return;
+        u.handle = u.port->getHandle();
+    }
     // Not copied: the tick's frames stay in place until the flush, and a copy a universe
     // and device was one more cold write of every frame.
-    m_batch.add(*u.port, values);
+    m_batch.add(u.handle, values);
     u.queued = true;
 }
 
@@ -116,7 +119,10 @@ void QorLinkedDevice::sendBatch() {
 }
 
 void QorLinkedDevice::forgetPorts() {
-    for (Universe& u : m_universes) u.port.reset();
+    for (Universe& u : m_universes) {
+        u.port.reset();
+        u.handle = 0;
+    }
 }
 
 }  // namespace Plendra

@@ -44,6 +44,9 @@ private:
         // is never reused, so a universe gone (the device opened again) fails its send and is
         // asked again.
         std::shared_ptr<Qorvane::Qor_DmxUniverse> port;
+        // The port's handle, read once with it: the tick reads it here, on the record's own
+        // line, not from the port's object.
+        uint64_t handle = 0;
     };
     std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx();
     // The tick's interface, asked once a tick; null when the device has none.

@@ -9,7 +9,11 @@
 namespace Qorvane {
 
 void Qor_DmxValueFrames::add(const Qor_DmxUniverse& universe, std::span<const uint8_t> values) {
-    universes.push_back(universe.getHandle());
+    add(universe.getHandle(), values);
+}
+
+void Qor_DmxValueFrames::add(uint64_t universe, std::span<const uint8_t> values) {
+    universes.push_back(universe);
     frames.push_back(values.data());
     // A length past 32 bits is refused by the library as any length past a frame's.
     lengths.push_back(

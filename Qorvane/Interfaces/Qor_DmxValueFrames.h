@@ -15,6 +15,9 @@ class Qor_DmxUniverse;
 class Qor_DmxValueFrames {
 public:
     void add(const Qor_DmxUniverse& universe, std::span<const uint8_t> values);
+    // The universe by its handle: a caller keeping it beside its own records spares a read
+    // of the universe's object a frame, cold after the pause between ticks.
+    void add(uint64_t universe, std::span<const uint8_t> values);
     size_t size() const { return universes.size(); }
     void clear();
     // Sends every frame added, in order; true when each was sent. The list is kept, so a
