@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Presentation/Views/ElidedLabel.h"
+
 namespace Plendra {
 
 ProjectCell::ProjectCell(QWidget* parent) : QWidget(parent) {
@@ -25,7 +27,8 @@ ProjectCell::ProjectCell(QWidget* parent) : QWidget(parent) {
     circlesImageView->setFixedSize(150, 8);
     layout->addWidget(circlesImageView);
     auto* row = new QGridLayout;
-    projectName = new QLabel(this);
+    // A long name is cut with an ellipsis, and told whole by its tooltip.
+    projectName = new ElidedLabel(this);
     projectName->setObjectName(QStringLiteral("projectName"));
     QFont bold = projectName->font();
     bold.setBold(true);

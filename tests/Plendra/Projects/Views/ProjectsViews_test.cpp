@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QTest>
+#include <QToolTip>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "Effects/EffectEngine.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/LightUpFixtureModel.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Projects/Views/DeleteProjectViewController.h"
 #include "Projects/Views/LogInViewController.h"
@@ -203,6 +205,47 @@ TEST_F(StoreScreens, AreaCirclesStopWhereTheyNoLongerFit) {
     const QImage cloudImage = cell.synchronizedImage->pixmap().toImage();
     EXPECT_EQ(cloudImage.pixelColor(cloudImage.width() / 2, cloudImage.height() - 2),
               ProjectCell::kSynchronizedTint);
+}
+
+// Cards keep their size: a name wider than the card is cut with an ellipsis and its tooltip
+// tells it whole, so two names alike at the start are told apart; the options button stays
+// where a click reaches it.
+TEST_F(StoreScreens, LongNamesAlikeAtTheStartAreToldApartOnTheirCards) {
+    const QString stems[] = {QString(6, QChar(0x5317)) + QStringLiteral("側の改修工事・照明計画 "),
+                             QStringLiteral("Hall renovation, north wing, second floor, bay "),
+                             QStringLiteral("🎆🎇✨🎆🎇✨🎆🎇✨🎆🎇✨🎆🎇✨ "),
+                             QStringLiteral("مشروع إضاءة القاعة الكبرى في الجناح الشمالي ")};
+    for (const QString& words : stems) {
+        const QString stem = words.repeated(3);
+        SCOPED_TRACE(stem.toStdString());
+        pm.fetchProjects();
+        while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+        project((stem + QStringLiteral("A")).toStdString(), kDate);
+        project((stem + QStringLiteral("B")).toStdString(), kDate - 10);
+        auto s = screen();
+        s->resize(390, 844);
+        s->show();
+        QApplication::processEvents();
+        ASSERT_EQ(s->cells().size(), 2u);
+        QStringList tips;
+        for (ProjectCell* cell : s->cells()) {
+            auto* name = dynamic_cast<ElidedLabel*>(cell->projectName);
+            ASSERT_TRUE(name);
+            EXPECT_TRUE(name->text().startsWith(stem));
+            EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(cell->rect().contains(name->geometry()));
+            QHelpEvent tip(QEvent::ToolTip, name->rect().center(),
+                           name->mapToGlobal(name->rect().center()));
+            QApplication::sendEvent(name, &tip);
+            tips << QToolTip::text();
+            QToolTip::hideText();
+            QWidget* options = cell->projectOptionsButton;
+            const QPoint centre = options->geometry().center();
+            EXPECT_TRUE(cell->rect().contains(options->geometry()));
+            EXPECT_EQ(cell->childAt(centre), options);
+        }
+        EXPECT_EQ(tips, (QStringList{stem + QStringLiteral("A"), stem + QStringLiteral("B")}));
+    }
 }
 
 TEST_F(StoreScreens, OptionsPopoverClosesFirstAndItsAlertsDecide) {
