@@ -22,6 +22,7 @@
 #include "Playback/TimelineViewModel.h"
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/AlertHelper.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PassThroughView.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
@@ -167,7 +168,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     std::tie(m_titleBar, m_sceneRow) = twoRowBar(this, "titleBar", titleBar, 4);
     QHBoxLayout* bar = m_titleBar;
     menuButton = button(titleBar, "menuButton", QStringLiteral("☰"));
-    areaTitleLabel = new QLabel(titleBar);
+    areaTitleLabel = new ElidedLabel(titleBar);
     areaTitleLabel->setObjectName(QStringLiteral("areaTitleLabel"));
     wizardTitleLabel = new QLabel(text("Scene Wizard"), titleBar);
     wizardTitleLabel->hide();

@@ -11,6 +11,7 @@
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/Presenter.h"
 
@@ -30,7 +31,7 @@ PlayWriteViewControllerPhone::PlayWriteViewControllerPhone(PlayWriteScreenContex
     header->setContentsMargins(12, 8, 12, 8);
     areaColorDotView = new AreaColorDot(this);
     areaColorDotView->setFixedSize(22, 22);
-    areaNameLabel = new QLabel(this);
+    areaNameLabel = new ElidedLabel(this);
     areaNameLabel->setObjectName(QStringLiteral("areaNameLabel"));
     areaButton = new QPushButton(QStringLiteral("▾"), this);
     areaButton->setObjectName(QStringLiteral("areaButton"));

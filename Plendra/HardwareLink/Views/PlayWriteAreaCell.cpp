@@ -8,6 +8,7 @@
 #include "HardwareLink/Views/AreaColorDot.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
+#include "Presentation/Views/ElidedLabel.h"
 
 namespace Plendra {
 
@@ -23,7 +24,7 @@ PlayWriteAreaCell::PlayWriteAreaCell(PlayWriteViewModel& model, QWidget* parent)
     header->setContentsMargins(12, 8, 12, 8);
     colorAreaDot = new AreaColorDot(this);
     colorAreaDot->setFixedSize(22, 22);
-    nameAreaLabel = new QLabel(this);
+    nameAreaLabel = new ElidedLabel(this);
     nameAreaLabel->setObjectName(QStringLiteral("nameAreaLabel"));
     writeAreaButton = new QPushButton(QStringLiteral("✎"), this);
     writeAreaButton->setObjectName(QStringLiteral("writeAreaButton"));

@@ -5,6 +5,7 @@
 
 #include "Ground/DurationFormat.h"
 #include "HardwareLink/PlayWriteCellLooks.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/TouchAreaButton.h"
 
@@ -46,7 +47,7 @@ PlayWriteSceneCell::PlayWriteSceneCell(PlayWriteSceneCellDelegate* delegate, QWi
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 4, 8, 4);
     auto* texts = new QVBoxLayout;
-    sceneNameLabel = new QLabel(this);
+    sceneNameLabel = new ElidedLabel(this);
     lenghtSceneLabel = new QLabel(this);
     texts->addWidget(sceneNameLabel);
     texts->addWidget(lenghtSceneLabel);

@@ -1,5 +1,6 @@
 #include "Scenes/Views/AreaSelectorCell.h"
 
+#include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PhoneTouchStyle.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -12,7 +13,7 @@ AreaSelectorCell::AreaSelectorCell(bool tablet, QWidget* parent)
       m_tablet(tablet),
       m_panel(new SceneFillView(this)),
       m_dot(new QLabel(this)),
-      m_name(new QLabel(m_panel)),
+      m_name(new ElidedLabel(m_panel)),
       m_count(new QLabel(m_panel)),
       m_edit(new QToolButton(this)) {
     m_edit->setText(QStringLiteral("…"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Controls/Views/AppPictures.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
 namespace Plendra {
@@ -14,7 +15,7 @@ LayerSelectorCell::LayerSelectorCell(bool tablet, QWidget* parent)
       m_tablet(tablet),
       m_panel(new SceneFillView(this)),
       m_icon(new QLabel(m_panel)),
-      m_name(new QLabel(m_panel)),
+      m_name(new ElidedLabel(m_panel)),
       m_gradient(new SceneGradientView(m_panel)),
       m_edit(new QToolButton(this)) {
     m_edit->setText(QStringLiteral("…"));

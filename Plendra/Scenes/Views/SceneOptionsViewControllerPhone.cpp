@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/ElidedButton.h"
 
 namespace Plendra {
 
@@ -11,12 +12,12 @@ SceneOptionsViewControllerPhone::SceneOptionsViewControllerPhone(SceneOptionsVie
     : QWidget(parent),
       m_model(model),
       m_links(std::move(links)),
-      m_scene(new QPushButton(QString::fromStdString(localizedText("Scene")), this)),
-      m_area(new QPushButton(QString::fromStdString(localizedText("Area")), this)),
+      m_scene(new ElidedButton(QString::fromStdString(localizedText("Scene")), this)),
+      m_area(new ElidedButton(QString::fromStdString(localizedText("Area")), this)),
       m_modelLink(model.attach(*this)) {
     setObjectName("SceneOptionsViewControllerPhone");
     auto* layout = new QHBoxLayout(this);
-    // The buttons take the bar's height, a finger's room.
+    // The buttons take the bar's height, a finger's room; a long name is cut, not the bar.
     layout->setContentsMargins(6, 0, 6, 0);
     layout->addWidget(m_scene);
     layout->addWidget(m_area);

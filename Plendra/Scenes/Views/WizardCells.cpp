@@ -7,6 +7,7 @@
 #include "Controls/Views/AppPictures.h"
 #include "Ground/EffectType.h"
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
 namespace Plendra {
@@ -17,7 +18,7 @@ WizardAreaCell::WizardAreaCell(QWidget* parent)
     : QWidget(parent),
       m_panel(new SceneFillView(this)),
       m_dot(new QLabel),
-      m_name(new QLabel),
+      m_name(new ElidedLabel),
       m_count(new QLabel) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
@@ -61,7 +62,7 @@ WizardLayerCell::WizardLayerCell(QWidget* parent)
     : QWidget(parent),
       m_panel(new SceneFillView(this)),
       m_icon(new QLabel),
-      m_name(new QLabel),
+      m_name(new ElidedLabel),
       m_gradient(new SceneGradientView) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);

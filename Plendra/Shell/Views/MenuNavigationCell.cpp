@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "Presentation/Views/ElidedLabel.h"
+
 namespace Plendra {
 
 namespace {
@@ -26,7 +28,7 @@ MenuNavigationCell::MenuNavigationCell(MenuNavigationCellDelegate* delegate, QWi
     layout->setContentsMargins(16, 0, 12, 0);
     titleIcon = new QLabel(this);
     titleIcon->setFixedSize(28, 28);
-    titleLabel = new QLabel(this);
+    titleLabel = new ElidedLabel(this);
     deviceConnected = new ConnectionDot(this);
     deviceConnected->setFixedSize(14, 14);
     deviceConnected->hide();

@@ -7,6 +7,7 @@
 
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
+#include "Presentation/Views/ElidedLabel.h"
 
 namespace Plendra {
 
@@ -44,7 +45,7 @@ TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel&
     gradientView->setGeometry(0, 48, 160, 8);
     effectImageView = new QLabel(info);
     effectImageView->setGeometry(4, 8, 32, 32);
-    nameEffectLabel = new QLabel(info);
+    nameEffectLabel = new ElidedLabel(info);
     nameEffectLabel->setObjectName(QStringLiteral("nameEffectLabel"));
     nameEffectLabel->setGeometry(40, 8, 116, 32);
     nameEffectLabel->installEventFilter(this);
