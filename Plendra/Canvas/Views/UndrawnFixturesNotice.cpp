@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/AlertHelper.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroFixture.h"
@@ -44,6 +45,8 @@ void UndrawnFixturesNotice::show(const std::vector<TessaroFixture*>& fixtures) {
         m_files->retryUnreadable();
     });
     m_alert = box;
+    // A project of many fixtures names them all: the list scrolls inside the screen.
+    AlertHelper::keepOnScreen(box);
     box->open();
 }
 

@@ -1,9 +1,14 @@
 #include "Presentation/Views/AlertHelper.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "Ground/LocalizedTexts.h"
 
@@ -17,8 +22,34 @@ QMessageBox* AlertHelper::show(QWidget* parent, const QString& title, const QStr
     box->setText(title);
     box->setInformativeText(message);
     box->addButton(button, QMessageBox::AcceptRole);
+    keepOnScreen(box);
     box->open();
     return box;
+}
+
+void AlertHelper::keepOnScreen(QMessageBox* box) {
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    QScreen* screen = box->parentWidget() ? box->parentWidget()->screen() : box->screen();
+    if (!label || !grid || !screen || label->text().isEmpty()) return;
+    const QRect available = screen->availableGeometry();
+    const int width = std::clamp(available.width() - 80, 200, 600);
+    const int needed =
+        label->fontMetrics()
+            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, label->text())
+            .height();
+    // The title, the buttons and the margins keep their room.
+    const int room = available.height() - 240;
+    if (needed <= room || room < 80) return;
+    auto* scroll = new QScrollArea(box);
+    scroll->setObjectName(QStringLiteral("alertMessageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete grid->replaceWidget(label, scroll);
+    label->setWordWrap(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), room);
 }
 
 QMessageBox* AlertHelper::showAlert(const char* titleKey, const char* messageKey, QWidget* parent) {

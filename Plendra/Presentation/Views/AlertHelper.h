@@ -15,6 +15,9 @@ public:
     // Title and message as given, one button titled `button`.
     static QMessageBox* show(QWidget* parent, const QString& title, const QString& message,
                              const QString& button);
+    // A message too tall for the screen would put the buttons off it: the message scrolls in
+    // what the screen leaves. Call once the message is set, before the box shows.
+    static void keepOnScreen(QMessageBox* box);
     // Title and message looked up by key, one "Ok" button.
     static QMessageBox* showAlert(const char* titleKey, const char* messageKey, QWidget* parent);
     // Shuts a popup that is open first.

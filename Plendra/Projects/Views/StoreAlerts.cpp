@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/AlertHelper.h"
 
 namespace Plendra {
 
@@ -23,6 +24,7 @@ QMessageBox* StoreAlerts::show(QWidget* parent, const QString& title, const QStr
             QObject::connect(button, &QPushButton::clicked, box,
                              [handler = std::move(action.handler)] { handler(); });
     }
+    AlertHelper::keepOnScreen(box);
     box->open();
     return box;
 }

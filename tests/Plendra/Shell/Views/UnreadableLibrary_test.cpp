@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <filesystem>
 #include <fstream>
 
@@ -137,36 +139,71 @@ OWN_PROCESS_TEST_P(UnreadableLibraryAt, EntriesNoLoadReadsAreToldAtStart) {
 
 // A project that holds RGB fixtures (two in its area, one an older add left in no area) opens
 // over the damaged file with one notice naming them and the file; once the file is good again,
-// Try Again draws all three, the one of no area in the first area, as the store says.
-OWN_PROCESS_TEST_P(UnreadableLibraryAt, HeldFixturesAreNamedAndDrawnOnceTheirLibraryLoads) {
-    auto prepare = [](const std::string& dataHome) {
-        damageRGB(dataHome);
-        ProjectManager pm(dataHome + "/Plendra/Tessaro.sqlite");
-        ASSERT_TRUE(pm.openStore());
-        pm.createProject("Hall");
-        using C = CHANNEL_TYPE;
-        for (int i = 0; i < 3; ++i)
-            pm.createFixture({C::RED, C::GREEN, C::BLUE}, AddFixtureType::COLOUR, 1, 1, true, 3, 2,
-                             i, true);
-        auto fixtures =
-            pm.context().fetchAll<TessaroFixture>().value_or(std::vector<TessaroFixture*>{});
-        ASSERT_EQ(fixtures.size(), 3u);
-        for (int i = 0; i < 3; ++i) fixtures[size_t(i)]->setName("Front " + std::to_string(i + 1));
-        // Without a canvas the store keeps them in no area: two are put in the area.
-        for (int i = 0; i < 2; ++i) pm.currentAreas.front()->addFixturesObject(fixtures[size_t(i)]);
-        pm.saveContext();
-    };
-    Job job(param, false, prepare);
-    ASSERT_EQ(job.sql("SELECT count(*) FROM TessaroFixture WHERE area IS NULL"), "1\n");
+// A project "Hall" of `count` RGB fixtures named `name` and their number, the first
+// `inArea` of them in its area, over a damaged RGB library file.
+void storeFixturesOfDamagedFile(const std::string& dataHome, size_t count, size_t inArea,
+                                const std::string& name) {
+    damageRGB(dataHome);
+    ProjectManager pm(dataHome + "/Plendra/Tessaro.sqlite");
+    ASSERT_TRUE(pm.openStore());
+    pm.createProject("Hall");
+    using C = CHANNEL_TYPE;
+    for (size_t i = 0; i < count; ++i)
+        pm.createFixture({C::RED, C::GREEN, C::BLUE}, AddFixtureType::COLOUR, 1, 1, true, 3, 2,
+                         int64_t(i), true);
+    auto fixtures =
+        pm.context().fetchAll<TessaroFixture>().value_or(std::vector<TessaroFixture*>{});
+    ASSERT_EQ(fixtures.size(), count);
+    for (size_t i = 0; i < count; ++i) fixtures[i]->setName(name + std::to_string(i + 1));
+    for (size_t i = 0; i < inArea; ++i) pm.currentAreas.front()->addFixturesObject(fixtures[i]);
+    pm.saveContext();
+}
+
+// The start notice answered, the project opened on the canvas: the notice of the fixtures
+// it cannot draw (null when none shows).
+QMessageBox* openOnUndrawnNotice(Job& job) {
     if (QMessageBox* start = job.waitForBox("UnreadableLibraryAlert")) start->accept();
     job.settle();
-
     job.store().projectPosition = 0;
     job.canvas = dynamic_cast<FixtureArrangerViewController*>(
         job.presenter().perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
-    ASSERT_TRUE(job.canvas);
+    if (!job.canvas) return nullptr;
     job.settle();
-    QMessageBox* notice = job.waitForBox("UndrawnFixturesAlert");
+    return job.waitForBox("UndrawnFixturesAlert");
+}
+
+// A project of many fixtures of an unreadable file names them all: the notice scrolls the
+// list and keeps its buttons on the screen.
+OWN_PROCESS_TEST_P(UnreadableLibraryAt, ANoticeNamingManyFixturesKeepsItsButtonsOnTheScreen) {
+    auto prepare = [](const std::string& dataHome) {
+        storeFixturesOfDamagedFile(dataHome, 150, 150, "Facade wash, north side, bay ");
+    };
+    Job job(param, false, prepare);
+    QMessageBox* notice = openOnUndrawnNotice(job);
+    ASSERT_TRUE(notice) << job.ui.describe();
+    EXPECT_NE(notice->informativeText().toStdString().find("bay 150"), std::string::npos);
+    const QRect screen = notice->screen()->availableGeometry();
+    // Placed over a window wider than the test's screen, the box may pass its edge: its size
+    // fits it.
+    EXPECT_LE(notice->frameGeometry().height(), screen.height());
+    EXPECT_LE(notice->frameGeometry().width(), screen.width());
+    for (QAbstractButton* button : notice->buttons()) {
+        const QPoint centre = button->mapTo(notice, button->rect().center());
+        EXPECT_TRUE(screen.contains(notice->mapToGlobal(centre))) << button->text().toStdString();
+    }
+    EXPECT_TRUE(notice->findChild<QScrollArea*>());
+    notice->accept();
+}
+
+// Try Again draws all three, the one of no area in the first area, as the store says.
+OWN_PROCESS_TEST_P(UnreadableLibraryAt, HeldFixturesAreNamedAndDrawnOnceTheirLibraryLoads) {
+    // Without a canvas the store keeps them in no area: two are put in the area.
+    auto prepare = [](const std::string& dataHome) {
+        storeFixturesOfDamagedFile(dataHome, 3, 2, "Front ");
+    };
+    Job job(param, false, prepare);
+    ASSERT_EQ(job.sql("SELECT count(*) FROM TessaroFixture WHERE area IS NULL"), "1\n");
+    QMessageBox* notice = openOnUndrawnNotice(job);
     ASSERT_TRUE(notice) << job.ui.describe();
     const std::string said = notice->informativeText().toStdString();
     EXPECT_NE(said.find("3 fixtures"), std::string::npos) << said;
