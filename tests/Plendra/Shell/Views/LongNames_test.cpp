@@ -9,6 +9,7 @@
 
 #include "../OwnProcess.h"
 #include "CanvasApp.h"
+#include "HardwareLink/Views/InfoDeviceCell.h"
 #include "Presentation/Views/ElidedButton.h"
 #include "Presentation/Views/ElidedLabel.h"
 #include "Scenes/Views/LayerSelectorCell.h"
@@ -158,6 +159,15 @@ TEST(LongNames, LayerAndDeviceRowsCutTheNameNotTheirButtons) {
          },
          [](QWidget* row) { return static_cast<MenuNavigationCell*>(row)->titleLabel; },
          [](QWidget* row) { return static_cast<MenuNavigationCell*>(row)->infoButton; }, 280},
+        {"device information row",
+         [&](QWidget* list) {
+             auto* row = new InfoDeviceCell(list);
+             row->infoType->setText(QStringLiteral("Name"));
+             row->infoValue->setText(name);
+             return row;
+         },
+         [](QWidget* row) { return static_cast<InfoDeviceCell*>(row)->infoValue; },
+         [](QWidget*) { return nullptr; }, 336},
         {"layer list row",
          [&](QWidget* list) {
              auto* row = new LayerSelectorCell(true, list);
