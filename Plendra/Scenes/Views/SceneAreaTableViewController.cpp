@@ -26,6 +26,8 @@ SceneAreaTableViewController::SceneAreaTableViewController(Links links, QWidget*
         longest = std::max(longest, name.size());
         auto* item = new QListWidgetItem(
             QIcon(SceneViews::dotPixmap(areaColour(area->color()), 18)), name, this);
+        // A name wider than the list is cut with an ellipsis: the tooltip tells it whole.
+        item->setToolTip(name);
         item->setSizeHint(QSize(0, sceneAreaCellHeight));
     }
     const int m = int(m_links.manager.currentAreas.size());

@@ -18,6 +18,8 @@ SceneTableViewController::SceneTableViewController(Links links, QWidget* parent)
     const auto scenes = m_links.manager.scenesOfCurrentArea();
     for (auto* scene : scenes) {
         auto* item = new QListWidgetItem(qs(scene->name().value_or("")), this);
+        // A long name is cut with an ellipsis: the tooltip tells it whole.
+        item->setToolTip(item->text());
         item->setSizeHint(QSize(180, sceneCellHeight));
     }
     auto* add = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogNewFolder),

@@ -205,6 +205,26 @@ TEST_F(SceneScreens, AreaPickerWidthColoursAndChoice) {
     EXPECT_EQ(pm.currentScene, pm.scenesOfCurrentArea()[0]);
 }
 
+// The pickers' rows cut a long name with an ellipsis: two names alike up to their last
+// character would read the same, so each row's tooltip tells its name whole.
+TEST_F(SceneScreens, PickerRowsOfLongNamesAlikeToTheEndTellThemWhole) {
+    const std::string stem = "Evening show over the north wing, second part, variant ";
+    for (const char* last : {"A", "B"}) pm.addScene(stem + last);
+    SceneTableViewController scenes({selection, pm, nullptr, nullptr, nullptr});
+    for (const char* last : {"A", "B"}) pm.addArea(stem + last, int64_t(pm.currentAreas.size()));
+    SceneAreaTableViewController areas({selection, pm, nullptr, nullptr});
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(&scenes), static_cast<QListWidget*>(&areas)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        QStringList tips;
+        for (int r = 0; r < list->count(); ++r)
+            if (list->item(r)->text().startsWith(QString::fromStdString(stem)))
+                tips << list->item(r)->toolTip();
+        EXPECT_EQ(tips, (QStringList{QString::fromStdString(stem + "A"),
+                                     QString::fromStdString(stem + "B")}));
+    }
+}
+
 TEST(SceneOptionsPhone, ButtonsChangeAtTheNextCallbackOnly) {
     SceneViewsTest::application();
     SceneOptionsViewModelPhone model;
