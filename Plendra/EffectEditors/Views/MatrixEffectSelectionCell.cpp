@@ -7,6 +7,7 @@
 
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroGradientView.h"
+#include "Presentation/Views/ElidedLabel.h"
 
 namespace Plendra {
 
@@ -25,7 +26,8 @@ MatrixEffectSelectionCell::MatrixEffectSelectionCell(const char* reuseIdentifier
     row->addWidget(imageEffect);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    matrixEffectName = new QLabel(this);
+    // A favourite's long name ends with an ellipsis; the item's tooltip tells it whole.
+    matrixEffectName = new ElidedLabel(this);
     matrixEffectName->setObjectName(QStringLiteral("matrixEffectName"));
     column->addWidget(matrixEffectName);
     gradientColorView = new TessaroGradientView(this);
@@ -44,6 +46,8 @@ MatrixEffectSelectionCell* MatrixEffectSelectionCell::show(QListWidget& list, QL
                                                            std::vector<RgbaColor> colors) {
     auto* cell = new MatrixEffectSelectionCell(reuseIdentifier);
     cell->matrixEffectName->setText(item.text());
+    // The row takes no mouse events: the list shows the item's tooltip.
+    item.setToolTip(item.text());
     cell->imageEffect->setProperty("imageName", QString::fromStdString(image));
     cell->imageEffect->setPixmap(AppPictures::picture(image, {pictureSide, pictureSide})
                                      .pixmap(QSize(pictureSide, pictureSide), 2.0));

@@ -19,6 +19,7 @@
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectFactory.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "support/QtTestApplication.h"
 
@@ -104,6 +105,33 @@ TEST_F(SelectionLists, FavouriteListHeightFollowsTheStore) {
     EXPECT_EQ(list.item(0)->text(), second);
     EXPECT_EQ(StoreTest::sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroLayer"),
               "2\n");
+}
+
+// A favourite's name longer than its row ends with an ellipsis, and the row's tooltip tells
+// it whole, so two names alike up to their last character are told apart.
+TEST_F(SelectionLists, FavouritesOfLongNamesAlikeToTheEndAreToldApart) {
+    const QString stem = QStringLiteral("Slow amber sweep over the facade, evening version ");
+    pm.loadFavoriteLayers();
+    for (const char* last : {"A", "B"}) {
+        auto* layer = pm.context().insert<TessaroLayer>();
+        layer->setName((stem + QLatin1String(last)).toStdString());
+        pm.tessaroFavoriteLayers->addLayersObject(layer);
+    }
+    pm.saveContext();
+    FavoriteEffectSelectionViewController list(*model, pm);
+    list.resize(list.sizeHint());
+    list.show();
+    QApplication::processEvents();
+    ASSERT_EQ(list.count(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const QString name = stem + QLatin1String(r == 0 ? "A" : "B");
+        EXPECT_EQ(list.item(r)->toolTip(), name);
+        auto* cell = dynamic_cast<MatrixEffectSelectionCell*>(list.itemWidget(list.item(r)));
+        ASSERT_TRUE(cell);
+        auto* label = dynamic_cast<ElidedLabel*>(cell->matrixEffectName);
+        ASSERT_TRUE(label) << "the name is cut with no ellipsis";
+        EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << label->shownText().toStdString();
+    }
 }
 
 // The tablet lists' rows are cells of their own: a matrix row shows the matrix picture on the
