@@ -28,6 +28,8 @@ struct LongNamesAt : ::testing::TestWithParam<ShellTest::WindowSize> {};
 struct Shown {
     QString name, text, drawn, tip;
     bool fits = true;
+    // A pointer resting on it reaches it, and so its tooltip.
+    bool hovered = true;
 };
 
 QString tipOf(QWidget* w) {
@@ -60,6 +62,9 @@ std::vector<Shown> namesShown(QWidget* window, const QString& stem) {
         if (!s.text.contains(stem)) continue;
         s.fits = QFontMetrics(w->font()).horizontalAdvance(s.drawn) <= room;
         s.tip = tipOf(w);
+        // A column scrolled half out of its list shows no middle to rest on.
+        if (w->visibleRegion().contains(w->rect().center()))
+            s.hovered = window->childAt(w->mapTo(window, w->rect().center())) == w;
         found.push_back(s);
     }
     return found;
@@ -125,6 +130,7 @@ OWN_PROCESS_TEST_P(LongNamesAt, AreasAndScenesAlikeToTheirEndAreToldApart) {
         for (const Shown& n : names) {
             SCOPED_TRACE(n.name.toStdString());
             EXPECT_TRUE(n.fits) << "drawn past its room: " << n.drawn.toStdString();
+            EXPECT_TRUE(n.hovered) << "lies under another widget";
             if (n.drawn == n.text) continue;
             EXPECT_TRUE(n.drawn.endsWith(QChar(0x2026))) << n.drawn.toStdString();
             EXPECT_EQ(n.tip, n.text);
