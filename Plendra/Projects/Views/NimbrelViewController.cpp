@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "Presentation/Views/ElidedLabel.h"
 #include "Projects/Views/StoreAlerts.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
@@ -19,9 +20,11 @@ NimbrelViewController::NimbrelViewController(
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     auto* layout = new QVBoxLayout(this);
-    userNameLabel = new QLabel(this);
+    // A long name or address ends with an ellipsis, its tooltip telling it whole, so the
+    // popover stays narrower than the window.
+    userNameLabel = new ElidedLabel(this);
     userNameLabel->setObjectName(QStringLiteral("userNameLabel"));
-    userMailLabel = new QLabel(this);
+    userMailLabel = new ElidedLabel(this);
     userMailLabel->setObjectName(QStringLiteral("userMailLabel"));
     disconnectButton = new QPushButton(StoreAlerts::text("Disconnect"), this);
     disconnectButton->setObjectName(QStringLiteral("disconnectButton"));

@@ -371,6 +371,37 @@ TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
     EXPECT_EQ(sc.count("delete"), 0u);
 }
 
+// An account of a long name and address keeps the popover narrower than a phone's window:
+// they end with an ellipsis, their tooltips tell them whole, and the sign-out button stays
+// where a click reaches it.
+TEST_F(StoreScreens, AccountPopoverOfALongNameAndAddressFitsAPhone) {
+    Wayfernlink::WayfernUserDefaultsManager defaults;
+    const QString first = QStringLiteral("Maximiliane-Wilhelmina Theodora").repeated(2);
+    const QString mail = QStringLiteral("lighting.designer.").repeated(6) + "@example.invalid";
+    defaults.setFirstName(first.toStdString());
+    defaults.setLastName("Lindqvist-Oyelaran");
+    defaults.setMail(mail.toStdString());
+    NimbrelViewController account(signIn, &defaults, [] {});
+    EXPECT_LE(account.minimumSizeHint().width(), 390 - 16);
+    account.resize(300, account.sizeHint().height());
+    account.show();
+    QApplication::processEvents();
+    for (QLabel* label : {account.userNameLabel, account.userMailLabel}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        auto* cut = dynamic_cast<ElidedLabel*>(label);
+        ASSERT_TRUE(cut);
+        EXPECT_TRUE(cut->shownText().endsWith(QChar(0x2026)));
+        QHelpEvent tip(QEvent::ToolTip, label->rect().center(),
+                       label->mapToGlobal(label->rect().center()));
+        QApplication::sendEvent(label, &tip);
+        EXPECT_EQ(QToolTip::text(), label->text());
+        QToolTip::hideText();
+    }
+    QWidget* button = account.disconnectButton;
+    EXPECT_TRUE(account.rect().contains(button->geometry()));
+    EXPECT_EQ(account.childAt(button->geometry().center()), button);
+}
+
 TEST_F(StoreScreens, AccountPopoverShowsTheUserAndClosesAtSignOut) {
     Wayfernlink::WayfernUserDefaultsManager defaults;
     defaults.setFirstName("Ada");
