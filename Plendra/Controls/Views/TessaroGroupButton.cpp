@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace Plendra {
 
@@ -14,6 +15,10 @@ void TessaroGroupButton::resizeEvent(QResizeEvent* e) {
     m_appliedCorner = m_corner;
 }
 
+QString TessaroGroupButton::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 6));
+}
+
 void TessaroGroupButton::paintEvent(QPaintEvent*) {
     m_appliedCorner = m_corner;
     QPainter p(this);
@@ -23,7 +28,7 @@ void TessaroGroupButton::paintEvent(QPaintEvent*) {
     p.setClipPath(shape);
     p.fillRect(rect(), QColor(226, 226, 226));
     p.setPen(QColor(87, 87, 87));
-    p.drawText(rect(), Qt::AlignCenter, text());
+    p.drawText(rect(), Qt::AlignCenter, shownText());
 }
 
 }  // namespace Plendra

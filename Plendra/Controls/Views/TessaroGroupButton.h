@@ -12,6 +12,8 @@ public:
     explicit TessaroGroupButton(QWidget* parent = nullptr);
     double corner() const { return m_corner; }
     void setCorner(double c) { m_corner = c; }
+    // The title as drawn: cut at the end with an ellipsis when wider than the button.
+    QString shownText() const;
     double appliedCorner() const { return m_appliedCorner; }
 
 protected:

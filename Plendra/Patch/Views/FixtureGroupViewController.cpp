@@ -95,6 +95,8 @@ void FixtureGroupViewController::appendGroupButton(size_t index, const std::stri
         bold.setPointSize(bold.pointSize() - 1);
     b->setFont(bold);
     b->setText(name);
+    // Still too wide at that size, the name is cut with an ellipsis: the tooltip tells it.
+    if (b->shownText() != name) b->setToolTip(name);
     b->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(b, &QPushButton::clicked, this,
             [this, b] { groupButtonPressed(b->property("tag").toInt()); });

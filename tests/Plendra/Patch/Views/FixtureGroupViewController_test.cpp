@@ -89,6 +89,33 @@ TEST_F(GroupBarViews, AddButtonShrinksToItsIconAfterTheFirstGroup) {
     EXPECT_EQ(titles().back(), "Group 15");
 }
 
+// A name too long for its button at the smallest font ends with an ellipsis, and the
+// button's tooltip tells it whole, so two names alike up to the end are told apart.
+TEST_F(GroupBarViews, LongGroupNamesAlikeToTheEndAreToldApart) {
+    selected = {fixtures[0], fixtures[1]};
+    bar->addGroupPressed();
+    bar->addGroupPressed();
+    bar->addGroupPressed();
+    const QString stem = QStringLiteral("Front wash, stage left, upper truss ");
+    const auto groups = pm.groupsOfCurrentArea();
+    ASSERT_EQ(groups.size(), 3u);
+    groups[1]->setName((stem + "A").toStdString());
+    groups[2]->setName((stem + "B").toStdString());
+    bar->rebuildGroupButtons();
+    const auto buttons = bar->groupButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->shownText(), "Group 1");
+    EXPECT_TRUE(buttons[0]->toolTip().isEmpty());
+    for (size_t i = 1; i < 3; ++i) {
+        const QString name = stem + (i == 1 ? "A" : "B");
+        EXPECT_EQ(buttons[i]->text(), name);
+        EXPECT_TRUE(buttons[i]->shownText().endsWith(QChar(0x2026)));
+        EXPECT_LE(buttons[i]->fontMetrics().horizontalAdvance(buttons[i]->shownText()),
+                  buttons[i]->width() - 6);
+        EXPECT_EQ(buttons[i]->toolTip(), name);
+    }
+}
+
 TEST_F(GroupBarViews, ThePopoverRenamesUpdatesAndDeletes) {
     selected = {fixtures[0]};
     bar->addGroupPressed();
