@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
 #include <cmath>
 
 #include "../HeldQueue.h"
@@ -22,6 +24,7 @@
 #include "Plendra/Playback/ClockEffectsLog.h"
 #include "Plendra/Store/FakeScheduledEffect.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -90,6 +93,28 @@ TEST_F(TimelineViewControllerTest, RowsSelectOneAtATimeAndShowTheEditor) {
     EXPECT_FALSE(timeline.selectedEffectIndex);
     EXPECT_FALSE(screen->editorView->isVisible());
     screen->deselect();  // nothing selected: nothing happens
+}
+
+// Layer names alike up to their last character and longer than a row's name end with an
+// ellipsis, and each tooltip tells its name whole; the name still takes the double tap.
+TEST_F(TimelineViewControllerTest, LongLayerNamesAlikeToTheEndAreToldApart) {
+    const std::string stem = "Warm white chaser over the north facade windows, ";
+    pm.currentLayers[0]->setName(stem + "A");
+    pm.currentLayers[1]->setName(stem + "B");
+    timeline.reloadTimeline();
+    QApplication::processEvents();
+    for (int row = 0; row < 2; ++row) {
+        QLabel* name = screen->cellAt(row)->nameEffectLabel;
+        auto* cut = dynamic_cast<ElidedLabel*>(name);
+        ASSERT_TRUE(cut) << "the name is cut with no ellipsis";
+        EXPECT_EQ(name->text(), QString::fromStdString(stem + (row == 0 ? "A" : "B")));
+        EXPECT_TRUE(cut->shownText().endsWith(QChar(0x2026)));
+        QHelpEvent tip(QEvent::ToolTip, name->rect().center(),
+                       name->mapToGlobal(name->rect().center()));
+        QApplication::sendEvent(name, &tip);
+        EXPECT_EQ(QToolTip::text(), name->text());
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(TimelineViewControllerTest, DraggingAThumbRetimesTheLayerAndShowsItsTime) {
