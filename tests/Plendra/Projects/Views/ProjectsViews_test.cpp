@@ -5,7 +5,6 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QTest>
-#include <QToolTip>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +31,7 @@
 #include "Store/TessaroFileManager.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
+#include "support/ShownToolTip.h"
 
 using namespace Plendra;
 
@@ -234,11 +234,7 @@ TEST_F(StoreScreens, LongNamesAlikeAtTheStartAreToldApartOnTheirCards) {
             EXPECT_TRUE(name->text().startsWith(stem));
             EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026)));
             EXPECT_TRUE(cell->rect().contains(name->geometry()));
-            QHelpEvent tip(QEvent::ToolTip, name->rect().center(),
-                           name->mapToGlobal(name->rect().center()));
-            QApplication::sendEvent(name, &tip);
-            tips << QToolTip::text();
-            QToolTip::hideText();
+            tips << shownToolTip(name);
             QWidget* options = cell->projectOptionsButton;
             const QPoint centre = options->geometry().center();
             EXPECT_TRUE(cell->rect().contains(options->geometry()));
@@ -391,11 +387,7 @@ TEST_F(StoreScreens, AccountPopoverOfALongNameAndAddressFitsAPhone) {
         auto* cut = dynamic_cast<ElidedLabel*>(label);
         ASSERT_TRUE(cut);
         EXPECT_TRUE(cut->shownText().endsWith(QChar(0x2026)));
-        QHelpEvent tip(QEvent::ToolTip, label->rect().center(),
-                       label->mapToGlobal(label->rect().center()));
-        QApplication::sendEvent(label, &tip);
-        EXPECT_EQ(QToolTip::text(), label->text());
-        QToolTip::hideText();
+        EXPECT_EQ(shownToolTip(label), label->text());
     }
     QWidget* button = account.disconnectButton;
     EXPECT_TRUE(account.rect().contains(button->geometry()));

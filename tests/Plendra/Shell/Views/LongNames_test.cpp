@@ -2,10 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
-#include <QToolTip>
 
 #include "../OwnProcess.h"
 #include "CanvasApp.h"
@@ -17,6 +15,7 @@
 #include "Shell/Views/MenuNavigationCell.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
+#include "support/ShownToolTip.h"
 
 using namespace Plendra;
 
@@ -31,14 +30,6 @@ struct Shown {
     // A pointer resting on it reaches it, and so its tooltip.
     bool hovered = true;
 };
-
-QString tipOf(QWidget* w) {
-    QHelpEvent tip(QEvent::ToolTip, w->rect().center(), w->mapToGlobal(w->rect().center()));
-    QApplication::sendEvent(w, &tip);
-    const QString text = QToolTip::isVisible() ? QToolTip::text() : w->toolTip();
-    QToolTip::hideText();
-    return text;
-}
 
 // The labels and buttons in sight under `window` whose text holds `stem`.
 std::vector<Shown> namesShown(QWidget* window, const QString& stem) {
@@ -61,7 +52,7 @@ std::vector<Shown> namesShown(QWidget* window, const QString& stem) {
         }
         if (!s.text.contains(stem)) continue;
         s.fits = QFontMetrics(w->font()).horizontalAdvance(s.drawn) <= room;
-        s.tip = tipOf(w);
+        s.tip = shownToolTip(w);
         // A column scrolled half out of its list shows no middle to rest on.
         if (w->visibleRegion().contains(w->rect().center()))
             s.hovered = window->childAt(w->mapTo(window, w->rect().center())) == w;
@@ -209,7 +200,7 @@ TEST(LongNames, LayerAndDeviceRowsCutTheNameNotTheirButtons) {
         EXPECT_TRUE(cut->shownText().endsWith(QChar(0x2026))) << cut->shownText().toStdString();
         EXPECT_LE(label->fontMetrics().horizontalAdvance(cut->shownText()),
                   label->contentsRect().width());
-        EXPECT_EQ(tipOf(label), name);
+        EXPECT_EQ(shownToolTip(label), name);
         if (QWidget* button = r.button(row); button && button->isVisibleTo(&list)) {
             const QPoint centre = button->mapTo(&list, button->rect().center());
             EXPECT_TRUE(list.rect().contains(centre));

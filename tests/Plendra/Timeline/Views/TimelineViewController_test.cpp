@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QHelpEvent>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QToolTip>
 #include <cmath>
 
 #include "../HeldQueue.h"
@@ -29,6 +27,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "support/QtTestApplication.h"
+#include "support/ShownToolTip.h"
 #include "support/SliderMouse.h"
 #include "support/TableMouse.h"
 
@@ -109,11 +108,7 @@ TEST_F(TimelineViewControllerTest, LongLayerNamesAlikeToTheEndAreToldApart) {
         ASSERT_TRUE(cut) << "the name is cut with no ellipsis";
         EXPECT_EQ(name->text(), QString::fromStdString(stem + (row == 0 ? "A" : "B")));
         EXPECT_TRUE(cut->shownText().endsWith(QChar(0x2026)));
-        QHelpEvent tip(QEvent::ToolTip, name->rect().center(),
-                       name->mapToGlobal(name->rect().center()));
-        QApplication::sendEvent(name, &tip);
-        EXPECT_EQ(QToolTip::text(), name->text());
-        QToolTip::hideText();
+        EXPECT_EQ(shownToolTip(name), name->text());
     }
 }
 
