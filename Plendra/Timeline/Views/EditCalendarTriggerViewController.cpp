@@ -38,6 +38,9 @@ public:
         connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { m_before = t; });
     }
     State validate(QString& input, int&) const override {
+        // The text as it stands is asked about too, on a return or a focus leaving; it was
+        // taken when typed, so it stands.
+        if (input == m_before) return Acceptable;
         return typedIntervalAllowed(m_before.toStdString(), input.toStdString()) ? Acceptable
                                                                                  : Invalid;
     }
@@ -197,7 +200,7 @@ void EditCalendarTriggerViewController::reloadRow(int row) {
             const auto stop = timeFieldsOf(t.repeatingStopTime().value_or(0));
             cell->hourStopValue->setText(two(stop[0]));
             cell->minuteStopValue->setText(two(stop[1]));
-            const QSignalBlocker quiet(cell->minutesIntervalTextField);
+            // Not quietened: the interval's check learns the text it now holds.
             cell->minutesIntervalTextField->setText(
                 QString::number(t.repeatingTimeInterval().value_or(0) / 60'000));
             showBelowSwitch(cell, cell->switchView, t.repeatingStopTime().has_value());

@@ -203,6 +203,33 @@ TEST_F(TriggerScreenTest, AScreenGoingWithTheIntervalFieldFocusedEndsQuietly) {
     EXPECT_EQ(trigger->repeatingTimeInterval(), 7 * 60'000);
 }
 
+// Four typed digits fill the field, so no further key is taken; a return or a Tab to the next
+// control still ends the edit with them.
+TEST_F(TriggerScreenTest, AFullIntervalFieldEndsItsEditByReturnOrTab) {
+    for (const char* typed : {"1440", "1000", "99"}) {
+        for (const bool byTab : {false, true}) {
+            SCOPED_TRACE(testing::Message() << typed << (byTab ? " tab" : " return"));
+            QLineEdit* field = focusedInterval(5 * 60'000);
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            ASSERT_EQ(field->text(), typed);
+            QTest::keyClick(field, byTab ? Qt::Key_Tab : Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(trigger->repeatingTimeInterval(), QString(typed).toLongLong() * 60'000);
+            if (byTab) {
+                EXPECT_FALSE(field->hasFocus());
+            }
+            // A full interval the slider sets is as final as one typed.
+            screen->repeatingCell->intervalButtonAction(
+                screen->repeatingCell->minutesIntervalValue);
+            screen->popoverValueChanged(1200);
+            EXPECT_EQ(field->text(), "1200");
+            EXPECT_TRUE(field->hasAcceptableInput());
+            screen.reset();
+        }
+    }
+}
+
 // An interval from a file need not be whole minutes: the field shows its minutes, and ending an
 // edit that left them as shown (a return, a tap beside the field, the screen going) keeps it.
 TEST_F(TriggerScreenTest, AnIntervalLeftAsShownKeepsItsSeconds) {
