@@ -23,9 +23,10 @@ EditCalendarRepeatingTimeCell::EditCalendarRepeatingTimeCell(
     const QMargins m = grid->contentsMargins();
     grid->setContentsMargins(m.left(), 8, m.right(), 8);
     switchView = new QCheckBox(text("Repeat"), this);
-    minutesIntervalValue = new QPushButton(text("Minutes"), this);
+    // Made in the order shown, which is the order Tab takes.
     minutesIntervalTextField = new QLineEdit(this);
     minutesIntervalTextField->setObjectName(QStringLiteral("minutesIntervalTextField"));
+    minutesIntervalValue = new QPushButton(text("Minutes"), this);
     hourStopValue = new QPushButton(QStringLiteral("00"), this);
     minuteStopValue = new QPushButton(QStringLiteral("00"), this);
     grid->addWidget(switchView, 0, 0, 1, 3);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "Timeline/Views/SelectionDatePickerCell.h"
 #include "Timeline/Views/SelectionDatePickerCellDelegate.h"
 #include "support/QtTestApplication.h"
+#include "support/TabOrder.h"
 
 namespace {
 
@@ -228,6 +230,21 @@ TEST_F(TriggerScreenTest, AFullIntervalFieldEndsItsEditByReturnOrTab) {
             screen.reset();
         }
     }
+}
+
+// The repetition row reads "Every [minutes typed] [Minutes] Until [hour] [minute]": Tab from
+// its switch takes the focus along it in that order.
+TEST_F(TriggerScreenTest, TabFollowsTheRepetitionRowAsShown) {
+    focusedInterval(5 * 60'000);
+    auto& row = *screen->repeatingCell;
+    row.switchView->setObjectName("switch");
+    row.minutesIntervalValue->setObjectName("minutes");
+    row.hourStopValue->setObjectName("hour");
+    row.minuteStopValue->setObjectName("minute");
+    auto order = TabOrder::walk(screen.get(), row.switchView);
+    order.resize(std::min<size_t>(order.size(), 5));
+    EXPECT_EQ(order, (std::vector<std::string>{"switch", "minutesIntervalTextField", "minutes",
+                                               "hour", "minute"}));
 }
 
 // An interval from a file need not be whole minutes: the field shows its minutes, and ending an
