@@ -151,6 +151,8 @@ ProjectViewController::ProjectViewController(
     connect(refreshButton, &QPushButton::clicked, this, [this] { refreshNimrbelProjects(); });
     connect(keptNoticeButton, &QPushButton::clicked, this, [this] { m_list.keptNoticeRead(); });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    // Each refresh writes the store and asks the cloud: a key held down asks once.
+    f5->setAutoRepeat(false);
     connect(f5, &QShortcut::activated, this, [this] { refreshNimrbelProjects(); });
     connect(nimbrelButton, &QToolButton::clicked, this, [this] { nimbrelButtonAction(); });
     connect(backArrow, &QToolButton::clicked, this, [this] {

@@ -428,6 +428,27 @@ TEST_F(StoreScreens, AccountPopoverShowsTheUserAndClosesAtSignOut) {
     EXPECT_EQ(performed, "LogInSegue");
 }
 
+// F5 asks the cloud for the list once per press: held down, its repeats send no flood of
+// listings, each of which also writes the store.
+TEST_F(StoreScreens, F5HeldDownRefreshesOnce) {
+    project("Hall", kDate);
+    pm.fetchProjects();
+    auto s = screen();
+    s->show();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    signIn->setIsLoggedIn(true);
+    QApplication::processEvents();
+    const size_t before = sc.count("list");
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : s.get();
+    QTest::keyPress(target, Qt::Key_F5);
+    for (int repeat = 0; repeat < 5; ++repeat)
+        qt_sendShortcutOverrideEvent(target, 0, Qt::Key_F5, Qt::NoModifier, QString(), true);
+    QTest::keyRelease(target, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(sc.count("list"), before + 1);
+}
+
 }  // namespace
 
 // Made, the list asks nothing (the library has not started yet); asked at launch, it
