@@ -35,6 +35,8 @@ FavoriteEffectSelectionViewController::FavoriteEffectSelectionViewController(
     setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* remove = new QAction(QStringLiteral("Delete"), this);
     remove->setShortcut(QKeySequence::Delete);
+    // One row a press, as one swipe takes one: a key held down deletes no more.
+    remove->setAutoRepeat(false);
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { deleteRow(currentRow()); });
     addAction(remove);

@@ -96,6 +96,8 @@ CustomFixtureViewController::CustomFixtureViewController(AddFixtureViewModel& ad
     // Swipe-to-delete on the desktop: the row's context menu and the Delete key.
     auto* remove = new QAction(QString::fromStdString(localizedText("Delete")), this);
     remove->setShortcut(QKeySequence::Delete);
+    // One row a press, as one swipe takes one: a key held down deletes no more.
+    remove->setAutoRepeat(false);
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this,
             [this] { deleteRow(customFixtureTableView->currentIndex().row()); });

@@ -34,6 +34,8 @@ SelectFixturePropertiesTableViewController::SelectFixturePropertiesTableViewCont
             [this](const QModelIndex& index) { choose(index.row()); });
     auto* remove = new QAction(QString::fromStdString(localizedText("Delete")), this);
     remove->setShortcut(QKeySequence::Delete);
+    // One row a press, as one swipe takes one: a key held down deletes no more.
+    remove->setAutoRepeat(false);
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(remove, &QAction::triggered, this, [this] {
         const QModelIndex current = customFixturesTableView->currentIndex();

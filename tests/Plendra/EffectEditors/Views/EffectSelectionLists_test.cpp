@@ -21,6 +21,7 @@
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
 #include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "support/HeldKey.h"
 #include "support/QtTestApplication.h"
 
 namespace PlendraTest {
@@ -132,6 +133,21 @@ TEST_F(SelectionLists, FavouritesOfLongNamesAlikeToTheEndAreToldApart) {
         ASSERT_TRUE(label) << "the name is cut with no ellipsis";
         EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << label->shownText().toStdString();
     }
+}
+
+// Delete held down on the favourites takes the one chosen: its repeats delete no others.
+TEST_F(SelectionLists, DeleteHeldDownOnTheFavouritesRemovesOne) {
+    favourites(4);
+    FavoriteEffectSelectionViewController list(*model, pm);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setCurrentRow(1);
+    list.setFocus();
+    HeldKey::hold(&list, Qt::Key_Delete, 3);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(StoreTest::sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroLayer"),
+              "3\n");
 }
 
 // The tablet lists' rows are cells of their own: a matrix row shows the matrix picture on the

@@ -15,6 +15,7 @@
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Store/TessaroArea.h"
+#include "support/HeldKey.h"
 #include "support/QtTestApplication.h"
 
 using namespace Plendra;
@@ -175,6 +176,21 @@ TEST_F(AddFixtureScreenViews, DeletingTypesKeepsDefaultsAndUsedOnes) {
     EXPECT_EQ(deleted, (std::vector<std::string>{"RGBWA"}));
     EXPECT_EQ(list()->options->rowCount(), rows - 1);
     EXPECT_EQ(row("RGBWA"), int(model.selectionData.size()));
+}
+
+// Delete held down on a type deletes that type's file alone, not the types after it.
+TEST_F(AddFixtureScreenViews, DeleteHeldDownDeletesOneType) {
+    open(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 3);
+    screen->tapRow(1);
+    ASSERT_NE(list(), nullptr);
+    const auto& types = model.selectionData;
+    const int first = int(std::find(types.begin(), types.end(), "RGBWA") - types.begin());
+    ASSERT_LT(first, int(types.size()));
+    auto* view = list()->customFixturesTableView;
+    view->setCurrentIndex(list()->options->index(first));
+    view->setFocus();
+    HeldKey::hold(view, Qt::Key_Delete, 3);
+    EXPECT_EQ(deleted, (std::vector<std::string>{"RGBWA"}));
 }
 
 TEST_F(AddFixtureScreenViews, AddWithoutChannelsAlertsAndCancelChangesNothing) {
