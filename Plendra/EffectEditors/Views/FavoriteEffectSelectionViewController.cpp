@@ -1,6 +1,7 @@
 #include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <algorithm>
 
 #include "Controls/Views/PopoverPresentation.h"
@@ -38,7 +39,11 @@ FavoriteEffectSelectionViewController::FavoriteEffectSelectionViewController(
     // One row a press, as one swipe takes one: a key held down deletes no more.
     remove->setAutoRepeat(false);
     remove->setShortcutContext(Qt::WidgetShortcut);
-    connect(remove, &QAction::triggered, this, [this] { deleteRow(currentRow()); });
+    // Only a row the designer chose: the list makes its first row current as it takes the
+    // focus, unselected.
+    connect(remove, &QAction::triggered, this, [this] {
+        if (selectionModel()->isSelected(currentIndex())) deleteRow(currentRow());
+    });
     addAction(remove);
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -99,8 +100,12 @@ CustomFixtureViewController::CustomFixtureViewController(AddFixtureViewModel& ad
     // One row a press, as one swipe takes one: a key held down deletes no more.
     remove->setAutoRepeat(false);
     remove->setShortcutContext(Qt::WidgetShortcut);
-    connect(remove, &QAction::triggered, this,
-            [this] { deleteRow(customFixtureTableView->currentIndex().row()); });
+    // Only a row the designer chose: the table makes its first row current as it takes the
+    // focus, unselected.
+    connect(remove, &QAction::triggered, this, [this] {
+        const QModelIndex current = customFixtureTableView->currentIndex();
+        if (customFixtureTableView->selectionModel()->isSelected(current)) deleteRow(current.row());
+    });
     customFixtureTableView->setContextMenuPolicy(Qt::ActionsContextMenu);
     customFixtureTableView->addAction(remove);
     Reorderkit::setDragable(customFixtureTableView, true);

@@ -1,6 +1,7 @@
 #include "Patch/Views/SelectFixturePropertiesTableViewController.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -38,8 +39,11 @@ SelectFixturePropertiesTableViewController::SelectFixturePropertiesTableViewCont
     remove->setAutoRepeat(false);
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(remove, &QAction::triggered, this, [this] {
+        // Only a row the designer chose: the list makes its first row current as it takes
+        // the focus, unselected.
         const QModelIndex current = customFixturesTableView->currentIndex();
-        if (current.isValid()) deleteFixtureType(current.row());
+        if (customFixturesTableView->selectionModel()->isSelected(current))
+            deleteFixtureType(current.row());
     });
     // Only the type list offers deletion.
     if (m_model.currentFixtureSelectionType == AddFixtureSelectionType::FIXTURE_TYPE) {

@@ -44,6 +44,18 @@ protected:
         }
         pm.saveContext();
     }
+    // The favourite list of `n` favourites, shown in a window of its own that has the focus.
+    std::unique_ptr<FavoriteEffectSelectionViewController> shownFavourites(int n) {
+        favourites(n);
+        auto list = std::make_unique<FavoriteEffectSelectionViewController>(*model, pm);
+        list->show();
+        list->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(list.get()));
+        return list;
+    }
+    std::string storedLayers() {
+        return StoreTest::sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroLayer");
+    }
     std::shared_ptr<LayerSelectorViewModel> layers;
     std::unique_ptr<EffectSelectionViewModel> model;
 };
@@ -137,17 +149,32 @@ TEST_F(SelectionLists, FavouritesOfLongNamesAlikeToTheEndAreToldApart) {
 
 // Delete held down on the favourites takes the one chosen: its repeats delete no others.
 TEST_F(SelectionLists, DeleteHeldDownOnTheFavouritesRemovesOne) {
-    favourites(4);
-    FavoriteEffectSelectionViewController list(*model, pm);
-    list.show();
-    list.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-    list.setCurrentRow(1);
-    list.setFocus();
-    HeldKey::hold(&list, Qt::Key_Delete, 3);
-    EXPECT_EQ(list.count(), 3);
-    EXPECT_EQ(StoreTest::sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroLayer"),
-              "3\n");
+    auto list = shownFavourites(4);
+    list->setCurrentRow(1);
+    list->setFocus();
+    HeldKey::hold(list.get(), Qt::Key_Delete, 3);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(storedLayers(), "3\n");
+}
+
+// The list opened and Delete pressed at once: no row was chosen, though the list made its first
+// row current as it took the focus, so no favourite goes.
+TEST_F(SelectionLists, DeleteOnAFavouriteListJustOpenedDeletesNone) {
+    auto list = shownFavourites(2);
+    list->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyClick(list.get(), Qt::Key_Delete);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(storedLayers(), "2\n");
+    // A row pressed for its menu is the one chosen.
+    const QString kept = list->item(0)->text();
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, second);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, second);
+    ASSERT_EQ(list->actions().size(), 1);
+    list->actions()[0]->trigger();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), kept);
+    EXPECT_EQ(storedLayers(), "1\n");
 }
 
 // The tablet lists' rows are cells of their own: a matrix row shows the matrix picture on the

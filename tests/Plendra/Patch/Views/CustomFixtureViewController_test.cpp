@@ -152,6 +152,16 @@ TEST_F(CustomFixtureScreenViews, DeleteKeyAndContextMenuRemoveRowsAndTheLastDisa
     table->actions()[0]->trigger();  // no row: nothing
 }
 
+// Tab to the channel list makes its first row current without choosing it: Delete then takes
+// no channel.
+TEST_F(CustomFixtureScreenViews, DeleteOnARowNotChosenTakesNone) {
+    press({editor->redChannelButton, editor->blueChannelButton});
+    auto* table = editor->customFixtureTableView;
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(names(), (QStringList{"1 Red", "2 Blue"}));
+}
+
 TEST_F(CustomFixtureScreenViews, ThirtyFirstPressIsIgnoredAndCancelClosesThePopover) {
     for (int i = 0; i < 31; ++i) editor->otherChannelButton->click();
     EXPECT_EQ(editor->rows->rowCount(), 30);
