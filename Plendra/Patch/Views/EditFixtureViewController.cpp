@@ -1,6 +1,9 @@
 #include "Patch/Views/EditFixtureViewController.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "Controls/Views/NameCell.h"
@@ -32,10 +35,28 @@ class TappableRow : public QWidget {
 public:
     TappableRow(std::function<void()> tapped, QWidget* parent)
         : QWidget(parent), m_tapped(std::move(tapped)) {}
+    // A row that opens a list: Tab reaches it, and Space or Return presses it as a click.
+    void takeKeys() { setFocusPolicy(Qt::TabFocus); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (rect().contains(event->position().toPoint()) && m_tapped) m_tapped();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (focusPolicy() != Qt::NoFocus &&
+            (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (!event->isAutoRepeat() && m_tapped) m_tapped();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 
 private:
@@ -60,6 +81,7 @@ EditFixtureViewController::EditFixtureViewController(FixturePropertyViewModel& m
     column->setSpacing(0);
     auto row = [&](int section) {
         auto* w = new TappableRow([this, section] { tapSection(section); }, this);
+        if (section == 0 || section == 3) w->takeKeys();
         w->setFixedHeight(rowHeight);
         column->addWidget(w);
         sections[size_t(section)] = w;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <charconv>
 #include <cmath>
@@ -26,6 +27,12 @@ namespace {
 
 QString text(const char* key, const char* comment = "") {
     return QString::fromStdString(lookUpText(key, comment));
+}
+
+// The keys that press a focused row, as they press a button.
+bool opensRow(const QKeyEvent& key) {
+    return !key.isAutoRepeat() && (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
+                                   key.key() == Qt::Key_Enter);
 }
 
 }  // namespace
@@ -107,6 +114,9 @@ FixturePropertiesViewController::FixturePropertiesViewController(FixtureProperty
     for (QLabel* row : {areaLabel, sizeTypeLabel, numberOfFixturesLabel}) {
         row->installEventFilter(this);
         row->setCursor(Qt::PointingHandCursor);
+        // Tab reaches the rows as it does the name; a click leaves the focus where it was.
+        row->setFocusPolicy(Qt::TabFocus);
+        row->setStyleSheet(QStringLiteral("QLabel:focus { text-decoration: underline; }"));
     }
     connect(rotationPopUpButton, &QPushButton::clicked, this,
             &FixturePropertiesViewController::openRotationSlider);
@@ -240,7 +250,9 @@ void FixturePropertiesViewController::rotationSliderMoved(double value) {
 
 bool FixturePropertiesViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == nameTextField && event->type() == QEvent::FocusIn) nameEditingBegins();
-    if (event->type() == QEvent::MouseButtonRelease) {
+    const bool keyed =
+        event->type() == QEvent::KeyPress && opensRow(*static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::MouseButtonRelease || keyed) {
         if (watched == areaLabel) openPropertyList(AddFixtureSelectionType::AREA);
         if (watched == sizeTypeLabel) openPropertyList(AddFixtureSelectionType::SIZE);
         if (watched == numberOfFixturesLabel)

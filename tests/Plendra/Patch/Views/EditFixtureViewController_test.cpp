@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "PropertyViewsFixture.h"
+#include "support/TabOrder.h"
 
 using namespace Plendra;
 using Shape = TessaroTouchMoveShape;
@@ -122,6 +124,35 @@ TEST_F(FixtureEditViews, AreaSizeAndNameRows) {
     screen->nameCell->nameTextField->clear();
     emit screen->nameCell->nameTextField->editingFinished();
     for (auto& s : selection) EXPECT_EQ(s.fixture->name(), "");
+}
+
+// Tab reaches the area and size rows in the order shown, and Space or Return on one pushes its
+// list as a tap does.
+TEST_F(FixtureEditViews, TabReachesTheAreaAndSizeRowsAndAKeyOpensThem) {
+    add(1, Shape::Circle);
+    open();
+    ASSERT_TRUE(TabOrder::activate(popover));
+    screen->sections[0]->setObjectName("areaRow");
+    screen->sections[3]->setObjectName("sizeRow");
+    screen->nameCell->nameTextField->setObjectName("name");
+    const auto order = TabOrder::walk(popover, screen->sections[0]);
+    const auto at = [&](const char* name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    ASSERT_LT(at("sizeRow"), std::ptrdiff_t(order.size()));
+    EXPECT_LT(at("areaRow"), at("name"));
+    EXPECT_LT(at("name"), at("sizeRow"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        screen->sections[3]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen->sections[3], key);
+        QApplication::processEvents();
+        auto* list = qobject_cast<ChangeFixturePropertyTableViewController*>(stack->top());
+        ASSERT_TRUE(list) << key;
+        EXPECT_EQ(list->rows->stringList().value(0), "XS");
+        list->pick(1);
+        QApplication::processEvents();
+        ASSERT_EQ(stack->top(), screen);
+    }
 }
 
 TEST_F(FixtureEditViews, DeleteAsksFirstAndCloseMakesSureOfAnArea) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
+#include <algorithm>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "Patch/Views/ChangeFixturePropertiesTableViewController.h"
 #include "PropertyViewsFixture.h"
+#include "support/TabOrder.h"
 
 using namespace Plendra;
 using Shape = TessaroTouchMoveShape;
@@ -200,6 +203,36 @@ TEST_F(FixturePropertiesViews, RowsOpenTheirValueListsAndTheRotationSlider) {
     ASSERT_TRUE(slider->delegate());
     slider->delegate()->popoverValueChanged(50);
     EXPECT_EQ(strip->rotationDegrees(), 180);
+}
+
+// The area, size and number rows are reached by Tab in the order shown, before the name, and
+// Space or Return on one opens its list as a click does.
+TEST_F(FixturePropertiesViews, TabReachesTheRowsAndAKeyOpensTheirLists) {
+    add(4, Shape::Bar);
+    ASSERT_TRUE(TabOrder::activate(popover.get()));
+    const auto order = TabOrder::walk(popover.get(), popover->areaLabel);
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string>{"areaLabel", "sizeTypeLabel", "numberOfFixturesLabel",
+                                        "nameTextField"}));
+    EXPECT_NE(std::find(order.begin(), order.end(), "deleteButton"), order.end());
+    const struct {
+        QLabel* row;
+        Qt::Key key;
+        int rows;
+    } cases[] = {{popover->sizeTypeLabel, Qt::Key_Space, 5},
+                 {popover->numberOfFixturesLabel, Qt::Key_Return, 50},
+                 {popover->areaLabel, Qt::Key_Enter, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row->objectName().toStdString());
+        delete popover->valueList().data();
+        c.row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.row, c.key);
+        auto* list =
+            qobject_cast<ChangeFixturePropertiesTableViewController*>(popover->valueList());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->rows->rowCount(), c.rows);
+    }
 }
 
 }  // namespace
