@@ -1,5 +1,7 @@
 #include "Patch/Views/FixturePropertyValuesList.h"
 
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "Patch/FixturePropertyViewModel.h"
@@ -32,6 +34,22 @@ FixturePropertyValuesList::FixturePropertyValuesList(FixturePropertyViewModel& m
     }
     connect(tableView, &QListView::clicked, this,
             [this](const QModelIndex& index) { pick(index.row()); });
+    tableView->installEventFilter(this);
+}
+
+bool FixturePropertyValuesList::eventFilter(QObject* watched, QEvent* event) {
+    // Return picks the row the arrows chose, as a click does; not the first row the list
+    // makes current, unchosen, as it takes the focus.
+    if (watched == tableView && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = tableView->currentIndex();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat() &&
+            tableView->selectionModel()->isSelected(current)) {
+            pick(current.row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FixturePropertyValuesList::setFixturePropertiesData(const std::vector<std::string>& labels) {

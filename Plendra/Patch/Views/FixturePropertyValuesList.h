@@ -28,6 +28,7 @@ public:
 protected:
     enum class Kind { Popover, Pushed };
     FixturePropertyValuesList(FixturePropertyViewModel& model, Kind kind, QWidget* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     FixturePropertyValueList m_list;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <algorithm>
 
@@ -233,6 +234,28 @@ TEST_F(FixturePropertiesViews, TabReachesTheRowsAndAKeyOpensTheirLists) {
         ASSERT_TRUE(list);
         EXPECT_EQ(list->rows->rowCount(), c.rows);
     }
+}
+
+// A value list opened from the keyboard is picked from it too: the arrows choose, Return
+// picks; Return before any choice picks nothing.
+TEST_F(FixturePropertiesViews, ArrowsAndReturnPickASize) {
+    auto* strip = add(4, Shape::Bar);
+    strip->setSize(0);
+    ASSERT_TRUE(TabOrder::activate(popover.get()));
+    popover->sizeTypeLabel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(popover->sizeTypeLabel, Qt::Key_Space);
+    QPointer<ChangeFixturePropertiesTableViewController> list =
+        qobject_cast<ChangeFixturePropertiesTableViewController*>(popover->valueList());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(TabOrder::activate(list));
+    list->tableView->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyClick(list->tableView, Qt::Key_Return);
+    EXPECT_EQ(strip->size(), 0);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(list->tableView, Qt::Key_Down);
+    QTest::keyClick(list->tableView, Qt::Key_Return);
+    EXPECT_EQ(strip->size(), 3);
+    EXPECT_EQ(popover->sizeTypeLabel->text(), "L");
+    EXPECT_TRUE(list.isNull() || !list->isVisible());
 }
 
 }  // namespace
