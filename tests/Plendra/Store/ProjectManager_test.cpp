@@ -461,12 +461,13 @@ TEST_F(ProjectManagerTest, FixturesGetChannelsAndWholeFreeBlocks) {
     // A fixture the canvas cannot draw is not kept, nor are its channels.
     const std::string before =
         StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture");
-    const std::string channels = StoreTest::sql(pm.storePath(), "SELECT count(*) FROM Channel");
+    const std::string channels =
+        StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroChannel");
     views.drawn = false;
     pm.createFixture({CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE},
                      AddFixtureType::COLOUR, 1, 1, true, 3, 0, 0, true);
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), before);
-    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM Channel"), channels);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroChannel"), channels);
     EXPECT_EQ(views.propertiesShown, 4);
     (void)matrix;
 }
