@@ -201,6 +201,12 @@ void FixtureArrangerCanvas::keyReleaseEvent(QKeyEvent* e) {
     QWidget::keyReleaseEvent(e);
 }
 
+void FixtureArrangerCanvas::focusOutEvent(QFocusEvent* e) {
+    // The space bar's release goes where the focus went: the drag of all ends here.
+    touch.dragAll = false;
+    QWidget::focusOutEvent(e);
+}
+
 bool FixtureArrangerCanvas::event(QEvent* e) {
     // A hidden canvas, or one a modal window covers, gets no release.
     if (ReleaseLost::by(*e)) cancelTouch();

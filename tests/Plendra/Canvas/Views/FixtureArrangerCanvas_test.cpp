@@ -103,6 +103,32 @@ TEST_F(CanvasWidgetTest, WheelDownZoomsInUpZoomsOutAndEndsWhenIdle) {
     EXPECT_FALSE(canvas->wheelZoom.active());
 }
 
+// Space held on the canvas and let go after the focus went elsewhere (a popover or an alert
+// came up): the release never comes to the canvas, and its next drag is a drag again, not one
+// that moves every fixture.
+TEST_F(CanvasWidgetTest, SpaceLetGoElsewhereEndsTheDragOfAll) {
+    QWidget elsewhere;
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        canvas->show();
+        canvas->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        canvas->setFocus();
+        QTest::keyPress(canvas.get(), Qt::Key_Space);
+        ASSERT_TRUE(canvas->touch.dragAll);
+        if (hidden) {
+            canvas->hide();
+        } else {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        }
+        QTest::keyRelease(&elsewhere, Qt::Key_Space);
+        EXPECT_FALSE(canvas->touch.dragAll);
+        elsewhere.hide();
+    }
+}
+
 TEST_F(CanvasWidgetTest, GesturesCancelTheTouchSecondaryClickAndSpaceDrag) {
     std::vector<CanvasTouchController::Frames> undo;
     registerUndo = [&](const auto&, const auto& after) { undo.push_back(after); };
