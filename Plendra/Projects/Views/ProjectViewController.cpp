@@ -519,13 +519,16 @@ void ProjectViewController::backButtonAction() {
 void ProjectViewController::appMovedToForeground() { m_signIn->checkIfTokenIsValid(); }
 
 void ProjectViewController::showRemoveLocalProjectsAlert() {
-    StoreAlerts::show(
+    QMessageBox* box = StoreAlerts::show(
         alertParent(), StoreAlerts::text("Remove Projects"),
         StoreAlerts::text("Do you wish to remove all local user projects?"),
         {{"Keep", QMessageBox::RejectRole, {}},
          {"Delete", QMessageBox::AcceptRole, [self = QPointer<ProjectViewController>(this)] {
               if (self) self->m_list.removeAllLocalProjects();
           }}});
+    // The question comes unasked, after signing out: a Return keeps the projects, and only
+    // Delete itself removes them all.
+    box->setDefaultButton(box->findChild<QPushButton*>(QStringLiteral("Keep")));
 }
 
 void ProjectViewController::showSyncErrorAlert() {

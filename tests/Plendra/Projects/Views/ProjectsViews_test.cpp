@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -447,6 +448,30 @@ TEST_F(StoreScreens, F5HeldDownRefreshesOnce) {
     QTest::keyRelease(target, Qt::Key_F5);
     QApplication::processEvents();
     EXPECT_EQ(sc.count("list"), before + 1);
+}
+
+// The question put after signing out comes unasked: a Return, as an Escape, keeps the local
+// projects; only Delete itself removes them.
+TEST_F(StoreScreens, ReturnOnTheRemoveProjectsQuestionKeepsThem) {
+    project("Hall", kDate);
+    project("Stage", kDate + 1);
+    pm.fetchProjects();
+    auto s = screen();
+    s->show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        s->showRemoveLocalProjectsAlert();
+        QPointer<QMessageBox> box = ProjectsViewsTest::alertTitled("Remove Projects");
+        ASSERT_TRUE(box);
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : box, key);
+        QApplication::processEvents();
+        EXPECT_EQ(pm.tessaroProjects.size(), 2u);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull());
+    }
 }
 
 }  // namespace
