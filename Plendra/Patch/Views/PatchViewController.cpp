@@ -1,6 +1,8 @@
 #include "Patch/Views/PatchViewController.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QVBoxLayout>
 
 #include "Ground/LocalizedTexts.h"
@@ -13,6 +15,19 @@ namespace Plendra {
 namespace {
 
 QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
+
+// A question with no cancel among its answers: Escape would pick "No" for it and throw the
+// patching away, so the key does nothing there.
+class NoEscape : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -154,6 +169,7 @@ void PatchViewController::dismissPatching() {
             m_model.discardChanges();
         }
     });
+    box->installEventFilter(new NoEscape(box));
     m_lastAlert = box;
     box->open();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -198,6 +200,28 @@ TEST_F(PatchScreenViews, LeavingStoresOrRollsBack) {
             EXPECT_EQ(selection[0].sdkFixture->getAddress(), 0);
         }
     }
+}
+
+// The question on leaving has no cancel: Escape on it neither discards the patching nor
+// leaves; the question waits for its answer.
+TEST_F(PatchScreenViews, EscapeOnTheLeavingQuestionKeepsThePatching) {
+    auto* f = select(3, 10);
+    f->setAddress(10), f->setUniverse(1), f->setPatching(true);
+    pm.saveContext();
+    open(false);
+    tap(0);
+    QTest::mouseClick(screen->backButton, Qt::LeftButton);
+    QPointer<QMessageBox> box = screen->lastAlert();
+    ASSERT_TRUE(box);
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    box->buttons().value(0)->setFocus();
+    QTest::keyClick(box->buttons().value(0), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(leaves.empty());
+    ASSERT_TRUE(box && box->isVisible());
+    answer("Yes");
+    EXPECT_EQ(sql("SELECT address, patching FROM TessaroFixture"), "0|1\n");
 }
 
 }  // namespace
