@@ -190,7 +190,11 @@ void WayfernWebViewController::showLoginView() {
     m_messageLabel1->hide();
     m_webView->show();
     QUrl url(QString::fromStdString(WayfernManager::instance()->getLoginURL()), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != "https") return;  // nothing to load: no server is set
+    // No server set: nothing can load, so the page is as unreachable as one that fails.
+    if (!url.isValid() || url.scheme() != "https") {
+        didFailProvisionalNavigation();
+        return;
+    }
     m_redirectCaught = false;
     m_webView->load(url);
 }

@@ -12,6 +12,7 @@
 
 #include "../support/CloudServer/CloudServer.h"
 #include "WayfernWebViewController.h"
+#include "Wayfernlink/Endpoints.h"
 #include "Wayfernlink/WayfernManager.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
@@ -251,6 +252,27 @@ TEST_F(WayfernWebView, AnUnreachableServiceShowsTheTwoMessages) {
     EXPECT_FALSE(controller.messageLabel1()->isVisible());
     EXPECT_TRUE(controller.webView()->isVisible());
     EXPECT_TRUE(controller.activityIndicator()->isVisible());
+}
+
+TEST_F(WayfernWebView, AnAddressThatCannotLoadShowsTheTwoMessagesAndNoEndlessSpinner) {
+    // The account server unset: the sign-in address has no https base.
+    struct KeptAddress {
+        std::string& address = Endpoints::shared().SIGNIN_URL_STRING;
+        const std::string kept = address;
+        ~KeptAddress() { address = kept; }
+    } unset;
+    unset.address = "/oauth2/authorize/?";
+    WayfernWebViewController controller;
+    controller.resize(600, 400);
+    controller.show();
+    EXPECT_TRUE(controller.messageLabel()->isVisible());
+    EXPECT_TRUE(controller.messageLabel1()->isVisible());
+    EXPECT_FALSE(controller.activityIndicator()->isVisible());
+    EXPECT_FALSE(controller.webView()->isVisible());
+    EXPECT_EQ(controller.messageLabel()->text(), "Please check your internet connection.");
+    EXPECT_EQ(controller.messageLabel1()->text(), "Cannot access the cloud.");
+    QTest::qWait(300);
+    EXPECT_TRUE(requestsTo("/oauth2/authorize/").empty());
 }
 
 TEST_F(WayfernWebView, TheLaunchScreenPushesTheSignInView) {
