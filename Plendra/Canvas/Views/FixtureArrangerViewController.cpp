@@ -437,6 +437,11 @@ void FixtureArrangerViewController::setUpCanvas() {
     grid.minX = grid.minY = 0;
     commands->resetZoom();
     commands->modeChanged(Mode::SelectBox);
+    showProjectTitle();
+}
+
+void FixtureArrangerViewController::showProjectTitle() {
+    const ProjectManager& pm = projects();
     areaTitleLabel->setText(pm.currentProject
                                 ? QString::fromStdString(pm.currentProject->name().value_or(""))
                                 : QString());
@@ -859,6 +864,7 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     vm.editMode = p;
     vm.propagateEditMode();
     pm.selectArea(0);
+    if (p) showProjectTitle();
     setHidden({createFixtureView}, p);
     setHidden({wizardContainer, wizardTitleLabel}, true);
     setHidden({areaTitleLabel}, !p);
@@ -953,8 +959,10 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     vm.updateEnabledFixtureViews();
     vm.touchedCanvas = true;
     canvas->warp.refitWarpBox();
-    areaTitleLabel->setText(
-        QString::fromStdString(CanvasPanels::areaSelectorTitle(area->name().value_or(""))));
+    // Play and write spans every area: its title stays the project's.
+    if (!vm.showPlayAndWriteScreen)
+        areaTitleLabel->setText(
+            QString::fromStdString(CanvasPanels::areaSelectorTitle(area->name().value_or(""))));
     const RgbaColor c = FixtureViewModel::areaColor(area->color());
     titleBar->setStyleSheet(QStringLiteral("#titleBar { border-bottom: 4px solid rgb(%1,%2,%3); }")
                                 .arg(int(c.red * 255))

@@ -294,6 +294,7 @@ private:
     void loadProjectViews() override { m_shared.viewModel.loadProjectViews(); }
     void updateArea(int64_t index) override { applyAreaChange(index); }
     void editedAreaName() override;
+    void showProjectTitle();
     // The clock in the title bar.
     void updatePlayPauseImage() override;
     void updatePlayTime() override;

@@ -581,6 +581,20 @@ TEST_F(CanvasScreenTest, PlayWriteAndWizardMoveTheMiniCanvasAndCloseTheCalendar)
     EXPECT_FALSE(screen->calendarButton->isChecked());
 }
 
+TEST_F(CanvasScreenTest, PlayAndWriteIsTitledWithTheProjectNotAnArea) {
+    pm.addArea("Balcony 1", 1);
+    screen->applyAreaChange(int64_t(pm.currentAreas.size() - 1));
+    viewModel.showPlayAndWriteScreen = true;
+    screen->applyPlayAndWriteScreenToggle();
+    EXPECT_TRUE(screen->areaTitleLabel->isVisible());
+    EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
+    // An area set again while the screen shows leaves the title.
+    pm.selectArea(1);
+    EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
+    viewModel.showPlayAndWriteScreen = false;
+    screen->applyPlayAndWriteScreenToggle();
+}
+
 TEST_F(CanvasScreenTest, EffectEditingShowsTheLayerNameAndTheMatrixViewOnlyForMatrices) {
     auto* layer = pm.context().insert<TessaroLayer>();
     layer->setName("Wave");
