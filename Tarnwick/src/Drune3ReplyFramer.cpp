@@ -7,6 +7,20 @@ namespace Tarnwick {
 
 using namespace OlderDeviceBytes;
 
+namespace {
+
+bool startsNextReply(const std::uint8_t* d, std::size_t n) {
+    return hasIdentifier(d, n, Drune3Protocol::deviceId);
+}
+
+bool isIdentifierPrefix(const std::uint8_t* d, std::size_t n) {
+    for (std::size_t i = 0; i < n && i < 8; ++i)
+        if (d[i] != static_cast<std::uint8_t>(Drune3Protocol::deviceId[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 std::size_t Drune3ReplyFramer::frameLength(const Bytes& buffer, bool wideOpcode,
                                            bool wideChunkHeader) {
     const std::size_t n = buffer.size();
@@ -41,6 +55,16 @@ std::size_t Drune3ReplyFramer::frameLength(const Bytes& buffer, bool wideOpcode,
                 shift = 1;
             }
             const std::size_t p = 10 + s + shift;
+            // The extra colours, and in version 3 the authentication byte, are optional: a
+            // status may end after its fixed fields or after the colours. Where it may end,
+            // a read that stops there or the next reply's identifier ends it.
+            const std::size_t ends[] = {p + 45, version == 3 ? p + 51 : 0};
+            for (std::size_t end : ends) {
+                if (end == 0 || n < end) continue;
+                if (n == end) return end;
+                if (startsNextReply(d + end, n - end)) return end;
+                if (n - end < 8 && isIdentifierPrefix(d + end, n - end)) return 0;
+            }
             if (version >= 4) return need(p + 54);
             return need(p + 51 + (version == 3 ? 1 : 0));
         }

@@ -41,6 +41,17 @@ Bytes status(std::uint8_t versionByte, std::size_t tail) {
     return d + body;
 }
 
+// The replies the framer gives for `stream` read in two parts, split at `cut`; a reply
+// still pending at the end is given too, so that it shows in a mismatch.
+std::vector<Bytes> framedInTwoReads(const Bytes& stream, std::size_t cut, bool wide) {
+    Drune3ReplyFramer framer;
+    auto replies = framer.push(stream.data(), cut, wide, wide);
+    const auto rest = framer.push(stream.data() + cut, stream.size() - cut, wide, wide);
+    replies.insert(replies.end(), rest.begin(), rest.end());
+    if (framer.pending()) replies.push_back(Bytes(framer.pending(), 0xEE));
+    return replies;
+}
+
 }  // namespace
 
 TEST_F(Drune3ReplyTest, StatusFieldsAtNarrowOffsets) {
@@ -154,16 +165,33 @@ TEST_F(Drune3ReplyTest, SplitAndMergedRepliesAreFramedOnce) {
     ASSERT_EQ(chunk.size(), 53u);
     const Bytes stream = version + chunk + auth;
     // Every split point of the stream gives the same three replies.
-    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
-        Drune3ReplyFramer framer;
-        auto first = framer.push(stream.data(), cut, true, true);
-        auto rest = framer.push(stream.data() + cut, stream.size() - cut, true, true);
-        first.insert(first.end(), rest.begin(), rest.end());
-        ASSERT_EQ(first.size(), 3u) << cut;
-        EXPECT_EQ(first[0], version);
-        EXPECT_EQ(first[1], chunk);
-        EXPECT_EQ(first[2], auth);
-        EXPECT_EQ(framer.pending(), 0u);
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut)
+        EXPECT_EQ(framedInTwoReads(stream, cut, true), (std::vector<Bytes>{version, chunk, auth}))
+            << cut;
+}
+
+TEST_F(Drune3ReplyTest, StatusRepliesOfEveryValidLengthAreFramed) {
+    // A status may end after its fixed fields, after the extra colours, or (version 3)
+    // after the authentication byte; the next reply must not be taken into it.
+    struct Case {
+        std::uint8_t version;
+        std::size_t tail;
+    };
+    const Case cases[] = {{2, 0}, {2, 6}, {3, 0}, {3, 6}, {3, 7}, {4, 0}, {4, 9}};
+    const Bytes version = bytes("Drune_3A") + Bytes{9, 13, 0, 0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " + " + std::to_string(c.tail));
+        const Bytes reply = status(c.version, c.tail);
+        // Alone in one read, it goes on at once.
+        Drune3ReplyFramer alone;
+        EXPECT_EQ(alone.push(reply.data(), reply.size(), false, false), std::vector<Bytes>{reply});
+        const Bytes stream = reply + version;
+        for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+            // A read that stops where a shorter status would end is taken as that status.
+            if (cut < reply.size() && (cut == 55 || (c.version == 3 && cut == 61))) continue;
+            EXPECT_EQ(framedInTwoReads(stream, cut, false), (std::vector<Bytes>{reply, version}))
+                << cut;
+        }
     }
 }
 
