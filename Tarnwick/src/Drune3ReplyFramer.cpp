@@ -79,8 +79,13 @@ std::vector<Drune3ReplyFramer::Bytes> Drune3ReplyFramer::push(const std::uint8_t
     m_buffer.insert(m_buffer.end(), data, data + size);
     std::vector<Bytes> replies;
     while (!m_buffer.empty()) {
-        const std::size_t length = frameLength(m_buffer, wideOpcode, wideChunkHeader);
+        std::size_t length = frameLength(m_buffer, wideOpcode, wideChunkHeader);
         if (length == 0) break;
+        // Bytes behind a reply that start no reply (a chunk's unused data area, fields this
+        // side does not read) came with it: they stay with it rather than end the stream.
+        while (length < m_buffer.size() &&
+               !isIdentifierPrefix(m_buffer.data() + length, m_buffer.size() - length))
+            ++length;
         replies.emplace_back(m_buffer.begin(),
                              m_buffer.begin() + static_cast<std::ptrdiff_t>(length));
         m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(length));

@@ -195,6 +195,26 @@ TEST_F(Drune3ReplyTest, StatusRepliesOfEveryValidLengthAreFramed) {
     }
 }
 
+TEST_F(Drune3ReplyTest, BytesAReplyCarriesPastItsFieldsStayWithIt) {
+    // A controller may send a chunk in its whole 512-byte data area whatever its length, or
+    // fields this side does not read: they came in the reply's read, so they are its own.
+    Bytes path = bytes("Show1/Scene_1.bmp");
+    path.resize(32, 0);
+    const Bytes last = bytes("Drune_3A") + Bytes{32} + path + Bytes{1, 100, 0} + Bytes(512, 0x5A);
+    const Bytes end = bytes("Drune_3A") + Bytes{32} + path + Bytes{0, 0, 0} + Bytes(512, 0);
+    const Bytes longer = status(4, 9 + 3);
+    const Bytes version = bytes("Drune_3A") + Bytes{9, 13, 0, 0, 0, 0};
+    const std::vector<Bytes> cases[] = {{last}, {last, version}, {end}, {longer, version}};
+    for (const auto& replies : cases) {
+        Bytes read;
+        for (const Bytes& reply : replies) read = read + reply;
+        SCOPED_TRACE(hex(Bytes(read.begin(), read.begin() + 12)));
+        Drune3ReplyFramer framer;
+        EXPECT_EQ(framer.push(read.data(), read.size(), false, false), replies);
+        EXPECT_EQ(framer.pending(), 0u);
+    }
+}
+
 TEST_F(Drune3ReplyTest, UnframeableBytesGoOnWhole) {
     Drune3ReplyFramer framer;
     const Bytes foreign = bytes("Nothing!") + Bytes{9, 0, 1};
