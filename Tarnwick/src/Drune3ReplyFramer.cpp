@@ -1,5 +1,7 @@
 #include "Tarnwick/Drune3ReplyFramer.h"
 
+#include <algorithm>
+
 #include "OlderDeviceBytes.h"
 #include "Tarnwick/Drune3Protocol.h"
 
@@ -8,10 +10,6 @@ namespace Tarnwick {
 using namespace OlderDeviceBytes;
 
 namespace {
-
-bool startsNextReply(const std::uint8_t* d, std::size_t n) {
-    return hasIdentifier(d, n, Drune3Protocol::deviceId);
-}
 
 bool isIdentifierPrefix(const std::uint8_t* d, std::size_t n) {
     for (std::size_t i = 0; i < n && i < 8; ++i)
@@ -55,18 +53,14 @@ std::size_t Drune3ReplyFramer::frameLength(const Bytes& buffer, bool wideOpcode,
                 shift = 1;
             }
             const std::size_t p = 10 + s + shift;
-            // The extra colours, and in version 3 the authentication byte, are optional: a
-            // status may end after its fixed fields or after the colours. Where it may end,
-            // a read that stops there or the next reply's identifier ends it.
-            const std::size_t ends[] = {p + 45, version == 3 ? p + 51 : 0};
-            for (std::size_t end : ends) {
-                if (end == 0 || n < end) continue;
-                if (n == end) return end;
-                if (startsNextReply(d + end, n - end)) return end;
-                if (n - end < 8 && isIdentifierPrefix(d + end, n - end)) return 0;
-            }
-            if (version >= 4) return need(p + 54);
-            return need(p + 51 + (version == 3 ? 1 : 0));
+            const std::size_t full = version >= 4 ? p + 54 : p + 51 + (version == 3 ? 1 : 0);
+            if (n < p + 45) return 0;
+            // The extra colours, and in version 3 the authentication byte, are optional: the
+            // next reply's identifier, or a read that stops where a status may end, ends it.
+            for (std::size_t at = p + 45; at < std::min(n, full); ++at)
+                if (isIdentifierPrefix(d + at, n - at)) return n - at >= 8 ? at : 0;
+            if (n == p + 45 || (version == 3 && n == p + 51)) return n;
+            return need(full);
         }
         default:
             return n;

@@ -204,7 +204,9 @@ TEST_F(Drune3ReplyTest, BytesAReplyCarriesPastItsFieldsStayWithIt) {
     const Bytes end = bytes("Drune_3A") + Bytes{32} + path + Bytes{0, 0, 0} + Bytes(512, 0);
     const Bytes longer = status(4, 9 + 3);
     const Bytes version = bytes("Drune_3A") + Bytes{9, 13, 0, 0, 0, 0};
-    const std::vector<Bytes> cases[] = {{last}, {last, version}, {end}, {longer, version}};
+    const Bytes fewer = status(2, 3);
+    const std::vector<Bytes> cases[] = {
+        {last}, {last, version}, {end}, {longer, version}, {fewer, version}};
     for (const auto& replies : cases) {
         Bytes read;
         for (const Bytes& reply : replies) read = read + reply;
