@@ -8,9 +8,12 @@ namespace Tarnwick {
 
 // Cuts the controller's TCP byte stream into replies by the length their
 // opcode fixes, so a reply split over reads, or several in one read, is
-// parsed exactly once. Bytes that cannot be framed (another identifier, an
-// opcode of unknown length, a chunk claiming more than a chunk holds) are
-// handed on as one reply, which the parser or the chunk handling rejects.
+// parsed exactly once. A status ends where the next reply's identifier starts
+// or where a read stops at one of its lengths (its colours are optional); bytes
+// behind a reply that start no reply stay with it. Bytes that cannot be framed
+// (another identifier, an opcode of unknown length, a chunk claiming more than
+// a chunk holds) are handed on as one reply, which the parser or the chunk
+// handling rejects.
 class Drune3ReplyFramer {
 public:
     using Bytes = std::vector<std::uint8_t>;
