@@ -9,6 +9,8 @@ namespace Plendra {
 namespace {
 
 constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+// The device's hour code keeps an offset from sunrise or sunset within 12 hours either side.
+constexpr int64_t kSunOffsetMinutes = 720;
 
 bool fail(std::string* why, const std::string& text) {
     if (why) *why = text;
@@ -24,6 +26,8 @@ bool minutesOf(int64_t ms, int64_t type, int32_t* minutes, std::string* why) {
     const int64_t low = type == 0 ? 0 : -kDayMs + 1;
     if (ms < low || ms >= kDayMs) return fail(why, "trigger time out of range");
     *minutes = int32_t(ms / 60000);
+    if (type != 0 && (*minutes < -kSunOffsetMinutes || *minutes > kSunOffsetMinutes))
+        return fail(why, "offset from sunrise or sunset beyond 12 hours");
     return true;
 }
 

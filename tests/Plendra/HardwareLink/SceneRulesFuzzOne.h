@@ -50,7 +50,8 @@ inline void sceneRulesOne(const uint8_t* data, size_t size) {
         using K = Plendra::TimeRule::Kind;
         check(why.empty());
         check(rule->sunriseCode <= 2);
-        check(rule->minutes > -1440 && rule->minutes < 1440);
+        check(rule->sunriseCode == 0 ? rule->minutes >= 0 && rule->minutes < 1440
+                                     : rule->minutes >= -720 && rule->minutes <= 720);
         const bool dated = rule->kind != K::EveryDayAtHour && rule->kind != K::EveryDayRepeated;
         if (dated) {
             check(rule->startMonth >= 1 && rule->startMonth <= 12);

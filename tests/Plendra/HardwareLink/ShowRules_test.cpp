@@ -277,6 +277,12 @@ TEST(SceneRuleBuilder, CalendarTriggersBecomeTheirTimeConditions) {
     StoredTrigger repeatedDate = date;
     repeatedDate.repeatingTimeInterval = 60000;
     repeatedDate.repeatingStopTime = 120000;
+    // Twelve hours either side of the sun is as far as a coded hour reaches.
+    StoredTrigger longBeforeSunrise = sunset;
+    longBeforeSunrise.triggerTimeType = 1;
+    longBeforeSunrise.triggerTime = -12 * 3600000;
+    StoredTrigger longAfterSunset = sunset;
+    longAfterSunset.triggerTime = 12 * 3600000 + 59999;
 
     struct Case {
         const char* what;
@@ -293,6 +299,10 @@ TEST(SceneRuleBuilder, CalendarTriggersBecomeTheirTimeConditions) {
         {"within months", months, {K::Between2DaysAtHour, 3, 10, 12, 20, 480, 0, 0, 0}},
         {"repeated", repeated, {K::EveryDayRepeated, 0, 0, 0, 0, 480, 0, 600, 15}},
         {"repeated date", repeatedDate, {K::SpecificDayRepeated, 12, 25, 0, 0, 0, 0, 2, 1}},
+        {"12 hours before sunrise",
+         longBeforeSunrise,
+         {K::EveryDayAtHour, 0, 0, 0, 0, -720, 1, 0, 0}},
+        {"12 hours after sunset", longAfterSunset, {K::EveryDayAtHour, 0, 0, 0, 0, 720, 2, 0, 0}},
     };
     for (const auto& c : cases) {
         std::string why;
@@ -318,6 +328,10 @@ TEST(SceneRuleBuilder, StoredValuesNoConditionCanBeMadeOfAreRefusedWithAReason) 
         {"time past the day", with([](auto& t) { t.triggerTime = 86400000; })},
         {"time beyond 32 bits", with([](auto& t) { t.triggerTime = int64_t(1) << 40; })},
         {"negative clock time", with([](auto& t) { t.triggerTime = -1; })},
+        {"sunrise -12:01",
+         with([](auto& t) { t.triggerTimeType = 1, t.triggerTime = -721 * 60000; })},
+        {"sunset +23:59",
+         with([](auto& t) { t.triggerTimeType = 2, t.triggerTime = 1439 * 60000; })},
         {"no weekday", with([](auto& t) { t.dayParam1.reset(); })},
         {"weekday 7", with([](auto& t) { t.dayParam1 = 7; })},
         {"negative weekday", with([](auto& t) { t.dayParam1 = -8; })},

@@ -271,6 +271,10 @@ TEST_F(ShowWrite, RulesTheShowIsWrittenWithoutAreNamedInTheAlert) {
     const std::string head = "Warning: The show was written without these scene rules:";
     StoredTrigger late;
     late.triggerTime = 25 * 3600000;
+    // The editor lets an offset reach 23:59; the device's hour code holds 12 hours either side.
+    StoredTrigger farFromSunrise;
+    farFromSunrise.triggerTimeType = 1;
+    farFromSunrise.triggerTime = -13 * 3600000;
     Qor_NsaTcaSupport& rules = Qor_NsaTcaSupport::get();
     struct Case {
         const char* what;
@@ -280,10 +284,11 @@ TEST_F(ShowWrite, RulesTheShowIsWrittenWithoutAreNamedInTheAlert) {
     };
     const Case cases[] = {
         {"bad stored values",
-         {.loop = -2, .port = 70000, .jumpTo = std::nullopt, .triggers = {late}},
+         {.loop = -2, .port = 70000, .jumpTo = std::nullopt, .triggers = {late, farFromSunrise}},
          false,
          head + "\nOpening: loop (negative loop -2)\nOpening: port rule (port out of range "
-                "70000)\nOpening: calendar rule (trigger time out of range)"},
+                "70000)\nOpening: calendar rule (trigger time out of range)\nOpening: calendar "
+                "rule (offset from sunrise or sunset beyond 12 hours)"},
         {"jump to a scene not written",
          {.jumpTo = 4, .triggers = {}},
          false,
