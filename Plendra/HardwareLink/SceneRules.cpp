@@ -105,11 +105,16 @@ std::optional<TimeRule> SceneRuleBuilder::timeRule(const StoredTrigger& t, std::
                 r.kind = repeated ? K::EveryDayRepeated : K::EveryDayAtHour;
                 return r;
             }
-            if (!inRange(t.startDayOfMonth, 0, 30) || !inRange(t.endDayOfMonth, 0, 30))
-                return fail(why, "day of month missing or out of range"), std::nullopt;
-            r.startDay = uint32_t(*t.startDayOfMonth + 1);
-            r.endDay = uint32_t(*t.endDayOfMonth + 1);
-            break;
+            {
+                // Absent days are the 1st and the 31st, as the calendar and the row show them.
+                const auto first = t.startDayOfMonth.value_or(0),
+                           last = t.endDayOfMonth.value_or(30);
+                if (first < 0 || first > 30 || last < 0 || last > 30)
+                    return fail(why, "day of month out of range"), std::nullopt;
+                r.startDay = uint32_t(first + 1);
+                r.endDay = uint32_t(last + 1);
+                break;
+            }
         case 1:
             if (!inRange(t.dayParam1, 0, 11) || !inRange(t.dayParam2, 0, 30))
                 return fail(why, "date missing or out of range"), std::nullopt;

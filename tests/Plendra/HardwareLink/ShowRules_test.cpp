@@ -270,6 +270,12 @@ TEST(SceneRuleBuilder, CalendarTriggersBecomeTheirTimeConditions) {
     months.startDayOfMonth = 9;
     months.endDayOfMonth = 19;
     months.triggerTime = 8 * 3600000;
+    // A span of months without days, as an imported project may hold it, is whole months.
+    StoredTrigger wholeMonths = months;
+    wholeMonths.startMonth = 10;
+    wholeMonths.endMonth = 1;
+    wholeMonths.startDayOfMonth.reset();
+    wholeMonths.endDayOfMonth.reset();
     StoredTrigger repeated = months;
     repeated.startMonth.reset();
     repeated.repeatingTimeInterval = 15 * 60000;
@@ -297,6 +303,9 @@ TEST(SceneRuleBuilder, CalendarTriggersBecomeTheirTimeConditions) {
         {"date", date, {K::SpecificDayAtHour, 12, 25, 0, 0, 0, 0, 0, 0}},
         {"sunset", sunset, {K::EveryDayAtHour, 0, 0, 0, 0, -30, 2, 0, 0}},
         {"within months", months, {K::Between2DaysAtHour, 3, 10, 12, 20, 480, 0, 0, 0}},
+        {"whole months over the year's end",
+         wholeMonths,
+         {K::Between2DaysAtHour, 11, 1, 2, 31, 480, 0, 0, 0}},
         {"repeated", repeated, {K::EveryDayRepeated, 0, 0, 0, 0, 480, 0, 600, 15}},
         {"repeated date", repeatedDate, {K::SpecificDayRepeated, 12, 25, 0, 0, 0, 0, 2, 1}},
         {"12 hours before sunrise",
@@ -338,8 +347,10 @@ TEST(SceneRuleBuilder, StoredValuesNoConditionCanBeMadeOfAreRefusedWithAReason) 
         {"month 12", with([](auto& t) { t.startMonth = 12; })},
         {"date without day",
          with([](auto& t) { t.dayType = 1, t.dayParam1 = 0, t.dayParam2.reset(); })},
-        {"every day within months, no days",
-         with([](auto& t) { t.dayType = 0, t.startMonth = 1; })},
+        {"every day from a negative day",
+         with([](auto& t) { t.dayType = 0, t.startMonth = 1, t.startDayOfMonth = -1; })},
+        {"every day until day 31 of the month",
+         with([](auto& t) { t.dayType = 0, t.startMonth = 1, t.endDayOfMonth = 31; })},
         {"repeated without stop", with([](auto& t) { t.repeatingTimeInterval = 60000; })},
         {"repeated every 0",
          with([](auto& t) { t.repeatingTimeInterval = 0, t.repeatingStopTime = 0; })},
