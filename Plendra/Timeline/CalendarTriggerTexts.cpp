@@ -103,7 +103,8 @@ std::string dateRangeText(const TessaroCalendarTrigger& trigger) {
     out += std::string(monthName(trigger.startMonth())) + " " + text("Until") + " ";
     if (days && trigger.endDayOfMonth())
         out += ordinalText(dayIndex(trigger.endDayOfMonth()) + 1) + " ";
-    return out + std::string(monthName(trigger.endMonth())) + ".";
+    // A span without its last month runs to December, as the device and the calendar take it.
+    return out + std::string(monthName(trigger.endMonth().value_or(11))) + ".";
 }
 
 std::string repeatingText(const TessaroCalendarTrigger& trigger) {

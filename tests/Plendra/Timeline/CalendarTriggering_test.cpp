@@ -96,6 +96,10 @@ TEST_F(TriggerListTest, SpanAndRepetitionLine) {
     weekly->setDayType(0);
     editor.changeDateRange(2, 4, 4, 9);
     EXPECT_EQ(list.rowTexts(0).rangeLine, "From 5th March Until 10th May. ");
+    // Imported without its last month, a span runs to December.
+    weekly->setEndMonth(std::nullopt);
+    weekly->setEndDayOfMonth(std::nullopt);
+    EXPECT_EQ(list.rowTexts(0).rangeLine, "From 5th March Until December. ");
     weekly->setDayType(2);
     weekly->setRepeatingTimeInterval(5'400'000);
     weekly->setRepeatingStopTime(66'600'000);
