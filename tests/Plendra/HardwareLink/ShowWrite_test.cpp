@@ -262,6 +262,80 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
     }
 }
 
+// Each kind of calendar trigger, as the list names it, lands on the card as the time rule
+// the device fires at that moment: the condition type and its day and hour codes (days month
+// x 100 + day, weekdays 32 Sunday to 38 Saturday; hours minutes of the day, or 720 + offset
+// with 0x800 for sunrise and 0x1000 for sunset).
+TEST_F(ShowWrite, CalendarTriggersLandOnTheCardAsTheTimesTheListShows) {
+    constexpr int64_t minute = 60000, hour = 60 * minute;
+    auto at = [](int64_t dayType, int64_t timeType, int64_t time) {
+        StoredTrigger t;
+        t.dayType = dayType;
+        t.triggerTimeType = timeType;
+        t.triggerTime = time;
+        return t;
+    };
+    auto repeated = [](StoredTrigger t, int64_t every, int64_t until) {
+        t.repeatingTimeInterval = every;
+        t.repeatingStopTime = until;
+        return t;
+    };
+    auto on = [](StoredTrigger t, std::optional<int64_t> p1, std::optional<int64_t> p2) {
+        t.dayParam1 = p1;
+        t.dayParam2 = p2;
+        return t;
+    };
+    auto within = [](StoredTrigger t, int64_t fromMonth, std::optional<int64_t> fromDay,
+                     int64_t untilMonth, std::optional<int64_t> untilDay) {
+        t.startMonth = fromMonth;
+        t.startDayOfMonth = fromDay;
+        t.endMonth = untilMonth;
+        t.endDayOfMonth = untilDay;
+        return t;
+    };
+    struct Case {
+        const char* row;
+        StoredTrigger trigger;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"07:30 (and 45 s) Every day", at(0, 0, 7 * hour + 30 * minute + 45000), "(3, [450])"},
+        {"Sunrise -00:30 Every day", at(0, 1, -30 * minute), "(3, [2738])"},
+        {"Sunset +01:15 Every Friday", on(at(2, 2, 75 * minute), 4, {}), "(5, [137, 1237, 4891])"},
+        {"Sunrise -12:00 29th February", on(at(1, 1, -12 * hour), 1, 28), "(4, [229, 2048])"},
+        {"Sunset +12:00 Friday to Monday, From November Until February",
+         within(on(at(3, 2, 12 * hour), 4, 0), 10, 0, 1, 0), "(5, [1137, 233, 5536])"},
+        {"Monday to Sunday", on(at(3, 0, 0), 0, 6), "(5, [133, 1232, 0])"},
+        {"22:00 Every day, Every 00h 07m Until 02:00",
+         repeated(at(0, 0, 22 * hour), 7 * minute, 2 * hour), "(6, [1320, 120, 7])"},
+        {"Sunrise -01:00 31st December, Every 00h 25m Until 10:00",
+         repeated(on(at(1, 1, -hour), 11, 30), 25 * minute, 10 * hour),
+         "(7, [1231, 2708, 600, 25])"},
+        {"20:00 Every day, From 20th December Until 6th January, Every 01h 30m Until 23:59",
+         repeated(within(at(0, 0, 20 * hour), 11, 19, 0, 5), 90 * minute, 23 * hour + 59 * minute),
+         "(8, [1220, 106, 1200, 1439, 90])"},
+    };
+    SceneSettings opening;
+    std::string expected = "[";
+    for (const auto& c : cases) {
+        opening.triggers.push_back(c.trigger);
+        expected += c.written + ", ";
+    }
+    // A second scene at the first one's moment gets its own rule.
+    SceneSettings sparkle;
+    sparkle.triggers = {cases[0].trigger};
+    expected += cases[0].written + "]\n";
+    auto front = std::make_shared<NSAArea>("Front", 0);
+    front->affectedChannels.assign(kChannels, true);
+    front->scenes = {scene("Opening", 0, 3, opening), scene("Sparkle", 1, 2, sparkle)};
+    build({front});
+    ASSERT_EQ(alerts, (std::vector<std::string>{"Success: Show was written successfully!"}));
+    const std::string summary = decoded();
+    EXPECT_EQ(query(summary, "[(t['type'], t['codes']) for t in s['triggers']['time']]"), expected)
+        << summary;
+    EXPECT_EQ(query(summary, "any(t['negate'] for t in s['triggers']['time'])"), "False\n");
+}
+
 // A write that cannot start, built on the generator's thread: once its alert is told, waiting
 // for the write waits for the generation's end too, so a scene tapped after the alert plays on
 // the live clock, not the generation's.

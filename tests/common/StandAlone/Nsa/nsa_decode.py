@@ -107,10 +107,27 @@ def decode_show(b):
             "mergeMode": u8(b, 12), "uiPriority": u8(b, 13), "rgbw": u8(b, 18)}
 
 
+# Parameter bytes of the time conditions by condition type: 16-bit codes, high byte first.
+TIME_CODES = {3: 1, 4: 2, 5: 3, 6: 3, 7: 4, 8: 5}
+
+
+def time_trigger(b, o, length):
+    """The trigger (first entry) of a time rule: its type and its hour and day codes."""
+    header = u16(b, o)
+    need(header & 1 == 0, "a time rule's first entry is no condition")
+    kind = header >> 2
+    need(kind in TIME_CODES, "time family rule with condition type %d" % kind)
+    count = TIME_CODES[kind]
+    need(2 + 2 * count <= length, "time condition past its rule")
+    codes = [b[o + 2 + 2 * i] << 8 | b[o + 3 + 2 * i] for i in range(count)]
+    return {"type": kind, "negate": bool(header & 2), "codes": codes}
+
+
 def decode_triggers(b):
     need(u16(b, 0) == 4, "Triggers.nsa magic")
     families = []
     ends = []
+    time = []
     for f in range(5):
         off, count = u16(b, 5 + 4 * f), u16(b, 7 + 4 * f)
         need((off == 0) == (count == 0), "family %d offset/count disagree" % f)
@@ -123,10 +140,13 @@ def decode_triggers(b):
         for _ in range(count):
             length = u16(b, o)
             need(o + 2 + length <= len(b), "rule past end")
+            if f == 1:
+                time.append(time_trigger(b, o + 2, length))
             o += 2 + length
         ends.append(o)
     need(o == len(b), "Triggers.nsa has %d trailing bytes" % (len(b) - o))
-    return {"refresh": u16(b, 2), "simulate": u8(b, 4), "families": families}
+    return {"refresh": u16(b, 2), "simulate": u8(b, 4), "families": families,
+            "time": time}
 
 
 def decode_scene(b):
