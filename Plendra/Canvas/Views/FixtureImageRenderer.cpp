@@ -142,8 +142,9 @@ struct LookWords : NotesParts<LookWords<N>> {
     }
 };
 
-// A look's words written over the kept ones in place, noting whether any differed: no copy made
-// and compared a view.
+// A look's words noted beside the kept ones, noting whether any differed, and written over them
+// only then: a drag keeps 900 of a thousand views' words, whose lines then stay clean instead of
+// being written back each image.
 template <size_t N>
 class WordsOver : public NotesParts<WordsOver<N>> {
 public:
@@ -152,19 +153,21 @@ public:
     void operator()(T value) {
         const uint64_t v = lookWord(value);
         m_differs |= m_kept[m_at] ^ v;
-        m_kept[m_at++] = v;
+        m_words[m_at++] = v;
     }
     // Whether any word differed, the words not noted being zeros.
     bool changed() {
-        for (; m_at < N; ++m_at) {
-            m_differs |= m_kept[m_at];
-            m_kept[m_at] = 0;
+        for (size_t k = m_at; k < N; ++k) {
+            m_differs |= m_kept[k];
+            m_words[k] = 0;
         }
+        if (m_differs != 0) m_kept = m_words;
         return m_differs != 0;
     }
 
 private:
     std::array<uint64_t, N>& m_kept;
+    std::array<uint64_t, N> m_words;
     size_t m_at = 0;
     uint64_t m_differs = 0;
 };
@@ -419,6 +422,7 @@ void FixtureImageRenderer::markViews(const QImage& image) {
     m_markedAt.resize(entries.size());
     m_draws.resize(entries.size());
     m_markInputs.resize(entries.size());
+    m_laidAsSprites.resize(entries.size());
     m_shapes.resize(entries.size());
     m_labelPlaces.resize(entries.size());
     const QFont font = labelFont(image);
@@ -441,8 +445,9 @@ void FixtureImageRenderer::markViews(const QImage& image) {
             input(m_spritesGeneration);
             input(m_labelStamps[i]);
         }
-        if (!input.changed() && v && m_draws[i].shape) continue;
+        if (!input.changed() && m_laidAsSprites[i]) continue;
         m_markedAt[i] = m_markings;
+        m_laidAsSprites[i] = false;
         ViewMark& mark = m_marks[i];
         m_unbounded -= mark.bounded ? 0 : 1;
         mark = ViewMark{};
@@ -455,6 +460,7 @@ void FixtureImageRenderer::markViews(const QImage& image) {
         }
         ViewDraw& draw = m_draws[i];
         if (shapeSprite(i, *v)) {
+            m_laidAsSprites[i] = true;
             look(m_shapes[i].hash);
             look(draw.shapeAt.x());
             look(draw.shapeAt.y());

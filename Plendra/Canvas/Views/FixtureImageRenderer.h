@@ -208,6 +208,9 @@ private:
     // What a view's mark and draw were made from, kept while a view laid as sprites stays.
     using MarkInput = std::array<uint64_t, 19>;
     std::vector<MarkInput> m_markInputs;
+    // Whether view i's shape is a sprite (its mark then kept while its inputs stay), beside the
+    // inputs: a drag reads no thousand draws to find the moved views.
+    std::vector<uint8_t> m_laidAsSprites;
     // The shape's sprite of view `index`, made or found; false if the view is to be painted.
     bool shapeSprite(size_t index, const TessaroTouchMoveView& v);
     // The label's sprite of view `index`, found again only when its label or look changed.

@@ -34,6 +34,13 @@ protected:
         return v;
     }
     QColor at(int x, int y) const { return renderer.image().pixelColor(x, y); }
+    // Whether the image is the one a renderer new to the plan paints at `size`.
+    bool paintedAsByANewRenderer(QSize size) {
+        FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
+        fresh.setSize(size);
+        fresh.updateFixturesImage();
+        return renderer.image() == fresh.image();
+    }
 
     FixtureModel model;
     FixtureSnapGridView grid{1280, 800};
@@ -521,6 +528,15 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
                 const CanvasRect f = v->frame();
                 v->setFrame({f.x + dx, f.y + (image % 2), f.width, f.height});
             }
+            // Mid-drag, a dragged view and a still one change their selection and colour: their
+            // shapes' sprites are new, and what was kept of the old ones must not be used.
+            if (image == 4)
+                for (const auto& v : {dragged[1], model.fixturesDictionary[12].view}) {
+                    v->tessaroSelectedMode = v->tessaroSelectedMode == TessaroSelectedMode::Selected
+                                                 ? TessaroSelectedMode::Unselected
+                                                 : TessaroSelectedMode::Selected;
+                    v->fixtureFillColor = {0.9, 0.1, 0.2, 1};
+                }
             renderer.updateFixturesImage();
             if (image == 1) onScreen = renderer.image();
             PixelLanes::limit(Lanes::Plain);
@@ -532,6 +548,33 @@ TEST_F(RendererTest, EachImageOfADragIsTheWholePlanRepainted) {
             EXPECT_TRUE(renderer.image() == fresh.image());
         }
         PixelLanes::limit(before);
+    }
+}
+
+// A matrix the painter draws where a view laid as pixels was is drawn again each image: its
+// turn and its cells' colours are not among what keeps a sprite's mark.
+TEST_F(RendererTest, AMatrixWhereASpriteWasIsDrawnAgainEachImage) {
+    renderer.setSize({640, 400});
+    // Round views over each other: no layer.
+    add(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});
+    add(TessaroTouchMoveShape::Circle, {120, 110, 40, 40});
+    renderer.updateFixturesImage();
+    auto matrix = TessaroMatrixView::make({100, 100, 60, 40}, 2, 3, 280);
+    matrix->setRotationAngle(30);
+    model.fixturesDictionary[0].view = matrix;
+    renderer.updateFixturesImage();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"turned", [&] { matrix->setRotationAngle(60); }},
+        {"a cell's colour",
+         [&] {
+             matrix->cells()[1]->fixtureFillColor = {1, 0, 0, 1};
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        renderer.updateFixturesImage();
+        EXPECT_TRUE(paintedAsByANewRenderer({640, 400}));
     }
 }
 
@@ -564,10 +607,7 @@ TEST_F(RendererTest, LabelsFollowTheOrderOfSelectionFromImageToImage) {
         SCOPED_TRACE(name);
         change();
         renderer.updateFixturesImage();
-        FixtureImageRenderer fresh{model, &grid, renderer.labelOf, nullptr};
-        fresh.setSize({640, 400});
-        fresh.updateFixturesImage();
-        EXPECT_TRUE(renderer.image() == fresh.image());
+        EXPECT_TRUE(paintedAsByANewRenderer({640, 400}));
     }
 }
 
