@@ -42,6 +42,31 @@ void strokeOnly(QPainter& p, const QRectF& r, bool round, const QColor& stroke, 
     fillThenStroke(p, r, round, Qt::transparent, stroke, width);
 }
 
+// Whether two texts are the same, compared in line: a drag compares a thousand short names an
+// image, and a call to the library's compare for each cost more than the rest of their looks.
+bool sameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char *x = a.data(), *y = b.data();
+    // Words read from both, the last overlapping the one before where the length is not a
+    // multiple of theirs.
+    auto differ = [&](auto word, size_t at) {
+        decltype(word) u, v;
+        std::memcpy(&u, x + at, sizeof u);
+        std::memcpy(&v, y + at, sizeof v);
+        return uint64_t(u ^ v);
+    };
+    if (n >= 8) {
+        uint64_t d = differ(uint64_t{}, n - 8);
+        for (size_t k = 0; k + 8 <= n; k += 8) d |= differ(uint64_t{}, k);
+        return d == 0;
+    }
+    if (n >= 4) return (differ(uint32_t{}, 0) | differ(uint32_t{}, n - 4)) == 0;
+    uint64_t d = 0;
+    for (size_t k = 0; k < n; ++k) d |= differ(uint8_t{}, k);
+    return d == 0;
+}
+
 // Shape outlines are bounded to the painted area: a view far off the image
 // is not drawn at all rather than rasterised at huge sizes.
 bool offImage(const CanvasRect& f, const QSize& size) {
@@ -887,7 +912,9 @@ void FixtureImageRenderer::takeLook() {
         // again only when what they are made from changed.
         LabelInput& kept = m_labelInputs[i];
         if (input.shown == kept.shown && input.position == kept.position &&
-            input.label == kept.label)
+            input.label.patched == kept.label.patched &&
+            input.label.address == kept.label.address &&
+            sameText(input.label.name, kept.label.name))
             continue;
         m_labelStamps[i] = ++m_labelStamp;
         m_labels[i] =

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
@@ -575,6 +577,28 @@ TEST_F(RendererTest, AMatrixWhereASpriteWasIsDrawnAgainEachImage) {
         change();
         renderer.updateFixturesImage();
         EXPECT_TRUE(paintedAsByANewRenderer({640, 400}));
+    }
+}
+
+// A label renamed to a name of the same length is made again wherever the names differ: names
+// shorter than a word, of whole words and of words and a part (all shown whole), differing in
+// their first, a middle or their last letter.
+TEST_F(RendererTest, ALabelRenamedIsPaintedAgainWhereverTheNamesDiffer) {
+    std::string name;
+    labels = [&](const FixtureModel::Entry&) { return FixtureImageRenderer::Label{true, 3, name}; };
+    add(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});
+    add(TessaroTouchMoveShape::Circle, {120, 110, 40, 40});
+    renderer.setSize({640, 400});
+    for (const char* from : {"Ab", "Spots", "Fixtures", "il il il il"}) {
+        const size_t length = std::strlen(from);
+        for (const size_t at : {size_t(0), length / 2, length - 1}) {
+            SCOPED_TRACE(testing::Message() << from << " at " << at);
+            name = from;
+            renderer.updateFixturesImage();
+            name[at] = name[at] == 'x' ? 'y' : 'x';
+            renderer.updateFixturesImage();
+            EXPECT_TRUE(paintedAsByANewRenderer({640, 400}));
+        }
     }
 }
 
