@@ -190,7 +190,7 @@ std::string FacadeRoad::chooseArea(const QString& name) {
             if (l->text() == name) {
                 m_ui.clickRow(list, r);
                 m_ui.pause(500);
-                if (QLabel* title = m_ui.find<QLabel>("areaTitleLabel");
+                if (auto* title = m_ui.find<QAbstractButton>("areaButton");
                     title && !title->text().contains(name))
                     return "tapping the area \"" + name.toStdString() + "\" shows \"" +
                            title->text().toStdString() + "\" over the canvas";

@@ -104,7 +104,9 @@ std::string FacadeRoad::replayEachScene() {
     const int areas = m_settings.phone ? 2 : 1;
     const auto showArea = [this](int area) {
         if (!m_settings.phone) return true;
-        QWidget* button = control({"areaButton"});
+        // The play and write list's own button, not the canvas's area title.
+        QWidget* screen = m_ui.find("PlayWriteViewControllerPhone");
+        QWidget* button = screen ? screen->findChild<QWidget*>("areaButton") : nullptr;
         if (!button || !m_ui.click(button)) return false;
         QTableWidget* list = nullptr;
         m_ui.waitFor(

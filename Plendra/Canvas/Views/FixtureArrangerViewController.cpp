@@ -172,8 +172,16 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     areaTitleLabel->setObjectName(QStringLiteral("areaTitleLabel"));
     wizardTitleLabel = new QLabel(text("Scene Wizard"), titleBar);
     wizardTitleLabel->hide();
+    areaButton = new ElidedButton({}, titleBar);
+    areaButton->setObjectName(QStringLiteral("areaButton"));
+    areaSelectorMain = new ElidedButton({}, titleBar);
+    areaSelectorMain->setObjectName(QStringLiteral("areaSelectorMain"));
+    for (ElidedButton* b : {areaButton, areaSelectorMain}) b->setFlat(true);
+    areaSelectorMain->hide();  // the design screen's
     bar->addWidget(menuButton);
     bar->addWidget(areaTitleLabel);
+    bar->addWidget(areaButton);
+    bar->addWidget(areaSelectorMain);
     bar->addWidget(wizardTitleLabel);
     bar->addStretch(1);
     playButton = button(titleBar, "playButton", QStringLiteral("▶"));
@@ -397,8 +405,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
             [this] { m_shared.time.stopPlayback(); });
     // The scene's buttons belong to the design screen, not to the fixtures screen.
     setHidden({playButton, backToStartButton, timeLabel, timelineButton, wizardButton,
-               sceneSelector, settingDesignViewButton, addFixtureGroupView},
+               sceneSelector, settingDesignViewButton, addFixtureGroupView, areaSelectorMain},
               !shared.viewModel.sceneMode);
+    setHidden({areaButton}, shared.viewModel.sceneMode);
     resize(1280, 800);
     layOut();
 }
@@ -438,6 +447,7 @@ void FixtureArrangerViewController::setUpCanvas() {
     commands->resetZoom();
     commands->modeChanged(Mode::SelectBox);
     showProjectTitle();
+    showAreaName(pm.currentArea);
 }
 
 void FixtureArrangerViewController::showProjectTitle() {
@@ -475,11 +485,14 @@ void FixtureArrangerViewController::drawLine(CanvasPoint from, CanvasPoint to) {
     canvas->addPencilSegment({from.x, from.y}, {to.x, to.y});
 }
 
-void FixtureArrangerViewController::editedAreaName() {
-    const ProjectManager& pm = projects();
-    areaTitleLabel->setText(
-        pm.currentArea ? QString::fromStdString(pm.currentArea->name().value_or("")) : QString());
+void FixtureArrangerViewController::showAreaName(const TessaroArea* area) {
+    const std::string name = area ? area->name().value_or("") : std::string();
+    areaButton->setText(QString::fromStdString(name));
+    areaSelectorMain->setText(QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
 }
+
+// A renamed area: the design screen's title too, which no area change would refresh.
+void FixtureArrangerViewController::editedAreaName() { showAreaName(projects().currentArea); }
 
 void FixtureArrangerViewController::updatePlayTime() {
     const TimeViewModel& time = m_shared.time;
@@ -793,8 +806,8 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     commands->resetZoom();
     vm.sceneMode = d;
     sceneFillPass();
-    setHidden({playButton, backToStartButton, timeLabel, addFixtureGroupView, sceneSelector,
-               layerContainerView, timelineButton, sceneSelectionContainerView},
+    setHidden({playButton, backToStartButton, timeLabel, addFixtureGroupView, areaSelectorMain,
+               sceneSelector, layerContainerView, timelineButton, sceneSelectionContainerView},
               !d);
     timelineToggleValue = 0;
     m_shared.timeline.timelineToggleValue = 0;
@@ -806,11 +819,10 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     fixtureLabelButton->move(fixtureLabelButton->x(), labelY - fixtureLabelButton->height() / 2);
     setVisible(snapFixtureButton, !d);
     snapFixtureButton->setStyleSheet(tint(false));
-    // The design screen names its area through the scene bar and the area list.
     setHidden({selectWarpButton, arrangeFixturesXButton, arrangeFixturesYButton,
                arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
                arrangeFixturesCircleButton, areaTitleLabel, areaContainerView, fixtureOptionButton,
-               patchButton},
+               patchButton, areaButton},
               d);
     showSelectFixtureMode();
     setHidden({selectFixtureView, createFixtureView}, d);
@@ -864,14 +876,13 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     vm.editMode = p;
     vm.propagateEditMode();
     pm.selectArea(0);
-    if (p) showProjectTitle();
     setHidden({createFixtureView}, p);
     setHidden({wizardContainer, wizardTitleLabel}, true);
     setHidden({areaTitleLabel}, !p);
     // There is no calendar on the phone.
     setHidden({calendarButton}, !p || m_phone);
-    setHidden({playButton, backToStartButton, timeLabel, sceneSelector, settingDesignViewButton,
-               wizardButton, timelineButton, sceneSelectionContainerView},
+    setHidden({playButton, backToStartButton, timeLabel, areaSelectorMain, sceneSelector,
+               settingDesignViewButton, wizardButton, timelineButton, sceneSelectionContainerView},
               p);
     vm.showSnapGrid = false;
     snapFixtureButton->setStyleSheet(tint(false));
@@ -928,8 +939,9 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
 }
 
 void FixtureArrangerViewController::applyEffectEditViews(bool show) {
-    setHidden({playButton, backToStartButton, timeLabel, sceneSelector, menuButton,
-               sceneSelectionContainerView, addEffectButton, settingDesignViewButton, wizardButton},
+    setHidden({playButton, backToStartButton, timeLabel, areaSelectorMain, sceneSelector,
+               menuButton, sceneSelectionContainerView, addEffectButton, settingDesignViewButton,
+               wizardButton},
               show);
     setHidden({effectTitleLabel, sceneEditContainerView}, !show);
     // The phone's editor takes the width: the layer list waits behind it.
@@ -959,10 +971,7 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     vm.updateEnabledFixtureViews();
     vm.touchedCanvas = true;
     canvas->warp.refitWarpBox();
-    // Play and write spans every area: its title stays the project's.
-    if (!vm.showPlayAndWriteScreen)
-        areaTitleLabel->setText(
-            QString::fromStdString(CanvasPanels::areaSelectorTitle(area->name().value_or(""))));
+    showAreaName(area);
     const RgbaColor c = FixtureViewModel::areaColor(area->color());
     titleBar->setStyleSheet(QStringLiteral("#titleBar { border-bottom: 4px solid rgb(%1,%2,%3); }")
                                 .arg(int(c.red * 255))
@@ -1331,8 +1340,9 @@ void FixtureArrangerViewController::setPhoneIdiom(bool phone) {
     // the scene's buttons go to a second one, where the tablet's tool bar would be.
     QBoxLayout* to = phone ? m_sceneRow : m_titleBar;
     QBoxLayout* from = phone ? m_titleBar : m_sceneRow;
-    for (QWidget* w : std::initializer_list<QWidget*>{sceneSelector, timelineButton,
-                                                      settingDesignViewButton, wizardButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{areaSelectorMain, sceneSelector,
+                                                      timelineButton, settingDesignViewButton,
+                                                      wizardButton}) {
         from->removeWidget(w);
         to->addWidget(w);
     }

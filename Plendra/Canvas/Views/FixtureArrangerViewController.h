@@ -22,6 +22,7 @@ class QHBoxLayout;
 #include "Ground/Required.h"
 #include "Playback/ClockDisplay.h"
 #include "Presentation/TipsOverlay.h"
+#include "Presentation/Views/ElidedButton.h"
 #include "Selection/AreaDelegate.h"
 #include "Selection/FixtureDelegate.h"
 #include "Selection/FixtureGroupButtonDelegate.h"
@@ -247,6 +248,9 @@ public:
     QToolButton *timelineButton, *backFromTimelineButton, *playButton, *backToStartButton,
         *wizardButton, *backFromWizardButton, *menuButton;
     QLabel *areaTitleLabel, *timeLabel, *wizardTitleLabel, *selectFixtureToastView;
+    // The current area's name: beside the project's on the fixtures screen, alone on the
+    // design screen.
+    ElidedButton *areaButton, *areaSelectorMain;
     QWidget *fixtureArrangerToolbar, *addFixtureGroupView, *titleBar;
     QWidget *timelineContainerView, *playAndWriteContainer, *wizardContainer, *areaContainerView,
         *layerContainerView;
@@ -295,6 +299,8 @@ private:
     void updateArea(int64_t index) override { applyAreaChange(index); }
     void editedAreaName() override;
     void showProjectTitle();
+    // Both area titles name the current area.
+    void showAreaName(const TessaroArea* area);
     // The clock in the title bar.
     void updatePlayPauseImage() override;
     void updatePlayTime() override;

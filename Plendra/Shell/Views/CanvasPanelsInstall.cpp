@@ -171,7 +171,6 @@ namespace {
 
 AreaSelectorViewController* makeAreaList(FixtureArrangerViewController& canvas,
                                          const AppModels& models, bool phone) {
-    QPointer<FixtureArrangerViewController> self(&canvas);
     LightUpFixtureModel& lightUp = models.lightUp;
     SceneOptionsViewModelPhone& phoneOptions = models.phoneSceneOptions;
     FixturePropertyViewModel& properties = models.fixtureProperties;
@@ -180,11 +179,11 @@ AreaSelectorViewController* makeAreaList(FixtureArrangerViewController& canvas,
         .manager = models.store,
         .selection = models.scenes,
         .setCanUpdateLighting = [&lightUp](bool on) { lightUp.canUpdateLighting = on; },
+        // The canvas's own titles hear of a rename from the store; the fixture properties
+        // and the phone's scene options name the area too.
         .updateAreaLabel =
-            [self, phone, &phoneOptions](const std::string& name) {
-                if (self)
-                    self->areaTitleLabel->setText(
-                        QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
+            [phone, &phoneOptions, &properties](const std::string& name) {
+                if (auto* l = properties.listener()) l->updateAreaLabel(name);
                 if (phone) phoneOptions.setAreaName(name);
             },
         .reassignFixturesOfDeletedArea =

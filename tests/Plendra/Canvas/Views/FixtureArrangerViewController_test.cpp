@@ -311,7 +311,6 @@ TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
     screen->applyAreaChange(int64_t(pm.currentAreas.size() - 1));
     EXPECT_EQ(marked, std::vector<int64_t>{int64_t(pm.currentAreas.size() - 1)});
     EXPECT_EQ(layersLeft, 1);
-    EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("      Balcony 1"));
     EXPECT_EQ(viewModel.activatedArea, pm.currentAreas.back());
     for (auto& e : model.fixturesDictionary)
         EXPECT_EQ(e.view->tessaroSelectedMode, TessaroSelectedMode::Unselected);
@@ -579,6 +578,59 @@ TEST_F(CanvasScreenTest, PlayWriteAndWizardMoveTheMiniCanvasAndCloseTheCalendar)
     screen->applyPlayAndWriteScreenToggle();
     EXPECT_EQ(calendar, (std::vector<bool>{true, false}));
     EXPECT_FALSE(screen->calendarButton->isChecked());
+}
+
+// The title names the project; the area button the current area, and on the design screen the
+// area selector, behind six spaces from nine characters. Each shows on its screens only, at
+// both sizes, and follows an area change and a rename.
+TEST_F(CanvasScreenTest, EachTitleNamesItsProjectOrAreaOnItsScreens) {
+    struct Case {
+        const char* name;
+        const char* selector;
+    };
+    const Case cases[] = {{"Balcony!", "Balcony!"}, {"Balcony 1", "      Balcony 1"}};
+    for (const bool phone : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(phone ? "phone " : "tablet ") + c.name);
+            make().setPhoneIdiom(phone);
+            screen->resize(phone ? QSize(390, 844) : QSize(1280, 800));
+            screen->setUpCanvas();
+            screen->show();
+            EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
+            EXPECT_EQ(screen->areaButton->text(), QStringLiteral("Global"));
+            EXPECT_TRUE(screen->areaTitleLabel->isVisible());
+            EXPECT_TRUE(screen->areaButton->isVisible());
+            EXPECT_FALSE(screen->areaSelectorMain->isVisible());
+
+            pm.addArea(c.name, 1);
+            screen->applyAreaChange(int64_t(pm.currentAreas.size() - 1));
+            EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
+            EXPECT_EQ(screen->areaButton->text(), QString::fromUtf8(c.name));
+            EXPECT_EQ(screen->areaSelectorMain->text(), QString::fromUtf8(c.selector));
+
+            viewModel.showDesignScreen = true;
+            viewModel.toggleDesignScreen();
+            EXPECT_FALSE(screen->areaTitleLabel->isVisible());
+            EXPECT_FALSE(screen->areaButton->isVisible());
+            EXPECT_TRUE(screen->areaSelectorMain->isVisible());
+            EXPECT_EQ(screen->areaSelectorMain->text(), QString::fromUtf8(c.selector));
+            screen->applyEffectEditViews(true);
+            EXPECT_FALSE(screen->areaSelectorMain->isVisible());
+            screen->applyEffectEditViews(false);
+            EXPECT_TRUE(screen->areaSelectorMain->isVisible());
+
+            // A rename of the current area reaches both area titles, not the project's.
+            pm.currentArea->setName("Foyer");
+            pm.editedAreaName();
+            EXPECT_EQ(screen->areaButton->text(), QStringLiteral("Foyer"));
+            EXPECT_EQ(screen->areaSelectorMain->text(), QStringLiteral("Foyer"));
+            EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
+            viewModel.showDesignScreen = false;
+            viewModel.toggleDesignScreen();
+            EXPECT_TRUE(screen->areaButton->isVisible());
+            EXPECT_FALSE(screen->areaSelectorMain->isVisible());
+            pm.selectArea(0);
+        }
 }
 
 TEST_F(CanvasScreenTest, PlayAndWriteIsTitledWithTheProjectNotAnArea) {

@@ -122,6 +122,12 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     // Their alerts show on the canvas.
     EXPECT_EQ(areaList->fixtureArrangerViewController.data(), screen);
     EXPECT_EQ(layerList->fixtureArrangerViewController.data(), screen);
+    // A renamed area is named by the area titles; the title keeps the project's name.
+    areaList->currentEditAreaIndex = 0;
+    areaList->renameEditedArea("Foyer");
+    EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
+    EXPECT_EQ(screen->areaSelectorMain->text(), QStringLiteral("Foyer"));
+    EXPECT_EQ(screen->areaButton->text(), QStringLiteral("Foyer"));
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineViewController*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardViewController*>());
     auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupViewController*>();
