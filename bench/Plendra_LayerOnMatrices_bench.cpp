@@ -230,6 +230,7 @@ struct Canvas {
             .hideEffectEditor = nullptr,
             .stopPlayback = nullptr,
             .redrawCanvas = nullptr,
+            .layerRenamed = nullptr,
         });
         list->fixtureArrangerViewController = &canvas;
         list->resize(300, 500);

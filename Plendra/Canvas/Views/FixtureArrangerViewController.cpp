@@ -485,6 +485,12 @@ void FixtureArrangerViewController::drawLine(CanvasPoint from, CanvasPoint to) {
     canvas->addPencilSegment({from.x, from.y}, {to.x, to.y});
 }
 
+void FixtureArrangerViewController::showEffectTitle() {
+    const ProjectManager& pm = projects();
+    effectTitleLabel->setText(
+        pm.currentLayer ? QString::fromStdString(pm.currentLayer->name().value_or("")) : QString());
+}
+
 void FixtureArrangerViewController::showAreaName(const TessaroArea* area) {
     const std::string name = area ? area->name().value_or("") : std::string();
     areaButton->setText(QString::fromStdString(name));
@@ -939,16 +945,14 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
 }
 
 void FixtureArrangerViewController::applyEffectEditViews(bool show) {
-    setHidden({playButton, backToStartButton, timeLabel, areaSelectorMain, sceneSelector,
-               menuButton, sceneSelectionContainerView, addEffectButton, settingDesignViewButton,
-               wizardButton},
-              show);
+    setHidden(
+        {playButton, backToStartButton, timeLabel, areaSelectorMain, sceneSelector, menuButton,
+         sceneSelectionContainerView, addEffectButton, settingDesignViewButton, wizardButton},
+        show);
     setHidden({effectTitleLabel, sceneEditContainerView}, !show);
     // The phone's editor takes the width: the layer list waits behind it.
     if (m_phone) setVisible(layerContainerView, !show && m_shared.viewModel.showDesignScreen);
-    ProjectManager& pm = projects();
-    effectTitleLabel->setText(
-        pm.currentLayer ? QString::fromStdString(pm.currentLayer->name().value_or("")) : QString());
+    showEffectTitle();
     timelineButton->setEnabled(!show);
     matrixEffectView->hide();
     if (m_links.screens.currentEffectIsMatrix && m_links.screens.currentEffectIsMatrix())
@@ -1340,9 +1344,9 @@ void FixtureArrangerViewController::setPhoneIdiom(bool phone) {
     // the scene's buttons go to a second one, where the tablet's tool bar would be.
     QBoxLayout* to = phone ? m_sceneRow : m_titleBar;
     QBoxLayout* from = phone ? m_titleBar : m_sceneRow;
-    for (QWidget* w : std::initializer_list<QWidget*>{areaSelectorMain, sceneSelector,
-                                                      timelineButton, settingDesignViewButton,
-                                                      wizardButton}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{areaSelectorMain, sceneSelector, timelineButton,
+                                         settingDesignViewButton, wizardButton}) {
         from->removeWidget(w);
         to->addWidget(w);
     }

@@ -165,6 +165,8 @@ public:
     // Back from the wizard to the design screen.
     void closeWizard();
     void applyEffectEditViews(bool show);
+    // The edited layer's name over the effect editor.
+    void showEffectTitle();
     void applyAreaChange(int64_t index);
     // The current scene's name when it is one of the current area's; empty otherwise.
     std::string currentSceneName();

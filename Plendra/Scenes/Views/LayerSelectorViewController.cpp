@@ -235,7 +235,8 @@ void LayerSelectorViewController::showDeleteLayerAlert() {
 
 void LayerSelectorViewController::applyEditedLayerName(const std::string& name) {
     if (!SceneAlerts::nameAccepted(name, alertParent())) return;
-    m_links.model.renameLayer(name, currentEditLayerIndex);
+    if (m_links.model.renameLayer(name, currentEditLayerIndex) && m_links.layerRenamed)
+        m_links.layerRenamed();
 }
 
 void LayerSelectorViewController::deleteEditedLayer() {

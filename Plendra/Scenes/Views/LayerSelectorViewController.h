@@ -49,6 +49,8 @@ public:
         Required<std::function<void()>> hideEffectEditor;
         Required<std::function<void()>> stopPlayback;
         Required<std::function<void()>> redrawCanvas;
+        // A layer renamed: the effect editor's title may name it.
+        Required<std::function<void()>> layerRenamed;
     };
     explicit LayerSelectorViewController(Links links, QWidget* parent = nullptr,
                                          bool tablet = true);

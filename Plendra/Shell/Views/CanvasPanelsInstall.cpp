@@ -273,6 +273,10 @@ LayerSelectorViewController* makeLayerList(FixtureArrangerViewController& canvas
             },
         .stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); },
         .redrawCanvas = [&engine] { engine.fixturePainter.updateFixturesImage(false); },
+        .layerRenamed =
+            [self = QPointer<FixtureArrangerViewController>(&canvas)] {
+                if (self) self->showEffectTitle();
+            },
     };
     LayerSelectorViewController* list = phone
                                             ? new LayerSelectorViewControllerPhone(links)

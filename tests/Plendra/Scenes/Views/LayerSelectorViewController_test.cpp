@@ -40,6 +40,7 @@ protected:
     std::vector<int64_t> opened;
     std::vector<TessaroLayer*> removedEffects;
     int stops = 0;
+    int renames = 0;
 
     void SetUp() override { pm.createProject("Hall"); }
     // Layers named L0.. from the top.
@@ -61,6 +62,7 @@ protected:
             .hideEffectEditor = nullptr,
             .stopPlayback = nullptr,
             .redrawCanvas = nullptr,
+            .layerRenamed = [this] { ++renames; },
         };
     }
     void press(QWidget* box, const char* text) {
@@ -210,8 +212,10 @@ TEST_F(LayerScreens, RenameRefusesOnlyTheEmptyName) {
     dialog->setTextValue("   ");
     dialog->accept();
     EXPECT_EQ(model->layerNames()[1], "   ");
+    EXPECT_EQ(renames, 1);
     list.applyEditedLayerName("");
     EXPECT_EQ(model->layerNames()[1], "   ");
+    EXPECT_EQ(renames, 1);
     auto* refused = canvas.findChild<QMessageBox*>();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->text(), "Name cannot be empty");

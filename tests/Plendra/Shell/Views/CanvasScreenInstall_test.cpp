@@ -229,6 +229,11 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     ASSERT_TRUE(engine.currentLayer);
     EXPECT_EQ(engine.currentLayer->type, pm.currentLayers[1]->type());
     EXPECT_EQ(manager.currentEffect->tessaroLayer, engine.currentLayer);
+    // Renamed while its effect editor shows, the layer is named over the editor.
+    EXPECT_TRUE(screen->effectTitleLabel->isVisibleTo(screen));
+    layers->currentEditLayerIndex = 1;
+    layers->applyEditedLayerName("Wave");
+    EXPECT_EQ(screen->effectTitleLabel->text(), QStringLiteral("Wave"));
     // "Delete Effect" takes the layer's effect out of the engine, the last one every effect.
     const TessaroLayer* deleted = pm.currentLayers[1];
     layers->currentEditLayerIndex = 1;
