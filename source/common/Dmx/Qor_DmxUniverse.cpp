@@ -1,8 +1,34 @@
 #include "Dmx/Qor_DmxUniverse.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 #include "Dmx/Qor_DmxTuning.h"
+
+namespace {
+
+bool sameRecord(const Qor_DmxUniverse::DongleInfo& a, const Qor_DmxUniverse::DongleInfo& b) {
+    return a.maxChannels == b.maxChannels && a.inputSupported == b.inputSupported &&
+           a.outputSupported == b.outputSupported && a.rdmSupported == b.rdmSupported;
+}
+
+// The universes of a model keep equal records: one copy shared by all of them stays near
+// through a tick's frames, where an allocation each was one cold line read a frame. The
+// copies are never changed nor freed; past a few distinct records each universe keeps its own.
+const Qor_DmxUniverse::DongleInfo* sharedRecord(const Qor_DmxUniverse::DongleInfo& info) {
+    static std::mutex mutex;
+    static std::array<Qor_DmxUniverse::DongleInfo, 32> records;
+    static size_t count = 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (size_t i = 0; i < count; ++i)
+        if (sameRecord(records[i], info)) return &records[i];
+    if (count == records.size()) return nullptr;
+    records[count] = info;
+    return &records[count++];
+}
+
+}  // namespace
 
 Qor_DmxUniverse::Qor_DmxUniverse(const DongleInfo* info, Qor_Device* owner, uint32_t universe,
                                  bool channelCountTuning)
@@ -16,11 +42,13 @@ Qor_DmxUniverse::Qor_DmxUniverse(const DongleInfo* info, Qor_Device* owner, uint
 Qor_DmxUniverse::Qor_DmxUniverse(const DongleInfo& info, Qor_Device* owner, uint32_t universe,
                                  bool channelCountTuning)
     : Qor_Object("Qor_DmxUniverse"),
-      _dongleInfo(new DongleInfo(info)),
-      _ownsDongleInfo(true),
+      _dongleInfo(sharedRecord(info)),
+      _ownsDongleInfo(_dongleInfo == nullptr),
       _ownerDevice(owner),
       _universeNumber(static_cast<uint16_t>(universe)),
-      _channelCountTuning(channelCountTuning) {}
+      _channelCountTuning(channelCountTuning) {
+    if (_ownsDongleInfo) _dongleInfo = new DongleInfo(info);
+}
 
 Qor_DmxUniverse::~Qor_DmxUniverse() {
     if (_ownsDongleInfo) delete _dongleInfo;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "support/OrbDevices/TestOrbDevice.h"
 
 namespace {
@@ -9,6 +12,7 @@ using U = Qor_DmxUniverse;
 class Port : public U {
 public:
     Port(const DongleInfo* info, uint32_t hw = 512) : U(info, nullptr, 0, false), hw(hw) {}
+    Port(const DongleInfo& kept, uint32_t hw = 512) : U(kept, nullptr, 0, false), hw(hw) {}
     bool sendDmx(const Qor_DmxSecuredBuffer&) override { return true; }
     std::set<Qor_IoGender> getIoGenders() const override { return genders; }
     uint32_t getHwDmxBufferSize() const override { return hw; }
@@ -28,6 +32,28 @@ TEST(DmxUniverse, CapabilitiesComeFromTheRecord) {
     EXPECT_TRUE(big.isIoModeSupported(U::IoMode_EventInput));
     EXPECT_FALSE(big.isIoModeSupported(U::IoMode_Output));
     EXPECT_FALSE(big.isIoModeSupported(U::IoMode_SelfTest));
+}
+
+TEST(DmxUniverse, AKeptRecordOutlivesTheGivenOneAndStaysItsOwn) {
+    // Equal records and more distinct ones than universes usually share: each universe reads
+    // back the record it was given, after the caller's copy is gone.
+    std::vector<std::unique_ptr<Port>> ports;
+    std::vector<U::DongleInfo> expected;
+    for (uint32_t i = 0; i < 80; ++i) {
+        auto given = std::make_unique<U::DongleInfo>(
+            U::DongleInfo{1 + i % 50, i % 2 == 0, i % 3 == 0, i % 5 == 0});
+        ports.push_back(std::make_unique<Port>(*given, 512));
+        expected.push_back(*given);
+        *given = U::DongleInfo{};
+    }
+    for (size_t i = 0; i < ports.size(); ++i) {
+        const U::DongleInfo* kept = ports[i]->getDongleInfo();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(ports[i]->getChannelsCount(), expected[i].maxChannels) << i;
+        EXPECT_EQ(ports[i]->isIoModeSupported(U::IoMode_Input), expected[i].inputSupported) << i;
+        EXPECT_EQ(ports[i]->isIoModeSupported(U::IoMode_Output), expected[i].outputSupported) << i;
+        EXPECT_EQ(ports[i]->isIoModeSupported(U::IoMode_Rdm), expected[i].rdmSupported) << i;
+    }
 }
 
 TEST(DmxUniverse, StatisticsRatiosAndResetOnModeChange) {
