@@ -379,12 +379,6 @@ bool Qor_Rdm::rdmSendAndReceive(uint64_t uid, RdmCommandClass commandClass, RdmP
         const uint8_t* parameters = reply.data() + 24;
         const size_t length = reply[23];
         switch (reply[16]) {
-            case RESPONSE_TYPE_ACK: {
-                replyData.insert(replyData.end(), parameters, parameters + length);
-                Qor_MutexLocker locker(&_requestMutex);
-                _response.status = Rdm_Nothing;
-                return true;
-            }
             case RESPONSE_TYPE_ACK_OVERFLOW:
                 replyData.insert(replyData.end(), parameters, parameters + length);
                 if (++overflowParts >= MaxOverflowParts) {
@@ -419,10 +413,14 @@ bool Qor_Rdm::rdmSendAndReceive(uint64_t uid, RdmCommandClass commandClass, RdmP
                               std::string());
                 return false;
             }
-            default:
-                QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
-                              "RDM response type " + std::to_string(reply[16]));
-                return false;
+            default: {
+                // Types newer than the four known are read as an ACK; the checked frame bounds
+                // the data.
+                replyData.insert(replyData.end(), parameters, parameters + length);
+                Qor_MutexLocker locker(&_requestMutex);
+                _response.status = Rdm_Nothing;
+                return true;
+            }
         }
     }
 }

@@ -110,15 +110,27 @@ TEST_F(RdmController, NackReasonsBecomeErrors) {
     EXPECT_FALSE(get(Uid, C::DEVICE_LABEL, {}, reply));
     EXPECT_EQ(Qor_Error_RDM_NackUnknownReason, Qor_Object::getLastError());
     EXPECT_EQ((Bytes{0x01, 0x00}), reply);
-    // A NACK without its reason, and response types beyond E1.20's: communication errors.
-    for (uint8_t type : {uint8_t(2), uint8_t(4), uint8_t(0xFF)}) {
+    // A NACK without its reason: a communication error.
+    line.tamper = [](const Bytes& request, std::vector<Bytes>& answers) {
+        answers.assign(1,
+                       RdmResponder::frame(ControllerUid, Uid, request[15], 2, 0x21, 0x0082, {}));
+    };
+    reply.clear();
+    EXPECT_FALSE(get(Uid, C::DEVICE_LABEL, {}, reply));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+}
+
+TEST_F(RdmController, ResponseTypesBeyondTheFourKnownReadAsAnAck) {
+    for (uint8_t type : {uint8_t(4), uint8_t(0x80), uint8_t(0xFF)}) {
         line.tamper = [type](const Bytes& request, std::vector<Bytes>& answers) {
-            answers.assign(
-                1, RdmResponder::frame(ControllerUid, Uid, request[15], type, 0x21, 0x0082, {}));
+            answers.assign(1, RdmResponder::frame(ControllerUid, Uid, request[15], type, 0x21,
+                                                  0x0082, {'L', 'a', 'm', 'p'}));
         };
-        reply.clear();
-        EXPECT_FALSE(get(Uid, C::DEVICE_LABEL, {}, reply)) << int(type);
-        EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError()) << int(type);
+        const size_t before = sent().size();
+        Bytes reply{'x'};
+        EXPECT_TRUE(get(Uid, C::DEVICE_LABEL, {}, reply)) << int(type);
+        EXPECT_EQ((Bytes{'x', 'L', 'a', 'm', 'p'}), reply) << int(type);
+        EXPECT_EQ(before + 1, sent().size()) << int(type);
     }
 }
 
