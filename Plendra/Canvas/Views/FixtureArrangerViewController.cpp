@@ -1061,7 +1061,10 @@ QMessageBox* FixtureArrangerViewController::showCloudProjectFoundAlert(
                                 QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* discard = box->addButton(text("Discard Changes"), QMessageBox::AcceptRole);
-    box->addButton(text("Duplicate Project"), QMessageBox::RejectRole);
+    // Return keeps both versions: replacing the designer's changes takes a deliberate click.
+    QPushButton* duplicate = box->addButton(text("Duplicate Project"), QMessageBox::RejectRole);
+    box->setDefaultButton(duplicate);
+    box->setEscapeButton(duplicate);
     QPointer<FixtureArrangerViewController> self(this);
     connect(box, &QMessageBox::finished, this, [self, box, discard, url, secondText, cloudId] {
         if (!self) return;

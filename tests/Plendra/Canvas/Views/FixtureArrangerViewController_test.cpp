@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <optional>
 #include <type_traits>
@@ -422,6 +423,27 @@ TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     EXPECT_EQ(told->informativeText(),
               QStringLiteral("The cloud version of this project could not be taken: the download "
                              "failed. The project here is unchanged."));
+}
+
+// Return on the cloud version's alert keeps both projects; replacing the designer's changes
+// takes a click on "Discard Changes".
+TEST_F(CanvasScreenTest, ReturnOnTheCloudVersionAlertDuplicatesInsteadOfDiscarding) {
+    links.cloudHost = "cloud.example.test";
+    links.cloud.accessToken = [] { return "token"; };
+    links.cloud.loadFile = [](const std::string&, const std::string&, auto done) {
+        done(false, "");
+    };
+    open();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QMessageBox* box =
+            screen->showCloudProjectFoundAlert("https://cloud.example.test/f/1", "Hall", "uid-1");
+        QString chosen;
+        QObject::connect(box, &QMessageBox::finished, [&] {
+            if (box->clickedButton()) chosen = box->clickedButton()->text();
+        });
+        QTest::keyClick(box, key);
+        EXPECT_EQ(chosen, QStringLiteral("Duplicate Project")) << key;
+    }
 }
 
 // The cloud version comes after the designer has left the canvas: the screen that asked is gone
