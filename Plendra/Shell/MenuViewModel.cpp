@@ -32,6 +32,7 @@ public:
     void toggleDesignScreen() override {}
     void togglePlayAndWriteScreen() override {}
     void toggleWizardScreen() override {}
+    void dragAllFixtures(bool) override {}
 };
 }  // namespace
 
@@ -222,6 +223,7 @@ bool MenuViewModel::spacePresses(const std::vector<std::string>& characters, boo
     for (const auto& c : characters) {
         if (c == " ") {
             macAllFixtureDragging = down;
+            views().dragAllFixtures(down);
             handled = true;
         }
     }

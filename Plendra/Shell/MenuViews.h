@@ -35,6 +35,8 @@ public:
     virtual void toggleDesignScreen() = 0;
     virtual void togglePlayAndWriteScreen() = 0;
     virtual void toggleWizardScreen() = 0;
+    // The space bar held on the menu: the canvas's drags move every fixture until it is let go.
+    virtual void dragAllFixtures(bool on) = 0;
 };
 
 }  // namespace Plendra

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "Canvas/Views/FixtureArrangerCanvas.h"
 #include "Controls/Views/AppPictures.h"
 #include "Ground/LocalizedTexts.h"
 #include "Presentation/Views/AlertHelper.h"
@@ -153,6 +154,15 @@ void MenuViewController::keyPressEvent(QKeyEvent* event) {
 void MenuViewController::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat() || !m_model.spacePresses({event->text().toStdString()}, false))
         QWidget::keyReleaseEvent(event);
+}
+
+void MenuViewController::focusOutEvent(QFocusEvent* event) {
+    // The space bar's release goes where the focus went; only the canvas ends the drag of all
+    // itself.
+    if (m_model.macAllFixtureDragging &&
+        !dynamic_cast<FixtureArrangerCanvas*>(QApplication::focusWidget()))
+        m_model.spacePresses({" "}, false);
+    QWidget::focusOutEvent(event);
 }
 
 }  // namespace Plendra

@@ -100,6 +100,11 @@ void ShellWindowLinks::togglePlayAndWriteScreen() {
 
 void ShellWindowLinks::toggleWizardScreen() { screens().toggleWizardScreen(); }
 
+void ShellWindowLinks::dragAllFixtures(bool on) {
+    FixtureArrangerViewController* screen = m_screens.canvas();
+    if (screen && screen->canvas) screen->canvas->touch.dragAll = on;
+}
+
 void ShellWindowLinks::showLoadingOverlay() {
     if (!m_loadingOverlay) return;
     m_loadingOverlay->setGeometry(m_window.width() / 2 - 100, m_window.height() / 2 - 10, 200, 20);

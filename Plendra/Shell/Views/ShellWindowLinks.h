@@ -54,6 +54,7 @@ public:
     void toggleDesignScreen() override;
     void togglePlayAndWriteScreen() override;
     void toggleWizardScreen() override;
+    void dragAllFixtures(bool on) override;
 
     void showLoadingOverlay() override;
     SceneRect windowBounds() const override;

@@ -54,6 +54,7 @@ public:
     void toggleDesignScreen() override { note("toggle design"); }
     void togglePlayAndWriteScreen() override { note("toggle play"); }
     void toggleWizardScreen() override { note("toggle wizard"); }
+    void dragAllFixtures(bool on) override { note(on ? "drag all" : "drag one"); }
 
 private:
     void note(const char* what) {

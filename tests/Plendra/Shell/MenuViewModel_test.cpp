@@ -248,12 +248,16 @@ TEST_F(MenuFixture, TipsSwitchShowsWhatTheNextTouchDoes) {
 }
 
 TEST_F(MenuFixture, SpaceBarDragsAllFixturesAndOtherKeysAreForwarded) {
+    views.heard = {"drag all", "drag one"};
+    std::vector<std::string> canvas;
+    views.log = &canvas;
     EXPECT_TRUE(menu.spacePresses({"a", " "}, true));
     EXPECT_TRUE(menu.macAllFixtureDragging);
     EXPECT_FALSE(menu.spacePresses({"a"}, false));
     EXPECT_TRUE(menu.macAllFixtureDragging);
     EXPECT_TRUE(menu.spacePresses({" "}, false));
     EXPECT_FALSE(menu.macAllFixtureDragging);
+    EXPECT_EQ(canvas, (std::vector<std::string>{"drag all", "drag one"}));
 }
 
 TEST_F(MenuFixture, TappingTheOpenDeviceClosesItAndTappingAnotherSwitches) {

@@ -29,6 +29,7 @@
 #include "Projects/Views/ProjectPreview.h"
 #include "RoadUi.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/Views/MenuViewController.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/TessaroMatrixView.h"
 #include "Store/TessaroProject.h"
@@ -338,6 +339,30 @@ OWN_PROCESS_TEST_P(CanvasJobAt, AddScreensAreTitledAndACustomFixtureIsStoredAsOn
 // The app ends on the canvas after fixtures were added to a project whose card picture was
 // drawn while it was empty: the store keeps no stale picture, so the list draws the
 // project's fixtures on its card at the next start.
+// The space bar held on the side menu makes the canvas's drags move every fixture; let go, or
+// the focus gone elsewhere than the canvas, it ends.
+OWN_PROCESS_TEST(CanvasJob, SpaceHeldOnTheMenuDragsAllFixtures) {
+    Job job(kSizes[0]);
+    job.add("addColourButton", {{0, "2"}, {1, "RGB"}});
+    QWidget* menu = job.app->window()->menuView();
+    ASSERT_TRUE(menu);
+    const auto before = job.views();
+    const CanvasPoint from = before[0]->center();
+    QTest::keyPress(menu, Qt::Key_Space);
+    EXPECT_TRUE(job.canvas->canvas->touch.dragAll);
+    const CanvasPoint a = before[0]->center(), b = before[1]->center();
+    job.stroke({from.x + 300, from.y + 200}, {from.x + 340, from.y + 230});
+    EXPECT_NE(before[0]->center().x, a.x) << "the fixtures moved with the pointer";
+    EXPECT_DOUBLE_EQ(before[1]->center().x - before[0]->center().x, b.x - a.x);
+    QTest::keyRelease(menu, Qt::Key_Space);
+    EXPECT_FALSE(job.canvas->canvas->touch.dragAll);
+    QTest::keyPress(menu, Qt::Key_Space);
+    job.app->window()->setFocus();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(menu, &out);
+    EXPECT_FALSE(job.canvas->canvas->touch.dragAll);
+}
+
 OWN_PROCESS_TEST(CanvasJob, EndingOnTheCanvasLeavesTheCardToBeDrawnAnew) {
     Job job(kSizes[0]);
     auto& store = job.store();
