@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/Network/NamespaceProcess.h"
+#include "support/Network/PacketCapture.h"
 #include "support/Network/TestNetNamespace.h"
 
 // Art-Net peers for the bus tests: each peer is a namespace of its own joined to the host's
@@ -130,18 +132,23 @@ struct Peer {
 struct WireCapture {
     std::unique_ptr<NamespaceProcess> process;
     std::string file;
+    const TestNetNamespace* inside = nullptr;
 
+    // The capture also prints each frame's port: a canary (UDP port 9, broadcast from inside
+    // the namespace) seen there has passed every frame sent before it.
     bool start(const TestNetNamespace& ns, const std::string& interfaceName) {
         const std::string folder = NamespaceProcess::makeFolder();
         file = folder + "/wire.pcap";
+        inside = &ns;
         process = std::make_unique<NamespaceProcess>(
             ns.name(),
-            std::vector<std::string>{"tshark", "-n", "-i", interfaceName, "-f", "udp port 6454",
-                                     "-w", file},
+            std::vector<std::string>{
+                "tshark", "-n", "-l", "-P", "-i", interfaceName, "-f",
+                "udp port 6454 or udp port " + std::to_string(PacketCapture::CanaryPort), "-T",
+                "fields", "-e", "udp.dstport", "-w", file},
             300, folder);
         if (!process->isStarted() || !process->waitForError("Capturing on", 60000)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        return true;
+        return canaryPassed();
     }
     // On the test's bridge, when tshark is there (the test machines have it): a capture that
     // does not start fails the test, and a host without tshark says the wire goes unchecked.
@@ -155,8 +162,26 @@ struct WireCapture {
         return started;
     }
     void stop() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        if (process) process->stop(SIGINT);
+        if (!process) return;
+        EXPECT_TRUE(canaryPassed()) << "the capture did not catch up with the wire";
+        process->stop(SIGINT);
+    }
+    // Sends canaries until one more is printed than before (at most 10 s).
+    bool canaryPassed() {
+        const size_t before = canaries();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            inside->run([] { PacketCapture::sendCanary("255.255.255.255"); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (canaries() > before) return true;
+        }
+        return false;
+    }
+    size_t canaries() const {
+        const std::string port = std::to_string(PacketCapture::CanaryPort);
+        std::istringstream lines(process->output());
+        size_t count = 0;
+        for (std::string line; std::getline(lines, line);) count += line == port;
+        return count;
     }
     // One line per frame that passes the display filter, with the fields asked for.
     std::vector<std::string> read(const std::string& filter, const std::string& fields) const {

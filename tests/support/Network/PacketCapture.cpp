@@ -14,8 +14,7 @@
 
 #include "support/Network/TestNetNamespace.h"
 
-namespace {
-void sendCanary(const std::string& address) {
+void PacketCapture::sendCanary(const std::string& address) {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) return;
     const int one = 1;
@@ -27,7 +26,6 @@ void sendCanary(const std::string& address) {
         sendto(fd, "c", 1, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
     close(fd);
 }
-}  // namespace
 
 std::string PacketCapture::unavailableReason() {
     if (!NamespaceProcess::haveProgram("tshark")) return "tshark is not installed";

@@ -35,6 +35,8 @@ public:
     std::string log() const { return _process ? _process->errors() : std::string(); }
 
     static constexpr unsigned CanaryPort = 9;
+    // One datagram of one byte to the address's UDP port 9, from the calling thread's namespace.
+    static void sendCanary(const std::string& address);
 
 private:
     std::vector<Frame> pFrames() const;
