@@ -167,12 +167,23 @@ TEST_F(OrbNetBusDiscovery, AnEnumerationWaitingForRepliesLeavesTheBusMutexFree) 
 // enumeration has ended.
 TEST_F(OrbNetBusDiscovery, ARefreshDuringAnEnumerationsWaitPollsAtItsEnd) {
     Qor_OrbNetBus* bus = this->bus();
-    bus->setEnumerationDelay(1500);
+    // Long enough that the checks below end well inside it, however slow the machine.
+    bus->setEnumerationDelay(5000);
     std::thread enumeration([bus] { EXPECT_TRUE(bus->enumerate(false, false)); });
     ASSERT_TRUE(waitUntil([bus] { return enumerationUnderWay(bus); }));
-    // The enumeration's own polls come back first (it forgot the replies seen before them).
+    // The enumeration's own polls come back first (it forgot the replies seen before them):
+    // their echoes have stopped coming.
     ASSERT_TRUE(waitUntil([bus] { return bus->getEchoCount() > 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    uint32_t settled = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const uint32_t now = bus->getEchoCount();
+            if (now == settled) return true;
+            settled = now;
+            Qor_Thread::msleep(300);
+            return false;
+        },
+        4000));
     Qor_OrbNetBus::DeviceReference seen;
     seen.type = Qor_OrbNetConstant::NetDevice_Varn1A;
     seen.address = Qor_HostAddress(10, 77, 0, 50);

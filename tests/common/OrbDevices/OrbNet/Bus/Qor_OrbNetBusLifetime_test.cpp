@@ -77,11 +77,12 @@ TEST_F(OrbNetBusFixture, ThreadsWaitingForTheEnumerationLockOutliveTheBus) {
     std::list<Qor_Device*> found{nullptr};
     bool enumerated = true;
     bool searched = true;
+    const long holders = lock.use_count();
     std::thread lookup([&] { found = bus->getDeviceByUid("ORB:none"); });
     std::thread enumeration([&] { enumerated = bus->enumerate(false, false); });
     std::thread search([&] { searched = bus->findDevice(1234); });
-    // Until all three wait for the lock.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Each keeps the lock alive before it waits for it, past its last look at the bus.
+    EXPECT_TRUE(waitUntil([&] { return lock.use_count() == holders + 3; }, 30000));
     Qor_OrbNetBus::destroyInstance();
     EXPECT_TRUE(lock->isRetired());
     lock->unlock();
