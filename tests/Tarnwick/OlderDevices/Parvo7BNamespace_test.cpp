@@ -22,6 +22,7 @@ public:
     void onDeviceFound(std::shared_ptr<NetworkDevice> device) override {
         std::lock_guard lock(mutex);
         devices.push_back(std::move(device));
+        changed.notify_all();
     }
     void onEnumerationError(std::error_code) override {}
     void onEndEnumerate() override {
@@ -33,6 +34,16 @@ public:
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(6), [&] { return ended; });
     }
+    // The run's last cycle is sent as it ends: its replies come later. Until they are in, the
+    // device would take them for statuses once connected to the shared port.
+    bool waitForEveryReply() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20),
+                                [&] { return devices.size() >= repliesPerRun; });
+    }
+    // Each cycle (the first and one for each later one) is broadcast twice, and answered each
+    // time.
+    static constexpr std::size_t repliesPerRun = 2 * (1 + Enumerator::lastCycle);
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::shared_ptr<NetworkDevice>> devices;
@@ -67,7 +78,7 @@ TEST(OlderDeviceInside, Parvo7BDriven) {
     ASSERT_TRUE(parvo);
     EXPECT_EQ(parvo->ipAddress, device);
     EXPECT_EQ(parvo->getSerial(), 4242u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // late discovery replies
+    ASSERT_TRUE(found->waitForEveryReply());
 
     auto events = std::make_shared<Parvo7BEvents>();
     parvo->delegate = events->listener("a");
@@ -144,7 +155,7 @@ TEST(OlderDeviceInside, Parvo7BDriven) {
         std::lock_guard lock(again->mutex);
         EXPECT_FALSE(again->devices.empty()) << "the earlier discovery finds the device again";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // late discovery replies
+    EXPECT_TRUE(again->waitForEveryReply());
     parvo->connect();
     parvo->triggerScene(4, 0);
     EXPECT_TRUE(events->waitFor("a 1 109 0 4 1 1000 1000 255 128 1 127"));
