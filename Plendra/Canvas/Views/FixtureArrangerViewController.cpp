@@ -295,6 +295,8 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     // The titles and the clock stand on the canvas's dark ground.
     for (QLabel* l : {areaTitleLabel, wizardTitleLabel, timeLabel, effectTitleLabel})
         l->setStyleSheet(QStringLiteral("color: white"));
+    for (ElidedButton* b : {areaButton, areaSelectorMain})
+        b->setStyleSheet(QStringLiteral("color: white"));
     bar->insertWidget(3, effectTitleLabel);
     miniView = new MiniViewController(this);
     connect(miniView, &MiniViewController::swiped, this,
