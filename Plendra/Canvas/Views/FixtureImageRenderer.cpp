@@ -45,6 +45,9 @@ void strokeOnly(QPainter& p, const QRectF& r, bool round, const QColor& stroke, 
 // Whether two texts are the same, compared in line: a drag compares a thousand short names an
 // image, and a call to the library's compare for each cost more than the rest of their looks.
 bool sameText(const std::string& a, const std::string& b) {
+    // The look compares a label field by field with this for its name: a field added to the
+    // label must be compared there too.
+    static_assert(sizeof(FixtureImageRenderer::Label) == 2 * sizeof(int) + sizeof(std::string));
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char *x = a.data(), *y = b.data();

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Every field is compared below: a field added to the record must be added there too.
+static_assert(sizeof(Qor_DmxUniverse::DongleInfo) == sizeof(uint32_t) + 4);
+
 bool sameRecord(const Qor_DmxUniverse::DongleInfo& a, const Qor_DmxUniverse::DongleInfo& b) {
     return a.maxChannels == b.maxChannels && a.inputSupported == b.inputSupported &&
            a.outputSupported == b.outputSupported && a.rdmSupported == b.rdmSupported;
