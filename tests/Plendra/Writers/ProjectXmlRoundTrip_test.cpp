@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ProjectSamples.h"
 #include "ReaderTestSupport.h"
@@ -103,6 +104,145 @@ TEST_F(ProjectXmlRoundTrip, DuplicationThroughTheManager) {
     EXPECT_FALSE(documents.createProjectFromXML(document(patch(rgbLibrary(), many), zone("")), "B",
                                                 1, &why));
     EXPECT_EQ(why, projectTooLarge("more than 4096 fixtures"));
+}
+
+// Every object a project holds, each with what it points at: a copy must hold none of the
+// original's, and point only at its own.
+struct Parts {
+    std::set<const StoreObject*> all;
+    std::vector<std::pair<const StoreObject*, const StoreObject*>> links;
+    void add(const StoreObject* o) { all.insert(o); }
+    void link(const StoreObject* from, const StoreObject* to) { links.emplace_back(from, to); }
+};
+Parts partsOf(TessaroProject* p) {
+    Parts parts;
+    for (auto* a : p->areas()) {
+        parts.add(a);
+        for (auto* f : a->fixtures()) {
+            parts.add(f);
+            for (auto* c : f->channel()) parts.add(c);
+        }
+        for (auto* g : a->areaGroups()) {
+            parts.add(g);
+            for (auto* gp : g->groupPositions()) {
+                parts.add(gp);
+                parts.link(gp, gp->fixture());
+            }
+        }
+        for (auto* s : a->scenes()) {
+            parts.add(s);
+            if (s->jumpToScene()) parts.link(s, s->jumpToScene());
+            for (auto* t : s->calendarTriggers()) parts.add(t);
+            for (auto* l : s->layers()) parts.link(s, l);
+        }
+        for (auto* l : a->layers()) {
+            parts.add(l);
+            for (auto* f : l->fixture()) parts.link(l, f);
+            for (auto* fp : l->fixturePositions()) {
+                parts.add(fp);
+                parts.link(fp, fp->fixture());
+            }
+            for (auto* m : l->colorMixes()) parts.add(m);
+        }
+    }
+    return parts;
+}
+
+// A structural picture of a project by names and values, which survives a reopen.
+std::string pictureOf(TessaroProject* p) {
+    std::vector<std::string> areas;
+    auto name = [](const auto* o) { return o ? o->name().value_or("-") : std::string("null"); };
+    for (auto* a : p->areas()) {
+        std::vector<std::string> lines;
+        for (auto* f : a->fixtures())
+            lines.push_back("F " + name(f) + " " + f->type().value_or("") + " " +
+                            std::to_string(f->address()));
+        for (auto* g : a->areaGroups()) {
+            std::vector<std::string> members;
+            for (auto* gp : g->groupPositions())
+                members.push_back(std::to_string(gp->position()) + name(gp->fixture()));
+            std::sort(members.begin(), members.end());
+            std::string line = "G " + name(g);
+            for (const auto& m : members) line += " " + m;
+            lines.push_back(line);
+        }
+        for (auto* s : a->scenes()) {
+            std::string line = "S " + name(s) + " jump " + name(s->jumpToScene()) + " triggers";
+            for (auto* t : s->calendarTriggers()) line += " " + std::to_string(t->triggerTime());
+            std::vector<std::string> layers;
+            for (auto* l : s->layers()) {
+                std::vector<std::string> cells;
+                for (auto* fp : l->fixturePositions())
+                    cells.push_back(std::to_string(fp->fixturePosition()) + name(fp->fixture()));
+                std::sort(cells.begin(), cells.end());
+                std::vector<std::string> mixes;
+                for (auto* m : l->colorMixes())
+                    mixes.push_back(std::to_string(m->position()) + ":" + std::to_string(m->red()));
+                std::sort(mixes.begin(), mixes.end());
+                std::string layer = "L" + std::to_string(l->position()) + " t" +
+                                    std::to_string(l->type()) + " f" +
+                                    std::to_string(l->fixture().size());
+                for (const auto& c : cells) layer += " " + c;
+                for (const auto& m : mixes) layer += " " + m;
+                layers.push_back(layer);
+            }
+            std::sort(layers.begin(), layers.end());
+            for (const auto& l : layers) line += " [" + l + "]";
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string area = "A " + name(a) + "\n";
+        for (const auto& l : lines) area += "  " + l + "\n";
+        areas.push_back(area);
+    }
+    std::sort(areas.begin(), areas.end());
+    std::string out;
+    for (const auto& a : areas) out += a;
+    return out;
+}
+
+TEST_F(ProjectXmlRoundTrip, ACopyOwnsEveryPartAndOutlivesItsOriginal) {
+    expectedLoads = 3;
+    ProjectXMLDocuments documents{pm, files};
+    ProjectBuilder build{pm};
+    auto* original = build.roundTripProject();
+    original->setDate(10);
+    ASSERT_TRUE(pm.saveContext());
+    pm.tessaroProjects.push_back(original);
+    // An edit not yet saved is in the copy too.
+    auto* edited = areasOf(original)[0]->fixtures()[0];
+    edited->setName(std::string("renamed"));
+    const std::string before = pictureOf(original);
+    ASSERT_TRUE(pm.copyProject(0));
+    ASSERT_EQ(pm.tessaroProjects.size(), 2u);
+    auto* copy = pm.tessaroProjects[1];
+    EXPECT_EQ(pictureOf(copy), before);
+
+    const Parts mine = partsOf(copy), theirs = partsOf(original);
+    for (const auto* o : mine.all) EXPECT_FALSE(theirs.all.count(o)) << "shared part";
+    for (const auto& [from, to] : mine.links) {
+        ASSERT_TRUE(to);
+        EXPECT_TRUE(mine.all.count(to)) << "the copy points at a part not its own";
+    }
+
+    // Editing the copy leaves the original as it was, and deleting the original leaves the
+    // copy whole, also in the file.
+    areasOf(copy)[0]->fixtures()[0]->setAddress(300);
+    EXPECT_EQ(pictureOf(original), before);
+    areasOf(copy)[0]->fixtures()[0]->setAddress(areasOf(original)[0]->fixtures()[0]->address());
+    auto order = pm.projectsInOrder();
+    const auto at = std::find(order.begin(), order.end(), original) - order.begin();
+    pm.deleteProject(size_t(at));
+    ASSERT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{copy});
+    EXPECT_EQ(pictureOf(copy), before);
+    auto reopened = StoreTest::openStore(dir.file("Tessaro.sqlite"));
+    ASSERT_TRUE(reopened);
+    auto projects = reopened->fetchAll<TessaroProject>();
+    ASSERT_TRUE(projects);
+    ASSERT_EQ(projects->size(), 1u);
+    EXPECT_EQ(projects->front()->name(), "Round.1");
+    EXPECT_EQ(pictureOf(projects->front()), before);
+    EXPECT_TRUE(waitForLoads(3));
 }
 
 // Only a plain number above this reader's version is a newer format; anything else it does not
