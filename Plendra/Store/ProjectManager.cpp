@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <utility>
 
 #include "Ground/ProcessWide.h"
@@ -14,6 +16,28 @@
 #include "Store/SortedQueries.h"
 
 namespace Plendra {
+
+namespace {
+
+// The project document carries no patch flag and its reader patches every fixture: a copy
+// takes the flags of the fixtures it was made from, known by their identifiers. Fixtures
+// sharing one identifier but not one flag are left as read.
+void keepPatchFlags(TessaroProject& source, TessaroProject& copy) {
+    std::map<std::string, std::optional<bool>> flags;
+    for (auto* area : source.areas())
+        for (auto* fixture : area->fixtures()) {
+            if (!fixture->orbuid()) continue;
+            auto [at, fresh] = flags.try_emplace(*fixture->orbuid(), fixture->patching());
+            if (!fresh && at->second != fixture->patching()) at->second.reset();
+        }
+    for (auto* area : copy.areas())
+        for (auto* fixture : area->fixtures()) {
+            auto at = fixture->orbuid() ? flags.find(*fixture->orbuid()) : flags.end();
+            if (at != flags.end() && at->second) fixture->setPatching(*at->second);
+        }
+}
+
+}  // namespace
 
 std::string ProjectManager::defaultStorePath() {
     return Platform::Folders::dataHome() + "/Plendra/Tessaro.sqlite";
@@ -247,6 +271,7 @@ bool ProjectManager::copyProject(size_t index, std::string* why) {
         *xml, uniqueProjectName(source->name().value_or("")), now(), &reason);
     if (!copy) return refuse(reason.empty() ? "its document cannot be read back" : reason);
     copy->setProjectImage(source->projectImage());
+    keepPatchFlags(*source, *copy);
     saveContext();
     tessaroProjects.push_back(copy);
     return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "ProjectSamples.h"
@@ -242,6 +243,37 @@ TEST_F(ProjectXmlRoundTrip, ACopyOwnsEveryPartAndOutlivesItsOriginal) {
     ASSERT_EQ(projects->size(), 1u);
     EXPECT_EQ(projects->front()->name(), "Round.1");
     EXPECT_EQ(pictureOf(projects->front()), before);
+    EXPECT_TRUE(waitForLoads(3));
+}
+
+// The document has no patch flag; a copy made here still keeps the fixtures the designer
+// left unpatched, or a show from the copy would drive their channels.
+TEST_F(ProjectXmlRoundTrip, ACopyKeepsTheFixturesLeftUnpatched) {
+    expectedLoads = 3;
+    ProjectXMLDocuments documents{pm, files};
+    ProjectBuilder build{pm};
+    auto* original = build.roundTripProject();
+    pm.tessaroProjects.push_back(original);
+    std::map<std::string, bool> patched;
+    bool next = false;
+    for (auto* a : original->areas())
+        for (auto* f : a->fixtures()) {
+            f->setPatching(next);
+            patched[f->name().value_or("")] = next;
+            next = !next;
+        }
+    ASSERT_TRUE(pm.copyProject(0));
+    ASSERT_TRUE(pm.copyProject(0));  // and a copy of the copy
+    ASSERT_EQ(pm.tessaroProjects.size(), 3u);
+    for (auto* copy : {pm.tessaroProjects[1], pm.tessaroProjects[2]}) {
+        size_t seen = 0;
+        for (auto* a : copy->areas())
+            for (auto* f : a->fixtures()) {
+                ++seen;
+                EXPECT_EQ(f->patching(), patched.at(f->name().value_or(""))) << *f->name();
+            }
+        EXPECT_EQ(seen, patched.size());
+    }
     EXPECT_TRUE(waitForLoads(3));
 }
 
