@@ -32,6 +32,7 @@
 #include "Store/TessaroFileManager.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
+#include "Writers/ProjectXMLDocuments.h"
 #include "support/ShownToolTip.h"
 
 using namespace Plendra;
@@ -272,6 +273,51 @@ TEST_F(StoreScreens, OptionsPopoverClosesFirstAndItsAlertsDecide) {
     ASSERT_EQ(pm.tessaroProjects.size(), 1u);
     EXPECT_EQ(s->cells().size(), 1u);
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
+}
+
+// The copy is made from the popover's project, whichever row is first by then, and is the
+// newest row; cancelling makes none.
+TEST_F(StoreScreens, DuplicateFromTheOptionsAddsTheCopyOnTop) {
+    auto files = std::make_shared<TessaroFileManager>(
+        dir.path.string(), dir.path.string(),
+        [](const Tarnwick::FilePtr&, const std::shared_ptr<Tarnwick::FYXLibraryProtocol>&,
+           int64_t) { return true; });
+    ProjectXMLDocuments documents{pm, files};
+    auto attached = pm.attach(documents);
+    project("Hall", kDate);
+    auto* stage = project("Stage", kDate - 10, 2, 3);
+    for (auto* area : stage->areas())
+        for (auto* fixture : area->fixtures()) fixture->setType(std::string("RGB"));
+    stage->setProjectImage(StoreBytes{1, 2, 3});
+    pm.saveContext();
+    auto s = screen();
+    s->show();
+    auto duplicate = [&](const char* answer) {
+        s->deleteProjectPopUp(s->cells()[1]->projectOptionsButton);
+        auto* options = qobject_cast<DeleteProjectViewController*>(
+            qobject_cast<PopoverWidget*>(s->presentedPopover())->content());
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->project(), stage);
+        options->duplicateProjectButton->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(
+            ProjectsViewsTest::press(ProjectsViewsTest::alertTitled("Duplicate Project"), answer));
+        QApplication::processEvents();
+    };
+    duplicate("Cancel");
+    EXPECT_EQ(s->cells().size(), 2u);
+    duplicate("Duplicate");
+    ASSERT_EQ(s->cells().size(), 3u);
+    EXPECT_EQ(s->cells()[0]->projectName->text(), "Stage.1");
+    auto* copy = pm.projectsInOrder()[0];
+    ASSERT_NE(copy, stage);
+    EXPECT_EQ(copy->projectImage(), stage->projectImage());
+    EXPECT_FALSE(copy->orbuid());
+    size_t fixtures = 0;
+    for (auto* area : copy->areas()) fixtures += area->fixtures().size();
+    EXPECT_EQ(fixtures, 6u);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject ORDER BY name"),
+              "Hall\nStage\nStage.1\n");
 }
 
 TEST_F(StoreScreens, RenamingToTheSameNameIsRefusedAndAsksAgain) {
