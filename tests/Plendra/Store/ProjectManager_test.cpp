@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -673,6 +674,43 @@ TEST_F(ProjectManagerTest, Favourites) {
     EXPECT_TRUE(pm.favoriteLayers().empty());
     EXPECT_EQ(source->favoriteLayer(), nullptr);
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "PRAGMA foreign_key_check"), "");
+}
+
+// A favourite and the layers made from it each own their colour steps: deleting the project of
+// the starred layer, or the favourite, leaves the others' colours in the file.
+TEST_F(ProjectManagerTest, LayerCopiesOwnTheirColourSteps) {
+    pm.createProject("Hall");
+    pm.loadFavoriteLayers();
+    pm.createLayer(2);
+    auto* source = pm.currentLayer;
+    const size_t steps = source->colorMixes().size();
+    ASSERT_GT(steps, 0u);
+    pm.storeLayerAsFavorite(*source);
+    auto* favorite = pm.favoriteLayers().at(0);
+    for (auto* m : favorite->colorMixes())
+        for (auto* o : source->colorMixes()) EXPECT_NE(m, o);
+    StoreTest::LayerRowsStandIn rows(pm);
+    pm.createProject("Stage");
+    pm.insertFavoriteIntoScene(0);
+    auto* placed = pm.currentLayer;
+    ASSERT_NE(placed, favorite);
+    auto stepsOf = [this](const char* layer) {
+        return StoreTest::sql(pm.storePath(), std::string("SELECT count(*) FROM TessaroColorMix "
+                                                          "WHERE layer = ") +
+                                                  layer);
+    };
+    const std::string favoriteId = std::to_string(favorite->objectID());
+    const std::string placedId = std::to_string(placed->objectID());
+    auto order = pm.projectsInOrder();
+    const auto hall =
+        std::find_if(order.begin(), order.end(), [](auto* p) { return p->name() == "Hall"; });
+    ASSERT_NE(hall, order.end());
+    pm.deleteProject(size_t(hall - order.begin()));
+    EXPECT_EQ(stepsOf(favoriteId.c_str()), std::to_string(steps) + "\n");
+    EXPECT_EQ(stepsOf(placedId.c_str()), std::to_string(steps) + "\n");
+    pm.deleteFavoriteLayer(0);
+    EXPECT_EQ(stepsOf(placedId.c_str()), std::to_string(steps) + "\n");
+    EXPECT_EQ(placed->favoriteLayer(), nullptr);
 }
 
 TEST_F(ProjectManagerTest, DeletingAProjectTakesItsFixturesAlong) {
