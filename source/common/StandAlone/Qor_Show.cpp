@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <istream>
 #include <memory>
 
 #include "ObjectModel/Qor_XmlFileReader.h"
@@ -13,6 +14,7 @@
 #include "StandAlone/Qor_Scene.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 
 namespace {
@@ -192,6 +194,20 @@ Qor_Show& Qor_Show::addCustomFile(const std::string& name,
                                   const std::vector<unsigned char>* bytes) {
     _customFiles[name] = IStreamByteArray(bytes);
     return *this;
+}
+
+bool Qor_Show::pWriteCustomFile(Qor_Writer& writer, const std::string& name,
+                                const IStreamByteArray& file) {
+    if (!file.stream) return !file.bytes || writer.writeFile(name, *file.bytes);
+    std::istream& stream = *file.stream;
+    const std::streampos start = stream.tellg();
+    const bool written = writer.writeFile(name, stream, file.size);
+    // A stream that cannot tell its place is read once, as it comes.
+    if (start != std::streampos(-1)) {
+        stream.clear();
+        stream.seekg(start);
+    }
+    return written;
 }
 
 bool Qor_Show::checkCustomFileNames() const {

@@ -18,6 +18,7 @@
 
 class Qor_Scene;
 class Qor_SceneIndex;
+class Qor_Writer;
 
 // The source of one custom file; the caller keeps it alive until the show is written.
 struct IStreamByteArray {
@@ -163,6 +164,12 @@ public:
     // A show of the generation the "type" attribute names; null on failure (last error set).
     static Qor_Show* createFromXml(const xmlNode* node);
     static Qor_Show* createFromXmlFile(const std::string& path);
+
+protected:
+    // One custom file through the writer. A stream is put back where the write found it, so
+    // that the next write of the show (another device, a retry) takes the file whole again.
+    static bool pWriteCustomFile(Qor_Writer& writer, const std::string& name,
+                                 const IStreamByteArray& file);
 
 private:
     bool pNumberExtraColors(bool setFineFlags);

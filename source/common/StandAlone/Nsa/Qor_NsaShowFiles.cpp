@@ -97,11 +97,7 @@ bool Qor_NsaShow::writeShow_customFiles(Qor_Writer& writer, unsigned& step, unsi
         text.fromString("Writing " + name);
         writer.emitBigStepWritingProgress(step++, maxStep, text);
         if (!Qor_DeviceFileName::check(name)) return false;
-        if (file.stream) {
-            if (!writer.writeFile(name, *file.stream, file.size)) return false;
-        } else if (file.bytes) {
-            if (!writer.writeFile(name, *file.bytes)) return false;
-        }
+        if (!pWriteCustomFile(writer, name, file)) return false;
     }
     return true;
 }

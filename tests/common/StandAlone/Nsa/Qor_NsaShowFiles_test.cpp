@@ -272,6 +272,26 @@ TEST(NsaShowWrite, ProgressAndFileSet) {
     EXPECT_NE(std::string(map.begin(), map.end()).find("<Scenes count=\"5\">"), std::string::npos);
 }
 
+// One show written to a second device, or again after a failed write, takes its stream files
+// whole each time, and leaves the caller's stream where it was.
+TEST(NsaShowWrite, EveryWriteTakesTheWholeStreamFiles) {
+    FakeNsaSpecification specification;
+    ShowPtr show = smallShow();
+    std::istringstream unsized("stream file"), sized("0123456789");
+    sized.seekg(2);
+    show->addCustomFile("a.txt", &unsized, 0).addCustomFile("b.bin", &sized, 5);
+    for (int write = 0; write < 2; ++write) {
+        Qor_MemoryWriter writer;
+        ASSERT_TRUE(show->writeShow(writer, &specification)) << write;
+        const auto& a = writer.getFile("a.txt");
+        const auto& b = writer.getFile("b.bin");
+        EXPECT_EQ(std::string(a.begin(), a.end()), "stream file") << write;
+        EXPECT_EQ(std::string(b.begin(), b.end()), "23456") << write;
+    }
+    EXPECT_EQ(unsized.tellg(), 0);
+    EXPECT_EQ(sized.tellg(), 2);
+}
+
 TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
     FakeNsaSpecification device;
     Qor_MemoryWriter writer;

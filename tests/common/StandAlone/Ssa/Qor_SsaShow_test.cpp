@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,22 @@ TEST(SsaShowWrite, FileSetOrderPerVersionAndProgressToTheMaximum) {
         EXPECT_EQ(progress.back().count, max);
         for (size_t i = 1; i < progress.size(); ++i)
             EXPECT_LE(progress[i - 1].index, progress[i].index) << c.version;
+    }
+}
+
+// One show written to a second device takes its stream file whole each time.
+TEST(SsaShowWrite, EveryWriteTakesTheWholeStreamFile) {
+    SsaFixture f;
+    Qor_SsaPage* page = f.page();
+    page->setAffectedZone(f.zone());
+    f.scene(2, page);
+    std::istringstream project("project text");
+    f.show.addCustomFile("project.plp", &project, 0);
+    for (int write = 0; write < 2; ++write) {
+        Qor_MemoryWriter writer;
+        ASSERT_TRUE(f.show.writeShow(writer, 4)) << write;
+        const auto& file = writer.getFile("project.plp");
+        EXPECT_EQ(std::string(file.begin(), file.end()), "project text") << write;
     }
 }
 
