@@ -268,6 +268,24 @@ TEST(StackedLayersFrame, SteadyRunsWriteWhatTheFullWayWrites) {
         {"a view given another fixture",
          [](Scene& s) { s.engine.manager().setSdkFixture(s.views[200], s.fixtures[201]); },
          [](Scene& s) { s.engine.manager().setSdkFixture(s.views[200], s.fixtures[200]); }},
+        // A view let go and another made in its place (perhaps where the old one lay), and a
+        // view only the layers below write from then on.
+        {"a view let go and another made in its place",
+         [](Scene& s) {
+             const auto old = s.views[90];
+             s.engine.manager().removeSdkFixture(old.get());
+             s.views[90] = Plendra::TessaroTouchMoveView::make(old->shape, old->frame());
+             s.engine.manager().setSdkFixture(s.views[90], s.fixtures[90]);
+             for (const auto& e : s.engine.manager().runningEffects()) e->setFixtureViews(s.views);
+         },
+         nullptr},
+        {"a view the top layer gives up",
+         [&](Scene& s) {
+             auto views = s.views;
+             views.erase(views.begin() + 70);
+             top(s)->setFixtureViews(views);
+         },
+         [&](Scene& s) { top(s)->setFixtureViews(s.views); }},
         {"the views given again, one left out",
          [](Scene& s) {
              auto views = s.views;
