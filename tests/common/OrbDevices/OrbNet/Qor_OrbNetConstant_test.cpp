@@ -153,14 +153,15 @@ TEST(QorOrbNetDeviceInfo, RecordVersionFollowsLength) {
     }
 }
 
-TEST(QorOrbNetDeviceInfo, FirmwareKeepsThreeBcdDigits) {
+TEST(QorOrbNetDeviceInfo, FirmwareKeepsFourBcdDigits) {
     struct Case {
         uint16_t decimal;
         uint16_t bcd;
     };
-    // 1234 keeps 2, 3, 4: a carry out of the hundreds would give 0xC34.
-    const Case cases[] = {{0, 0x000},    {7, 0x007},    {123, 0x123},  {999, 0x999},
-                          {1000, 0x000}, {1234, 0x234}, {65535, 0x535}};
+    // 10.00 and up stay newer than 9.99; past 99.99 the newest word stands for them.
+    const Case cases[] = {{0, 0x000},     {7, 0x007},      {123, 0x123},
+                          {999, 0x999},   {1000, 0x1000},  {1234, 0x1234},
+                          {9999, 0x9999}, {10000, 0x9999}, {65535, 0x9999}};
     for (const Case& c : cases) {
         C::DeviceInfo4 info{};
         info.firmwareVersion = c.decimal;

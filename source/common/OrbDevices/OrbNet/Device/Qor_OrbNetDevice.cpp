@@ -162,7 +162,6 @@ void Qor_OrbNetDevice::pUpdateDeviceInfo(const DeviceInfo4& record) {
         std::memcpy(_name, record.name, sizeof(_name));
     }
     std::memcpy(_password, record.password, sizeof(_password));
-    // Three decimal digits as BCD; digits above the hundreds are dropped.
     pSetFirmwareVersion(record.getBcdFirmwareVersion());
     _inUseStatus = record.busy;
     const Qor_DeviceState state = getDeviceState();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Firmware/Qor_DecimalFirmwareVersion.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
@@ -105,8 +106,7 @@ void Qor_Ek1::pUpdateDeviceInfo(const DeviceInfo4& record) {
     }
     // A password set here and not stored yet stays until it is stored.
     if (!_passwordPending) std::memcpy(_password, record.password, sizeof(_password));
-    const unsigned decimal = record.firmwareVersion;
-    pSetFirmwareVersion((decimal / 100 % 10) << 8 | (decimal / 10 % 10) << 4 | decimal % 10);
+    pSetFirmwareVersion(Qor_decimalToBcdFirmwareVersion(record.firmwareVersion));
     _busy = record.busy;
     _discoveryReceived = true;
 }

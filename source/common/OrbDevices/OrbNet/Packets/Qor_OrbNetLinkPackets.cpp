@@ -4,6 +4,7 @@
 
 #include "Cryptography/Qor_HmacSha256.h"
 #include "Cryptography/Qor_Secrets.h"
+#include "Firmware/Qor_DecimalFirmwareVersion.h"
 #include "Network/Qor_HostAddress.h"
 #include "Runtime/Qor_WString.h"
 
@@ -92,10 +93,7 @@ bool Qor_OrbNetConstant::DeviceInfo4::readPollReply(const void* data, size_t siz
 }
 
 uint16_t Qor_OrbNetConstant::DeviceInfo4::getBcdFirmwareVersion() const {
-    // Three BCD digits: what lies above the hundreds is dropped.
-    const unsigned decimal = firmwareVersion;
-    return static_cast<uint16_t>(((decimal / 100) % 10) * 256 + ((decimal / 10) % 10) * 16 +
-                                 decimal % 10);
+    return Qor_decimalToBcdFirmwareVersion(firmwareVersion);
 }
 
 uint32_t Qor_OrbNetConstant::DeviceInfo4::getAddress() const {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Firmware/Qor_DecimalFirmwareVersion.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
 
@@ -111,9 +112,7 @@ bool Qor_Parvo5::restoreDefaultSettings(bool) { return notSupported(); }
 bool Qor_Parvo5::pGetHardwareUID(uint32_t[4]) { return notSupported(); }
 
 uint16_t Qor_Parvo5::getDeviceFirmwareVersion() const {
-    const uint32_t number = Qor_OrbDevice::getDeviceFirmwareVersion();
-    return static_cast<uint16_t>((number / 100 % 10) << 8 | (number / 10 % 10) << 4 |
-                                 (number % 10));
+    return Qor_decimalToBcdFirmwareVersion(Qor_OrbDevice::getDeviceFirmwareVersion());
 }
 
 bool Qor_Parvo5::updateAllIoPort() {

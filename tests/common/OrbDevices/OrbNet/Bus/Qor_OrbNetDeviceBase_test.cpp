@@ -51,7 +51,7 @@ protected:
 TEST_F(OrbNetDeviceBase, DeviceInformationSetsIdentityAndBusyState) {
     ASSERT_TRUE(device->updateDeviceInfo(record(4242, 1234, 1)));
     EXPECT_EQ(4242u, device->getSerialNumber());
-    EXPECT_EQ(0x234, device->getDeviceFirmwareVersion());  // digits above the hundreds dropped
+    EXPECT_EQ(0x1234, device->getDeviceFirmwareVersion());  // 12.34: all four digits kept
     EXPECT_EQ(Qor_DeviceState_BusyByAnotherApp, device->getDeviceState());
     ASSERT_TRUE(device->updateDeviceInfo(record(4242, 123, 0)));
     EXPECT_EQ(0x123, device->getDeviceFirmwareVersion());

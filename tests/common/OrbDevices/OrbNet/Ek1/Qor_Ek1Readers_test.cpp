@@ -93,6 +93,14 @@ TEST(Ek1Readers, DiscoveryRecord) {
     EXPECT_FALSE(device->isInterfaceSupported(Qor_InterfaceType_Rtc)) << "closed";
     EXPECT_FALSE(device->writeBinaryShow({1, 2, 3})) << "never opened";
     Qor_Device::DeleteDeviceAndNull(made);
+    // 11.34 is past the range, not the 1.34 its last three digits would say.
+    info.firmwareVersion = 1134;
+    made = Qor_Ek1::createDiscovered(
+        Qor_OrbNetConstant::NetDevice_Ek1, Qor_HostAddress(10, 0, 0, 9),
+        Qor_HostAddress(255, 255, 255, 0), Qor_OrbNetBus::getInstance(), info);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(0x1134u, dynamic_cast<Qor_Ek1&>(*made).getDeviceFirmwareVersion());
+    Qor_Device::DeleteDeviceAndNull(made);
     Qor_OrbNetBus::destroyInstance();
 }
 

@@ -164,6 +164,23 @@ TEST_F(VarnNetModels, FirmwareFactsByChannelAndVersion) {
     EXPECT_NE(std::string::npos, Qor_Object::getLastErrorDescription().find("by ethernet"));
 }
 
+// A firmware past the compatible range is told as too recent: 10.00 is no 0.00 to upgrade.
+TEST_F(VarnNetModels, FirmwareVerdictFollowsTheNumber) {
+    for (auto [firmware, error] :
+         {std::pair{199, Qor_Error_Qor_FirmwareTooOld}, std::pair{200, Qor_Error_NoError},
+          std::pair{1000, Qor_Error_Qor_FirmwareTooRecent},
+          std::pair{2001, Qor_Error_Qor_FirmwareTooRecent}}) {
+        SCOPED_TRACE(firmware);
+        auto* device = build<Qor_Varn1ANet>(C::NetDevice_Varn1A, 470007, uint16_t(firmware));
+        ASSERT_NE(device, nullptr);
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        bool compatible = error != Qor_Error_NoError;
+        ASSERT_TRUE(device->checkDeviceFirmwareCompatible(compatible));
+        EXPECT_EQ(error == Qor_Error_NoError, compatible);
+        EXPECT_EQ(error, Qor_Object::getLastError());
+    }
+}
+
 TEST_F(VarnNetModels, PortsButtonsAndTheRotarySwitch) {
     auto* one = build<Qor_Varn1ANet>(C::NetDevice_Varn1A, 470005);
     auto* two = build<Qor_Varn2ANet>(C::NetDevice_Varn2A, 50005);

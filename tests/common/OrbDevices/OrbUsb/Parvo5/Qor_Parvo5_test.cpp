@@ -170,13 +170,18 @@ TEST(Parvo5Firmware, DecimalNumberPackedAsDigits) {
     struct Row {
         uint16_t bcd;
         uint16_t packed;
+        Qor_ErrorCode refusal;
     };
-    for (const Row row : {Row{305, 0x305}, Row{1024, 0x024}}) {
+    // 10.24 is newer than every bound: refused as too recent, never offered an upgrade.
+    for (const Row row : {Row{100, 0x100, Qor_Error_Qor_FirmwareTooOld},
+                          Row{305, 0x305, Qor_Error_Qor_FirmwareTooRecent},
+                          Row{1024, 0x1024, Qor_Error_Qor_FirmwareTooRecent}}) {
         auto transfer = scriptedParvo5(0x0201, 562180000, row.bcd);
         std::unique_ptr<Qor_Device> device(Qor_OrbUsbDeviceFactory::create(transfer, nullptr));
         auto* parvo = dynamic_cast<Qor_Parvo5*>(device.get());
         ASSERT_NE(parvo, nullptr);
-        parvo->open(false);
+        EXPECT_FALSE(parvo->open(false)) << row.bcd;
+        EXPECT_EQ(Qor_Object::getLastError(), row.refusal) << row.bcd;
         EXPECT_EQ(parvo->getDeviceFirmwareVersion(), row.packed) << row.bcd;
         Qor_Device* plain = device.release();
         Qor_Device::DeleteDeviceAndNull(plain);
