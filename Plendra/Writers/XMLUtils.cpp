@@ -51,17 +51,26 @@ std::vector<OwnedPreset>& ownedPresets(const ProjectManager& manager) {
 
 std::string XMLUtils::newerVersion(pugi::xml_node root) {
     const std::string_view version = root.attribute("VERSION").value();
-    // A plain decimal number above this reader's; any other text names no known format.
-    auto number = [](std::string_view text) -> std::optional<double> {
-        if (text.empty() || text.front() == '.' || text.back() == '.') return std::nullopt;
-        double value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::fixed);
-        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return value;
+    // Numbers joined by full stops, compared part by part: 2.0.1 and 2.10 are above 2, 2.0
+    // and 02 are not. Any other text names no known format.
+    auto parts = [](std::string_view text) -> std::optional<std::vector<unsigned long>> {
+        std::vector<unsigned long> numbers;
+        const char* at = text.data();
+        const char* end = text.data() + text.size();
+        while (true) {
+            unsigned long part = 0;
+            auto [next, error] = std::from_chars(at, end, part);
+            if (error != std::errc() || next == at) return std::nullopt;
+            numbers.push_back(part);
+            if (next == end) break;
+            if (*next != '.') return std::nullopt;
+            at = next + 1;
+        }
+        while (numbers.size() > 1 && numbers.back() == 0) numbers.pop_back();
+        return numbers;
     };
-    const auto found = number(version);
-    return found && *found > *number(kProjectVersion) ? std::string(version) : std::string();
+    const auto found = parts(version);
+    return found && *found > *parts(kProjectVersion) ? std::string(version) : std::string();
 }
 
 size_t XMLUtils::retainedPresetCount(const ProjectManager& manager) {

@@ -277,8 +277,8 @@ TEST_F(ProjectXmlRoundTrip, ACopyKeepsTheFixturesLeftUnpatched) {
     EXPECT_TRUE(waitForLoads(3));
 }
 
-// Only a plain number above this reader's version is a newer format; anything else it does not
-// read is no format it knows of, and tells nothing newer.
+// Only numbers joined by full stops above this reader's version make a newer format; anything
+// else it does not read is no format it knows of, and tells nothing newer.
 TEST_F(ProjectXmlRoundTrip, DocumentFormats) {
     ProjectXMLDocuments documents{pm, files};
     struct Case {
@@ -293,6 +293,12 @@ TEST_F(ProjectXmlRoundTrip, DocumentFormats) {
         {"<TOVFILE VERSION=\"3\"/>", false, "3"},
         {"<TOVFILE VERSION=\"2.1\"/>", false, "2.1"},
         {"<TOVFILE VERSION=\"10\"/>", false, "10"},
+        {"<TOVFILE VERSION=\"2.0.1\"/>", false, "2.0.1"},
+        {"<TOVFILE VERSION=\"3.0.1\"/>", false, "3.0.1"},
+        {"<TOVFILE VERSION=\"2.10\"/>", false, "2.10"},
+        {"<TOVFILE VERSION=\"2.0\"/>", false, ""},
+        {"<TOVFILE VERSION=\"1.9.9\"/>", false, ""},
+        {"<TOVFILE VERSION=\"3..1\"/>", false, ""},
         {"<TOVFILE VERSION=\"1\"/>", false, ""},
         {"<TOVFILE VERSION=\"02\"/>", false, ""},
         {"<TOVFILE VERSION=\"3a\"/>", false, ""},
