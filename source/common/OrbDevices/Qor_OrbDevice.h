@@ -227,7 +227,10 @@ protected:
     bool pCheckExternalConfiguration(std::vector<uint8_t>& record) const;
     // After a firmware update left the Wi-Fi module uninitialised; the Wi-Fi models override.
     virtual bool pRestoreDefaultWifiSettings();
+    // A verdict made on another firmware says nothing of this one: an update made elsewhere
+    // and seen in a later record is judged anew.
     void pSetFirmwareVersion(uint32_t version) {
+        if (!_firmwareVersionKnown || version != _firmwareVersion) invalidCompatibilityModeCache();
         _firmwareVersion = version;
         _firmwareVersionKnown = true;
     }

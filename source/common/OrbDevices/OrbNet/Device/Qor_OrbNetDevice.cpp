@@ -171,6 +171,8 @@ void Qor_OrbNetDevice::pUpdateDeviceInfo(const DeviceInfo4& record) {
         setDeviceState(Qor_DeviceState_BusyByAnotherApp);
     else if (record.busy == 0 && state == Qor_DeviceState_BusyByAnotherApp)
         setDeviceState(Qor_DeviceState_Closed);
+    // The verdict on a firmware above the range rests on the protocol the device accepts.
+    if (record.protocolVersion != _masterVersion.load()) invalidCompatibilityModeCache();
     _masterVersion = record.protocolVersion;
     _adapterId = record.adapterId;
 }

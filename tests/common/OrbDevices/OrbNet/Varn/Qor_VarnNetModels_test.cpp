@@ -13,6 +13,7 @@
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "Interfaces/Qor_IoPortInterface.h"
 #include "Network/Qor_TcpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn2ANet.h"
@@ -179,6 +180,32 @@ TEST_F(VarnNetModels, FirmwareVerdictFollowsTheNumber) {
         EXPECT_EQ(error == Qor_Error_NoError, compatible);
         EXPECT_EQ(error, Qor_Object::getLastError());
     }
+}
+
+// Updated with another program and found again, the device is judged on the firmware it now
+// runs: the verdict on the old one is not kept.
+TEST_F(VarnNetModels, ARecordWithAnotherFirmwareIsJudgedAnew) {
+    auto* device = build<Qor_Varn1ANet>(C::NetDevice_Varn1A, 470008, 199);
+    ASSERT_NE(device, nullptr);
+    bool compatible = true;
+    ASSERT_TRUE(device->checkDeviceFirmwareCompatible(compatible));
+    EXPECT_FALSE(compatible);
+    EXPECT_EQ(Qor_Error_Qor_FirmwareTooOld, Qor_Object::getLastError());
+
+    ASSERT_TRUE(device->updateDeviceInfo(record(470008, 200)));
+    EXPECT_EQ(0x200u, device->getDeviceFirmwareVersion());
+    ASSERT_TRUE(device->checkDeviceFirmwareCompatible(compatible));
+    EXPECT_TRUE(compatible);
+
+    // Above the range, the protocol the device now says it accepts decides.
+    ASSERT_TRUE(device->updateDeviceInfo(record(470008, 300)));
+    ASSERT_TRUE(device->checkDeviceFirmwareCompatible(compatible));
+    EXPECT_FALSE(compatible);
+    C::DeviceInfo4 accepting = record(470008, 300);
+    accepting.protocolVersion = Qor_Qorstack::getBackEndVersionNumber();
+    ASSERT_TRUE(device->updateDeviceInfo(accepting));
+    ASSERT_TRUE(device->checkDeviceFirmwareCompatible(compatible));
+    EXPECT_TRUE(compatible);
 }
 
 TEST_F(VarnNetModels, PortsButtonsAndTheRotarySwitch) {
