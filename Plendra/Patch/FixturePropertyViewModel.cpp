@@ -242,6 +242,10 @@ void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {
             m_manager.saveContext();
             if (s.view) s.view->selectedColor = RgbaColor{c[0], c[1], c[2], 1};
         }
+        // A fixture the canvas could not draw has no view: left in the area, it would leave
+        // the project with it.
+        for (auto* f : deleted->fixtures()) f->setArea(first);
+        m_manager.saveContext();
     }
     redraw();
 }

@@ -241,4 +241,24 @@ TEST_F(FixturePropertyTest, DeletedAreaHandsEveryFixtureToTheFirst) {
     EXPECT_EQ(selected.fixture->area(), area(0));
 }
 
+// A fixture the canvas could not draw (its library unread) has no view, yet it belongs to the
+// area too: left there, it went with the area out of the project for good.
+TEST_F(FixturePropertyTest, DeletedAreaHandsOnItsUndrawnFixturesToo) {
+    auto drawn = add(1, Shape::Circle, area(1), false);
+    auto* undrawn = pm.context().insert<TessaroFixture>();
+    undrawn->setName("Unread");
+    area(1)->addFixturesObject(undrawn);
+    ASSERT_TRUE(pm.saveContext());
+    model.deletedFixturesArea = 1;
+    model.reassignFixturesOfDeletedArea();
+    pm.deleteArea(1);
+    EXPECT_EQ(drawn.fixture->area(), area(0));
+    EXPECT_EQ(undrawn->area(), area(0));
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(),
+                             "SELECT count(*) FROM TessaroFixture f JOIN TessaroArea a ON "
+                             "f.area = a.id WHERE a.project IS NOT NULL"),
+              "2\n");
+}
+
 }  // namespace
