@@ -130,6 +130,10 @@ size_t EffectEngine::registeredCount() {
     return effectLock.sync([&] { return m_activeEffects.size(); });
 }
 
+std::vector<Effect::Ref> EffectEngine::registeredEffects() {
+    return effectLock.sync([&] { return m_activeEffects; });
+}
+
 int16_t EffectEngine::currentLayerParameterValue(EffectParameterName name) const {
     if (currentLayer) return currentLayer->parameterValue(name);
     if (name == EffectParameterName::Duration) return 1000;

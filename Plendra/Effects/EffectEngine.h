@@ -70,6 +70,7 @@ public:
     void unregisterEffect(const Effect* effect);
     bool isRegistered(const Effect* effect);
     size_t registeredCount();
+    std::vector<Effect::Ref> registeredEffects();
 
     // What the effects read as the time (ms): the generation's while it is followed, else
     // the live clock.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory_resource>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
@@ -1035,6 +1036,26 @@ void EffectManager::setSdkFixture(const ViewRef& view, const FixtureRef& fixture
 }
 
 void EffectManager::removeSdkFixture(const TessaroTouchMoveView* view) {
+    // A view gone from the canvas leaves every effect with its fixture: an effect holding
+    // them went on writing a deleted fixture's channels.
+    std::vector<ColorEffect::Ref> holders = scheduleEffects;
+    for (const auto& effect : runningEffects()) holders.push_back(effect);
+    for (const auto& effect : m_engine.registeredEffects())
+        if (auto colour = std::dynamic_pointer_cast<ColorEffect>(effect)) holders.push_back(colour);
+    if (currentEffect) holders.push_back(currentEffect);
+    const FixtureRef fixture = sdkFixtureOfView(view);
+    std::unordered_set<const ColorEffect*> seen;
+    for (const auto& effect : holders) {
+        if (!effect || !seen.insert(effect.get()).second) continue;
+        const ViewRef held = m_engine.effectLock.sync([&] {
+            for (const auto& v : effect->tessaroFixtureViews)
+                if (v.get() == view) return v;
+            return ViewRef();
+        });
+        if (!held) continue;
+        if (fixture) effect->removeFixture(fixture);
+        effect->removeFixtureView(held);
+    }
     m_engine.effectLock.sync([&] {
         m_sdkFixtures.erase(view);
         ++m_sdkStamp;

@@ -719,5 +719,26 @@ TEST_F(EffectManagerTest, FixtureMovedOutOfAPlayingAreaLeavesIt) {
     EXPECT_TRUE(manager().fixtureAreasCopy(f).empty());
 }
 
+// A fixture deleted from the canvas while a layer plays over it leaves the layer's effect:
+// the effect kept writing its channels, so the device went on lighting a fixture gone.
+TEST_F(EffectManagerTest, ADeletedFixtureGoesDarkWhileItsLayerPlays) {
+    auto kept = addFixture(0), deleted = addFixture(3);
+    auto effect = solid(1, rgb(255, 0, 0), {kept, deleted});
+    manager().scheduleEffects = {effect};
+    frameAt(nowMs + 40);
+    ASSERT_EQ(rgbAt(3), (std::vector<int>{255, 0, 0}));
+    engine->fixtureModel.removeView(deleted.get());
+    manager().removeSdkFixture(deleted.get());
+    for (int k = 0; k < 3; ++k) {
+        frameAt(nowMs + 40);
+        EXPECT_EQ(rgbAt(3), (std::vector<int>{0, 0, 0})) << "frame " << k;
+        EXPECT_EQ(rgbAt(0), (std::vector<int>{255, 0, 0})) << "frame " << k;
+    }
+    ASSERT_EQ(effect->tessaroFixtureViews.size(), 1u);
+    EXPECT_EQ(effect->tessaroFixtureViews[0], kept);
+    ASSERT_EQ(effect->mFixtures.size(), 1u);
+    EXPECT_EQ(effect->mFixtures[0], fixtures[0]);
+}
+
 }  // namespace
 }  // namespace PlendraTest
