@@ -158,6 +158,7 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
     };
     whenFilesKnown([this, target, then] {
         if (!stillListed(target)) {
+            m_deletedWhileUploading.erase(target);
             if (then) then(false);
             return;
         }
@@ -168,6 +169,11 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
         auto done = [this, target, name, then, listedBefore = std::move(listedBefore)](
                         bool success, const std::string& uid, const std::string& updated) {
             if (!stillListed(target)) {
+                // Deleted while its upload ran: the file it made would bring it back with the
+                // next listing. Local copies let go at sign-out keep theirs.
+                if (m_deletedWhileUploading.erase(target) && success && !uid.empty() &&
+                    !heldElsewhere(uid, *target, listedBefore))
+                    deleteFileOf(uid, name);
                 if (then) then(false);
                 return;
             }
@@ -654,9 +660,17 @@ std::string TessaroWayfernProjectManager::cloudDeleteFailure(const std::string& 
 
 void TessaroWayfernProjectManager::deleteCloudFile(const TessaroProject& project) {
     auto orbuid = project.orbuid();
-    if (!orbuid || orbuid->empty() || !cloud.deleteFile) return;
-    const std::string name = project.name().value_or("");
-    cloud.deleteFile(token(), *orbuid, true, [this, name](bool ok) {
+    if (!orbuid || orbuid->empty()) {
+        if (m_uploadsRunning.count(const_cast<TessaroProject*>(&project)))
+            m_deletedWhileUploading.insert(&project);
+        return;
+    }
+    deleteFileOf(*orbuid, project.name().value_or(""));
+}
+
+void TessaroWayfernProjectManager::deleteFileOf(const std::string& uid, const std::string& name) {
+    if (!cloud.deleteFile) return;
+    cloud.deleteFile(token(), uid, true, [this, name](bool ok) {
         logCloudDeleteResult(ok);
         // Left in the cloud, the project deleted here comes back with the next listing.
         if (auto* list = m_projectLists.get(); !ok && list)

@@ -124,8 +124,8 @@ public:
     void parseDownloadedProject(bool success, const std::string& text, double cloudDate,
                                 const std::string& name, const std::string& uid, Then then);
     void logCloudDeleteResult(bool success);
-    // Asks the cloud to delete the project's file for good; nothing without an orbuid. A refusal
-    // is shown on the project list.
+    // Asks the cloud to delete the project's file for good; without an orbuid, the file its
+    // running upload makes. A refusal is shown on the project list.
     void deleteCloudFile(const TessaroProject& project);
     static std::string cloudDeleteFailure(const std::string& name);
 
@@ -160,6 +160,8 @@ private:
     bool heldElsewhere(const std::string& uid, const TessaroProject& project,
                        const std::set<std::string>& listedBefore);
     void keepUnlisted(const std::set<std::string>& seen);
+    // Deletes the cloud file for good; a refusal is shown on the project list.
+    void deleteFileOf(const std::string& uid, const std::string& name);
     void setNewerCloudFormat(const std::string& uid, const std::string& version);
     // Tells why nothing of the project goes to its cloud file; the version is that file's.
     void holdBack(TessaroProject& project, const std::string& version);
@@ -204,6 +206,8 @@ private:
     std::map<std::string, double> m_offered;
     // The projects whose upload runs, each with the asks to upload it that came meanwhile.
     std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
+    // Projects the designer deleted while their first upload ran: the file it makes goes too.
+    std::set<const TessaroProject*> m_deletedWhileUploading;
     bool m_listing = false;
     bool m_linksLoaded = false;
     // Why the links or the notices file found at load could not be read; such a file is

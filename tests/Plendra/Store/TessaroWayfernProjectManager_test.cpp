@@ -592,14 +592,48 @@ TEST_F(CloudProjectsTest, AnUploadAnsweredWithAKnownUidFails) {
     EXPECT_EQ(plain->orbuid(), "uid-new-1");
 }
 
-TEST_F(CloudProjectsTest, ACompletionForADeletedProjectChangesNothing) {
-    auto* p = project("Hall", kCloudDate);
+// Deleted from the list while its first upload ran, a project keeps no cloud file: the one the
+// upload made brought it back with the next listing. Let go at sign-out, it keeps the file.
+TEST_F(CloudProjectsTest, AnUploadAnsweredForADeletedProjectTakesBackTheFileItMade) {
     sc.holdUploads = true;
-    m.uploadProject(*p);
-    pm.deleteProject(0);
+    auto deleteFromList = [&](TessaroProject* p) {
+        m.deleteCloudFile(*p);
+        const auto order = pm.projectsInOrder();
+        pm.deleteProject(size_t(std::find(order.begin(), order.end(), p) - order.begin()));
+    };
+    auto* hall = project("Hall", kCloudDate);
+    m.uploadProject(*hall);
+    deleteFromList(hall);
     sc.heldUploads[0]();
     EXPECT_TRUE(pm.tessaroProjects.empty());
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroProject"), "0\n");
+    EXPECT_EQ(ops(), "list upload delete");
+    EXPECT_EQ(sc.calls.back().uid, "uid-new-1");
+    EXPECT_EQ(sc.calls.back().name, "permanently");
+    EXPECT_TRUE(shown.empty());
+
+    // A refusal is told as a delete from the list is.
+    sc.deleteOk = false;
+    auto* stage = project("Stage", kCloudDate);
+    m.uploadProject(*stage);
+    deleteFromList(stage);
+    sc.heldUploads[1]();
+    EXPECT_EQ(shown,
+              std::vector<std::string>{TessaroWayfernProjectManager::cloudDeleteFailure("Stage")});
+
+    // Let go at sign-out, or answered with another file's uid, nothing is deleted.
+    sc.calls.clear();
+    auto* loft = project("Loft", kCloudDate);
+    m.uploadProject(*loft);
+    pm.deleteProject(0);
+    sc.heldUploads[2]();
+    project("Bar", kCloudDate, "uid-other");
+    auto* cellar = project("Cellar", kCloudDate);
+    sc.answerUid = "uid-other";
+    m.uploadProject(*cellar);
+    deleteFromList(cellar);
+    sc.heldUploads[3]();
+    EXPECT_EQ(ops(), "upload upload");
 }
 
 // Asked to upload a project whose upload has not answered yet (the canvas left again, a
