@@ -537,16 +537,29 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
         say("Already downloading " + name);
         return;
     }
-    cloud.loadFile(token(), url,
-                   [this, url, cloudDate, name, uid, then](bool ok, const std::string& text) {
-                       auto* local = ok ? projectWithOrbuid(uid) : nullptr;
-                       if (m_projects.isOpenOnCanvas(local))
-                           return offerToOpenProject(url, name, uid, cloudDate, then);
-                       // Left since the listing, the project is the later copy now.
-                       if (local && local->date().value_or(0) >= cloudDate)
-                           return keepEditedProject(*local, uid, then);
-                       parseDownloadedProject(ok, text, cloudDate, name, uid, then);
-                   });
+    // A copy asked for a project here replaces it: deleted meanwhile, it stays deleted.
+    const bool replaces = projectWithOrbuid(uid) != nullptr;
+    cloud.loadFile(
+        token(), url,
+        [this, url, cloudDate, name, uid, then, replaces](bool ok, const std::string& text) {
+            auto* local = ok ? projectWithOrbuid(uid) : nullptr;
+            if (ok && replaces && !local) return dropDeletedCopy(name, uid, then);
+            if (m_projects.isOpenOnCanvas(local))
+                return offerToOpenProject(url, name, uid, cloudDate, then);
+            // Left since the listing, the project is the later copy now.
+            if (local && local->date().value_or(0) >= cloudDate)
+                return keepEditedProject(*local, uid, then);
+            parseDownloadedProject(ok, text, cloudDate, name, uid, then);
+        });
+}
+
+void TessaroWayfernProjectManager::dropDeletedCopy(const std::string& name, const std::string& uid,
+                                                   Then then) {
+    m_downloading.erase(uid);
+    ++numberFileLoaded;
+    say("Not read in " + name + ": deleted here since the listing");
+    if (then) then(false);
+    reloadProjectList(numberFileLoaded == numberFile);
 }
 
 void TessaroWayfernProjectManager::keepEditedProject(TessaroProject& project,

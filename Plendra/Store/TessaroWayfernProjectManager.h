@@ -186,6 +186,8 @@ private:
                             double cloudDate, Then then);
     // A download outrun by the project's own change: the project goes to the cloud instead.
     void keepEditedProject(TessaroProject& project, const std::string& uid, Then then);
+    // A download for a project deleted since: nothing is read in.
+    void dropDeletedCopy(const std::string& name, const std::string& uid, Then then);
     TessaroProject* projectWithOrbuid(const std::string& uid) const;
     bool stillListed(const TessaroProject* project) const;
 

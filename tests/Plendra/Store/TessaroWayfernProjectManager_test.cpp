@@ -636,6 +636,22 @@ TEST_F(CloudProjectsTest, AnUploadAnsweredForADeletedProjectTakesBackTheFileItMa
     EXPECT_EQ(ops(), "upload upload");
 }
 
+// A project deleted while its newer cloud copy downloads stays deleted: the copy came in as a
+// new project, the deleted one back under its name although its cloud file was gone.
+TEST_F(CloudProjectsTest, AProjectDeletedWhileItsNewerCopyDownloadsStaysDeleted) {
+    project("Older", kCloudDate - 60, "d");
+    sc.holdLoads = true;
+    m.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("d", "Older", kCloudText)}));
+    ASSERT_EQ(sc.heldLoads.size(), 1u);
+    pm.deleteProject(0);
+    sc.heldLoads[0].second(true, "project:older");
+    EXPECT_TRUE(pm.tessaroProjects.empty());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroProject"), "0\n");
+    EXPECT_EQ(m.numberFileLoaded, 1);
+    EXPECT_EQ(reloads.back(), true);
+}
+
 // Asked to upload a project whose upload has not answered yet (the canvas left again, a
 // sign-in meanwhile): one cloud file is made, and the later asks' content goes into it; when
 // the first upload failed, the later ask uploads.
