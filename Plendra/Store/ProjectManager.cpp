@@ -251,6 +251,11 @@ void ProjectManager::deleteProject(size_t index) {
     tessaroProjects.erase(std::remove(tessaroProjects.begin(), tessaroProjects.end(), project),
                           tessaroProjects.end());
     if (currentProject == project) currentProject = nullptr;
+    // The position keeps naming the project last opened, or the newest once that one is gone.
+    if (int64_t(index) < projectPosition)
+        --projectPosition;
+    else if (int64_t(index) == projectPosition)
+        projectPosition = 0;
     saveContext();
 }
 

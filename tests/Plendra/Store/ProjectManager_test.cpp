@@ -723,6 +723,30 @@ TEST_F(ProjectManagerTest, DeletingAProjectTakesItsFixturesAlong) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "New\n");
 }
 
+// The position of the project last opened names it after a delete: it named the project that
+// moved up into its place, or the one after, which the menu then opened as the last project.
+TEST_F(ProjectManagerTest, TheLastOpenedPositionFollowsItsProjectPastADelete) {
+    for (const char* name : {"A", "B", "C", "D"}) pm.createProject(name);
+    auto at = [this](const std::string& name) {
+        const auto order = pm.projectsInOrder();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->name() == name) return i;
+        return order.size();
+    };
+    auto opened = [this] { return pm.projectsInOrder().at(size_t(pm.projectPosition)); };
+    pm.projectPosition = int64_t(at("B"));
+    TessaroProject* b = opened();
+    pm.deleteProject(at("A"));
+    EXPECT_EQ(opened(), b);
+    pm.deleteProject(at("C"));
+    EXPECT_EQ(opened(), b);
+    // Gone itself, the position is the newest project's, as before any was opened.
+    pm.deleteProject(at("B"));
+    EXPECT_EQ(pm.projectPosition, 0);
+    pm.deleteProject(0);
+    EXPECT_EQ(pm.projectPosition, 0);
+}
+
 TEST_F(ProjectManagerTest, GroupsKeepTheSelectionOrder) {
     pm.createProject("Hall");
     auto* a = fixture(pm.currentArea, 1, 1, 1);
