@@ -391,6 +391,10 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         }
         const double cloudDate = parseCloudDate(*updated).value_or(m_projects.now());
         auto* project = projectWithOrbuid(*uid);
+        if (!project && m_deletedFiles.count(*uid)) {
+            ++numberFileLoaded;
+            continue;
+        }
         if (!project) {
             const std::string id = *uid;
             download(*url, cloudDate, *name, id, [this, id](bool ok) {
@@ -683,8 +687,10 @@ void TessaroWayfernProjectManager::deleteCloudFile(const TessaroProject& project
 
 void TessaroWayfernProjectManager::deleteFileOf(const std::string& uid, const std::string& name) {
     if (!cloud.deleteFile) return;
-    cloud.deleteFile(token(), uid, true, [this, name](bool ok) {
+    m_deletedFiles.insert(uid);
+    cloud.deleteFile(token(), uid, true, [this, name, uid](bool ok) {
         logCloudDeleteResult(ok);
+        if (!ok) m_deletedFiles.erase(uid);
         // Left in the cloud, the project deleted here comes back with the next listing.
         if (auto* list = m_projectLists.get(); !ok && list)
             list->showErrorNimbrelMessage(cloudDeleteFailure(name));

@@ -210,6 +210,8 @@ private:
     std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
     // Projects the designer deleted while their first upload ran: the file it makes goes too.
     std::set<const TessaroProject*> m_deletedWhileUploading;
+    // Cloud files deleted from here: a listing asked before still names them.
+    std::set<std::string> m_deletedFiles;
     bool m_listing = false;
     bool m_linksLoaded = false;
     // Why the links or the notices file found at load could not be read; such a file is

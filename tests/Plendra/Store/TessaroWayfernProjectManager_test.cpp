@@ -636,6 +636,25 @@ TEST_F(CloudProjectsTest, AnUploadAnsweredForADeletedProjectTakesBackTheFileItMa
     EXPECT_EQ(ops(), "upload upload");
 }
 
+// A listing asked before a project's cloud file was deleted still names the file: it was
+// downloaded as a new project, the deleted one back. A delete the cloud refused brings the
+// project back with the next listing, as the list says.
+TEST_F(CloudProjectsTest, AListingOlderThanADeleteBringsNothingBack) {
+    const auto listing = nlohmann::json::array({ScriptedCloud::record("h", "Hall", kCloudText),
+                                                ScriptedCloud::record("s", "Stage", kCloudText)});
+    sc.contents["https://127.0.0.1:8443/content/s"] = {true, "project:stage"};
+    m.deleteCloudFile(*project("Hall", kCloudDate, "h"));
+    pm.deleteProject(0);
+    sc.deleteOk = false;
+    m.deleteCloudFile(*project("Stage", kCloudDate, "s"));
+    pm.deleteProject(0);
+    m.synchronizeProjectList(true, listing);
+    EXPECT_EQ(names(), std::vector<std::string>{"Stage"});
+    EXPECT_EQ(sc.count("load"), 1u);
+    EXPECT_EQ(m.numberFileLoaded, 2);
+    EXPECT_EQ(reloads.back(), true);
+}
+
 // A project deleted while its newer cloud copy downloads stays deleted: the copy came in as a
 // new project, the deleted one back under its name although its cloud file was gone.
 TEST_F(CloudProjectsTest, AProjectDeletedWhileItsNewerCopyDownloadsStaysDeleted) {
