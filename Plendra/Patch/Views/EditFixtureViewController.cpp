@@ -183,9 +183,8 @@ void EditFixtureViewController::reloadRows() {
     cell.categoryLabel->setVisible(kind.has_value());
     if (kind == AddFixtureType::STRIP) {
         cell.rotationSliderView->show();
-        cell.rotationSliderView->setValue(
-            double(FixturePropertiesViewController::sliderValueOfRotation(
-                m_canvas.commonRotation ? m_canvas.commonRotation() : "")));
+        cell.rotationSliderView->setValue(FixturePropertiesViewController::sliderPositionOfRotation(
+            m_canvas.commonRotation ? m_canvas.commonRotation() : ""));
         cell.categoryLabel->setText(text("Rotation"));
     } else if (kind == AddFixtureType::MATRIX) {
         cell.matrixArrangement->setTessaroTitle(matrixArrangementImage);

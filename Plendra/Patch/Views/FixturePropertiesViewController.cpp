@@ -226,17 +226,22 @@ FixturePropertiesViewController::~FixturePropertiesViewController() {
     disconnect(nameTextField, nullptr, this, nullptr);
 }
 
-int64_t FixturePropertiesViewController::sliderValueOfRotation(const std::string& degreesText) {
+double FixturePropertiesViewController::sliderPositionOfRotation(const std::string& degreesText) {
     double degrees = 0;
     const char* end = degreesText.data() + degreesText.size();
     const auto [ptr, ec] = std::from_chars(degreesText.data(), end, degrees);
     if (ec != std::errc() || ptr != end || !std::isfinite(degrees)) return 0;
-    return int64_t(std::lround(std::clamp(degrees, -1e6, 1e6) / 360.0 * 100.0));
+    return std::clamp(degrees, -1e6, 1e6) * 100.0 / 360.0;
+}
+
+int64_t FixturePropertiesViewController::sliderValueOfRotation(const std::string& degreesText) {
+    return int64_t(std::trunc(sliderPositionOfRotation(degreesText)));
 }
 
 int64_t FixturePropertiesViewController::degreesOfSliderValue(double value) {
     if (!std::isfinite(value)) return 0;
-    return int64_t(std::lround(std::clamp(value, -1e6, 1e6) / 100.0 * 360.0));
+    // Multiplied first: 35 / 100 x 360 in binary fractions falls just short of 126.
+    return int64_t(std::trunc(std::clamp(value, -1e6, 1e6) * 360.0 / 100.0));
 }
 
 int64_t FixturePropertiesViewController::rotationSliderStart() const {

@@ -84,7 +84,10 @@ public:
     QString matrixImageName;
     QMessageBox* lastAlert() const { return m_lastAlert; }
 
-    // The rotation slider runs 0-100 over 0-360 degrees, both ways rounded.
+    // The rotation slider runs 0-100 over 0-360 degrees. Its position for a rotation text (0
+    // when the text is no number), whole as the popover's slider takes it or exact as the edit
+    // screen's does; the degrees of a position are cut toward zero.
+    static double sliderPositionOfRotation(const std::string& degreesText);
     static int64_t sliderValueOfRotation(const std::string& degreesText);
     static int64_t degreesOfSliderValue(double value);
     // Where the rotation slider opens for the current selection.

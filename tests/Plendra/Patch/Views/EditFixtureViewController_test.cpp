@@ -71,8 +71,14 @@ TEST_F(FixtureEditViews, TheKindRowFollowsTheSelection) {
     EXPECT_FALSE(cell().segmentControl->isVisible());
     screen->sliderMoved(50);
     EXPECT_EQ(selection[0].fixture->rotationDegrees(), 180);
-    screen->sliderMoved(12);  // 43.2 degrees: rounded
+    screen->sliderMoved(12);  // 43.2 degrees
     EXPECT_EQ(selection[0].fixture->rotationDegrees(), 43);
+    screen->sliderMoved(99.9);  // 359.6 degrees, short of a full turn
+    EXPECT_EQ(selection[0].fixture->rotationDegrees(), 359);
+    // The slider stands where the rotation is, not at the nearest whole percent.
+    rotation = "45";
+    screen->reloadRows();
+    EXPECT_DOUBLE_EQ(cell().rotationSliderView->value(), 12.5);
     // Mixed kinds: no shape, arrangement or category.
     model.fixturesAreAllTheSame.reset();
     screen->reloadRows();

@@ -59,13 +59,21 @@ TEST_F(FixturePropertiesViews, MatrixPictureOrVarious) {
     EXPECT_TRUE(popover->matrixArrangement->isVisible());
 }
 
-TEST_F(FixturePropertiesViews, RotationSliderBothWaysRounded) {
+TEST_F(FixturePropertiesViews, RotationSliderCutsTowardZeroBothWays) {
     struct Case {
         std::string text;
         int64_t slider;
     };
-    const Case cases[] = {{"90", 25}, {"", 0}, {"Various", 0}, {"359", 100}, {"45", 13}};
+    // 45 degrees are 12.5 %, 359 degrees 99.7 %: the slider opens at 12 and 99.
+    const Case cases[] = {{"90", 25}, {"", 0}, {"Various", 0}, {"359", 99}, {"45", 12}, {"2", 0}};
     for (const auto& c : cases) EXPECT_EQ(P::sliderValueOfRotation(c.text), c.slider) << c.text;
+    struct Back {
+        double slider;
+        int64_t degrees;
+    };
+    // 99.9 % is 359.6 degrees, not a full turn; 35 and 70 are whole degrees exactly.
+    const Back backs[] = {{12, 43}, {35, 126}, {70, 252}, {99.9, 359}, {100, 360}, {0, 0}};
+    for (const auto& b : backs) EXPECT_EQ(P::degreesOfSliderValue(b.slider), b.degrees) << b.slider;
     auto* strip = add(4, Shape::Bar);
     rotation = "90";
     EXPECT_EQ(popover->rotationSliderStart(), 25);
