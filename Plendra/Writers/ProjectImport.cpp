@@ -526,7 +526,11 @@ std::optional<ImportedProject::Layer> readEffect(pugi::xml_node e, bool required
     layer.fadeIn = integer(e, "ORBTLFADEIN", 64) / 10;
     layer.fadeOut = integer(e, "ORBTLFADEOUT", 64) / 10;
     layer.speed = int16(e, "ORBTLSPEED");
-    double tenth = std::trunc(double(layer.duration) / 10);
+    // The end from the text itself: its single-precision copy may have lost a hundredth.
+    const double length = layer.duration == 0 || !std::isfinite(layer.duration)
+                              ? double(layer.duration)
+                              : real64(e, "ORBTLDURATION");
+    double tenth = std::trunc(length / 10);
     if (!std::isfinite(tenth) || std::fabs(tenth) >= 9.2e18) return std::nullopt;
     if (__builtin_add_overflow(layer.startTime, int64_t(tenth), &layer.endTime))
         return std::nullopt;

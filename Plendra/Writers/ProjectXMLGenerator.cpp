@@ -44,6 +44,18 @@ int64_t timesTen(int64_t value) {
     return std::clamp(value, -top, top) * 10;
 }
 
+// The stored duration, whole: past nine hours its float no longer holds every ten milliseconds,
+// and a reader takes the layer's end from it. When it is the float of the layer's own span, the
+// span is written exactly, which reads back into the same float.
+int64_t durationText(const TessaroLayer& layer) {
+    const float duration = layer.duration();
+    int64_t span = 0;
+    if (!__builtin_sub_overflow(layer.endTime(), layer.startTime(), &span) && span > 0 &&
+        span <= std::numeric_limits<int64_t>::max() / 10 && float(span * 10) == duration)
+        return span * 10;
+    return truncatedInteger(duration);
+}
+
 // An element `name` counting the items, one child each made by the maker.
 template <class T, class Maker>
 pugi::xml_node makeListElement(pugi::xml_node parent, const std::vector<T*>& items,
@@ -333,7 +345,7 @@ pugi::xml_node ProjectXMLGenerator::makeEffectElement(pugi::xml_node parent, Tes
     pugi::xml_node e = parent.append_child("ORBTLEFFECT");
     if (auto name = layer.name()) put(e, "ORBTLNAME", *name);
     putInt(e, "ORBTLTYPE", layer.type());
-    putInt(e, "ORBTLDURATION", truncatedInteger(layer.duration()));
+    putInt(e, "ORBTLDURATION", durationText(layer));
     putInt(e, "ORBTLSTARTTIME", timesTen(layer.startTime()));
     putInt(e, "ORBTLFADEIN", timesTen(layer.fadeIn()));
     putInt(e, "ORBTLFADEOUT", timesTen(layer.fadeOut()));

@@ -277,6 +277,34 @@ TEST_F(ProjectXmlRoundTrip, ACopyKeepsTheFixturesLeftUnpatched) {
     EXPECT_TRUE(waitForLoads(3));
 }
 
+// The document gives a layer's length only as its duration, which the store keeps in single
+// precision: past nine hours a float of milliseconds no longer holds every hundredth, yet the end
+// comes back where the designer put it.
+TEST_F(ProjectXmlRoundTrip, LongLayersKeepTheirEndToTheHundredth) {
+    ProjectBuilder build{pm};
+    auto* project = build.project("Night");
+    auto* area = build.area(project, "Global", 0);
+    auto* scene = build.scene(area, "All night");
+    const std::vector<std::pair<int64_t, int64_t>> spans = {
+        {0, 3'600'001}, {0, 3'355'445}, {0, 8'639'999}, {150, 150 + 6'000'003}, {0, 500}};
+    for (const auto& [start, end] : spans) {
+        auto* l = build.layer(area, scene, 2, int16_t(area->layers().size()));
+        l->setStartTime(start);
+        l->setEndTime(end);
+        // As the time editors leave it.
+        l->setDuration(float((end - start) * 10));
+    }
+    auto* copy = import(ProjectXMLGenerator::generateProjectText(*project, pm));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->areas().size(), 1u);
+    std::vector<std::pair<int64_t, int64_t>> read;
+    for (auto* l : copy->areas()[0]->layers()) read.emplace_back(l->startTime(), l->endTime());
+    std::sort(read.begin(), read.end());
+    auto wanted = spans;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(read, wanted);
+}
+
 // Only numbers joined by full stops above this reader's version make a newer format; anything
 // else it does not read is no format it knows of, and tells nothing newer.
 TEST_F(ProjectXmlRoundTrip, DocumentFormats) {
