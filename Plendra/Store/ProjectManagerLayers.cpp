@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Ground/ColorTints.h"
+#include "Store/LayerSpan.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
 
@@ -363,9 +364,10 @@ void ProjectManager::storeLayerAsFavorite(TessaroLayer& layer) {
     copy->setFadeOut(0);
     copy->setStartTime(0);
     copy->setPosition(0);
+    // The exact span where the duration stands for it: its float may be a hundredth short.
     float duration = layer.duration();
     int64_t ms = std::isfinite(duration) ? int64_t(duration) : 0;
-    copy->setEndTime(ms / 10);
+    copy->setEndTime(spanOfDuration(layer).value_or(ms / 10));
     if (tessaroFavoriteLayers) tessaroFavoriteLayers->addLayersObject(copy);
     layer.setFavoriteLayer(copy);
     saveContext();

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "Store/LayerSpan.h"
 #include "Writers/FixtureTypeString.h"
 #include "Writers/ProjectEffectParameters.h"
 #include "Writers/ProjectXmlNumbers.h"
@@ -44,16 +45,11 @@ int64_t timesTen(int64_t value) {
     return std::clamp(value, -top, top) * 10;
 }
 
-// The stored duration, whole: past nine hours its float no longer holds every ten milliseconds,
-// and a reader takes the layer's end from it. When it is the float of the layer's own span, the
-// span is written exactly, which reads back into the same float.
+// The stored duration, whole; the exact span where the duration is its float, which reads back
+// into the same float and gives a reader every hundredth of the end.
 int64_t durationText(const TessaroLayer& layer) {
-    const float duration = layer.duration();
-    int64_t span = 0;
-    if (!__builtin_sub_overflow(layer.endTime(), layer.startTime(), &span) && span > 0 &&
-        span <= std::numeric_limits<int64_t>::max() / 10 && float(span * 10) == duration)
-        return span * 10;
-    return truncatedInteger(duration);
+    if (const auto span = spanOfDuration(layer)) return *span * 10;
+    return truncatedInteger(layer.duration());
 }
 
 // An element `name` counting the items, one child each made by the maker.

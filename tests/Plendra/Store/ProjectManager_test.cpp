@@ -644,6 +644,20 @@ TEST_F(ProjectManagerTest, Favourites) {
     EXPECT_EQ(favorite->colorMixes().size(), 2u);
     EXPECT_TRUE(favorite->fixture().empty());
     EXPECT_EQ(favorite->dateCreated(), source->dateCreated());
+    // A layer of 10:00:00.01, its duration left by the time editors: the float of 36,000,010 ms
+    // is 36,000,008, yet the favourite keeps the last hundredth.
+    source->setEndTime(30 + 3'600'001);
+    source->setDuration(float(3'600'001 * 10));
+    pm.storeLayerAsFavorite(*source);
+    auto* longOne = source->favoriteLayer();
+    ASSERT_TRUE(longOne && longOne != favorite);
+    EXPECT_EQ(longOne->endTime(), 3'600'001);
+    const auto all = pm.favoriteLayers();
+    pm.deleteFavoriteLayer(size_t(std::find(all.begin(), all.end(), longOne) - all.begin()));
+    ASSERT_EQ(pm.favoriteLayers().size(), 1u);
+    source->setFavoriteLayer(favorite);
+    source->setEndTime(500);
+    source->setDuration(7500);
 
     source->setPosition(2);
     pm.reloadCurrentLayers();
