@@ -6,6 +6,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/StoredParameterEdit.h"
+#include "Playback/TimelineEditorTimeViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroLayer.h"
 
@@ -68,7 +69,17 @@ void EffectSpeedTimeViewModel::timePropertyValueChanged() {
 void EffectSpeedTimeViewModel::applyTimeToLayer() {
     auto* layer = m_projectManager.currentLayer;
     if (!layer || !tappedRowExists()) return;
-    const int64_t total = joinTime(timePropertyValues[size_t(cellIndexTapped)]);
+    auto& row = timePropertyValues[size_t(cellIndexTapped)];
+    int64_t total = joinTime(row);
+    // The timeline holds a layer within one day, as its time editor does: an end past 24:00
+    // would show there at 24:00, and the next drag of the bar would cut the layer to it.
+    constexpr int64_t day = TimelineEditorTimeViewModel::dayHundredths;
+    int64_t room = 0;
+    if (layer->startTime() < day && !__builtin_sub_overflow(day, layer->startTime(), &room) &&
+        total > room) {
+        total = room;
+        row = timeComponents(total);
+    }
     int64_t end = 0;
     if (__builtin_add_overflow(layer->startTime(), total, &end)) end = INT64_MAX;
     layer->setEndTime(end);

@@ -90,6 +90,20 @@ TEST_F(SpeedTimeTest, RowsShowTheLengthAndEditsSetTheEnd) {
     EXPECT_FLOAT_EQ(layer->duration(), 1050);
 }
 
+// The timeline holds a layer within one day, as its time editor does: a length that would run
+// past 24:00 stops there, and the row shows the length kept.
+TEST_F(SpeedTimeTest, AnEndPastTheDayStopsAtMidnight) {
+    layer->setStartTime(7'200'000);  // 20:00
+    edit(0, TimeProperty::HOURS, 10);
+    EXPECT_EQ(layer->endTime(), 8'640'000);
+    EXPECT_FLOAT_EQ(layer->duration(), 14'400'000);
+    EXPECT_EQ(model.timePropertyValues[0], (Fields{4, 0, 0, 0}));
+    EXPECT_EQ(model.timePropertyValues[1], (Fields{0, 0, 5, 0}));
+    edit(0, TimeProperty::HOURS, 1);
+    EXPECT_EQ(layer->endTime(), 7'560'000);
+    EXPECT_EQ(model.timePropertyValues[0], (Fields{1, 0, 0, 0}));
+}
+
 // A store's times may lie anywhere in 64 bits: a length past them is held at the largest, and
 // a new end past them at the last time there is.
 TEST_F(SpeedTimeTest, StoredTimesAtTheEndsOf64Bits) {
