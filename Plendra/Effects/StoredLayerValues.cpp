@@ -1,7 +1,6 @@
 #include "Effects/StoredLayerValues.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
@@ -9,12 +8,6 @@
 namespace Plendra {
 
 namespace {
-
-// The layer's fade times are 64-bit in the store, 16-bit to the effects.
-int16_t narrow(int64_t value) {
-    return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
-}
 
 // The schedule moves its copies of a layer's times by the clock and by a scene's pass, and
 // takes them as doubles: stored times beyond 2^53 hundredths (some 2.8 million years) either
@@ -69,8 +62,8 @@ EffectLayerValues layerValuesOf(const TessaroLayer& layer) {
     v.position = layer.position();
     v.type = layer.type();
     v.duration = layer.duration();
-    v.fadeIn = narrow(layer.fadeIn());
-    v.fadeOut = narrow(layer.fadeOut());
+    v.fadeIn = layer.fadeIn();
+    v.fadeOut = layer.fadeOut();
     v.storedLayer = &layer;
     // Identity only, as the canvas names areas.
     if (const auto* area = layer.area())

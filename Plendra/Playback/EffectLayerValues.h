@@ -18,8 +18,9 @@ struct EffectLayerValues {
     int16_t position = 0;
     int16_t type = 0;
     float duration = 1000;
-    int16_t fadeIn = 0;
-    int16_t fadeOut = 0;
+    // As long as the timeline gives them: up to the layer's length, past 16 bits.
+    int64_t fadeIn = 0;
+    int64_t fadeOut = 0;
     int16_t speedPercent = 20;
 
     int16_t size = 0, fade = 0, direction = 0, changeDirection = 0, effectFadeIn = 0,

@@ -11,7 +11,9 @@
 #include "EffectTestSupport.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/RainbowEffect.h"
+#include "Effects/StoredLayerValues.h"
 #include "Effects/WideRuns.h"
+#include "Store/TessaroLayer.h"
 #include "Tarnwick/ColorController.h"
 
 namespace PlendraTest {
@@ -183,6 +185,27 @@ INSTANTIATE_TEST_SUITE_P(TopTypesAndOrders, FadingTopTest,
 // does, bit for bit: whatever the weights and values (zeros of either sign, not-a-number,
 // infinities, huge ones), with a layer that lists the views in another order or lacks one, and
 // a view whose place is not given.
+// The timeline sets fades as long as the layer; a ten-minute fade-in from the store is half-way
+// after five minutes, in the preview as in the show made from it.
+TEST_F(EffectManagerTest, ALongStoredFadeRunsItsWholeLength) {
+    auto view = addFixture(0);
+    TessaroLayer stored;
+    stored.setEndTime(360'000);
+    stored.setDuration(3'600'000);
+    stored.setFadeIn(60'000);
+    stored.setFadeOut(45'000);
+    auto values = std::make_shared<EffectLayerValues>(layerValuesOf(stored));
+    EXPECT_EQ(values->fadeIn, 60'000);
+    EXPECT_EQ(values->fadeOut, 45'000);
+    values->colorMixes = {rgb(255, 0, 0)};
+    auto effect = play(values, {view});
+    frameAt(nowMs + 300'000);
+    EXPECT_NEAR(effect->tessaroEffectFadeWeight, 0.5, 0.01);
+    // Five minutes before the end of a fade-out of seven and a half: two thirds left.
+    frameAt(nowMs + 3'300'000 - 300'000);
+    EXPECT_NEAR(effect->tessaroEffectFadeWeight, 2.0 / 3, 0.01);
+}
+
 TEST_F(EffectManagerTest, ARunBlendedALayerAtATimeSumsAsEachViewAlone) {
     std::vector<TessaroTouchMoveView::Ref> on;
     for (int64_t k = 0; k < 7; ++k) on.push_back(addFixture(k * 3));

@@ -30,7 +30,7 @@ TEST(StoredLayerValuesTest, ReadsTheLayerAndWritesItsParametersBack) {
     EXPECT_EQ(v.type, 3);
     EXPECT_EQ(v.position, 7);
     EXPECT_EQ(v.endTime, 900);
-    EXPECT_EQ(v.fadeIn, 32767) << "a fade beyond 16 bits saturates";
+    EXPECT_EQ(v.fadeIn, 70000) << "a fade as long as the timeline gives it";
     EXPECT_FLOAT_EQ(v.duration, 12345.5f);
     EXPECT_EQ(v.curve, 4);
     ASSERT_EQ(v.colorMixes.size(), 2u);
