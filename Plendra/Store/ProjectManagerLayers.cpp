@@ -234,14 +234,25 @@ void ProjectManager::removeFixturePosition(size_t index) {
 
 void ProjectManager::moveLayer(size_t from, size_t to) {
     if (auto* effects = m_runningEffects.get()) effects->moveRunningEffects(from, to);
-    if (scheduleLayers.size() > 1 && from < scheduleEffects.size() && to < scheduleEffects.size()) {
-        moveLayerInList(currentLayers, from, to);
-        moveLayerInList(scheduleLayers, from, to);
-        auto effect = scheduleEffects[from];
-        scheduleEffects.erase(scheduleEffects.begin() + long(from));
-        scheduleEffects.insert(scheduleEffects.begin() + long(to), effect);
-        for (size_t i = 0; i < scheduleEffects.size(); ++i)
-            scheduleEffects[i]->setPriorityNumber(int64_t(scheduleEffects.size() - i));
+    // The rows are those of the list shown, which can hold layers made since the scene was
+    // scheduled: the list is renumbered, and the schedule follows its layers' new places
+    // rather than the same row numbers.
+    if (moveLayerInList(currentLayers, from, to) && !scheduleLayers.empty()) {
+        const size_t n = std::min(scheduleLayers.size(), scheduleEffects.size());
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return scheduleLayers[a]->position() > scheduleLayers[b]->position();
+        });
+        std::vector<TessaroLayer*> layers;
+        std::vector<std::shared_ptr<ScheduledEffect>> effects;
+        for (size_t i : order) {
+            layers.push_back(scheduleLayers[i]);
+            effects.push_back(scheduleEffects[i]);
+        }
+        std::copy(layers.begin(), layers.end(), scheduleLayers.begin());
+        std::copy(effects.begin(), effects.end(), scheduleEffects.begin());
+        for (size_t i = 0; i < n; ++i) scheduleEffects[i]->setPriorityNumber(layers[i]->position());
     }
     saveContext();
     loadSceneLayers();

@@ -577,6 +577,44 @@ TEST_F(ProjectManagerTest, MovingAScheduledLayerRenumbersLayersAndEffects) {
               "2\n3\n1\n");
 }
 
+// A layer made after the scene was scheduled is listed but not scheduled: the drag names rows
+// of the list, so the scheduled layers follow the list's new order, not the same row numbers.
+TEST_F(ProjectManagerTest, MovingALayerWithAnUnscheduledNewLayerKeepsTheListOrder) {
+    pm.createProject("Hall");
+    for (int i = 0; i < 3; ++i) pm.createLayer(0);
+    const auto scheduled = pm.currentLayers;  // A, B, C
+    pm.scheduleLayers = scheduled;
+    for (auto* l : scheduled)
+        pm.scheduleEffects.push_back(std::make_shared<FakeEffect>(l->position()));
+    const auto effects = pm.scheduleEffects;
+    pm.createLayer(0);                    // N on top, not scheduled
+    const auto shown = pm.currentLayers;  // N, A, B, C
+    ASSERT_EQ(shown.size(), 4u);
+    pm.moveLayer(1, 2);  // A below B
+    const std::vector<TessaroLayer*> wanted{shown[0], shown[2], shown[1], shown[3]};
+    EXPECT_EQ(pm.currentLayers, wanted);
+    pm.reloadCurrentLayers();
+    EXPECT_EQ(pm.currentLayers, wanted);
+    EXPECT_EQ(pm.scheduleLayers, (std::vector<TessaroLayer*>{shown[2], shown[1], shown[3]}));
+    // Each scheduled effect keeps its layer's place.
+    EXPECT_EQ(pm.scheduleEffects,
+              (std::vector<std::shared_ptr<ScheduledEffect>>{effects[1], effects[0], effects[2]}));
+    for (size_t i = 0; i < pm.scheduleLayers.size(); ++i)
+        EXPECT_EQ(pm.scheduleEffects[i]->priorityNumber(), pm.scheduleLayers[i]->position()) << i;
+
+    // A scene of one scheduled layer and one new one: the drag is kept too.
+    pm.createProject("Yard");
+    pm.createLayer(0);
+    pm.scheduleLayers = pm.currentLayers;
+    pm.scheduleEffects = {std::make_shared<FakeEffect>(1)};
+    pm.createLayer(0);
+    const auto two = pm.currentLayers;
+    pm.moveLayer(0, 1);
+    EXPECT_EQ(pm.currentLayers, (std::vector<TessaroLayer*>{two[1], two[0]}));
+    // Its effect keeps its layer's number, so editing the other layer cannot replace it.
+    EXPECT_EQ(pm.scheduleEffects[0]->priorityNumber(), two[1]->position());
+}
+
 TEST_F(ProjectManagerTest, ColourStepsAndPalette) {
     pm.createProject("Hall");
     pm.createLayer(12);  // Bouncing: seven steps
