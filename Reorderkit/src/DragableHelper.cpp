@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "FloatImageView.h"
 
@@ -69,6 +70,7 @@ void DragableHelper::detach() {
     m_animation.stop();
     // Dropped mid-drag, the helper hears no end: the table gets its selection back now.
     restoreSelection();
+    if (std::exchange(m_movedSections, false)) restoreSections();
     if (m_viewport) m_viewport->removeEventFilter(this);
     delete m_floatImageView;
     m_floatImageView = nullptr;
@@ -181,6 +183,18 @@ void DragableHelper::displayFrame() {
     offset = std::min<qreal>(offset, content - frame);
     bar->setValue(static_cast<int>(std::lround(offset)));
     adjusFloatImageViewCenterY(table, tableLocation().y());
+}
+
+int DragableHelper::draggingRow() const {
+    if (m_draggingRow < 0 || !m_table) return m_draggingRow;
+    return m_table->verticalHeader()->visualIndex(m_draggingRow);
+}
+
+void DragableHelper::restoreSections() {
+    if (!m_table) return;
+    QHeaderView* header = m_table->verticalHeader();
+    for (int row = 0; row < header->count(); ++row)
+        if (header->visualIndex(row) != row) header->moveSection(header->visualIndex(row), row);
 }
 
 void DragableHelper::settle(bool dropped) {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "FloatImageView.h"
 #include "Reorderkit/DragableHelper.h"
@@ -22,18 +24,29 @@ const char* kPaddingTopKey = "dragablePaddingTopKey";
 
 qreal offsetOf(const QTableView* table) { return table->verticalScrollBar()->value(); }
 
-// The row whose area holds the table-space y, or -1.
+// Rows are named by their place on screen. A model that cannot move a row keeps its rows where
+// they are while the drag moves their header sections, so a place and a model row can differ
+// until the drag ends.
+
+// The place whose area holds the table-space y, or -1.
 int rowAt(const QTableView* table, qreal y) {
     qreal viewportY = y - offsetOf(table);
     if (viewportY < 0 || viewportY >= table->verticalHeader()->length() - offsetOf(table))
         return -1;
-    return table->verticalHeader()->logicalIndexAt(static_cast<int>(std::floor(viewportY)));
+    return table->verticalHeader()->visualIndexAt(static_cast<int>(std::floor(viewportY)));
 }
 
-// The row's area in the table's own space; empty while the row is off screen (it has no cell).
-QRectF cellFrame(const QTableView* table, int row) {
-    if (row < 0 || !table->model() || row >= table->model()->rowCount(table->rootIndex()))
+// The model row shown at the place.
+int modelRowAt(const QTableView* table, int place) {
+    return place < 0 ? -1 : table->verticalHeader()->logicalIndex(place);
+}
+
+// The place's area in the table's own space; empty while it is off screen (it has no cell).
+QRectF cellFrame(const QTableView* table, int place) {
+    if (place < 0 || !table->model() || place >= table->model()->rowCount(table->rootIndex()))
         return {};
+    const int row = modelRowAt(table, place);
+    if (row < 0) return {};
     QRectF frame(0, table->rowViewportPosition(row) + offsetOf(table), table->viewport()->width(),
                  table->rowHeight(row));
     QRectF visible(0, offsetOf(table), table->viewport()->width(), table->viewport()->height());
@@ -148,7 +161,7 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
             if (helper->m_savedSelectionMode < 0)
                 helper->m_savedSelectionMode = table->selectionMode();
             table->setSelectionMode(QAbstractItemView::NoSelection);
-            helper->m_draggingRow = row;
+            helper->m_draggingRow = modelRowAt(table, row);
             auto* view = static_cast<FloatImageView*>(helper->floatImageView());
             QRect visible = cell.translated(0, -offsetOf(table)).toAlignedRect();
             view->image = table->viewport()->grab(visible);
@@ -204,9 +217,16 @@ void handleLongPress(QTableView* table, PressState state, QPointF location) {
                 bool dropped = adjustFinalCellOrderIfNecessary(table);
                 if (helper) helper->settle(dropped);
             }
+            const int place = helper ? helper->draggingRow() : -1;
             if (state != PressState::Failed)
                 if (auto* delegate = dragableDelegate(table))
                     delegate->endDragCellTo(table, indexOf(table, rowAt(table, location.y())));
+            // Rows moved on screen only go back: the table shows its data as the delegate left
+            // it, and the settling snapshot keeps the place it was dropped at.
+            if (helper && std::exchange(helper->m_movedSections, false)) {
+                helper->restoreSections();
+                if (helper->m_draggingRow >= 0) helper->m_draggingRow = place;
+            }
             break;
         }
     }
@@ -234,14 +254,36 @@ void adjustCellOrderIfNecessary(QTableView* table) {
     if (!delegate->canDragCellTo(table, indexOf(table, step->to)) || !alive) return;
     if (step->distance < step->height / 3) return;
     QModelIndex from = indexOf(table, step->from), to = indexOf(table, step->to);
+    const int dragged = helper->m_draggingRow;
+    // A delegate that rebuilt or moved the rows itself needs no move from here.
+    bool rebuilt = false;
+    std::vector<QMetaObject::Connection> watches;
+    if (QAbstractItemModel* before = table->model()) {
+        auto mark = [&rebuilt] { rebuilt = true; };
+        watches.push_back(QObject::connect(before, &QAbstractItemModel::modelReset, mark));
+        watches.push_back(QObject::connect(before, &QAbstractItemModel::layoutChanged, mark));
+        watches.push_back(QObject::connect(before, &QAbstractItemModel::rowsMoved, mark));
+    }
     delegate->dragCellFromToIndexPath(table, from, to);
+    for (const auto& watch : watches) QObject::disconnect(watch);
     // Qt's destination is the row before which the moved row lands.
     int destination = step->to > step->from ? step->to + 1 : step->to;
     // The delegate may have taken the model away.
-    if (QAbstractItemModel* model = table->model())
-        model->moveRow(table->rootIndex(), step->from, table->rootIndex(), destination);
+    QAbstractItemModel* model = table->model();
+    if (!model) return;
+    QHeaderView* header = table->verticalHeader();
+    if (rebuilt ||
+        (!(alive && helper->m_movedSections) &&
+         model->moveRow(table->rootIndex(), step->from, table->rootIndex(), destination))) {
+        if (alive) helper->m_draggingRow = step->to;
+    } else if (alive && helper->m_draggingRow == dragged &&
+               header->visualIndex(dragged) == step->from &&
+               step->to < model->rowCount(table->rootIndex())) {
+        // The model keeps its rows: the dragged one moves on screen only.
+        header->moveSection(step->from, step->to);
+        helper->m_movedSections = true;
+    }
     if (!alive) return;
-    helper->m_draggingRow = step->to;
     table->viewport()->update();
 }
 

@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -500,6 +502,65 @@ TEST_F(ReorderkitTest, ADelegateThatTakesTheModelAwayInItsMove) {
     settle();
     EXPECT_EQ(clearing.calls.at(1), "move 1>2");
     EXPECT_FALSE(helper()->floatShown());
+}
+
+// The app's tables keep their rows in models that cannot move a row (a table widget, a standard
+// item model): the rows still trade places on screen while the drag lasts, the delegate is told
+// places in the list, and at the end the table shows its data as the delegate left it.
+TEST_F(ReorderkitTest, RowsOfAModelThatCannotMoveThemTradePlacesOnScreen) {
+    QStandardItemModel items;
+    auto fill = [&](std::vector<int> order) {
+        items.clear();
+        for (int i : order) items.appendRow(new QStandardItem(QString("row %1").arg(i)));
+    };
+    fill({0, 1, 2, 3});
+    table.setModel(&items);
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (int y = 22; y < 4 * 44; y += 44)
+            out.push_back(table.indexAt(QPoint(50, y)).data().toString().toStdString());
+        return out;
+    };
+    struct Keeping : Recorder {
+        using Recorder::Recorder;
+        std::function<void()> atEnd;
+        void dragCellFromToIndexPath(QTableView*, const QModelIndex& from,
+                                     const QModelIndex& to) override {
+            calls.push_back("move " + row(from) + ">" + row(to));
+        }
+        void endDragCellTo(QTableView* t, const QModelIndex& index) override {
+            Recorder::endDragCellTo(t, index);
+            if (atEnd) atEnd();
+        }
+    } keeping(&rows);
+    setDragableDelegate(&table, &keeping);
+    handleLongPress(&table, PressState::Began, {50, 154});  // row 3
+    handleLongPress(&table, PressState::Changed, {50, 95});
+    handleLongPress(&table, PressState::Changed, {50, 51});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"row 0", "row 3", "row 1", "row 2"}));
+    EXPECT_EQ(helper()->draggingRow(), 1);
+    EXPECT_EQ(keeping.calls,
+              (std::vector<std::string>{"canTo 2", "move 3>2", "canTo 1", "move 2>1"}));
+    // Back down one place, then released: the delegate reloads its rows in the dropped order.
+    handleLongPress(&table, PressState::Changed, {50, 125});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"row 0", "row 1", "row 3", "row 2"}));
+    keeping.atEnd = [&] { fill({0, 1, 3, 2}); };
+    handleLongPress(&table, PressState::Ended, {50, 125});
+    EXPECT_EQ(keeping.calls.back(), "end 2");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"row 0", "row 1", "row 3", "row 2"}));
+    EXPECT_FALSE(table.verticalHeader()->sectionsMoved());
+    settle();
+    EXPECT_EQ(helper()->floatFrame(), QRectF(0, 88, table.viewport()->width(), 44));
+    // A delegate that keeps its data as it was leaves the table showing that order.
+    keeping.atEnd = nullptr;
+    handleLongPress(&table, PressState::Began, {50, 22});
+    handleLongPress(&table, PressState::Changed, {50, 81});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"row 1", "row 0", "row 3", "row 2"}));
+    handleLongPress(&table, PressState::Cancelled, {50, 81});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"row 0", "row 1", "row 3", "row 2"}));
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(table.verticalHeader()->visualIndex(row), row);
+    settle();
+    table.setModel(&rows);
 }
 
 }  // namespace

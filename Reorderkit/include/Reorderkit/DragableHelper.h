@@ -28,7 +28,8 @@ public:
     static DragableHelper* of(const QTableView* table);
 
     QTableView* attachTableView() const { return m_table; }
-    int draggingRow() const { return m_draggingRow; }
+    // The dragged row's place on screen; -1 between drags.
+    int draggingRow() const;
     qreal scrollSpeed() const { return m_scrollSpeed; }
     bool displayLinkPaused() const { return !m_displayLink.isActive(); }
     QWidget* floatImageView() const;
@@ -56,10 +57,14 @@ private:
     void settle(bool dropped);
     // Gives the table back the selection mode the drag took away, once.
     void restoreSelection();
+    // Puts every header section the drag moved back at its model row.
+    void restoreSections();
 
     QPointer<QTableView> m_table;
     QPointer<QWidget> m_viewport;
-    int m_draggingRow = -1;
+    int m_draggingRow = -1;  // the model row
+    // Whether the drag moved header sections for a model that cannot move its rows.
+    bool m_movedSections = false;
     QTimer m_displayLink;
     QTimer m_pressTimer;
     FloatImageView* m_floatImageView = nullptr;

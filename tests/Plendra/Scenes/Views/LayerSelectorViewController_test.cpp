@@ -284,9 +284,14 @@ TEST_F(LayerScreens, AMouseLongPressDragsTheBottomLayerToTheTop) {
         return QPoint(r.left() + 40, r.center().y());  // on the effect image
     };
     const int lift = table->rowHeight(0) * 2 / 5;
+    const QString bottom = list.cell(3)->layerSelectorName()->text();
     mouse(QEvent::MouseButtonPress, centre(3));
     QTest::qWait(600);
     for (int row : {2, 1, 0}) mouse(QEvent::MouseMove, centre(row) - QPoint(0, lift));
+    // The rows traded places on screen as the layer passed them.
+    auto* top = qobject_cast<LayerSelectorCell*>(table->indexWidget(table->indexAt({40, 2})));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->layerSelectorName()->text(), bottom);
     mouse(QEvent::MouseButtonRelease, centre(0) - QPoint(0, lift));
     EXPECT_EQ(list.draggingFrom, 3);
     EXPECT_EQ(list.lastToIndex, 0);
