@@ -99,8 +99,10 @@ ProjectListViewModel::NameCheck ProjectListViewModel::addProject(const std::stri
     if (name.empty()) return NameCheck::Empty;
     if (m_projects.projectNameExists(name)) return NameCheck::Exists;
     m_projects.createProject(name);
+    TessaroProject* made = m_projects.currentProject;
     if (m_prepareCanvas) m_prepareCanvas();
-    openProject(0);
+    // Newest first by date, yet one dated ahead of this clock (a cloud server's) stays above it.
+    openProject(positionOf(made).value_or(0));
     return NameCheck::Accepted;
 }
 

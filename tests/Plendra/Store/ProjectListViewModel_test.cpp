@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ScriptedCloud.h"
 #include "Store/StoreEntities.h"
 #include "StoreStandIns.h"
@@ -151,6 +153,19 @@ TEST_F(ProjectListTest, TapsWaitForTheLibrariesButANewProjectOpensAtOnce) {
     // Opening a project linked to the cloud asks for its cloud record.
     EXPECT_EQ(sc.count("info"), 1u);
     EXPECT_EQ(sc.calls.back().uid, "a");
+}
+
+// A project dated ahead of this machine's clock (a cloud server's date) stays first: the new
+// project opens wherever it stands.
+TEST_F(ProjectListTest, ANewProjectOpensItselfBelowOneDatedAhead) {
+    using namespace std::chrono;
+    const double ahead = duration<double>(system_clock::now().time_since_epoch()).count() + 600;
+    project("Synced", ahead, "s");
+    list.addProject("New");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(list.projectAt(opened[0])->name(), "New");
+    EXPECT_EQ(pm.projectPosition, int64_t(opened[0]));
+    EXPECT_EQ(pm.currentProject->name(), "New");
 }
 
 TEST_F(ProjectListTest, OptionsActOnTheProjectTheyWereOpenedFor) {
