@@ -359,6 +359,11 @@ void ProjectViewController::openProject(size_t position) { m_list.selectCard(pos
 
 bool ProjectViewController::openLastProject() {
     if (m_list.count() == 0) return false;
+    // The project itself: leaving the canvas dated it now, which moved its card.
+    const auto order = m_list.sorted();
+    const auto at = std::find(order.begin(), order.end(), m_projects.currentProject);
+    if (m_projects.currentProject && at != order.end())
+        return m_list.selectCard(size_t(at - order.begin()));
     const auto last = size_t(std::max<int64_t>(0, m_projects.projectPosition));
     return m_list.selectCard(last < m_list.count() ? last : 0);
 }

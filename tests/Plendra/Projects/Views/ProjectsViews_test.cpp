@@ -590,6 +590,30 @@ TEST_F(StoreScreens, OpeningReadiesTheCanvasEvenWhenTheTapIsIgnored) {
     EXPECT_FALSE(ready());
 }
 
+// Leaving the canvas dates its project now, which moves its card to the front: a canvas screen
+// chosen on the list afterwards opens that project again, not the one now at its old place.
+TEST_F(StoreScreens, TheLastProjectReopensAfterItsCardMoved) {
+    project("A", kDate);
+    project("B", kDate - 10);
+    auto* c = project("C", kDate - 20);
+    pm.fetchProjects();
+    fyxLoadingInProgress = false;
+    auto s = screen();
+    std::vector<int> opened;
+    QObject::connect(s.get(), &ProjectViewController::projectOpened,
+                     [&](int position) { opened.push_back(position); });
+    ASSERT_TRUE(s->viewModel().selectCard(2));
+    ASSERT_EQ(pm.projectsInOrder()[2], c);
+    pm.currentProject = c;
+    c->setDate(pm.modificationDate(*c));
+    pm.saveContext();
+    s->reloadData();
+    ASSERT_TRUE(s->openLastProject());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(pm.projectsInOrder()[size_t(opened.back())], c);
+    EXPECT_EQ(pm.projectPosition, opened.back());
+}
+
 // The sync-error alert stays up until OK while the 30 s refresh runs on: each later listing
 // with errors tells them in the one alert, not in one more stacked over it.
 TEST_F(StoreScreens, ListingsWhileTheSyncErrorShowsShareItsAlert) {
