@@ -121,6 +121,12 @@ double ProjectManager::now() {
     return t;
 }
 
+double ProjectManager::laterThan(double latest) {
+    double t = now();
+    if (std::isfinite(latest) && t <= latest) m_lastNow = t = std::nextafter(latest, INFINITY);
+    return t;
+}
+
 double ProjectManager::modificationDate(const TessaroProject& project) {
     const double t = now();
     const std::optional<double> before = project.date();
@@ -333,7 +339,7 @@ std::vector<std::string> ProjectManager::currentAreaNames() const {
 void ProjectManager::addArea(const std::string& name, int64_t areaIndex) {
     auto* area = context().insert<TessaroArea>();
     area->setName(name);
-    area->setDateCreated(now());
+    area->setDateCreated(currentProject ? creationDateAfter(currentProject->areas()) : now());
     area->setColor(areaColorCount);
     if (currentProject) currentProject->addAreasObject(area);
     saveContext();
@@ -357,7 +363,7 @@ void ProjectManager::deleteArea(size_t index) {
 void ProjectManager::addScene(const std::string& name) {
     auto* scene = context().insert<TessaroScene>();
     scene->setName(name);
-    scene->setDateCreated(now());
+    scene->setDateCreated(currentArea ? creationDateAfter(currentArea->scenes()) : now());
     scene->setWriteToStandAlone(true);
     if (currentArea) currentArea->addScenesObject(scene);
     currentScene = scene;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -272,8 +274,19 @@ public:
     // reads (set back, or behind the cloud's that dated the project last), since an earlier
     // date would make the cloud's older copy look newer and the listing put it over this one.
     double modificationDate(const TessaroProject& project);
+    // The creation date of a new member of a list ordered by creation date: now, yet after
+    // every member's date however the clock reads, so the new one is listed last.
+    template <class T>
+    double creationDateAfter(const std::vector<T*>& members) {
+        double latest = -INFINITY;
+        for (const T* m : members)
+            if (m && m->dateCreated()) latest = std::max(latest, *m->dateCreated());
+        return laterThan(latest);
+    }
 
 private:
+    // Now, or just after `latest` when the clock reads no later.
+    double laterThan(double latest);
     int16_t topPositionPlusOne() const;
     // Per absolute slot 0-1023: held by a patched fixture of the current areas but `except`.
     std::vector<bool> takenPatchSlots(const TessaroFixture* except) const;

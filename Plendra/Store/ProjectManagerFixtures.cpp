@@ -267,7 +267,7 @@ bool ProjectManager::createGroupFromSelection(const std::vector<TessaroFixture*>
     if (selectedInOrder.empty() || selectedInOrder.size() > 32767) return false;
     auto* group = context().insert<TessaroGroup>();
     group->setName(name);
-    group->setDateCreated(now());
+    group->setDateCreated(currentArea ? creationDateAfter(currentArea->areaGroups()) : now());
     int16_t number = 1;
     for (auto* f : selectedInOrder) {
         auto* position = context().insert<TessaroGroupPosition>();

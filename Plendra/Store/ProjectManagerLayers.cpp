@@ -413,7 +413,7 @@ void ProjectManager::applyFavoriteLayer(size_t areaIndex, const TessaroLayer& so
     auto* layer = copyLayer(source);
     auto* scene = context().insert<TessaroScene>();
     scene->setName(source.name());
-    scene->setDateCreated(now());
+    scene->setDateCreated(creationDateAfter(area->scenes()));
     if (areaIndex != 0) {
         layer->addFixture(area->fixtures());
     } else {

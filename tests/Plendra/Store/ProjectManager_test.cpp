@@ -327,6 +327,32 @@ TEST_F(ProjectManagerTest, MovingAScenePersistsTheNewOrder) {
               "C\nA\nB\n");
 }
 
+// Areas, scenes and groups are listed by creation date; ones dated ahead of this clock (made
+// before it was set back) must not let a new one land before them.
+TEST_F(ProjectManagerTest, ANewAreaSceneOrGroupIsLastAlsoBelowDatesAheadOfTheClock) {
+    pm.createProject("Hall");
+    auto* global = pm.currentArea;
+    auto* first = pm.currentScene;
+    const double ahead = pm.now() + 3600;
+    global->setDateCreated(ahead);
+    first->setDateCreated(ahead);
+    auto* a = fixture(global, 1, 1, 1);
+    ASSERT_TRUE(pm.createGroupFromSelection({a}, "Front"));
+    pm.groupsOfCurrentArea().front()->setDateCreated(ahead);
+    ASSERT_TRUE(pm.saveContext());
+
+    pm.addScene("B");
+    EXPECT_EQ(pm.scenesOfCurrentArea().back(), pm.currentScene);
+    EXPECT_EQ(names(pm.scenesOfCurrentArea()), (std::vector<std::string>{"Scene 1", "B"}));
+    ASSERT_TRUE(pm.createGroupFromSelection({a}, "Back"));
+    EXPECT_EQ(pm.groupNamesOfCurrentArea(), (std::vector<std::string>{"Front", "Back"}));
+    pm.addArea("Stage", 1);
+    ASSERT_EQ(pm.currentAreas.size(), 2u);
+    EXPECT_EQ(pm.currentAreas[0], global);  // the whole installation stays first
+    EXPECT_EQ(pm.currentAreas[1], pm.currentArea);
+    EXPECT_EQ(pm.currentArea->name(), "Stage");
+}
+
 TEST_F(ProjectManagerTest, AreasAndScenesFollowTheRules) {
     pm.createProject("Hall");
     auto* global = pm.currentArea;
