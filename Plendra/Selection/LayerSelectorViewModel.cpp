@@ -72,6 +72,19 @@ void LayerSelectorViewModel::reloadLayerCells() {
     reload();
 }
 
+void LayerSelectorViewModel::layerMoved(size_t from, size_t to) {
+    // The highlighted row goes with its layer, and the rows between close up.
+    auto& s = currentlySelectedLayerRow;
+    const auto f = int64_t(from), t = int64_t(to);
+    if (s < 0) return;
+    if (s == f)
+        s = t;
+    else if (f < s && t >= s)
+        --s;
+    else if (f > s && t <= s)
+        ++s;
+}
+
 std::vector<std::string> LayerSelectorViewModel::layerNames() const {
     std::vector<std::string> names;
     for (const auto& c : layerCellViewModels) names.push_back(c.layerName);

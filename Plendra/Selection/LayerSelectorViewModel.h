@@ -97,6 +97,7 @@ private:
     // The store's layer notices, while this model lives.
     void addLayerToTableView(const std::string& name) override { insertCreatedLayerRow(name); }
     void loadSceneLayers() override { reloadLayerCells(); }
+    void layerMoved(size_t from, size_t to) override;
     void reload() const;
     void stopEffects() const;
     // The canvas's model and views in edit mode.

@@ -237,7 +237,10 @@ void ProjectManager::moveLayer(size_t from, size_t to) {
     // The rows are those of the list shown, which can hold layers made since the scene was
     // scheduled: the list is renumbered, and the schedule follows its layers' new places
     // rather than the same row numbers.
-    if (moveLayerInList(currentLayers, from, to) && !scheduleLayers.empty()) {
+    const bool moved = moveLayerInList(currentLayers, from, to);
+    if (moved)
+        if (auto* rows = m_layerRows.get()) rows->layerMoved(from, to);
+    if (moved && !scheduleLayers.empty()) {
         const size_t n = std::min(scheduleLayers.size(), scheduleEffects.size());
         std::vector<size_t> order(n);
         for (size_t i = 0; i < n; ++i) order[i] = i;

@@ -276,24 +276,16 @@ void LayerSelectorViewController::dragCellFrom(int from, int to) {
 void LayerSelectorViewController::endDragCellTo(std::optional<int>) {
     // Only a drag that moved reorders; a plain long press leaves the order.
     if (m_dragStepped) {
+        // The store moves the highlight with its layer; the edited effect stops when it moved.
+        const auto before = m_links.model.currentlySelectedLayerRow;
         m_links.manager.moveLayer(size_t(draggingFrom), size_t(lastToIndex));
-        adjustSelectedRowAfterMove(draggingFrom, lastToIndex);
+        const auto after = m_links.model.currentlySelectedLayerRow;
+        if ((before == draggingFrom || after != before) && m_links.stopEffects)
+            m_links.stopEffects();
     }
     m_dragStepped = false;
     storeFrom = true;
     if (!(m_links.editMode && m_links.editMode()) && m_links.stopPlayback) m_links.stopPlayback();
-}
-
-void LayerSelectorViewController::adjustSelectedRowAfterMove(int64_t f, int64_t t) {
-    auto& s = m_links.model.currentlySelectedLayerRow;
-    const auto before = s;
-    if (s == f)
-        s = t;
-    else if (f < s && t >= s)
-        --s;
-    else if (f > s && t <= s)
-        ++s;
-    if ((before == f || s != before) && m_links.stopEffects) m_links.stopEffects();
 }
 
 }  // namespace Plendra

@@ -94,7 +94,6 @@ public:
     bool canDragCellTo(int row) const;
     void dragCellFrom(int from, int to);
     void endDragCellTo(std::optional<int> row);
-    void adjustSelectedRowAfterMove(int64_t from, int64_t to);
 
 protected:
     virtual LayerSelectorCell* makeCell();

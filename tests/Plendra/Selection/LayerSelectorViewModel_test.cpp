@@ -178,6 +178,32 @@ TEST_F(LayerListTest, RenameAndRemove) {
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "2\n");
 }
 
+// The timeline moves layers through the store as the list's own drag does: the highlighted row
+// follows its layer either way.
+TEST_F(LayerListTest, TheHighlightFollowsItsLayerWhereverTheMoveWasMade) {
+    for (int i = 0; i < 4; ++i) pm.createLayer(0);
+    pm.scheduleLayers = pm.currentLayers;
+    model->reloadLayerCells();
+    const auto layers = pm.currentLayers;
+    struct Case {
+        int64_t selected;
+        size_t from, to;
+        int64_t expected;
+    };
+    const Case cases[] = {{1, 1, 3, 3}, {1, 3, 0, 2}, {2, 0, 3, 1}, {0, 2, 3, 0}, {-1, 0, 2, -1}};
+    for (const auto& c : cases) {
+        model->currentlySelectedLayerRow = c.selected;
+        const TessaroLayer* highlighted =
+            c.selected >= 0 ? pm.currentLayers[size_t(c.selected)] : nullptr;
+        pm.moveLayer(c.from, c.to);
+        EXPECT_EQ(model->currentlySelectedLayerRow, c.expected) << c.from << ">" << c.to;
+        if (highlighted) {
+            EXPECT_EQ(pm.currentLayers[size_t(model->currentlySelectedLayerRow)], highlighted);
+        }
+    }
+    EXPECT_EQ(pm.currentLayers.size(), layers.size());
+}
+
 TEST_F(LayerListTest, TheStoreForgetsTheModelOnceItGoes) {
     model.reset();
     pm.createLayer(0);  // the store's layer notices reach nothing once the model is gone

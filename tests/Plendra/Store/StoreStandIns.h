@@ -79,6 +79,7 @@ struct LayerRowsStandIn : Plendra::LayerRows {
     explicit LayerRowsStandIn(Plendra::ProjectManager& pm) : link(pm.attach(*this)) {}
     void addLayerToTableView(const std::string& name) override { added.push_back(name); }
     void loadSceneLayers() override { ++loads; }
+    void layerMoved(size_t, size_t) override {}
 
     std::vector<std::string> added;
     int loads = 0;
