@@ -47,8 +47,26 @@ void TimelineViewModel::reloadTimeline() {
     if (auto* v = m_rowsViews.get()) v->reinitView();
 }
 
+bool TimelineViewModel::rowsCurrent() const {
+    const auto& layers = m_projectManager.currentLayers;
+    size_t k = 0;
+    for (const auto* layer : layers) {
+        if (!layer) continue;
+        if (k >= timelineCellVMs.size() || timelineCellVMs[k].layer != layer) return false;
+        ++k;
+    }
+    return k == timelineCellVMs.size();
+}
+
+bool TimelineViewModel::rowsInStep() {
+    if (rowsCurrent()) return true;
+    reloadTimeline();
+    return false;
+}
+
 void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
     TimelineEffectCellViewModel row;
+    row.layer = &layer;
     row.name = layer.name().value_or("");
     row.type = layer.type();
     row.startTimeEffect = layer.startTime();
@@ -78,6 +96,7 @@ void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
 }
 
 void TimelineViewModel::setStartTime(size_t row, int64_t value) {
+    if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
     timelineCellVMs[row].startTimeEffect = value;
@@ -88,6 +107,7 @@ void TimelineViewModel::setStartTime(size_t row, int64_t value) {
 }
 
 void TimelineViewModel::setEndTime(size_t row, int64_t value) {
+    if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
     timelineCellVMs[row].endTimeEffect = value;
@@ -99,6 +119,7 @@ void TimelineViewModel::setEndTime(size_t row, int64_t value) {
 }
 
 void TimelineViewModel::setFadeIn(size_t row, int64_t value) {
+    if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
     timelineCellVMs[row].fadeIn = value;
@@ -107,6 +128,7 @@ void TimelineViewModel::setFadeIn(size_t row, int64_t value) {
 }
 
 void TimelineViewModel::setFadeOut(size_t row, int64_t value) {
+    if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
     value = std::max<int64_t>(value, 0);
@@ -139,7 +161,7 @@ int64_t TimelineViewModel::currentCursorTime() {
 }
 
 void TimelineViewModel::selectEffect(size_t row) {
-    if (row >= timelineCellVMs.size()) return;
+    if (!rowsInStep() || row >= timelineCellVMs.size()) return;
     // No row is selected while the editor is filled, so the fades clamped on
     // the way are written into no layer.
     selectedEffectIndex.reset();
@@ -156,12 +178,13 @@ void TimelineViewModel::selectEffect(size_t row) {
 }
 
 void TimelineViewModel::moveEffect(size_t from, size_t to) {
-    if (from >= timelineCellVMs.size()) return;
+    if (!rowsInStep() || from >= timelineCellVMs.size()) return;
     const auto moved = timelineCellVMs[from];
-    m_projectManager.moveLayer(from, to);
+    // The rows first, so they are in step with the layers the store reports moved.
     timelineCellVMs.erase(timelineCellVMs.begin() + std::ptrdiff_t(from));
     to = std::min(to, timelineCellVMs.size());
     timelineCellVMs.insert(timelineCellVMs.begin() + std::ptrdiff_t(to), moved);
+    m_projectManager.moveLayer(from, to);
     // The moved row becomes the selected one, its times in the editor.
     selectEffect(to);
     m_timeViewModel.stopPlayback();
@@ -169,6 +192,7 @@ void TimelineViewModel::moveEffect(size_t from, size_t to) {
 }
 
 void TimelineViewModel::makeLayerCurrent(size_t row) {
+    if (!rowsInStep()) return;
     auto& layers = m_projectManager.currentLayers;
     if (row < layers.size()) m_projectManager.setCurrentLayer(layers[row]);
 }

@@ -26,6 +26,7 @@ struct TimelineEffectCellViewModel {
     int64_t fadeIn = 0;
     int64_t fadeOut = 0;
     std::vector<RgbaColor> gradientColors;
+    const TessaroLayer* layer = nullptr;  // the layer the row stands for
 };
 
 // The timeline's rows, one per layer of the current scene, and every change of
@@ -72,6 +73,9 @@ public:
     TimelineEditorTimeViewModel* timelineEditorTimeViewModel() const { return m_timeEditors.get(); }
 
     void reloadTimeline();
+    // Whether the rows stand for the store's current layers in their order: the layer list
+    // adds, removes and moves layers without the timeline.
+    bool rowsCurrent() const;
     void addCellViewModel(const TessaroLayer& layer);
     void setStartTime(size_t row, int64_t value);
     void setEndTime(size_t row, int64_t value);
@@ -92,6 +96,9 @@ private:
     ListenerSlot<TimelineEditorTimeViewModel> m_timeEditors;
     ListenerSlot<RowsView> m_rowsViews;
     TessaroLayer* layerAt(size_t row) const;
+    // False, with the rows loaded again, when they are out of step with the layers: a gesture
+    // on a row that now stands for another layer changes none.
+    bool rowsInStep();
     void showEditor(bool shown);
     void setEditorRow(size_t row, size_t editorRow, int64_t value);
     void retimed(size_t row, TessaroLayer& layer);

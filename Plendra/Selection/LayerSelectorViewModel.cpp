@@ -70,6 +70,7 @@ void LayerSelectorViewModel::reloadLayerCells() {
     for (auto* layer : m_manager.layersOfCurrentScene())
         layerCellViewModels.push_back({layer->name().value_or("")});
     reload();
+    if (auto* l = m_listeners.get()) l->layerRowsChanged();
 }
 
 void LayerSelectorViewModel::layerMoved(size_t from, size_t to) {
@@ -111,6 +112,7 @@ bool LayerSelectorViewModel::removeLayerFromScene(int64_t row) {
     if (size_t(row) < layerCellViewModels.size())
         layerCellViewModels.erase(layerCellViewModels.begin() + row);
     reload();
+    if (auto* l = m_listeners.get()) l->layerRowsChanged();
     return true;
 }
 

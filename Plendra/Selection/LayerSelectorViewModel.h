@@ -60,6 +60,8 @@ public:
         virtual void addLayerClosure() = 0;
         virtual void slideOutLayerContainer() = 0;
         virtual void slideInLayerContainer() = 0;
+        // The rows were loaded again or lost one: other lists of the layers may be out of step.
+        virtual void layerRowsChanged() {}
 
     protected:
         ~Listener() = default;

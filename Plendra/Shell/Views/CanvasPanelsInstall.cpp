@@ -321,6 +321,8 @@ private:
             0, m_self,
             [self = m_self, &engine = m_engine, &layers = m_layers, &editors = m_editors] {
                 if (!self) return;
+                if (!engine.timelineViewModel.rowsCurrent())
+                    engine.timelineViewModel.reloadTimeline();
                 if (FixtureValuesHelper::selectedFixtureViews(engine.fixtureModel).empty())
                     self->showSelectFixtureToast(true);
                 editors.openOnColorPage(int64_t(layers.layerCellViewModels.size()) - 1);
@@ -328,6 +330,11 @@ private:
     }
     void slideOutLayerContainer() override {
         if (m_self) m_self->slideOutContainer(m_self->layerContainerView);
+    }
+    // The timeline beside the list shows the layers as they now are.
+    void layerRowsChanged() override {
+        TimelineViewModel& timeline = m_engine.timelineViewModel;
+        if (!timeline.rowsCurrent()) timeline.reloadTimeline();
     }
     void slideInLayerContainer() override {
         if (m_self) m_self->slideInContainer(m_self->layerContainerView);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ClockEffectsLog.h"
@@ -55,6 +56,46 @@ TEST_F(TimelineTest, RowsCopyTheirLayers) {
     EXPECT_EQ(pm.currentLayer, pm.currentLayers[2]);
     timeline.makeLayerCurrent(3);
     EXPECT_EQ(pm.currentLayer, pm.currentLayers[2]);
+}
+
+// The layer list reorders, adds and removes the scene's layers while the timeline shows its rows:
+// a row then stands for another layer, and a gesture on it must change none but show the list
+// as it is now.
+TEST_F(TimelineTest, RowsOutOfStepWithTheLayersChangeNoLayerAndFollowThem) {
+    struct Rows : TimelineViewModel::RowsView {
+        int reinits = 0;
+        void reloadTimelineTableView() override {}
+        void updateCellSelectedValues() override {}
+        void disabledSliders() override {}
+        void reinitView() override { ++reinits; }
+    } rows;
+    auto link = timeline.attach(rows);
+    auto& layers = pm.currentLayers;
+    EXPECT_TRUE(timeline.rowsCurrent());
+    std::swap(layers[0], layers[2]);  // the list moved a layer
+    EXPECT_FALSE(timeline.rowsCurrent());
+    const auto ends = [&] {
+        std::vector<int64_t> out;
+        for (auto* l : layers) out.push_back(l->endTime());
+        return out;
+    };
+    const auto before = ends();
+    timeline.setEndTime(0, 100);
+    EXPECT_EQ(ends(), before);
+    EXPECT_EQ(timeline.timelineCellVMs[0].name, "layer 2");
+    EXPECT_EQ(rows.reinits, 1);
+    EXPECT_TRUE(timeline.rowsCurrent());
+    // In step again, the row's own layer changes.
+    timeline.setEndTime(0, 100);
+    EXPECT_EQ(layers[0]->endTime(), 100);
+    layers.pop_back();  // the list removed a layer
+    timeline.selectEffect(0);
+    EXPECT_FALSE(timeline.selectedEffectIndex);
+    EXPECT_EQ(timeline.timelineCellVMs.size(), 2u);
+    // A row moved on the timeline keeps the rows in step.
+    timeline.moveEffect(0, 1);
+    EXPECT_TRUE(timeline.rowsCurrent());
+    EXPECT_EQ(timeline.timelineCellVMs[1].name, "layer 2");
 }
 
 TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
