@@ -159,7 +159,7 @@ public:
     }
     // The same for `count` slots (not named `slots`: Qt's keyword), the marks' place and frame
     // read once.
-    void markOutputsWritten(const size_t* places, size_t count) {
+    void markOutputsWritten(const uint32_t* places, size_t count) {
         uint8_t* written = m_outputWritten.data();
         const size_t size = m_outputWritten.size();
         const uint8_t frame = m_outputFrame;

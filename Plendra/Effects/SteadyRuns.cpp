@@ -18,20 +18,18 @@ using ViewColour = ColorEffect::ViewColour;
 
 std::atomic<bool> wanted{true};
 
-// A layer's colour a view lacks: it adds nothing to a blend's sums.
-const ViewColour kNoViewColour{};
-
-// Asks for the lines of `count` colours (each spans two). Unrolled: a cell mostly asks for as
-// many as the layers blended, and a loop's own steps a colour cost more than its requests.
-inline const ViewColour* const* askForColours(const ViewColour* const* from, size_t count) {
-    const auto ask = [](const ViewColour* colour) {
+// Asks for the lines of `count` colours (each spans two) at places from one layer's colours.
+// Unrolled: a cell mostly asks for as many as the layers blended, and a loop's own steps a
+// colour cost more than its requests.
+inline const uint32_t* askForColours(const double* base, const uint32_t* at, size_t count) {
+    const auto ask = [](const double* colour) {
         const char* bytes = reinterpret_cast<const char*>(colour);
         __builtin_prefetch(bytes);
         __builtin_prefetch(bytes + sizeof(ViewColour) - 1);
     };
 #pragma GCC unroll 4
-    for (size_t j = 0; j < count; ++j) ask(from[j]);
-    return from + count;
+    for (size_t j = 0; j < count; ++j) ask(base + at[j]);
+    return at + count;
 }
 
 }  // namespace
@@ -71,10 +69,12 @@ struct SteadyRuns::Run {
     bool consecutive = false;
     std::vector<const Tarnwick::Fixture*> fixtures;
     std::vector<TessaroTouchMoveView*> views;
-    std::vector<size_t> outputSlots;
+    std::vector<uint32_t> outputSlots;
     std::vector<List> lists;
     std::vector<Part> parts;
-    std::vector<const ViewColour*> from;
+    // Each list's colours by layer, then by cell: where each colour's channels start, counted
+    // in channels from the layer's first colour.
+    std::vector<uint32_t> from;
     std::vector<Piece> pieces;
     ChannelLetters letters;
     // Whether the letters' screen colours read only red, green and blue.
@@ -207,14 +207,18 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
         const Run::List& list = steady.lists[l];
         double weights[EffectManager::kRunParts];
         for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
-        const ViewColour* const* colours = steady.from.data() + list.fromAt + (from - list.first);
+        const double* bases[EffectManager::kRunParts];
+        for (size_t p = 0; p < list.parts; ++p)
+            bases[p] = reinterpret_cast<const double*>(steady.parts[list.partsAt + p].colours);
+        const WideRuns::Places colours{
+            bases, steady.from.data() + list.fromAt + (from - list.first), list.count};
         if (how == Sum::Whole)
-            WideRuns::sumCells(colours, list.count, weights, list.parts, cells, run.sums + from);
+            WideRuns::sumCells(colours, weights, list.parts, cells, run.sums + from);
         else if (how == Sum::Rgb)
-            WideRuns::sumRgbCells(colours, list.count, weights, list.parts, cells, run.sums + from);
+            WideRuns::sumRgbCells(colours, weights, list.parts, cells, run.sums + from);
         else
-            WideRuns::rgbRun(colours, list.count, weights, list.parts, cells, run.shown + from,
-                             run.made + from, run.bytes + 3 * from);
+            WideRuns::rgbRun(colours, weights, list.parts, cells, run.shown + from, run.made + from,
+                             run.bytes + 3 * from);
     };
     const Sum how = inOnePass ? Sum::WithBytes : steady.rgbLetters ? Sum::Rgb : Sum::Whole;
     for (size_t l = 0; l < steady.lists.size(); ++l)
@@ -227,11 +231,43 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
     auto& held = effect.m_held;
     auto& kept = effect.m_keptBuffer;
     const uint64_t generation = steady.keys.dmxGeneration;
-    // What the next run reads, asked for a share a cell (a pointer running over it, no bounds
-    // worked out a cell).
-    const ViewColour* const* ahead = next ? next->from.data() : nullptr;
-    const ViewColour* const* const aheadEnd = next ? ahead + next->from.size() : nullptr;
+    // What the next run reads, asked for a share a cell (a pointer running over its slots, a
+    // layer's at a time, no bounds worked out a cell).
+    const uint32_t* ahead = next ? next->from.data() : nullptr;
     const size_t aheadStep = next ? (next->from.size() + count - 1) / count : 0;
+    size_t aheadList = 0, aheadPart = 0;
+    const uint32_t* aheadEnd = ahead;
+    const double* aheadBase = nullptr;
+    // The next layer's slots of the next run, if any are left.
+    const auto nextLayer = [&] {
+        while (aheadList < next->lists.size()) {
+            const Run::List& list = next->lists[aheadList];
+            if (aheadPart < list.parts) {
+                aheadBase =
+                    reinterpret_cast<const double*>(next->parts[list.partsAt + aheadPart].colours);
+                aheadEnd = next->from.data() + list.fromAt + (aheadPart + 1) * list.count;
+                ++aheadPart;
+                return true;
+            }
+            ++aheadList;
+            aheadPart = 0;
+        }
+        return false;
+    };
+    const auto askAhead = [&] {
+        // Mostly the share lies within one layer's slots.
+        if (__builtin_expect(size_t(aheadEnd - ahead) >= aheadStep, 1)) {
+            ahead = askForColours(aheadBase, ahead, aheadStep);
+            return;
+        }
+        for (size_t wanted = aheadStep; wanted > 0;) {
+            if (ahead == aheadEnd && !nextLayer()) return;
+            const size_t left = size_t(aheadEnd - ahead);
+            const size_t now = left < wanted ? left : wanted;
+            ahead = askForColours(aheadBase, ahead, now);
+            wanted -= now;
+        }
+    };
     TessaroTouchMoveView* const* const nextViews = next ? next->views.data() : nullptr;
     const size_t nextViewCount = next ? next->views.size() : 0;
     TessaroTouchMoveView* const* const views = steady.views.data();
@@ -262,8 +298,7 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
             // The layers' colours the next run blends were written earlier in the frame and
             // have mostly left the nearer caches; its views were last read by the canvas.
             if (next) {
-                const size_t left = size_t(aheadEnd - ahead);
-                ahead = askForColours(ahead, left < aheadStep ? left : aheadStep);
+                askAhead();
                 if (k < nextViewCount) {
                     __builtin_prefetch(&nextViews[k]->effectColor, 1);
                     __builtin_prefetch(&nextViews[k]->fixtureFillColor, 1);
@@ -353,7 +388,8 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
         ++run.lists.back().count;
         run.fixtures.push_back(fixture);
         run.views.push_back(cell.view);
-        run.outputSlots.push_back(output.outputSlot);
+        if (output.outputSlot > UINT32_MAX) return;
+        run.outputSlots.push_back(uint32_t(output.outputSlot));
         run.mostIndex = std::max(run.mostIndex, cell.index);
         run.lastEntry = kept.entry;
     }
@@ -367,7 +403,14 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
                 const ViewColour* colour = layer == &effect
                                                ? &effect.m_colours[cell.slot]
                                                : layer->currentViewColor(cell.view, cell.index);
-                run.from.push_back(colour ? colour : &kNoViewColour);
+                // A layer not yet colouring a view may soon: the run is made again next time.
+                if (!colour) {
+                    run.cells.clear();
+                    return;
+                }
+                const size_t slot = size_t(colour - layer->m_colours.data());
+                if (slot > UINT32_MAX / 9) return;
+                run.from.push_back(uint32_t(9 * slot));
             }
         }
     }

@@ -71,11 +71,35 @@ WIDE inline __m256d share(__m256d part, __m256d& ok, int& negative) {
 // Two cells at a time share each layer's weight and step; four spill their sums.
 constexpr size_t kGroup = 2;
 
+using ViewColour = ColorEffect::ViewColour;
+
+// A layer's colours of cells side by side, through pointers: each one's first channel.
+struct PointerRow {
+    const ViewColour* const* at;
+    const double* operator[](size_t i) const { return &at[i]->red; }
+};
+struct Pointers {
+    const ViewColour* const* from;
+    size_t stride;
+};
+inline PointerRow rowOf(const Pointers& from, size_t p, size_t first) {
+    return {from.from + p * from.stride + first};
+}
+
+// The same from the layer's base.
+struct PlaceRow {
+    const double* base;
+    const uint32_t* at;
+    const double* operator[](size_t i) const { return base + at[i]; }
+};
+inline PlaceRow rowOf(const WideRuns::Places& from, size_t p, size_t first) {
+    return {from.bases[p], from.at + p * from.stride + first};
+}
+
 // The sums of `N` neighbouring cells from `first`, over the layers at once: each layer's weight
 // and step are shared by them.
-template <size_t N>
-WIDE inline void sumGroup(const ColorEffect::ViewColour* const* from, size_t stride,
-                          const double* weights, size_t parts, size_t first,
+template <size_t N, class From>
+WIDE inline void sumGroup(const From& from, const double* weights, size_t parts, size_t first,
                           ColorEffect::ViewColour* sums) {
     // Red to white, cold white to the temperature, and the dimmer alone.
     __m256d low[N], high[N];
@@ -85,10 +109,10 @@ WIDE inline void sumGroup(const ColorEffect::ViewColour* const* from, size_t str
         dimmer[i] = 0;
     }
     for (size_t p = 0; p < parts; ++p) {
-        const ColorEffect::ViewColour* const* row = from + p * stride + first;
+        const auto row = rowOf(from, p, first);
         const __m256d w = _mm256_broadcast_sd(weights + p);
         for (size_t i = 0; i < N; ++i) {
-            const double* c = &row[i]->red;
+            const double* c = row[i];
             low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(c), w));
             high[i] = _mm256_add_pd(high[i], _mm256_mul_pd(_mm256_loadu_pd(c + 4), w));
             dimmer[i] += c[8] * weights[p];
@@ -102,20 +126,39 @@ WIDE inline void sumGroup(const ColorEffect::ViewColour* const* from, size_t str
     }
 }
 
+// One cell's sumRgbCells() sum.
+WIDE inline __m256d rgbSum(const WideRuns::Places& from, const double* weights, size_t parts,
+                           size_t k) {
+    __m256d low = _mm256_setzero_pd();
+    for (size_t p = 0; p < parts; ++p)
+        low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(rowOf(from, p, k)[0]),
+                                               _mm256_broadcast_sd(weights + p)));
+    return low;
+}
+
+template <class From>
+WIDE inline void sumAll(const From& from, const double* weights, size_t parts, size_t count,
+                        ColorEffect::ViewColour* sums) {
+    size_t k = 0;
+    for (; k + kGroup <= count; k += kGroup) sumGroup<kGroup>(from, weights, parts, k, sums);
+    for (; k < count; ++k) sumGroup<1>(from, weights, parts, k, sums);
+}
+
 }  // namespace
 
 WIDE void WideRuns::sumCells(const ColorEffect::ViewColour* const* from, size_t stride,
                              const double* weights, size_t parts, size_t count,
                              ColorEffect::ViewColour* sums) {
-    size_t k = 0;
-    for (; k + kGroup <= count; k += kGroup)
-        sumGroup<kGroup>(from, stride, weights, parts, k, sums);
-    for (; k < count; ++k) sumGroup<1>(from, stride, weights, parts, k, sums);
+    sumAll(Pointers{from, stride}, weights, parts, count, sums);
 }
 
-WIDE void WideRuns::sumRgbCells(const ColorEffect::ViewColour* const* from, size_t stride,
-                                const double* weights, size_t parts, size_t count,
-                                ColorEffect::ViewColour* sums) {
+WIDE void WideRuns::sumCells(const Places& from, const double* weights, size_t parts, size_t count,
+                             ColorEffect::ViewColour* sums) {
+    sumAll(from, weights, parts, count, sums);
+}
+
+WIDE void WideRuns::sumRgbCells(const Places& from, const double* weights, size_t parts,
+                                size_t count, ColorEffect::ViewColour* sums) {
     // sumGroup()'s first register, the same steps in the same order, four cells sharing each
     // layer's weight and step.
     size_t k = 0;
@@ -123,20 +166,14 @@ WIDE void WideRuns::sumRgbCells(const ColorEffect::ViewColour* const* from, size
         __m256d low[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
                           _mm256_setzero_pd()};
         for (size_t p = 0; p < parts; ++p) {
-            const ColorEffect::ViewColour* const* row = from + p * stride + k;
+            const auto row = rowOf(from, p, k);
             const __m256d w = _mm256_broadcast_sd(weights + p);
             for (size_t i = 0; i < 4; ++i)
-                low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(&row[i]->red), w));
+                low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(row[i]), w));
         }
         for (size_t i = 0; i < 4; ++i) _mm256_storeu_pd(&sums[k + i].red, low[i]);
     }
-    for (; k < count; ++k) {
-        __m256d low = _mm256_setzero_pd();
-        for (size_t p = 0; p < parts; ++p)
-            low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(&from[p * stride + k]->red),
-                                                   _mm256_broadcast_sd(weights + p)));
-        _mm256_storeu_pd(&sums[k].red, low);
-    }
+    for (; k < count; ++k) _mm256_storeu_pd(&sums[k].red, rgbSum(from, weights, parts, k));
 }
 
 namespace {
@@ -207,16 +244,6 @@ WIDE inline void bytesOfFour(__m256d red, __m256d green, __m256d blue, int16_t* 
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8), high);
 }
 
-// One cell's sumRgbCells() sum.
-WIDE inline __m256d rgbSum(const ColorEffect::ViewColour* const* from, size_t stride,
-                           const double* weights, size_t parts, size_t k) {
-    __m256d low = _mm256_setzero_pd();
-    for (size_t p = 0; p < parts; ++p)
-        low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(&from[p * stride + k]->red),
-                                               _mm256_broadcast_sd(weights + p)));
-    return low;
-}
-
 }  // namespace
 
 WIDE size_t WideRuns::rgbQuads(const double* colours, size_t count, RgbaColor* shown, bool* made) {
@@ -241,9 +268,8 @@ WIDE size_t WideRuns::rgbQuads(const double* colours, size_t count, RgbaColor* s
     return k;
 }
 
-WIDE void WideRuns::rgbRun(const ColorEffect::ViewColour* const* from, size_t stride,
-                           const double* weights, size_t parts, size_t count, RgbaColor* shown,
-                           bool* made, int16_t* bytes) {
+WIDE void WideRuns::rgbRun(const Places& from, const double* weights, size_t parts, size_t count,
+                           RgbaColor* shown, bool* made, int16_t* bytes) {
     __m256d before = _mm256_setzero_pd();
     for (size_t k = 0; k < count; k += 4) {
         // sumRgbCells()'s steps, four cells sharing each layer's weight and step; past the
@@ -253,15 +279,14 @@ WIDE void WideRuns::rgbRun(const ColorEffect::ViewColour* const* from, size_t st
         if (n == 4) {
             rows[0] = rows[1] = rows[2] = rows[3] = _mm256_setzero_pd();
             for (size_t p = 0; p < parts; ++p) {
-                const ColorEffect::ViewColour* const* row = from + p * stride + k;
+                const auto row = rowOf(from, p, k);
                 const __m256d w = _mm256_broadcast_sd(weights + p);
                 for (size_t i = 0; i < 4; ++i)
-                    rows[i] =
-                        _mm256_add_pd(rows[i], _mm256_mul_pd(_mm256_loadu_pd(&row[i]->red), w));
+                    rows[i] = _mm256_add_pd(rows[i], _mm256_mul_pd(_mm256_loadu_pd(row[i]), w));
             }
         } else {
             for (size_t i = 0; i < 4; ++i)
-                rows[i] = i < n ? rgbSum(from, stride, weights, parts, k + i) : rows[n - 1];
+                rows[i] = i < n ? rgbSum(from, weights, parts, k + i) : rows[n - 1];
         }
         __m256d red, green, blue;
         transposed(rows, red, green, blue);
@@ -296,13 +321,14 @@ WIDE void WideRuns::rgbRun(const ColorEffect::ViewColour* const* from, size_t st
 void WideRuns::sumCells(const ColorEffect::ViewColour* const*, size_t, const double*, size_t,
                         size_t, ColorEffect::ViewColour*) {}
 
-void WideRuns::sumRgbCells(const ColorEffect::ViewColour* const*, size_t, const double*, size_t,
-                           size_t, ColorEffect::ViewColour*) {}
+void WideRuns::sumCells(const Places&, const double*, size_t, size_t, ColorEffect::ViewColour*) {}
+
+void WideRuns::sumRgbCells(const Places&, const double*, size_t, size_t, ColorEffect::ViewColour*) {
+}
 
 size_t WideRuns::rgbQuads(const double*, size_t, RgbaColor*, bool*) { return 0; }
 
-void WideRuns::rgbRun(const ColorEffect::ViewColour* const*, size_t, const double*, size_t, size_t,
-                      RgbaColor*, bool*, int16_t*) {}
+void WideRuns::rgbRun(const Places&, const double*, size_t, size_t, RgbaColor*, bool*, int16_t*) {}
 
 #endif
 

@@ -17,14 +17,24 @@ public:
     static bool inUse();
     // Turns them on (taken where the processor has AVX2) or off; gives the setting before.
     static bool use(bool on);
+    // Where a run's colours lie: layer p's colour of cell k has its nine channels from
+    // bases[p] + at[p * stride + k], the colour's slot times nine in four bytes where a pointer
+    // would take eight (and an address a single step from the base).
+    struct Places {
+        const double* const* bases;
+        const uint32_t* at;
+        size_t stride;
+    };
     // sums[k] gets the sum over p < parts of *from[p * stride + k] × weights[p], from +0.
     static void sumCells(const ColorEffect::ViewColour* const* from, size_t stride,
                          const double* weights, size_t parts, size_t count,
                          ColorEffect::ViewColour* sums);
+    // The same of layer p's colour of cell k at its place.
+    static void sumCells(const Places& from, const double* weights, size_t parts, size_t count,
+                         ColorEffect::ViewColour* sums);
     // sumCells()'s red, green, blue and white alone, the other channels of `sums` left as they
     // were: a plain RGB run's bytes and screen colours read no others.
-    static void sumRgbCells(const ColorEffect::ViewColour* const* from, size_t stride,
-                            const double* weights, size_t parts, size_t count,
+    static void sumRgbCells(const Places& from, const double* weights, size_t parts, size_t count,
                             ColorEffect::ViewColour* sums);
     // The screen colours of plain RGB fixtures' colours (nine channels each), four at a time as
     // ShownColorMemo's pairs make them: `made[k]` where the colour takes the short form and
@@ -33,9 +43,8 @@ public:
     // sumRgbCells(), rgbQuads() of the sums and each cell's channelBytes() of its red, green and
     // blue into `bytes` (three a cell) in one pass, the sums kept in registers: a plain RGB run
     // under finite tints. Every cell is worked out, the last few as if in a quad of their own.
-    static void rgbRun(const ColorEffect::ViewColour* const* from, size_t stride,
-                       const double* weights, size_t parts, size_t count, RgbaColor* shown,
-                       bool* made, int16_t* bytes);
+    static void rgbRun(const Places& from, const double* weights, size_t parts, size_t count,
+                       RgbaColor* shown, bool* made, int16_t* bytes);
 };
 
 }  // namespace Plendra

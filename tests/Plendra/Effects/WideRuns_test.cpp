@@ -37,18 +37,33 @@ private:
     bool m_was = true;
 };
 
-// Eight layers' colours for runs of up to `kCells` cells, each cell's colour by layer and the
-// layers' weights, and the random values that fill them.
+// Eight layers' colours for runs of up to `kCells` cells, each layer's colours from a base of
+// its own, each cell's colour by layer and the layers' weights, and the random values that
+// fill them.
 template <size_t Cells>
 struct LayerRuns {
-    LayerRuns(unsigned seed, double low, double high) : random(seed), any(low, high) {}
+    LayerRuns(unsigned seed, double low, double high) : random(seed), any(low, high) {
+        for (size_t p = 0; p < kParts; ++p) bases[p] = &colours[p * kCells].red;
+    }
     static constexpr size_t kParts = 8, kCells = Cells;
     std::vector<ColorEffect::ViewColour> colours =
         std::vector<ColorEffect::ViewColour>(kParts * kCells);
-    const ColorEffect::ViewColour* from[kParts][kCells] = {};
+    const double* bases[kParts] = {};
+    // Each colour's slot in its layer's colours.
+    uint32_t slots[kParts][kCells] = {};
+    uint32_t places[kParts][kCells] = {};
     double w[kParts] = {};
     std::mt19937_64 random;
     std::uniform_real_distribution<double> any;
+    // The slots as the places of their first channels.
+    WideRuns::Places placed() {
+        for (size_t p = 0; p < kParts; ++p)
+            for (size_t k = 0; k < kCells; ++k) places[p][k] = 9 * slots[p][k];
+        return {bases, &places[0][0], kCells};
+    }
+    const ColorEffect::ViewColour& at(size_t p, size_t k) const {
+        return colours[p * kCells + slots[p][k]];
+    }
 };
 
 // The wide sums are the products added a layer at a time from +0, as the plain
@@ -63,7 +78,7 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
     const double weights[] = {0, -0.0, 1, 0.5, 1.0 / 3, -0.25, 1e-310, 1e300, 0.999999999};
     LayerRuns<16> runs(3, -300, 300);
     constexpr size_t kParts = runs.kParts, kCells = runs.kCells;
-    auto& [colours, from, w, random, any] = runs;
+    auto& [colours, bases, slots, places, w, random, any] = runs;
     for (int round = 0; round < 40; ++round)
         for (size_t parts = 1; parts <= kParts; ++parts)
             for (size_t count = 1; count <= kCells; ++count) {
@@ -73,28 +88,34 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
                         channel[k] =
                             random() % 3 ? any(random) : values[random() % std::size(values)];
                 }
-                // Layers share colours now and then, as a view lacking one adds the
-                // same zeros.
+                // Cells share a layer's colours now and then, in any order.
                 for (size_t p = 0; p < parts; ++p) {
                     w[p] =
                         random() % 2 ? any(random) / 300 : weights[random() % std::size(weights)];
                     for (size_t k = 0; k < count; ++k)
-                        from[p][k] = &colours[random() % 5 ? p * kCells + k : random() % 4];
+                        slots[p][k] = uint32_t(random() % 5 ? k : random() % 4);
                 }
                 std::vector<ColorEffect::ViewColour> wide(count), plain(count);
-                WideRuns::sumCells(&from[0][0], kCells, w, parts, count, wide.data());
+                WideRuns::sumCells(runs.placed(), w, parts, count, wide.data());
+                // The same colours through pointers, as the full way's blend gives them.
+                const ColorEffect::ViewColour* from[kParts][kCells] = {};
+                for (size_t p = 0; p < parts; ++p)
+                    for (size_t k = 0; k < count; ++k) from[p][k] = &runs.at(p, k);
+                std::vector<ColorEffect::ViewColour> pointed(count);
+                WideRuns::sumCells(&from[0][0], kCells, w, parts, count, pointed.data());
                 for (size_t k = 0; k < count; ++k)
                     for (size_t p = 0; p < parts; ++p) {
-                        const double* c = &from[p][k]->red;
+                        const double* c = &runs.at(p, k).red;
                         double* sum = &plain[k].red;
                         for (int i = 0; i < 9; ++i) sum[i] += c[i] * w[p];
                     }
                 // The first four channels alone, the rest of each sum left as it was.
                 std::vector<ColorEffect::ViewColour> rgb(count, colours[round % colours.size()]);
                 const std::vector<ColorEffect::ViewColour> rgbBefore = rgb;
-                WideRuns::sumRgbCells(&from[0][0], kCells, w, parts, count, rgb.data());
+                WideRuns::sumRgbCells(runs.placed(), w, parts, count, rgb.data());
                 for (size_t k = 0; k < count; ++k) {
-                    ASSERT_TRUE(sameBits(&wide[k].red, &plain[k].red, 9))
+                    ASSERT_TRUE(sameBits(&wide[k].red, &plain[k].red, 9) &&
+                                sameBits(&pointed[k].red, &plain[k].red, 9))
                         << "round " << round << ", " << parts << " layers, cell " << k << " of "
                         << count;
                     ASSERT_TRUE(sameBits(&rgb[k].red, &plain[k].red, 4) &&
@@ -173,7 +194,7 @@ TEST_F(WideRunsTest, OnePassRgbRunIsItsStepsApart) {
     const double weights[] = {1, 1, 1, 0.5, -1, 0, -0.0, 1.0 / 3, 2};
     LayerRuns<40> runs(29, -20, 275);
     constexpr size_t kParts = runs.kParts, kCells = runs.kCells;
-    auto& [colours, from, w, random, any] = runs;
+    auto& [colours, bases, slots, places, w, random, any] = runs;
     size_t made = 0, repeated = 0;
     for (int round = 0; round < 12; ++round)
         for (size_t parts = 1; parts <= kParts; ++parts)
@@ -193,15 +214,15 @@ TEST_F(WideRunsTest, OnePassRgbRunIsItsStepsApart) {
                 }
                 for (size_t p = 0; p < parts; ++p) {
                     w[p] = weights[random() % std::size(weights)];
-                    for (size_t k = 0; k < count; ++k) from[p][k] = &colours[p * kCells + k];
+                    for (size_t k = 0; k < count; ++k) slots[p][k] = uint32_t(k);
                 }
                 std::vector<RgbaColor> shown(count);
                 const auto shownMade = std::make_unique<bool[]>(count);
                 std::vector<int16_t> bytes(3 * count + 1, int16_t(-7));
-                WideRuns::rgbRun(&from[0][0], kCells, w, parts, count, shown.data(),
-                                 shownMade.get(), bytes.data());
+                WideRuns::rgbRun(runs.placed(), w, parts, count, shown.data(), shownMade.get(),
+                                 bytes.data());
                 std::vector<ColorEffect::ViewColour> sums(count);
-                WideRuns::sumRgbCells(&from[0][0], kCells, w, parts, count, sums.data());
+                WideRuns::sumRgbCells(runs.placed(), w, parts, count, sums.data());
                 for (size_t k = 0; k < count; ++k) {
                     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(parts) +
                                  " layers, cell " + std::to_string(k) + " of " +
