@@ -144,7 +144,7 @@ std::pair<int64_t, int64_t> MatrixEffect::cellOf(const FixtureViewInfo& e) const
                       matrixPainter->heightMatrix - 1)};
 }
 
-const std::vector<std::pair<int64_t, int64_t>>& MatrixEffect::viewCells() {
+const std::vector<MatrixPainter::Cell>& MatrixEffect::viewCells() {
     const CellsKey key{m_infosBuilt,
                        fixtureViewInfoList.size(),
                        minXMatrix,
@@ -156,7 +156,15 @@ const std::vector<std::pair<int64_t, int64_t>>& MatrixEffect::viewCells() {
                        matrixPainter->heightMatrix};
     if (key == m_cellsKey && m_viewCells.size() == fixtureViewInfoList.size()) return m_viewCells;
     m_viewCells.clear();
-    for (const auto& info : fixtureViewInfoList) m_viewCells.push_back(cellOf(info));
+    // A cell lies within the painter's grid; past 2^31 - 1 (no painter's pixels reach so far) it
+    // is read at the last column or row a Cell holds, outside every picture as it was.
+    const auto narrow = [](int64_t v) {
+        return int32_t(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+    };
+    for (const auto& info : fixtureViewInfoList) {
+        const auto [x, y] = cellOf(info);
+        m_viewCells.push_back({narrow(x), narrow(y)});
+    }
     m_cellsKey = key;
     return m_viewCells;
 }

@@ -62,7 +62,7 @@ public:
 
 private:
     // Each view's cell, worked out again only when what cellOf() reads has changed.
-    const std::vector<std::pair<int64_t, int64_t>>& viewCells();
+    const std::vector<MatrixPainter::Cell>& viewCells();
     struct CellsKey {
         uint64_t infos = 0;
         size_t count = 0;
@@ -75,7 +75,7 @@ private:
     CellsKey m_cellsKey;
     // Moves whenever the view list is built again.
     uint64_t m_infosBuilt = 1;
-    std::vector<std::pair<int64_t, int64_t>> m_viewCells;
+    std::vector<MatrixPainter::Cell> m_viewCells;
 };
 
 // Whether the effect is one of the matrix effects whose colour editor hides

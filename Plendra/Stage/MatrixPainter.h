@@ -58,7 +58,8 @@ public:
     // The cell's colour from `colors` when it holds one per cell, otherwise
     // the loaded pixels, premultiplied; transparent outside the grid.
     RgbaColor colorAt(int64_t x, int64_t y) const;
-    using Cell = std::pair<int64_t, int64_t>;
+    // A cell's column and row: a frame reads one a cell, and a grid is far narrower than 2^31.
+    using Cell = std::pair<int32_t, int32_t>;
     // colorAt() of each of count cells into out: a frame samples its cells a run at a time,
     // the loaded pixels asked once per run and not once per cell.
     void colorsAt(const Cell* cells, size_t count, RgbaColor* out) const;

@@ -192,7 +192,7 @@ TEST(QtMatrixPainter, RunsOfCellsReadAsEachCellOnItsOwn) {
     painter.loadPixelData();
     Plendra::BlankMatrixPainter blank(100, 100);
     std::vector<Plendra::MatrixPainter::Cell> inside, edges;
-    for (int64_t k = 0; k < 300; ++k) inside.push_back({(k * 37) % 100, (k * 53) % 100});
+    for (int32_t k = 0; k < 300; ++k) inside.push_back({(k * 37) % 100, (k * 53) % 100});
     edges = inside;
     edges.insert(edges.begin() + 100, {{-1, 5}, {100, 0}, {5, 100}, {99, 99}});
     const auto check = [](const Plendra::MatrixPainter& p, const auto& cells, const char* what) {
