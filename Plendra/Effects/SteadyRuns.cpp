@@ -18,6 +18,9 @@ using ViewColour = ColorEffect::ViewColour;
 
 std::atomic<bool> wanted{true};
 
+// A layer's colour a view lacks: it adds nothing to a blend's sums.
+const ViewColour kNoViewColour{};
+
 // Asks for the lines of `count` colours (each spans two) at places from one layer's colours.
 // Unrolled: a cell mostly asks for as many as the layers blended, and a loop's own steps a
 // colour cost more than its requests.
@@ -48,6 +51,9 @@ struct SteadyRuns::Run {
         const ColorEffect* effect;
         const ViewColour* colours;
         size_t colourCount;
+        // Where the list's places of this layer count from: its colours, or a zero colour
+        // where it colours none of the list's cells.
+        const double* base;
     };
     // Cells side by side sharing a list of effects; their colours' places by layer.
     struct List {
@@ -208,8 +214,7 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
         double weights[EffectManager::kRunParts];
         for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
         const double* bases[EffectManager::kRunParts];
-        for (size_t p = 0; p < list.parts; ++p)
-            bases[p] = reinterpret_cast<const double*>(steady.parts[list.partsAt + p].colours);
+        for (size_t p = 0; p < list.parts; ++p) bases[p] = steady.parts[list.partsAt + p].base;
         const WideRuns::Places colours{
             bases, steady.from.data() + list.fromAt + (from - list.first), list.count};
         if (how == Sum::Whole)
@@ -243,8 +248,7 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
         while (aheadList < next->lists.size()) {
             const Run::List& list = next->lists[aheadList];
             if (aheadPart < list.parts) {
-                aheadBase =
-                    reinterpret_cast<const double*>(next->parts[list.partsAt + aheadPart].colours);
+                aheadBase = next->parts[list.partsAt + aheadPart].base;
                 aheadEnd = next->from.data() + list.fromAt + (aheadPart + 1) * list.count;
                 ++aheadPart;
                 return true;
@@ -383,7 +387,8 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
             run.lists.push_back({cell.effects, uint32_t(k), 0, uint32_t(plan->blend.parts.size()),
                                  uint32_t(run.parts.size()), 0});
             for (const auto& [layer, weight] : plan->blend.parts)
-                run.parts.push_back({layer, layer->m_colours.data(), layer->m_colours.size()});
+                run.parts.push_back(
+                    {layer, layer->m_colours.data(), layer->m_colours.size(), nullptr});
         }
         ++run.lists.back().count;
         run.fixtures.push_back(fixture);
@@ -397,20 +402,33 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
     for (Run::List& list : run.lists) {
         list.fromAt = run.from.size();
         for (size_t p = 0; p < list.parts; ++p) {
-            const ColorEffect* layer = run.parts[list.partsAt + p].effect;
+            Run::Part& part = run.parts[list.partsAt + p];
+            const ColorEffect* layer = part.effect;
+            part.base = reinterpret_cast<const double*>(layer->m_colours.data());
+            size_t lacking = 0;
             for (size_t k = list.first; k < list.first + list.count; ++k) {
                 const auto& cell = runCells[k];
                 const ViewColour* colour = layer == &effect
                                                ? &effect.m_colours[cell.slot]
                                                : layer->currentViewColor(cell.view, cell.index);
-                // A layer not yet colouring a view may soon: the run is made again next time.
                 if (!colour) {
-                    run.cells.clear();
-                    return;
+                    ++lacking;
+                    run.from.push_back(0);
+                    continue;
                 }
                 const size_t slot = size_t(colour - layer->m_colours.data());
                 if (slot > UINT32_MAX / 9) return;
                 run.from.push_back(uint32_t(9 * slot));
+            }
+            // A layer colouring none of the list's cells adds zeros to them until its colours
+            // move (a cell it colours takes a slot more); one colouring some of them may colour
+            // the rest in its next pass: the run is made again next time.
+            if (lacking == list.count) {
+                part.base = &kNoViewColour.red;
+                std::fill(run.from.end() - list.count, run.from.end(), 0);
+            } else if (lacking) {
+                run.cells.clear();
+                return;
             }
         }
     }

@@ -224,7 +224,11 @@ TEST(StackedLayersFrame, SteadyRunsWriteWhatTheFullWayWrites) {
         const char* what;
         Change change;
         Change back;
+        // The frame before which the change comes.
+        int at = 5;
     };
+    // A layer's colours while it has none.
+    std::vector<Plendra::ColorMix> kept;
     const std::vector<Case> cases = {
         {"two fixtures swapped in place",
          [&](Scene& s) {
@@ -293,6 +297,16 @@ TEST(StackedLayersFrame, SteadyRunsWriteWhatTheFullWayWrites) {
              for (const auto& e : s.engine.manager().runningEffects()) e->setFixtureViews(views);
          },
          nullptr},
+        {"a lower layer colouring nothing from the first frame, then colouring",
+         [&](Scene& s) {
+             for (const auto& e : effects(s))
+                 if (e->priorityNumber == 2) std::swap(e->mColors, kept);
+         },
+         [&](Scene& s) {
+             for (const auto& e : effects(s))
+                 if (e->priorityNumber == 2) std::swap(e->mColors, kept);
+         },
+         0},
     };
     const MatrixTestPainterFactory painters;
     for (const Case& c : cases) {
@@ -303,7 +317,7 @@ TEST(StackedLayersFrame, SteadyRunsWriteWhatTheFullWayWrites) {
             scene.engine.showData.stepValues.assign(512 * 2, 0);
             uint64_t& h = hashes[steady];
             for (int i = 0; i < 16; ++i) {
-                if (i == 5) c.change(scene);
+                if (i == c.at) c.change(scene);
                 if (i == 9 && c.back) c.back(scene);
                 scene.now += 40;
                 scene.engine.runFrame();
