@@ -194,8 +194,12 @@ void Fixture::parseFYX() {
                 controller->addChannel(ct, channel);
                 madeByPreset = true;
             };
+            // A rotation-off preset of a colour wheel belongs to the colour: listed under the
+            // gobo rotation's kind it took the shared slot a gobo rotation channel needs.
+            const bool wheelRotationOff = pt->hashValue() == 40 && ct->hashValue() == 5;
             if (beams.empty()) {
-                attach(generateControllerWithoutBeam(ct->getController(), pt, nullptr), pt);
+                LibraryType type = wheelRotationOff ? FYXPresetType::FYX_PR_ROT_OFF_COLOR() : pt;
+                attach(generateControllerWithoutBeam(ct->getController(), type, nullptr), type);
             } else {
                 for (int64_t beam : beams) {
                     if (auto found = firstOfBeam(present, beam)) {
@@ -203,10 +207,8 @@ void Fixture::parseFYX() {
                         continue;
                     }
                     LibraryType type = pt;
-                    if (pt->hashValue() == 40 && ct->hashValue() == 5) {
-                        // A rotation-off preset of a colour wheel belongs to the colour.
+                    if (wheelRotationOff)
                         type = std::make_shared<FYXPresetType>(63, CT::CONTROLLER_COLOR_CHANNELS());
-                    }
                     attach(generateControllerForBeam(beam, ct->getController(), type, nullptr),
                            type);
                 }

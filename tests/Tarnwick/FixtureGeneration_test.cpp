@@ -4,6 +4,8 @@
 #include "Tarnwick/ColorController.h"
 #include "Tarnwick/DimmerController.h"
 #include "Tarnwick/FYXPresetType.h"
+#include "Tarnwick/GoboController.h"
+#include "Tarnwick/GoboManager.h"
 #include "Tarnwick/ShutterController.h"
 #include "Tarnwick/VirtualDimmerController.h"
 #include "Tarnwick/VirtualShutterController.h"
@@ -139,6 +141,40 @@ TEST_F(Generation, BeamsGetTheirOwnControllersAndTheWheelsRotationOffIsColour) {
     ASSERT_EQ(dimmers.size(), 2u);  // one per beam, the wheel's beam already covered
     EXPECT_EQ(dimmers[0]->getBeam(), 1);
     EXPECT_EQ(dimmers[1]->getBeam(), 2);
+}
+
+TEST_F(Generation, AColourWheelsRotationOffLeavesTheGoboRotationToAGoboController) {
+    const std::string wheel =
+        channel(5, "Wheel",
+                presets(colourPreset(255, 10) + colourPreset(16711680, 20) +  // red, blue
+                        preset(40, 0, 9, 0)));
+    const std::string rotation = channel(
+        9, "Rot",
+        presets("<FYXPRESET FYXPRESETTYPE=\"8\" FYXPRESETDMXSTART=\"128\" FYXPRESETDMXEND=\"190\" "
+                "FYXPRESETEFFECTTYPE=\"1\"/>" +
+                preset(40, 0, 127, 64)));
+    // The wheel before the rotation, as moving heads list them, and after it.
+    for (bool wheelFirst : {true, false}) {
+        SCOPED_TRACE(wheelFirst ? "wheel first" : "rotation first");
+        clean();
+        auto fixture = make("head", library({wheelFirst ? std::vector{wheel, rotation}
+                                                        : std::vector{rotation, wheel}}));
+        const int64_t wheelSlot = wheelFirst ? 0 : 1, rotationSlot = wheelFirst ? 1 : 0;
+        auto gobos = fixture->getControllers<GoboController>(CT::CONTROLLER_GOBO_ROT());
+        ASSERT_EQ(gobos.size(), 1u);
+        auto rotations =
+            GenericManager::getDefaultManager<GoboManager>(ManagerType::MANAGER_GOBO_ROT_CHANNELS);
+        ASSERT_TRUE(rotations);
+        rotations->leftRotation(0x8000, 0, 255);
+        EXPECT_EQ(DMXTimer::getValue(0, rotationSlot), 159);  // 128 + 129 × 62 / 255
+        rotations->noRotation();
+        EXPECT_EQ(DMXTimer::getValue(0, rotationSlot), 64);
+        auto colours = fixture->getControllers<ColorController>(CT::CONTROLLER_COLOR_CHANNELS());
+        ASSERT_EQ(colours.size(), 1u);
+        colours[0]->setRGB(0, 0, 255, true, false);
+        EXPECT_EQ(DMXTimer::getValue(0, wheelSlot), 20);
+        EXPECT_EQ(DMXTimer::getValue(0, rotationSlot), 64);
+    }
 }
 
 TEST_F(Generation, DefaultPresetsAreSentWhileBuildingUnlessUndefined) {
