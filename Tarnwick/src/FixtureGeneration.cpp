@@ -1,5 +1,6 @@
 // Building a fixture's channels and controllers from its library mode.
 #include <string>
+#include <typeinfo>
 
 #include "Tarnwick/ColorController.h"
 #include "Tarnwick/DimmerController.h"
@@ -43,9 +44,44 @@ bool beamCovered(const std::vector<GenericController::Ref>& list, int64_t beam) 
     return false;
 }
 
-GenericController::Ref firstOfBeam(const std::vector<GenericController::Ref>& list, int64_t beam) {
+// The class createController makes for a controller type; void for a type without one.
+const std::type_info& classFor(const CT::Ref& ct) {
+    if (ct == CT::CONTROLLER_COLOR_CHANNELS()) return typeid(ColorController);
+    if (ct == CT::CONTROLLER_EXTRA_COLOR_CHANNELS()) return typeid(ExtraColorController);
+    if (ct == CT::CONTROLLER_PAN_TILT_CHANNELS()) return typeid(PanTiltController);
+    if (ct == CT::CONTROLLER_ROLLER_CHANNELS()) return typeid(RollerController);
+    if (ct == CT::CONTROLLER_DIMMER_CHANNELS()) return typeid(DimmerController);
+    if (ct == CT::CONTROLLER_IRIS_CHANNELS()) return typeid(IrisController);
+    if (ct == CT::CONTROLLER_ZOOM_CHANNELS() || ct == CT::CONTROLLER_FOCUS_CHANNELS() ||
+        ct == CT::CONTROLLER_FROST_CHANNELS() || ct == CT::CONTROLLER_SPEED_CHANNELS())
+        return typeid(BaseController);
+    if (ct == CT::CONTROLLER_SMOKE_CHANNELS()) return typeid(SmokeController);
+    if (ct == CT::CONTROLLER_GOBO() || ct == CT::CONTROLLER_GOBO_BOUNCE() ||
+        ct == CT::CONTROLLER_GOBO_INDEX() || ct == CT::CONTROLLER_GOBO_ROT() ||
+        ct == CT::CONTROLLER_GOBO_SHAKE() || ct == CT::CONTROLLER_GOBO_WHEEL_ROT())
+        return typeid(GoboController);
+    if (ct == CT::CONTROLLER_PRISM() || ct == CT::CONTROLLER_PRISM_ROT() ||
+        ct == CT::CONTROLLER_PRISM_INDEX())
+        return typeid(PrismController);
+    if (ct == CT::VIRTUAL_CONTROLLER_DIMMER_CHANNELS()) return typeid(VirtualDimmerController);
+    if (ct == CT::CONTROLLER_SHUTTER_CHANNELS()) return typeid(ShutterController);
+    if (ct == CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS()) return typeid(VirtualShutterController);
+    if (ct == CT::CONTROLLER_NO_TYPE()) return typeid(GenericController);
+    return typeid(void);
+}
+
+// Whether a channel of controller type `ct` may join `controller`, listed under `kind`. A
+// preset of the kind on a channel of another class (a prism rotation's rotation-off under the
+// gobo rotation) made a controller of that class: a channel of the kind itself, which the
+// kind's managers drive through their own class, is not handed it.
+bool joins(const GenericController& controller, const CT::Ref& ct, const CT::Ref& kind) {
+    return ct != kind || typeid(controller) == classFor(ct);
+}
+
+GenericController::Ref firstOfBeam(const std::vector<GenericController::Ref>& list, int64_t beam,
+                                   const CT::Ref& ct, const CT::Ref& kind) {
     for (const auto& controller : list)
-        if (controller->getBeam() == beam) return controller;
+        if (controller->getBeam() == beam && joins(*controller, ct, kind)) return controller;
     return nullptr;
 }
 
@@ -133,9 +169,12 @@ void Fixture::registerController(const CT::Ref& ct, const LibraryType& fyxType,
 GenericController::Ref Fixture::generateControllerWithoutBeam(
     const CT::Ref& ct, const LibraryType& fyxType, const GenericController::Ref& linked) {
     if (!fyxType) return nullptr;
-    if (auto existing = getControllerByType(fyxType->getController())) return existing;
+    const auto& kind = fyxType->getController();
+    auto existing = getControllerByType(kind);
+    if (existing && joins(*existing, ct, kind)) return existing;
+    // Made for a channel of the kind itself, it takes the shared slot over.
     auto controller = createController(ct, fyxType, linked);
-    if (!controller) return nullptr;
+    if (!controller) return existing;
     registerController(ct, fyxType, controller, true);
     return controller;
 }
@@ -202,7 +241,8 @@ void Fixture::parseFYX() {
                 attach(generateControllerWithoutBeam(ct->getController(), type, nullptr), type);
             } else {
                 for (int64_t beam : beams) {
-                    if (auto found = firstOfBeam(present, beam)) {
+                    if (auto found =
+                            firstOfBeam(present, beam, ct->getController(), pt->getController())) {
                         attach(found, pt);
                         continue;
                     }
@@ -225,7 +265,7 @@ void Fixture::parseFYX() {
                     c->addChannel(ct, channel);
             } else {
                 for (int64_t beam : beams) {
-                    auto c = firstOfBeam(present, beam);
+                    auto c = firstOfBeam(present, beam, ct->getController(), ct->getController());
                     if (!c) c = generateControllerForBeam(beam, ct->getController(), ct, nullptr);
                     if (c) c->addChannel(ct, channel);
                 }

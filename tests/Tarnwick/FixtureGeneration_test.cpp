@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FixtureTestSupport.h"
 #include "Tarnwick/ColorController.h"
 #include "Tarnwick/DimmerController.h"
 #include "Tarnwick/FYXPresetType.h"
 #include "Tarnwick/GoboController.h"
 #include "Tarnwick/GoboManager.h"
+#include "Tarnwick/PrismManager.h"
+#include "Tarnwick/RollerManager.h"
 #include "Tarnwick/ShutterController.h"
 #include "Tarnwick/VirtualDimmerController.h"
 #include "Tarnwick/VirtualShutterController.h"
@@ -174,6 +178,48 @@ TEST_F(Generation, AColourWheelsRotationOffLeavesTheGoboRotationToAGoboControlle
         colours[0]->setRGB(0, 0, 255, true, false);
         EXPECT_EQ(DMXTimer::getValue(0, wheelSlot), 20);
         EXPECT_EQ(DMXTimer::getValue(0, rotationSlot), 64);
+    }
+}
+
+TEST_F(Generation, APrismOrRollerRotationOffBeforeTheGoboRotationLeavesItToAGoboController) {
+    const std::string rotation = channel(
+        9, "Rot",
+        presets("<FYXPRESET FYXPRESETTYPE=\"8\" FYXPRESETDMXSTART=\"128\" FYXPRESETDMXEND=\"190\" "
+                "FYXPRESETEFFECTTYPE=\"1\"/>" +
+                preset(40, 0, 127, 64)));
+    struct Case {
+        const char* name;
+        std::string first;
+        std::function<void()> stop;  // the first channel's own stop
+    };
+    const Case cases[] = {
+        {"prism rotation",
+         channel(20, "PrismRot", presets(preset(32, 10, 99, 0) + preset(40, 0, 9, 5))),
+         [] {
+             GenericManager::getDefaultManager<PrismManager>(
+                 ManagerType::MANAGER_PRISM_ROT_CHANNELS)
+                 ->noRotation();
+         }},
+        {"roller", channel(3, "RollerX", presets(preset(36, 10, 99, 0) + preset(40, 0, 9, 5))),
+         [] {
+             GenericManager::getDefaultManager<RollerManager>(ManagerType::MANAGER_ROLLER_CHANNELS)
+                 ->noRotation();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clean();
+        auto fixture = make("head", library({{c.first, rotation}}));
+        EXPECT_EQ(fixture->getControllers<GoboController>(CT::CONTROLLER_GOBO_ROT()).size(), 1u);
+        auto rotations =
+            GenericManager::getDefaultManager<GoboManager>(ManagerType::MANAGER_GOBO_ROT_CHANNELS);
+        rotations->leftRotation(0x8000, 0, 255);
+        EXPECT_EQ(DMXTimer::getValue(0, 1), 159);
+        rotations->noRotation();
+        EXPECT_EQ(DMXTimer::getValue(0, 1), 64);
+        DMXTimer::updateDatas({std::make_shared<DMXTriplet>(0, 0, 50)});
+        c.stop();
+        EXPECT_EQ(DMXTimer::getValue(0, 0), 5);
     }
 }
 
