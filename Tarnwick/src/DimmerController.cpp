@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Tarnwick/DimmerManager.h"
+#include "Tarnwick/FYXChannelType.h"
 #include "Tarnwick/FYXPresetType.h"
 #include "Tarnwick/Fixture.h"
 #include "Tarnwick/VirtualDimmerController.h"
@@ -13,23 +14,31 @@ namespace Tarnwick {
 std::atomic<bool> DimmerManager::strobeOn{false};
 
 void DimmerController::applyDimmer(int64_t value, bool needToUpdate, bool lock) {
+    int64_t low = getMinValue(), high = getMaxValue();
+    auto write = [&](const Channel::Ref& channel, int64_t start, int64_t end, bool inverted) {
+        int64_t b = channel->getFYXChannel()->getIsLSB() ? value & 255 : (value >> 8) & 255;
+        // An empty range of levels writes the range start; results past
+        // its end stay at its end.
+        int64_t x = high == low ? start : start + b * (end - start) / (high - low);
+        x = std::clamp(x, std::min(start, end), std::max(start, end));
+        if (inverted) x = end - x + start;
+        channel->setValue(x, false, lock);
+    };
     auto map = getPresetMap();
     if (const auto* bindings = map.find(FYXPresetType::FYX_PR_DIMMER())) {
-        int64_t low = getMinValue(), high = getMaxValue();
         for (const auto& binding : *bindings) {
             auto channel = binding ? binding->getChannel() : nullptr;
             if (!channel) continue;
             const auto& preset = binding->getFyxPreset();
-            int64_t start = preset->getDMXStart(), end = preset->getDMXEnd();
-            int64_t b = channel->getFYXChannel()->getIsLSB() ? value & 255 : (value >> 8) & 255;
-            // An empty range of levels writes the preset start; results past
-            // the preset's end stay at its end.
-            int64_t x = high == low ? start : start + b * (end - start) / (high - low);
-            x = std::clamp(x, std::min(start, end), std::max(start, end));
-            if (preset->getParamMax() < preset->getParamMin()) x = end - x + start;
-            channel->setValue(x, false, lock);
+            write(channel, preset->getDMXStart(), preset->getDMXEnd(),
+                  preset->getParamMax() < preset->getParamMin());
         }
     }
+    // A dimmer channel without presets (the fine half of a 16-bit dimmer most often) was
+    // never written: it takes its byte over the whole range.
+    for (const auto& channel : getChannel(FYXChannelType::FYX_CH_DIMMER()))
+        if (channel && channel->getFYXChannel()->getPresets().empty())
+            write(channel, 0, 255, false);
     if (needToUpdate) updateFixture();
 }
 

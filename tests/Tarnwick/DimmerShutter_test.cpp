@@ -75,6 +75,27 @@ TEST_F(Dimmers, LevelsMapIntoTheDimmerPresets) {
     EXPECT_TRUE(recorder->take().empty());
 }
 
+// The generic 16-bit dimmer's fine channel carries no preset, and a plain dimmer channel may
+// carry none: each takes its byte over the whole range.
+TEST_F(Dimmers, ChannelsWithoutDimmerPresetsTakeTheirByte) {
+    auto fixture = make("dim", library({{channel(7, "Coarse", presets(rangePreset(4, 0, 255)), MSB),
+                                         channel(7, "Fine", "", LSB), channel(7, "Plain")}}));
+    auto dimmers = fixture->getControllers<DimmerController>(CT::CONTROLLER_DIMMER_CHANNELS());
+    ASSERT_EQ(dimmers.size(), 1u);
+    struct Case {
+        int64_t level;
+        std::vector<int64_t> written;  // coarse, fine, plain
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0}}, {0x8080, {128, 128, 128}}, {0x12FE, {18, 255, 18}}, {65025, {255, 1, 255}}};
+    for (const auto& c : cases) {
+        dimmers[0]->setDimmer(c.level, true, false);
+        std::vector<int64_t> got;
+        for (int64_t slot = 0; slot < 3; ++slot) got.push_back(*DMXTimer::getValue(0, slot));
+        EXPECT_EQ(got, c.written) << c.level;
+    }
+}
+
 // A library file's range past 32 bits is held there, so the scaling of a byte over it cannot
 // overflow; the slot values it gives are dropped by the clock.
 TEST_F(Dimmers, ALibrarysRangePast32BitsScalesWithoutOverflow) {
