@@ -60,7 +60,24 @@ void GenericController::setValue(int64_t value, bool needToUpdate) {
     int64_t coarse = coarseByte(value), fine = fineByte(value);
     writeBytes(getChannel(m_associatedType), coarse, fine);
     writeBytes(presetChannels(m_associatedType), coarse, fine);
+    // Made from a preset, the controller reached only the channels bound to presets: a half of
+    // a 16-bit pair without presets of its own (the fine one most often) never moved.
+    if (!hasChannelsOf(m_associatedType)) writeBytes(presetlessPairHalves(), coarse, fine);
     if (needToUpdate) updateFixture();
+}
+
+std::vector<Channel::Ref> GenericController::presetlessPairHalves() const {
+    std::vector<Channel::Ref> halves;
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    for (const auto& [type, channels] : m_listChannel) {
+        for (const auto& channel : channels) {
+            const auto& library = channel ? channel->getFYXChannel() : nullptr;
+            if (library && (library->getIsLSB() || library->getIsMSB()) &&
+                library->getPresets().empty())
+                halves.push_back(channel);
+        }
+    }
+    return halves;
 }
 
 void GenericController::applyPreset(const FYXPresetRef& preset, bool needToUpdate) {

@@ -96,6 +96,22 @@ TEST_F(ControllerBase, LevelsBecomeCoarseAndFineBytes) {
     }
 }
 
+// A coarse half with presets makes the controller; the fine half, without presets, joins it.
+TEST_F(ControllerBase, AFineHalfWithoutPresetsTakesTheFineByte) {
+    auto fixture =
+        make("F",
+             library({{channel(14, "Coarse", presets(preset(15, 0, 255, 0)), "FYXCHANNELMSB=\"1\""),
+                       channel(14, "Fine", "", "FYXCHANNELLSB=\"1\"")}}),
+             0, 40);
+    auto zoom = fixture->getControllers(ControllerType::CONTROLLER_ZOOM_CHANNELS());
+    ASSERT_EQ(zoom.size(), 1u);
+    for (int64_t level : {0x8080, 0x12FE, 65535}) {
+        zoom[0]->setValue(level);
+        EXPECT_EQ(DMXTimer::getValue(0, 40), GenericController::coarseByte(level)) << level;
+        EXPECT_EQ(DMXTimer::getValue(0, 41), level & 255) << level;
+    }
+}
+
 TEST_F(ControllerBase, WithoutUpdateNothingIsSentUntilTheFixtureIsPushed) {
     auto fixture = make("F", library({{channel(14, "Zoom")}}), 1, 3);
     auto zoom = fixture->getControllers(ControllerType::CONTROLLER_ZOOM_CHANNELS())[0];

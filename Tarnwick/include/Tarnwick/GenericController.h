@@ -106,6 +106,8 @@ protected:
     static void writeBytes(const std::vector<Channel::Ref>& channels, int64_t coarse, int64_t fine);
     // The channels of the presets listed under `type`, once per preset.
     std::vector<Channel::Ref> presetChannels(const LibraryType& type) const;
+    // The channels of the map that are a half of a 16-bit pair and have no presets.
+    std::vector<Channel::Ref> presetlessPairHalves() const;
     void storeValueController(int64_t value) { m_valueController = value; }
     // A rotation value mapped into the binding's preset range over this
     // controller's bounds: c = fine byte − 1 for a fine half, coarse byte + 1
