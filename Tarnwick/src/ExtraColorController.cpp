@@ -23,7 +23,9 @@ void ExtraColorController::setExtraColours(int64_t white_, int64_t coldWhite_, i
             level = coldWhite_;
         } else if (colour == 16766607) {
             level = warmWhite_;
-        } else if (colour == 16751104) {
+        } else if (colour == 16751104 || colour == 48895) {
+            // 48895 is amber (255, 190, 0) written blue first: the design app's own amber
+            // channels declare it.
             level = amber_;
         }
         // The kind's colour is what keeps these channels out of colour

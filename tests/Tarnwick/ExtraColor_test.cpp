@@ -21,10 +21,12 @@ TEST_F(ExtraColor, EachWhiteChannelTakesTheLevelOfItsKind) {
     // The kinds are told apart by colours the library reader keeps out of
     // colour mixing (a part below 230); the controller writes them all. Every
     // other white-type channel takes the colour-temperature level.
-    auto fixture = make(
-        "w", library({{white("W", "16777215"), white("Amber", "16751104"),
-                       white("Cold", "12910591"), white("Warm", "16766607"), white("None", ""),
-                       white("Hex", "#FFFFFF"), white("Other", "16777214"), white("Dark", "1")}}));
+    auto fixture =
+        make("w", library({{white("W", "16777215"), white("Amber", "16751104"),
+                            white("Cold", "12910591"), white("Warm", "16766607"), white("None", ""),
+                            white("Hex", "#FFFFFF"), white("Other", "16777214"), white("Dark", "1"),
+                            // The amber the design app writes into its own library files.
+                            white("App amber", "48895")}}));
     auto controllers = fixture->getControllers<ExtraColorController>(
         ControllerType::CONTROLLER_EXTRA_COLOR_CHANNELS());
     ASSERT_EQ(controllers.size(), 1u);
@@ -34,7 +36,7 @@ TEST_F(ExtraColor, EachWhiteChannelTakesTheLevelOfItsKind) {
     extra->setExtraColours(200, 30, 40, 50, 10, false);
     std::vector<int64_t> values;
     for (const auto& ch : fixture->getListChannel()) values.push_back(ch->getValue());
-    EXPECT_EQ(values, (std::vector<int64_t>{200, 50, 30, 40, 10, 10, 10, 10}));
+    EXPECT_EQ(values, (std::vector<int64_t>{200, 50, 30, 40, 10, 10, 10, 10, 50}));
     EXPECT_EQ(DMXTimer::getValue(0, 1), 50);
     EXPECT_FALSE(recorder->take().empty());  // each channel writes at once
     // The controller's own rule: elsewhere such a channel still takes nothing.
