@@ -625,10 +625,7 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
             setNewerCloudFormat(uid, {});
             // Imported all the same; the notice, not the sync errors, tells what was left out,
             // since a sync error suspends automatic syncing.
-            if (error)
-                importOmissions[name] = *error;
-            else
-                importOmissions.erase(name);
+            noteOmissions(name, uid, error);
             saveNotices();
         }
         if (then) then(ok);
@@ -823,7 +820,27 @@ std::string TessaroWayfernProjectManager::noticesFile() const {
 void TessaroWayfernProjectManager::noticesRead() {
     keptProjects.clear();
     importOmissions.clear();
+    m_omissionsOf.clear();
     saveNotices();
+}
+
+void TessaroWayfernProjectManager::noteOmissions(const std::string& name, const std::string& uid,
+                                                 const std::optional<std::string>& omitted) {
+    auto& byFile = m_omissionsOf[name];
+    // A notice read back names no file: it may be this one's, which this import replaces.
+    byFile.erase(std::string());
+    if (omitted)
+        byFile[uid] = *omitted;
+    else
+        byFile.erase(uid);
+    if (byFile.empty()) {
+        m_omissionsOf.erase(name);
+        importOmissions.erase(name);
+        return;
+    }
+    std::string text;
+    for (const auto& [file, told] : byFile) text += (text.empty() ? "" : "\n") + told;
+    importOmissions[name] = text;
 }
 
 void TessaroWayfernProjectManager::loadNotices() {
@@ -839,7 +856,10 @@ void TessaroWayfernProjectManager::loadNotices() {
             if (name.is_string()) keptProjects.push_back(name.get<std::string>());
     if (auto omitted = json.find("importOmissions"); omitted != json.end() && omitted->is_object())
         for (const auto& [name, text] : omitted->items())
-            if (text.is_string()) importOmissions[name] = text.get<std::string>();
+            if (text.is_string()) {
+                importOmissions[name] = text.get<std::string>();
+                m_omissionsOf[name][std::string()] = importOmissions[name];
+            }
 }
 
 void TessaroWayfernProjectManager::saveNotices() const {

@@ -108,6 +108,9 @@ public:
     std::string noticesFile() const;
     // The designer has read the notice: both are emptied.
     void noticesRead();
+    // Sets or ends one file's import notice; another file of the same name keeps its own.
+    void noteOmissions(const std::string& name, const std::string& uid,
+                       const std::optional<std::string>& omitted);
 
     const Cloud cloud;
     const std::string cloudOrigin;
@@ -218,6 +221,9 @@ private:
     // written over by no save, as its content is unknown.
     std::string m_linksUnread;
     std::string m_noticesUnread;
+    // The import notices by name, then by file uid: two cloud files may share a name. One read
+    // back from the notices file has no uid (the empty key).
+    std::map<std::string, std::map<std::string, std::string>> m_omissionsOf;
     ListenerSlot<ProjectList> m_projectLists;
     ListenerSlot<NewerVersion> m_newerVersion;
 };

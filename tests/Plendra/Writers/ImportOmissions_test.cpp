@@ -127,3 +127,44 @@ TEST_F(ImportOmissions, ADownloadedProjectSaysWhatItWasImportedWithout) {
 }
 
 }  // namespace
+
+// Two cloud files of one name (two copies of the app each made an "Office"): a clean import of
+// one does not take away what the other was imported without, nor does one's notice replace the
+// other's.
+TEST_F(ImportOmissions, TwoCloudFilesOfOneNameKeepEachOthersNotice) {
+    files->createDirectoryIfNeeded(files->fyxLibraryPath);
+    writeFile(files->libraryFilePath("RGB"), "x");
+    MainQueue queue;
+    ProjectManager store{dir.file("same-name.sqlite")};
+    ProjectXMLDocuments documents{store, files};
+    TessaroWayfernProjectManager cloud{store, TessaroWayfernProjectManager::noRequests(),
+                                       "https://127.0.0.1", ""};
+    cloud.log = [](const std::string&) {};
+    auto import = [&](const Parts& parts, const std::string& uid) {
+        std::optional<bool> imported;
+        cloud.parseDownloadedProject(true, hallDocument(parts), 99, "Hall", uid,
+                                     [&](bool ok) { imported = ok; });
+        ASSERT_TRUE(queue.runUntil([&] { return imported.has_value(); }));
+        EXPECT_EQ(imported, true);
+    };
+    auto notice = [&] {
+        auto it = cloud.importOmissions.find("Hall");
+        return it == cloud.importOmissions.end() ? std::string() : it->second;
+    };
+    const std::string lost = "Imported without: fixture c: it is in no area";
+    const std::string ghost = "Imported without: group member ghost: no such fixture (group Front)";
+    import({.fixtures = fixture("c")}, "U1");
+    import({}, "U2");
+    EXPECT_EQ(notice(), lost) << "the other file's clean import hid it";
+
+    import({.members = R"(<F ORBTLUID="ghost"/>)"}, "U2");
+    const std::string both = notice();
+    EXPECT_NE(both.find(lost), std::string::npos) << both;
+    EXPECT_NE(both.find(ghost), std::string::npos) << both;
+
+    // The file's own clean copy ends its notice; the other's stays.
+    import({}, "U1");
+    EXPECT_EQ(notice(), ghost);
+    import({}, "U2");
+    EXPECT_FALSE(cloud.importOmissions.count("Hall"));
+}
