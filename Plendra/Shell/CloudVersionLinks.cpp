@@ -65,12 +65,16 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
             [&cloud, &pm](bool ok, const std::string& text, const std::string& name,
                           const std::string& uid, auto then) {
                 cloud.parseDownloadedProject(
-                    ok, text, pm.now(), name, uid, [&cloud, name, then](bool parsed) {
-                        // Read: what it was read without, told here rather than in the list.
-                        auto& told = parsed ? cloud.importOmissions : cloud.loadProjectError;
-                        const auto found = told.find(name);
-                        std::string why = found == told.end() ? std::string() : found->second;
-                        if (parsed && found != told.end()) told.erase(found);
+                    ok, text, pm.now(), name, uid, [&cloud, name, uid, then](bool parsed) {
+                        // Read: what it was read without, told here rather than in the list;
+                        // another file of the same name keeps its notice there.
+                        std::string why;
+                        if (parsed) {
+                            why = cloud.takeOmissions(name, uid);
+                        } else if (auto found = cloud.loadProjectError.find(name);
+                                   found != cloud.loadProjectError.end()) {
+                            why = found->second;
+                        }
                         if (then) then(parsed, why);
                     });
             },

@@ -843,6 +843,17 @@ void TessaroWayfernProjectManager::noteOmissions(const std::string& name, const 
     importOmissions[name] = text;
 }
 
+std::string TessaroWayfernProjectManager::takeOmissions(const std::string& name,
+                                                        const std::string& uid) {
+    auto named = m_omissionsOf.find(name);
+    if (named == m_omissionsOf.end()) return {};
+    auto own = named->second.find(uid);
+    const std::string text = own == named->second.end() ? std::string() : own->second;
+    noteOmissions(name, uid, std::nullopt);
+    saveNotices();
+    return text;
+}
+
 void TessaroWayfernProjectManager::loadNotices() {
     const std::string file = noticesFile();
     if (file.empty()) return;

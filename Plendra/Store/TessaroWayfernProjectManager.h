@@ -111,6 +111,8 @@ public:
     // Sets or ends one file's import notice; another file of the same name keeps its own.
     void noteOmissions(const std::string& name, const std::string& uid,
                        const std::optional<std::string>& omitted);
+    // The file's own notice, taken out to be told elsewhere.
+    std::string takeOmissions(const std::string& name, const std::string& uid);
 
     const Cloud cloud;
     const std::string cloudOrigin;

@@ -99,5 +99,26 @@ TEST_F(DuplicateCloudVersionTest, ActsOnTheProjectChosenWhateverHappensBeforeThe
     EXPECT_TRUE(uploaded().empty());
 }
 
+// The cloud version is taken without some of its parts while another cloud file of the same
+// name waits in the list's notice: the alert tells this file's omissions, and the other file's
+// notice stays.
+TEST_F(DuplicateCloudVersionTest, TellsItsOwnOmissionsAndKeepsAnotherFileOfTheSameName) {
+    std::vector<std::string> told;
+    CloudVersionAlertModel telling{"127.0.0.1", cloudVersionLinks(cloud, pm), nullptr,
+                                   [&](const std::string& text) { told.push_back(text); }};
+    const std::string other = "Imported without: fixture c: it is in no area";
+    const std::string own = "Imported without: group member ghost: no such fixture (group Front)";
+    cloud.noteOmissions("Hall", "uid-2", other);
+    auto parse = sc.documents.parse;
+    sc.documents.parse = [&](const std::string& xml, double date, const std::string& name,
+                             const std::string& uid, auto done) {
+        parse(xml, date, name, uid,
+              [&, done](bool ok, const std::optional<std::string>&) { done(ok, own); });
+    };
+    ASSERT_TRUE(telling.duplicateLocalProject(kUrl, "Hall", "uid-1"));
+    EXPECT_EQ(told, std::vector<std::string>{CloudVersionAlertModel::takenWithoutText(own)});
+    EXPECT_EQ(cloud.importOmissions, (std::map<std::string, std::string>{{"Hall", other}}));
+}
+
 }  // namespace
 }  // namespace Plendra
