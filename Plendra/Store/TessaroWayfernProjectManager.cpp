@@ -61,6 +61,13 @@ std::string readSideFile(const std::string& file, nlohmann::json& json) {
     return "it does not hold what this app writes in it";
 }
 
+// One name's notice: the texts of each of its files.
+std::string joinedOmissions(const std::map<std::string, std::string>& byFile) {
+    std::string text;
+    for (const auto& [file, told] : byFile) text += (text.empty() ? "" : "\n") + told;
+    return text;
+}
+
 std::string dateText(double seconds) {
     return ProjectDateFormat::format(seconds, ProjectDateFormat::kCloudPattern);
 }
@@ -838,9 +845,7 @@ void TessaroWayfernProjectManager::noteOmissions(const std::string& name, const 
         importOmissions.erase(name);
         return;
     }
-    std::string text;
-    for (const auto& [file, told] : byFile) text += (text.empty() ? "" : "\n") + told;
-    importOmissions[name] = text;
+    importOmissions[name] = joinedOmissions(byFile);
 }
 
 std::string TessaroWayfernProjectManager::takeOmissions(const std::string& name,
@@ -871,6 +876,18 @@ void TessaroWayfernProjectManager::loadNotices() {
                 importOmissions[name] = text.get<std::string>();
                 m_omissionsOf[name][std::string()] = importOmissions[name];
             }
+    // Which file each notice is of, taken only where it still makes up the notice shown (a
+    // version that knew no files may have written the notice since).
+    if (auto files = json.find("importOmissionFiles"); files != json.end() && files->is_object())
+        for (const auto& [name, byUid] : files->items()) {
+            const auto shown = importOmissions.find(name);
+            if (shown == importOmissions.end() || !byUid.is_object()) continue;
+            std::map<std::string, std::string> byFile;
+            for (const auto& [uid, text] : byUid.items())
+                if (text.is_string()) byFile[uid] = text.get<std::string>();
+            if (!byFile.empty() && joinedOmissions(byFile) == shown->second)
+                m_omissionsOf[name] = byFile;
+        }
 }
 
 void TessaroWayfernProjectManager::saveNotices() const {
@@ -885,7 +902,9 @@ void TessaroWayfernProjectManager::saveNotices() const {
         std::filesystem::remove(file, ignored);
         return;
     }
-    const nlohmann::json json{{"kept", keptProjects}, {"importOmissions", importOmissions}};
+    const nlohmann::json json{{"kept", keptProjects},
+                              {"importOmissions", importOmissions},
+                              {"importOmissionFiles", m_omissionsOf}};
     // Names are the store's bytes: one that is not UTF-8 is written with a replacement mark.
     const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string error;

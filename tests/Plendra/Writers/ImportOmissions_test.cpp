@@ -137,19 +137,20 @@ TEST_F(ImportOmissions, TwoCloudFilesOfOneNameKeepEachOthersNotice) {
     MainQueue queue;
     ProjectManager store{dir.file("same-name.sqlite")};
     ProjectXMLDocuments documents{store, files};
-    TessaroWayfernProjectManager cloud{store, TessaroWayfernProjectManager::noRequests(),
-                                       "https://127.0.0.1", ""};
-    cloud.log = [](const std::string&) {};
+    const std::string links = dir.file("links.json");
+    std::optional<TessaroWayfernProjectManager> cloud;
+    cloud.emplace(store, TessaroWayfernProjectManager::noRequests(), "https://127.0.0.1", links);
+    cloud->log = [](const std::string&) {};
     auto import = [&](const Parts& parts, const std::string& uid) {
         std::optional<bool> imported;
-        cloud.parseDownloadedProject(true, hallDocument(parts), 99, "Hall", uid,
-                                     [&](bool ok) { imported = ok; });
+        cloud->parseDownloadedProject(true, hallDocument(parts), 99, "Hall", uid,
+                                      [&](bool ok) { imported = ok; });
         ASSERT_TRUE(queue.runUntil([&] { return imported.has_value(); }));
         EXPECT_EQ(imported, true);
     };
     auto notice = [&] {
-        auto it = cloud.importOmissions.find("Hall");
-        return it == cloud.importOmissions.end() ? std::string() : it->second;
+        auto it = cloud->importOmissions.find("Hall");
+        return it == cloud->importOmissions.end() ? std::string() : it->second;
     };
     const std::string lost = "Imported without: fixture c: it is in no area";
     const std::string ghost = "Imported without: group member ghost: no such fixture (group Front)";
@@ -162,9 +163,13 @@ TEST_F(ImportOmissions, TwoCloudFilesOfOneNameKeepEachOthersNotice) {
     EXPECT_NE(both.find(lost), std::string::npos) << both;
     EXPECT_NE(both.find(ghost), std::string::npos) << both;
 
-    // The file's own clean copy ends its notice; the other's stays.
+    // After a restart too, the file's own clean copy ends its notice; the other's stays.
+    cloud.reset();
+    cloud.emplace(store, TessaroWayfernProjectManager::noRequests(), "https://127.0.0.1", links);
+    cloud->log = [](const std::string&) {};
+    EXPECT_EQ(notice(), both);
     import({}, "U1");
     EXPECT_EQ(notice(), ghost);
     import({}, "U2");
-    EXPECT_FALSE(cloud.importOmissions.count("Hall"));
+    EXPECT_FALSE(cloud->importOmissions.count("Hall"));
 }
