@@ -45,9 +45,14 @@ void EffectColorViewModel::applied() {
 }
 
 bool EffectColorViewModel::addColorCell() {
-    if (colorCellViewModelList.empty() || !m_projectManager || !m_projectManager->currentLayer)
-        return false;
-    ColorCellViewModel cell = colorCellViewModelList.back();
+    if (!m_projectManager || !m_projectManager->currentLayer) return false;
+    // A layer read from a file may hold no step: its first one is the store's default colour,
+    // else its add button could never give it a colour.
+    ColorCellViewModel cell;
+    if (colorCellViewModelList.empty())
+        cell.colorMix = m_projectManager->defaultColorMix;
+    else
+        cell = colorCellViewModelList.back();
     cell.colorMix.dimmer = 255;
     colorCellViewModelList.push_back(cell);
     m_projectManager->addColorMixToCurrentLayer(cell.colorMix);

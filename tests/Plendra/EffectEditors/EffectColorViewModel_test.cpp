@@ -55,6 +55,22 @@ TEST_F(ColorStepsTest, AnEmptyListRefusesToAdd) {
     steps.setChannelValue(0, CHANNEL_TYPE::RED, 1);
 }
 
+// A layer imported without colour steps still takes one from the add button.
+TEST_F(ColorStepsTest, ALayerWithoutStepsTakesTheDefaultColourFirst) {
+    pm.currentLayer = pm.context().insert<TessaroLayer>();
+    pm.defaultColorMix = ColorMix::rgb(0, 40, 200, 90);
+    EffectColorViewModel steps(&pm);
+    ASSERT_TRUE(steps.colorCellViewModelList.empty());
+    ASSERT_TRUE(steps.addColorCell());
+    ASSERT_EQ(steps.colorCellViewModelList.size(), 1u);
+    ASSERT_EQ(pm.colorMixesOfCurrentLayer().size(), 1u);
+    EXPECT_EQ(stored(0).green, 40);
+    EXPECT_EQ(stored(0).blue, 200);
+    EXPECT_EQ(stored(0).dimmer, 255);
+    steps.reloadColorCells();
+    EXPECT_EQ(steps.colorCellViewModelList[0].colorMix.blue, 200);
+}
+
 TEST_F(ColorStepsTest, DeletingMovesTheLaterStepsUp) {
     addStep(ColorMix::rgb(0, 255, 0));
     addStep(ColorMix::rgb(0, 0, 255));
