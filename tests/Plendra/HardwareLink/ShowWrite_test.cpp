@@ -262,6 +262,50 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
     }
 }
 
+// A show with nothing to play (no channel, no scene, a scene of no step) is refused before the
+// card is touched: the alert says the write failed, and the show written before stays whole.
+TEST_F(ShowWrite, AnEmptyShowIsRefusedAndTheCardKeepsItsShow) {
+    build(show());
+    ASSERT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    const std::string before = decoded();
+    struct Case {
+        const char* what;
+        std::function<void(ShowWrite&)> write;
+    };
+    const Case cases[] = {
+        {"no channel",
+         [](ShowWrite& t) {
+             t.writer.settingChannelArray.clear();
+             t.writer.resetProgress();
+             t.writer.buildAndWriteShow("Amazing Show", t.show(), 0, 1);
+             t.writer.waitForWrite();
+             t.writer.settingChannelArray =
+                 NSAChannelCreator::channelSettings({"R", "G", "B", "D", "R", "G", "B", "W"});
+         }},
+        {"no scene",
+         [](ShowWrite& t) {
+             auto bare = std::make_shared<NSAArea>("Front", 0);
+             bare->affectedChannels.assign(kChannels, true);
+             t.build({bare});
+         }},
+        {"no area", [](ShowWrite& t) { t.build({}); }},
+        {"a scene of no step",
+         [](ShowWrite& t) {
+             auto areas = t.show();
+             areas[0]->scenes[1] = scene("Sparkle", 1, 0);
+             t.build(areas);
+         }},
+    };
+    for (const auto& c : cases) {
+        alerts.clear();
+        c.write(*this);
+        ASSERT_EQ(alerts.size(), 1u) << c.what;
+        EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u)
+            << c.what << ": " << alerts[0];
+        EXPECT_EQ(decoded(), before) << c.what;
+    }
+}
+
 // Each kind of calendar trigger, as the list names it, lands on the card as the time rule
 // the device fires at that moment: the condition type and its day and hour codes (days month
 // x 100 + day, weekdays 32 Sunday to 38 Saturday; hours minutes of the day, or 720 + offset
