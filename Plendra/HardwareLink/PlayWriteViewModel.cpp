@@ -309,7 +309,8 @@ void PlayWriteViewModel::toggleWriteArea(int64_t areaIndex) {
         if (c.write != mark) markShowData(areaIndex, int64_t(i), mark);
         c.write = mark;
     }
-    a.write = mark ? 2 : 0;
+    // An area without scenes has nothing marked, whatever its toggle.
+    a.write = mark && !a.scenes.empty() ? 2 : 0;
     a.numberSceneWrite = mark ? int64_t(a.scenes.size()) : 0;
     m_store.saveContext();
     recountScenesToWrite();

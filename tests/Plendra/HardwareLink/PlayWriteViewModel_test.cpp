@@ -14,6 +14,7 @@
 #include "Effects/EffectManager.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "HardwareLink/WritingProgressionViewModel.h"
 #include "Platform/DispatchQueue.h"
 #include "PlayWriteFixture.h"
 #include "ProgressTap.h"
@@ -63,6 +64,35 @@ TEST_F(PlayWrite, WriteMarksFollowTheCellsTheStoreAndTheShowData) {
     EXPECT_EQ(writes(0), (std::vector<int64_t>{1, 2}));
     EXPECT_EQ(shownScenes(0), (std::vector<int64_t>{1, 2}));
     EXPECT_EQ(shownScenes(1), (std::vector<int64_t>{0}));
+}
+
+// An area without scenes has nothing to write: neither its toggle nor Write All shows it marked,
+// nor does the write's progress show its colour among the areas written.
+TEST_F(PlayWrite, AnAreaWithoutScenesIsNeverShownAsWritten) {
+    auto* back = pm.currentAreas[1];
+    for (auto* s : pm.scenesOfArea(1)) {
+        back->removeScenesObject(s);
+        pm.context().deleteObject(s);
+    }
+    pm.saveContext();
+    build();
+    ASSERT_TRUE(model.areaCellViewModels[1].scenes.empty());
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"toggle", [&] { model.toggleWriteArea(1); }},
+        {"toggle again", [&] { model.toggleWriteArea(1); }},
+        {"write all", [&] { model.writeAll(); }},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        main->sync([] {});
+        EXPECT_EQ(writes(1), (std::vector<int64_t>{0, 0})) << s.what;
+        const auto shown = WritingProgressionViewModel::writtenAreaColors(model.areaCellViewModels);
+        EXPECT_EQ(shown.size(), 1u) << s.what;
+    }
+    EXPECT_EQ(writes(0), (std::vector<int64_t>{2, 3}));
 }
 
 TEST_F(PlayWrite, PlayingLiftsAndOffsetsTheScheduleAndLeavesTheStoreAsItWas) {
