@@ -123,6 +123,9 @@ void PlayWriteViewModel::message(const std::string& title, const std::string& te
 }
 
 void PlayWriteViewModel::updateCollection() {
+    // An area chosen before one went, or in another project, would show an empty page.
+    const int64_t areas = int64_t(areaCellViewModels.size());
+    selectedArea = std::clamp<int64_t>(selectedArea, 0, std::max<int64_t>(areas - 1, 0));
     if (auto* s = m_screens.get()) s->updateCollection();
 }
 

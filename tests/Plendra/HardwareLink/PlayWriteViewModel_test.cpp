@@ -95,6 +95,21 @@ TEST_F(PlayWrite, AnAreaWithoutScenesIsNeverShownAsWritten) {
     EXPECT_EQ(writes(0), (std::vector<int64_t>{2, 3}));
 }
 
+// The phone shows one area: one chosen before an area went (or in another project) no longer
+// exists, so the screen opens on the last area there is instead of an empty page.
+TEST_F(PlayWrite, TheShownAreaIsOneTheProjectHas) {
+    model.selectedArea = 1;
+    pm.deleteArea(1);
+    model.openScreen();
+    ASSERT_EQ(model.areaCellViewModels.size(), 1u);
+    EXPECT_EQ(model.selectedArea, 0);
+    pm.addArea("Side", 1);
+    pm.addArea("Roof", 2);
+    model.selectedArea = 2;
+    model.openScreen();
+    EXPECT_EQ(model.selectedArea, 2);  // a shown area that exists stays
+}
+
 TEST_F(PlayWrite, PlayingLiftsAndOffsetsTheScheduleAndLeavesTheStoreAsItWas) {
     layer(0, 0, 5, 0, 300);
     layer(0, 0, 2, 100, 200);
