@@ -215,7 +215,7 @@ public:
     // True when one of the canvas's selected fixtures is in a layer outside the first area
     // (or in one of no area).
     bool selectedFixturesUsedInLayers(const std::vector<TessaroFixture*>& selected) const;
-    bool isFixtureTypeUsed(const std::string& type) const;
+    bool isFixtureTypeUsed(const std::string& type);
     int64_t endOfPatchedAddresses() const;
 
     // Groups; the selection is the canvas's fixtures in the order they were selected.

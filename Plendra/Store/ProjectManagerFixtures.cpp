@@ -237,11 +237,15 @@ bool ProjectManager::selectedFixturesUsedInLayers(
     return false;
 }
 
-bool ProjectManager::isFixtureTypeUsed(const std::string& type) const {
+bool ProjectManager::isFixtureTypeUsed(const std::string& type) {
     for (auto* p : tessaroProjects)
         for (auto* a : p->areas())
             for (auto* f : a->fixtures())
                 if (f->type() == type) return true;
+    // One in no area is adopted by the next project opened, and drawn from its type's file.
+    if (const auto all = context().fetchAll<TessaroFixture>())
+        for (auto* f : *all)
+            if (!f->area() && f->type() == type) return true;
     return false;
 }
 

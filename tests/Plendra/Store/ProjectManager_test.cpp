@@ -499,6 +499,17 @@ TEST_F(ProjectManagerTest, FixturesGetChannelsAndWholeFreeBlocks) {
     (void)matrix;
 }
 
+// A fixture an older add left in no area is adopted by the next project opened, so its type's
+// file is still needed.
+TEST_F(ProjectManagerTest, FixtureInNoAreaKeepsItsTypeInUse) {
+    pm.createProject("Hall");
+    auto* loose = fixture(nullptr, 1, 1, 3);
+    loose->setType(std::string("Spot"));
+    pm.saveContext();
+    EXPECT_TRUE(pm.isFixtureTypeUsed("Spot"));
+    EXPECT_FALSE(pm.isFixtureTypeUsed("Wash"));
+}
+
 TEST_F(ProjectManagerTest, LayersStartWithTheirEffectsColours) {
     pm.createProject("Hall");
     pm.defaultColorMix.green = 255;  // a chosen colour goes to the next layer only
