@@ -133,10 +133,19 @@ bool TessaroFileManager::loadLibraryFile(const std::string& name) {
                     kTag);
 }
 
-bool TessaroFileManager::deleteLibraryFile(const std::string& name) const {
+bool TessaroFileManager::deleteLibraryFile(const std::string& name) {
     if (!isSafeName(name)) return false;
     std::error_code ec;
-    return fs::remove(libraryFilePath(name), ec);
+    if (!fs::remove(libraryFilePath(name), ec)) return false;
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        const auto before = m_unreadable.size();
+        std::erase_if(m_unreadable, [&](const auto& u) { return u.name == name; });
+        changed = m_unreadable.size() != before;
+    }
+    if (changed) tellMain(&LibraryLoadListener::libraryUnreadable);
+    return true;
 }
 
 std::vector<std::string> TessaroFileManager::descendingNames() const {

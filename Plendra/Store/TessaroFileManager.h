@@ -76,7 +76,8 @@ public:
     bool installDefaultLibraryFile(const std::string& name, const std::string& destination) const;
     std::vector<std::string> libraryFileNames() const;
     bool loadLibraryFile(const std::string& name);
-    bool deleteLibraryFile(const std::string& name) const;
+    // A deleted file leaves the unreadable list too: a retry would only miss it.
+    bool deleteLibraryFile(const std::string& name);
     std::string libraryFilePath(const std::string& name) const;
 
     // The start-up chain; it ends at once for an empty folder.

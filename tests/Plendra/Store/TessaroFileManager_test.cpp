@@ -124,6 +124,9 @@ TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsI
     EXPECT_EQ(unreadable[0].name, "Zeta");
     EXPECT_EQ(unreadable[0].reason.rfind("the file is damaged", 0), 0u) << unreadable[0].reason;
     EXPECT_GE(heard.unreadable, 1);
+    // Deleted, it is no longer told, nor tried again.
+    EXPECT_TRUE(manager->deleteLibraryFile("Zeta"));
+    EXPECT_TRUE(manager->unreadableLibraries().empty());
 }
 
 // A default's name held by a link whose file is away (on a drive not mounted yet), or by a link
