@@ -59,6 +59,7 @@ void GoboController::rotate(bool effectType, int64_t speed, bool needToUpdate) {
         for (const auto& binding : *bindings) {
             if (!binding || binding->getFyxPreset()->getEffectType() != effectType) continue;
             auto channel = binding->getChannel();
+            if (!m_pair.takes(channel)) continue;
             if (channel) channel->setValue(calculateValueRotation(binding, speed), false, false);
             if (!m_pair.next(channel)) break;
         }
@@ -91,6 +92,7 @@ void GoboController::noRotation(bool needToUpdate) {
         for (const auto& channel : getChannel(FYXChannelType::FYX_CH_GOBO_ROT())) {
             m_pair.reset();
             for (const auto& preset : channel->getFYXChannel()->getPresets()) {
+                if (!m_pair.takes(channel)) break;
                 auto type = preset->getType();
                 if (type == FYXPresetType::FYX_PR_ROT_OFF()) {
                     channel->setPresetValue(preset);
@@ -119,7 +121,7 @@ void IrisController::write(int64_t value, bool needToUpdate, Keep keep) {
     for (const auto& binding : getListPreset()) {
         if (!binding || !keep(*binding->getFyxPreset())) continue;
         auto channel = binding->getChannel();
-        if (!channel) continue;
+        if (!channel || !m_pair.takes(channel)) continue;
         channel->setValue(calculateValueOn16Bits(binding, value), false, false);
         if (!m_pair.next(channel)) break;
     }
@@ -170,7 +172,7 @@ void PrismController::rotate(bool effectType, int64_t speed, bool needToUpdate) 
         for (const auto& binding : *bindings) {
             if (!binding || binding->getFyxPreset()->getEffectType() != effectType) continue;
             auto channel = binding->getChannel();
-            if (!channel) continue;
+            if (!channel || !m_pair.takes(channel)) continue;
             channel->setValue(calculateValueOn16Bits(binding, speed), false, false);
             if (!m_pair.next(channel)) break;
         }
@@ -186,6 +188,7 @@ void PrismController::rotate(bool effectType, int64_t speed, bool needToUpdate) 
                 !onSamePrism(binding))
                 continue;
             auto channel = binding->getChannel();
+            if (!m_pair.takes(channel)) continue;
             channel->setValue(calculateValueOn16Bits(binding, speed), false, false);
             if (!m_pair.next(channel)) break;
         }
@@ -207,6 +210,7 @@ void PrismController::noRotation(bool needToUpdate) {
         for (const auto& channel : getChannel(FYXChannelType::FYX_CH_PRISM_ROT())) {
             for (const auto& preset : channel->getFYXChannel()->getPresets()) {
                 if (preset->getType() != FYXPresetType::FYX_PR_ROT_OFF()) continue;
+                if (!m_pair.takes(channel)) break;
                 channel->setValue(preset->getDmxDefaultValue(), false, false);
                 if (!m_pair.next(channel)) break;
             }
@@ -219,6 +223,7 @@ void PrismController::noRotation(bool needToUpdate) {
             if (!binding || binding->getFyxPreset()->getSelfRotary() || !onSamePrism(binding))
                 continue;
             auto channel = binding->getChannel();
+            if (!m_pair.takes(channel)) continue;
             channel->setValue(
                 calculateValueOn16Bits(binding, binding->getFyxPreset()->getDmxDefaultValue()),
                 false, false);
@@ -231,6 +236,7 @@ void PrismController::noRotation(bool needToUpdate) {
 void PrismController::setPrism(FYXPrismType, bool needToUpdate) {
     auto writeDefault = [this](const PresetRef& binding) {
         auto channel = binding->getChannel();
+        if (!m_pair.takes(channel)) return true;
         channel->setValue(
             calculateValueOn16Bits(binding, binding->getFyxPreset()->getDmxDefaultValue()), false,
             false);

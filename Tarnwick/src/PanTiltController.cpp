@@ -39,6 +39,7 @@ void RollerController::setRoller(int64_t value, bool needToUpdate) {
         for (const auto& binding : *bindings) {
             if (!binding || binding->getFyxPreset()->getEffectType()) continue;
             auto channel = binding->getChannel();
+            if (!m_pair.takes(channel)) continue;
             int64_t d = calculateValueRotation(binding, value);
             if (channel) channel->setValue(d, false, false);
             if (!m_pair.next(channel)) break;
@@ -70,6 +71,7 @@ void RollerController::noRotation(bool needToUpdate) {
             m_pair.reset();
             for (const auto& preset : channel->getFYXChannel()->getPresets()) {
                 if (preset->getType() != FYXPresetType::FYX_PR_ROT_OFF()) continue;
+                if (!m_pair.takes(channel)) break;
                 channel->setPresetValue(preset);
                 if (!m_pair.next(channel)) break;
             }

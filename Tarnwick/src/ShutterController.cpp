@@ -93,16 +93,19 @@ void ShutterController::mapSpeed(const FYXPresetType::Ref& lead, const FYXPreset
     int64_t low = getMinValue(), high = getMaxValue() * 255;
     speed = high >= low ? std::clamp(speed, low, high) : low;
     msbOrLsbDone = false;
+    Channel::Ref firstHalf;  // a further preset of it would overwrite its byte
     bool stopped = false;
     for (const auto& [type, bindings] : getPresetMap()) {
         for (const auto& binding : bindings) {
             if (!binding) continue;
             auto presetType = binding->getFyxPreset()->getType();
             if (presetType == lead) {
+                if (msbOrLsbDone && firstHalf && binding->getChannel() == firstHalf) continue;
                 hasMSBOrLSB = isPairHalf(binding);
                 calculateValue(binding, speed);
                 if (hasMSBOrLSB && !msbOrLsbDone) {
                     msbOrLsbDone = true;
+                    firstHalf = binding->getChannel();
                     continue;
                 }
                 stopped = true;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FixtureTestSupport.h"
+#include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/GoboController.h"
 #include "Tarnwick/GoboManager.h"
 #include "Tarnwick/IrisController.h"
 #include "Tarnwick/PrismController.h"
 #include "Tarnwick/PrismManager.h"
+#include "Tarnwick/ShutterController.h"
 
 using namespace Tarnwick;
 using namespace TarnwickTest;
@@ -110,6 +114,68 @@ TEST_F(Optics, GoboStopsAndPresetValues) {
     ASSERT_TRUE(manager);
     manager->rightRotation(0, 0, 255);
     EXPECT_EQ(rot->getValueController(), 0);
+}
+
+// A 16-bit pair whose fine half has no presets: the coarse half gets the byte a plain channel
+// gets from its first suitable preset, not that of a second preset of the same channel.
+TEST_F(Optics, CoarseHalfWithAPresetlessFineHalfTakesItsFirstPresetOnly) {
+    struct Case {
+        const char* what;
+        int channelType;
+        std::initializer_list<P> list;
+        std::function<void(const Fixture::Ref&)> act;
+    };
+    const Case cases[] = {
+        {"iris open",
+         13,
+         {P{12, 0, 127}, P{13, 200, 210}},
+         [](const Fixture::Ref& f) {
+             f->getControllers<IrisController>(CT::CONTROLLER_IRIS_CHANNELS())[0]->open(0x8000,
+                                                                                        true);
+         }},
+        {"gobo turn",
+         9,
+         {P{8, 0, 99, true}, P{8, 150, 200, true}},
+         [](const Fixture::Ref& f) {
+             f->getControllers<GoboController>(CT::CONTROLLER_GOBO_ROT())[0]->leftRotation(0x8000,
+                                                                                           0, 255);
+         }},
+        {"gobo stop",
+         9,
+         {P{40, 0, 9, false, false, false, false, false, 5},
+          P{40, 10, 19, false, false, false, false, false, 15}},
+         [](const Fixture::Ref& f) {
+             f->getControllers<GoboController>(CT::CONTROLLER_GOBO_ROT())[0]->noRotation();
+         }},
+        {"prism turn",
+         20,
+         {P{32, 0, 99, true}, P{32, 150, 200, true}},
+         [](const Fixture::Ref& f) {
+             f->getControllers<PrismController>(CT::CONTROLLER_PRISM_ROT())[0]->leftRotation(
+                 0x8000, 0, 255);
+         }},
+        {"strobe",
+         15,
+         {P{21, 16, 131}, P{21, 200, 250}},
+         [](const Fixture::Ref& f) {
+             f->getControllers<ShutterController>(CT::CONTROLLER_SHUTTER_CHANNELS())[0]->strobe(
+                 0x8000, true);
+         }},
+    };
+    for (const auto& c : cases) {
+        clean();
+        auto plain = make("plain", library({{withPresets(c.channelType, "Coarse", c.list)}}), 0, 0);
+        auto pair = make("pair",
+                         library({{withPresets(c.channelType, "Coarse", c.list, MSB),
+                                   channel(c.channelType, "Fine", presets(""), LSB)}}),
+                         0, 10);
+        c.act(plain);
+        c.act(pair);
+        const auto alone = DMXTimer::getValue(0, 0), coarse = DMXTimer::getValue(0, 10);
+        ASSERT_TRUE(alone && coarse) << c.what;
+        EXPECT_NE(*alone, 0) << c.what;
+        EXPECT_EQ(*coarse, *alone) << c.what;
+    }
 }
 
 TEST_F(Optics, IrisOpensClosesAndPulses) {
