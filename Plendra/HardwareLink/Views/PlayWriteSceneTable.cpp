@@ -10,6 +10,7 @@
 #include "HardwareLink/Views/PlainRowList.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "Presentation/Views/ReleaseLost.h"
+#include "Reorderkit/Reorderkit.h"
 
 namespace Plendra {
 
@@ -31,6 +32,9 @@ PlayWriteSceneTable::PlayWriteSceneTable(PlayWriteViewModel& model,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->grabGesture(Qt::SwipeGesture);
+    // Only a held press reorders: a click that slips or a drag to scroll moves no scene.
+    Reorderkit::setDragable(this, true);
+    Reorderkit::setDragableDelegate(this, this);
 }
 
 PlayWriteSceneCell* PlayWriteSceneTable::cell(int row) const {
@@ -85,19 +89,18 @@ void PlayWriteSceneTable::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QTableWidget::mousePressEvent(event);
     m_pressed = true;
     m_pressAt = event->position().toPoint();
-    m_pressRow = m_dragRow = rowAt(m_pressAt.y());
+    m_pressRow = rowAt(m_pressAt.y());
 }
 
-void PlayWriteSceneTable::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_pressed || m_dragRow < 0) return;
-    const QPoint at = event->position().toPoint();
-    const int over = rowAt(at.y());
-    // The held row takes the place of each row it is dragged over.
-    if (over >= 0 && over != m_dragRow &&
-        std::abs(at.y() - m_pressAt.y()) > std::abs(at.x() - m_pressAt.x())) {
-        m_controller.dragMoved(m_dragRow, over);
-        m_dragRow = over;
-    }
+void PlayWriteSceneTable::dragCellFromToIndexPath(QTableView*, const QModelIndex& from,
+                                                  const QModelIndex& to) {
+    m_controller.dragMoved(from.row(), to.row());
+}
+
+void PlayWriteSceneTable::endDragCellTo(QTableView*, const QModelIndex&) {
+    // The drag took the release: no tap or flick follows it.
+    m_pressed = false;
+    m_controller.dragEnded();
 }
 
 void PlayWriteSceneTable::mouseReleaseEvent(QMouseEvent* event) {

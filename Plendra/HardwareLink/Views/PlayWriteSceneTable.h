@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Ground/Required.h"
+#include "Reorderkit/DragableTableDelegate.h"
 
 namespace Plendra {
 
@@ -13,10 +14,10 @@ class PlayWriteSceneCell;
 class PlayWriteSceneCellDelegate;
 class PlayWriteViewModel;
 
-// The scene rows of one area. A tap plays or stops a scene, a press dragged
+// The scene rows of one area. A tap plays or stops a scene, a long press dragged
 // over other rows reorders, and a horizontal flick or swipe is reported; the rows'
 // buttons report to the rows' delegate.
-class PlayWriteSceneTable : public QTableWidget {
+class PlayWriteSceneTable : public QTableWidget, public Reorderkit::DragableTableDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 60;
@@ -39,10 +40,15 @@ public:
     PlayWriteSceneCellDelegate* const rowDelegate;
     const std::function<void(bool left)> flicked;
 
+    void dragCellFromToIndexPath(QTableView* table, const QModelIndex& from,
+                                 const QModelIndex& to) override;
+    void endDragCellTo(QTableView* table, const QModelIndex& index) override;
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    // Moves select nothing: a held press's drag is the reorder's.
+    void mouseMoveEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -50,7 +56,6 @@ private:
     PlayWriteAreaCellController& m_controller;
     QPoint m_pressAt;
     int m_pressRow = -1;
-    int m_dragRow = -1;
     bool m_pressed = false;
 };
 

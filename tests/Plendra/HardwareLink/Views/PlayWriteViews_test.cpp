@@ -52,6 +52,7 @@
 #include "Shell/Views/ShellScreens.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "support/TableMouse.h"
 #include "support/TestAppModels.h"
 
 using namespace Plendra;
@@ -559,35 +560,64 @@ TEST_F(Views, ASceneTappedAfterAnotherPlaysItsOwnEffect) {
     EXPECT_EQ(engine.registeredCount(), 0u);
 }
 
-TEST_F(Views, DraggingARowReordersTheArea) {
+TEST_F(Views, ALongPressDragReordersTheAreaAndAPlainDragDoesNot) {
     PlayWriteViewController screen(context());
     screen.resize(1000, 700);
     screen.show();
     QTest::qWait(10);
     PlayWriteSceneTable* table = screen.areaCell(0)->sceneTableView;
-    const auto y = [&](int row) { return table->rowViewportPosition(row) + 30; };
-    const QString first = QString::fromStdString(model.areaCellViewModels[0].scenes[0].name);
-    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(0)));
-    QTest::mouseMove(table->viewport(), QPoint(100, y(1)));
-    QTest::mouseMove(table->viewport(), QPoint(100, y(2)));
-    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(2)));
-    EXPECT_EQ(table->cell(2)->sceneNameLabel->text(), first);
+    auto mouse = [&](QEvent::Type type, QPoint at) { QtTest::mouseOnTable(table, type, at); };
+    // Places on screen, whichever row shows there.
+    const auto y = [](int place) { return place * PlayWriteSceneTable::kRowHeight + 30; };
+    // Past a row's middle by more than a third of its height: the held row takes its place.
+    const auto past = [&](int row) { return QPoint(100, y(row) + 24); };
+    const auto name = [&](int row) {
+        return table->cell(row)->sceneNameLabel->text().toStdString();
+    };
+    const auto stored = [&](int row) {
+        return model.areaCellViewModels[0].scenes[size_t(row)].name;
+    };
+    // A press dragged at once (a slipped click, a scroll) moves no scene.
+    const std::string first = name(0), second = name(1), third = name(2);
+    mouse(QEvent::MouseButtonPress, QPoint(100, y(0)));
+    mouse(QEvent::MouseMove, past(1));
+    mouse(QEvent::MouseMove, past(2));
+    mouse(QEvent::MouseButtonRelease, past(2));
+    EXPECT_EQ(name(0), first);
+    EXPECT_EQ(name(2), third);
+    EXPECT_EQ(stored(0), first);
+
+    // Held, then dragged: the rows trade places on screen as it passes them.
+    mouse(QEvent::MouseButtonPress, QPoint(100, y(0)));
+    QTest::qWait(600);
+    mouse(QEvent::MouseMove, past(1));
+    QTest::qWait(50);
+    mouse(QEvent::MouseMove, past(2));
+    QTest::qWait(50);
+    EXPECT_EQ(name(table->rowAt(y(0))), second) << "the second row rose into the first place";
+    mouse(QEvent::MouseButtonRelease, past(2));
+    QTest::qWait(10);
+    EXPECT_EQ(name(2), first);
+    EXPECT_EQ(name(0), second);
+    EXPECT_EQ(stored(2), first);
     EXPECT_FALSE(model.areaCellViewModels[0].scenes[2].isSelected) << "a drag is no tap";
 
     // A drag a modal alert cuts off ends there as on a release: the next tap only selects.
-    const auto name = [&](int row) { return table->cell(row)->sceneNameLabel->text(); };
-    const QString top = name(0), middle = name(1);
-    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(0)));
-    QTest::mouseMove(table->viewport(), QPoint(100, y(1)));
-    QTest::mouseMove(table->viewport(), QPoint(100, y(2)));
+    const std::string top = name(0), middle = name(1);
+    mouse(QEvent::MouseButtonPress, QPoint(100, y(0)));
+    QTest::qWait(600);
+    mouse(QEvent::MouseMove, past(1));
+    mouse(QEvent::MouseMove, past(2));
     {
         QWidget alert;
         alert.setWindowModality(Qt::ApplicationModal);
         alert.show();
         QApplication::processEvents();
     }
+    QTest::qWait(10);
     EXPECT_EQ(name(2), top);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(0)));
+    mouse(QEvent::MouseButtonPress, QPoint(100, y(0)));
+    mouse(QEvent::MouseButtonRelease, QPoint(100, y(0)));
     EXPECT_EQ(name(0), middle);
     EXPECT_EQ(name(2), top);
     EXPECT_TRUE(model.areaCellViewModels[0].scenes[0].isSelected);
