@@ -213,7 +213,16 @@ void EffectEngine::editLayerEffect(int16_t type, int16_t position) {
 }
 
 void EffectEngine::moveRunningEffects(size_t from, size_t to) {
-    m_manager->moveRunningEffect(from, to);
+    // The rows are the layer list's, before the move.
+    std::vector<TessaroLayer*> layers = projectManager.currentLayers;
+    std::vector<const void*> order;
+    if (from < layers.size() && to < layers.size()) {
+        TessaroLayer* moved = layers[from];
+        layers.erase(layers.begin() + long(from));
+        layers.insert(layers.begin() + long(to), moved);
+        order.assign(layers.begin(), layers.end());
+    }
+    m_manager->moveRunningEffect(from, to, order);
 }
 
 bool EffectEngine::createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,

@@ -138,17 +138,54 @@ bool movePair(std::vector<ColorEffect::Ref>& effects, std::vector<EffectManager:
     return true;
 }
 
+// The pairs take the order their stored layers have in `order`, numbered as movePair does. False
+// (nothing moved) for fewer than two pairs or when a layer is not in `order`.
+bool followOrder(std::vector<ColorEffect::Ref>& effects,
+                 std::vector<EffectManager::LayerRef>& layers,
+                 const std::vector<const void*>& order) {
+    const size_t n = effects.size();
+    if (n < 2 || layers.size() != n || order.empty()) return false;
+    std::vector<size_t> rank(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (!layers[i]) return false;
+        auto at = std::find(order.begin(), order.end(), layers[i]->storedLayer);
+        if (!layers[i]->storedLayer || at == order.end()) return false;
+        rank[i] = size_t(at - order.begin());
+    }
+    std::vector<size_t> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = i;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+    std::vector<ColorEffect::Ref> e;
+    std::vector<EffectManager::LayerRef> l;
+    for (size_t i : sorted) {
+        e.push_back(effects[i]);
+        l.push_back(layers[i]);
+    }
+    effects = std::move(e);
+    layers = std::move(l);
+    for (size_t i = 0; i < n; ++i) {
+        if (effects[i]) effects[i]->priorityNumber = int(n - i);
+        if (layers[i]) layers[i]->position = static_cast<int16_t>(n - i);
+    }
+    return true;
+}
+
 }  // namespace
 
-void EffectManager::moveRunningEffect(size_t from, size_t to) {
+void EffectManager::moveRunningEffect(size_t from, size_t to,
+                                      const std::vector<const void*>& order) {
     // The schedule follows, so the next start plays the new order.
-    movePair(scheduleEffects, scheduleLayers, from, to);
+    if (!followOrder(scheduleEffects, scheduleLayers, order))
+        movePair(scheduleEffects, scheduleLayers, from, to);
     if (runningEffects().size() < 2) return;
     auto& clock = m_engine.timeViewModel;
     clock.invalidateTimer();
     clock.pausedTime = clock.timeElapsed;
     m_engine.effectLock.sync([&] {
-        if (movePair(m_runningEffects, m_runningLayers, from, to)) m_viewIndexDirty = true;
+        if (followOrder(m_runningEffects, m_runningLayers, order) ||
+            movePair(m_runningEffects, m_runningLayers, from, to))
+            m_viewIndexDirty = true;
     });
     clock.pausedTime = clock.timeElapsed;
 }

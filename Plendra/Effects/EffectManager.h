@@ -41,7 +41,10 @@ public:
     // schedule and, with more than one effect running (the clock holding its place meanwhile),
     // in the running lists; each moved list is numbered again from the end (the first gets
     // the count).
-    void moveRunningEffect(size_t from, size_t to);
+    // `order`: the stored layers of the list after the move, top first. A list whose layers are
+    // all in it follows it, as rows of the list need not be rows of the schedule (a layer made
+    // since, or one that is not running); without it, rows move.
+    void moveRunningEffect(size_t from, size_t to, const std::vector<const void*>& order = {});
     void startScheduledEffects();
     void playPause();
     void advanceRunningEffects();

@@ -506,6 +506,35 @@ TEST_F(EffectManagerTest, ThePreviewComputesOneFrameEvenWhilePaused) {
     EXPECT_TRUE(effect->paused());
 }
 
+// The layer list can hold a layer the schedule lacks (made since the scene was scheduled): a move
+// of the list moves the moved layer's own effect, so the frame plays the list's order.
+TEST_F(EffectManagerTest, AMovedLayerMovesItsOwnEffect) {
+    pm.createProject("P");
+    for (int i = 0; i < 4; ++i) pm.createLayer(0);
+    ASSERT_EQ(pm.currentLayers.size(), 4u);
+    const auto list = pm.currentLayers;  // top first: D, C, B, A
+    auto view = addFixture(0);
+    std::vector<ColorEffect::Ref> effects;  // C, B, A: the top layer was made since
+    for (int k = 1; k < 4; ++k) {
+        auto values = layer(0, 4 - k, {rgb(k == 1 ? 90 : 0, k == 2 ? 90 : 0, k == 3 ? 90 : 0)});
+        values->storedLayer = list[size_t(k)];
+        effects.push_back(play(values, {view}));
+    }
+    const auto c = effects[0], b = effects[1], a = effects[2];
+    manager().scheduleEffects = effects;
+    manager().scheduleLayers = {c->tessaroLayer, b->tessaroLayer, a->tessaroLayer};
+    manager().startScheduledEffects();
+    frameAt(nowMs + 40);
+    ASSERT_EQ(rgbAt(0), (std::vector<int>{90, 0, 0}));
+    pm.moveLayer(0, 2);  // D below B: C, B, D, A
+    EXPECT_EQ(manager().runningEffects(), (std::vector<ColorEffect::Ref>{c, b, a}));
+    pm.moveLayer(0, 3);  // C to the bottom: B, D, A, C
+    EXPECT_EQ(manager().runningEffects(), (std::vector<ColorEffect::Ref>{b, a, c}));
+    EXPECT_EQ(manager().scheduleEffects, (std::vector<ColorEffect::Ref>{b, a, c}));
+    EXPECT_EQ(b->priorityNumber, 3);
+    EXPECT_EQ(c->priorityNumber, 1);
+}
+
 TEST_F(EffectManagerTest, LimitsDoNothingAndAreLogged) {
     engine->currentLayer = nullptr;
     manager().createEffect(0, 1);
