@@ -137,6 +137,9 @@ void FixturePropertyViewModel::changeSize() {
 
 void FixturePropertyViewModel::changeRotation(int64_t degrees) {
     degrees = std::clamp<int64_t>(degrees, -32768, 32767);
+    // The edit screen's slider names no property: a list picked before would be applied
+    // again, to the fixtures selected now, at every step of the slider.
+    m_changingProperty = AddFixtureSelectionType::ROTATION;
     for (auto& s : selected()) {
         if (s.fixture) s.fixture->setRotationDegrees(int16_t(degrees));
         s.view->setRotationAngle(double(degrees));

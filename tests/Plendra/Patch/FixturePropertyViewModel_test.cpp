@@ -262,3 +262,24 @@ TEST_F(FixturePropertyTest, DeletedAreaHandsOnItsUndrawnFixturesToo) {
 }
 
 }  // namespace
+
+// The edit screen's slider rotates without naming the property first: a rotation after an area
+// or size pick changes only the rotation, of the fixtures selected now.
+TEST_F(FixturePropertyTest, RotatingAfterAPickChangesOnlyTheRotation) {
+    for (const S picked : {S::AREA, S::SIZE}) {
+        SCOPED_TRACE(int(picked));
+        selection.clear();
+        auto moved = add(1, Shape::Circle, area(0));
+        model.setChangingProperty(picked);
+        model.changePropertyIndex = picked == S::AREA ? 2 : 4;  // "Bar" or "XL"
+        model.applyChangedProperty();
+        selection.clear();
+        auto next = add(1, Shape::Circle, area(1));
+        next.fixture->setSize(1);
+        model.changeRotation(45);
+        EXPECT_EQ(next.fixture->rotationDegrees(), 45);
+        EXPECT_EQ(next.fixture->area(), area(1));
+        EXPECT_EQ(next.fixture->size(), 1);
+        EXPECT_EQ(moved.fixture->rotationDegrees(), 0);
+    }
+}
