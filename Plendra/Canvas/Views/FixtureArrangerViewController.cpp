@@ -757,6 +757,9 @@ void FixtureArrangerViewController::longTap(QPoint at) {
         const std::string name = SelectedFixtureTexts::selectedFixturesName(fixtureModel());
         if (name.find('R') == std::string::npos) projects().defaultColorMix = ColorMix{};
         if (m_links.createLayerForSelectedFixtures) m_links.createLayerForSelectedFixtures();
+        // The layer is the whole selection's: another selected fixture under the same press
+        // would make it again, with a second editor over the first.
+        return;
     }
 }
 

@@ -343,6 +343,21 @@ TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {
     EXPECT_EQ(layers, 1);
 }
 
+// One press on selected fixtures lying over each other opens one editor and makes one layer.
+TEST_F(CanvasScreenTest, LongPressOnOverlappingSelectedFixturesMakesOneLayer) {
+    auto& first = model.fixturesDictionary[0].view;
+    auto& second = model.fixturesDictionary[1].view;
+    second->setFrame(first->frame());
+    first->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    second->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    int layers = 0;
+    links.createLayerForSelectedFixtures = [&] { ++layers; };
+    viewModel.sceneMode = true;
+    screen->longTap(QPoint(int(first->center().x), int(first->center().y)));
+    EXPECT_EQ(segues.size(), 1u);
+    EXPECT_EQ(layers, 1);
+}
+
 TEST_F(CanvasScreenTest, AreaChangeWarningWaitsForThePopoverAndAsks) {
     std::vector<std::string> done;
     links.insertNewArea = [&] { done.push_back("new"); };
