@@ -996,6 +996,8 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     if (m_links.screens.deselectLayer) m_links.screens.deselectLayer();
     if (m_links.screens.reloadLayerEffects) m_links.screens.reloadLayerEffects();
     canvas->touch.deselectFixtureViews();
+    // Nothing is selected now: the tools that act on a selection, and the group bar, follow.
+    showSelectFixtureMode();
     painter().updateFixturesImage(false);
     // The phone's bar names the new area, then the scene it brought.
     if (m_phone && m_shared.neighbours) {

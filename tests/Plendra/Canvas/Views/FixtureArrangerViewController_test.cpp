@@ -18,6 +18,7 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
+#include "Stage/FixtureValuesHelper.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -81,6 +82,8 @@ TEST_F(CanvasScreenTest, OpensTheSelectedProjectFittedInBoxMode) {
     EXPECT_LE(visible.maxY(), screen->createFixtureView->geometry().top());
     EXPECT_FALSE(screen->canvas->renderer.image().isNull());
 
+    EXPECT_FALSE(screen->selectWarpButton->isEnabled());  // it bends a selection; none yet
+    screen->selectAllFixtures();
     QTest::mouseClick(screen->selectWarpButton, Qt::LeftButton);
     EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::WARP);
     EXPECT_TRUE(screen->selectWarpButton->isChecked());
@@ -319,6 +322,20 @@ TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
     screen->moveMiniView(70);
     EXPECT_EQ(screen->miniView->geometry().center().y() + 1,
               int(screen->height() - (0.5 * screen->miniView->height() + 70)));
+}
+
+// The area change leaves nothing selected: the tools that act on a selection are off again.
+TEST_F(CanvasScreenTest, AreaChangeTurnsOffTheSelectionTools) {
+    pm.addArea("Balcony 1", 1);
+    pm.selectArea(0);
+    screen->selectAllFixtures();
+    ASSERT_TRUE(screen->fixtureOptionButton->isEnabled());
+    ASSERT_TRUE(screen->patchButton->isEnabled());
+    screen->applyAreaChange(int64_t(pm.currentAreas.size() - 1));
+    EXPECT_TRUE(FixtureValuesHelper::selectedFixtureViews(model).empty());
+    EXPECT_FALSE(screen->fixtureOptionButton->isEnabled());
+    EXPECT_FALSE(screen->patchButton->isEnabled());
+    EXPECT_FALSE(screen->selectWarpButton->isEnabled());
 }
 
 TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {

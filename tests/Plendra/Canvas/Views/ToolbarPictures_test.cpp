@@ -80,7 +80,8 @@ TEST_F(ToolbarPictures, ToolsShowTheirPictureAndKeepTheirText) {
 
 TEST_F(ToolbarPictures, TheModeButtonShowsTheCurrentModesPicture) {
     EXPECT_EQ(shown(screen->selectionModeButton), drawn("sel_add"));
-    QTest::mouseClick(screen->selectWarpButton, Qt::LeftButton);
+    // The warp button takes no click on an empty canvas: the mode comes as its click brings it.
+    screen->commands->modeChanged(FixtureArrangerCommands::ModeButton::Warp);
     EXPECT_EQ(screen->selectionModeButton->text(), QStringLiteral("warp"));
     EXPECT_EQ(shown(screen->selectionModeButton), drawn("warp"));
     QTest::mouseClick(screen->selectSingleButton, Qt::LeftButton);
