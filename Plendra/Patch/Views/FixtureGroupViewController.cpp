@@ -146,6 +146,17 @@ void FixtureGroupViewController::showCreateGroupAlert() {
                                 text("Ok"));
 }
 
+void FixtureGroupViewController::selectedFixturesChanged(const std::vector<TessaroFixture*>&) {
+    // Buttons of the area before would select, rename or delete the new area's groups at
+    // their places.
+    const auto titles = model.buttonTitles();
+    const auto buttons = groupButtons();
+    bool same = titles.size() == buttons.size();
+    for (size_t k = 0; same && k < titles.size(); ++k)
+        same = buttons[k]->text() == QString::fromStdString(titles[k]);
+    if (!same) rebuildGroupButtons();
+}
+
 void FixtureGroupViewController::groupButtonPressed(int tag) {
     model.selectGroup(tag, fixtureGroupButtonDelegate.get());
 }

@@ -52,9 +52,9 @@ public:
     void showRenameGroupAlert() override;
     void updateCurrentGroup() override;
     void deleteCurrentGroup() override;
-    // The canvas reports every selection change; the buttons follow the area's groups,
-    // not the selection, so nothing on the bar changes.
-    void selectedFixturesChanged(const std::vector<TessaroFixture*>&) override {}
+    // The canvas reports every selection change. The buttons follow the current area's
+    // groups, not the selection: an area change, which clears the selection, brings its own.
+    void selectedFixturesChanged(const std::vector<TessaroFixture*>&) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -161,3 +161,25 @@ TEST_F(GroupBarViews, ThePopoverRenamesUpdatesAndDeletes) {
 }
 
 }  // namespace
+
+// The canvas clears its selection when another area shows: the bar then offers that area's
+// groups, and a button selects the group it names.
+TEST_F(GroupBarViews, AnotherAreaBringsItsOwnGroups) {
+    selected = {fixtures[0]};
+    bar->addGroupPressed();
+    bar->addGroupPressed();
+    TessaroArea* first = pm.currentArea;
+    pm.addArea("Balcony", 1);
+    pm.reloadCurrentAreas();
+    pm.setCurrentArea(pm.currentAreas.back());
+    ASSERT_NE(pm.currentArea, first);
+    ASSERT_TRUE(pm.createGroupFromSelection({fixtures[1]}, "Rail"));
+    bar->selectedFixturesChanged({});
+    EXPECT_EQ(titles(), QStringList{"Rail"});
+    QTest::mouseClick(bar->groupButtons().at(0), Qt::LeftButton);
+    ASSERT_EQ(selectedGroups.size(), 1u);
+    EXPECT_EQ(selectedGroups[0], pm.groupsOfCurrentArea().at(0));
+    pm.setCurrentArea(first);
+    bar->selectedFixturesChanged({});
+    EXPECT_EQ(titles(), (QStringList{"Group 1", "Group 2"}));
+}
