@@ -61,6 +61,9 @@ struct Desktop {
                R"("scopes":"profile","redirectionHost":"tessaro"})";
         startDisplay();
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // A display of its own has no session bus: the first label's accessibility would wait
+        // for one to be launched, which hung a loaded run for good. A bus that refuses at once.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + home + "/no-bus").c_str(), 1);
         if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);  // root only: tests
         ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-proxy-server", 1);
         static int argc = 1;

@@ -36,6 +36,8 @@ inline bool runInside(const std::string& filter, const char* name, const std::st
         if (child == 0) {
             ::setenv("DISPLAY", (":" + display).c_str(), 1);
             ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            // No session bus on this display: one that refuses at once, not one launched for it.
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
             ::setenv(name, value.c_str(), 1);
             // The child only draws; the X client libraries keep what they allocate until exit.
             ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
