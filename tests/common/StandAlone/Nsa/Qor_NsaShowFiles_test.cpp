@@ -275,14 +275,14 @@ TEST(NsaShowWrite, ProgressAndFileSet) {
 // One show written to a second device, or again after a failed write, takes its stream files
 // whole each time, and leaves the caller's stream where it was.
 TEST(NsaShowWrite, EveryWriteTakesTheWholeStreamFiles) {
-    FakeNsaSpecification specification;
+    FakeNsaSpecification device;
     ShowPtr show = smallShow();
     std::istringstream unsized("stream file"), sized("0123456789");
     sized.seekg(2);
     show->addCustomFile("a.txt", &unsized, 0).addCustomFile("b.bin", &sized, 5);
     for (int write = 0; write < 2; ++write) {
         Qor_MemoryWriter writer;
-        ASSERT_TRUE(show->writeShow(writer, &specification)) << write;
+        ASSERT_TRUE(show->writeShow(writer, &device)) << write;
         const auto& a = writer.getFile("a.txt");
         const auto& b = writer.getFile("b.bin");
         EXPECT_EQ(std::string(a.begin(), a.end()), "stream file") << write;
