@@ -18,6 +18,8 @@ std::optional<T> realNumber(std::string_view text) {
     // Out of range: the C reader gives the infinity or the rounded tiny value.
     if (ec == std::errc::result_out_of_range) return std::nullopt;
     if (ec != std::errc()) return std::nullopt;
+    // The store cannot keep a NaN (it would be NULL in a column of numbers): none is read.
+    if (std::isnan(value)) return std::nullopt;
     return value;
 }
 

@@ -449,4 +449,37 @@ TEST_F(ProjectXmlReader, EntitiesStayInert) {
     EXPECT_EQ(name.find("root"), std::string::npos);
 }
 
+// The store keeps no NaN (its columns of numbers are NOT NULL, and SQLite stores a NaN as
+// NULL): one read in would fail every later save. Such a number reads as no number does.
+TEST_F(ProjectXmlReader, NotANumberReadsAsZeroAndTheStoreStillSaves) {
+    for (const char* nan : {"nan", "-nan", "NaN", "nan(7)"}) {
+        const std::string n = nan;
+        const std::string layer =
+            R"(<ORBTLSCENES><S><ORBTLTIMELINES><L><ORBTLEFFECT ORBTLSTARTTIME="30" ORBTLDURATION=")" +
+            n + R"("><ORBTLPARAMS><P ORBTLTYPE="4"><ORBTLDATA ORBTLRED=")" + n +
+            R"(" ORBTLDIMMER=")" + n +
+            R"(" ORBTLGREEN="7"/></P></ORBTLPARAMS></ORBTLEFFECT></L></ORBTLTIMELINES></S></ORBTLSCENES>)";
+        auto* p = import(
+            document(patch(rgbLibrary(), fixture("u", "POSX=\"" + n + "\" POSY=\"" + n + "\"")),
+                     zone(zoneFixtures({"u"}) + layer)));
+        ASSERT_TRUE(p) << nan;
+        auto* area = p->areas()[0];
+        auto* f = area->fixtures()[0];
+        EXPECT_EQ(f->xPosition(), 0.0f) << nan;
+        EXPECT_EQ(f->yPosition(), 0.0f) << nan;
+        ASSERT_EQ(area->layers().size(), 1u) << nan;
+        auto* l = area->layers()[0];
+        EXPECT_EQ(l->duration(), 0.0f) << nan;
+        EXPECT_EQ(l->endTime(), 3) << nan;
+        ASSERT_EQ(l->colorMixes().size(), 1u) << nan;
+        EXPECT_EQ(l->colorMixes()[0]->red(), 0.0) << nan;
+        EXPECT_EQ(l->colorMixes()[0]->dimmer(), 0.0) << nan;
+        EXPECT_EQ(l->colorMixes()[0]->green(), 7.0) << nan;
+        EXPECT_TRUE(pm.saveContext()) << nan;
+    }
+    auto reopened = StoreTest::openStore(pm.storePath());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->fetchAll<TessaroProject>()->size(), 4u);
+}
+
 }  // namespace
