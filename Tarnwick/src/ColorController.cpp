@@ -21,8 +21,13 @@ int64_t truncatedLevel(double level) {
     return static_cast<int64_t>(std::trunc(std::clamp(level, -1e15, 1e15)));
 }
 
+// The way through hue and back leaves a component a few units in the last place below what
+// it was (199.99999999999997 for 200): a margin far below the 1/65025 that whole components
+// and levels can lie apart from a whole byte keeps such a byte whole.
 int64_t byteOf(double component) {
-    return std::min<int64_t>(static_cast<int64_t>(std::trunc(component * 255.0)), 255);
+    constexpr double kRoundTripMargin = 1e-7;
+    return std::min<int64_t>(static_cast<int64_t>(std::trunc(component * 255.0 + kRoundTripMargin)),
+                             255);
 }
 
 // On the hue circle: 0.995 is 0.005 from red, not 0.995.

@@ -161,36 +161,25 @@ TEST(ColorSpace, ConversionsAndMixingBytesAgreeWithPythonColorsys) {
     }
 }
 
-TEST_F(ColorControl, MixingBytesOfTheControllerAgreeWithColorsys) {
-    if (!haveTool("python3")) GTEST_SKIP() << "python3 not installed";
+// The hexcone scales every component alike, so the bytes are each component times the level
+// over 65025, cut toward zero, in whole numbers: at full level the colour comes out as given.
+TEST_F(ColorControl, MixingBytesAreTheColourScaledByTheLevel) {
     auto fixture = make("mix", library({{channel(25, "R"), channel(26, "G"), channel(27, "B"),
                                          channel(28, "C"), channel(29, "M"), channel(30, "Y")}}));
     auto color =
         fixture->getControllers<ColorController>(ControllerType::CONTROLLER_COLOR_CHANNELS())[0];
-    const int steps[] = {0, 1, 51, 128, 204, 254, 255};
-    const int levels[] = {0, 1, 255, 32512, 65024, 65025};
-    std::string script =
-        "python3 -c 'import colorsys\n"
-        "b=lambda x: min(int(x*255),255)\n"
-        "for r in (0,1,51,128,204,254,255):\n for g in (0,1,51,128,204,254,255):\n"
-        "  for bl in (0,1,51,128,204,254,255):\n   for level in (0,1,255,32512,65024,65025):\n"
-        "    h,s,v=colorsys.rgb_to_hsv(r/255,g/255,bl/255)\n"
-        "    x=[b(c) for c in colorsys.hsv_to_rgb(h,s,level/65025*v)]\n"
-        "    print(*(x+[255-c for c in x]))'";
-    std::string output;
-    ASSERT_EQ(run(script, &output), 0);
-    std::istringstream in(output);
-    for (int r : steps)
-        for (int g : steps)
-            for (int b : steps)
-                for (int level : levels) {
-                    color->setDimmer(level, false, false);
-                    color->setRGB(r, g, b, false, false);
-                    for (size_t i = 0; i < 6; ++i) {
-                        int64_t expected;
-                        ASSERT_TRUE(in >> expected);
-                        ASSERT_EQ(values(fixture)[i], expected)
-                            << r << " " << g << " " << b << " " << level << " channel " << i;
-                    }
+    const int64_t steps[] = {0, 1, 51, 77, 128, 200, 254, 255};
+    const int64_t levels[] = {0, 1, 254, 255, 32512, 65024, 65025};
+    for (int64_t r : steps)
+        for (int64_t g : steps)
+            for (int64_t b : steps)
+                for (int64_t level : levels) {
+                    color->setDimmer(double(level), false, false);
+                    color->setRGB(double(r), double(g), double(b), false, false);
+                    std::vector<int64_t> expected;
+                    for (int64_t c : {r, g, b}) expected.push_back(c * level / 65025);
+                    for (size_t i = 0; i < 3; ++i) expected.push_back(255 - expected[i]);
+                    ASSERT_EQ(values(fixture), expected)
+                        << r << " " << g << " " << b << " " << level;
                 }
 }
