@@ -16,6 +16,11 @@ void centreAt(CanvasRect& r, double x, double y) {
 
 double unitClamped(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
+// A component of the colour the bars pick, as a whole number: the way from a colour through the
+// thumb's place and back leaves it a hair below the byte it was (127.99999999999997 for 128), so
+// a margin far below a byte keeps that byte.
+double pickedComponent(double c) { return wholeComponent(c + 1e-9); }
+
 }  // namespace
 
 CrossColorSliderModel::CrossColorSliderModel(ColorMixingViewModel& model,
@@ -111,9 +116,9 @@ void CrossColorSliderModel::colorFromPositions() {
 
 void CrossColorSliderModel::rebuildMix(const RgbaColor& c) {
     ColorMix mix;
-    mix.red = wholeComponent(c.red);
-    mix.green = wholeComponent(c.green);
-    mix.blue = wholeComponent(c.blue);
+    mix.red = pickedComponent(c.red);
+    mix.green = pickedComponent(c.green);
+    mix.blue = pickedComponent(c.blue);
     mix.dimmer = m_model.currentColorMix.dimmer;
     colorMix = mix;
 }

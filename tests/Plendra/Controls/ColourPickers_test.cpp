@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "../Store/StoreTestSupport.h"
 #include "Controls/ColorSliderScale.h"
@@ -129,6 +130,28 @@ TEST_F(Cross, SetColorMixPlacesWithoutTelling) {
     bright.amber = bright.warmWhite = 255;
     slider.setColorMix(bright);
     for (double v : slider.colorHSB) EXPECT_TRUE(v >= 0 && v <= 1);
+}
+
+// A colour the bars can show (a component at 0 or at 255) given by the owner comes back whole
+// from a touch on the thumb that does not move it, however often.
+TEST_F(Cross, ATouchOnTheThumbKeepsTheColourShown) {
+    struct Rgb {
+        double r, g, b;
+    };
+    const Rgb colours[] = {{0, 200, 255}, {255, 128, 0},   {1, 1, 255},  {255, 254, 0},
+                           {0, 51, 77},   {255, 200, 100}, {128, 64, 0}, {0, 255, 255}};
+    for (const Rgb& c : colours) {
+        slider.setColorMix(ColorMix::rgb(c.r, c.g, c.b));
+        for (int touch = 0; touch < 3; ++touch) {
+            const CanvasPoint at = thumb();
+            slider.touchBegan(at);
+            slider.touchEnded(at);
+            EXPECT_EQ((std::vector<double>{slider.colorMix.red, slider.colorMix.green,
+                                           slider.colorMix.blue}),
+                      (std::vector<double>{c.r, c.g, c.b}))
+                << c.r << " " << c.g << " " << c.b << " touch " << touch;
+        }
+    }
 }
 
 // The colours the positions make, against python's colorsys.
