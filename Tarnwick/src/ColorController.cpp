@@ -78,7 +78,10 @@ void ColorController::setDimmer(double level, bool needToUpdate, bool lock) {
 void ColorController::applyDimmer(int64_t level, bool needToUpdate, bool lock) {
     auto colour = getRgb();
     auto hsv = rgbToHsv(colour[0], colour[1], colour[2]);
-    double value = static_cast<double>(level) / 65025.0 * hsv[2];
+    // A level past full (a dimmer channel's end lies at 65280, the 16-bit top at 65535) is
+    // full: scaled further, the brightest component would stop at its byte while the others
+    // grew on, and the hue would shift.
+    double value = std::min(static_cast<double>(level) / 65025.0, 1.0) * hsv[2];
     auto out = hsvToRgb(hsv[0], hsv[1], value);
     int64_t r = byteOf(out[0]), g = byteOf(out[1]), b = byteOf(out[2]);
     const std::pair<const FYXType*, int64_t> writes[] = {

@@ -59,6 +59,21 @@ TEST_F(ColorControl, MixingWritesEveryKindFromColourAndLevel) {
     EXPECT_EQ(values(fixture)[0], 255);
 }
 
+// Levels past full (65280 and up, where a dimmer channel reaches its end; 65535, the 16-bit
+// top) give the colour as at full: no component saturates while the others grow on.
+TEST_F(ColorControl, LevelsPastFullKeepTheColour) {
+    auto fixture = make("rgb", rgb());
+    auto color =
+        fixture->getControllers<ColorController>(ControllerType::CONTROLLER_COLOR_CHANNELS())[0];
+    const std::vector<int64_t> colours[] = {{255, 128, 0}, {128, 64, 0}, {255, 200, 100}};
+    for (const auto& c : colours)
+        for (double level : {65025.0, 65280.0, 65535.0}) {
+            color->setDimmer(level, false, false);
+            color->setRGB(double(c[0]), double(c[1]), double(c[2]), false, false);
+            EXPECT_EQ(values(fixture), c) << c[0] << " " << c[1] << " " << c[2] << " " << level;
+        }
+}
+
 TEST_F(ColorControl, WhatCountsAsMixing) {
     struct Case {
         std::vector<std::string> mode;
