@@ -25,7 +25,8 @@ std::array<double, 3> rgbToHsv(double red, double green, double blue) {
 }
 
 std::array<double, 3> hsvToRgb(double hue, double saturation, double value) {
-    if (saturation == 0.0) return {value, value, value};
+    // A hue that is not a number names no sector: grey, as for no saturation.
+    if (saturation == 0.0 || !std::isfinite(hue)) return {value, value, value};
     double scaled = hue * 6.0;
     double whole = std::floor(scaled);
     double f = scaled - whole;

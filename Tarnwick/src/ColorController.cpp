@@ -26,9 +26,15 @@ int64_t truncatedLevel(double level) {
 // and levels can lie apart from a whole byte keeps such a byte whole.
 int64_t byteOf(double component) {
     constexpr double kRoundTripMargin = 1e-7;
-    return std::min<int64_t>(static_cast<int64_t>(std::trunc(component * 255.0 + kRoundTripMargin)),
-                             255);
+    const double x = std::trunc(component * 255.0 + kRoundTripMargin);
+    if (std::isnan(x)) return 0;
+    // Limited to 255; below zero held where it still fits the integer (the clock ignores it).
+    return static_cast<int64_t>(std::clamp(x, -1e15, 255.0));
 }
+
+// A component on the 0..255 scale as a share of full: one that is not a number, or is
+// infinite, counts as none.
+double shareOf(double component) { return std::isfinite(component) ? component / 255.0 : 0.0; }
 
 // On the hue circle: 0.995 is 0.005 from red, not 0.995.
 double hueDistance(double a, double b) {
@@ -132,12 +138,12 @@ bool ColorController::switchOff() {
 
 void ColorController::setRGB(double red, double greenn, double bluee, bool needToUpdate,
                              bool lock) {
-    setRgb({red / 255.0, greenn / 255.0, bluee / 255.0});
+    setRgb({shareOf(red), shareOf(greenn), shareOf(bluee)});
     if (hasColorMixing()) {
         applyDimmer(truncatedLevel(getDimmer()), needToUpdate, lock);
         return;
     }
-    pickFromWheel(red / 255.0, greenn / 255.0, bluee / 255.0, needToUpdate, lock);
+    pickFromWheel(shareOf(red), shareOf(greenn), shareOf(bluee), needToUpdate, lock);
 }
 
 void ColorController::pickFromWheel(double red, double green, double blue, bool needToUpdate,

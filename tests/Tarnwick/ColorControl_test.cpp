@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <sstream>
 
 #include "FixtureTestSupport.h"
@@ -72,6 +74,24 @@ TEST_F(ColorControl, LevelsPastFullKeepTheColour) {
             color->setRGB(double(c[0]), double(c[1]), double(c[2]), false, false);
             EXPECT_EQ(values(fixture), c) << c[0] << " " << c[1] << " " << c[2] << " " << level;
         }
+}
+
+// A component that is not a number, or is infinite, counts as 0 and one far past the scale as
+// full, so the hue is worked out from numbers and every byte is one; a hue that is not a
+// number gives grey.
+TEST_F(ColorControl, ComponentsNotANumberCountAsNone) {
+    auto fixture = make("rgb", rgb());
+    auto color =
+        fixture->getControllers<ColorController>(ControllerType::CONTROLLER_COLOR_CHANNELS())[0];
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    color->setRGB(nan, 128, 0, false, false);
+    EXPECT_EQ(values(fixture), (std::vector<int64_t>{0, 128, 0}));
+    color->setRGB(255, inf, -inf, false, false);
+    EXPECT_EQ(values(fixture), (std::vector<int64_t>{255, 0, 0}));
+    color->setRGB(1e300, 0, 0, false, false);
+    EXPECT_EQ(values(fixture), (std::vector<int64_t>{255, 0, 0}));
+    EXPECT_EQ(hsvToRgb(nan, 1, 0.5), (std::array<double, 3>{0.5, 0.5, 0.5}));
 }
 
 TEST_F(ColorControl, WhatCountsAsMixing) {
