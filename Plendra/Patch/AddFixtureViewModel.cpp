@@ -144,6 +144,7 @@ void AddFixtureViewModel::selectProperty() {
 
 void AddFixtureViewModel::loadSelectionData() {
     using S = AddFixtureSelectionType;
+    m_typesListed = currentFixtureSelectionType == S::FIXTURE_TYPE;
     switch (currentFixtureSelectionType) {
         case S::FIXTURE_TYPE:
             selectionData =
@@ -170,8 +171,11 @@ void AddFixtureViewModel::applySelection() {
     };
     switch (currentFixtureSelectionType) {
         case S::FIXTURE_TYPE: {
-            auto name =
-                entry(m_library.fileNames ? m_library.fileNames() : std::vector<std::string>{});
+            // The row shows what the folder held when the list opened; a file written since
+            // (a download's library) would move the folder's entries under the designer's tap.
+            auto name = m_typesListed ? entry(selectionData)
+                                      : entry(m_library.fileNames ? m_library.fileNames()
+                                                                  : std::vector<std::string>{});
             auto type = name ? channelTypes(*name) : std::nullopt;
             if (!type) break;  // a name that is no fixture type changes nothing
             currentFixtureType = *type;

@@ -131,6 +131,8 @@ private:
     ProjectManager& m_manager;
     Library m_library;
     std::optional<std::string> m_waitingType;
+    // `selectionData` holds the type list as the option list shows it.
+    bool m_typesListed = false;
     std::function<void()> m_finishedAddingFixtures;
     ListenerSlot<Listener> m_listeners;
     ListenerSlot<ZoomDelegate> m_zoomDelegates;

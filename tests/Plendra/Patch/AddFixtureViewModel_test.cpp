@@ -192,6 +192,28 @@ TEST_F(AddFixtureTest, ChoosingATypeRebuildsTheChannelList) {
     EXPECT_EQ(model.currentNoOfFixtures, "1");
 }
 
+// The type list stays as it opened while a download writes the library files of its project:
+// the tapped row gives the type it shows, not the folder's entry at that place now.
+TEST_F(AddFixtureTest, ATappedTypeIsTheOneItsRowShows) {
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    model.fixtureSelectionIndex = 1;
+    model.selectProperty();
+    ASSERT_EQ(model.selectionData, files);
+    files.insert(files.begin(), "D");
+    files.insert(files.begin() + 2, "RGBCw");
+    const std::pair<int64_t, std::vector<C>> cases[] = {
+        {3, {C::RED, C::GREEN, C::BLUE, C::WHITE}},
+        {0, {C::RED, C::GREEN, C::BLUE}},
+        {2, {C::RED, C::GREEN, C::BLUE, C::DIMMER}},
+    };
+    for (const auto& [row, type] : cases) {
+        model.fixturePropertyIndex = row;
+        model.applySelection();
+        EXPECT_EQ(model.currentFixtureType, type) << "row " << row;
+        EXPECT_EQ(pm.fixtureChannels.size(), type.size()) << "row " << row;
+    }
+}
+
 TEST_F(AddFixtureTest, ThreeFixturesOfAnExistingTypeFollowOneAnother) {
     choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
     pick(S::NUMBER_OF_FIXTURES, 2);
