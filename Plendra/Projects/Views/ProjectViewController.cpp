@@ -239,7 +239,15 @@ ProjectListViewModel::Links ProjectViewController::listLinks(
     };
 }
 
-void ProjectViewController::updateCard(size_t row, bool synchronised) {
+void ProjectViewController::updateCard(size_t position, bool synchronised) {
+    // The position is the project's in the list now; its card may stand elsewhere.
+    const TessaroProject* project = m_list.projectAt(position);
+    if (!project) return;
+    const auto shown = std::find_if(
+        m_cardProjects.begin(), m_cardProjects.end(), [project](const CardProject& card) {
+            return card.project == project && card.id == project->objectID();
+        });
+    const auto row = size_t(shown - m_cardProjects.begin());
     if (row >= m_cells.size()) return;
     ProjectCell* cell = m_cells[row];
     // Only a card on screen changes; the next fill reads the project's flag.
@@ -337,7 +345,9 @@ void ProjectViewController::reloadData() {
     m_model->reload();
     for (auto* cell : m_cells) cell->deleteLater();
     m_cells.clear();
+    m_cardProjects.clear();
     const size_t n = m_list.count();
+    for (auto* project : m_list.sorted()) m_cardProjects.push_back({project, project->objectID()});
     for (size_t row = 0; row < n; ++row) {
         auto* cell = new ProjectCell(m_grid);
         cell->setObjectName(QStringLiteral("projectCard"));
@@ -345,7 +355,7 @@ void ProjectViewController::reloadData() {
         connect(cell->projectOptionsButton, &QToolButton::clicked, this,
                 [this, button = cell->projectOptionsButton] { deleteProjectPopUp(button); });
         // A tapped card opens its project (once the fixture libraries are in).
-        connect(cell, &ProjectCell::tapped, this, [this, row] { openProject(row); });
+        connect(cell, &ProjectCell::tapped, this, [this, row] { openCard(row); });
         m_cells.push_back(cell);
     }
     layoutCells();
@@ -356,6 +366,22 @@ void ProjectViewController::reloadData() {
 }
 
 void ProjectViewController::openProject(size_t position) { m_list.selectCard(position); }
+
+std::optional<size_t> ProjectViewController::positionOfCard(size_t row) const {
+    if (row >= m_cardProjects.size()) return std::nullopt;
+    const auto order = m_list.sorted();
+    const auto at = std::find(order.begin(), order.end(), m_cardProjects[row].project);
+    // Compared by address only until found: a project gone may have left its address to another.
+    if (at == order.end() || (*at)->objectID() != m_cardProjects[row].id) return std::nullopt;
+    return size_t(at - order.begin());
+}
+
+void ProjectViewController::openCard(size_t row) {
+    if (const auto position = positionOfCard(row))
+        openProject(*position);
+    else
+        reloadData();  // its project is gone: the cards show what is there now
+}
 
 bool ProjectViewController::openLastProject() {
     if (m_list.count() == 0) return false;
@@ -447,13 +473,18 @@ void ProjectViewController::showAddProjectError(const QString& title) {
 void ProjectViewController::deleteProjectPopUp(QToolButton* sender) {
     const qlonglong row = sender ? sender->property("tag").toLongLong() : -1;
     if (row < 0 || size_t(row) >= m_cells.size()) return;
+    const auto position = positionOfCard(size_t(row));
+    if (!position) {
+        reloadData();
+        return;
+    }
     ProjectCell* cell = m_cells[size_t(row)];
     const QRect b = sender->geometry();
     deleteProjectAnchor->setGeometry(cell->geometry().right() + 6,
                                      cell->geometry().top() + b.bottom() + b.height(), 1, 1);
     auto* popover = new PopoverWidget(window());
-    popover->setContent(
-        new DeleteProjectViewController(m_list, row, alertParent(), closing(popover)));
+    popover->setContent(new DeleteProjectViewController(m_list, int64_t(*position), alertParent(),
+                                                        closing(popover)));
     popover->showAt(deleteProjectAnchor->mapToGlobal(QPoint(0, 0)));
     m_popover = popover;
 }

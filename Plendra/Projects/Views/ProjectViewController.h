@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Ground/Required.h"
@@ -133,7 +134,7 @@ private:
 
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
-    void updateCard(size_t row, bool synchronised);
+    void updateCard(size_t position, bool synchronised);
     void showKeptNotice(const std::string& text);
     void startTimer();
     void fillCell(ProjectCell& cell, size_t row);
@@ -142,6 +143,9 @@ private:
     void setRefreshing(bool on);
     void confirmAddProject(const QString& name);
     void openProject(size_t position);
+    // Where the project card `row` shows stands in the list now; none once it is gone.
+    std::optional<size_t> positionOfCard(size_t row) const;
+    void openCard(size_t row);
     QWidget* alertParent();
 
     ProjectManager& m_projects;
@@ -155,6 +159,13 @@ private:
     ProjectListModel* m_model;
     QWidget* m_grid;
     std::vector<ProjectCell*> m_cells;
+    // The project each card shows, as it was filled: the list may move under the cards (a
+    // download or an upload dates a project) before they are filled again.
+    struct CardProject {
+        const TessaroProject* project = nullptr;
+        int64_t id = 0;
+    };
+    std::vector<CardProject> m_cardProjects;
     QPointer<QWidget> m_popover;
     QPointer<QWidget> m_webView;
     // The sync-error alert while it shows.

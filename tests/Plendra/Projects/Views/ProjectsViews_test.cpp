@@ -649,3 +649,49 @@ TEST_F(StoreScreens, ListingsWhileTheSyncErrorShowsShareItsAlert) {
     EXPECT_FALSE(s->refreshTimer->isActive());
     EXPECT_TRUE(alerts().empty());
 }
+
+// While one file of a listing is still downloading (a large one, a slow line) the cards are not
+// rebuilt, though a file fetched meanwhile came in as the newest project: a card's tap, its
+// options and its sync mark still belong to the project it shows, not to the one now at its
+// place.
+TEST_F(StoreScreens, CardsActOnTheirOwnProjectsWhileAListingIsUnfinished) {
+    auto* hall = project("Hall", kDate);
+    auto* stage = project("Stage", kDate - 10);
+    auto s = screen();
+    s->show();
+    QApplication::processEvents();
+    ASSERT_EQ(s->cells().size(), 2u);
+    sc.holdLoads = true;
+    cloud.synchronizeProjectList(
+        true, nlohmann::json::array(
+                  {StoreTest::ScriptedCloud::record("new", "Museum", "2026-03-05 05:06:07 +0000"),
+                   StoreTest::ScriptedCloud::record("slow", "Big", "2026-03-05 05:06:07 +0000")}));
+    ASSERT_EQ(sc.heldLoads.size(), 2u);
+    ASSERT_NE(sc.heldLoads[0].first.find("/new"), std::string::npos);
+    sc.heldLoads[0].second(true, "project:Museum");
+    QApplication::processEvents();
+    ASSERT_EQ(pm.projectsInOrder().front()->name(), "Museum");
+    ASSERT_EQ(s->cells()[0]->projectName->text(), "Hall");
+    EXPECT_FALSE(s->cells()[0]->isSynchronized);
+
+    fyxLoadingInProgress = false;
+    std::vector<int> opened;
+    QObject::connect(s.get(), &ProjectViewController::projectOpened,
+                     [&](int position) { opened.push_back(position); });
+    for (size_t row : {size_t(1), size_t(0)}) {
+        const auto name = s->cells()[row]->projectName->text();
+        emit s->cells()[row]->tapped();
+        ASSERT_FALSE(opened.empty()) << name.toStdString();
+        EXPECT_EQ(QString::fromStdString(
+                      pm.projectsInOrder()[size_t(opened.back())]->name().value_or("")),
+                  name);
+        EXPECT_EQ(pm.projectPosition, opened.back());
+    }
+    s->deleteProjectPopUp(s->cells()[1]->projectOptionsButton);
+    auto* popover = qobject_cast<PopoverWidget*>(s->presentedPopover());
+    ASSERT_TRUE(popover);
+    auto* options = qobject_cast<DeleteProjectViewController*>(popover->content());
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->project(), stage);
+    EXPECT_NE(options->project(), hall);
+}
