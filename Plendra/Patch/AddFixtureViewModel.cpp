@@ -177,7 +177,16 @@ void AddFixtureViewModel::applySelection() {
                                       : entry(m_library.fileNames ? m_library.fileNames()
                                                                   : std::vector<std::string>{});
             auto type = name ? channelTypes(*name) : std::nullopt;
-            if (!type) break;  // a name that is no fixture type changes nothing
+            if (!type) {
+                // A file the folder holds under another kind of name is no type to add: the
+                // list closes on it, so the window says why the type stayed.
+                if (auto* l = listener(); l && name)
+                    l->showAlert("The fixture library file \"" + *name +
+                                 "\" is not named by channel letters (such as RGBW), so it is "
+                                 "no fixture type to add: the type stays " +
+                                 currentFixtureTypeString() + ".");
+                break;
+            }
             currentFixtureType = *type;
             m_manager.clearFixtureChannels();
             for (auto kind : currentFixtureType) m_manager.addChannel(kind);

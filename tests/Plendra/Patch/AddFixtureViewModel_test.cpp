@@ -214,6 +214,25 @@ TEST_F(AddFixtureTest, ATappedTypeIsTheOneItsRowShows) {
     }
 }
 
+// A library file named otherwise than by channel letters is offered as the folder holds it; a
+// tap on it changes nothing, and the window says why instead of closing the list unsaid.
+TEST_F(AddFixtureTest, AListedFileThatNamesNoTypeIsTold) {
+    Screen screen(model);
+    files = {"RGB", "Spot lamp", "RGBW"};
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    model.fixtureSelectionIndex = 1;
+    model.selectProperty();
+    model.fixturePropertyIndex = 1;
+    model.applySelection();
+    EXPECT_EQ(model.currentFixtureType, (std::vector<C>{C::RED, C::GREEN, C::BLUE}));
+    ASSERT_EQ(screen.alerts.size(), 1u);
+    EXPECT_NE(screen.alerts[0].find("Spot lamp"), std::string::npos) << screen.alerts[0];
+    model.fixturePropertyIndex = 2;
+    model.applySelection();
+    EXPECT_EQ(model.currentFixtureType.size(), 4u);
+    EXPECT_EQ(screen.alerts.size(), 1u);
+}
+
 TEST_F(AddFixtureTest, ThreeFixturesOfAnExistingTypeFollowOneAnother) {
     choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
     pick(S::NUMBER_OF_FIXTURES, 2);
