@@ -84,7 +84,9 @@ struct WholeSelection {
     PlendraBench::Folder folder{"plendra-patch-bench"};
     ProjectManager pm{(folder.path / "Tessaro.sqlite").string()};
     PatchViewModel model{
-        pm, {nullptr, nullptr, nullptr}, {.reloadGrid = nullptr, .showClearPatchButton = nullptr}};
+        pm,
+        {nullptr, nullptr, nullptr},
+        {.reloadGrid = nullptr, .showClearPatchButton = nullptr, .showWarning = nullptr}};
     void unpatch() {
         for (auto* f : rig.all) f->setPatching(false), f->setAddress(0), f->setUniverse(1);
         model.selectedFixtures = model.currentFixtures = rig.all;

@@ -24,6 +24,7 @@ void mark(std::bitset<N>& bits, const std::vector<int64_t>& channels) {
 PatchViewModel::PatchViewModel(ProjectManager& manager, Neighbours neighbours, View view)
     : reloadGrid(view.reloadGrid.value()),
       showClearPatchButton(view.showClearPatchButton.value()),
+      showWarning(view.showWarning.value()),
       m_manager(manager),
       m_neighbours(std::move(neighbours)) {}
 
@@ -98,24 +99,30 @@ bool PatchViewModel::tapRow(int row) {
     if (showClearPatchButton) showClearPatchButton(true);
     selectedChannelsInAllUniverses.clear();
     firstOverflowPatch = true;
-    patchSelectedFixtures(t);
+    const size_t left = patchSelectedFixtures(t);
+    setWarning(left ? localizedText("Insufficient continous space for fixtures") : std::string());
     refreshChannelAvailability(0);
     return true;
 }
 
-void PatchViewModel::patchSelectedFixtures(int64_t start) {
+void PatchViewModel::setWarning(std::string text) {
+    warning = std::move(text);
+    if (showWarning) showWarning(warning);
+}
+
+size_t PatchViewModel::patchSelectedFixtures(int64_t start) {
     std::vector<TessaroFixture*> sorted = selectedFixtures;
     std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
         return absolutePatchAddress(*a) < absolutePatchAddress(*b);
     });
     int64_t t = start;
-    for (size_t i = 0; i < sorted.size(); ++i) {
+    size_t i = 0;
+    for (; i < sorted.size(); ++i) {
         TessaroFixture* f = sorted[i];
         availableChannelsArray = findFreePatchAddressesAmong(sorted, i, false, currentFixtures);
         const int64_t c = patchFootprint(*f);
         const auto next =
             nextPatchAddressAndUniverse(t, c, currentUniverse, availableChannelsArray);
-        // No room left inside the two universes: the rest keep their addresses.
         if (!next) break;
         const auto [a, u] = *next;
         f->setAddress(int16_t(a));
@@ -124,6 +131,10 @@ void PatchViewModel::patchSelectedFixtures(int64_t start) {
         for (int64_t k = a; k < a + c; ++k) selectedChannelsInAllUniverses.push_back(k);
         t = a + c;
     }
+    // No room left inside the two universes. The rest keep their addresses but not their
+    // patch: the block never blocks itself, so their old channels may now be another's.
+    for (size_t k = i; k < sorted.size(); ++k) sorted[k]->setPatching(false);
+    return sorted.size() - i;
 }
 
 void PatchViewModel::patchTypeSelected(PatchType type) {
@@ -148,6 +159,7 @@ void PatchViewModel::universeSelected(int64_t universe) {
 
 void PatchViewModel::clearPatch() {
     if (showClearPatchButton) showClearPatchButton(false);
+    setWarning({});
     for (const auto& s : selected())
         if (s.fixture) s.fixture->setPatching(false);
     selectedChannelsInAllUniverses.clear();

@@ -40,10 +40,12 @@ public:
         Required<std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)>>
             libraryFixtureOf;
     };
-    // What the screen showing the model is told, both given (nullptr: nobody).
+    // What the screen showing the model is told, all given (nullptr: nobody).
     struct View {
         Required<std::function<void()>> reloadGrid;
         Required<std::function<void(bool)>> showClearPatchButton;
+        // The screen's warning; empty hides it.
+        Required<std::function<void(const std::string&)>> showWarning;
     };
     enum class CellState { Default, Free, HeldByOthers, Selected };
 
@@ -52,6 +54,7 @@ public:
 
     const std::function<void()> reloadGrid;
     const std::function<void(bool)> showClearPatchButton;
+    const std::function<void(const std::string&)> showWarning;
 
     std::vector<int64_t> availableChannelsArray;
     std::vector<int64_t> unselectedFixtureChannels;
@@ -60,6 +63,8 @@ public:
     std::vector<TessaroFixture*> currentFixtures;
     int64_t currentUniverse = 1;
     PatchType currentPatchType = PatchType::DMX512;
+    // Told while the last tap left fixtures without room; empty otherwise.
+    std::string warning;
 
     // Reads the fixture lists once, as the screen appears.
     void load();
@@ -76,7 +81,8 @@ public:
 
     // False (nothing changes) unless the tapped channel is a free start.
     bool tapRow(int row);
-    void patchSelectedFixtures(int64_t start);
+    // The number of fixtures left without room, which are then unpatched.
+    size_t patchSelectedFixtures(int64_t start);
     void patchTypeSelected(PatchType type);
     void universeSelected(int64_t universe);
     void clearPatch();
@@ -95,6 +101,7 @@ public:
 private:
     std::vector<Selected> selected() const;
     void marksChanged();
+    void setWarning(std::string text);
 
     ProjectManager& m_manager;
     const Neighbours m_neighbours;

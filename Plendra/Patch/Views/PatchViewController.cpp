@@ -51,6 +51,11 @@ PatchViewController::PatchViewController(Layout layout, ProjectManager& manager,
                       patchCollectionView->viewport()->update();
                   },
               .showClearPatchButton = [this](bool shown) { clearPatchButton->setVisible(shown); },
+              .showWarning =
+                  [this](const std::string& warning) {
+                      warningLabel->setText(QString::fromStdString(warning));
+                      warningLabel->setVisible(!warning.empty());
+                  },
           }),
       m_presenter(presenter ? presenter : new Presenter(nullptr, this)),
       m_leave(std::move(leave)),
@@ -79,6 +84,11 @@ PatchViewController::PatchViewController(Layout layout, ProjectManager& manager,
     clearPatchButton->setVisible(false);
     saveButton = named(text("Save"), "saveButton");
     saveButton->setFlat(layout == Layout::Phone);
+    warningLabel = new QLabel(this);
+    warningLabel->setObjectName(QStringLiteral("warningLabel"));
+    warningLabel->setStyleSheet(QStringLiteral("color: red"));  // as the add screen's
+    warningLabel->setWordWrap(true);
+    warningLabel->setVisible(false);
 
     patchCollectionView = new QListView(this);
     patchCollectionView->setObjectName(QStringLiteral("patchCollectionView"));
@@ -108,6 +118,7 @@ PatchViewController::PatchViewController(Layout layout, ProjectManager& manager,
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     if (controls != bar) column->addLayout(controls);
+    column->addWidget(warningLabel);
     column->addWidget(patchCollectionView, 1);
 
     connect(backButton, &QPushButton::clicked, this, &PatchViewController::dismissPatching);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
@@ -44,6 +45,8 @@ public:
     QPushButton* universeButton;
     QPushButton* clearPatchButton;
     QPushButton* saveButton;
+    // Says when a tap left selected fixtures without room; hidden otherwise.
+    QLabel* warningLabel;
     QMessageBox* lastAlert() const { return m_lastAlert; }
 
     // The popovers' choices, for the model.

@@ -33,12 +33,14 @@ protected:
     // What the model told its screen.
     int reloads = 0;
     std::vector<bool> clearButtonShown;
+    std::vector<std::string> warnings;
     Plendra::PatchViewModel model{
         pm,
         neighbours,
         {
             .reloadGrid = [this] { ++reloads; },
             .showClearPatchButton = [this](bool shown) { clearButtonShown.push_back(shown); },
+            .showWarning = [this](const std::string& text) { warnings.push_back(text); },
         }};
 
     void SetUp() override {

@@ -180,6 +180,36 @@ TEST_F(PatchViewModelTest, AllChannelsOfBothUniversesPatchedAtOnce) {
               "1024|0|1023|1024\n");
 }
 
+// Fixtures of 100, 400 and 200 channels tapped at channel 301: the first stays in universe
+// 1, the second is stacked at the start of universe 2 and the third finds no room before
+// channel 1024. The third is left unpatched at its old address (which the second now holds)
+// and the screen says so; a tap that places them all takes the warning away.
+TEST_F(PatchViewModelTest, AFixtureLeftWithoutRoomIsUnpatchedAndTold) {
+    auto* first = select(100, 0);
+    auto* second = select(400, 100);
+    auto* third = select(200, 600);
+    model.load();
+    ASSERT_TRUE(model.tapRow(300));
+    EXPECT_EQ(first->address(), 300);
+    EXPECT_EQ(second->address(), 512);
+    EXPECT_TRUE(first->patching());
+    EXPECT_TRUE(second->patching());
+    EXPECT_FALSE(third->patching());
+    EXPECT_EQ(third->address(), 600);
+    EXPECT_EQ(model.warning, "Insufficient continous space for fixtures");
+    EXPECT_EQ(warnings, std::vector<std::string>{model.warning});
+    model.storeNewAddresses();
+    EXPECT_EQ(sql("SELECT address, patching FROM TessaroFixture ORDER BY address"),
+              "300|1\n512|1\n600|0\n");
+
+    ASSERT_TRUE(model.tapRow(0));
+    EXPECT_EQ(second->address(), 100);
+    EXPECT_EQ(third->address(), 512);
+    EXPECT_TRUE(third->patching());
+    EXPECT_EQ(warnings.back(), "");
+    EXPECT_TRUE(model.warning.empty());
+}
+
 TEST_F(PatchViewModelTest, DontPatchThenUniverseDrawsNothingBlack) {
     select(3, 10);
     add(2, 200);

@@ -166,13 +166,14 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     // fixture moves with the block.
     const PatchViewModel::LibraryFixtureOf libraryFixtureOf =
         [&engine](const TessaroTouchMoveView& v) { return engine.manager().sdkFixtureOfView(&v); };
-    PatchViewModel patch(pm,
-                         {[&] {
-                              return std::vector<PatchViewModel::Selected>{
-                                  {view, matrix, engine.manager().sdkFixtureOfView(view.get())}};
-                          },
-                          nullptr, libraryFixtureOf},
-                         {.reloadGrid = nullptr, .showClearPatchButton = nullptr});
+    PatchViewModel patch(
+        pm,
+        {[&] {
+             return std::vector<PatchViewModel::Selected>{
+                 {view, matrix, engine.manager().sdkFixtureOfView(view.get())}};
+         },
+         nullptr, libraryFixtureOf},
+        {.reloadGrid = nullptr, .showClearPatchButton = nullptr, .showWarning = nullptr});
     patch.load();
     patch.universeSelected(2);
     ASSERT_TRUE(patch.tapRow(500));

@@ -113,6 +113,24 @@ TEST_F(PatchScreenViews, TapPatchesTheSelectionFromTheTappedCell) {
     EXPECT_NE(state(0), State::Selected);
 }
 
+// A tap that leaves a fixture without room says so on the screen, in both layouts, until
+// the patch is cleared.
+TEST_F(PatchScreenViews, NoRoomLeftIsToldOnTheScreen) {
+    select(100, 0);
+    select(400, 100);
+    select(200, 600);
+    for (bool phone : {false, true}) {
+        open(phone);
+        EXPECT_FALSE(screen->warningLabel->isVisibleTo(screen.get()));
+        tap(300);
+        EXPECT_TRUE(screen->warningLabel->isVisibleTo(screen.get()));
+        EXPECT_EQ(screen->warningLabel->text(), "Insufficient continous space for fixtures");
+        QTest::mouseClick(screen->clearPatchButton, Qt::LeftButton);
+        EXPECT_FALSE(screen->warningLabel->isVisibleTo(screen.get()));
+        screen->model().discardChanges();
+    }
+}
+
 TEST_F(PatchScreenViews, UniversePopoverReportsOnceAndCloses) {
     auto* f = select(3, 10);
     open(false);
