@@ -29,8 +29,9 @@ public:
         int32_t type = 0x7F;
         sensorUnit unit{"UNITS_NONE", "CONTACTS", ""};
         sensorUnitPrefix prefix{"PREFIX_NONE", ""};
-        uint16_t presentValue = 0, lowestValue = 0, highestValue = 0, recordedValue = 0;
-        uint16_t rangeMinimum = 0, rangeMaximum = 0, normalMinimum = 0, normalMaximum = 0;
+        // Signed, as the responder sends them: a temperature below zero stays below zero.
+        int16_t presentValue = 0, lowestValue = 0, highestValue = 0, recordedValue = 0;
+        int16_t rangeMinimum = 0, rangeMaximum = 0, normalMinimum = 0, normalMaximum = 0;
         uint8_t recordedValueSupport = 0;
         std::string description;
     };

@@ -7,6 +7,10 @@ uint16_t u16(const std::vector<uint8_t>& data, size_t offset) {
     return Qor_uint16(data[offset], data[offset + 1]);
 }
 
+int16_t s16(const std::vector<uint8_t>& data, size_t offset) {
+    return static_cast<int16_t>(u16(data, offset));
+}
+
 std::string printable(const std::vector<uint8_t>& data, size_t from = 0) {
     if (from >= data.size()) return std::string();
     return Qor_AsciiStringOf(std::vector<unsigned char>(data.begin() + long(from), data.end()),
@@ -79,10 +83,10 @@ void Qor_RdmFixture::parseResponse(RdmCommandClass commandClass, RdmPid pid,
             if (unit != sensorUnitMap.end()) sensor.unit = unit->second;
             const auto prefix = sensorUnitPrefixMap.find(data[3]);
             if (prefix != sensorUnitPrefixMap.end()) sensor.prefix = prefix->second;
-            sensor.rangeMinimum = u16(data, 4);
-            sensor.rangeMaximum = u16(data, 6);
-            sensor.normalMinimum = u16(data, 8);
-            sensor.normalMaximum = u16(data, 10);
+            sensor.rangeMinimum = s16(data, 4);
+            sensor.rangeMaximum = s16(data, 6);
+            sensor.normalMinimum = s16(data, 8);
+            sensor.normalMaximum = s16(data, 10);
             sensor.recordedValueSupport = data[12];
             sensor.description.assign(data.begin() + 13, data.end());
             break;
@@ -90,10 +94,10 @@ void Qor_RdmFixture::parseResponse(RdmCommandClass commandClass, RdmPid pid,
         case SENSOR_VALUE: {
             if (size < 9 || data[0] >= _sensors.size()) return;
             Sensor& sensor = _sensors[data[0]];
-            sensor.presentValue = u16(data, 1);
-            sensor.lowestValue = u16(data, 3);
-            sensor.highestValue = u16(data, 5);
-            sensor.recordedValue = u16(data, 7);
+            sensor.presentValue = s16(data, 1);
+            sensor.lowestValue = s16(data, 3);
+            sensor.highestValue = s16(data, 5);
+            sensor.recordedValue = s16(data, 7);
             break;
         }
         case IDENTIFY_DEVICE:

@@ -126,6 +126,29 @@ TEST_F(RdmFixture, CustomGetAndSetEncodeByTheTable) {
     }
 }
 
+// Sensor ranges and readings are signed: a head at -5 degrees reads -5, not 65531.
+TEST_F(RdmFixture, SensorValuesBelowZeroStayNegative) {
+    const auto get = C::GET_COMMAND_RESPONSE;
+    fixture->parseResponse(get, C::DEVICE_INFO,
+                           {1, 0, 0, 5, 0x01, 0x01, 0, 0, 0, 9, 0, 4, 1, 1, 0, 7, 0, 0, 1});
+    ASSERT_EQ(1, fixture->getSensorCount());
+    // -40 to 100, normally -20 to 60.
+    fixture->parseResponse(get, C::SENSOR_DEFINITION,
+                           {0, 0, 1, 0, 0xFF, 0xD8, 0, 100, 0xFF, 0xEC, 0, 60, 3, 'H'});
+    // Present -5, lowest -32768, highest 32767, recorded -1.
+    fixture->parseResponse(get, C::SENSOR_VALUE, {0, 0xFF, 0xFB, 0x80, 0, 0x7F, 0xFF, 0xFF, 0xFF});
+    const Qor_RdmFixture::Sensor* sensor = fixture->getSensor(0);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(-40, sensor->rangeMinimum);
+    EXPECT_EQ(100, sensor->rangeMaximum);
+    EXPECT_EQ(-20, sensor->normalMinimum);
+    EXPECT_EQ(60, sensor->normalMaximum);
+    EXPECT_EQ(-5, sensor->presentValue);
+    EXPECT_EQ(-32768, sensor->lowestValue);
+    EXPECT_EQ(32767, sensor->highestValue);
+    EXPECT_EQ(-1, sensor->recordedValue);
+}
+
 TEST_F(RdmFixture, RepliesAreDecodedOnlyAsFarAsTheirBytesGo) {
     const auto get = C::GET_COMMAND_RESPONSE;
     Bytes info{1, 0, 0, 5, 0x01, 0x01, 0, 0, 0, 9, 0, 4, 1, 1, 0, 7, 0, 0, 3};
