@@ -1,6 +1,8 @@
 // Building a fixture's channels and controllers from its library mode.
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <variant>
 
 #include "Tarnwick/ColorController.h"
 #include "Tarnwick/DimmerController.h"
@@ -44,30 +46,53 @@ bool beamCovered(const std::vector<GenericController::Ref>& list, int64_t beam) 
     return false;
 }
 
-// The class createController makes for a controller type; void for a type without one.
-const std::type_info& classFor(const CT::Ref& ct) {
-    if (ct == CT::CONTROLLER_COLOR_CHANNELS()) return typeid(ColorController);
-    if (ct == CT::CONTROLLER_EXTRA_COLOR_CHANNELS()) return typeid(ExtraColorController);
-    if (ct == CT::CONTROLLER_PAN_TILT_CHANNELS()) return typeid(PanTiltController);
-    if (ct == CT::CONTROLLER_ROLLER_CHANNELS()) return typeid(RollerController);
-    if (ct == CT::CONTROLLER_DIMMER_CHANNELS()) return typeid(DimmerController);
-    if (ct == CT::CONTROLLER_IRIS_CHANNELS()) return typeid(IrisController);
+template <class C>
+struct Made {
+    using type = C;
+};
+using MadeClass =
+    std::variant<std::monostate, Made<ColorController>, Made<ExtraColorController>,
+                 Made<PanTiltController>, Made<RollerController>, Made<DimmerController>,
+                 Made<IrisController>, Made<BaseController>, Made<SmokeController>,
+                 Made<GoboController>, Made<PrismController>, Made<VirtualDimmerController>,
+                 Made<ShutterController>, Made<VirtualShutterController>, Made<GenericController>>;
+
+// The one table of the class made for each controller type (none for blade channels):
+// createController builds from it and joins compares with it, so the two cannot drift.
+MadeClass classOf(const CT::Ref& ct) {
+    if (ct == CT::CONTROLLER_COLOR_CHANNELS()) return Made<ColorController>{};
+    if (ct == CT::CONTROLLER_EXTRA_COLOR_CHANNELS()) return Made<ExtraColorController>{};
+    if (ct == CT::CONTROLLER_PAN_TILT_CHANNELS()) return Made<PanTiltController>{};
+    if (ct == CT::CONTROLLER_ROLLER_CHANNELS()) return Made<RollerController>{};
+    if (ct == CT::CONTROLLER_DIMMER_CHANNELS()) return Made<DimmerController>{};
+    if (ct == CT::CONTROLLER_IRIS_CHANNELS()) return Made<IrisController>{};
     if (ct == CT::CONTROLLER_ZOOM_CHANNELS() || ct == CT::CONTROLLER_FOCUS_CHANNELS() ||
         ct == CT::CONTROLLER_FROST_CHANNELS() || ct == CT::CONTROLLER_SPEED_CHANNELS())
-        return typeid(BaseController);
-    if (ct == CT::CONTROLLER_SMOKE_CHANNELS()) return typeid(SmokeController);
+        return Made<BaseController>{};
+    if (ct == CT::CONTROLLER_SMOKE_CHANNELS()) return Made<SmokeController>{};
     if (ct == CT::CONTROLLER_GOBO() || ct == CT::CONTROLLER_GOBO_BOUNCE() ||
         ct == CT::CONTROLLER_GOBO_INDEX() || ct == CT::CONTROLLER_GOBO_ROT() ||
         ct == CT::CONTROLLER_GOBO_SHAKE() || ct == CT::CONTROLLER_GOBO_WHEEL_ROT())
-        return typeid(GoboController);
+        return Made<GoboController>{};
     if (ct == CT::CONTROLLER_PRISM() || ct == CT::CONTROLLER_PRISM_ROT() ||
         ct == CT::CONTROLLER_PRISM_INDEX())
-        return typeid(PrismController);
-    if (ct == CT::VIRTUAL_CONTROLLER_DIMMER_CHANNELS()) return typeid(VirtualDimmerController);
-    if (ct == CT::CONTROLLER_SHUTTER_CHANNELS()) return typeid(ShutterController);
-    if (ct == CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS()) return typeid(VirtualShutterController);
-    if (ct == CT::CONTROLLER_NO_TYPE()) return typeid(GenericController);
-    return typeid(void);
+        return Made<PrismController>{};
+    if (ct == CT::VIRTUAL_CONTROLLER_DIMMER_CHANNELS()) return Made<VirtualDimmerController>{};
+    if (ct == CT::CONTROLLER_SHUTTER_CHANNELS()) return Made<ShutterController>{};
+    if (ct == CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS()) return Made<VirtualShutterController>{};
+    if (ct == CT::CONTROLLER_NO_TYPE()) return Made<GenericController>{};
+    return std::monostate{};
+}
+
+const std::type_info& classFor(const CT::Ref& ct) {
+    return std::visit(
+        []<class M>(M) -> const std::type_info& {
+            if constexpr (std::is_same_v<M, std::monostate>)
+                return typeid(void);
+            else
+                return typeid(typename M::type);
+        },
+        classOf(ct));
 }
 
 // Whether a channel of controller type `ct` may join `controller`, listed under `kind`. A
@@ -97,59 +122,45 @@ GenericController::Ref Fixture::createController(const CT::Ref& ct, const Librar
     if (!fyxType || fyxType->getController() == CT::CONTROLLER_NO_TYPE()) return nullptr;
     auto self = shared_from_this();
     const auto& kind = fyxType->getController();
-    auto make = [&]<class C>() -> GenericController::Ref {
-        return std::make_shared<C>(self, kind, fyxType);
+    auto build = [&]<class M>(M) -> GenericController::Ref {
+        if constexpr (std::is_same_v<M, std::monostate>) {
+            return nullptr;  // blade channels have no class
+        } else {
+            using C = typename M::type;
+            if constexpr (std::is_same_v<C, ExtraColorController>) {
+                return std::make_shared<C>(self, ct, fyxType);
+            } else if constexpr (std::is_same_v<C, PanTiltController> ||
+                                 std::is_same_v<C, RollerController>) {
+                auto head = std::make_shared<C>(self, kind, fyxType);
+                head->setCalibration(std::make_shared<Calibration>());
+                return head;
+            } else if constexpr (std::is_same_v<C, DimmerController>) {
+                auto dimmer = std::make_shared<C>(self, kind, fyxType);
+                dimmer->setMaxValue(254);
+                return dimmer;
+            } else if constexpr (std::is_same_v<C, SmokeController>) {
+                auto smoke = std::make_shared<C>(self, kind, fyxType);
+                smoke->smokeOff(true);
+                return smoke;
+            } else if constexpr (std::is_same_v<C, VirtualDimmerController>) {
+                auto color = std::dynamic_pointer_cast<ColorController>(linked);
+                if (!color) return nullptr;
+                return std::make_shared<C>(self, kind, fyxType, m_fyxLibrary, color);
+            } else if constexpr (std::is_same_v<C, ShutterController>) {
+                auto shutter = std::make_shared<C>(self, kind, fyxType);
+                shutter->setMinValue(1);
+                shutter->setMaxValue(256);
+                return shutter;
+            } else if constexpr (std::is_same_v<C, VirtualShutterController>) {
+                auto dimmer = std::dynamic_pointer_cast<DimmerController>(linked);
+                if (!dimmer) return nullptr;
+                return std::make_shared<C>(self, kind, fyxType, m_fyxLibrary, dimmer);
+            } else {
+                return std::make_shared<C>(self, kind, fyxType);
+            }
+        }
     };
-    if (ct == CT::CONTROLLER_COLOR_CHANNELS()) return make.operator()<ColorController>();
-    if (ct == CT::CONTROLLER_EXTRA_COLOR_CHANNELS())
-        return std::make_shared<ExtraColorController>(self, ct, fyxType);
-    if (ct == CT::CONTROLLER_PAN_TILT_CHANNELS() || ct == CT::CONTROLLER_ROLLER_CHANNELS()) {
-        auto head = ct == CT::CONTROLLER_PAN_TILT_CHANNELS()
-                        ? std::make_shared<PanTiltController>(self, kind, fyxType)
-                        : std::make_shared<RollerController>(self, kind, fyxType);
-        head->setCalibration(std::make_shared<Calibration>());
-        return head;
-    }
-    if (ct == CT::CONTROLLER_DIMMER_CHANNELS()) {
-        auto dimmer = make.operator()<DimmerController>();
-        dimmer->setMaxValue(254);
-        return dimmer;
-    }
-    if (ct == CT::CONTROLLER_IRIS_CHANNELS()) return make.operator()<IrisController>();
-    if (ct == CT::CONTROLLER_ZOOM_CHANNELS() || ct == CT::CONTROLLER_FOCUS_CHANNELS() ||
-        ct == CT::CONTROLLER_FROST_CHANNELS() || ct == CT::CONTROLLER_SPEED_CHANNELS())
-        return make.operator()<BaseController>();
-    if (ct == CT::CONTROLLER_SMOKE_CHANNELS()) {
-        auto smoke = std::make_shared<SmokeController>(self, kind, fyxType);
-        smoke->smokeOff(true);
-        return smoke;
-    }
-    if (ct == CT::CONTROLLER_GOBO() || ct == CT::CONTROLLER_GOBO_BOUNCE() ||
-        ct == CT::CONTROLLER_GOBO_INDEX() || ct == CT::CONTROLLER_GOBO_ROT() ||
-        ct == CT::CONTROLLER_GOBO_SHAKE() || ct == CT::CONTROLLER_GOBO_WHEEL_ROT())
-        return make.operator()<GoboController>();
-    if (ct == CT::CONTROLLER_PRISM() || ct == CT::CONTROLLER_PRISM_ROT() ||
-        ct == CT::CONTROLLER_PRISM_INDEX())
-        return make.operator()<PrismController>();
-    if (ct == CT::VIRTUAL_CONTROLLER_DIMMER_CHANNELS()) {
-        auto color = std::dynamic_pointer_cast<ColorController>(linked);
-        if (!color) return nullptr;
-        return std::make_shared<VirtualDimmerController>(self, kind, fyxType, m_fyxLibrary, color);
-    }
-    if (ct == CT::CONTROLLER_SHUTTER_CHANNELS()) {
-        auto shutter = make.operator()<ShutterController>();
-        shutter->setMinValue(1);
-        shutter->setMaxValue(256);
-        return shutter;
-    }
-    if (ct == CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS()) {
-        auto dimmer = std::dynamic_pointer_cast<DimmerController>(linked);
-        if (!dimmer) return nullptr;
-        return std::make_shared<VirtualShutterController>(self, kind, fyxType, m_fyxLibrary,
-                                                          dimmer);
-    }
-    if (ct == CT::CONTROLLER_NO_TYPE()) return make.operator()<GenericController>();
-    return nullptr;  // blade channels have no class
+    return std::visit(build, classOf(ct));
 }
 
 void Fixture::registerController(const CT::Ref& ct, const LibraryType& fyxType,
