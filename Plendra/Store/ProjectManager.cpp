@@ -19,22 +19,41 @@ namespace Plendra {
 
 namespace {
 
-// The project document carries no patch flag and its reader patches every fixture: a copy
-// takes the flags of the fixtures it was made from, known by their identifiers. Fixtures
-// sharing one identifier but not one flag are left as read.
-void keepPatchFlags(TessaroProject& source, TessaroProject& copy) {
-    std::map<std::string, std::optional<bool>> flags;
-    for (auto* area : source.areas())
-        for (auto* fixture : area->fixtures()) {
-            if (!fixture->orbuid()) continue;
-            auto [at, fresh] = flags.try_emplace(*fixture->orbuid(), fixture->patching());
-            if (!fresh && at->second != fixture->patching()) at->second.reset();
-        }
-    for (auto* area : copy.areas())
-        for (auto* fixture : area->fixtures()) {
-            auto at = fixture->orbuid() ? flags.find(*fixture->orbuid()) : flags.end();
-            if (at != flags.end() && at->second) fixture->setPatching(*at->second);
-        }
+// Gives every part of a copy the value `get` reads on the part it was made from, known by
+// their identifiers. Parts sharing one identifier but not one value are left as read.
+template <class Part, class Get, class Set>
+void keepByIdentifier(const std::vector<Part*>& source, const std::vector<Part*>& copy, Get get,
+                      Set set) {
+    using Value = decltype(get(*source.front()));
+    std::map<std::string, std::optional<Value>> values;
+    for (auto* part : source) {
+        if (!part->orbuid()) continue;
+        auto [at, fresh] = values.try_emplace(*part->orbuid(), get(*part));
+        if (!fresh && at->second != get(*part)) at->second.reset();
+    }
+    for (auto* part : copy) {
+        auto at = part->orbuid() ? values.find(*part->orbuid()) : values.end();
+        if (at != values.end() && at->second) set(*part, *at->second);
+    }
+}
+
+std::vector<TessaroFixture*> fixturesOf(TessaroProject& project) {
+    std::vector<TessaroFixture*> all;
+    for (auto* area : project.areas())
+        for (auto* fixture : area->fixtures()) all.push_back(fixture);
+    return all;
+}
+
+// What the project document does not carry back: its reader patches every fixture and
+// colours each area by its place, so a copy takes the patch flags and area colours of the
+// parts it was made from.
+void keepWhatTheDocumentLoses(TessaroProject& source, TessaroProject& copy) {
+    keepByIdentifier(
+        fixturesOf(source), fixturesOf(copy), [](TessaroFixture& f) { return f.patching(); },
+        [](TessaroFixture& f, bool patched) { f.setPatching(patched); });
+    keepByIdentifier(
+        source.areas(), copy.areas(), [](TessaroArea& a) { return a.color(); },
+        [](TessaroArea& a, int64_t color) { a.setColor(color); });
 }
 
 }  // namespace
@@ -282,7 +301,7 @@ bool ProjectManager::copyProject(size_t index, std::string* why) {
         *xml, uniqueProjectName(source->name().value_or("")), now(), &reason);
     if (!copy) return refuse(reason.empty() ? "its document cannot be read back" : reason);
     copy->setProjectImage(source->projectImage());
-    keepPatchFlags(*source, *copy);
+    keepWhatTheDocumentLoses(*source, *copy);
     saveContext();
     tessaroProjects.push_back(copy);
     return true;

@@ -246,32 +246,43 @@ TEST_F(ProjectXmlRoundTrip, ACopyOwnsEveryPartAndOutlivesItsOriginal) {
     EXPECT_TRUE(waitForLoads(3));
 }
 
-// The document has no patch flag; a copy made here still keeps the fixtures the designer
-// left unpatched, or a show from the copy would drive their channels.
-TEST_F(ProjectXmlRoundTrip, ACopyKeepsTheFixturesLeftUnpatched) {
+// The document has no patch flag, and its reader colours each area by its place: a copy
+// made here still keeps the fixtures the designer left unpatched, or a show from the copy
+// would drive their channels, and the colours of the original's areas (an area added after
+// a delete has a later one).
+TEST_F(ProjectXmlRoundTrip, ACopyKeepsPatchFlagsAndAreaColours) {
     expectedLoads = 3;
     ProjectXMLDocuments documents{pm, files};
     ProjectBuilder build{pm};
     auto* original = build.roundTripProject();
     pm.tessaroProjects.push_back(original);
     std::map<std::string, bool> patched;
+    std::map<std::string, int64_t> colors;
     bool next = false;
-    for (auto* a : original->areas())
+    int64_t color = 7;
+    for (auto* a : original->areas()) {
+        a->setColor(color);
+        colors[a->name().value_or("")] = color;
+        color = (color + 5) % 13;
         for (auto* f : a->fixtures()) {
             f->setPatching(next);
             patched[f->name().value_or("")] = next;
             next = !next;
         }
+    }
     ASSERT_TRUE(pm.copyProject(0));
     ASSERT_TRUE(pm.copyProject(0));  // and a copy of the copy
     ASSERT_EQ(pm.tessaroProjects.size(), 3u);
     for (auto* copy : {pm.tessaroProjects[1], pm.tessaroProjects[2]}) {
         size_t seen = 0;
-        for (auto* a : copy->areas())
+        ASSERT_EQ(copy->areas().size(), colors.size());
+        for (auto* a : copy->areas()) {
+            EXPECT_EQ(a->color(), colors.at(a->name().value_or(""))) << a->name().value_or("");
             for (auto* f : a->fixtures()) {
                 ++seen;
                 EXPECT_EQ(f->patching(), patched.at(f->name().value_or(""))) << *f->name();
             }
+        }
         EXPECT_EQ(seen, patched.size());
     }
     EXPECT_TRUE(waitForLoads(3));
