@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "Ground/LocalizedTexts.h"
 #include "Store/FixturePatchAddress.h"
@@ -17,6 +18,20 @@ void mark(std::bitset<N>& bits, const std::vector<int64_t>& channels) {
     bits.reset();
     for (int64_t c : channels)
         if (c >= 0 && c < int64_t(N)) bits.set(size_t(c));
+}
+
+using Channels = std::bitset<size_t(kPatchAddressCount)>;
+
+// Only the grid's channels: imported addresses and footprints may lie far outside it.
+void markRun(Channels& bits, int64_t from, int64_t count) {
+    for (int64_t k = std::max<int64_t>(from, 0); k < from + count && k < kPatchAddressCount; ++k)
+        bits.set(size_t(k));
+}
+
+bool anyOfRun(const Channels& bits, int64_t from, int64_t count) {
+    for (int64_t k = std::max<int64_t>(from, 0); k < from + count && k < kPatchAddressCount; ++k)
+        if (bits.test(size_t(k))) return true;
+    return false;
 }
 
 }  // namespace
@@ -115,6 +130,15 @@ size_t PatchViewModel::patchSelectedFixtures(int64_t start) {
     std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
         return absolutePatchAddress(*a) < absolutePatchAddress(*b);
     });
+    // Channels this tap may not take: the other patched fixtures' and those it has placed. A
+    // fixture stacked past universe 1 is placed without looking, so over a full universe 2
+    // it would share channels with another.
+    std::vector<const TessaroFixture*> mine(sorted.begin(), sorted.end());
+    std::sort(mine.begin(), mine.end(), std::less<>());
+    Channels held;
+    for (auto* f : currentFixtures)
+        if (f->patching() && !std::binary_search(mine.begin(), mine.end(), f, std::less<>()))
+            markRun(held, absolutePatchAddress(*f), patchFootprint(*f));
     int64_t t = start;
     size_t i = 0;
     for (; i < sorted.size(); ++i) {
@@ -123,16 +147,17 @@ size_t PatchViewModel::patchSelectedFixtures(int64_t start) {
         const int64_t c = patchFootprint(*f);
         const auto next =
             nextPatchAddressAndUniverse(t, c, currentUniverse, availableChannelsArray);
-        if (!next) break;
+        if (!next || anyOfRun(held, next->first, c)) break;
         const auto [a, u] = *next;
+        markRun(held, a, c);
         f->setAddress(int16_t(a));
         f->setUniverse(int16_t(u));
         f->setPatching(true);
         for (int64_t k = a; k < a + c; ++k) selectedChannelsInAllUniverses.push_back(k);
         t = a + c;
     }
-    // No room left inside the two universes. The rest keep their addresses but not their
-    // patch: the block never blocks itself, so their old channels may now be another's.
+    // No room left. The rest keep their addresses but not their patch: the block never
+    // blocks itself, so their old channels may now be another's.
     for (size_t k = i; k < sorted.size(); ++k) sorted[k]->setPatching(false);
     return sorted.size() - i;
 }

@@ -210,6 +210,24 @@ TEST_F(PatchViewModelTest, AFixtureLeftWithoutRoomIsUnpatchedAndTold) {
     EXPECT_TRUE(model.warning.empty());
 }
 
+// Universe 2 holds only 8 free channels before another fixture: the second of two fixtures
+// (4 and 10 channels) tapped at channel 507 runs past universe 1 and finds no free start
+// after it. Stacked at the start of universe 2 it would share two channels of the fixture
+// there, so it is left unpatched and the screen says so.
+TEST_F(PatchViewModelTest, NoFixtureIsStackedOverAnother) {
+    add(504, 520);
+    auto* first = select(4, 0, false);
+    auto* second = select(10, 0, false);
+    model.load();
+    ASSERT_TRUE(model.tapRow(506));
+    EXPECT_EQ(first->address(), 506);
+    EXPECT_TRUE(first->patching());
+    EXPECT_FALSE(second->patching());
+    EXPECT_EQ(model.warning, "Insufficient continous space for fixtures");
+    model.universeSelected(2);
+    for (int r : {8, 9}) EXPECT_EQ(model.cellState(r), State::HeldByOthers) << r;
+}
+
 TEST_F(PatchViewModelTest, DontPatchThenUniverseDrawsNothingBlack) {
     select(3, 10);
     add(2, 200);
