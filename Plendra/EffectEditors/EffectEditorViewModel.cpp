@@ -82,7 +82,7 @@ void EffectEditorViewModel::cancel() {
     // Without a layer the defaults of a new one are used, but none is stored: a
     // layer made here would be left behind in the project at the next save.
     const auto* layer = m_projectManager.currentLayer;
-    m_engine.manager().editLayerEffect(layer ? layer->type() : 0, layer ? layer->position() : 0);
+    m_engine.reloadCurrentLayerEffect(layer ? layer->type() : 0, layer ? layer->position() : 0);
     m_engine.timeViewModel.stopPlayback();
 }
 

@@ -153,6 +153,13 @@ private:
     std::atomic<double> m_generationTime{0};
 
 public:
+    // The current layer's effect made again from what the store holds, its copy of the layer
+    // read anew: after a rollback the copy still carries the edits dropped.
+    void reloadCurrentLayerEffect(int16_t type, int16_t position) {
+        editLayerEffect(type, position);
+    }
+
+public:
     SerialLock effectLock{"com.hemburyworks.effect-lock", 1};
     SerialLock controllersLock{"com.hemburyworks.controllers-lock", 2};
     SerialLock fixtureAreasLock{"com.hemburyworks.lockFixtureAreas", 3};

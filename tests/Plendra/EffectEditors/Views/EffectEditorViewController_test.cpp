@@ -69,6 +69,46 @@ TEST_F(EditorPanelTest, ControlsEditTheLayerLiveAndCancelRollsBack) {
     EXPECT_NE(before, favourite);
 }
 
+// Opened as the layer list opens it, the effect plays the engine's copy of the layer; after
+// steps added, changed and deleted and a parameter moved, Cancel plays the stored layer again.
+TEST_F(EditorPanelTest, CancelPlaysTheStoredStepsAndParametersAgain) {
+    pm.currentLayers = {layer};
+    pm.selectLayer(0);
+    ASSERT_NE(engine->currentLayer, nullptr);
+    colors->reloadColorCells();
+    const auto stored = [&] {
+        std::vector<std::string> out;
+        for (auto* m : pm.colorMixesOfCurrentLayer())
+            out.push_back(std::to_string(int(m->red())) + "," + std::to_string(int(m->blue())));
+        return out;
+    };
+    const auto before = stored();
+    const std::string file = dir.file("Tessaro.sqlite");
+    const std::string rows = sql(file, "SELECT red, green, blue, position FROM TessaroColorMix");
+    ASSERT_TRUE(colors->addColorCell());
+    colors->setColorMix(0, ColorMix::rgb(0, 255, 0));
+    colors->deleteColorCell(1);
+    const EffectParameterName moved = parameters->parameterNames().at(0);
+    const int64_t kept = pm.currentLayerParameterValue(moved);
+    parameters->updateParameter(0, kept == 77 ? 33 : 77);
+    ASSERT_NE(manager().currentEffectParameterValue(moved), kept);
+    ASSERT_NE(manager().currentEffect->mColors.size(), 0u);
+    EXPECT_EQ(manager().currentEffect->mColors[0].green, 255);
+
+    QTest::mouseClick(panel->cancelButton, Qt::LeftButton);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(sql(file, "SELECT red, green, blue, position FROM TessaroColorMix"), rows);
+    const auto& played = manager().currentEffect->mColors;
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].red, 255);
+    EXPECT_EQ(played[0].green, 0);
+    EXPECT_EQ(played[1].blue, 255);
+    EXPECT_EQ(pm.currentLayerParameterValue(moved), kept);
+    EXPECT_EQ(manager().currentEffectParameterValue(moved), kept);
+    ASSERT_NE(engine->currentLayer, nullptr);
+    EXPECT_EQ(engine->currentLayer->colorMixes.size(), 2u);
+}
+
 TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
     pm.loadFavoriteLayers();
     QTest::mouseClick(panel->favoriteButton, Qt::LeftButton);
