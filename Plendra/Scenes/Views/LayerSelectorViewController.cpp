@@ -200,10 +200,16 @@ void LayerSelectorViewController::showUnsavedChangesAlert(int64_t row) {
     QPointer<LayerSelectorViewController> self(this);
     connect(box, &QMessageBox::buttonClicked, box, [self, save, discard, row](QAbstractButton* b) {
         if (!self || (b != save && b != discard)) return;
-        if (b == save)
-            self->m_links.manager.saveContext();
-        else
-            self->m_links.manager.context().rollback();
+        auto& store = self->m_links.manager;
+        if (b == save) {
+            store.saveContext();
+        } else {
+            store.context().rollback();
+            // The edited layer's effect, scheduled for the scene, played the edits as they
+            // were made: it is made again from the layer as stored.
+            if (auto* layer = store.currentLayer; layer && !layer->isDeleted())
+                store.loadLayerEffect(*layer);
+        }
         self->openLayer(row);
     });
     m_alert = box;

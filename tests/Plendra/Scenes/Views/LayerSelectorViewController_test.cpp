@@ -6,8 +6,11 @@
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QTest>
+#include <map>
 
+#include "EffectEditors/EffectColorViewModel.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Reorderkit/Reorderkit.h"
@@ -169,6 +172,37 @@ TEST_F(LayerScreens, UnsavedChangesAskBeforeAnotherRowOpens) {
         if (std::string(c.button) != "Cancel") ++row;
     }
     EXPECT_EQ(opened, (std::vector<int64_t>{1, 2}));
+}
+
+// The colours of the layer being edited play at once; Don't Save leaves the scene playing
+// that layer as stored, not as it was edited.
+TEST_F(LayerScreens, DontSavePlaysTheDiscardedLayerAsStored) {
+    layers(2);
+    LayerSelectorViewController list(links());
+    auto greens = [&](const std::vector<ColorEffect::Ref>& effects) {
+        std::map<int64_t, std::vector<double>> out;
+        for (const auto& effect : effects)
+            for (const auto& c : effect->mColors) out[effect->priorityNumber].push_back(c.green);
+        return out;
+    };
+    const auto stored = greens(engine.manager().scheduleEffects);
+    ASSERT_EQ(stored.size(), 2u);
+    EffectColorViewModel colors(&pm, &engine);
+    ASSERT_FALSE(colors.colorCellViewModelList.empty());
+    ColorMix edited = colors.colorCellViewModelList[0].colorMix;
+    edited.green = edited.green == 255 ? 0 : 255;
+    colors.setColorMix(0, edited);
+    ASSERT_NE(greens(engine.manager().scheduleEffects), stored);
+    editing = true;
+    list.selectRow(1);
+    ASSERT_TRUE(list.alert());
+    press(list.alert(), "Don't Save");
+    SceneViewsTest::settle();
+    EXPECT_EQ(model->currentlySelectedLayerRow, 1);
+
+    engine.fixtureViewModel.showDesignScreen = true;
+    engine.manager().startScheduledEffects();
+    EXPECT_EQ(greens(engine.manager().runningEffects()), stored);
 }
 
 TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
