@@ -14,9 +14,12 @@
 #include "Scenes/Views/SceneAreaTableViewController.h"
 #include "Scenes/Views/SceneOptionsViewControllerPhone.h"
 #include "Scenes/Views/SceneTableViewController.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
+#include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
+#include "Timeline/CalendarTriggeringViewModel.h"
 
 // fontconfig keeps its caches until exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -126,6 +129,62 @@ TEST_F(SceneScreens, NameReachesTheStoreOnlyOnSave) {
     }
     EXPECT_EQ(sql("SELECT name FROM TessaroScene WHERE name = 'Kept'"), "Kept\n");
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
+}
+
+// Every change the trigger editors make lives in the store until Save: Cancel after editing,
+// deleting and adding triggers gives the scene back its triggers as stored, in their order,
+// also once the store is read again.
+TEST_F(SceneScreens, CancelGivesTheSceneItsStoredTriggersBack) {
+    TessaroScene* scene = scenes[1];
+    for (int hour : {7, 19}) {
+        auto* t = pm.context().insert<TessaroCalendarTrigger>();
+        t->setTriggerTime(int64_t(hour) * 3600000);
+        t->setDayType(2);
+        t->setDayParam1(4);
+        scene->addCalendarTriggersObject(t);
+    }
+    scene->calendarTriggers()[1]->setRepeatingTimeInterval(1800000);
+    scene->calendarTriggers()[1]->setRepeatingStopTime(0);
+    pm.saveContext();
+    const std::vector<TessaroCalendarTrigger*> stored = scene->calendarTriggers();
+    const std::string query =
+        "SELECT triggerTime, triggerTimeType, dayType, dayParam1, dayParam2, startMonth, "
+        "startDayOfMonth, repeatingTimeInterval, repeatingStopTime FROM TessaroCalendarTrigger "
+        "ORDER BY triggerTime";
+    const std::string before = sql(query);
+
+    auto screen = open(1);
+    EditCalendarTriggerViewModel editor;
+    CalendarTriggeringViewModel list{
+        {model, editor, [&] { return &pm.context(); }, [] { return 14; }}};
+    list.selectCalendarTrigger(0);
+    ASSERT_EQ(editor.calendarTrigger, stored[0]);
+    editor.selectTimeType(2, -1800000, true);
+    editor.selectDayType(1);
+    editor.switchDateRange(true);
+    editor.changeDateRange(2, std::nullopt, 4, std::nullopt);
+    editor.switchRepeating(true);
+    list.selectCalendarTrigger(1);
+    editor.switchRepeating(false);
+    editor.changeTriggerTime(5, TimeProperty::HOURS, false);
+    ASSERT_TRUE(list.deleteCalendarTrigger(0));
+    ASSERT_NE(list.createCalendarTrigger(), nullptr);
+    ASSERT_EQ(scene->calendarTriggers().size(), 2u);
+
+    QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_EQ(scene->calendarTriggers(), stored);
+    EXPECT_EQ(stored[0]->triggerTime(), 7 * 3600000);
+    EXPECT_EQ(stored[0]->dayType(), 2);
+    EXPECT_FALSE(stored[0]->startMonth().has_value());
+    EXPECT_EQ(stored[1]->repeatingTimeInterval(), 1800000);
+    EXPECT_EQ(sql(query), before);
+    // What the scene holds once the store is read again.
+    pm.saveContext();
+    auto reopened = ObjectContext::open(pm.storePath());
+    ASSERT_NE(reopened.context, nullptr) << reopened.error;
+    EXPECT_EQ(reopened.context->fetchAll<TessaroCalendarTrigger>()->size(), 2u);
+    EXPECT_EQ(sql(query), before);
 }
 
 // The screen may go (its window closed with the app) while the name field has the focus and
