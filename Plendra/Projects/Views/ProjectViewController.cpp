@@ -272,6 +272,13 @@ void ProjectViewController::startTimer() {
 
 void ProjectViewController::updateNimbrelButton() {
     if (m_signIn->isLoggedIn()) m_signingIn = false;
+    // Hidden under the canvas, the sync would save the store, and so keep the designer's edits
+    // in progress past their Cancel, and send them to the cloud: it waits for the list.
+    if (!isVisible()) {
+        m_loginChangeWaiting = true;
+        updateNimbrelButtonLook(m_signIn->isLoggedIn());
+        return;
+    }
     m_list.onNimbrelLoginChanged();
 }
 
@@ -327,6 +334,7 @@ void ProjectViewController::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     reloadData();
     startTimer();
+    if (std::exchange(m_loginChangeWaiting, false)) m_list.onNimbrelLoginChanged();
 }
 
 void ProjectViewController::hideEvent(QHideEvent* event) {

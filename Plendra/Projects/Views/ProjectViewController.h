@@ -172,6 +172,8 @@ private:
     QPointer<QMessageBox> m_syncErrorAlert;
     // The designer opened the sign-in page and has not cancelled it nor been answered yet.
     bool m_signingIn = false;
+    // A sign-in notice came while the list was hidden: its sync waits for the list to show.
+    bool m_loginChangeWaiting = false;
     int m_previewsDrawn = 0;
     const ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration m_cloudLink;
     // Last: the sign-in model stops telling the screen before anything of it goes.

@@ -496,6 +496,34 @@ TEST_F(StoreScreens, F5HeldDownRefreshesOnce) {
     EXPECT_EQ(sc.count("list"), before + 1);
 }
 
+// Under the canvas the list is hidden; a sign-in notice there (the token checked again as the
+// app comes back to the front) would sync and so save the store, keeping edits the designer
+// has not confirmed past a later Cancel. The list syncs once it shows again.
+TEST_F(StoreScreens, ASignInNoticeUnderTheCanvasWaitsForTheList) {
+    auto* hall = project("Hall", kDate);
+    pm.fetchProjects();
+    auto s = screen();
+    s->show();
+    signIn->setIsLoggedIn(true);
+    QApplication::processEvents();
+    const size_t lists = sc.count("list");
+    const size_t sent = sc.count("upload") + sc.count("update");
+    s->hide();
+    hall->setName(std::string("Edited"));
+    signIn->setIsLoggedIn(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(pm.context().hasChanges());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
+    EXPECT_EQ(sc.count("list"), lists);
+    EXPECT_EQ(sc.count("upload") + sc.count("update"), sent);
+    pm.context().rollback();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(sc.count("list"), lists + 1);
+    EXPECT_TRUE(s->nimbrelButton->property("signedIn").toBool());
+    EXPECT_EQ(hall->name(), "Hall");
+}
+
 // The question put after signing out comes unasked: a Return, as an Escape, keeps the local
 // projects; only Delete itself removes them.
 TEST_F(StoreScreens, ReturnOnTheRemoveProjectsQuestionKeepsThem) {
