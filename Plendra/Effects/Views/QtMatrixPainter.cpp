@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Plendra {
 
@@ -31,6 +34,13 @@ bool setStops(QGradient& g, const MatrixPainter::Colors& colors,
     return true;
 }
 
+// A byte of a loaded pixel as the picture's colour part: exactly the byte over 255.
+constexpr std::array<double, 256> kByteParts = [] {
+    std::array<double, 256> parts{};
+    for (size_t i = 0; i < parts.size(); ++i) parts[i] = double(i) / 255.0;
+    return parts;
+}();
+
 class CellPainter : public QPainter {
 public:
     explicit CellPainter(QImage& image) : QPainter(&image) {
@@ -48,8 +58,20 @@ QtMatrixPainter::QtMatrixPainter(int64_t width, int64_t height)
 }
 
 void QtMatrixPainter::fillRect(const RgbaColor& color, int64_t x, int64_t y, int64_t w, int64_t h) {
+    const QColor c = qtColor(color);
+    // An opaque colour over whole pixels inside the picture covers them with its own pixel,
+    // as the raster engine's solid fill does, without a painter's set-up each call.
+    if (c.rgba64().isOpaque() && x >= 0 && y >= 0 && w > 0 && h > 0 && w <= m_image.width() - x &&
+        h <= m_image.height() - y) {
+        const QRgb pixel = c.rgba64().toArgb32();
+        uchar* bits = m_image.bits();
+        const auto stride = size_t(m_image.bytesPerLine());
+        for (int64_t row = y; row < y + h; ++row)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + size_t(row) * stride) + x, size_t(w), pixel);
+        return;
+    }
     CellPainter p(m_image);
-    p.fillRect(QRectF(double(x), double(y), double(w), double(h)), qtColor(color));
+    p.fillRect(QRectF(double(x), double(y), double(w), double(h)), c);
 }
 
 void QtMatrixPainter::drawLinearGradient(const Colors& colors, const Locations& locations,
@@ -132,7 +154,12 @@ void QtMatrixPainter::drawSectorFan(const Colors& colors, int64_t count, double 
 }
 
 void QtMatrixPainter::loadPixelData() {
-    m_data = m_image.copy();
+    // The last copy's room is used again when it is the picture's size and nothing shares it.
+    if (m_data.size() == m_image.size() && m_data.format() == m_image.format() &&
+        m_data.bytesPerLine() == m_image.bytesPerLine() && m_data.isDetached())
+        std::memcpy(m_data.bits(), m_image.constBits(), size_t(m_image.sizeInBytes()));
+    else
+        m_data = m_image.copy();
     m_loaded = {reinterpret_cast<const QRgb*>(m_data.constBits()), m_data.width(), m_data.height(),
                 m_data.bytesPerLine() / 4};
 }
@@ -173,8 +200,21 @@ RgbaColor QtMatrixPainter::loadedPixel(int64_t x, int64_t y) const {
 }
 
 void QtMatrixPainter::loadedPixels(const Cell* cells, size_t count, RgbaColor* out) const {
-    for (size_t i = 0; i < count; ++i)
-        out[i] = QtMatrixPainter::loadedPixel(cells[i].first, cells[i].second);
+    // loadedPixel() of each cell, its divisions read from a table of the 256 byte values.
+    if (!m_loaded.pixels) {
+        std::fill_n(out, count, RgbaColor{0, 0, 0, 0});
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t x = cells[i].first, y = cells[i].second;
+        if (x >= m_loaded.width || y >= m_loaded.height) {
+            out[i] = {0, 0, 0, 0};
+            continue;
+        }
+        const QRgb px = m_loaded.pixels[y * m_loaded.stride + x];
+        out[i] = {kByteParts[size_t(qRed(px))], kByteParts[size_t(qGreen(px))],
+                  kByteParts[size_t(qBlue(px))], kByteParts[size_t(qAlpha(px))]};
+    }
 }
 
 }  // namespace Plendra

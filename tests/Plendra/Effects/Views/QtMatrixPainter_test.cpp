@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -210,6 +215,88 @@ TEST(QtMatrixPainter, RunsOfCellsReadAsEachCellOnItsOwn) {
     inside.push_back({3, 2});
     check(painter, inside, "a colour per cell");
     check(painter, edges, "a colour per cell, some outside");
+}
+
+TEST(QtMatrixPainter, LoadedRunsReadEveryByteAsEachCellDoes) {
+    // Every byte value in the colour parts, then in the cover.
+    QtMatrixPainter opaque(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            opaque.colors.push_back({(x + 0.5) / 255, (y + 0.5) / 255, ((x ^ y) + 0.5) / 255, 1});
+    opaque.renderColors();
+    opaque.colors.clear();
+    QtMatrixPainter covered(256, 256);
+    for (int x = 0; x < 256; ++x) covered.fillRect({1, 0.5, 0.25, x / 255.0}, x, 0, 1, 256);
+    for (QtMatrixPainter* p : {&opaque, &covered}) {
+        p->loadPixelData();
+        std::vector<Plendra::MatrixPainter::Cell> cells;
+        for (int32_t y = 0; y < 256; ++y)
+            for (int32_t x = 0; x < 256; ++x) cells.push_back({x, y});
+        std::vector<RgbaColor> run(cells.size());
+        p->colorsAt(cells.data(), cells.size(), run.data());
+        std::array<bool, 256> alphas{};
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const RgbaColor one = p->colorAt(cells[i].first, cells[i].second);
+            ASSERT_EQ(std::memcmp(&run[i], &one, sizeof one), 0) << i;
+            alphas[size_t(qAlpha(p->matrixImage().pixel(cells[i].first, cells[i].second)))] = true;
+        }
+        if (p == &covered) {
+            EXPECT_EQ(std::count(alphas.begin(), alphas.end(), true), 256);
+            EXPECT_EQ(qAlpha(p->matrixImage().pixel(255, 0)), 255);
+        }
+    }
+}
+
+TEST(QtMatrixPainter, FillsWriteThePixelsThePainterWrites) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<RgbaColor> colours = {kRed,
+                                      kBlack,
+                                      Plendra::RgbaColor::white(),
+                                      {0.5, 0.25, 1 / 255.0, 1},
+                                      {254.5 / 255, 0.5 / 255, 127.5 / 255, 1},
+                                      {1.5, -0.5, nan, 2},
+                                      {inf, -inf, 0.3, inf},
+                                      {0.2, 0.4, 0.6, 1 - 1e-12},
+                                      {0.2, 0.4, 0.6, 0.99},
+                                      {0.2, 0.4, 0.6, 0.5},
+                                      {0.2, 0.4, 0.6, 0},
+                                      {0.2, 0.4, 0.6, nan}};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> part(-0.1, 1.1);
+    for (int i = 0; i < 400; ++i) colours.push_back({part(random), part(random), part(random), 1});
+    struct Rect {
+        int64_t x, y, w, h;
+    };
+    const Rect rects[] = {{0, 0, 100, 100}, {10, 20, 30, 40}, {99, 99, 1, 1},   {30, 0, 70, 100},
+                          {0, 0, 0, 5},     {5, 5, -3, 4},    {-5, 10, 20, 20}, {90, 90, 20, 20},
+                          {0, 0, 101, 100}, {0, 100, 5, 1}};
+    for (size_t c = 0; c < colours.size(); ++c)
+        for (const Rect& r : rects) {
+            if (c >= 12 && r.x != 10) continue;
+            QtMatrixPainter painter(100, 100);
+            painter.drawLinearGradient({{1, 0, 0, 0.25}, kBlue}, {0, 1}, 0, 0, 100, 100);
+            QImage plain = painter.matrixImage().copy();
+            painter.fillRect(colours[c], r.x, r.y, r.w, r.h);
+            {
+                const RgbaColor& k = colours[c];
+                auto clamped = [](double v) {
+                    return float(std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0);
+                };
+                QPainter p(&plain);
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.fillRect(QRectF(double(r.x), double(r.y), double(r.w), double(r.h)),
+                           QColor::fromRgbF(clamped(k.red), clamped(k.green), clamped(k.blue),
+                                            clamped(k.alpha)));
+            }
+            const QImage& ours = painter.matrixImage();
+            ASSERT_EQ(ours.format(), plain.format());
+            for (int y = 0; y < 100; ++y) {
+                ASSERT_EQ(std::memcmp(ours.constScanLine(y), plain.constScanLine(y), 400), 0)
+                    << "colour " << c << " rect " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                    << " row " << y;
+            }
+        }
 }
 
 TEST(QtMatrixPainter, FanColourIndicesRunUpAndBack) {
