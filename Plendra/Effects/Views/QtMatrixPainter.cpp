@@ -61,7 +61,8 @@ void QtMatrixPainter::fillRect(const RgbaColor& color, int64_t x, int64_t y, int
     const QColor c = qtColor(color);
     // An opaque colour over whole pixels inside the picture covers them with its own pixel,
     // as the raster engine's solid fill does, without a painter's set-up each call.
-    if (c.rgba64().isOpaque() && x >= 0 && y >= 0 && w > 0 && h > 0 && w <= m_image.width() - x &&
+    if (c.rgba64().isOpaque() && m_image.format() == QImage::Format_ARGB32_Premultiplied &&
+        x >= 0 && y >= 0 && w > 0 && h > 0 && w <= m_image.width() - x &&
         h <= m_image.height() - y) {
         const QRgb pixel = c.rgba64().toArgb32();
         uchar* bits = m_image.bits();
