@@ -68,8 +68,11 @@ void AreaSelectorViewModel::addNewArea(const std::string& name) {
 void AreaSelectorViewModel::insertArea(const std::string& name) {
     currentlySelectedCellRow = int64_t(areaCellViewModels.size());
     ++m_manager.areaColorCount;
-    if (m_manager.areaColorCount >= int64_t(ProjectManager::kAreaColorCount) ||
-        m_manager.areaColorCount < 1)
+    // A reopened project of 12 areas (or 24 ...) counts from -1: its next area takes the last
+    // colour, as the cycle of the areas before it goes on, never the first area's.
+    if (m_manager.areaColorCount < 1)
+        m_manager.areaColorCount = int64_t(ProjectManager::kAreaColorCount) - 1;
+    else if (m_manager.areaColorCount >= int64_t(ProjectManager::kAreaColorCount))
         m_manager.areaColorCount = 1;
     appendAreaCell(name, m_manager.areaColorCount, 0);
     int64_t index = int64_t(areaCellViewModels.size()) - 1;

@@ -76,6 +76,23 @@ TEST_F(AreaListTest, NewAreasCycleThroughTheColoursAndTakeFreeNames) {
     EXPECT_EQ(model.areaCellViewModels.size(), pm.currentAreas.size());
 }
 
+TEST_F(AreaListTest, AReopenedProjectContinuesTheColourCycle) {
+    // Areas of the project (the first included) -> colour of the next new area.
+    for (auto [areas, expected] : {std::pair{1, 1}, {5, 5}, {12, 12}, {13, 1}, {24, 12}}) {
+        pm.createProject("P" + std::to_string(areas));
+        for (int i = 1; i < areas; ++i) pm.addArea("Zone", 0);
+        pm.projectPosition = 0;  // the newest
+        pm.openSelectedProject();
+        model.areaCellViewModels.clear();
+        model.buildAreaCells();
+        model.insertArea(model.nextAreaName());
+        EXPECT_EQ(pm.currentAreas.back()->color(), expected) << areas << " areas";
+        EXPECT_EQ(model.areaCellViewModels.back().areaColor,
+                  AreaSelectorViewModel::areaColor(expected))
+            << areas << " areas";
+    }
+}
+
 TEST_F(AreaListTest, TheNextNameSkipsNamesInUse) {
     model.insertArea(model.nextAreaName());  // Zone 1
     model.insertArea(model.nextAreaName());  // Zone 2
