@@ -8,6 +8,7 @@
 #include "Controls/NotificationHelper.h"
 #include "Controls/Views/MultipleChannelTypePopUpViewController.h"
 #include "Effects/EffectEngine.h"
+#include "Ground/MatrixArrangementType.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
@@ -51,6 +52,11 @@ void fillFromSelection(FixturePropertyViewModel& model, FixtureModel& canvas) {
         selected.empty() || !FixtureValuesHelper::selectedFixturesShareSize(canvas)
             ? TessaroTouchMoveSize::Various
             : selected.front().view->tessaroViewSize;
+    // The edit screen pictures the model's arrangement: it is the selection's, not the one
+    // another matrix was given last.
+    if (auto shared = MatrixArrangements::fromStoredCode(
+            SelectedFixtureTexts::selectedFixturesArrangement(canvas)))
+        model.matrixArrangement = *shared;
     model.updateShapeSection();
 }
 

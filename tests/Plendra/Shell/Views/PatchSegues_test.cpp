@@ -22,6 +22,8 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
+#include "Stage/FixtureViewModel.h"
+#include "Store/TessaroFixture.h"
 #include "ViewsApp.h"
 #include "support/TestAppModels.h"
 
@@ -66,6 +68,30 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     auto* editScreen = qobject_cast<EditFixtureViewController*>(edit->top());
     ASSERT_NE(editScreen, nullptr);
     presenter.unwind();
+
+    // The edit screen shows the selected matrix's own arrangement, not the one another
+    // matrix was last given.
+    ProjectManager& pm = ProjectManager::shared();
+    FixtureModel& canvas = EffectEngine::shared().fixtureModel;
+    auto* matrix = pm.context().insert<TessaroFixture>();
+    matrix->setShape(3);
+    auto view = TessaroTouchMoveView::make();
+    view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+    canvas.fixturesDictionary.push_back({view, FixtureViewModel::handleOf(matrix)});
+    for (int16_t code : {1, 7}) {
+        matrix->setArrangement(code);
+        PlendraTest::appModels().fixtureProperties.matrixArrangement =
+            MatrixArrangementType::UP_LEFT_ALT;
+        auto* opened = qobject_cast<NavigationStack*>(
+            presenter.perform(QStringLiteral("EditFixtureSegue"), &window));
+        ASSERT_NE(opened, nullptr);
+        auto* screen = qobject_cast<EditFixtureViewController*>(opened->top());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->matrixArrangementImage, QStringLiteral("matrix%1").arg(code));
+        presenter.unwind();
+    }
+    canvas.fixturesDictionary.clear();
+    pm.context().deleteObject(matrix);
     auto* properties = qobject_cast<FixturePropertiesViewController*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
     ASSERT_NE(properties, nullptr);
