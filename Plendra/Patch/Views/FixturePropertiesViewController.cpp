@@ -196,8 +196,12 @@ void FixturePropertiesViewController::updateAreaLabel(const std::string& name) {
     // A long name is shown behind six spaces, clear of the colour dot.
     areaLabel->setText(shown.size() > 7 ? QStringLiteral("      ") + shown : shown);
     const QColor colour = m_canvas.areaColor ? m_canvas.areaColor() : QColor(Qt::gray);
-    areaColorIndicator->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px").arg(colour.name()));
+    areaColorIndicator->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, %4); "
+                                                     "border-radius: 8px")
+                                          .arg(colour.red())
+                                          .arg(colour.green())
+                                          .arg(colour.blue())
+                                          .arg(colour.alphaF()));
 }
 
 void FixturePropertiesViewController::fillFromSelection(const Selection& selection) {

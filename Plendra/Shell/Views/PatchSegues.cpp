@@ -26,6 +26,7 @@
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
+#include "Store/TessaroFixture.h"
 #include "Store/UndoModel.h"
 
 namespace Plendra {
@@ -182,9 +183,12 @@ QWidget* makeEditFixtureScreen(const AppModels& models, Idiom idiom) {
     return EditFixtureViewController::inNavigationStack(screen);
 }
 
-QColor selectedAreaColor(const FixturePropertyViewModel& properties) {
-    if (!properties.selectedFixturesArea) return QColor(Qt::gray);
-    const RgbaColor c = FixtureViewModel::areaColor(properties.selectedFixturesArea->color());
+// The colour of the area the selected fixtures share, none when they lie in several.
+QColor selectedAreaColor(const FixtureModel& canvas) {
+    if (!SelectedFixtureTexts::selectedFixturesShareArea(canvas)) return QColor(Qt::transparent);
+    TessaroFixture* first = SelectedFixtureTexts::selectedFixturesInSelectionOrder(canvas).front();
+    TessaroArea* area = first ? first->area() : nullptr;
+    const RgbaColor c = FixtureViewModel::areaColor(area ? area->color() : 0);
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }
 
@@ -192,7 +196,7 @@ QWidget* makeFixturePropertiesPopover(Presenter& presenter, const AppModels& mod
     FixturePropertyViewModel& properties = models.fixtureProperties;
     FixtureModel& canvas = models.engine.fixtureModel;
     const FixturePropertiesViewController::Canvas links{
-        .areaColor = [&properties] { return selectedAreaColor(properties); },
+        .areaColor = [&canvas] { return selectedAreaColor(canvas); },
         .commonRotation =
             [&canvas] { return SelectedFixtureTexts::commonRotationOfSelectedFixtures(canvas); },
         .openMatrixArrangements =

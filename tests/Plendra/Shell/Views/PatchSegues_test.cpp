@@ -90,8 +90,38 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
         EXPECT_EQ(screen->matrixArrangementImage, QStringLiteral("matrix%1").arg(code));
         presenter.unwind();
     }
+
+    // The properties popover's area dot has the colour of the selection's own area, whatever
+    // area fixtures were moved to last; fixtures of two areas show none.
+    pm.addArea("Zone 1", 0);
+    pm.currentAreas.back()->setColor(1);
+    matrix->setArea(pm.currentAreas.back());
+    PlendraTest::appModels().fixtureProperties.selectedFixturesArea = pm.currentAreas.front();
+    auto dotOf = [&] {
+        auto* popover = qobject_cast<FixturePropertiesViewController*>(
+            presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
+        if (!popover) return QString();
+        FixturePropertiesViewController::Selection shown;
+        shown.areaName = "Zone 1";
+        popover->fillFromSelection(shown);  // as the canvas fills it
+        const QString sheet = popover->areaColorIndicator->styleSheet();
+        presenter.unwind();
+        return sheet;
+    };
+    const RgbaColor cyan = FixtureViewModel::areaColor(1);
+    EXPECT_EQ(dotOf(), QStringLiteral("background: rgba(%1, %2, %3, 1); border-radius: 8px")
+                           .arg(int(cyan.red * 255))
+                           .arg(int(cyan.green * 255))
+                           .arg(int(cyan.blue * 255)));
+    auto* other = pm.context().insert<TessaroFixture>();
+    other->setArea(pm.currentAreas.front());
+    auto otherView = TessaroTouchMoveView::make();
+    otherView->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+    canvas.fixturesDictionary.push_back({otherView, FixtureViewModel::handleOf(other)});
+    EXPECT_EQ(dotOf(), QStringLiteral("background: rgba(0, 0, 0, 0); border-radius: 8px"));
     canvas.fixturesDictionary.clear();
     pm.context().deleteObject(matrix);
+    pm.context().deleteObject(other);
     auto* properties = qobject_cast<FixturePropertiesViewController*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
     ASSERT_NE(properties, nullptr);
