@@ -15,6 +15,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
 
@@ -229,10 +230,9 @@ void PlayWriteViewModel::setShowChannels(int64_t channels) {
 
 void PlayWriteViewModel::buildAreaCellViewModels(TessaroArea& area, int64_t areaIndex) {
     PlayWriteAreaCellViewModel column;
-    const auto& colors = ProjectManager::areaColors();
-    const auto colour =
-        colors[size_t(std::clamp<int64_t>(area.color(), 0, int64_t(colors.size()) - 1))];
-    column.color = RgbaColor{colour[0], colour[1], colour[2], 1};
+    // Read round the table as every other list of areas does: a project read from a file
+    // numbers its areas' colours past the table's end.
+    column.color = FixtureViewModel::areaColor(area.color());
     column.name = area.name().value_or("");
     column.index = areaIndex;
     areaCellViewModels.push_back(column);

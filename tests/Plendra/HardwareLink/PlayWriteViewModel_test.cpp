@@ -110,6 +110,17 @@ TEST_F(PlayWrite, TheShownAreaIsOneTheProjectHas) {
     EXPECT_EQ(model.selectedArea, 2);  // a shown area that exists stays
 }
 
+// A project read from a file numbers its areas' colours by place, past the table's end: each
+// column takes the colour the area list gives it, the table read round.
+TEST_F(PlayWrite, AnAreaColumnHasTheAreasOwnColourAlsoPastTheTable) {
+    for (int64_t colour : {1, 12, 13, 19, 27}) {
+        pm.currentAreas[1]->setColor(colour);
+        build();
+        const auto& c = ProjectManager::areaColors()[size_t(colour % 13)];
+        EXPECT_EQ(model.areaCellViewModels[1].color, (RgbaColor{c[0], c[1], c[2], 1})) << colour;
+    }
+}
+
 TEST_F(PlayWrite, PlayingLiftsAndOffsetsTheScheduleAndLeavesTheStoreAsItWas) {
     layer(0, 0, 5, 0, 300);
     layer(0, 0, 2, 100, 200);
