@@ -187,11 +187,12 @@ void EditFixtureViewController::reloadRows() {
             m_canvas.commonRotation ? m_canvas.commonRotation() : ""));
         cell.categoryLabel->setText(text("Rotation"));
     } else if (kind == AddFixtureType::MATRIX) {
-        cell.matrixArrangement->setTessaroTitle(matrixArrangementImage);
-        cell.matrixArrangement->setIcon(QIcon(MatrixArrangementRowsModel::picture(
-            MatrixArrangements::fromStoredCode(matrixArrangementImage.mid(6).toInt())
-                .value_or(MatrixArrangementType::RIGHT_DOWN),
-            QSize(60, 30))));
+        // Matrices of different arrangements show no picture rather than one of none of them.
+        const auto shown =
+            MatrixArrangements::fromStoredCode(matrixArrangementImage.mid(6).toInt());
+        cell.matrixArrangement->setTessaroTitle(shown ? matrixArrangementImage : QString());
+        cell.matrixArrangement->setIcon(
+            shown ? QIcon(MatrixArrangementRowsModel::picture(*shown, QSize(60, 30))) : QIcon());
         cell.categoryLabel->setText(text("Arrangement"));
     } else if (kind == AddFixtureType::MONO) {
         const auto shared =

@@ -180,6 +180,9 @@ QWidget* makeEditFixtureScreen(const AppModels& models, Idiom idiom) {
         .ensureCurrentArea = [&pm] { pm.ensureCurrentArea(); },
     };
     auto* screen = new EditFixtureViewController(models.fixtureProperties, links, idiom);
+    // Matrices of different arrangements: the screen is told so, as the popover is.
+    if (auto* shown = models.fixtureProperties.listener())
+        shown->updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(canvas));
     return EditFixtureViewController::inNavigationStack(screen);
 }
 

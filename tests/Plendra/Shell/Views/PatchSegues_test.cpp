@@ -10,6 +10,8 @@
 
 #include "Controls/NotificationHelper.h"
 #include "Controls/Views/MultipleChannelTypePopUpViewController.h"
+#include "Controls/Views/SegmentCell.h"
+#include "Controls/Views/TessaroButton.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/AddFixtureTableViewController.h"
@@ -90,6 +92,24 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
         EXPECT_EQ(screen->matrixArrangementImage, QStringLiteral("matrix%1").arg(code));
         presenter.unwind();
     }
+    // Matrices of two arrangements show no picture.
+    auto* second = pm.context().insert<TessaroFixture>();
+    second->setShape(3);
+    second->setArrangement(1);
+    auto secondView = TessaroTouchMoveView::make();
+    secondView->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+    canvas.fixturesDictionary.push_back({secondView, FixtureViewModel::handleOf(second)});
+    {
+        auto* opened = qobject_cast<NavigationStack*>(
+            presenter.perform(QStringLiteral("EditFixtureSegue"), &window));
+        ASSERT_NE(opened, nullptr);
+        auto* screen = qobject_cast<EditFixtureViewController*>(opened->top());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->segmentCell->matrixArrangement->icon().isNull());
+        presenter.unwind();
+    }
+    canvas.fixturesDictionary.pop_back();
+    pm.context().deleteObject(second);
 
     // The properties popover's area dot has the colour of the selection's own area, whatever
     // area fixtures were moved to last; fixtures of two areas show none.
