@@ -123,6 +123,9 @@ void ColorEffect::setFade(float value) {
 
 void ColorEffect::updateTime(double t) {
     timeIntoEffect = t - mSignal->mStartEffectTime;
+    // The skip is this frame's: one set while a paused effect's start lay ahead would drop the
+    // first cell of the frame it starts in, a dark frame at its layer's start.
+    skip = false;
     runningFadeTime = t - startingTime;
     tessaroEffectFadeWeight = 1;
     // An effect without a layer plays at full weight.

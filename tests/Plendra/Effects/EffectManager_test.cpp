@@ -455,6 +455,35 @@ TEST_F(EffectManagerTest, PlaybackPausesAfterTheEndGenerationAtTheEnd) {
     EXPECT_EQ(engine->showData.stepValues, std::vector<uint8_t>(12, 0));
 }
 
+// A layer placed ahead of the clock waits paused, its start still ahead, while a layer below it
+// plays; the tick that reaches its start starts it, and that frame is already its own colour,
+// not the dark of a skip left from the frames it waited through.
+TEST_F(EffectManagerTest, ALayerReachedWhilePlayingWritesItsFirstFrame) {
+    auto view = addFixture(0);
+    auto below = solid(1, rgb(200, 0, 0), {view});
+    auto l = layer(0, 2, {rgb(0, 0, 200)});
+    l->startTime = 50;
+    l->endTime = 150;
+    auto top = play(l, {view});
+    manager().scheduleEffects = {top, below};
+    manager().scheduleLayers = {l, below->tessaroLayer};
+    engine->setEffectsWereRunning(true);
+    manager().scenePosition = 0;
+    manager().positionEffect(top, 0);  // as play does at 0: paused, 500 ms ahead
+    ASSERT_TRUE(top->paused());
+    for (double t : {4.0, 8.0, 48.0}) {
+        engine->timeViewModel.timeElapsed = t;
+        manager().seekScheduledEffects();
+        frameAt(nowMs + 40);
+        EXPECT_EQ(rgbAt(0), (std::vector<int>{200, 0, 0})) << t;
+    }
+    engine->timeViewModel.timeElapsed = 52;
+    manager().seekScheduledEffects();
+    ASSERT_FALSE(top->paused());
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 200}));
+}
+
 TEST_F(EffectManagerTest, StartingWithNothingScheduledResetsOutputs) {
     auto view = addFixture(0);
     view->effectColor = RgbaColor::white();
