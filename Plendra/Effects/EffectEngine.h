@@ -189,6 +189,7 @@ private:
     void setScenePosition(double position) override;
     bool playAndWriteScreenShown() const override;
     void seekScheduledEffects() override;
+    void setEffectsRefreshPending() override { m_effectsWereRunning = true; }
     void advanceRunningEffects() override;
     void startScheduledEffects() override;
     void restartEffectsStartingAtZero() override;

@@ -22,6 +22,8 @@ public:
     virtual void setScenePosition(double position) = 0;
     virtual bool playAndWriteScreenShown() const = 0;
     virtual void seekScheduledEffects() = 0;
+    // The position jumped: effects at rest inside their layers show the frame there.
+    virtual void setEffectsRefreshPending() = 0;
     virtual void advanceRunningEffects() = 0;
     virtual void startScheduledEffects() = 0;
     // Every running effect whose layer starts at zero starts again.

@@ -191,6 +191,7 @@ void TimeViewModel::moveToTime(double position) {
     updateHeadTimeView();
     updateTimeParts();
     setScenePosition(position);
+    m_engine.setEffectsRefreshPending();
     playMode = PlayMode::MOVING;
     applyPlayMode();
     m_engine.advanceRunningEffects();

@@ -88,6 +88,7 @@ void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
     layer.setDuration(duration);
     m_engine.retimeRunningLayer(row, layer.startTime(), layer.endTime(), duration);
     m_engine.setScenePosition(m_timeViewModel.timeElapsed);
+    m_engine.setEffectsRefreshPending();
     m_timeViewModel.playMode = PlayMode::MOVING;
     m_timeViewModel.applyPlayMode();
     m_engine.advanceRunningEffects();

@@ -21,6 +21,7 @@ public:
     }
     bool playAndWriteScreenShown() const override { return playAndWrite; }
     void seekScheduledEffects() override { calls.push_back("seek"); }
+    void setEffectsRefreshPending() override { calls.push_back("refresh"); }
     void advanceRunningEffects() override { calls.push_back("advance"); }
     void startScheduledEffects() override { calls.push_back("start scheduled"); }
     void restartEffectsStartingAtZero() override { calls.push_back("restart at zero"); }

@@ -108,7 +108,7 @@ TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
     // The row's running effect takes the times where the clock is, then its new length.
     EXPECT_EQ(effects.calls,
               (std::vector<std::string>{
-                  "retime 0", "scene position", "advance",
+                  "retime 0", "scene position", "refresh", "advance",
                   "parameter " + std::to_string(pm.currentLayers[0]->speedPercent())}));
 
     timeline.setEndTime(2, 3000);
