@@ -89,6 +89,10 @@ void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
     m_engine.retimeRunningLayer(row, layer.startTime(), layer.endTime(), duration);
     m_engine.setScenePosition(m_timeViewModel.timeElapsed);
     m_engine.setEffectsRefreshPending();
+    // The clock holds its place while the layer is retimed, as under a dragged head: played on
+    // afterwards, it goes on from here, not from where it was last paused.
+    m_timeViewModel.invalidateTimer();
+    m_timeViewModel.pausedTime = m_timeViewModel.timeElapsed;
     m_timeViewModel.playMode = PlayMode::MOVING;
     m_timeViewModel.applyPlayMode();
     m_engine.advanceRunningEffects();

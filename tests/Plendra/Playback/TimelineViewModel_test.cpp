@@ -125,6 +125,29 @@ TEST_F(TimelineTest, ANewEndAfterAStartAtTheEndOf64Bits) {
     EXPECT_FLOAT_EQ(pm.currentLayers[0]->duration(), float(2000.0 - double(INT64_MIN + 1)) * 10);
 }
 
+// A layer retimed in the time editor while the scene plays: the clock holds its place meanwhile,
+// as under a dragged head, and plays on from there once the editor closes, not from where it
+// was last paused or moved to.
+TEST_F(TimelineTest, ARetimeWhilePlayingHoldsTheClocksPlace) {
+    double now = 50;
+    clock.wallClock = [&now] { return now; };
+    clock.moveToTime(300);
+    clock.playMode = PlayMode::PLAYING;
+    clock.applyPlayMode();
+    now += 4;
+    clock.updateTime();
+    ASSERT_NEAR(clock.timeElapsed, 700, 1e-6);
+    timeline.setEndTime(0, 1500);
+    EXPECT_FALSE(clock.isTimerRunning());
+    now += 2;  // the editor stays open
+    clock.playMode = clock.previousPlayMode;
+    clock.applyPlayMode();
+    EXPECT_EQ(clock.playMode, PlayMode::PLAYING);
+    now += 1;
+    clock.updateTime();
+    EXPECT_NEAR(clock.timeElapsed, 800, 1e-6);
+}
+
 TEST_F(TimelineTest, FadesAndTheCursor) {
     timeline.setFadeOut(1, -30);
     timeline.setFadeIn(1, -30);
