@@ -199,6 +199,21 @@ void EffectEngine::retimeRunningLayer(size_t row, int64_t startTime, int64_t end
     }
 }
 
+void EffectEngine::refadeRunningLayers(const void* storedLayer, int64_t fadeIn, int64_t fadeOut) {
+    if (!storedLayer) return;
+    // The schedule's too, which the next start runs.
+    auto layers = m_manager->runningLayers();
+    layers.insert(layers.end(), m_manager->scheduleLayers.begin(), m_manager->scheduleLayers.end());
+    // The frame reads the fades: they change between frames.
+    effectLock.sync([&] {
+        for (const auto& layer : layers)
+            if (layer && layer->storedLayer == storedLayer) {
+                layer->fadeIn = fadeIn;
+                layer->fadeOut = fadeOut;
+            }
+    });
+}
+
 void EffectEngine::setCurrentEffectParameter(EffectParameterName name, int value) {
     if (const auto effect = m_manager->currentEffect) effect->setParameter(name, value);
 }

@@ -198,6 +198,7 @@ private:
     void retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
                             float duration) override;
     void setCurrentEffectParameter(EffectParameterName name, int value) override;
+    void refadeRunningLayers(const void* storedLayer, int64_t fadeIn, int64_t fadeOut) override;
 
     // The store's side: the current layer's effect edited, the running effects moved.
     void editLayerEffect(int16_t type, int16_t position) override;

@@ -37,6 +37,8 @@ public:
     virtual void retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
                                     float duration) = 0;
     virtual void setCurrentEffectParameter(EffectParameterName name, int value) = 0;
+    // A stored layer's fades changed: the running layers read from it take them.
+    virtual void refadeRunningLayers(const void* storedLayer, int64_t fadeIn, int64_t fadeOut) = 0;
 };
 
 }  // namespace Plendra

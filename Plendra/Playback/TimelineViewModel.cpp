@@ -129,6 +129,7 @@ void TimelineViewModel::setFadeIn(size_t row, int64_t value) {
     if (!layer || row >= timelineCellVMs.size()) return;
     timelineCellVMs[row].fadeIn = value;
     layer->setFadeIn(value);
+    m_engine.refadeRunningLayers(layer, layer->fadeIn(), layer->fadeOut());
     save();
 }
 
@@ -139,6 +140,7 @@ void TimelineViewModel::setFadeOut(size_t row, int64_t value) {
     value = std::max<int64_t>(value, 0);
     timelineCellVMs[row].fadeOut = value;
     layer->setFadeOut(value);
+    m_engine.refadeRunningLayers(layer, layer->fadeIn(), layer->fadeOut());
     save();
 }
 

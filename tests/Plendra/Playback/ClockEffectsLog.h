@@ -36,6 +36,9 @@ public:
     void setCurrentEffectParameter(Plendra::EffectParameterName, int value) override {
         calls.push_back("parameter " + std::to_string(value));
     }
+    void refadeRunningLayers(const void*, int64_t fadeIn, int64_t fadeOut) override {
+        calls.push_back("fades " + std::to_string(fadeIn) + " " + std::to_string(fadeOut));
+    }
 };
 
 }  // namespace PlaybackTest

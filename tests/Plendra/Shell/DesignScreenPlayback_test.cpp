@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -182,6 +183,27 @@ TEST_F(DesignScreenPlayback, TheHeadDraggedWhileStoppedShowsTheLayersThere) {
     const auto played = ticks(10);
     expectPlayedAtTheirTimes(played, "stop", "played from the head");
     EXPECT_EQ(played.front().t, 120);
+}
+
+// A fade in given to the top layer on the timeline's editor, then played: the layer fades in over
+// the one below from its start as the timeline shows and the written show holds it.
+TEST_F(DesignScreenPlayback, AFadeEditedOnTheTimelinePlays) {
+    redUnderBlue();
+    main->sync([&] {
+        engine.timelineViewModel.reloadTimeline();
+        engine.timelineViewModel.selectEffect(0);
+        engine.timelineViewModel.setFadeIn(0, 20);  // blue over 0.2 s from 0.5 s
+    });
+    playPause();
+    double started = -1;  // the tick that reaches the layer's start starts it
+    for (const auto& k : ticks(20)) {
+        if (started < 0 && k.t >= 50) started = k.t;
+        const double w = std::clamp((k.t - started) / 20, 0.0, 1.0);
+        const auto expected =
+            k.t < 50 ? redUnderBlueAt(k.t) : std::vector<int>{int(200 * (1 - w)), 0, int(200 * w)};
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(k.rgb[c], expected[c], 1) << "at " << k.t << ", channel " << c;
+    }
 }
 
 }  // namespace
