@@ -100,6 +100,19 @@ void EffectEngine::updateAll(double t) {
 
 void EffectEngine::resetFixtureOutputs() { m_manager->resetSdkOutputs(); }
 
+void EffectEngine::loadSceneEffects() {
+    const auto layers = projectManager.currentLayers;
+    for (TessaroLayer* layer : layers)
+        if (layer) projectManager.loadLayerEffect(*layer);
+    projectManager.scheduleLayers = layers;
+    projectManager.scheduleEffects.clear();
+    m_manager->scheduleEffects = m_manager->runningEffects();
+    m_manager->scheduleLayers = m_manager->runningLayers();
+    for (const auto& effect : m_manager->scheduleEffects)
+        projectManager.scheduleEffects.push_back(
+            std::make_shared<ScheduledColorEffect>(*this, effect));
+}
+
 void EffectEngine::registerEffect(const Effect::Ref& effect) {
     if (!effect) return;
     const double t = now();

@@ -64,6 +64,9 @@ public:
     void runFrame();
     // Switches every fixture's controllers off and blackens its view.
     void resetFixtureOutputs();
+    // Every layer of the store's current scene loads its effect again; the schedule (the
+    // store's and the manager's) is then what runs (main thread).
+    void loadSceneEffects();
 
     // On the effect lock.
     void registerEffect(const Effect::Ref& effect);

@@ -36,12 +36,25 @@ bool SceneSelectionViewModel::loadSelectedScene() {
     m_manager.currentScene = scenes[size_t(sceneIndex)];
     showSceneName(sceneIndex);
     m_layers.currentlySelectedLayerRow = -1;
-    m_engine.manager().stopEffects();
+    // On the design screen the scene shown is the one that plays: the scene before leaves the
+    // engine's schedule too, where the rewind below would start it again.
+    const auto& screens = m_engine.fixtureViewModel;
+    const bool design = screens.showDesignScreen && !screens.showPlayAndWriteScreen;
+    if (design)
+        m_engine.manager().clearSchedule();
+    else
+        m_engine.manager().stopEffects();
     if (m_manager.context().hasChanges()) m_manager.context().rollback();
     Tarnwick::Fixture::deleteAll();
     m_manager.setCurrentLayer(nullptr);
     m_engine.manager().currentEffect = std::make_shared<ColorEffect>(m_engine);
     m_manager.ensureCurrentArea();
+    if (design) {
+        m_engine.loadSceneEffects();
+        // Loaded, not opened: no layer is the edited one.
+        m_manager.setCurrentLayer(nullptr);
+        m_engine.manager().currentEffect = std::make_shared<ColorEffect>(m_engine);
+    }
     m_engine.timeViewModel.stopPlayback();
     m_manager.loadSceneLayers();
     return true;

@@ -21,7 +21,6 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/MatrixEffect.h"
-#include "Effects/ScheduledColorEffect.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/LightUpFixtureModel.h"
@@ -136,20 +135,7 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(const AppModels& mo
                 areas.reloadAreaTableViewClosure();
             },
         // Every layer of the scene loads its effect again; the schedule is what then runs.
-        .reloadLayerEffects =
-            [&engine, &pm] {
-                const auto layers = pm.currentLayers;
-                for (TessaroLayer* layer : layers)
-                    if (layer) pm.loadLayerEffect(*layer);
-                EffectManager& manager = engine.manager();
-                pm.scheduleLayers = layers;
-                pm.scheduleEffects.clear();
-                manager.scheduleEffects = manager.runningEffects();
-                manager.scheduleLayers = manager.runningLayers();
-                for (const auto& effect : manager.scheduleEffects)
-                    pm.scheduleEffects.push_back(
-                        std::make_shared<ScheduledColorEffect>(engine, effect));
-            },
+        .reloadLayerEffects = [&engine] { engine.loadSceneEffects(); },
         .updateColorMix = [&pm](const ColorMix& mix) { pm.updateColorMix(mix, 0); },
         .applyColorMixesToCurrentEffect =
             [&engine] { engine.manager().applyColorMixesToCurrentEffect(); },

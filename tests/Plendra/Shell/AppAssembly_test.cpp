@@ -238,14 +238,19 @@ OWN_PROCESS_TEST(AppAssembly, TheClockAndTimelineReadTheStoreAndAScenesLoadStops
     EXPECT_EQ(engine.timeViewModel.latestEndTime(), 1234);
     engine.timelineViewModel.reloadTimeline();
     EXPECT_EQ(engine.timelineViewModel.timelineCellVMs.size(), 1u);
-    // Loading a scene leaves no effect running and the clock stopped at zero.
+    // Loading a scene stops the clock at zero and leaves only its own layer's effect in the
+    // engine, ready to play.
     engine.timeViewModel.playMode = PlayMode::PLAYING;
     engine.timeViewModel.timeElapsed = 500;
     auto& scenes = SceneSelectionViewModel::shared();
     scenes.sceneIndex = 0;
     ASSERT_TRUE(scenes.loadSelectedScene());
     EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
-    EXPECT_TRUE(engine.manager().runningEffects().empty());
+    EXPECT_EQ(engine.timeViewModel.playMode, PlayMode::STOPPED);
+    const auto running = engine.manager().runningLayers();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running.front()->storedLayer, pm.currentLayers.front());
+    EXPECT_EQ(engine.registeredCount(), 1u);
     ASSERT_TRUE(engine.manager().currentEffect);
     // The menu's rewind puts the clock back at zero and tells the timeline.
     struct Head : TimeViewModel::PlayHead {

@@ -6,6 +6,7 @@
 #include "Ground/ClockText.h"
 #include "Plendra/Shell/PlayedShow.h"
 #include "Plendra/Timeline/HeldQueue.h"
+#include "Selection/SceneSelectionViewModel.h"
 
 using namespace Plendra;
 using namespace Plendra::DesignerPathTest;
@@ -204,6 +205,38 @@ TEST_F(DesignScreenPlayback, AFadeEditedOnTheTimelinePlays) {
         for (size_t c = 0; c < 3; ++c)
             EXPECT_NEAR(k.rgb[c], expected[c], 1) << "at " << k.t << ", channel " << c;
     }
+}
+
+// Another scene chosen from the scene list while one plays: its start shows at once, and played
+// it plays itself, not the scene chosen before.
+TEST_F(DesignScreenPlayback, AnotherSceneChosenWhileOnePlaysIsTheOneThatPlays) {
+    solidLayer(200, 0, 0, 0, 100);
+    main->sync([&] { pm.addScene("Two"); });
+    solidLayer(0, 0, 200, 0, 100);
+    engine.timeViewModel.timerQueue = std::make_shared<TimelineTest::HeldQueue>();
+    SceneSelectionViewModel scenes(pm, *layerList, engine);
+    auto choose = [&](int64_t scene) {
+        main->sync([&] {
+            scenes.sceneIndex = scene;
+            scenes.loadSelectedScene();
+            engine.timelineViewModel.reloadTimeline();
+        });
+    };
+    main->sync([&] { engine.fixtureViewModel.showDesignScreen = true; });
+    choose(0);
+    playPause();
+    for (const auto& k : ticks(4)) EXPECT_EQ(k.rgb, (std::vector<int>{200, 0, 0})) << k.t;
+    choose(1);
+    for (const auto& k : ticks(3)) {
+        EXPECT_EQ(k.rgb, (std::vector<int>{0, 0, 200})) << "shown at " << k.t;
+        EXPECT_EQ(k.image, "play");
+    }
+    playPause();
+    for (const auto& k : ticks(4)) {
+        EXPECT_EQ(k.rgb, (std::vector<int>{0, 0, 200})) << "played at " << k.t;
+        EXPECT_EQ(k.image, "stop");
+    }
+    EXPECT_EQ(engine.registeredCount(), 1u) << "the scene chosen before left the engine";
 }
 
 }  // namespace
