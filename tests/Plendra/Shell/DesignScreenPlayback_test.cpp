@@ -207,6 +207,25 @@ TEST_F(DesignScreenPlayback, AFadeEditedOnTheTimelinePlays) {
     }
 }
 
+// Blue moved on the timeline over red while the scene plays: the scene starts again from zero in
+// the new order, and the frame in which blue, now on top, begins is blue, not dark.
+TEST_F(DesignScreenPlayback, ALayerMovedWhilePlayingPlaysTheNewOrderFromTheStart) {
+    solidLayer(0, 0, 200, 50, 150);
+    solidLayer(200, 0, 0, 0, 100);
+    engine.timeViewModel.timerQueue = std::make_shared<TimelineTest::HeldQueue>();
+    openScene();
+    playPause();
+    for (const auto& k : ticks(16))
+        EXPECT_EQ(k.rgb, (std::vector<int>{200, 0, 0})) << "red on top at " << k.t;
+    main->sync([&] {
+        engine.timelineViewModel.reloadTimeline();
+        engine.timelineViewModel.moveEffect(1, 0);
+    });
+    const auto moved = ticks(20);
+    EXPECT_EQ(moved.front().t, 0);
+    expectPlayedAtTheirTimes(moved, "stop", "blue moved on top");
+}
+
 // Another scene chosen from the scene list while one plays: its start shows at once, and played
 // it plays itself, not the scene chosen before.
 TEST_F(DesignScreenPlayback, AnotherSceneChosenWhileOnePlaysIsTheOneThatPlays) {
