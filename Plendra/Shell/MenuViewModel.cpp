@@ -95,6 +95,7 @@ MenuRow MenuViewModel::row(int section, int index) const {
         r.kind = MenuRow::Kind::Refresh;
         r.title = localizedText("Refresh");
         r.icon = "refresh";
+        r.connecting = m_searching;
         return r;
     }
     const auto list = m_library->listedDevices();
@@ -262,6 +263,7 @@ void MenuViewModel::outputDeviceBack() {
 
 bool MenuViewModel::refreshDevices() {
     const bool spinning = m_library->isLanAvailable();
+    m_searching = m_searching || spinning;
     // The adapters are read again first: a cable plugged in or another network joined while
     // the window stayed up counts, though the app never left the foreground. Off the main
     // thread, since the refresh polls the networks.
@@ -273,9 +275,15 @@ bool MenuViewModel::refreshDevices() {
         main([this, life, lan] {
             if (!life->alive()) return;
             if (lan) {
-                m_library->startEnumeration();
+                // The search empties the list: the rows show that at once, so a tap during it
+                // never lands on a row whose device is no longer listed.
+                if (m_library->startEnumeration()) {
+                    m_searching = true;
+                    views().reloadTable();
+                }
                 return;
             }
+            m_searching = false;
             views().showLocalNetworkAlert();
             views().reloadTable();
         });
@@ -284,6 +292,7 @@ bool MenuViewModel::refreshDevices() {
 }
 
 void MenuViewModel::reloadDeviceList() {
+    m_searching = false;
     if (m_firstEnumerate) {
         // Off the main thread: the refresh broadcasts; a device it drops is told as a change.
         m_background([library = m_library] { library->refreshNetworksList(); });

@@ -42,7 +42,8 @@ struct MenuRow {
     bool infoButtonVisible = false;
     bool dotVisible = false;
     bool connected = false;
-    // The live output's device being opened again: the row's connecting look.
+    // The row's spinner: the live output's device being opened again, or the search the
+    // Refresh row started, until its end rebuilds the list.
     bool connecting = false;
     int64_t deviceIndex = -1;
 };
@@ -146,6 +147,7 @@ private:
     Queue m_main;
     Queue m_background;
     bool m_firstEnumerate = true;
+    bool m_searching = false;
     // Main queue only: the row of the output's device while it is opened again.
     std::shared_ptr<ShellDevice> m_reconnecting;
     // Main queue only: the device whose open runs, and the row chosen meanwhile (with its

@@ -103,13 +103,12 @@ void MenuViewController::reload() {
         c->titleIcon->setPixmap(
             AppPictures::picture(row.icon, {28, 28}).pixmap(QSize(28, 28), 2.0));
         c->infoButton->setVisible(row.infoButtonVisible);
-        c->setSpinning(false);
+        c->setSpinning(row.connecting);
         if (device) {
             c->infoButton->setProperty("tag", int(row.deviceIndex));
             c->deviceConnected->show();
             c->isConnected = row.connected;
             c->updateConnectionLook();
-            c->setSpinning(row.connecting);
         }
         menuTableView->setCellWidget(t, 0, c);
         menuTableView->setRowHeight(t, int(MenuViewModel::kRowHeight));

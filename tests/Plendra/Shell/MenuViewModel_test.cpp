@@ -108,8 +108,33 @@ TEST_F(MenuFixture, RefreshReadsTheNetworksAgainBeforeItEnumeratesOrAlerts) {
         EXPECT_EQ(lib->refreshes, 1);
         EXPECT_EQ(lib->enumerations, after ? 1 : 0);
         const std::vector<std::string> alert{"local network", "reload"};
-        EXPECT_EQ(log, after ? std::vector<std::string>() : alert);
+        // A search shows its emptied list at once.
+        EXPECT_EQ(log, after ? std::vector<std::string>{"reload"} : alert);
+        EXPECT_EQ(refreshed.row(1, 1).connecting, after);
     }
+}
+
+// While a search runs its emptied list is what the rows show, and a tap where a device was
+// shown acts on nothing unseen; the Refresh row spins through every reload until the end.
+TEST_F(MenuFixture, ASearchShowsItsEmptiedListAndSpinsUntilItsEnd) {
+    auto parvo = found("Parvo");
+    endEnumeration();
+    ASSERT_EQ(menu.rowCount(1), 3);
+    EXPECT_FALSE(menu.row(1, 1).connecting);
+    EXPECT_TRUE(menu.select(1, 1));
+    drain();
+    EXPECT_EQ(events, std::vector<std::string>{"reload"}) << "the rows are redrawn at the start";
+    EXPECT_EQ(menu.rowCount(1), 2);
+    EXPECT_TRUE(menu.row(1, 1).connecting);
+    menu.onDeviceListChanged();
+    drain();
+    EXPECT_TRUE(menu.row(1, 1).connecting) << "a reload during the search keeps the spinner";
+    EXPECT_FALSE(menu.select(1, 2)) << "no row is shown there";
+    EXPECT_FALSE(parvo->opened);
+    menu.onEndEnumerate();
+    drain();
+    EXPECT_EQ(menu.rowCount(1), 3);
+    EXPECT_FALSE(menu.row(1, 1).connecting);
 }
 
 TEST_F(MenuFixture, NavigationRowsSetFlagsAndCallToggles) {

@@ -36,6 +36,26 @@ namespace {
 struct Views : ::testing::Test {
     void SetUp() override { ShellViewsTest::application(); }
 };
+
+// The side menu over a fake library listing `listed`, its work run at once.
+struct MenuOnFakes {
+    explicit MenuOnFakes(std::vector<std::shared_ptr<ShellDevice>> listed)
+        : library(listing(std::move(listed))) {}
+    static std::shared_ptr<ShellTest::FakeLibrary> listing(
+        std::vector<std::shared_ptr<ShellDevice>> listed) {
+        auto library = std::make_shared<ShellTest::FakeLibrary>();
+        library->listed = std::move(listed);
+        return library;
+    }
+    std::shared_ptr<ShellTest::FakeLibrary> library;
+    ShellTest::FakeMenuServices services;
+    ShellTest::FakeMenuViews views;
+    MenuViewModel model{library, services, [](std::function<void()> w) { w(); },
+                        [](std::function<void()> w) { w(); }};
+    const ListenerSlot<MenuViews>::Registration viewsLink{model.attach(views)};
+    Presenter presenter{nullptr, nullptr};
+    MenuViewController view{model, presenter, Idiom::Tablet, {}};
+};
 }  // namespace
 
 TEST_F(Views, SideMenuSlidesOverTheContentWithoutShrinkingIt) {
@@ -112,17 +132,10 @@ TEST_F(Views, TheShellsListInstallsEveryScreenOnTheWindowsPresenter) {
 }
 
 TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
-    auto library = std::make_shared<ShellTest::FakeLibrary>();
     auto device = std::make_shared<ShellTest::FakeDevice>("Parvo");
     device->opened = true;
-    library->listed = {device, std::make_shared<ShellTest::FakeDevice>("Other")};
-    auto inline_ = [](std::function<void()> w) { w(); };
-    ShellTest::FakeMenuServices services;
-    ShellTest::FakeMenuViews views;
-    MenuViewModel model(library, services, inline_, inline_);
-    const auto viewsLink = model.attach(views);
-    Presenter presenter(nullptr, nullptr);
-    MenuViewController view(model, presenter, Idiom::Tablet, {});
+    MenuOnFakes menu({device, std::make_shared<ShellTest::FakeDevice>("Other")});
+    MenuViewController& view = menu.view;
     view.resize(320, 700);
     view.show();
     ASSERT_EQ(view.menuTableView->rowCount(), 8);
@@ -137,16 +150,23 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     EXPECT_EQ(QColor(view.cell(1, 3)->grab().toImage().pixel(3, 3)), QColor(Qt::white));
 }
 
+// A search's redraw shows its emptied list and keeps the Refresh row spinning.
+TEST_F(Views, ARedrawDuringASearchKeepsTheRefreshSpinner) {
+    MenuOnFakes menu({std::make_shared<ShellTest::FakeDevice>("Parvo")});
+    MenuViewController& view = menu.view;
+    ASSERT_EQ(view.menuTableView->rowCount(), 7);
+    emit view.menuTableView->cellClicked(view.tableRow(1, 1), 0);
+    view.reload();  // as the window does for the model's reload
+    EXPECT_EQ(view.menuTableView->rowCount(), 6);
+    EXPECT_FALSE(view.cell(1, 1)->connectionActivityIndicator->isHidden());
+    menu.model.onEndEnumerate();
+    view.reload();
+    EXPECT_TRUE(view.cell(1, 1)->connectionActivityIndicator->isHidden());
+}
+
 TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
-    auto library = std::make_shared<ShellTest::FakeLibrary>();
-    library->listed = {std::make_shared<ShellTest::FakeDevice>("Parvo")};
-    auto inline_ = [](std::function<void()> w) { w(); };
-    ShellTest::FakeMenuServices services;
-    ShellTest::FakeMenuViews views;
-    MenuViewModel model(library, services, inline_, inline_);
-    const auto viewsLink = model.attach(views);
-    Presenter presenter(nullptr, nullptr);
-    MenuViewController view(model, presenter, Idiom::Tablet, {});
+    MenuOnFakes menu({std::make_shared<ShellTest::FakeDevice>("Parvo")});
+    MenuViewController& view = menu.view;
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(view.cell(0, row)->titleIcon->pixmap().isNull()) << row;
     EXPECT_FALSE(view.cell(1, 1)->titleIcon->pixmap().isNull());  // Refresh
