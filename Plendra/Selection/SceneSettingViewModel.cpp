@@ -36,6 +36,7 @@ void SceneSettingViewModel::loadSceneSettings() {
     sceneNameList = {localizedText("None")};
     for (auto* s : scenes)
         if (s != scene) sceneNameList.push_back(s->name().value_or(""));
+    m_keepsOwnJump = false;
     if (!scene) return;
     append(SceneSettingType::SceneName, scene->name().value_or(""), 0);
     append(SceneSettingType::Loop, loopLabel(scene->loop()), scene->loop());
@@ -43,13 +44,15 @@ void SceneSettingViewModel::loadSceneSettings() {
     int64_t j = 0;
     auto* target = scene->jumpToScene();
     auto at = std::find(scenes.begin(), scenes.end(), target);
-    // A jump to itself, or to a scene outside the area, shows as "None".
+    // A jump to a scene outside the area shows as "None".
     if (target && target != scene && at != scenes.end()) {
         int64_t c = at - scenes.begin();
         j = c < sceneIndex.value_or(0) ? c + 1 : c;
     }
     if (j < 0 || size_t(j) >= sceneNameList.size()) j = 0;
-    append(SceneSettingType::JumpToScene, sceneNameList[size_t(j)], j);
+    m_keepsOwnJump = target == scene;
+    append(SceneSettingType::JumpToScene,
+           m_keepsOwnJump ? scene->name().value_or("") : sceneNameList[size_t(j)], j);
     append(SceneSettingType::CalendarTriggering, "", 0);
 }
 
@@ -80,6 +83,8 @@ bool SceneSettingViewModel::selectSettingValue(int64_t v) {
         default:
             return false;  // the name is typed, the calendar row has no value
     }
+    if (type == SceneSettingType::JumpToScene || (type == SceneSettingType::Loop && v == 0))
+        m_keepsOwnJump = false;
     auto& row = sceneSettingCellList[size_t(r)];
     row.settingValueIndex = v;
     reload();
@@ -115,7 +120,7 @@ bool SceneSettingViewModel::saveSceneSettings() {
     int64_t entry = j > s ? j : j - 1;
     TessaroScene* target =
         j > 0 && entry >= 0 && size_t(entry) < scenes.size() ? scenes[size_t(entry)] : nullptr;
-    scene->setJumpToScene(target == scene ? nullptr : target);
+    if (!m_keepsOwnJump) scene->setJumpToScene(target == scene ? nullptr : target);
     m_manager.saveContext();
     m_calendar.loadCalendarTriggers();
     if (auto* l = m_sceneChanges.get()) l->updateScene(*areaIndex, s);

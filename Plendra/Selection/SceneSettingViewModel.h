@@ -73,6 +73,9 @@ private:
     CalendarViewModel& m_calendar;
     ListenerSlot<SceneChanges> m_sceneChanges;
     ListenerSlot<Table> m_tables;
+    // The scene jumps to itself (a document may hold that): the picker offers no such entry,
+    // so the row names the scene and a save keeps the jump until the designer picks another.
+    bool m_keepsOwnJump = false;
 };
 
 }  // namespace Plendra

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
@@ -105,13 +107,37 @@ TEST_F(SceneSettingTest, JumpTargetsMapBothWays) {
               "A|C\nB|C\nC|B\n");
 }
 
-TEST_F(SceneSettingTest, SelfAndForeignJumpsLoadAsNone) {
-    scenes[1]->setJumpToScene(scenes[1]);
-    edit(1);
-    EXPECT_EQ(model.sceneSettingCellList[3].settingValue, "None");
+// A scene that jumps to itself (from a document) shows its own name in the row; a save that
+// only renames keeps the jump, a pick or an endless loop replaces it. A jump outside the area
+// loads as "None" and a save clears it.
+TEST_F(SceneSettingTest, SelfJumpsAreShownAndKeptForeignOnesLoadAsNone) {
+    scenes[1]->setLoop(2);
+    struct Case {
+        const char* name;
+        std::function<void()> edits;
+        TessaroScene* stored;
+    };
+    const Case cases[] = {
+        {"renamed only", [this] { model.setSceneName("B2"); }, scenes[1]},
+        {"picked C", [this] { pick(T::JumpToScene, 2); }, scenes[2]},
+        {"picked None", [this] { pick(T::JumpToScene, 0); }, nullptr},
+        {"endless loop", [this] { pick(T::Loop, 0); }, nullptr},
+        {"another loop", [this] { pick(T::Loop, 4); }, scenes[1]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenes[1]->setJumpToScene(scenes[1]);
+        scenes[1]->setName("B");
+        edit(1);
+        EXPECT_EQ(model.sceneSettingCellList[3].settingValue, "B");
+        c.edits();
+        ASSERT_TRUE(model.saveSceneSettings());
+        EXPECT_EQ(scenes[1]->jumpToScene(), c.stored);
+    }
     auto* elsewhere = pm.context().insert<TessaroScene>();
     scenes[1]->setJumpToScene(elsewhere);
     edit(1);
+    EXPECT_EQ(model.sceneSettingCellList[3].settingValue, "None");
     EXPECT_EQ(model.sceneSettingCellList[3].settingValueIndex, 0);
     model.saveSceneSettings();
     EXPECT_EQ(scenes[1]->jumpToScene(), nullptr);
