@@ -76,8 +76,12 @@ RgbaColor CrossColorSliderModel::thumbColor() const {
 }
 
 void CrossColorSliderModel::setColorMix(const ColorMix& mix) {
-    // A display colour past 1 (tints add unlimited) still places the thumb on the bars.
-    const HsbColor hsb = HsbColor::of(mix.uiColor(m_model));
+    // Placed by the colour before its dimmer: a drag keeps the dimmer, so a colour placed
+    // dimmed would be dimmed again. A display colour past 1 (tints add unlimited) still
+    // places the thumb on the bars.
+    ColorMix undimmed = mix;
+    undimmed.dimmer = 255;
+    const HsbColor hsb = HsbColor::of(undimmed.uiColor(m_model));
     colorHSB = {unitClamped(hsb.hue), unitClamped(hsb.saturation), unitClamped(hsb.brightness)};
     colorMix = mix;
     publishColor();

@@ -133,23 +133,29 @@ TEST_F(Cross, SetColorMixPlacesWithoutTelling) {
 }
 
 // A colour the bars can show (a component at 0 or at 255) given by the owner comes back whole
-// from a touch on the thumb that does not move it, however often.
+// from a touch on the thumb that does not move it, however often, and whatever its dimmer: the
+// bars place the colour itself, the dimmer stays apart.
 TEST_F(Cross, ATouchOnTheThumbKeepsTheColourShown) {
     struct Rgb {
         double r, g, b;
     };
     const Rgb colours[] = {{0, 200, 255}, {255, 128, 0},   {1, 1, 255},  {255, 254, 0},
                            {0, 51, 77},   {255, 200, 100}, {128, 64, 0}, {0, 255, 255}};
-    for (const Rgb& c : colours) {
-        slider.setColorMix(ColorMix::rgb(c.r, c.g, c.b));
-        for (int touch = 0; touch < 3; ++touch) {
-            const CanvasPoint at = thumb();
-            slider.touchBegan(at);
-            slider.touchEnded(at);
-            EXPECT_EQ((std::vector<double>{slider.colorMix.red, slider.colorMix.green,
-                                           slider.colorMix.blue}),
-                      (std::vector<double>{c.r, c.g, c.b}))
-                << c.r << " " << c.g << " " << c.b << " touch " << touch;
+    for (const double dimmer : {255.0, 128.0, 0.0}) {
+        for (const Rgb& c : colours) {
+            ColorMix given = ColorMix::rgb(c.r, c.g, c.b);
+            given.dimmer = dimmer;
+            slider.setColorMix(given);
+            for (int touch = 0; touch < 3; ++touch) {
+                const CanvasPoint at = thumb();
+                slider.touchBegan(at);
+                slider.touchEnded(at);
+                EXPECT_EQ((std::vector<double>{slider.colorMix.red, slider.colorMix.green,
+                                               slider.colorMix.blue, slider.colorMix.dimmer}),
+                          (std::vector<double>{c.r, c.g, c.b, dimmer}))
+                    << c.r << " " << c.g << " " << c.b << " dimmer " << dimmer << " touch "
+                    << touch;
+            }
         }
     }
 }
