@@ -185,8 +185,24 @@ bool Qor_OrbNetDevice::updateDeviceInfo(const DeviceInfo4& record) {
     }
     {
         Qor_MutexLocker info(_infoLock);
+        // Changes made on an open device and not stored yet are the user's: an unasked
+        // report of the device's information neither undoes nor discards them.
+        const bool edited = !_waitingForInfo.load() && !_configUpToDate && isCommunicationOpen();
+        char name[sizeof(_name)];
+        char password[sizeof(_password)];
+        if (edited) {
+            Qor_MutexLocker names(_nameLock);
+            std::memcpy(name, _name, sizeof(name));
+            std::memcpy(password, _password, sizeof(password));
+        }
         pUpdateDeviceInfo(record);
-        _configUpToDate = true;
+        if (edited) {
+            Qor_MutexLocker names(_nameLock);
+            std::memcpy(_name, name, sizeof(name));
+            std::memcpy(_password, password, sizeof(password));
+        } else {
+            _configUpToDate = true;
+        }
         _infoCondition.wakeAll();
         Qor_MutexLocker pool(_poolLock);
         _poolReplyReceived = true;
