@@ -2,8 +2,10 @@
 
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_EthernetInterface.h"
+#include "Qorvane/Interfaces/Qor_OrbSettingsInterface.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
+#include "Runtime/Qor_Object.h"
 #include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
 
 // The app-facing objects against emulated network devices, as the design app uses them.
@@ -132,6 +134,99 @@ TEST_F(QorvaneOrbNet, ALaterDeviceArrivesAsTheWrapperTheLookupGives) {
     EXPECT_EQ(arrived, qor.getDevice_byUID(arrived->getUID()));
     qor.removeCallBackHotPlug(arrivals);
     EXPECT_EQ(qor.hotPlugListenerCount(), 0u);
+}
+
+// A device's own settings written at their edges through the app-facing objects, stored into
+// an emulated Parvo 11A and read back from a fresh open.
+class QorvaneDeviceSettings : public QorvaneOrbNet {
+protected:
+    std::shared_ptr<Qor_Device> openedDevice() {
+        EXPECT_TRUE(qor.enumerate(true, true)) << errorLines();
+        if (qor.getDeviceCount() != 1) return nullptr;
+        auto device = qor.getDevice(0);
+        EXPECT_TRUE(device->open()) << qor.getLastErrorDescription() << errorLines();
+        return device;
+    }
+    std::string memory(int offset, int length) {
+        return emulator->command("config-memory " + std::to_string(offset) + " " +
+                                 std::to_string(length));
+    }
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+};
+
+TEST_F(QorvaneDeviceSettings, EdgesReachTheDeviceAndComeBack) {
+    emulator = startDevice(5, {{"family", "Parvo11A"},
+                               {"login", "software"},
+                               {"tcp-port", "2430"},
+                               {"record-port", "2430"},
+                               {"serial", "1000005"},
+                               {"firmware", "200"}});
+    auto device = openedDevice();
+    ASSERT_NE(device, nullptr);
+    auto settings = device->getInterface<Qor_OrbSettingsInterface>(Qor_InterfaceType::OrbSettings);
+    ASSERT_NE(settings, nullptr);
+    auto item = [&](int uid) { return settings->getSettingItemByUID(uid); };
+
+    // Beyond an edge: refused with the library's error, nothing changed.
+    ::Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    item(2)->setValue(Qor_Variant(int32_t{721}));
+    EXPECT_EQ(qor.getLastError(), 67);
+    item(20)->setValue(Qor_Variant(int32_t{65536}));
+    EXPECT_EQ(qor.getLastError(), 67);
+    EXPECT_EQ(item(2)->getValue()->toInt(), 60);
+
+    struct Edge {
+        int uid;
+        std::shared_ptr<Qor_Variant> value;
+        std::string shown;
+    };
+    const std::vector<Edge> edges = {
+        {2, std::make_shared<Qor_Variant>(int32_t{-720}), "-720"},
+        {7, std::make_shared<Qor_Variant>(std::string(32, 'n')), std::string(32, 'n')},
+        {8, std::make_shared<Qor_Variant>(false), "false"},
+        {20, std::make_shared<Qor_Variant>(int32_t{65535}), "65535"},
+        {21, std::make_shared<Qor_Variant>(std::string(32, 'r'), true), "********"},
+        {31, std::make_shared<Qor_Variant>(int32_t{65535}), "65535"},
+    };
+    for (const Edge& edge : edges) item(edge.uid)->setValue(*edge.value);
+    auto ethernet = device->getInterface<Qor_EthernetInterface>(Qor_InterfaceType::Ethernet);
+    ASSERT_NE(ethernet, nullptr);
+    const Qor_HostAddress address(255, 255, 255, 255), mask(255, 255, 255, 255),
+        gateway(0, 0, 0, 0);
+    ASSERT_TRUE(
+        ethernet->setIpConf(0, true, false, address, mask, gateway, std::vector<uint8_t>(6), {}))
+        << qor.getLastErrorDescription() << errorLines();
+    ASSERT_TRUE(settings->storeSettings()) << qor.getLastErrorDescription() << errorLines();
+
+    // In the device's record: time zone at 104, port at 134, remote password at 138 / 208,
+    // Ethernet at 144, NTP at 172 and 240, syslog port at 278.
+    EXPECT_EQ(memory(104, 4), "ok 30fdffff");
+    EXPECT_EQ(memory(134, 2), "ok ffff");
+    EXPECT_EQ(memory(138, 1), "ok 20");
+    EXPECT_EQ(memory(144, 14), "ok 0100ffffffffffffffff00000000");
+    EXPECT_EQ(memory(172, 1), "ok 00");
+    EXPECT_EQ(memory(278, 2), "ok ffff");
+    std::string ntp(64, '6'), remote(64, '7');
+    for (size_t i = 1; i < 64; i += 2) ntp[i] = 'e', remote[i] = '2';
+    EXPECT_EQ(memory(240, 32), "ok " + ntp);
+    EXPECT_EQ(memory(208, 32), "ok " + remote);
+
+    device->close();
+    device = openedDevice();
+    ASSERT_NE(device, nullptr);
+    settings = device->getInterface<Qor_OrbSettingsInterface>(Qor_InterfaceType::OrbSettings);
+    for (const Edge& edge : edges)
+        EXPECT_EQ(item(edge.uid)->getValue()->toString(), edge.shown) << edge.uid;
+    ethernet = device->getInterface<Qor_EthernetInterface>(Qor_InterfaceType::Ethernet);
+    bool enabled = false, dhcp = true;
+    Qor_HostAddress readAddress, readMask, readGateway;
+    std::vector<uint8_t> mac(6);
+    ASSERT_TRUE(ethernet->getIpConf(0, enabled, dhcp, readAddress, readMask, readGateway, mac, {}));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(dhcp);
+    EXPECT_EQ(readAddress.toString(), "255.255.255.255");
+    EXPECT_EQ(readMask.toString(), "255.255.255.255");
+    EXPECT_EQ(readGateway.toString(), "0.0.0.0");
 }
 
 class QorvaneProfile : public OrbNetBusFixture {};
