@@ -185,9 +185,12 @@ bool Qor_OrbNetDevice::updateDeviceInfo(const DeviceInfo4& record) {
     }
     {
         Qor_MutexLocker info(_infoLock);
-        // Changes made on an open device and not stored yet are the user's: an unasked
-        // report of the device's information neither undoes nor discards them.
-        const bool edited = !_waitingForInfo.load() && !_configUpToDate && isCommunicationOpen();
+        // Changes made on an open device and not stored yet are the user's: a report of the
+        // device's information not asked for as its record neither undoes nor discards them.
+        // The state, not the communication: a poller may hold the device mutex meanwhile.
+        const Qor_DeviceState state = getDeviceState();
+        const bool edited = !_awaitingConfiguration.load() && !_configUpToDate &&
+                            (state == Qor_DeviceState_Open || state == Qor_DeviceState_OpenPartial);
         char name[sizeof(_name)];
         char password[sizeof(_password)];
         if (edited) {

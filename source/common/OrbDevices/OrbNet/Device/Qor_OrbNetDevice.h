@@ -262,6 +262,8 @@ protected:
     Qor_Mutex _infoLock{Qor_Mutex::Recursive};
     Qor_WaitCondition _infoCondition;
     std::atomic<bool> _waitingForInfo{false};
+    // Set while the device's information is awaited as its configuration record.
+    std::atomic<bool> _awaitingConfiguration{false};
     std::atomic<uint32_t> _masterVersion{0};
     bool _manual;
     uint16_t _directPort;

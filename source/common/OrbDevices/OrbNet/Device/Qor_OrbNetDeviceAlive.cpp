@@ -394,6 +394,7 @@ bool Qor_OrbNetDevice::pPoolHeldDevice(uint32_t timeOutMs, uint64_t* elapsedUs) 
 
 bool Qor_OrbNetDevice::updateConfigUdp() {
     _waitingForInfo = true;
+    _awaitingConfiguration = true;
     const Qor_HighResolutionTimer timer;
     Qor_MutexLocker info(_infoLock);
     // A model's reload may already hold the lock: the wait must free every level of it so
@@ -408,6 +409,7 @@ bool Qor_OrbNetDevice::updateConfigUdp() {
         if (timer.getElapsedMilliSeconds() >= 2000) break;
     }
     for (uint32_t i = 0; i < outer; ++i) _infoLock.lock();
+    _awaitingConfiguration = false;
     _waitingForInfo = false;
     if (!sent) return false;
     if (!_configUpToDate) QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());

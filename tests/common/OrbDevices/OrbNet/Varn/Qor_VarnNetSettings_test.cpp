@@ -7,7 +7,7 @@
 class VarnNetSettings : public VarnNetFixture {};
 
 // Settings changed on an open device and not yet stored survive the device's information
-// arriving again (an enumeration, a discovery poll): the store writes them, name included.
+// arriving again (an enumeration, a connection check): the store writes them, name included.
 TEST_F(VarnNetSettings, ChangesAwaitingTheStoreOutliveAnEnumeration) {
     startVarn("Varn__1A");
     ASSERT_TRUE(emulator->waitReady());
@@ -21,6 +21,8 @@ TEST_F(VarnNetSettings, ChangesAwaitingTheStoreOutliveAnEnumeration) {
 
     ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
     ASSERT_EQ(device, listedVarn<Qor_Varn1ANet>());
+    uint64_t replyMs = 0;
+    ASSERT_TRUE(device->checkNetworkConnection(replyMs)) << Qor_Object::getLastErrorDescription();
     ASSERT_TRUE(device->storeSettings(true)) << Qor_Object::getLastErrorDescription();
     // Time zone at 88 (little-endian), the NTP server at 228, the name at 12.
     EXPECT_EQ("ok d0020000", emulator->command("config-memory 88 4"));
