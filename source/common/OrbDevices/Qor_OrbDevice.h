@@ -148,6 +148,9 @@ public:
     // The model's reader: reads and decodes its record while the copy is not up to date.
     virtual bool isConfigUpToDate(bool reload) = 0;
     virtual bool isConfigUpToDate(bool) const { return _configUpToDate; }
+    // Up to date for reading settings from: an open device's copy that holds changes not
+    // stored yet is read as it stands, not traded for the device's record.
+    bool isConfigReadable();
     virtual bool getRawConfiguration(std::vector<uint8_t>& record);
     // A record from another library instance; error 19 unless the model accepts one.
     virtual bool loadExternalConfiguration(const std::vector<uint8_t>& record);

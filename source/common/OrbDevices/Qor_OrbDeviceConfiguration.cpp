@@ -79,6 +79,13 @@ bool Qor_OrbDevice::declareLogSettings(Qor_SettingItemChanger* changer, bool wit
     return true;
 }
 
+bool Qor_OrbDevice::isConfigReadable() {
+    const Qor_DeviceState state = getDeviceState();
+    const bool open = state == Qor_DeviceState_Open || state == Qor_DeviceState_OpenPartial;
+    if (open && !static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) return true;
+    return isConfigUpToDate(true);
+}
+
 void Qor_OrbDevice::getSettingValueLog(const uint8_t* record, uint32_t size,
                                        const LogFields& fields, uint32_t uid, Qor_Variant& out,
                                        const std::vector<Qor_Variant>& logTypes) {

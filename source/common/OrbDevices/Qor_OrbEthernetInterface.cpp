@@ -112,7 +112,7 @@ bool Qor_OrbEthernetInterface::getIpConf(uint32_t adapterIndex, bool& ethernetEn
                                          std::vector<uint8_t>& mac,
                                          std::list<Qor_HostAddress>& dnsServers) {
     if (!pAdapterOk(adapterIndex)) return false;
-    if (!_device->isConfigUpToDate(true)) return false;
+    if (!_device->isConfigReadable()) return false;
     Qor_OrbSettingsInterface* settings = pSettings();
     if (!settings) return false;
     const Qor_SettingItem* enabled = settings->getSettingItemByUID(SUID_EthernetEnabled);

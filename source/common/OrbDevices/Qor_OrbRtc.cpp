@@ -78,7 +78,7 @@ Qor_OrbSettingsInterface* Qor_OrbRtc::pSettings() const {
 }
 
 bool Qor_OrbRtc::getSunriseSunsetParam(int& timeZone, double& latitude, double& longitude) {
-    if (!_device || !_device->isConfigUpToDate(true)) return internalError();
+    if (!_device || !_device->isConfigReadable()) return internalError();
     Qor_OrbSettingsInterface* settings = pSettings();
     if (!settings) return notSupported();
     Qor_SettingItem* zone = typedItem(settings, SUID_TimeZone, Qor_Variant::VT_INTEGER);
@@ -119,7 +119,7 @@ bool Qor_OrbRtc::setSunriseSunsetParam(int timeZone, double latitude, double lon
 }
 
 bool Qor_OrbRtc::getRawDstParam(uint8_t& a, uint8_t& b, uint8_t& c, uint8_t& d) const {
-    if (!_device || !_device->isConfigUpToDate(true)) return internalError();
+    if (!_device || !_device->isConfigReadable()) return internalError();
     Qor_OrbSettingsInterface* settings = pSettings();
     if (!settings) return notSupported();
     Qor_SettingItem* summer = typedItem(settings, SUID_SummerDST, Qor_Variant::VT_Qor_DaysMonth);
