@@ -142,7 +142,7 @@ bool Qor_WifiEsp82xx::getIpConf(uint32_t index, bool& enabled, bool& dhcp, Qor_H
         return true;
     }
     Qor_OrbDevice* orb = orbDevice();
-    if (!orb || !orb->isConfigUpToDate(true)) {
+    if (!orb || !orb->isConfigReadable()) {
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, "Device config is not ready");
         return false;
     }
@@ -172,7 +172,7 @@ bool Qor_WifiEsp82xx::setIpConf(uint32_t index, bool enabled, bool dhcp, const Q
         return false;
     }
     Qor_OrbDevice* orb = orbDevice();
-    if (!orb || !orb->isConfigUpToDate(true)) return false;
+    if (!orb || !orb->isConfigReadable()) return false;
     Qor_OrbSettingsInterface* settings = orb->getInterface<15>();
     if (!settings) return false;
     if (Qor_SettingItem* item = settings->getSettingItemByUID(UidEnable)) {
