@@ -75,8 +75,10 @@ void CanvasTouchController::touchesMoved(CanvasPoint p) {
     if (p.x != m_lastTouchPoint.x || p.y != m_lastTouchPoint.y) m_touchedCanvas = false;
     const auto mode = m_model.currentFixtureModeType;
     if (mode == FixtureModeType::SELECT_SINGLE && !m_movingFixtures) {
+        // The turned outline, as a tap meets it: a strip turned upright is drawn away from
+        // its frame.
         for (const auto& v : m_model.views())
-            if (v->isEnabled && v->frame().contains(p))
+            if (v->isEnabled && v->hitTest(p, 0))
                 v->setTessaroSelectedMode(TessaroSelectedMode::Selected);
         if (drawLine) drawLine(m_lastTouchPoint, p);
         m_lastTouchPoint = p;

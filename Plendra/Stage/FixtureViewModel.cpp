@@ -437,7 +437,7 @@ void FixtureViewModel::selectWithPencil() {
     if (movingFixtures || m_fixtureModel.currentFixtureModeType != FixtureModeType::SELECT_SINGLE)
         return;
     for (auto& e : m_fixtureModel.fixturesDictionary) {
-        if (!e.view->isEnabled || !e.view->frame().contains(selectWithPencilTouchPoint)) continue;
+        if (!e.view->isEnabled || !e.view->hitTest(selectWithPencilTouchPoint, 0)) continue;
         e.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
     }
 }

@@ -146,6 +146,33 @@ TEST_F(CanvasTouchTest, BoxSelectsAnyDirectionAndUndoesWhatItLeaves) {
     touch.touchesEnded(2);
 }
 
+// The pencil reaches what is drawn under it: a strip turned upright is met where it stands,
+// not where its unturned frame lies.
+TEST_F(CanvasTouchTest, PencilSelectsTurnedStripsWhereTheyAreDrawn) {
+    model.currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
+    // Drawn from y 60 to 160 at x 345..355; the frame lies at y 100..110, x 300..400.
+    auto strip = addView(model, {300, 100, 100, 10});
+    strip->setRotationAngle(90);
+    struct Case {
+        CanvasPoint at;
+        bool selects;
+    };
+    const Case cases[] = {
+        {{350, 150}, true},   // on the drawn strip, off its frame
+        {{355, 60}, true},    // its drawn corner
+        {{356, 150}, false},  // one past its drawn edge
+        {{310, 105}, false},  // inside the frame, where nothing is drawn
+        {{390, 105}, false},
+    };
+    for (const auto& c : cases) {
+        strip->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+        touch.touchesBegan({200, 300}, 1);
+        touch.touchesMoved(c.at);
+        touch.touchesEnded(1);
+        EXPECT_EQ(selected(strip), c.selects) << c.at.x << ", " << c.at.y;
+    }
+}
+
 TEST_F(CanvasTouchTest, WarpTapReturnsToBoxSelectADragDoesNot) {
     auto a = addView(model, {0, 0, 20, 20}, true);
     model.currentFixtureModeType = FixtureModeType::WARP;

@@ -254,5 +254,19 @@ TEST_F(FixtureViewModelTest, SnapMovePutsTheTouchedViewOnTheGrid) {
     EXPECT_EQ(a->center(), (CanvasPoint{45, 25}));
 }
 
+// The pencil meets a strip turned upright where it is drawn, not at its unturned frame.
+TEST_F(FixtureViewModelTest, PencilMeetsATurnedStripWhereItIsDrawn) {
+    auto strip = TessaroTouchMoveView::make(TessaroTouchMoveShape::Bar, {300, 100, 100, 10});
+    strip->setRotationAngle(90);
+    model.fixturesDictionary.push_back({strip, nullptr});
+    model.currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
+    vm.selectWithPencilTouchPoint = {310, 105};  // in the frame, where nothing is drawn
+    vm.selectWithPencil();
+    EXPECT_EQ(strip->tessaroSelectedMode, TessaroSelectedMode::Unselected);
+    vm.selectWithPencilTouchPoint = {350, 150};
+    vm.selectWithPencil();
+    EXPECT_EQ(strip->tessaroSelectedMode, TessaroSelectedMode::Selected);
+}
+
 }  // namespace
 }  // namespace Plendra
