@@ -746,7 +746,8 @@ void FixtureArrangerViewController::longTap(QPoint at) {
     if (!vm.sceneMode || vm.showEffectEditorViews) return;
     const CanvasPoint p{double(at.x()), double(at.y())};
     for (const auto& v : FixtureValuesHelper::selectedFixtureViews(fixtureModel())) {
-        if (!v->frame().contains(p)) continue;
+        // The turned outline, where a strip turned upright is drawn.
+        if (!v->hitTest(p, 0)) continue;
         anchorColorSlider = QPoint(int(v->center().x), int(v->center().y));
         const int kind = SelectedFixtureTexts::selectedFixturesChannelKind(fixtureModel());
         if (m_links.performSegue)

@@ -360,6 +360,20 @@ TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {
     EXPECT_EQ(layers, 1);
 }
 
+// A selected strip turned upright is pressed where it is drawn, not at its unturned frame.
+TEST_F(CanvasScreenTest, LongPressMeetsATurnedStripWhereItIsDrawn) {
+    auto& view = model.fixturesDictionary[0].view;
+    model.fixturesDictionary[1].view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    view->setFrame({300, 100, 100, 10});
+    view->setRotationAngle(90);  // drawn from y 60 to 160 at x 345..355
+    view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    viewModel.sceneMode = true;
+    screen->longTap(QPoint(310, 105));  // in the frame, where nothing is drawn
+    EXPECT_TRUE(segues.empty());
+    screen->longTap(QPoint(350, 150));
+    EXPECT_EQ(segues.size(), 1u);
+}
+
 // One press on selected fixtures lying over each other opens one editor and makes one layer.
 TEST_F(CanvasScreenTest, LongPressOnOverlappingSelectedFixturesMakesOneLayer) {
     auto& first = model.fixturesDictionary[0].view;
