@@ -78,9 +78,12 @@ void RangeSliderModel::handleTouch(CanvasPoint p) {
     lastRangeValue = snappedAt(p.x);
     const CanvasRect lower = lowerThumbFrame();
     const CanvasRect upper = upperThumbFrame();
-    if (p.x >= lower.x - 20 && p.x <= lower.maxX() + 10) {
+    // A thumb drawn under the touch takes it before the zones around both: on a short range
+    // the lower zone reaches over the upper thumb.
+    const bool onUpper = p.x >= upper.x && p.x <= upper.maxX() && p.x > lower.maxX();
+    if (!onUpper && p.x >= lower.x - 20 && p.x <= lower.maxX() + 10) {
         lowerSelected = true;
-    } else if (p.x >= upper.x - 10 && p.x <= upper.maxX() + 20) {
+    } else if (onUpper || (p.x >= upper.x - 10 && p.x <= upper.maxX() + 20)) {
         upperSelected = true;
     } else {
         if (selectedTrackFrame().contains(p)) trackSelected = true;

@@ -88,6 +88,37 @@ TEST_F(Range, TouchZonesAroundTheThumbs) {
     EXPECT_EQ(events, (std::vector<std::string>{"down", "down", "down"}));
 }
 
+// On a short range the lower thumb's zone reaches over the upper thumb: a touch on a drawn
+// thumb takes that thumb, and the zones hold only beside the thumbs.
+TEST_F(Range, ATouchOnADrawnThumbTakesThatThumb) {
+    s.setLowerValue(50);
+    s.setUpperValue(51);
+    ASSERT_EQ(s.lowerThumbFrame().maxX(), 150);  // lower thumb 110..150
+    ASSERT_EQ(s.upperThumbFrame().x, 152);       // upper thumb 152..192
+    struct Case {
+        double x;
+        bool lower, upper;
+    };
+    const Case cases[] = {
+        {150, true, false},                      // the lower thumb's edge
+        {151, true, false},                      // the bar between them, in the lower zone
+        {152, false, true},                      // the upper thumb's edge
+        {155, false, true},                      // on the upper thumb, in the lower zone
+        {192, false, true}, {205, false, true},  // the upper zone beyond it
+        {100, true, false},
+    };
+    for (const auto& c : cases) {
+        RangeSliderModel t = s;
+        t.handleTouch({c.x, 20});
+        EXPECT_EQ(t.lowerSelected, c.lower) << c.x;
+        EXPECT_EQ(t.upperSelected, c.upper) << c.x;
+    }
+    // A drag from the upper thumb lengthens the range.
+    drag({155, 20}, {200});
+    EXPECT_EQ(s.lowerValue(), 50);
+    EXPECT_EQ(s.upperValue(), 71);
+}
+
 TEST_F(Range, ThumbsNeverCross) {
     drag({50, 20}, {400, 900});
     EXPECT_EQ(s.lowerValue(), 49);
