@@ -67,6 +67,7 @@ void CanvasTouchController::moveAll(CanvasPoint d) {
     m_grid.minX += d.x;
     m_grid.minY += d.y;
     m_grid.updateLineCounts();
+    if (movedAll) movedAll(d);
 }
 
 void CanvasTouchController::touchesMoved(CanvasPoint p) {

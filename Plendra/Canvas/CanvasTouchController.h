@@ -36,6 +36,9 @@ public:
         // A tap on empty canvas in warp mode goes back to box selection through the tool
         // bar's box button; null: only the mode changes.
         Call<void()> leaveWarp;
+        // Every view and the grid moved by the same distance (a pan or a drag of all): what
+        // the screen lays over the fixtures moves with them.
+        Call<void(CanvasPoint delta)> movedAll;
     };
 
     CanvasTouchController(FixtureModel& model, ZoomViewModel& zoom, WarpViewModel& warp,
@@ -46,6 +49,7 @@ public:
           drawLine(links.drawLine.value()),
           hideBox(links.hideBox.value()),
           leaveWarp(links.leaveWarp.value()),
+          movedAll(links.movedAll.value()),
           m_model(model),
           m_zoom(zoom),
           m_warp(warp),
@@ -60,7 +64,8 @@ public:
                                  .drawLine = nullptr,
                                  .updateBox = nullptr,
                                  .hideBox = nullptr,
-                                 .leaveWarp = nullptr}) {}
+                                 .leaveWarp = nullptr,
+                                 .movedAll = nullptr}) {}
 
     void touchesBegan(CanvasPoint p, int touches);
     void touchesMoved(CanvasPoint p);
@@ -88,6 +93,7 @@ public:
     const std::function<void(CanvasPoint from, CanvasPoint to)> drawLine;
     const std::function<void()> hideBox;
     const std::function<void()> leaveWarp;
+    const std::function<void(CanvasPoint delta)> movedAll;
 
 private:
     void moveSelected(CanvasPoint p);

@@ -9,7 +9,7 @@ CanvasRect MatrixImageViewModel::frame() const {
 
 void MatrixImageViewModel::setFrame(CanvasRect value) {
     std::lock_guard lock(m_mutex);
-    m_frame = m_base = value;
+    m_frame = value;
 }
 
 std::shared_ptr<const MatrixImage> MatrixImageViewModel::image() const {
@@ -35,8 +35,6 @@ void MatrixImageViewModel::moveBy(double dx, double dy) {
         std::lock_guard lock(m_mutex);
         m_frame.x += dx;
         m_frame.y += dy;
-        m_base.x += dx;
-        m_base.y += dy;
     }
     updateSize();
 }
@@ -65,11 +63,11 @@ void MatrixImageViewModel::updateForZoom(const ZoomViewModel& zoom) {
     const CanvasRect v = zoom.screenVisibleRect;
     {
         std::lock_guard lock(m_mutex);
-        // From the frame as the effect measured it: a screen switch resets the zoom each
-        // time, and scaling the last result again would grow the frame without end.
-        m_frame = {m_base.x + (z - 1) * (m_base.x - v.width / 2) - v.x,
-                   m_base.y + (z - 1) * (m_base.y - v.height / 2) - v.y, m_base.width * z,
-                   m_base.height * z};
+        // As the reset scales the fixture views: the pinches and pans before it moved the
+        // frame with them, so it stays on its fixtures through every reset.
+        m_frame = {m_frame.x + (z - 1) * (m_frame.x - v.width / 2) - v.x,
+                   m_frame.y + (z - 1) * (m_frame.y - v.height / 2) - v.y, m_frame.width * z,
+                   m_frame.height * z};
     }
     updateSize();
 }

@@ -51,8 +51,6 @@ private:
 
     mutable std::mutex m_mutex;
     CanvasRect m_frame{0, 0, 100, 100};
-    // The frame as set or moved, before any zoom reset scaled it.
-    CanvasRect m_base = m_frame;
     std::shared_ptr<const MatrixImage> m_image = std::make_shared<MatrixImage>();
     LockedListenerSlot<Listener> m_listeners;
 };

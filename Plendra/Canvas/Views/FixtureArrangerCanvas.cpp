@@ -36,6 +36,7 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
                        [this](double) {
                            zoom.scaleFixtureViews(zoom.relativeZoomScale);
                            grid.updateForPinch(zoom.pinchPoint, zoom.relativeZoomScale);
+                           if (m_pinched) m_pinched(zoom);
                        }}),
       warp(model, links.warp),
       m_ownGrid(1280, 800),
@@ -53,6 +54,7 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
       m_onLongPress(links.longPress.value()),
       m_visibleRect(links.visibleRect.value()),
       m_beforeRender(links.beforeRender.value()),
+      m_pinched(links.pinched.value()),
       m_paintLink(painter.attach(static_cast<PaintedCanvas&>(*this))) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);

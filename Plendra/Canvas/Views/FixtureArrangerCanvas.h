@@ -39,6 +39,9 @@ public:
         Call<void(FixtureImageRenderer&)> beforeRender;
         // Each image painted, once the canvas repaints it.
         Call<void(const QImage&)> imageReady;
+        // A pinch step scaled the views about the zoom's pinch point: what the screen lays
+        // over the fixtures scales with them.
+        Call<void(const ZoomViewModel&)> pinched;
     };
 
     // The snap grid is the canvas's own unless a shared one is given.
@@ -94,6 +97,7 @@ private:
     const std::function<void(QPoint)> m_onSecondaryClick, m_onLongPress;
     const std::function<CanvasRect()> m_visibleRect;
     const std::function<void(FixtureImageRenderer&)> m_beforeRender;
+    const std::function<void(const ZoomViewModel&)> m_pinched;
     QTimer m_wheelIdle;
     QTimer m_longPress;
     QPointF m_wheelLocation;

@@ -542,7 +542,12 @@ FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {
                           boxView->show();
                       },
                   .hideBox = [this] { boxView->hide(); },
-                  .leaveWarp = [this] { commands->modeChanged(Mode::SelectBox); }},
+                  .leaveWarp = [this] { commands->modeChanged(Mode::SelectBox); },
+                  // The running matrix effect's picture stays on the fixtures it shows.
+                  .movedAll =
+                      [this](CanvasPoint d) {
+                          if (m_links.notifyImageFrame) m_links.notifyImageFrame(-d.x, -d.y);
+                      }},
         // A warp zoom scales the selection: the box follows it.
         .warp = {.updateWarpBox = [this] { canvas->warp.refitWarpBox(); },
                  .showHideWarp =
@@ -584,6 +589,10 @@ FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {
                 r.showMiniView = m_shared.viewModel.showMiniView;
             },
         .imageReady = [this](const QImage& image) { refreshPaintedImage(image); },
+        .pinched =
+            [this](const ZoomViewModel& zoom) {
+                if (m_links.pinchMatrixImage) m_links.pinchMatrixImage(zoom);
+            },
     };
 }
 

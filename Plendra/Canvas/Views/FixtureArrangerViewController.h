@@ -135,6 +135,7 @@ public:
         // The running matrix effect's picture follows the canvas's zoom and moves.
         Call<void(const ZoomViewModel& zoom)> updateMatrixImageForZoom;
         Call<void(double dx, double dy)> notifyImageFrame;
+        Call<void(const ZoomViewModel& zoom)> pinchMatrixImage;
     };
     FixtureArrangerViewController(Shared shared, Links links, QWidget* parent = nullptr);
     ~FixtureArrangerViewController() override;

@@ -205,6 +205,7 @@ FixtureArrangerViewController::Links CanvasScreenMaker::links() const {
         .updateMatrixImageForZoom =
             [&matrix](const ZoomViewModel& zoom) { matrix.updateForZoom(zoom); },
         .notifyImageFrame = [&matrix](double dx, double dy) { matrix.notifyImageFrame(dx, dy); },
+        .pinchMatrixImage = [&matrix](const ZoomViewModel& zoom) { matrix.applyPinchZoom(zoom); },
     };
 }
 

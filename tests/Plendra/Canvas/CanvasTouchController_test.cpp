@@ -32,7 +32,8 @@ protected:
                                  .drawLine = nullptr,
                                  .updateBox = nullptr,
                                  .hideBox = nullptr,
-                                 .leaveWarp = nullptr}};
+                                 .leaveWarp = nullptr,
+                                 .movedAll = nullptr}};
 };
 
 TEST_F(CanvasTouchTest, TapsDragsAndOneUndoStepPerTouch) {

@@ -131,6 +131,7 @@ private:
             .cloud = CloudVersionAlertModel::Cloud{},
             .updateMatrixImageForZoom = nullptr,
             .notifyImageFrame = nullptr,
+            .pinchMatrixImage = nullptr,
         };
     }
     // A callback that calls the fixture's one of the moment, if any.
@@ -184,6 +185,7 @@ private:
             .cloud = l.cloud,
             .updateMatrixImageForZoom = call(l.updateMatrixImageForZoom),
             .notifyImageFrame = call(l.notifyImageFrame),
+            .pinchMatrixImage = call(l.pinchMatrixImage),
         };
     }
 };

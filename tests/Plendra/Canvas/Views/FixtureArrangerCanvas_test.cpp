@@ -44,7 +44,8 @@ protected:
                               },
                           .updateBox = nullptr,
                           .hideBox = nullptr,
-                          .leaveWarp = nullptr},
+                          .leaveWarp = nullptr,
+                          .movedAll = nullptr},
                 .warp = {.updateWarpBox = nullptr, .showHideWarp = nullptr},
                 .secondaryClick =
                     [this](QPoint p) {
@@ -57,7 +58,8 @@ protected:
                 .visibleRect = nullptr,
                 .labelOf = nullptr,
                 .beforeRender = nullptr,
-                .imageReady = nullptr});
+                .imageReady = nullptr,
+                .pinched = nullptr});
         canvas->resize(800, 600);
         canvas->show();
         view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});

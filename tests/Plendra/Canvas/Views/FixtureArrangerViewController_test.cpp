@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <optional>
 #include <type_traits>
 
@@ -19,6 +20,7 @@
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Stage/FixtureValuesHelper.h"
+#include "Stage/MatrixImageViewModel.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -372,6 +374,41 @@ TEST_F(CanvasScreenTest, LongPressMeetsATurnedStripWhereItIsDrawn) {
     EXPECT_TRUE(segues.empty());
     screen->longTap(QPoint(350, 150));
     EXPECT_EQ(segues.size(), 1u);
+}
+
+// The running matrix effect's picture lies over the fixtures it was measured on: a zoom by the
+// wheel, a drag of the whole canvas and a reset with its fit each keep it there.
+TEST_F(CanvasScreenTest, TheMatrixPictureStaysOnItsFixturesThroughZoomsAndPans) {
+    MatrixImageViewModel matrix;
+    links.updateMatrixImageForZoom = [&](const ZoomViewModel& z) { matrix.updateForZoom(z); };
+    links.notifyImageFrame = [&](double dx, double dy) { matrix.notifyImageFrame(dx, dy); };
+    links.pinchMatrixImage = [&](const ZoomViewModel& z) { matrix.applyPinchZoom(z); };
+    const auto& view = model.fixturesDictionary[0].view;
+    matrix.setFrame(view->frame());
+    auto expectOnTheFixture = [&](const char* after) {
+        const CanvasRect f = matrix.frame(), v = view->frame();
+        EXPECT_NEAR(f.x, v.x, 1e-6) << after;
+        EXPECT_NEAR(f.y, v.y, 1e-6) << after;
+        EXPECT_NEAR(f.width, v.width, 1e-6) << after;
+        EXPECT_NEAR(f.height, v.height, 1e-6) << after;
+    };
+    FixtureArrangerCanvas* canvas = screen->canvas;
+    const QPoint at(40, 30);
+    QWheelEvent notch(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &notch);
+    ASSERT_NE(canvas->zoom.currentZoom, 1.0);
+    expectOnTheFixture("a wheel zoom");
+    QTest::keyPress(canvas, Qt::Key_Space);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(canvas, QPoint(45, 25));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(45, 25));
+    QTest::keyRelease(canvas, Qt::Key_Space);
+    expectOnTheFixture("a drag of all");
+    for (int round = 0; round < 3; ++round) {
+        screen->commands->resetZoom();
+        expectOnTheFixture("a reset");
+    }
 }
 
 // One press on selected fixtures lying over each other opens one editor and makes one layer.

@@ -202,24 +202,27 @@ OWN_PROCESS_TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTh
 }
 
 // Screen switches reset the canvas's zoom each time: the matrix effect's picture frame
-// follows that reset from the frame the effect set, so round trips between the fixtures and
-// design screens leave it where the first one put it instead of scaling it again.
+// follows each reset as the fixture views do, so round trips between the fixtures and design
+// screens leave it on the fixture it was measured on instead of scaling it again.
 OWN_PROCESS_TEST(CanvasJob, ScreenSwitchesLeaveTheMatrixPictureFrameWhereItWas) {
     Job job(kSizes[0]);
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     auto& matrix = job.app->assembly().engine().matrixImageViewModel;
+    auto& model = job.app->assembly().engine().fixtureModel;
+    ASSERT_FALSE(model.fixturesDictionary.empty());
+    const auto view = model.fixturesDictionary.front().view;
     job.menu(2);
     job.menu(1);
-    const CanvasRect first = matrix.frame();
+    matrix.setFrame(view->frame());
     for (int round = 0; round < 12; ++round) {
         job.menu(2);
         job.menu(1);
     }
-    const CanvasRect last = matrix.frame();
-    EXPECT_NEAR(last.x, first.x, 1e-6);
-    EXPECT_NEAR(last.y, first.y, 1e-6);
-    EXPECT_NEAR(last.width, first.width, 1e-6);
-    EXPECT_NEAR(last.height, first.height, 1e-6);
+    const CanvasRect last = matrix.frame(), on = view->frame();
+    EXPECT_NEAR(last.x, on.x, 1e-6);
+    EXPECT_NEAR(last.y, on.y, 1e-6);
+    EXPECT_NEAR(last.width, on.width, 1e-6);
+    EXPECT_NEAR(last.height, on.height, 1e-6);
 }
 
 // A project opened from its card lands on the fixtures screen: its area list shows with
