@@ -67,6 +67,8 @@ void CanvasTouchController::moveAll(CanvasPoint d) {
     m_grid.minX += d.x;
     m_grid.minY += d.y;
     m_grid.updateLineCounts();
+    // The warp box outlines the selection where it now is.
+    m_warp.refitWarpBox();
     if (movedAll) movedAll(d);
 }
 
@@ -105,6 +107,8 @@ void CanvasTouchController::touchesMoved(CanvasPoint p) {
 
 bool CanvasTouchController::moveAllFixtures(CanvasPoint p) {
     if (!dragAll) return false;
+    // A drag of all is no tap on the canvas: warp stays on.
+    if (p.x != m_lastTouchPoint.x || p.y != m_lastTouchPoint.y) m_touchedCanvas = false;
     moveAll({p.x - m_lastTouchPoint.x, p.y - m_lastTouchPoint.y});
     m_lastTouchPoint = p;
     m_painter.updateFixturesImage(false);

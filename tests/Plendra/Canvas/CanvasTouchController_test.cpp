@@ -182,6 +182,16 @@ TEST_F(CanvasTouchTest, WarpTapReturnsToBoxSelectADragDoesNot) {
     touch.touchesEnded(1);
     EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::WARP);
     EXPECT_EQ(a->center(), (CanvasPoint{40, 10}));
+    // A drag of the whole canvas with space held is no tap: warp stays, its box on the moved
+    // selection.
+    touch.dragAll = true;
+    touch.touchesBegan({500, 500}, 1);
+    touch.touchesMoved({530, 520});
+    touch.touchesEnded(1);
+    touch.dragAll = false;
+    EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::WARP);
+    EXPECT_EQ(a->center(), (CanvasPoint{70, 30}));
+    EXPECT_EQ(warp.warpBoxFrame, (CanvasRect{60, 20, 20, 20}));
     touch.touchesBegan({500, 500}, 1);
     touch.touchesEnded(1);
     EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::SELECT_BOX);
