@@ -15,8 +15,12 @@ CanvasTouchController::Frames CanvasTouchController::fixtureViewFrames() const {
 TessaroTouchMoveView::Ref CanvasTouchController::hitTest(CanvasPoint p) const {
     const double grow = m_zoom.touchGrowth();
     const auto views = m_model.views();
-    for (auto it = views.rbegin(); it != views.rend(); ++it)
-        if ((*it)->hitTest(p, grow)) return *it;
+    // The drawn outlines first: zoomed out, a neighbour's grown area covers a fixture's body.
+    for (const double g : {0.0, grow}) {
+        for (auto it = views.rbegin(); it != views.rend(); ++it)
+            if ((*it)->hitTest(p, g)) return *it;
+        if (grow <= 0) break;
+    }
     return nullptr;
 }
 

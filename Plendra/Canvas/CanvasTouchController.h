@@ -72,7 +72,8 @@ public:
     void touchesEnded(int touches);
     void touchesCancelled(int touches);
 
-    // The front-most view under the point, the touch area grown when zoomed out.
+    // The front-most view drawn under the point; else, zoomed out, the front-most whose grown
+    // touch area holds it.
     TessaroTouchMoveView::Ref hitTest(CanvasPoint p) const;
     Frames fixtureViewFrames() const;
     void deselectFixtureViews();

@@ -102,6 +102,28 @@ TEST_F(CanvasTouchTest, HitTestFrontMostAndGrownWhenZoomedOut) {
     EXPECT_EQ(touch.hitTest({-11, 5}), nullptr);
 }
 
+// Zoomed far out the grown touch areas of a row's neighbours cover each other's drawn bodies:
+// a touch on a drawn fixture reaches that fixture, the grown areas only the touches beside all.
+TEST_F(CanvasTouchTest, ATouchOnADrawnFixtureReachesItThoughANeighbourGrewOverIt) {
+    auto left = addView(model, {0, 0, 10, 10});
+    auto right = addView(model, {20, 0, 10, 10});  // in front
+    zoom.currentZoom = 0.2;                        // areas grow 16 points each side
+    struct Case {
+        CanvasPoint at;
+        TessaroTouchMoveView::Ref reaches;
+    };
+    const Case cases[] = {
+        {{6, 5}, left},    // on the left body, inside the right's grown area
+        {{10, 10}, left},  // its corner
+        {{0, 0}, left},      {{20, 5}, right},
+        {{15, 5}, right},  // between them: the front one's grown area
+        {{-10, 5}, left},  // beside the left, only its grown area
+        {{-17, 5}, nullptr}, {{46, 5}, right},
+        {{47, 5}, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(touch.hitTest(c.at), c.reaches) << c.at.x;
+}
+
 TEST_F(CanvasTouchTest, SnapPutsTheTouchedCentreOnTheGrid) {
     grid.updateUnits();
     auto a = addView(model, {0, 0, 20, 20});
