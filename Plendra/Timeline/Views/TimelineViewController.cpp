@@ -78,6 +78,7 @@ TimelineViewController::TimelineViewController(TimelineViewModel& timeline, Time
     timelineAxis->installEventFilter(this);
     top->addWidget(timelineAxis, 1);
     layout->addLayout(top);
+    m_axisRow = top;
 
     timelineTableView = new QTableView(this);
     timelineTableView->setModel(&m_rows);
@@ -87,6 +88,8 @@ TimelineViewController::TimelineViewController(TimelineViewModel& timeline, Time
     timelineTableView->verticalHeader()->setDefaultSectionSize(56);
     timelineTableView->setSelectionMode(QAbstractItemView::NoSelection);
     timelineTableView->setShowGrid(false);
+    // The rows' bars start where the axis does: no frame shifts them.
+    timelineTableView->setFrameShape(QFrame::NoFrame);
     Reorderkit::setDragable(timelineTableView, true);
     Reorderkit::setDragableDelegate(timelineTableView, new TimelineDragDelegate(this));
     // Two fingers anywhere on the rows pinch the axis.
@@ -461,8 +464,19 @@ bool TimelineViewController::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+void TimelineViewController::keepAxisOverRows() {
+    const QWidget* rows = timelineTableView->viewport();
+    const int right = timelineTableView->width() - (rows->x() + rows->width());
+    m_axisRow->setContentsMargins(rows->x(), 0, std::max(0, right), 0);
+}
+
 bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (type == QEvent::Resize && watched == timelineTableView->viewport()) keepAxisOverRows();
+    if (type == QEvent::Resize && watched == timelineAxis) {
+        layoutGeometry();
+        updatePlayHead();
+    }
     if (watched == timelineTableView->viewport() &&
         (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
          type == QEvent::TouchCancel)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -111,6 +112,8 @@ private:
     void updateHeadTimeView() override { updatePlayHead(); }
 
     void layoutGeometry();
+    // The axis spans what the rows' bars span: their scroll bar, when shown, is left beside it.
+    void keepAxisOverRows();
     void configure(int row);
     void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
 
@@ -118,6 +121,7 @@ private:
     TimeViewModel& m_clock;
     TessaroTimeWindow& m_window;
     QStandardItemModel m_rows;
+    QHBoxLayout* m_axisRow = nullptr;
     std::optional<int> m_dragFrom, m_dragTo;
     bool m_isDragged = false;
     bool m_panning = false;

@@ -112,6 +112,31 @@ TEST_F(TimelineViewControllerTest, LongLayerNamesAlikeToTheEndAreToldApart) {
     }
 }
 
+// A layer's ends are drawn on the axis where their times are, where the play head stands at
+// those times: with few rows and with enough rows for the list to scroll (its scroll bar
+// narrows the rows, and the axis with them).
+TEST_F(TimelineViewControllerTest, ALayersEndsLieOnTheAxisAtTheirTimes) {
+    for (const int rows : {3, 30}) {
+        while (pm.currentLayers.size() < size_t(rows)) {
+            auto* layer = pm.context().insert<TessaroLayer>();
+            layer->setStartTime(100);
+            layer->setEndTime(600);
+            layer->setName("more");
+            pm.currentLayers.push_back(layer);
+        }
+        timeline.reloadTimeline();
+        screen->reloadRows();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (const qint64 value : {100, 500, 600}) {
+            const QPoint at = pointOf(0, value);
+            const int x = screen->cellAt(0)->slider->mapTo(screen.get(), at).x();
+            // Within the whole points the bar's ends and the point are cut to.
+            EXPECT_NEAR(x, screen->navigation.headX(10 * value), 2.0)
+                << rows << " rows, value " << value;
+        }
+    }
+}
+
 TEST_F(TimelineViewControllerTest, DraggingAThumbRetimesTheLayerAndShowsItsTime) {
     auto* slider = screen->cellAt(0)->slider;
     const QPoint from = pointOf(0, 500);
