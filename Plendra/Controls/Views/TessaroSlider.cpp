@@ -173,7 +173,9 @@ void TessaroSlider::mouseMoveEvent(QMouseEvent* e) {
     const double usable = t.width + m_rightCut - m_thumbSize;
     if (!(usable > 0)) return;
     const double centre = lying(e->position()).x - *m_grab;
-    const double share = (centre - t.x - m_thumbSize / 2) / usable;
+    // The thumb is drawn up to 4 points past its place on the track, by how far it lies from
+    // the middle (thumbRect): the share that draws it at `centre` keeps it under the finger.
+    const double share = (centre - t.x - m_thumbSize / 2 + 4) / (usable + 8);
     m_value = clamped(m_min + share * (m_max - m_min));
     update();
     emit valueChanged();

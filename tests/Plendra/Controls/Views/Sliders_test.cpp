@@ -110,6 +110,25 @@ TEST_F(SliderViewFixture, DragTellsAndMovesTheBubble) {
     EXPECT_FALSE(view.sliderValueView()->isVisible());
 }
 
+// The thumb overhangs the track's ends, more the further it lies from the middle: a drag keeps
+// it under the finger, so a press on it that comes back to where it began leaves the value.
+TEST_F(SliderViewFixture, TheThumbStaysUnderTheFingerThatDragsIt) {
+    TessaroSlider* s = view.slider();
+    for (const double value : {10.0, 25.0, 50.0, 75.0, 90.0}) {
+        view.setValue(value);
+        const QPoint from = thumbCentre();
+        const double grab = from.x() - s->thumbRect().center().x;
+        QTest::mousePress(s, Qt::LeftButton, {}, from);
+        const int toward = value < 50 ? 23 : -23;  // the middle, short of either end
+        QTest::mouseMove(s, from + QPoint(1, 0));
+        QTest::mouseMove(s, from + QPoint(toward, 0));
+        EXPECT_NEAR(from.x() + toward - s->thumbRect().center().x, grab, 1e-3) << value;
+        QTest::mouseMove(s, from);
+        QTest::mouseRelease(s, Qt::LeftButton, {}, from);
+        EXPECT_NEAR(view.value(), value, 1e-3);
+    }
+}
+
 // A drag whose release never comes (a modal alert opens) ends there: the bubble goes, and a
 // later press beside the thumb moves nothing.
 TEST_F(SliderViewFixture, ADragCutOffByAModalWindowEndsThere) {
