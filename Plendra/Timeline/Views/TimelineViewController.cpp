@@ -1,5 +1,6 @@
 #include "Timeline/Views/TimelineViewController.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroGradientView.h"
@@ -470,6 +472,27 @@ void TimelineViewController::keepAxisOverRows() {
     m_axisRow->setContentsMargins(rows->x(), 0, std::max(0, right), 0);
 }
 
+void TimelineViewController::tableTapped(bool released, const QMouseEvent& event) {
+    if (event.button() != Qt::LeftButton) return;
+    const QPoint at = event.position().toPoint();
+    if (!released) {
+        m_tapFrom = at;
+        m_tapClock.start();
+        return;
+    }
+    const auto from = std::exchange(m_tapFrom, std::nullopt);
+    // A press held to lift the row, or moved away, is a drag and no tap.
+    if (!from || (at - *from).manhattanLength() >= QApplication::startDragDistance() ||
+        m_tapClock.elapsed() >= QApplication::startDragTime())
+        return;
+    // A tap on a row chooses it as the table would; one beside the rows lets the row go.
+    const QModelIndex index = timelineTableView->indexAt(at);
+    if (index.isValid())
+        selectRow(index.row());
+    else
+        deselect();
+}
+
 bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type == QEvent::Resize && watched == timelineTableView->viewport()) keepAxisOverRows();
@@ -485,6 +508,9 @@ bool TimelineViewController::eventFilter(QObject* watched, QEvent* event) {
         event->setAccepted(taken);
         return taken;
     }
+    if (watched == timelineTableView->viewport() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease))
+        tableTapped(type == QEvent::MouseButtonRelease, *static_cast<QMouseEvent*>(event));
     if (watched == playHeadView && m_headDragged && ReleaseLost::by(*event)) {
         // No release comes to a hidden or blocked head: its drag ends where it was, and the
         // clock gets its play mode back.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHBoxLayout>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -20,6 +21,7 @@
 
 class QLabel;
 class QToolButton;
+class QMouseEvent;
 class QTouchEvent;
 class QWheelEvent;
 
@@ -114,6 +116,7 @@ private:
     void layoutGeometry();
     // The axis spans what the rows' bars span: their scroll bar, when shown, is left beside it.
     void keepAxisOverRows();
+    void tableTapped(bool released, const QMouseEvent& event);
     void configure(int row);
     void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
 
@@ -126,6 +129,9 @@ private:
     bool m_isDragged = false;
     bool m_panning = false;
     bool m_headDragged = false;
+    // Where a press on the rows began, while it may still be a tap.
+    std::optional<QPoint> m_tapFrom;
+    QElapsedTimer m_tapClock;
     double m_headLastX = 0;
     bool m_pinching = false;
     bool m_scrolling = false;

@@ -7,6 +7,9 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "../HeldQueue.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
@@ -345,6 +348,44 @@ TEST_F(TimelineViewControllerTest, ALongPressOnANameDragsTheLayerAndTheStoreKeep
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT position FROM TessaroLayer ORDER BY id"),
               "2\n1\n3\n");
     EXPECT_EQ(pm.scheduleEffects[0]->priorityNumber(), 3);
+}
+
+// Every way to choose a row and to let it go: a tap on the row's name selects it as the
+// slider's touch does, and a tap on the table below the rows closes the editor again.
+TEST_F(TimelineViewControllerTest, ATapOnARowSelectsItAndATapBesideTheRowsDeselects) {
+    auto* table = screen->timelineTableView;
+    auto onName = [&](int row) {
+        const QRect r = table->visualRect(table->model()->index(row, 0));
+        return QPoint(r.left() + 20, r.center().y());
+    };
+    const QRect last = table->visualRect(table->model()->index(2, 0));
+    ASSERT_LT(last.bottom() + 20, table->viewport()->height());
+    const QPoint belowRows(last.center().x(), last.bottom() + 20);
+    auto tap = [&](QPoint at) {
+        mouseOnTable(table, QEvent::MouseButtonPress, at);
+        mouseOnTable(table, QEvent::MouseButtonRelease, at);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> act;
+        std::optional<size_t> selected;
+    };
+    const std::vector<Way> ways{
+        {"slider touched", [&] { screen->effectCellTouchDown(1); }, 1},
+        {"tap beside the rows", [&] { tap(belowRows); }, std::nullopt},
+        {"tap on a row's name", [&] { tap(onName(2)); }, 2},
+        {"tap on another row's name", [&] { tap(onName(0)); }, 0},
+        {"tap beside the rows again", [&] { tap(belowRows); }, std::nullopt},
+        {"tap beside with none selected", [&] { tap(belowRows); }, std::nullopt},
+    };
+    for (const auto& way : ways) {
+        way.act();
+        EXPECT_EQ(timeline.selectedEffectIndex, way.selected) << way.what;
+        EXPECT_EQ(screen->editorView->isVisible(), way.selected.has_value()) << way.what;
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(screen->cellAt(row)->isSelected(), way.selected == size_t(row))
+                << way.what << " row " << row;
+    }
 }
 
 TEST_F(TimelineViewControllerTest, DraggingThePlayHeadMovesThePlaybackPosition) {
