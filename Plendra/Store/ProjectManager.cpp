@@ -324,7 +324,10 @@ void ProjectManager::setCurrentArea(TessaroArea* area) {
         }
         currentScene = scenes[size_t(sceneIndex)];
     } else if (!scenes.empty()) {
+        // The chosen scene is the new area's first: an index left from the old area would
+        // turn to another scene the next time this area is put back.
         currentScene = scenes.front();
+        sceneIndex = 0;
     }
     auto at = std::find(currentAreas.begin(), currentAreas.end(), currentArea);
     ProjectCanvas* canvas = m_projectCanvas.get();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "Effects/EffectEngine.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
@@ -232,6 +234,41 @@ TEST_F(AreaScreens, PhoneOfTwoAreas) {
     EXPECT_EQ(two.height(), 132);
     two.show();
     EXPECT_EQ(two.height(), 176);
+}
+
+// Whichever way the designer chooses another area, its first scene is the one chosen there:
+// putting the same area back, as closing the fixture editor or play and write does, keeps it
+// and does not turn to the scene that had been chosen in the area before.
+TEST_F(AreaScreens, EveryWayToChooseAnAreaStartsAtItsFirstScene) {
+    areas(2);
+    for (size_t a = 0; a < 2; ++a) {
+        pm.selectArea(int64_t(a));
+        while (pm.scenesOfCurrentArea().size() < 3) pm.addScene("Scene");
+    }
+    AreaSelectorViewController tablet(links());
+    AreaSelectorViewControllerPhone phone(links());
+    struct Way {
+        const char* what;
+        std::function<void()> choose;
+    };
+    const std::vector<Way> ways{
+        {"tablet list", [&] { tablet.selectAreaRow(1); }},
+        {"phone list", [&] { phone.selectAreaRow(1); }},
+        {"the project manager", [&] { pm.selectArea(1); }},
+    };
+    for (const auto& way : ways) {
+        pm.selectArea(0);
+        selection.sceneIndex = 2;
+        ASSERT_TRUE(selection.loadSelectedScene()) << way.what;
+        ASSERT_EQ(pm.currentScene, pm.scenesOfArea(0)[2]) << way.what;
+        way.choose();
+        const TessaroScene* first = pm.scenesOfArea(1)[0];
+        EXPECT_EQ(pm.currentArea, pm.currentAreas[1]) << way.what;
+        EXPECT_EQ(pm.currentScene, first) << way.what;
+        EXPECT_EQ(selection.sceneIndex, 0) << way.what;
+        pm.ensureCurrentArea();
+        EXPECT_EQ(pm.currentScene, first) << way.what << ", the area put back";
+    }
 }
 
 }  // namespace
