@@ -82,6 +82,11 @@ void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
 
 // What a new start or end leaves to do: the running layer, the clock, the save
 // and the effect's speed for its new length.
+void TimelineViewModel::clearFavoriteMark(TessaroLayer& layer) {
+    // A retimed layer is no unchanged favourite, whichever screen retimed it.
+    if (layer.isFavorite()) layer.setIsFavorite(false);
+}
+
 void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
     // Stored times may lie anywhere in 64 bits: their difference is taken as doubles.
     const float duration = float(double(layer.endTime()) - double(layer.startTime())) * 10;
@@ -96,6 +101,7 @@ void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
     m_timeViewModel.playMode = PlayMode::MOVING;
     m_timeViewModel.applyPlayMode();
     m_engine.advanceRunningEffects();
+    clearFavoriteMark(layer);
     save();
     m_engine.setCurrentEffectParameter(EffectParameterName::Duration, layer.speedPercent());
 }
@@ -130,6 +136,7 @@ void TimelineViewModel::setFadeIn(size_t row, int64_t value) {
     timelineCellVMs[row].fadeIn = value;
     layer->setFadeIn(value);
     m_engine.refadeRunningLayers(layer, layer->fadeIn(), layer->fadeOut());
+    clearFavoriteMark(*layer);
     save();
 }
 
@@ -141,6 +148,7 @@ void TimelineViewModel::setFadeOut(size_t row, int64_t value) {
     timelineCellVMs[row].fadeOut = value;
     layer->setFadeOut(value);
     m_engine.refadeRunningLayers(layer, layer->fadeIn(), layer->fadeOut());
+    clearFavoriteMark(*layer);
     save();
 }
 

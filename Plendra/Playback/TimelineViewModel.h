@@ -102,6 +102,7 @@ private:
     void showEditor(bool shown);
     void setEditorRow(size_t row, size_t editorRow, int64_t value);
     void retimed(size_t row, TessaroLayer& layer);
+    static void clearFavoriteMark(TessaroLayer& layer);
     void save();
 
     ClockEffects& m_engine;

@@ -388,6 +388,35 @@ TEST_F(TimelineViewControllerTest, ATapOnARowSelectsItAndATapBesideTheRowsDesele
     }
 }
 
+// A layer retimed on the timeline is no unchanged favourite any more, as one retimed in the
+// effect editor's time page: each way clears the mark of its own row's layer, saved.
+TEST_F(TimelineViewControllerTest, EveryRetimingOfARowClearsItsFavouriteMark) {
+    TessaroLayer* edited = pm.currentLayers[0];
+    TessaroLayer* other = pm.currentLayers[1];
+    struct Way {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Way> ways{
+        {"whole bar moved", [&] { screen->effectCellValuesChanged(*screen->cellAt(0), 50, 550); }},
+        {"start", [&] { timeline.setStartTime(0, 120); }},
+        {"end", [&] { timeline.setEndTime(0, 700); }},
+        {"fade in", [&] { timeline.setFadeIn(0, 10); }},
+        {"fade out", [&] { timeline.setFadeOut(0, 20); }},
+    };
+    for (const auto& way : ways) {
+        edited->setIsFavorite(true);
+        other->setIsFavorite(true);
+        pm.saveContext();
+        way.act();
+        EXPECT_FALSE(edited->isFavorite()) << way.what;
+        EXPECT_TRUE(other->isFavorite()) << way.what;
+        EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT isFavorite FROM TessaroLayer ORDER BY id"),
+                  "0\n1\n0\n")
+            << way.what;
+    }
+}
+
 TEST_F(TimelineViewControllerTest, DraggingThePlayHeadMovesThePlaybackPosition) {
     clock.playMode = PlayMode::PAUSED;
     clock.previousPlayMode = PlayMode::PAUSED;
