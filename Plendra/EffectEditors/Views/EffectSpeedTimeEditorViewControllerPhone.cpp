@@ -44,9 +44,10 @@ void EffectSpeedTimeEditorViewControllerPhone::reloadCollectionView() {
             if (!cell) {
                 cell = new EffectSpeedCell(true, speedTimeTableView);
                 cell->speedSlider->delegate = this;
-                // Shown at the layer's speed, as on the tablet.
-                cell->speedSlider->setValue(double(layerSpeedPercent()));
             }
+            // Shown at the speed of the layer opened, as on the tablet: a row kept from the
+            // layer opened before would show that layer's.
+            cell->speedSlider->setValue(double(layerSpeedPercent()));
             shown = cell;
         } else if (!shown) {
             shown = new QWidget(speedTimeTableView);

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
+#include <memory>
 
 #include "Controls/Views/EffectTimeCell.h"
 #include "Controls/Views/EffectTimeFields.h"
@@ -123,6 +125,39 @@ TEST_F(SpeedTimePages, TheSpeedSliderStartsAtTheLayersSpeedAndSetsIt) {
     page.sliderViewDidChangeValue(speed->speedSlider);
     EXPECT_EQ(layer->speedPercent(), 100);  // the effect's clamp, in the stored layer
     EXPECT_FALSE(layer->isFavorite());
+}
+
+// The tablet's and the phone's speed sliders show the speed of the layer opened, the second
+// layer opened as much as the first.
+TEST_F(SpeedTimePages, BothSpeedSlidersShowEachOpenedLayersSpeed) {
+    using Page = std::unique_ptr<EffectSpeedTimeEditorViewController>;
+    struct Form {
+        const char* what;
+        std::function<Page()> make;
+        size_t speedRow;
+    };
+    const Form forms[] = {
+        {"tablet",
+         [&] { return Page(new EffectSpeedTimeEditorViewController(*engine, models->speedTime)); },
+         1},
+        {"phone",
+         [&] {
+             return Page(new EffectSpeedTimeEditorViewControllerPhone(*engine, models->speedTime));
+         },
+         0},
+    };
+    for (const Form& form : forms) {
+        // The page made last is the one the model reloads.
+        const Page page = form.make();
+        page->resize(600, 500);
+        for (int64_t speed : {35, 70}) {
+            layer->setSpeedPercent(speed);
+            open(EffectType::CHASER);
+            auto* cell = dynamic_cast<EffectSpeedCell*>(page->cellAt(form.speedRow));
+            ASSERT_NE(cell, nullptr) << form.what;
+            EXPECT_EQ(cell->speedSlider->value(), speed) << form.what;
+        }
+    }
 }
 
 TEST_F(SpeedTimePages, ThePhoneStacksTheRowsOnTheBottomEdgeSpeedFirst) {
