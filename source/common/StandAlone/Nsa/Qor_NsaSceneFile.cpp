@@ -13,6 +13,8 @@ namespace {
 constexpr uint32_t kHeaderSize = 50;
 constexpr uint32_t kStepsPerTableEntry = 64;
 constexpr uint32_t kMax24 = 0xFFFFFF;
+// The file's loop count has 16 bits, 0 being endless: a wrapped count would play another show.
+constexpr uint32_t kMaxLoopCount = 0xFFFF;
 // The device reads at most 255 reserved words: the count byte and the words written agree.
 constexpr size_t kMaxReservedWords = 255;
 
@@ -94,7 +96,7 @@ bool Qor_NsaScene::exportToByteArray(std::vector<unsigned char>& bytes) {
     h[4] = static_cast<unsigned char>(
         (isUserSkipped() ? 0x02 : 0) | (_stopAtEnd ? 0x08 : 0) | (getFadeTransition() ? 0x10 : 0) |
         (_virtualStartTimeEnabled ? 0x20 : 0) | (_modifiersResetOnStart ? 0x40 : 0));
-    set16(bytes, base + 6, getLoopCount() & 0xFFFF);
+    set16(bytes, base + 6, getLoopCount());
     const uint32_t zone = _zone && _nsaShow ? _nsaShow->getIndexOfZone(_zone) : 0xFFFFFFFFu;
     set16(bytes, base + 8, zone & 0xFFFF);
     F::set32(bytes, base + 10, uint32_t(steps));
@@ -111,6 +113,10 @@ bool Qor_NsaScene::exportToByteArray(std::vector<unsigned char>& bytes) {
     }
     if (getFadeIn() >= kMax24) {
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "FadeInTime > UINT24_MAX");
+        return false;
+    }
+    if (getLoopCount() > kMaxLoopCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "loopCount > UINT16_MAX");
         return false;
     }
     if (name.fullUtf8().size() >= 65536) {

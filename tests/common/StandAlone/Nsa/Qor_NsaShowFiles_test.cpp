@@ -146,6 +146,33 @@ TEST(NsaSceneFile, StepTableAndLongNames) {
     EXPECT_EQ(bytes[34], 60);
 }
 
+// The loop count has 16 bits in the file, 0 meaning endless: a count past them is refused
+// before any file is written, never wrapped into another count or into endless.
+TEST(NsaSceneFile, LoopCountAtItsWidthAndPast) {
+    ShowPtr show(new Qor_NsaShow(1));
+    auto* scene = new Qor_NsaScene(show.get(), nullptr);
+    show->setScene(0, scene);
+    addTestStep(*scene, 0, 40, {5});
+    for (unsigned loops : {1u, 0xFFFFu}) {
+        scene->setLoopCount(loops);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(scene->exportToByteArray(bytes)) << loops;
+        EXPECT_EQ(unsigned(bytes[6] | bytes[7] << 8), loops);
+    }
+    for (unsigned loops : {0x10000u, 0x10001u, 0xFFFFFFFFu}) {
+        scene->setLoopCount(loops);
+        std::vector<unsigned char> bytes;
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(scene->exportToByteArray(bytes)) << loops;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << loops;
+        Qor_MemoryWriter writer;
+        unsigned step = 0;
+        EXPECT_FALSE(
+            scene->writeTo(writer, 0, Qor_StandAloneTypeAndConstants::ShowVersion_Nsa, step, 1));
+        EXPECT_TRUE(writer.getFiles().empty()) << loops;
+    }
+}
+
 TEST(NsaSceneFile, SceneWithoutStepStillWritesItsFile) {
     ShowPtr show(new Qor_NsaShow(2));
     Qor_NsaScene scene(show.get(), nullptr);
