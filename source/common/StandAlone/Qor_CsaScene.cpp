@@ -224,6 +224,11 @@ bool Qor_CsaScene::exportToByteArray(std::vector<unsigned char>& bytes, Qor_CSA_
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "");
         return false;
     }
+    // One byte of loops, 0 being endless: a wrapped count would play another scene.
+    if (getLoopCount() > 0xFF) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "loopCount > UINT8_MAX");
+        return false;
+    }
     const Endianness used = version == Qor_CSA_ShowVersion_3 ? Qor_LittleEndian : order;
     const uint16_t count = static_cast<uint16_t>(pGetStepsCount());
     bytes.push_back(Qor_FirstByte(count, used));

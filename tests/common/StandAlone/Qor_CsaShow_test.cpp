@@ -297,6 +297,31 @@ TEST(CsaShowImage, Layout2Limits) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
 }
 
+// A scene record keeps its loop count in one byte, 0 being endless: 255 loops come back whole
+// in both layouts, a count past the byte is refused, never wrapped (256 endless, 300 as 44).
+TEST(CsaShowImage, LoopCountAtItsByteAndPast) {
+    for (unsigned version : {2u, 3u}) {
+        TestCsaSpecification spec;
+        spec.version = version;
+        CsaShowPtr show = showOf(2, {1});
+        show->getScene(1)->setLoopCount(255);
+        std::vector<unsigned char> image;
+        ASSERT_TRUE(show->exportToByteArray(image, spec)) << version;
+        Qor_CsaShow back(1, 1);
+        ASSERT_TRUE(back.loadFromByteArray(image, spec, 0)) << version;
+        ASSERT_NE(back.getScene(1), nullptr);
+        EXPECT_EQ(back.getScene(1)->getLoopCount(), 255u) << version;
+        back.deleteAndCleanContents();
+        for (unsigned loops : {256u, 300u, 0xFFFFFFFFu}) {
+            show->getScene(1)->setLoopCount(loops);
+            image.clear();
+            showTestClearError();
+            EXPECT_FALSE(show->exportToByteArray(image, spec)) << version << " " << loops;
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << loops;
+        }
+    }
+}
+
 TEST(CsaShowImage, Layout3RoundTrip) {
     TestCsaSpecification spec;
     spec.blackout = true;
