@@ -306,6 +306,32 @@ TEST_F(ShowWrite, AnEmptyShowIsRefusedAndTheCardKeepsItsShow) {
     }
 }
 
+// A scene's loop reaches the card whole up to the store's largest (32767) and the 65535 the
+// file holds; one past the file's field is refused before the card is touched, never wrapped
+// into endless.
+TEST_F(ShowWrite, LoopsReachTheCardWholeAndOnePastTheFieldIsRefused) {
+    auto withLoop = [this](int64_t loop) {
+        auto areas = show();
+        areas[0]->scenes[1]->settings.loop = loop;
+        alerts.clear();
+        build(areas);
+    };
+    std::string before;
+    for (int64_t loop : {int64_t(INT16_MAX), int64_t(65535)}) {
+        withLoop(loop);
+        ASSERT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+        before = decoded();
+        EXPECT_EQ(query(before, "sorted(v['loop'] for v in s['scenes'].values())"),
+                  "[0, 2, " + std::to_string(loop) + "]\n")
+            << before;
+    }
+    withLoop(65536);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u) << alerts[0];
+    EXPECT_NE(alerts[0].find("loopCount"), std::string::npos) << alerts[0];
+    EXPECT_EQ(decoded(), before);
+}
+
 // Each kind of calendar trigger, as the list names it, lands on the card as the time rule
 // the device fires at that moment: the condition type and its day and hour codes (days month
 // x 100 + day, weekdays 32 Sunday to 38 Saturday; hours minutes of the day, or 720 + offset
