@@ -143,6 +143,12 @@ bool Qor_AbstractSsaScene::writeTo(Qor_Writer& writer, unsigned long index, unsi
         step += 3;
         return true;
     }
+    // Both parameter forms keep one byte of loops, 0 being endless: a wrapped count would
+    // play another scene.
+    if (getLoopCount() > 0xFF) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "loopCount > UINT8_MAX");
+        return false;
+    }
     using N = Qor_SsaFileNames;
     const Qor_WString name = getName();
     writer.emitBigStepWritingProgress(step++, maxStep,

@@ -193,6 +193,27 @@ TEST(SsaScene, PictureOfTheRevisionVersionsAndShowMapNode) {
     scene.setPicture(nullptr);
 }
 
+// Both parameter forms keep the loop count in one byte, 0 being endless: 255 is written
+// whole, a count past the byte is refused before any file of the scene is written.
+TEST(SsaScene, LoopCountAtItsByteAndPast) {
+    Qor_SsaShow show(25, 1, 1);
+    SsaTestScene scene(&show, 1000);
+    scene.setLoopCount(255);
+    Written w = write(scene, 3);
+    ASSERT_TRUE(w.ok);
+    EXPECT_EQ(w.writer.getFile("Scene_4.sdp2")[8], 255);
+    for (unsigned version : {1u, 2u, 3u}) {
+        for (unsigned loops : {256u, 0xFFFFFFFFu}) {
+            scene.setLoopCount(loops);
+            Qor_Object::setErrorD(Qor_Error_NoError, "");
+            w = write(scene, version);
+            EXPECT_FALSE(w.ok) << version << " " << loops;
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << loops;
+            EXPECT_TRUE(w.writer.getWriteOrder().empty()) << version << " " << loops;
+        }
+    }
+}
+
 TEST(SsaScene, FailuresEndTheWrite) {
     Qor_SsaShow show(25, 1, 1);
     SsaTestScene scene(&show, 1000);
