@@ -92,7 +92,7 @@ bool Qor_AbstractSsaScene::exportParametersToByteArray(std::vector<unsigned char
     Qor_SsaBytes::put16(bytes, pNextSceneField());
     Qor_SsaBytes::put16(bytes, pFadeInSamples());
     Qor_SsaBytes::put16(bytes, uint16_t(_channelsCount()));
-    Qor_SsaBytes::put16(bytes, uint16_t(name.size() + 1));
+    if (!Qor_SsaBytes::putNameLength(bytes, name)) return false;
     const int page = _getAffectedPageIndex();
     if (page < 0) return false;
     Qor_SsaBytes::put16(bytes, uint16_t(page));

@@ -51,7 +51,7 @@ bool Qor_SsaPage::exportToByteArray(std::vector<unsigned char>& bytes) const {
     }
     Qor_SsaBytes::put16(bytes, uint16_t(zone));
     const std::string name = _name.toLatin1String();
-    Qor_SsaBytes::put16(bytes, uint16_t(name.size() + 1));
+    if (!Qor_SsaBytes::putNameLength(bytes, name)) return false;
     bytes.insert(bytes.end(), name.begin(), name.end());
     bytes.push_back(0);
     return true;

@@ -17,7 +17,7 @@ bool Qor_SsaZone::exportToByteArray(std::vector<unsigned char>& bytes) {
     const std::string name = getName().toLatin1String();
     Qor_SsaBytes::put16(bytes, 4);
     Qor_SsaBytes::put16(bytes, 1);
-    Qor_SsaBytes::put16(bytes, uint16_t(name.size() + 1));
+    if (!Qor_SsaBytes::putNameLength(bytes, name)) return false;
     const uint64_t count = getChannelsCount();
     for (uint64_t c = 0; c < count; ++c) bytes.push_back(isAffectedChannel(c) ? 1 : 0);
     bytes.insert(bytes.end(), name.begin(), name.end());

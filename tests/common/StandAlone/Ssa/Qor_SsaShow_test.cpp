@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -105,6 +106,46 @@ TEST(SsaPage, FileCountsItsScenesAndNeedsAZoneOfTheShow) {
     }
     used->setAffectedZone(nullptr);
     EXPECT_EQ(used->_getAffectedZoneIndex(), 0);
+}
+
+// Zone, page and scene files give their name's length plus its end byte in 16 bits: a name of
+// 65534 bytes fills the field whole, one longer is refused rather than told as 0 with its
+// bytes spilling over what the device reads next.
+TEST(SsaNames, LengthFieldAtItsWidthAndPast) {
+    SsaFixture f;
+    Qor_SsaZone* zone = f.zone();
+    Qor_SsaPage* page = f.page();
+    page->setAffectedZone(zone);
+    SsaTestScene* scene = f.scene(1, page);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> name;
+        std::function<bool(Bytes&)> write;
+        size_t lengthAt;
+    };
+    const Case cases[] = {
+        {"zone", [&](const std::string& n) { zone->setName(n); },
+         [&](Bytes& b) { return zone->exportToByteArray(b); }, 4},
+        {"page", [&](const std::string& n) { page->setName(n); },
+         [&](Bytes& b) { return page->exportToByteArray(b); }, 10},
+        {"scene", [&](const std::string& n) { scene->setName(n); },
+         [&](Bytes& b) { return scene->exportParametersToByteArray(b, 1); }, 16},
+    };
+    for (const Case& c : cases) {
+        c.name(std::string(65534, 'n'));
+        Bytes bytes;
+        ASSERT_TRUE(c.write(bytes)) << c.what;
+        EXPECT_EQ(at16(bytes, c.lengthAt), 65535) << c.what;
+        EXPECT_EQ(bytes.back(), 0) << c.what;
+        for (size_t length : {size_t(65535), size_t(70000)}) {
+            c.name(std::string(length, 'n'));
+            bytes.clear();
+            clearError();
+            EXPECT_FALSE(c.write(bytes)) << c.what << " " << length;
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << c.what;
+        }
+        c.name("N");
+    }
 }
 
 TEST(SsaPage, AreaByteFromSynchronisationAndUserAction) {
