@@ -332,6 +332,33 @@ TEST_F(ShowWrite, LoopsReachTheCardWholeAndOnePastTheFieldIsRefused) {
     EXPECT_EQ(decoded(), before);
 }
 
+// The trigger file finds each family of rules by a 16-bit offset: a scene of a thousand calendar
+// triggers reaches the card whole, one of so many that the jump rules would start past 65535 is
+// refused before the card is touched.
+TEST_F(ShowWrite, ManyCalendarTriggersReachTheCardOrAreRefusedWhole) {
+    auto withTriggers = [this](size_t count) {
+        auto areas = show();
+        auto& triggers = areas[0]->scenes[0]->settings.triggers;
+        StoredTrigger daily;
+        for (size_t k = 0; k < count; ++k) {
+            daily.triggerTime = int64_t(k % 1440) * 60000;
+            triggers.push_back(daily);
+        }
+        alerts.clear();
+        build(areas);
+    };
+    withTriggers(1000);
+    ASSERT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    const std::string before = decoded();
+    EXPECT_EQ(query(before, "len(s['triggers']['time'])"), "1002\n");
+    EXPECT_EQ(query(before, "[f[1] for f in s['triggers']['families']]"), "[2, 1002, 1, 0, 0]\n");
+    withTriggers(4000);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u) << alerts[0];
+    EXPECT_NE(alerts[0].find("65535"), std::string::npos) << alerts[0];
+    EXPECT_EQ(decoded(), before);
+}
+
 // Each kind of calendar trigger, as the list names it, lands on the card as the time rule
 // the device fires at that moment: the condition type and its day and hour codes (days month
 // x 100 + day, weekdays 32 Sunday to 38 Saturday; hours minutes of the day, or 720 + offset
