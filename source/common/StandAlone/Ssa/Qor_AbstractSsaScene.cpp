@@ -149,6 +149,11 @@ bool Qor_AbstractSsaScene::writeTo(Qor_Writer& writer, unsigned long index, unsi
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "loopCount > UINT8_MAX");
         return false;
     }
+    // The fade-in is told in 16 bits of samples.
+    if (uint64_t(getFadeIn()) * _frequency() / 1000 > 0xFFFF) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "fade-in samples > UINT16_MAX");
+        return false;
+    }
     using N = Qor_SsaFileNames;
     const Qor_WString name = getName();
     writer.emitBigStepWritingProgress(step++, maxStep,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -193,24 +194,41 @@ TEST(SsaScene, PictureOfTheRevisionVersionsAndShowMapNode) {
     scene.setPicture(nullptr);
 }
 
-// Both parameter forms keep the loop count in one byte, 0 being endless: 255 is written
-// whole, a count past the byte is refused before any file of the scene is written.
-TEST(SsaScene, LoopCountAtItsByteAndPast) {
+// Both parameter forms keep the loop count in one byte (0 being endless) and the fade-in in 16
+// bits of samples: each at its field's top is written whole, past it the scene is refused
+// before any of its files is written.
+TEST(SsaScene, LoopAndFadeInAtTheirFieldsAndPast) {
     Qor_SsaShow show(25, 1, 1);
     SsaTestScene scene(&show, 1000);
-    scene.setLoopCount(255);
-    Written w = write(scene, 3);
-    ASSERT_TRUE(w.ok);
-    EXPECT_EQ(w.writer.getFile("Scene_4.sdp2")[8], 255);
-    for (unsigned version : {1u, 2u, 3u}) {
-        for (unsigned loops : {256u, 0xFFFFFFFFu}) {
-            scene.setLoopCount(loops);
-            Qor_Object::setErrorD(Qor_Error_NoError, "");
-            w = write(scene, version);
-            EXPECT_FALSE(w.ok) << version << " " << loops;
-            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << loops;
-            EXPECT_TRUE(w.writer.getWriteOrder().empty()) << version << " " << loops;
+    struct Case {
+        const char* what;
+        std::function<void(uint32_t)> set;
+        uint32_t top;
+        size_t at, width;
+        std::vector<uint32_t> past;
+    };
+    const Case cases[] = {
+        {"loop", [&](uint32_t v) { scene.setLoopCount(v); }, 255, 8, 1, {256, 0xFFFFFFFF}},
+        // 65535 samples at 25 Hz are 2621.4 s.
+        {"fade-in", [&](uint32_t v) { scene.setFadeIn(v); }, 2621400, 12, 2, {2621440, 0xFFFFFE}},
+    };
+    for (const Case& c : cases) {
+        c.set(c.top);
+        Written w = write(scene, 3);
+        ASSERT_TRUE(w.ok) << c.what;
+        const Bytes& p = w.writer.getFile("Scene_4.sdp2");
+        EXPECT_EQ(c.width == 1 ? p[c.at] : at16(p, c.at), c.width == 1 ? 255 : 65535) << c.what;
+        for (unsigned version : {1u, 2u, 3u}) {
+            for (uint32_t value : c.past) {
+                c.set(value);
+                Qor_Object::setErrorD(Qor_Error_NoError, "");
+                w = write(scene, version);
+                EXPECT_FALSE(w.ok) << c.what << " " << version << " " << value;
+                EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << c.what;
+                EXPECT_TRUE(w.writer.getWriteOrder().empty()) << c.what << " " << value;
+            }
         }
+        c.set(0);
     }
 }
 
