@@ -189,6 +189,9 @@ bool Qor_CsaShow::exportToByteArray_V2(std::vector<unsigned char>& bytes,
     }
     put16(bytes, uint16_t(scenes.size()), order);
     const std::vector<uint16_t> ports = getPortTriggerList();
+    // One byte counts the list: port 256 would read as no port with its entries spilling over
+    // the triggers.
+    if (ports.size() > 255) return fail(Qor_Error_OutOfBoundsParameter, "more than 255 ports");
     bytes.push_back(static_cast<unsigned char>(ports.size()));
     const std::list<Qor_TimeTrigger*> triggers = getTimeTriggerList();
     if (triggers.size() > 255) {

@@ -322,6 +322,28 @@ TEST(CsaShowImage, LoopCountAtItsByteAndPast) {
     }
 }
 
+// Layout 2 counts its port list in one byte: a scene on port 255 comes back on it, one on
+// port 256 is refused rather than told as none while 256 entries spill over the triggers.
+TEST(CsaShowImage, Layout2PortListAtItsByteAndPast) {
+    TestCsaSpecification spec;
+    spec.version = 2;
+    CsaShowPtr show = showOf(2, {1});
+    show->getScene(1)->setPortTrigger(255);
+    std::vector<unsigned char> image;
+    ASSERT_TRUE(show->exportToByteArray(image, spec)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(image[8], 255);
+    Qor_CsaShow back(1, 1);
+    ASSERT_TRUE(back.loadFromByteArray(image, spec, 0)) << Qor_Object::getLastErrorDescription();
+    ASSERT_NE(back.getScene(1), nullptr);
+    EXPECT_EQ(back.getScene(1)->getPortTrigger(), 255);
+    back.deleteAndCleanContents();
+    show->getScene(1)->setPortTrigger(256);
+    image.clear();
+    showTestClearError();
+    EXPECT_FALSE(show->exportToByteArray(image, spec));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+}
+
 TEST(CsaShowImage, Layout3RoundTrip) {
     TestCsaSpecification spec;
     spec.blackout = true;
