@@ -332,6 +332,35 @@ TEST_F(ShowWrite, LoopsReachTheCardWholeAndOnePastTheFieldIsRefused) {
     EXPECT_EQ(decoded(), before);
 }
 
+// Names longer than the card's 254-byte fields reach it cut on a whole character, each length
+// agreeing with its bytes; a name whose UTF-8 form passes the 16-bit length is refused before
+// the card is touched.
+TEST_F(ShowWrite, LongNamesReachTheCardCutWholeOrAreRefused) {
+    std::string e300;
+    for (int k = 0; k < 300; ++k) e300 += "\xC3\xA9";
+    auto areas = show();
+    areas[0]->name = e300;
+    areas[0]->scenes[1]->name = e300;
+    writer.resetProgress();
+    writer.buildAndWriteShow(e300, areas, kChannels, 25.0 / 10);
+    writer.waitForWrite();
+    ASSERT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    const std::string before = decoded();
+    const std::string sparkle = "s['scenes']['s0000001.nsa']";
+    EXPECT_EQ(query(before, sparkle + "['name'] == '\\u00e9' * 127"), "True\n") << before;
+    EXPECT_EQ(query(before, "(" + sparkle + "['latinLength'], " + sparkle + "['words'])"),
+              "(254, 255)\n");
+    EXPECT_EQ(query(before, "(s['show']['name'], s['show']['zones'][0]['name'])"),
+              query(before, "('\\u00e9' * 127, '\\u00e9' * 127)"));
+
+    areas[0]->scenes[1]->name = std::string(65536, 'n');
+    alerts.clear();
+    build(areas);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u) << alerts[0];
+    EXPECT_EQ(decoded(), before);
+}
+
 // The trigger file finds each family of rules by a 16-bit offset: a scene of a thousand calendar
 // triggers reaches the card whole, one of so many that the jump rules would start past 65535 is
 // refused before the card is touched.
