@@ -332,6 +332,55 @@ TEST_F(ShowWrite, LoopsReachTheCardWholeAndOnePastTheFieldIsRefused) {
     EXPECT_EQ(decoded(), before);
 }
 
+// The most the card's device holds (5 areas, 99 scenes, 2048 channels) reaches it whole, every
+// scene's steps as they were played; one more area, scene or channel is refused before the
+// card is touched.
+TEST_F(ShowWrite, TheDevicesMostReachesTheCardWholeAndOneMoreIsRefused) {
+    struct Case {
+        const char* what;
+        size_t areas, scenes, channels;
+    };
+    auto writeCase = [this](const Case& c) {
+        std::vector<NSAArea::Ref> areas;
+        for (size_t a = 0; a < c.areas; ++a) {
+            auto area = std::make_shared<NSAArea>("Area " + std::to_string(a), int64_t(a));
+            area->affectedChannels.assign(c.channels, true);
+            areas.push_back(area);
+        }
+        for (size_t s = 0; s < c.scenes; ++s) {
+            auto& area = *areas[s % c.areas];
+            auto scene = std::make_shared<NSAScene>("S" + std::to_string(s),
+                                                    int64_t(area.scenes.size()), 80.0);
+            for (size_t k = 0; k < 2; ++k)
+                scene->generatedSceneData.emplace_back(c.channels, uint8_t(s + k));
+            area.scenes.push_back(scene);
+        }
+        writer.settingChannelArray.clear();
+        alerts.clear();
+        writer.resetProgress();
+        writer.buildAndWriteShow("Most", areas, int64_t(c.channels), 1);
+        writer.waitForWrite();
+    };
+    writeCase({"the most", 5, 99, 2048});
+    ASSERT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    const std::string most = decoded();
+    EXPECT_EQ(query(most, "(len(s['show']['zones']), len(s['scenes']), s['show']['channels'])"),
+              "(5, 99, 2048)\n");
+    // Each scene's two steps carry every channel at the values it was played with.
+    EXPECT_EQ(query(most,
+                    "all(v['values'] == [('%02x' % (int(v['name'][1:]) + k)) * 2048 "
+                    "for k in range(2)] for v in s['scenes'].values())"),
+              "True\n");
+    for (const Case& c : {Case{"an area more", 6, 99, 2048}, Case{"a scene more", 5, 100, 2048},
+                          Case{"a channel more", 5, 99, 2049}}) {
+        writeCase(c);
+        ASSERT_EQ(alerts.size(), 1u) << c.what;
+        EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u)
+            << c.what << ": " << alerts[0];
+        EXPECT_EQ(decoded(), most) << c.what;
+    }
+}
+
 // Names longer than the card's 254-byte fields reach it cut on a whole character, each length
 // agreeing with its bytes; a name whose UTF-8 form passes the 16-bit length is refused before
 // the card is touched.
