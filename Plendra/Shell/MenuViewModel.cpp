@@ -415,6 +415,14 @@ void MenuViewModel::showErrorAlert(const std::string& title, const std::string& 
 void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
                                     const std::string& password) {
     device->setCredential(password);
+    // A row chosen while the prompt came may have opened, or still be opening, another device:
+    // this one takes its place as a chosen row does, so one device stays open.
+    if (m_opening) {
+        if (m_opening != device) m_chosenMeanwhile = {device, false};
+        return;
+    }
+    for (const auto& other : m_library->listedDevices())
+        if (other != device && other->isOpen()) m_background([other] { other->close(); });
     connectDevice(device);
 }
 

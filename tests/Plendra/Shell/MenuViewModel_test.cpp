@@ -415,6 +415,33 @@ TEST_F(MenuFixture, PasswordPromptRetriesWithTheCredentialAndCancelLeavesTheRowI
     EXPECT_EQ(events, std::vector<std::string>{"reload"});
 }
 
+// Another row chosen while the first device's open ran gets opened as the password prompt
+// comes: OK on the prompt opens the asked device in its place, never beside it.
+TEST_F(MenuFixture, PasswordGivenAfterAnotherDeviceOpenedKeepsOneDeviceOpen) {
+    for (const bool otherStillOpening : {false, true}) {
+        SCOPED_TRACE(otherStillOpening ? "other still opening" : "other open");
+        library->found.clear();
+        library->listed.clear();
+        auto a = found("A");
+        auto b = found("B");
+        endEnumeration();
+        a->failures = {100};
+        menu.select(1, 2);
+        menu.select(1, 3);
+        ASSERT_TRUE(background.runOne());  // A's open fails and asks for a password
+        while (main.runOne()) {
+        }
+        ASSERT_EQ(events.front(), "password A");
+        if (!otherStillOpening) drain();
+        ASSERT_EQ(b->opened, !otherStillOpening);
+        menu.passwordEntered(a, "secret");
+        drain();
+        EXPECT_TRUE(a->opened);
+        EXPECT_FALSE(b->opened) << "two devices open at once";
+        EXPECT_EQ(library->current, a);
+        EXPECT_EQ(a->credentials, std::vector<std::string>{"secret"});
+    }
+}
 TEST(MenuTexts, VersionLabels) {
     EXPECT_EQ(MenuViewModel::libraryVersionText("1.9.0"), "Qor 1.9.0");
     EXPECT_EQ(MenuViewModel::libraryVersionText("1.9.0-rc-2"), "Qor 1.9.0");
