@@ -18,7 +18,7 @@ public:
     void reloadTable() override {}
     void presentErrorAlert(const std::string&, const std::string&) override {}
     void askDevicePassword(std::shared_ptr<ShellDevice>) override {}
-    void showFirmwareTooOld() override {}
+    void showFirmwareTooOld(std::shared_ptr<ShellDevice>) override {}
     void showLocalNetworkAlert() override {}
     void diagnostic(const std::string&) override {}
     void clearPlayWriteSelection() override {}
@@ -394,9 +394,9 @@ void MenuViewModel::showConnectionError(const std::shared_ptr<ShellDevice>& devi
             showErrorAlert(error.title, error.message);
             break;
         case ConnectionError::Kind::FirmwareTooOld:
-            onMain([this] {
+            onMain([this, device] {
                 views().reloadTable();
-                views().showFirmwareTooOld();
+                views().showFirmwareTooOld(device);
             });
             break;
         case ConnectionError::Kind::AskPassword:
@@ -428,8 +428,8 @@ void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
 
 void MenuViewModel::passwordCancelled() { views().reloadTable(); }
 
-void MenuViewModel::closeCurrentDevice() {
-    if (auto device = m_library->currentDevice()) m_background([device] { device->close(); });
+void MenuViewModel::closeTooOldDevice(const std::shared_ptr<ShellDevice>& device) {
+    if (device) m_background([device] { device->close(); });
 }
 
 std::string MenuViewModel::libraryVersionText(const std::string& versionName) {

@@ -112,8 +112,9 @@ public:
     // The password prompt's answers; the password is handed on and not kept.
     void passwordEntered(const std::shared_ptr<ShellDevice>& device, const std::string& password);
     void passwordCancelled();
-    // Lets the companion app take the device: closes the one tried last, off the main thread.
-    void closeCurrentDevice();
+    // Lets the companion app take the device the prompt asked about, off the main thread; a
+    // device opened since (a row chosen meanwhile) stays open.
+    void closeTooOldDevice(const std::shared_ptr<ShellDevice>& device);
     void showErrorAlert(const std::string& title, const std::string& message);
 
     std::vector<std::shared_ptr<ShellDevice>> devices() const { return m_library->listedDevices(); }

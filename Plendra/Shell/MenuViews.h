@@ -18,7 +18,8 @@ public:
     virtual void presentErrorAlert(const std::string& title, const std::string& message) = 0;
     // Its answers come back as the menu's passwordEntered or passwordCancelled.
     virtual void askDevicePassword(std::shared_ptr<ShellDevice> device) = 0;
-    virtual void showFirmwareTooOld() = 0;
+    // Its Yes comes back as the menu's closeTooOldDevice with the device asked about.
+    virtual void showFirmwareTooOld(std::shared_ptr<ShellDevice> device) = 0;
     virtual void showLocalNetworkAlert() = 0;
     virtual void diagnostic(const std::string& line) = 0;  // failed opens; never a password
     virtual void clearPlayWriteSelection() = 0;            // deselect scenes, reload areas

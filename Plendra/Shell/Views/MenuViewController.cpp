@@ -74,9 +74,9 @@ void MenuViewController::askDevicePassword(std::shared_ptr<ShellDevice> device) 
         [this] { m_model.passwordCancelled(); });
 }
 
-void MenuViewController::showFirmwareTooOld() {
+void MenuViewController::showFirmwareTooOld(std::shared_ptr<ShellDevice> device) {
     FirmwareUpdateHelper::showFirmwareTooOldAlert(
-        window(), {.closeCurrentDevice = [this] { m_model.closeCurrentDevice(); },
+        window(), {.closeCurrentDevice = [this, device] { m_model.closeTooOldDevice(device); },
                    .storePage = companionPage});
 }
 

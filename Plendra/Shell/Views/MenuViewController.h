@@ -38,7 +38,7 @@ public:
     void presentErrorAlert(const std::string& title, const std::string& message);
     void showLocalNetworkAlert();
     void askDevicePassword(std::shared_ptr<ShellDevice> device);
-    void showFirmwareTooOld();
+    void showFirmwareTooOld(std::shared_ptr<ShellDevice> device);
     MenuNavigationCell* cell(int section, int row) const;
     int tableRow(int section, int row) const;
     void showDeviceInfo(int deviceIndex) override;

@@ -49,8 +49,8 @@ void ShellWindowLinks::askDevicePassword(std::shared_ptr<ShellDevice> device) {
     if (MenuViewController* view = menuView()) view->askDevicePassword(std::move(device));
 }
 
-void ShellWindowLinks::showFirmwareTooOld() {
-    if (MenuViewController* view = menuView()) view->showFirmwareTooOld();
+void ShellWindowLinks::showFirmwareTooOld(std::shared_ptr<ShellDevice> device) {
+    if (MenuViewController* view = menuView()) view->showFirmwareTooOld(std::move(device));
 }
 
 void ShellWindowLinks::showLocalNetworkAlert() {

@@ -39,7 +39,7 @@ public:
     void reloadTable() override;
     void presentErrorAlert(const std::string& title, const std::string& message) override;
     void askDevicePassword(std::shared_ptr<ShellDevice> device) override;
-    void showFirmwareTooOld() override;
+    void showFirmwareTooOld(std::shared_ptr<ShellDevice> device) override;
     void showLocalNetworkAlert() override;
     void diagnostic(const std::string& line) override;
 

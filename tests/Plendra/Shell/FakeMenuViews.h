@@ -35,7 +35,11 @@ public:
     void askDevicePassword(std::shared_ptr<Plendra::ShellDevice> device) override {
         shown("password " + device->name());
     }
-    void showFirmwareTooOld() override { shown("firmware"); }
+    void showFirmwareTooOld(std::shared_ptr<Plendra::ShellDevice> device) override {
+        firmwareDevice = std::move(device);
+        shown("firmware");
+    }
+    std::shared_ptr<Plendra::ShellDevice> firmwareDevice;  // the last one asked about
     void showLocalNetworkAlert() override { shown("local network"); }
     void diagnostic(const std::string&) override {}
 

@@ -39,6 +39,20 @@ struct MenuFixture : ::testing::Test {
         drain();
         events.clear();
     }
+    // A, whose open fails with `code`, chosen, then B while A opens; A's open is run.
+    std::pair<std::shared_ptr<FakeDevice>, std::shared_ptr<FakeDevice>> chooseBWhileAFails(
+        int64_t code) {
+        library->found.clear();
+        library->listed.clear();
+        auto a = found("A");
+        auto b = found("B");
+        endEnumeration();
+        a->failures = {code};
+        menu.select(1, 2);
+        menu.select(1, 3);
+        background.runOne();
+        return {a, b};
+    }
 };
 
 }  // namespace
@@ -420,15 +434,7 @@ TEST_F(MenuFixture, PasswordPromptRetriesWithTheCredentialAndCancelLeavesTheRowI
 TEST_F(MenuFixture, PasswordGivenAfterAnotherDeviceOpenedKeepsOneDeviceOpen) {
     for (const bool otherStillOpening : {false, true}) {
         SCOPED_TRACE(otherStillOpening ? "other still opening" : "other open");
-        library->found.clear();
-        library->listed.clear();
-        auto a = found("A");
-        auto b = found("B");
-        endEnumeration();
-        a->failures = {100};
-        menu.select(1, 2);
-        menu.select(1, 3);
-        ASSERT_TRUE(background.runOne());  // A's open fails and asks for a password
+        const auto [a, b] = chooseBWhileAFails(100);
         while (main.runOne()) {
         }
         ASSERT_EQ(events.front(), "password A");
@@ -501,4 +507,18 @@ TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
                           "alert Live Output Refused / The device A is open but refused "
                           "live output: the lights show nothing of the canvas "
                           "(Functionality not supported)."}));
+}
+
+// The firmware prompt's Yes frees the device it was asked about for the companion app, not the
+// device a row chosen meanwhile has opened since.
+TEST_F(MenuFixture, FirmwarePromptClosesTheDeviceItAskedAbout) {
+    const auto [a, b] = chooseBWhileAFails(36);
+    drain();
+    ASSERT_EQ(views.firmwareDevice, a);
+    ASSERT_TRUE(b->opened);
+    menu.closeTooOldDevice(views.firmwareDevice);
+    drain();
+    EXPECT_TRUE(b->opened) << "the device opened after the prompt was closed";
+    EXPECT_EQ(b->closes, 0);
+    EXPECT_EQ(a->closes, 1);
 }

@@ -295,7 +295,7 @@ TEST_F(Views, FirmwareTooOldAlertOnTheMenusWindowLaunchesTheCompanionApp) {
                                             QStringLiteral("https://192.0.2.7/app"), &window);
         window.show();
 
-        menu->showFirmwareTooOld();
+        menu->showFirmwareTooOld(device);
         QMessageBox* box = waitForAlert();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->parentWidget(), &window);
@@ -307,7 +307,7 @@ TEST_F(Views, FirmwareTooOldAlertOnTheMenusWindowLaunchesTheCompanionApp) {
         EXPECT_FALSE(visibleAlert()) << "nothing more";
         EXPECT_EQ(device->closes, 0);
 
-        menu->showFirmwareTooOld();
+        menu->showFirmwareTooOld(device);
         box = waitForAlert();
         ASSERT_TRUE(box);
         alertButton(box, "Yes")->click();
