@@ -1,5 +1,6 @@
 #include "Controls/Views/ColorMixingViewController.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -136,6 +137,17 @@ void ColorMixingViewController::hideEvent(QHideEvent* e) {
     if (!m_model.longTapAdvancedColor) return;
     if (m_endEffectEditing) m_endEffectEditing();
     m_model.longTapAdvancedColor = false;
+}
+
+void ColorMixingViewController::closeEvent(QCloseEvent* e) {
+    // The window's own close (its title bar, the window system's key) is the Close button:
+    // changes made are asked about before the screen goes.
+    if (!e->spontaneous()) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    if (!m_question || !m_question->isVisible()) dismissColorMixingWithSender(nullptr);
 }
 
 void ColorMixingViewController::dismiss() {

@@ -76,6 +76,7 @@ protected:
                               QWidget* parent);
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void closeEvent(QCloseEvent*) override;
 
 private:
     // A channel slider, told apart by its tag.

@@ -1,5 +1,7 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -54,6 +56,12 @@ struct MixingScreen : ::testing::Test {
         QTest::mouseMove(s, from + QPoint(1000, 0));
         QTest::mouseRelease(s, Qt::LeftButton, {}, from + QPoint(1000, 0));
     }
+    // The close the window system sends for the title bar's button.
+    static void closeFromTitleBar(QWidget& window) {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        static_cast<QObject&>(window).event(&close);
+    }
 };
 
 TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
@@ -89,6 +97,41 @@ TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(pm.colorMixesOfCurrentLayer()[0]->red(), 255);
     EXPECT_EQ(applied, 1);  // the running effect takes the saved colour
+}
+
+// The window's own close (its title bar, the window system's key) is the Close button: with
+// changes it asks, and only an answer that leaves takes the screen away.
+TEST_F(MixingScreen, TheWindowsCloseAsksAsTheCloseButtonDoes) {
+    ColorMixingViewController screen(
+        model, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = nullptr});
+    screen.resize(700, 900);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QSignalSpy dismissed(&screen, &ColorMixingViewController::dismissed);
+    dragToEnd(screen.channelCells()[1]);
+    ASSERT_TRUE(screen.screenModel().changesMade);
+    auto answer = [&](const QString& button) {
+        closeFromTitleBar(screen);
+        ASSERT_TRUE(screen.changesQuestion());
+        EXPECT_TRUE(screen.isVisible()) << "gone before the answer";
+        for (auto* b : screen.changesQuestion()->buttons())
+            if (b->text() == button) b->click();
+    };
+    answer("Cancel");
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(dismissed.count(), 0);
+    answer("Save");
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(pm.colorMixesOfCurrentLayer()[0]->green(), 255);
+
+    // Without changes it leaves at once, as the Close button does.
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    closeFromTitleBar(screen);
+    EXPECT_FALSE(screen.changesQuestion());
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(dismissed.count(), 2);
 }
 
 TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
