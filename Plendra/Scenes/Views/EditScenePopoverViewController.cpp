@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/PopoverClose.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -47,12 +48,16 @@ void EditScenePopoverViewController::editSceneAction() {
 }
 
 void EditScenePopoverViewController::deleteSceneAction() {
+    // The popup would shut as its question shows, taking the question with it.
+    auto hold = holdPopoverOpen(this);
     m_alert =
         SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",
-                             "Ok", "Cancel", [this] {
+                             "Ok", "Cancel", [this, hold] {
+                                 hold->release();
                                  m_model.removeScene();
                                  if (m_dismissed) m_dismissed(this);
                              });
+    releasePopoverWith(hold, m_alert, this);
 }
 
 }  // namespace Plendra

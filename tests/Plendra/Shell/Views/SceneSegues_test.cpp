@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <cstdlib>
 
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -81,6 +84,37 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     auto* opened = presenter.presented()->findChild<SceneSettingsViewController*>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->nameField()->text(), QStringLiteral("A"));
+    presenter.unwind();
+
+    // With more scenes the popover asks before deleting: the popup stays under its question,
+    // and Ok deletes the scene it was opened on.
+    pm.addScene("C");
+    play.openScreen();
+    ASSERT_EQ(play.areaCellViewModels.at(0).scenes.size(), 3u);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    play.editScene = std::make_pair(int64_t(1), int64_t(0));
+    QPointer<EditScenePopoverViewController> asking = qobject_cast<EditScenePopoverViewController*>(
+        presenter.perform(QStringLiteral("EditScenePopoverSegue"), nullptr));
+    ASSERT_TRUE(asking);
+    for (const char* answer : {"Cancel", "Ok"}) {
+        SCOPED_TRACE(answer);
+        QTest::mouseClick(asking->deleteSceneButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        ASSERT_TRUE(asking) << "the popup went with its question";
+        QPointer<QMessageBox> box = asking->deleteAlert();
+        ASSERT_TRUE(box && box->isVisible());
+        EXPECT_TRUE(asking->isVisible());
+        for (auto* b : box->buttons())
+            if (b->text() == answer) b->click();
+        QTest::qWait(50);
+        EXPECT_EQ(asking && asking->isVisible(), answer == std::string("Cancel"));
+        EXPECT_EQ(pm.scenesOfCurrentArea().size(), answer == std::string("Cancel") ? 3u : 2u);
+    }
+    std::vector<std::string> names;
+    for (auto* s : pm.scenesOfCurrentArea()) names.push_back(s->name().value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C"}));
     presenter.unwind();
 }
 
