@@ -15,6 +15,7 @@
 #include "EffectEditors/Views/EffectTitleReusableView.h"
 #include "EffectEditors/Views/FavoriteEffectCell.h"
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/PopoverClose.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -207,6 +208,8 @@ void EffectSelectionViewControllerPhone::handleLongPressAt(QPoint at) {
 }
 
 void EffectSelectionViewControllerPhone::offerFavoriteDeletion(int row) {
+    // The popup holding the chooser would shut as the question shows, taking it along.
+    auto hold = holdPopoverOpen(this);
     auto* alert = new QMessageBox(this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowTitle(text("Delete Favorite Effect"));
@@ -222,6 +225,7 @@ void EffectSelectionViewControllerPhone::offerFavoriteDeletion(int row) {
         self->reloadData();
     });
     deleteAlert = alert;
+    releasePopoverWith(hold, alert, this);
     alert->open();
 }
 

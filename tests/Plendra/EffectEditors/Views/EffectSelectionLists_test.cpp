@@ -369,6 +369,32 @@ TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
               "2\n");
 }
 
+// The phone chooser is shown in a popup, which shuts as a question shows: the question of a
+// favourite's deletion stays, and its Delete deletes.
+TEST_F(SelectionLists, PhoneFavouriteQuestionOutlivesThePopup) {
+    favourites(2);
+    QWidget window;
+    window.resize(400, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* popover = new PopoverWidget(&window);
+    QPointer<EffectSelectionViewControllerPhone> chooser =
+        new EffectSelectionViewControllerPhone(*model, pm, [](const char*, QWidget*) {});
+    popover->setContent(chooser);
+    popover->showAt(window.mapToGlobal(QPoint(200, 400)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    chooser->offerFavoriteDeletion(0);
+    QTest::qWait(50);
+    ASSERT_TRUE(chooser) << "the popup went with its question";
+    QPointer<QMessageBox> box = chooser->deleteAlert;
+    ASSERT_TRUE(box && box->isVisible());
+    for (auto* b : box->buttons())
+        if (b->text() == "Delete") b->click();
+    QTest::qWait(50);
+    EXPECT_EQ(storedLayers(), "1\n");
+    if (chooser) popover->close();
+}
+
 TEST_F(SelectionLists, TabletButtonsOpenTheMatrixAndFavouriteListsAsPopovers) {
     favourites(3);
     {
