@@ -200,15 +200,19 @@ void EffectEngine::positionRunningEffects(double position) {
         m_manager->positionEffect(effect, position);
 }
 
-void EffectEngine::retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
+void EffectEngine::retimeRunningLayer(const void* storedLayer, int64_t startTime, int64_t endTime,
                                       float duration) {
     const auto effects = m_manager->runningEffects();
     const auto layers = m_manager->runningLayers();
-    m_manager->currentEffect = row < effects.size() ? effects[row] : nullptr;
-    if (row < layers.size() && layers[row]) {
-        layers[row]->startTime = startTime;
-        layers[row]->endTime = endTime;
-        layers[row]->duration = duration;
+    // By the layer itself: layers of one priority run in an order of their own, not the rows'.
+    m_manager->currentEffect = nullptr;
+    for (size_t i = 0; storedLayer && i < layers.size(); ++i) {
+        if (!layers[i] || layers[i]->storedLayer != storedLayer) continue;
+        if (i < effects.size()) m_manager->currentEffect = effects[i];
+        layers[i]->startTime = startTime;
+        layers[i]->endTime = endTime;
+        layers[i]->duration = duration;
+        break;
     }
 }
 

@@ -198,7 +198,7 @@ private:
     void restartEffectsStartingAtZero() override;
     void restartEffectsOfLayers(const Layers& layers, double loopMs) override;
     void positionRunningEffects(double position) override;
-    void retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
+    void retimeRunningLayer(const void* storedLayer, int64_t startTime, int64_t endTime,
                             float duration) override;
     void setCurrentEffectParameter(EffectParameterName name, int value) override;
     void refadeRunningLayers(const void* storedLayer, int64_t fadeIn, int64_t fadeOut) override;

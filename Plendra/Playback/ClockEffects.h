@@ -32,9 +32,9 @@ public:
     // after it last started, where the clock passed the loop however late the tick that saw it.
     virtual void restartEffectsOfLayers(const Layers& layers, double loopMs) = 0;
     virtual void positionRunningEffects(double position) = 0;
-    // A timeline row retimed: its running effect becomes the current one (none past the
-    // running ones) and its running layer takes the new times.
-    virtual void retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
+    // A stored layer retimed: its running effect becomes the current one (none if it runs
+    // none) and its running layer takes the new times.
+    virtual void retimeRunningLayer(const void* storedLayer, int64_t startTime, int64_t endTime,
                                     float duration) = 0;
     virtual void setCurrentEffectParameter(EffectParameterName name, int value) = 0;
     // A stored layer's fades changed: the running layers read from it take them.

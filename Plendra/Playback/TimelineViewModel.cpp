@@ -87,11 +87,11 @@ void TimelineViewModel::clearFavoriteMark(TessaroLayer& layer) {
     if (layer.isFavorite()) layer.setIsFavorite(false);
 }
 
-void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
+void TimelineViewModel::retimed(TessaroLayer& layer) {
     // Stored times may lie anywhere in 64 bits: their difference is taken as doubles.
     const float duration = float(double(layer.endTime()) - double(layer.startTime())) * 10;
     layer.setDuration(duration);
-    m_engine.retimeRunningLayer(row, layer.startTime(), layer.endTime(), duration);
+    m_engine.retimeRunningLayer(&layer, layer.startTime(), layer.endTime(), duration);
     m_engine.setScenePosition(m_timeViewModel.timeElapsed);
     m_engine.setEffectsRefreshPending();
     // The clock holds its place while the layer is retimed, as under a dragged head: played on
@@ -114,7 +114,7 @@ void TimelineViewModel::setStartTime(size_t row, int64_t value) {
     setEditorRow(row, TimelineEditorTimeViewModel::Start, value);
     // Only the row's own layer: the current layer may be another one.
     layer->setStartTime(value);
-    retimed(row, *layer);
+    retimed(*layer);
 }
 
 void TimelineViewModel::setEndTime(size_t row, int64_t value) {
@@ -126,7 +126,7 @@ void TimelineViewModel::setEndTime(size_t row, int64_t value) {
     m_timeViewModel.updateTotalTimeParts();
     m_timeViewModel.updatePlayTime();
     setEditorRow(row, TimelineEditorTimeViewModel::End, value);
-    retimed(row, *layer);
+    retimed(*layer);
 }
 
 void TimelineViewModel::setFadeIn(size_t row, int64_t value) {

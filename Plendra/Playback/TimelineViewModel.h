@@ -101,7 +101,7 @@ private:
     bool rowsInStep();
     void showEditor(bool shown);
     void setEditorRow(size_t row, size_t editorRow, int64_t value);
-    void retimed(size_t row, TessaroLayer& layer);
+    void retimed(TessaroLayer& layer);
     static void clearFavoriteMark(TessaroLayer& layer);
     void save();
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHBoxLayout>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>

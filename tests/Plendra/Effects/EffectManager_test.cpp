@@ -564,6 +564,31 @@ TEST_F(EffectManagerTest, AMovedLayerMovesItsOwnEffect) {
     EXPECT_EQ(c->priorityNumber, 1);
 }
 
+// Two layers of one priority (an imported project can hold them) run in an order of their own:
+// a row retimed on the timeline retimes its own layer's running effect, not the one at its row.
+TEST_F(EffectManagerTest, ARetimedRowRetimesItsOwnLayersEffect) {
+    pm.createProject("P");
+    for (int i = 0; i < 2; ++i) pm.createLayer(0);
+    ASSERT_EQ(pm.currentLayers.size(), 2u);
+    const auto list = pm.currentLayers;
+    auto view = addFixture(0);
+    std::vector<ColorEffect::Ref> effects;
+    for (size_t k = 0; k < 2; ++k) {
+        auto values = layer(0, 1, {rgb(90, 0, 0)});
+        values->storedLayer = list[k];
+        effects.push_back(play(values, {view}));
+    }
+    ASSERT_NE(manager().runningEffects().front(), effects[0]) << "equal priorities reorder";
+    auto& timeline = engine->timelineViewModel;
+    timeline.reloadTimeline();
+    for (size_t row = 0; row < 2; ++row) {
+        timeline.setEndTime(row, int64_t(300 + 100 * row));
+        EXPECT_EQ(manager().currentEffect, effects[row]) << row;
+        EXPECT_EQ(effects[row]->tessaroLayer->endTime, int64_t(300 + 100 * row)) << row;
+        EXPECT_EQ(effects[1 - row]->tessaroLayer->endTime, row == 0 ? 1000 : 300) << row;
+    }
+}
+
 TEST_F(EffectManagerTest, LimitsDoNothingAndAreLogged) {
     engine->currentLayer = nullptr;
     manager().createEffect(0, 1);

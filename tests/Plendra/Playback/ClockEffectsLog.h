@@ -14,6 +14,7 @@ public:
     double scenePosition = -1;
     bool playAndWrite = false;
     double restartLoopMs = -1;
+    const void* retimedLayer = nullptr;
 
     void setScenePosition(double position) override {
         scenePosition = position;
@@ -30,8 +31,9 @@ public:
         restartLoopMs = loopMs;
     }
     void positionRunningEffects(double) override { calls.push_back("position"); }
-    void retimeRunningLayer(size_t row, int64_t, int64_t, float) override {
-        calls.push_back("retime " + std::to_string(row));
+    void retimeRunningLayer(const void* storedLayer, int64_t, int64_t, float) override {
+        calls.push_back("retime");
+        retimedLayer = storedLayer;
     }
     void setCurrentEffectParameter(Plendra::EffectParameterName, int value) override {
         calls.push_back("parameter " + std::to_string(value));

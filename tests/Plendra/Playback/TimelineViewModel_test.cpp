@@ -108,8 +108,9 @@ TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
     // The row's running effect takes the times where the clock is, then its new length.
     EXPECT_EQ(effects.calls,
               (std::vector<std::string>{
-                  "retime 0", "scene position", "refresh", "advance",
+                  "retime", "scene position", "refresh", "advance",
                   "parameter " + std::to_string(pm.currentLayers[0]->speedPercent())}));
+    EXPECT_EQ(effects.retimedLayer, pm.currentLayers[0]);
 
     timeline.setEndTime(2, 3000);
     EXPECT_EQ(pm.currentLayers[2]->endTime(), 3000);
