@@ -35,11 +35,15 @@ void CanvasTouchController::touchesBegan(CanvasPoint p, int touches) {
         m_touched = v;
         m_touchingFixture = true;
         v->touchBegan();
-        if (v->isEnabled) {
+    }
+    // Any enabled fixture under the touch arms the move, though a disabled one lies over it.
+    const double grow = m_zoom.touchGrowth();
+    for (const auto& v : m_model.views())
+        if (v->isEnabled && v->hitTest(p, grow)) {
             m_movingFixtures = true;
             m_touchedCanvas = false;
+            break;
         }
-    }
     if (m_model.currentFixtureModeType == FixtureModeType::WARP) {
         m_warp.warpInitialTouchPoint = p;
         m_warp.beginWarp();

@@ -124,6 +124,31 @@ TEST_F(CanvasTouchTest, ATouchOnADrawnFixtureReachesItThoughANeighbourGrewOverIt
     for (const auto& c : cases) EXPECT_EQ(touch.hitTest(c.at), c.reaches) << c.at.x;
 }
 
+// A disabled fixture lying over an enabled one does not keep the enabled one from being
+// moved from the spot, nor does the drag open a box there.
+TEST_F(CanvasTouchTest, ADragOverADisabledFixtureMovesTheEnabledOneUnderIt) {
+    model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    auto back = addView(model, {0, 0, 40, 40}, true);
+    auto front = addView(model, {20, 20, 40, 40});
+    front->isEnabled = false;
+    touch.touchesBegan({30, 30}, 1);
+    touch.touchesMoved({40, 35});
+    touch.touchesEnded(1);
+    EXPECT_EQ(back->frame(), (CanvasRect{10, 5, 40, 40}));
+    EXPECT_EQ(front->frame(), (CanvasRect{20, 20, 40, 40}));
+    EXPECT_TRUE(selected(back));
+    EXPECT_FALSE(selected(front));
+    ASSERT_EQ(undoSteps.size(), 1u);
+    EXPECT_EQ(undoSteps[0].second,
+              (CanvasTouchController::Frames{{10, 5, 40, 40}, {20, 20, 40, 40}}));
+
+    // Where only the disabled one lies, a drag still moves nothing.
+    touch.touchesBegan({55, 55}, 1);
+    touch.touchesMoved({65, 60});
+    touch.touchesEnded(1);
+    EXPECT_EQ(back->frame(), (CanvasRect{10, 5, 40, 40}));
+}
+
 TEST_F(CanvasTouchTest, SnapPutsTheTouchedCentreOnTheGrid) {
     grid.updateUnits();
     auto a = addView(model, {0, 0, 20, 20});
