@@ -166,6 +166,7 @@ TEST_F(CanvasTouchTest, BoxSelectsAnyDirectionAndUndoesWhatItLeaves) {
     auto a = addView(model, {100, 100, 20, 20});
     auto b = addView(model, {200, 100, 20, 20});
     auto rotated = addView(model, {300, 100, 100, 10});
+    rotated->shape = TessaroTouchMoveShape::Bar;
     rotated->setRotationAngle(90);
 
     touch.touchesBegan({250, 150}, 1);  // up and to the left
@@ -200,6 +201,7 @@ TEST_F(CanvasTouchTest, PencilSelectsTurnedStripsWhereTheyAreDrawn) {
     model.currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
     // Drawn from y 60 to 160 at x 345..355; the frame lies at y 100..110, x 300..400.
     auto strip = addView(model, {300, 100, 100, 10});
+    strip->shape = TessaroTouchMoveShape::Bar;
     strip->setRotationAngle(90);
     struct Case {
         CanvasPoint at;

@@ -173,13 +173,24 @@ TEST(TessaroTouchMoveViewTouches, SelectionStampsKeepTheirOrderWhenTheWallClockS
 }
 
 TEST(TessaroTouchMoveViewTouches, HitTestFollowsRotationAndTouchGrowth) {
-    auto v = TessaroTouchMoveView::make(TessaroTouchMoveShape::Square, {0, 0, 100, 10});
+    auto v = TessaroTouchMoveView::make(TessaroTouchMoveShape::Bar, {0, 0, 100, 10});
     EXPECT_TRUE(v->hitTest({90, 5}, 0));
     EXPECT_FALSE(v->hitTest({50, 40}, 0));
     EXPECT_TRUE(v->hitTest({-5, 5}, 20));
     v->setRotationAngle(90);
     EXPECT_FALSE(v->hitTest({90, 5}, 0));
     EXPECT_TRUE(v->hitTest({50, 40}, 0));
+}
+
+// Squares and circles are drawn unturned: a turn an imported project stored for one moves
+// neither its drawn body nor where a touch meets it.
+TEST(TessaroTouchMoveViewTouches, UnturnedShapesAreMetWhereTheyAreDrawn) {
+    for (const auto shape : {TessaroTouchMoveShape::Square, TessaroTouchMoveShape::Circle}) {
+        auto v = TessaroTouchMoveView::make(shape, {0, 0, 100, 10});
+        v->setRotationAngle(90);
+        EXPECT_TRUE(v->hitTest({90, 5}, 0)) << int(shape);
+        EXPECT_FALSE(v->hitTest({50, 40}, 0)) << int(shape);
+    }
 }
 
 }  // namespace

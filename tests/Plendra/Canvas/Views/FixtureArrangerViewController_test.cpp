@@ -366,6 +366,7 @@ TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {
 TEST_F(CanvasScreenTest, LongPressMeetsATurnedStripWhereItIsDrawn) {
     auto& view = model.fixturesDictionary[0].view;
     model.fixturesDictionary[1].view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    view->shape = TessaroTouchMoveShape::Bar;
     view->setFrame({300, 100, 100, 10});
     view->setRotationAngle(90);  // drawn from y 60 to 160 at x 345..355
     view->tessaroSelectedMode = TessaroSelectedMode::Selected;
