@@ -35,10 +35,9 @@ CanvasRect DrawBoxViewModel::standardizedBox() const {
 }
 
 void DrawBoxViewModel::updateSelection(TessaroTouchMoveView& v) {
-    if (v.isEnabled && intersects(v.rotatedBoundingBox(), standardizedBox())) {
-        if (TessaroTouchMoveView::normalizedDegrees(v.rotationAngle) == 0 ||
-            boxCrossesRotatedFixture(v))
-            applyBoxMode(v);
+    const bool turned = v.isDrawnTurned();
+    if (v.isEnabled && intersects(turned ? v.rotatedBoundingBox() : v.frame(), standardizedBox())) {
+        if (!turned || boxCrossesRotatedFixture(v)) applyBoxMode(v);
         return;
     }
     if (!v.selectChanged) return;

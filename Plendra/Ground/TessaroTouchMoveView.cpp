@@ -128,10 +128,7 @@ FixtureBounds TessaroTouchMoveView::fixtureBounds() const {
 
 bool TessaroTouchMoveView::hitTest(CanvasPoint p, double grow) const {
     CanvasPoint q = p;
-    // Squares and circles are drawn unturned, whatever turn a project stored for them.
-    const bool drawnTurned =
-        shape != TessaroTouchMoveShape::Square && shape != TessaroTouchMoveShape::Circle;
-    if (drawnTurned && normalizedDegrees(rotationAngle) != 0) {
+    if (isDrawnTurned()) {
         const double t = -angleToMove;
         const double c = std::cos(t), s = std::sin(t);
         const CanvasPoint ctr = center();

@@ -63,6 +63,11 @@ public:
     FixtureBounds fixtureBounds() const;
     // Whether a canvas point lies on the view, its touch area grown by `grow`.
     bool hitTest(CanvasPoint p, double grow) const;
+    // Squares and circles are drawn unturned, whatever turn a project stored for them.
+    bool isDrawnTurned() const {
+        return shape != TessaroTouchMoveShape::Square && shape != TessaroTouchMoveShape::Circle &&
+               normalizedDegrees(rotationAngle) != 0;
+    }
 
     static double normalizedDegrees(double degrees);
     // Seconds since 1 January 2001, as selections are stamped.

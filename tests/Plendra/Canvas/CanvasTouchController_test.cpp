@@ -195,6 +195,22 @@ TEST_F(CanvasTouchTest, BoxSelectsAnyDirectionAndUndoesWhatItLeaves) {
     touch.touchesEnded(2);
 }
 
+// A square an imported project stored turned is drawn unturned: the box meets its drawn body.
+TEST_F(CanvasTouchTest, BoxMeetsATurnedSquareWhereItIsDrawn) {
+    model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    auto square = addView(model, {300, 100, 100, 10});
+    square->setRotationAngle(90);  // a turned frame would stand at x 345..355, y 60..160
+    touch.touchesBegan({305, 90}, 1);
+    touch.touchesMoved({320, 120});  // over its drawn left end, off the turned frame
+    EXPECT_TRUE(selected(square));
+    touch.touchesEnded(1);
+    square->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+    touch.touchesBegan({340, 130}, 1);
+    touch.touchesMoved({360, 150});  // only over where a turned frame would stand
+    EXPECT_FALSE(selected(square));
+    touch.touchesEnded(1);
+}
+
 // The pencil reaches what is drawn under it: a strip turned upright is met where it stands,
 // not where its unturned frame lies.
 TEST_F(CanvasTouchTest, PencilSelectsTurnedStripsWhereTheyAreDrawn) {
