@@ -1,6 +1,7 @@
 #include "Stage/FixtureValuesHelper.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +14,13 @@ using Views = FixtureValuesHelper::Views;
 enum class Axis { X, Y };
 
 double cornerExtreme(const TessaroTouchMoveView& v, Axis axis, bool wantMax) {
-    const auto cs = v.corners();
+    // A square or circle is drawn unturned: its extent is its frame's.
+    const CanvasRect& f = v.frame();
+    const std::array<CanvasPoint, 4> cs =
+        v.isDrawnTurned()
+            ? v.corners()
+            : std::array<CanvasPoint, 4>{
+                  {{f.x, f.y}, {f.maxX(), f.y}, {f.maxX(), f.maxY()}, {f.x, f.maxY()}}};
     double best = axis == Axis::X ? cs[0].x : cs[0].y;
     for (const auto& p : cs) {
         const double value = axis == Axis::X ? p.x : p.y;

@@ -28,6 +28,11 @@ TEST(FixtureValuesHelper, ExtentsUseRotatedCornersTruncatedTowardZero) {
     EXPECT_EQ(H::selectedFixturesMaxX(m), 9);
     v->setFrame({0, 0, 100, 100});
     v->setRotationAngle(45);
+    // A square is drawn unturned, whatever turn a project stored for it; a strip turns.
+    EXPECT_EQ(H::fixturesMinX(m), 0);
+    EXPECT_EQ(H::fixturesMaxX(m), 100);
+    EXPECT_EQ(H::selectedFixturesMinY(m), 0);
+    v->shape = TessaroTouchMoveShape::Bar;
     EXPECT_EQ(H::fixturesMinX(m), -20);
     EXPECT_EQ(H::fixturesMaxX(m), 120);
     EXPECT_EQ(H::selectedFixturesMinY(m), -20);
