@@ -84,11 +84,11 @@ TEST(CsaShow, EmptyScenesAgainstTheNumbering) {
 
 // Each mutation trips the first failing check, at the model's limit and one past it.
 TEST(CsaSpecification, ChecksInOrder) {
-    TestCsaSpecification spec;
-    spec.scenes = 3;
-    spec.timeTriggers = 2;
-    spec.channels = 8;
-    spec.version = 2;
+    TestCsaSpecification device;
+    device.scenes = 3;
+    device.timeTriggers = 2;
+    device.channels = 8;
+    device.version = 2;
     auto build = [](unsigned scenes, unsigned triggers, unsigned channels, unsigned first) {
         CsaShowPtr show(new Qor_CsaShow(channels, 1));
         for (unsigned s = 0; s < scenes; ++s) addScene(*show, first + s);
@@ -111,62 +111,63 @@ TEST(CsaSpecification, ChecksInOrder) {
     for (const Case& c : cases) {
         CsaShowPtr show = build(c.scenes, c.triggers, c.channels, c.first);
         showTestClearError();
-        EXPECT_EQ(spec.checkShow(*show), c.error == Qor_Error_NoError)
+        EXPECT_EQ(device.checkShow(*show), c.error == Qor_Error_NoError)
             << c.scenes << "/" << c.triggers << "/" << c.channels;
         if (c.error != Qor_Error_NoError) {
             EXPECT_EQ(Qor_Object::getLastError(), c.error);
         }
     }
     // A version-3 numbering from 0 takes scene 0; gaps are empty scenes.
-    spec.version = 3;
-    spec.fromOne = false;
-    EXPECT_TRUE(spec.checkShow(*build(3, 0, 8, 0)));
+    device.version = 3;
+    device.fromOne = false;
+    EXPECT_TRUE(device.checkShow(*build(3, 0, 8, 0)));
     CsaShowPtr gap = showOf(8, {0, 2});
-    EXPECT_FALSE(spec.checkShow(*gap));
+    EXPECT_FALSE(device.checkShow(*gap));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CsaEmptyScene);
-    spec.makesIndex = false;
-    EXPECT_FALSE(spec.checkShow(*build(3, 0, 8, 0)));
+    device.makesIndex = false;
+    EXPECT_FALSE(device.checkShow(*build(3, 0, 8, 0)));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
 
     struct Times {
         uint32_t version, maxTime;
     } times[] = {{2, 2621400}, {3, 16777215}, {4, 0}};
     for (const Times& t : times) {
-        spec.version = t.version;
-        EXPECT_EQ(spec.getMaxTime(), t.maxTime);
+        device.version = t.version;
+        EXPECT_EQ(device.getMaxTime(), t.maxTime);
     }
 }
 
 TEST(CsaShow, StepCapacity) {
-    TestCsaSpecification spec;
+    TestCsaSpecification device;
     EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(262144, 512, 10), 252u);
-    spec.blackout = true;
-    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(1000000, spec, 512, 10), 1927u);
+    device.blackout = true;
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(1000000, device, 512, 10), 1927u);
     EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(100, 512, 10), 0u);
-    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(100, spec, 512, 10), 0u);
-    spec.version = 5;
-    EXPECT_EQ(Qor_CsaShow::getMaxStepCount(1000000, spec, 512, 10), 0u);
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(100, device, 512, 10), 0u);
+    device.version = 5;
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount(1000000, device, 512, 10), 0u);
 
     // A caller's channel count near 2^32: a step's size taken in 32 bits wraps to 0 (the count
     // divided by it) or to a few bytes (thousands of steps said to fit). None fits.
     for (uint32_t channels : {0xFFFFFFFAu, 0xFFFFFFFBu, 0xFFFFFFFCu, 0xFFFFFFFDu, 0xFFFFFFFFu}) {
         EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(262144, channels, 0), 0u) << channels;
-        EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(0xFFFFFFFFu, spec, channels, 0), 0u) << channels;
+        EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(0xFFFFFFFFu, device, channels, 0), 0u)
+            << channels;
     }
     EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(0x1FFFE, 65526, 0), 1u);
 }
 
 TEST(CsaShow, EmptyAndDemoShows) {
-    TestCsaSpecification spec;
-    spec.channels = 6;
-    CsaShowPtr empty(Qor_CsaShow::CreateEmptyShow(spec));
+    TestCsaSpecification device;
+    device.channels = 6;
+    CsaShowPtr empty(Qor_CsaShow::CreateEmptyShow(device));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->getSceneCount(), 1u);
     EXPECT_EQ(empty->getStartScene(), 1u);
     ASSERT_NE(empty->getScene(1), nullptr);
     EXPECT_EQ(empty->getScene(1)->getStep(0)->getWaitTime(), 40u);
-    spec.makesIndex = false;
-    EXPECT_EQ(Qor_CsaShow::CreateEmptyShow(spec), nullptr);
+    device.makesIndex = false;
+    EXPECT_EQ(Qor_CsaShow::CreateEmptyShow(device), nullptr);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
 
     Qor_SimpleSceneIndex fromOne(10);
@@ -186,9 +187,9 @@ TEST(CsaShow, EmptyAndDemoShows) {
 // Layout 2 in both byte orders, read by an outside decoder and by the show itself.
 TEST(CsaShowImage, Layout2BothOrders) {
     for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
-        TestCsaSpecification spec;
-        spec.version = 2;
-        spec.order = order;
+        TestCsaSpecification device;
+        device.version = 2;
+        device.order = order;
         CsaShowPtr show(new Qor_CsaShow(5, 1));
         addScene(*show, 3, 2, 0, 10);
         addScene(*show, 7, 1, 400, 1000)->setNextSceneIndex(7);
@@ -197,10 +198,11 @@ TEST(CsaShowImage, Layout2BothOrders) {
         show->getScene(3)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(7, 30));
         show->channelSetting(0).setFadeFlag(true).setChannelType(fyxChannelType_GREEN);
         std::vector<unsigned char> image;
-        ASSERT_TRUE(show->exportToByteArray(image, spec)) << Qor_Object::getLastErrorDescription();
+        ASSERT_TRUE(show->exportToByteArray(image, device))
+            << Qor_Object::getLastErrorDescription();
         EXPECT_EQ(show->getChannelsCount(), 6u);
         EXPECT_EQ(image[3], 2);
-        EXPECT_EQ(image.size(), show->getMemorySize(spec));
+        EXPECT_EQ(image.size(), show->getMemorySize(device));
         bool ok = false;
         const std::string json = decode(image, order, &ok);
         ASSERT_TRUE(ok) << json;
@@ -212,7 +214,7 @@ TEST(CsaShowImage, Layout2BothOrders) {
             << json;  // 10 ms with no fade is one tick
 
         Qor_CsaShow back(1, 1);
-        ASSERT_TRUE(back.loadFromByteArray(image, spec, 0));
+        ASSERT_TRUE(back.loadFromByteArray(image, device, 0));
         EXPECT_EQ(back.getSceneCount(), 3u);
         ASSERT_NE(back.getScene(2), nullptr);
         EXPECT_EQ(back.getScene(2)->getNextSceneIndex(), 7);
@@ -249,17 +251,17 @@ TEST(CsaShowImage, ShownStepsTakeTheWidenedChannelCount) {
         }
         CsaShowPtr converted(nsa.exportToCsaShow());
         ASSERT_TRUE(converted);
-        TestCsaSpecification spec;
-        spec.version = 2;
-        spec.order = order;
+        TestCsaSpecification device;
+        device.version = 2;
+        device.order = order;
         std::vector<unsigned char> image;
-        ASSERT_TRUE(converted->exportToByteArray(image, spec))
+        ASSERT_TRUE(converted->exportToByteArray(image, device))
             << Qor_Object::getLastErrorDescription();
         EXPECT_EQ(converted->getChannelsCount(), 4u);
-        EXPECT_EQ(image.size(), converted->getMemorySize(spec));
+        EXPECT_EQ(image.size(), converted->getMemorySize(device));
 
         CsaShowPtr back(new Qor_CsaShow(1, 1));
-        ASSERT_TRUE(back->loadFromByteArray(image, spec, 0)) << order;
+        ASSERT_TRUE(back->loadFromByteArray(image, device, 0)) << order;
         ASSERT_EQ(back->getSceneCount(), 2u);
         const Qor_CsaStep* last = back->getScene(2)->getStep(1);
         EXPECT_EQ(last->getWaitTime(), 400u);
@@ -269,31 +271,31 @@ TEST(CsaShowImage, ShownStepsTakeTheWidenedChannelCount) {
 }
 
 TEST(CsaShowImage, Layout2Limits) {
-    TestCsaSpecification spec;
-    spec.version = 2;
+    TestCsaSpecification device;
+    device.version = 2;
     CsaShowPtr show(new Qor_CsaShow(2, 1));
     // 22 + 6 bytes a step: 43686 steps make 262,138 bytes, one more 262,144.
     Qor_CsaScene* scene = addScene(*show, 1, 43686);
     std::vector<unsigned char> image;
-    ASSERT_TRUE(show->exportToByteArray(image, spec));
+    ASSERT_TRUE(show->exportToByteArray(image, device));
     EXPECT_EQ(image.size(), 262138u);
     EXPECT_EQ(image[4], 255);
     scene->addStep(new Qor_CsaStep(show.get()));
     image.clear();
-    EXPECT_FALSE(show->exportToByteArray(image, spec));
+    EXPECT_FALSE(show->exportToByteArray(image, device));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_ShowSizeTooBig);
 
     CsaShowPtr triggers = showOf(2, {1});
     for (unsigned t = 0; t < 256; ++t)
         triggers->getScene(1)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(t % 24, t % 60));
     image.clear();
-    EXPECT_FALSE(triggers->exportToByteArray(image, spec));
+    EXPECT_FALSE(triggers->exportToByteArray(image, device));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TooManyTimeTriggers);
-    spec.version = 3;
+    device.version = 3;
     image.clear();
-    EXPECT_TRUE(triggers->exportToByteArray(image, spec));
-    spec.version = 7;
-    EXPECT_FALSE(triggers->exportToByteArray(image, spec));
+    EXPECT_TRUE(triggers->exportToByteArray(image, device));
+    device.version = 7;
+    EXPECT_FALSE(triggers->exportToByteArray(image, device));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
 }
 
@@ -301,14 +303,14 @@ TEST(CsaShowImage, Layout2Limits) {
 // in both layouts, a count past the byte is refused, never wrapped (256 endless, 300 as 44).
 TEST(CsaShowImage, LoopCountAtItsByteAndPast) {
     for (unsigned version : {2u, 3u}) {
-        TestCsaSpecification spec;
-        spec.version = version;
+        TestCsaSpecification device;
+        device.version = version;
         CsaShowPtr show = showOf(2, {1});
         show->getScene(1)->setLoopCount(255);
         std::vector<unsigned char> image;
-        ASSERT_TRUE(show->exportToByteArray(image, spec)) << version;
+        ASSERT_TRUE(show->exportToByteArray(image, device)) << version;
         Qor_CsaShow back(1, 1);
-        ASSERT_TRUE(back.loadFromByteArray(image, spec, 0)) << version;
+        ASSERT_TRUE(back.loadFromByteArray(image, device, 0)) << version;
         ASSERT_NE(back.getScene(1), nullptr);
         EXPECT_EQ(back.getScene(1)->getLoopCount(), 255u) << version;
         back.deleteAndCleanContents();
@@ -316,7 +318,7 @@ TEST(CsaShowImage, LoopCountAtItsByteAndPast) {
             show->getScene(1)->setLoopCount(loops);
             image.clear();
             showTestClearError();
-            EXPECT_FALSE(show->exportToByteArray(image, spec)) << version << " " << loops;
+            EXPECT_FALSE(show->exportToByteArray(image, device)) << version << " " << loops;
             EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << loops;
         }
     }
@@ -325,29 +327,29 @@ TEST(CsaShowImage, LoopCountAtItsByteAndPast) {
 // Layout 2 counts its port list in one byte: a scene on port 255 comes back on it, one on
 // port 256 is refused rather than told as none while 256 entries spill over the triggers.
 TEST(CsaShowImage, Layout2PortListAtItsByteAndPast) {
-    TestCsaSpecification spec;
-    spec.version = 2;
+    TestCsaSpecification device;
+    device.version = 2;
     CsaShowPtr show = showOf(2, {1});
     show->getScene(1)->setPortTrigger(255);
     std::vector<unsigned char> image;
-    ASSERT_TRUE(show->exportToByteArray(image, spec)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(show->exportToByteArray(image, device)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(image[8], 255);
     Qor_CsaShow back(1, 1);
-    ASSERT_TRUE(back.loadFromByteArray(image, spec, 0)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(back.loadFromByteArray(image, device, 0)) << Qor_Object::getLastErrorDescription();
     ASSERT_NE(back.getScene(1), nullptr);
     EXPECT_EQ(back.getScene(1)->getPortTrigger(), 255);
     back.deleteAndCleanContents();
     show->getScene(1)->setPortTrigger(256);
     image.clear();
     showTestClearError();
-    EXPECT_FALSE(show->exportToByteArray(image, spec));
+    EXPECT_FALSE(show->exportToByteArray(image, device));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
 }
 
 TEST(CsaShowImage, Layout3RoundTrip) {
-    TestCsaSpecification spec;
-    spec.blackout = true;
-    spec.fromOne = false;
+    TestCsaSpecification device;
+    device.blackout = true;
+    device.fromOne = false;
     CsaShowPtr show(new Qor_CsaShow(5, 1));
     addScene(*show, 0, 2, 1500, 70000);
     addScene(*show, 1)->setPortTrigger(4);
@@ -360,9 +362,9 @@ TEST(CsaShowImage, Layout3RoundTrip) {
     show->addHighPrecisionChannel(1, 2);
     show->setStartScene(2);
     std::vector<unsigned char> image;
-    ASSERT_TRUE(show->exportToByteArray(image, spec)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(show->exportToByteArray(image, device)) << Qor_Object::getLastErrorDescription();
     EXPECT_FALSE(show->hasBlackoutScene());  // the default one lived for the export
-    EXPECT_EQ(image.size(), show->getMemorySize(spec));
+    EXPECT_EQ(image.size(), show->getMemorySize(device));
     bool ok = false;
     const std::string json = decode(image, Qor_LittleEndian, &ok);
     ASSERT_TRUE(ok) << json;
@@ -375,7 +377,7 @@ TEST(CsaShowImage, Layout3RoundTrip) {
     EXPECT_TRUE(has(json, "\"wait\": 70000")) << json;
 
     Qor_CsaShow back(1, 1);
-    ASSERT_TRUE(back.loadFromByteArray(image, spec, 0)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(back.loadFromByteArray(image, device, 0)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(back.getChannelsCount(), 5u);
     EXPECT_EQ(back.getSceneCount(), 3u);
     EXPECT_TRUE(back.hasBlackoutScene());
@@ -392,7 +394,7 @@ TEST(CsaShowImage, Layout3RoundTrip) {
     std::vector<unsigned char> shifted(3 + image.size(), 0xAA);
     std::copy(image.begin(), image.end(), shifted.begin() + 3);
     Qor_CsaShow inside(1, 1);
-    EXPECT_TRUE(inside.loadFromByteArray(shifted, spec, 3))
+    EXPECT_TRUE(inside.loadFromByteArray(shifted, device, 3))
         << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(inside.getSceneCount(), 3u);
     inside.deleteAndCleanContents();
@@ -412,26 +414,26 @@ TEST(CsaShowImage, DamagedImagesFailCleanly) {
         {"empty", {}, 0},
     };
     cases[0].bytes[0] = 3;
-    TestCsaSpecification spec;
+    TestCsaSpecification device;
     for (const Case& c : cases) {
         Qor_CsaShow show(1, 1);
         showTestClearError();
-        EXPECT_FALSE(show.loadFromByteArray(c.bytes, spec, c.start)) << c.what;
+        EXPECT_FALSE(show.loadFromByteArray(c.bytes, device, c.start)) << c.what;
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_ShowLoadFailed) << c.what;
         show.deleteAndCleanContents();
     }
     for (uint32_t version : {2u, 3u}) {
-        spec.version = version;
-        spec.blackout = version == 3;
+        device.version = version;
+        device.blackout = version == 3;
         CsaShowPtr show = showOf(4, {1, 2});
         show->getScene(2)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(1, 2));
         show->getScene(1)->setPortTrigger(3);
         std::vector<unsigned char> image;
-        ASSERT_TRUE(show->exportToByteArray(image, spec));
+        ASSERT_TRUE(show->exportToByteArray(image, device));
         for (size_t length = 0; length < image.size(); ++length) {
             Qor_CsaShow back(1, 1);
             const std::vector<unsigned char> cut(image.begin(), image.begin() + long(length));
-            EXPECT_FALSE(back.loadFromByteArray(cut, spec, 0)) << version << " cut " << length;
+            EXPECT_FALSE(back.loadFromByteArray(cut, device, 0)) << version << " cut " << length;
             back.deleteAndCleanContents();
         }
         for (size_t at = 0; at < image.size(); ++at) {
@@ -439,7 +441,7 @@ TEST(CsaShowImage, DamagedImagesFailCleanly) {
                 std::vector<unsigned char> damaged = image;
                 damaged[at] = value;
                 Qor_CsaShow back(1, 1);
-                back.loadFromByteArray(damaged, spec, 0);
+                back.loadFromByteArray(damaged, device, 0);
                 back.deleteAndCleanContents();
             }
         }
