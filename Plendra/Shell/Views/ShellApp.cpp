@@ -14,6 +14,7 @@
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/AlertHelper.h"
+#include "Presentation/Views/ForegroundReturn.h"
 #include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/PlainTextLabels.h"
 #include "Presentation/Views/Presenter.h"
@@ -161,13 +162,7 @@ bool ShellApp::start() {
     // The menu listens before the first enumeration can end.
     registerMenuListeners(menu());
     m_assembly->launch();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        static Qt::ApplicationState last = Qt::ApplicationActive;
-        if (s == Qt::ApplicationActive &&
-            (last == Qt::ApplicationHidden || last == Qt::ApplicationSuspended))
-            m_assembly->lifecycle().willEnterForeground();
-        last = s;
-    });
+    new ForegroundReturn(this, [this] { m_assembly->lifecycle().willEnterForeground(); });
     m_window->show();
     m_quitSignals = std::make_unique<QuitSignals>();
     refreshNetworksAfterShow();

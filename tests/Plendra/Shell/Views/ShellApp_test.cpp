@@ -437,3 +437,35 @@ OWN_PROCESS_TEST(ShellApp, TheOutputsDeviceGoneIsShownInTheWindow) {
     QApplication::processEvents();
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
+
+// The return to the front as the desktop tells it: out of Hidden or Suspended, straight to
+// Active or through Inactive (an unhidden app passes it), the networks are read again once; a
+// window that only took the focus back, out of Inactive, has not been away.
+OWN_PROCESS_TEST(ShellApp, TheReturnToTheFrontRefreshesTheNetworksOnceWhicheverWayItComes) {
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.library->refreshes == 1; }, 5000));
+    using S = Qt::ApplicationState;
+    const struct {
+        std::vector<S> states;
+        int returns;
+    } cases[] = {
+        {{S::ApplicationInactive, S::ApplicationActive}, 0},
+        {{S::ApplicationInactive, S::ApplicationHidden, S::ApplicationInactive,
+          S::ApplicationActive},
+         1},
+        {{S::ApplicationSuspended, S::ApplicationActive}, 1},
+        {{S::ApplicationInactive, S::ApplicationSuspended, S::ApplicationInactive,
+          S::ApplicationActive, S::ApplicationInactive, S::ApplicationActive},
+         1},
+    };
+    int expected = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.returns);
+        for (const S state : c.states) Q_EMIT qApp->applicationStateChanged(state);
+        expected += c.returns;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return a.library->refreshes >= expected; }, 3000));
+        EXPECT_EQ(a.library->refreshes, expected);
+    }
+    a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+}
