@@ -18,6 +18,7 @@
 #include "Controls/Views/AppPictures.h"
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "Presentation/Views/AlertHelper.h"
+#include "Presentation/Views/ForegroundReturn.h"
 #include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
@@ -174,12 +175,7 @@ void ProjectViewController::viewDidLoad() {
     m_list.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString();
     m_list.load();
     m_list.askTokenAtStart();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this, last = Qt::ApplicationActive](Qt::ApplicationState state) mutable {
-                if (state == Qt::ApplicationActive && last != Qt::ApplicationActive)
-                    appMovedToForeground();
-                last = state;
-            });
+    new ForegroundReturn(this, [this] { appMovedToForeground(); });
     updateNimbrelButtonLook(m_signIn->isLoggedIn());
     reloadData();
     m_list.onProjectsKept();

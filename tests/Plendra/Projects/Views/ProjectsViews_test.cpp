@@ -499,6 +499,31 @@ TEST_F(StoreScreens, F5HeldDownRefreshesOnce) {
 // Under the canvas the list is hidden; a sign-in notice there (the token checked again as the
 // app comes back to the front) would sync and so save the store, keeping edits the designer
 // has not confirmed past a later Cancel. The list syncs once it shows again.
+// The token is checked again on the return to the front only, however the way back passes
+// Inactive; a window that only took the focus back from another has not been away, and a
+// check there would sync and save the store at every click into the window.
+TEST_F(StoreScreens, TheTokenIsCheckedOnTheReturnToTheFrontOnly) {
+    auto s = screen();
+    s->show();
+    using S = Qt::ApplicationState;
+    const struct {
+        std::vector<S> states;
+        int checks;
+    } cases[] = {
+        {{S::ApplicationInactive, S::ApplicationActive}, 0},
+        {{S::ApplicationHidden, S::ApplicationInactive, S::ApplicationActive}, 1},
+        {{S::ApplicationSuspended, S::ApplicationActive, S::ApplicationInactive,
+          S::ApplicationActive},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.checks);
+        const int before = signIn->checks;
+        for (const S state : c.states) Q_EMIT qApp->applicationStateChanged(state);
+        EXPECT_EQ(signIn->checks, before + c.checks);
+    }
+}
+
 TEST_F(StoreScreens, ASignInNoticeUnderTheCanvasWaitsForTheList) {
     auto* hall = project("Hall", kDate);
     pm.fetchProjects();
