@@ -438,9 +438,10 @@ OWN_PROCESS_TEST(ShellApp, TheOutputsDeviceGoneIsShownInTheWindow) {
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
 
-// The return to the front as the desktop tells it: out of Hidden or Suspended, straight to
-// Active or through Inactive (an unhidden app passes it), the networks are read again once; a
-// window that only took the focus back, out of Inactive, has not been away.
+// The return to the front: out of Hidden or Suspended, straight to Active or through Inactive
+// (an unhidden app passes it), or the window shown again after it was minimized, the networks
+// are read again once; a window that only took the focus back, out of Inactive, has not been
+// away.
 OWN_PROCESS_TEST(ShellApp, TheReturnToTheFrontRefreshesTheNetworksOnceWhicheverWayItComes) {
     App a;
     ASSERT_TRUE(a.app->start()) << a.app->startError();
@@ -467,5 +468,15 @@ OWN_PROCESS_TEST(ShellApp, TheReturnToTheFrontRefreshesTheNetworksOnceWhicheverW
         EXPECT_TRUE(QTest::qWaitFor([&] { return a.library->refreshes >= expected; }, 3000));
         EXPECT_EQ(a.library->refreshes, expected);
     }
+    // The desktop tells none of those states: its window minimized is away, shown again back.
+    a.app->window()->showMinimized();
+    Q_EMIT qApp->applicationStateChanged(S::ApplicationInactive);
+    QApplication::processEvents();
+    EXPECT_EQ(a.library->refreshes, expected);
+    a.app->window()->showNormal();
+    Q_EMIT qApp->applicationStateChanged(S::ApplicationActive);
+    ++expected;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.library->refreshes >= expected; }, 3000));
+    EXPECT_EQ(a.library->refreshes, expected);
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
