@@ -373,10 +373,37 @@ Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(const TessaroFixtu
                               loadedLibrary(fixture.type().value_or("RGB")));
 }
 
+namespace {
+
+// A file named by the type's letters can still hold another count (a library copied in under
+// that name): its fixture would drive channels the patch gives the next one, or leave some
+// unplayed. A fixture stored without channels holds none to compare.
+std::string channelMismatch(const TessaroFixture& fixture, const Tarnwick::FYXLibrary& library) {
+    const auto stored = int64_t(fixture.channel().size());
+    const int64_t held = library.countChannel(0);
+    if (stored == 0 || held < 0 || held == stored) return {};
+    return "the file holds " + std::to_string(held) + " channels where " +
+           fixture.type().value_or("RGB") + " fixtures have " + std::to_string(stored);
+}
+
+}  // namespace
+
+std::string TessaroFileManager::undrawnReason(const TessaroFixture& fixture) const {
+    const std::string type = fixture.type().value_or("RGB");
+    if (std::string reason = unreadableReason(type); !reason.empty()) return reason;
+    if (auto library = loadedLibrary(type)) return channelMismatch(fixture, *library);
+    return {};
+}
+
 Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(
     const TessaroFixture& fixture, int16_t addressOffset,
     std::shared_ptr<Tarnwick::FYXLibrary> library) {
     if (!library) library = std::make_shared<Tarnwick::FYXLibrary>();
+    if (const std::string why = channelMismatch(fixture, *library); !why.empty()) {
+        std::cout << "fixture library " << fixture.type().value_or("RGB")
+                  << ".fyx2 not used: " << why << std::endl;
+        return nullptr;
+    }
     int32_t address = int32_t(absolutePatchAddress(fixture)) + addressOffset;
     // An unpatched fixture sends nothing: one left without an address (the patch was full when
     // it was added) is still made, its cells from the first slot.

@@ -102,10 +102,14 @@ public:
     // its stored universe's first slot counts from that universe's start.
     Tarnwick::Fixture::Ref makeLibraryFixture(const TessaroFixture& fixture,
                                               int16_t addressOffset) const;
-    // The same with the library given (none: an empty one).
+    // The same with the library given (none: an empty one). None is made from a library whose
+    // channels are not as many as the stored fixture's: the patch holds only those.
     static Tarnwick::Fixture::Ref makeLibraryFixture(const TessaroFixture& fixture,
                                                      int16_t addressOffset,
                                                      std::shared_ptr<Tarnwick::FYXLibrary> library);
+    // Why the stored fixture has no library fixture: its file unread, or its channels not the
+    // fixture's; empty when neither is known.
+    std::string undrawnReason(const TessaroFixture& fixture) const;
 
     void onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibrary>& library,
                          int64_t TAG) override;

@@ -43,10 +43,11 @@ std::string UnreadableLibraryTexts::undrawnNotice(const std::vector<TessaroFixtu
                                                   const TessaroFileManager& files) {
     // By file, in the order the fixtures come.
     std::vector<std::string> order;
-    std::map<std::string, std::string> names;
+    std::map<std::string, std::string> names, reasons;
     for (const auto* f : fixtures) {
         const std::string type = f->type().value_or("RGB");
         if (!names.count(type)) order.push_back(type);
+        if (reasons[type].empty()) reasons[type] = files.undrawnReason(*f);
         std::string& list = names[type];
         list += (list.empty() ? "" : ", ") + f->name().value_or(type);
         if (const auto* area = f->area()) list += " (" + area->name().value_or("") + ")";
@@ -56,7 +57,7 @@ std::string UnreadableLibraryTexts::undrawnNotice(const std::vector<TessaroFixtu
                        " of this project cannot be drawn until their fixture library file is "
                        "read:";
     for (const auto& type : order) {
-        std::string reason = files.unreadableReason(type);
+        std::string reason = reasons[type];
         if (reason.empty()) reason = "it is not loaded";
         text += "\n\"" + fileName(type) + "\" (" + reason + "): " + names[type];
     }

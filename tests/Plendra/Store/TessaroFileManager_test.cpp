@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Store/ChannelKinds.h"
 #include "Store/ProjectManager.h"
 #include "Store/UnreadableLibraryTexts.h"
 #include "StoreTestSupport.h"
@@ -452,6 +453,44 @@ TEST(TessaroFileManager, StoredFixturesBecomeLibraryFixturesAtTheirUniverseSlot)
         EXPECT_EQ(fixture->getAddress(), offset);
         fixture->deleteFixture();
     }
+}
+
+// A file named by a type's letters but holding another number of channels (RGBD's four under
+// the name RGB) would drive channels the patch gives the next fixture: its fixtures are not
+// made, and the notice says why, as the add does.
+TEST(TessaroFileManager, ALibraryWhoseChannelsAreNotTheFixturesIsNotDrivenAndIsTold) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    fs::copy_file(generic() + "/RGBD.fyx2", manager->libraryFilePath("RGB"));
+    manager->installDefaultLibraryFiles();
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    ASSERT_TRUE(manager->loadedLibrary("RGB"));
+
+    ProjectManager pm(dir.file("Tessaro.sqlite"));
+    auto stored = [&](const std::string& type, int channels, int16_t address) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setType(type);
+        f->setName(type);
+        f->setPatching(true);
+        f->setUniverse(1);
+        f->setAddress(address);
+        for (int c = 0; c < channels; ++c) f->addChannelObject(RedChannel::make(pm.context(), 1));
+        return f;
+    };
+    auto* rgb = stored("RGB", 3, 0);
+    EXPECT_FALSE(manager->makeLibraryFixture(*rgb, 0));
+    const std::string notice = UnreadableLibraryTexts::undrawnNotice({rgb}, *manager);
+    EXPECT_NE(notice.find("\"RGB.fyx2\" (the file holds 4 channels where RGB fixtures have 3)"),
+              std::string::npos)
+        << notice;
+    // A file whose channels are the fixture's is made as before.
+    auto* rgbd = stored("RGBD", 4, 3);
+    auto made = manager->makeLibraryFixture(*rgbd, 0);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->countChannel(), 4);
+    made->deleteFixture();
 }
 
 // A default that a full disk stops is not installed at all, so the next start (or the retry of
