@@ -42,7 +42,12 @@ AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
                      auto done) { XMLGenerator::writeCustomFixtureFile(xml, type, done, files); },
         .isLoaded =
             [files](const std::string& type) { return files->loadedLibrary(type) != nullptr; },
-        .unreadable = [files](const std::string& type) { return files->unreadableReason(type); },
+        .unreadable =
+            [files](const std::string& type) {
+                // A file of the type's name holding another count of channels is no more usable.
+                const auto kinds = channelTypes(type);
+                return files->unusableReason(type, kinds ? kinds->size() : 0);
+            },
         .loads = files,
     };
 }
@@ -253,15 +258,16 @@ void AddFixtureViewModel::startAddingFixtures(std::function<void()> finishedAddi
     m_finishedAddingFixtures = std::move(finishedAddingFixtures);
     std::string name = fixtureTypeString(currentFixtureType);
     if (m_library.fileExists && m_library.fileExists(name)) {
-        // Only a loaded library makes fixtures that can be drawn: none is stored without.
+        // Only a loaded library makes fixtures that can be drawn: none is stored without, nor
+        // from one whose channels are not the type's.
+        const std::string reason = m_library.unreadable ? m_library.unreadable(name) : "";
+        if (!reason.empty()) return refuseAdd(UnreadableLibraryTexts::addRefused(name, reason));
         if (m_library.isLoaded && m_library.isLoaded(name)) {
             m_waitingType.reset();
             overflowPatchOffset = 0;
             addFixtures();
             return;
         }
-        const std::string reason = m_library.unreadable ? m_library.unreadable(name) : "";
-        if (!reason.empty()) return refuseAdd(UnreadableLibraryTexts::addRefused(name, reason));
         m_waitingType = name;  // still loading: the add goes on once it has
         return;
     }
@@ -305,6 +311,9 @@ std::string AddFixtureViewModel::libraryWarning() const {
 void AddFixtureViewModel::libraryAdded() {
     if (!addLoadedFYX || !m_waitingType) return;
     if (!m_library.isLoaded || !m_library.isLoaded(*m_waitingType)) return;
+    if (const std::string reason = m_library.unreadable ? m_library.unreadable(*m_waitingType) : "";
+        !reason.empty())
+        return refuseAdd(UnreadableLibraryTexts::addRefused(*m_waitingType, reason));
     m_waitingType.reset();
     overflowPatchOffset = 0;
     addFixtures();

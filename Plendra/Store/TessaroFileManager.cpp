@@ -378,21 +378,29 @@ namespace {
 // A file named by the type's letters can still hold another count (a library copied in under
 // that name): its fixture would drive channels the patch gives the next one, or leave some
 // unplayed. A fixture stored without channels holds none to compare.
-std::string channelMismatch(const TessaroFixture& fixture, const Tarnwick::FYXLibrary& library) {
-    const auto stored = int64_t(fixture.channel().size());
+std::string channelMismatch(const std::string& type, size_t channels,
+                            const Tarnwick::FYXLibrary& library) {
+    const auto stored = int64_t(channels);
     const int64_t held = library.countChannel(0);
     if (stored == 0 || held < 0 || held == stored) return {};
-    return "the file holds " + std::to_string(held) + " channels where " +
-           fixture.type().value_or("RGB") + " fixtures have " + std::to_string(stored);
+    return "the file holds " + std::to_string(held) + " channels where " + type +
+           " fixtures have " + std::to_string(stored);
+}
+
+std::string channelMismatch(const TessaroFixture& fixture, const Tarnwick::FYXLibrary& library) {
+    return channelMismatch(fixture.type().value_or("RGB"), fixture.channel().size(), library);
 }
 
 }  // namespace
 
-std::string TessaroFileManager::undrawnReason(const TessaroFixture& fixture) const {
-    const std::string type = fixture.type().value_or("RGB");
+std::string TessaroFileManager::unusableReason(const std::string& type, size_t channels) const {
     if (std::string reason = unreadableReason(type); !reason.empty()) return reason;
-    if (auto library = loadedLibrary(type)) return channelMismatch(fixture, *library);
+    if (auto library = loadedLibrary(type)) return channelMismatch(type, channels, *library);
     return {};
+}
+
+std::string TessaroFileManager::undrawnReason(const TessaroFixture& fixture) const {
+    return unusableReason(fixture.type().value_or("RGB"), fixture.channel().size());
 }
 
 Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(

@@ -110,6 +110,9 @@ public:
     // Why the stored fixture has no library fixture: its file unread, or its channels not the
     // fixture's; empty when neither is known.
     std::string undrawnReason(const TessaroFixture& fixture) const;
+    // Why fixtures of the type, of that many channels, cannot be made from its file (0 channels:
+    // the count is not compared); empty when they can or the file is not loaded yet.
+    std::string unusableReason(const std::string& type, size_t channels) const;
 
     void onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibrary>& library,
                          int64_t TAG) override;

@@ -10,6 +10,7 @@
 #include "Plendra/Store/StoreStandIns.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroFixture.h"
+#include "Store/UnreadableLibraryTexts.h"
 
 using namespace Plendra;
 using C = CHANNEL_TYPE;
@@ -453,6 +454,33 @@ TEST_F(AddFixtureTest, ATypeWhoseLibraryIsNotLoadedStoresNothing) {
     model.startAddingFixtures([&] { finished = true; });
     EXPECT_EQ(made.size(), 4u);
     EXPECT_TRUE(finished);
+}
+
+// A loaded file whose channels are not the type's (its reason said as an unreadable one's) is
+// refused as such, at once and when a written file loads so: no fixture of it is stored.
+TEST_F(AddFixtureTest, ATypeWhoseLoadedLibraryIsUnusableStoresNothing) {
+    Screen screen(model);
+    const std::string why = "the file holds 4 channels where RGB fixtures have 3";
+    unreadable["RGB"] = why;
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::NUMBER_OF_FIXTURES, 1);
+    bool finished = false;
+    model.startAddingFixtures([&] { finished = true; });
+    EXPECT_EQ(screen.alerts,
+              std::vector<std::string>{UnreadableLibraryTexts::addRefused("RGB", why)});
+
+    choose(AddFixtureType::COLOUR, {C::RED, C::OTHER});
+    model.startAddingFixtures([&] { finished = true; });
+    ASSERT_EQ(writes.size(), 1u);
+    files.push_back("RO");
+    loaded.push_back("RO");
+    unreadable["RO"] = "the file holds 3 channels where RO fixtures have 2";
+    writes[0].done(true, "");
+    EXPECT_EQ(screen.alerts.size(), 2u);
+    EXPECT_FALSE(model.addLoadedFYX);
+    EXPECT_TRUE(made.empty());
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), "0\n");
 }
 
 TEST_F(AddFixtureTest, CustomChannelsAndBadNumbers) {

@@ -485,6 +485,11 @@ TEST(TessaroFileManager, ALibraryWhoseChannelsAreNotTheFixturesIsNotDrivenAndIsT
     EXPECT_NE(notice.find("\"RGB.fyx2\" (the file holds 4 channels where RGB fixtures have 3)"),
               std::string::npos)
         << notice;
+    // The add asks by the type's channels, which it has before any fixture.
+    EXPECT_EQ(manager->unusableReason("RGB", 3),
+              "the file holds 4 channels where RGB fixtures have 3");
+    EXPECT_EQ(manager->unusableReason("RGB", 4), "");
+    EXPECT_EQ(manager->unusableReason("RGBD", 4), "");
     // A file whose channels are the fixture's is made as before.
     auto* rgbd = stored("RGBD", 4, 3);
     auto made = manager->makeLibraryFixture(*rgbd, 0);
