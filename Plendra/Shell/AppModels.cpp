@@ -32,6 +32,7 @@
 #include "Store/TessaroWayfernProjectManager.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
 #include "Timeline/TessaroTimeWindow.h"
+#include "Writers/FixtureTypeString.h"
 
 namespace Plendra {
 
@@ -42,6 +43,12 @@ std::unique_ptr<TessaroWayfernProjectManager> cloudOf(const AppModels::Given& gi
     if (given.cloud) return given.cloud(store);
     return std::make_unique<TessaroWayfernProjectManager>(
         store, TessaroWayfernProjectManager::noRequests(), "", "");
+}
+
+// A library file is named by its type's letters: so many channels.
+std::optional<size_t> namedChannelCount(const std::string& name) {
+    const auto kinds = channelTypes(name);
+    return kinds ? std::optional(kinds->size()) : std::nullopt;
 }
 
 }  // namespace
@@ -76,7 +83,9 @@ T& AppModels::keepShared(std::shared_ptr<T> made, const char* name) {
 AppModels::AppModels(const Given& given)
     : painters(given.painters),
       store(keep(new ProjectManager(), "ProjectManager")),
-      files(keep(new std::shared_ptr<TessaroFileManager>(std::make_shared<TessaroFileManager>()),
+      files(keep(new std::shared_ptr<TessaroFileManager>(std::make_shared<TessaroFileManager>(
+                     std::string(), std::string(), &TessaroFileManager::frameworkLoader,
+                     &namedChannelCount)),
                  "TessaroFileManager")),
       cloud(keep(cloudOf(given, store).release(), "TessaroWayfernProjectManager")),
       engine(keep(new EffectEngine(store, given.painters), "EffectEngine")),

@@ -49,8 +49,10 @@ bool TessaroFileManager::frameworkLoader(const Tarnwick::FilePtr& file,
     return Tarnwick::FYXLibrary::loadLibrary(file, receiver, tag, false);
 }
 
-TessaroFileManager::TessaroFileManager(std::string documents, std::string resources, Loader loader)
+TessaroFileManager::TessaroFileManager(std::string documents, std::string resources, Loader loader,
+                                       NamedChannels named)
     : m_loader(std::move(loader)),
+      m_named(std::move(named)),
       m_documents(documents.empty() ? Platform::Folders::documents() : std::move(documents)),
       m_resources(resources.empty() ? Platform::Folders::resources() : std::move(resources)),
       m_queue(Platform::DispatchQueue::makeSerial("com.verbane.fyxLoadingLock")) {}
@@ -231,6 +233,18 @@ void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibr
         const bool awaited = self->m_fyxLoadStillWaiting &&
                              self->m_fyxFileNameIndex < names.size() &&
                              library->getModele() == names[self->m_fyxFileNameIndex] + ".fyx2";
+        if (const std::string why = self->namedMismatch(*library); !why.empty()) {
+            const std::string& model = library->getModele();
+            const std::string name = model.substr(0, model.size() - std::string(".fyx2").size());
+            // Not kept, by the framework either: a retry reads the file again.
+            Tarnwick::FYXLibrary::removeFromLoaded(self->libraryFilePath(name));
+            self->markUnreadable(name, why);
+            if (!awaited) return;
+            self->m_fyxLoadStillWaiting = false;
+            ++self->m_fyxFileNameIndex;
+            self->m_tries = 0;
+            return self->nextStep();
+        }
         bool known = false;
         {
             std::lock_guard<std::mutex> guard(self->m_mutex);
@@ -392,6 +406,18 @@ std::string channelMismatch(const TessaroFixture& fixture, const Tarnwick::FYXLi
 }
 
 }  // namespace
+
+std::string TessaroFileManager::namedMismatch(const Tarnwick::FYXLibrary& library) const {
+    const std::string& model = library.getModele();
+    static const std::string extension = ".fyx2";
+    if (!m_named || !model.ends_with(extension)) return {};
+    const std::string name = model.substr(0, model.size() - extension.size());
+    const auto named = m_named(name);
+    const int64_t held = library.countChannel(0);
+    if (!named || held == int64_t(*named)) return {};
+    return "the file holds " + std::to_string(std::max<int64_t>(held, 0)) +
+           " channels where its name " + name + " names " + std::to_string(*named);
+}
 
 std::string TessaroFileManager::unusableReason(const std::string& type, size_t channels) const {
     if (std::string reason = unreadableReason(type); !reason.empty()) return reason;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,13 @@ public:
     static bool frameworkLoader(const Tarnwick::FilePtr& file,
                                 const std::shared_ptr<FYXLibraryProtocol>& receiver, int64_t tag);
 
+    // How many channels a file's name (its type's letters) names; none for a name of no type.
+    using NamedChannels = std::function<std::optional<size_t>(const std::string& name)>;
+
+    // A loaded file holding another count than its name names is kept as unreadable, told why
+    // and read again by a retry (without `named`, no file is compared).
     TessaroFileManager(std::string documents = {}, std::string resources = {},
-                       Loader loader = &frameworkLoader);
+                       Loader loader = &frameworkLoader, NamedChannels named = {});
     ~TessaroFileManager() override;
 
     std::string fyxLibraryPath = "/FYXLibrary";
@@ -122,6 +128,8 @@ private:
     // The receiver of one retried file: its answers name the file.
     struct RetryReceiver;
     static constexpr int64_t kRetryTag = 102;
+    // Why the loaded file is not what its name says; empty when it is or cannot be told.
+    std::string namedMismatch(const Tarnwick::FYXLibrary& library) const;
 
     void nextStep();        // on the loading queue
     void requestCurrent();  // on the loading queue
@@ -136,6 +144,7 @@ private:
     std::vector<std::string> descendingNames() const;
 
     const Loader m_loader;
+    const NamedChannels m_named;
     LockedListenerSlot<LibraryLoadListener> m_listeners;
 
     std::string m_documents;

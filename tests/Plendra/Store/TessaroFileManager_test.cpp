@@ -498,6 +498,45 @@ TEST(TessaroFileManager, ALibraryWhoseChannelsAreNotTheFixturesIsNotDrivenAndIsT
     made->deleteFixture();
 }
 
+// Told by its name's letters, such a file is kept as unreadable from its load, so the start,
+// the add and the undrawn fixtures say why, and a retry reads the file again once it is mended.
+TEST(TessaroFileManagerConcurrency,
+     AFileHoldingOtherChannelsThanItsNameNamesIsUnreadableUntilMended) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
+    auto named = [](const std::string& name) -> std::optional<size_t> {
+        if (name == "RGB") return 3;
+        if (name == "RGBD" || name == "RGBA" || name == "RGBW") return 4;
+        return std::nullopt;
+    };
+    auto manager = std::make_shared<TessaroFileManager>(
+        dir.path.string(), generic(), &TessaroFileManager::frameworkLoader, named);
+    manager->retryDelay = std::chrono::seconds(3);
+    manager->createDirectoryIfNeeded(manager->fyxLibraryPath);
+    fs::copy_file(generic() + "/RGBD.fyx2", manager->libraryFilePath("RGB"));
+    manager->installDefaultLibraryFiles();
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    const std::string why = "the file holds 4 channels where its name RGB names 3";
+    EXPECT_EQ(manager->unreadableReason("RGB"), why);
+    EXPECT_FALSE(manager->loadedLibrary("RGB"));
+    for (const char* other : {"RGBA", "RGBD", "RGBW"}) EXPECT_TRUE(manager->loadedLibrary(other));
+    EXPECT_NE(UnreadableLibraryTexts::startNotice(manager->unreadableLibraries()).find(why),
+              std::string::npos);
+
+    // Mended, a retry reads it again: the framework kept nothing of the one refused.
+    fs::copy_file(generic() + "/RGB.fyx2", manager->libraryFilePath("RGB"),
+                  fs::copy_options::overwrite_existing);
+    manager->retryUnreadable();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!manager->loadedLibrary("RGB") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(manager->loadedLibrary("RGB"));
+    EXPECT_EQ(manager->loadedLibrary("RGB")->countChannel(0), 3);
+    EXPECT_EQ(manager->unreadableReason("RGB"), "");
+}
+
 // A default that a full disk stops is not installed at all, so the next start (or the retry of
 // the unreadable) installs it whole: a cut or empty copy would never be installed again.
 TEST(TessaroFileManager, ADefaultThatCannotBeCopiedWholeIsInstalledByTheNextTry) {
