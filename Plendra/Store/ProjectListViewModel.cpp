@@ -154,14 +154,10 @@ void ProjectListViewModel::refreshNimrbelProjects() {
     if (m_signIn.isLoggedIn && m_signIn.isLoggedIn()) {
         m_cloud.numberFileLoaded = 0;
         m_cloud.loadProjectError.clear();
-        if (m_cloud.cloud.getListOfFiles) {
-            auto* cloud = &m_cloud;
+        if (m_cloud.cloud.getListOfFiles)
             m_cloud.cloud.getListOfFiles(
                 m_cloud.cloud.accessToken ? m_cloud.cloud.accessToken() : std::string(),
-                m_cloud.tessaroFileType, [cloud](bool success, const nlohmann::json& list) {
-                    cloud->synchronizeProjectList(success, list);
-                });
-        }
+                m_cloud.tessaroFileType, m_cloud.listingAnswer());
         if (m_screen.startTimer && !(m_screen.timerRunning && m_screen.timerRunning()))
             m_screen.startTimer();
         return;

@@ -240,14 +240,16 @@ void TessaroWayfernProjectManager::whenFilesKnown(std::function<void()> then) {
     m_awaitingListing.push_back(std::move(then));
     if (m_listing) return;
     m_listing = true;
-    cloud.getListOfFiles(token(), tessaroFileType, [this](bool ok, const nlohmann::json& list) {
-        if (ok && list.is_array()) noteListed(list);
-        m_listing = false;
-        // Unanswered, the uploads still go: the local projects' uids are checked all the same.
-        auto waiting = std::move(m_awaitingListing);
-        m_awaitingListing.clear();
-        for (auto& work : waiting) work();
-    });
+    cloud.getListOfFiles(token(), tessaroFileType,
+                         [this, asked = account()](bool ok, const nlohmann::json& list) {
+                             if (ok && list.is_array() && signedInAs(asked)) noteListed(list);
+                             m_listing = false;
+                             // Unanswered, the uploads still go: the local projects' uids are
+                             // checked all the same.
+                             auto waiting = std::move(m_awaitingListing);
+                             m_awaitingListing.clear();
+                             for (auto& work : waiting) work();
+                         });
 }
 
 void TessaroWayfernProjectManager::noteListed(const nlohmann::json& list) {
@@ -335,19 +337,22 @@ void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& pro
     if (!orbuid || orbuid->empty() || !cloud.getInfoFile) return;
     auto* target = &project;
     m_offered.erase(*orbuid);
-    cloud.getInfoFile(token(), *orbuid, [this, target](bool success, const nlohmann::json& record) {
-        if (!success || !record.is_object() || !stillListed(target)) return;
-        auto type = record.find("type");
-        if (type == record.end() || !type->is_object()) return;
-        auto uid = textOf(record, "uid"), updated = textOf(record, "updatedDate"),
-             name = textOf(record, "name"), url = textOf(record, "publicUrl");
-        if (!uid || !updated || !name || !url || uid != target->orbuid()) return;
-        const double local = target->date().value_or(m_projects.now());
-        const double remote = parseCloudDate(*updated).value_or(m_projects.now());
-        say("*** " + dateText(remote) + " local " + dateText(local));
-        if (auto* screen = m_newerVersion.get(); remote > local && screen)
-            offerNewerCopy(*screen, *url, *name, *uid, remote);
-    });
+    cloud.getInfoFile(
+        token(), *orbuid,
+        [this, target, asked = account()](bool success, const nlohmann::json& record) {
+            if (!success || !record.is_object() || !stillListed(target) || !signedInAs(asked))
+                return;
+            auto type = record.find("type");
+            if (type == record.end() || !type->is_object()) return;
+            auto uid = textOf(record, "uid"), updated = textOf(record, "updatedDate"),
+                 name = textOf(record, "name"), url = textOf(record, "publicUrl");
+            if (!uid || !updated || !name || !url || uid != target->orbuid()) return;
+            const double local = target->date().value_or(m_projects.now());
+            const double remote = parseCloudDate(*updated).value_or(m_projects.now());
+            say("*** " + dateText(remote) + " local " + dateText(local));
+            if (auto* screen = m_newerVersion.get(); remote > local && screen)
+                offerNewerCopy(*screen, *url, *name, *uid, remote);
+        });
 }
 
 void TessaroWayfernProjectManager::offerNewerCopy(NewerVersion& screen, const std::string& url,
@@ -422,6 +427,17 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
     m_projects.saveContext();
     if (!cutShort) keepUnlisted(seen);
     reloadProjectList(numberFileLoaded == numberFile);
+}
+
+std::function<void(bool, const nlohmann::json&)> TessaroWayfernProjectManager::listingAnswer() {
+    return [this, asked = account()](bool success, const nlohmann::json& list) {
+        // Another account's listing would bring its files in and unlink this one's projects.
+        if (!signedInAs(asked)) {
+            say("Listing not used: its account was signed out of");
+            return;
+        }
+        synchronizeProjectList(success, list);
+    };
 }
 
 void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std::string& url,
@@ -550,18 +566,26 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
     }
     // A copy asked for a project here replaces it: deleted meanwhile, it stays deleted.
     const bool replaces = projectWithOrbuid(uid) != nullptr;
-    cloud.loadFile(
-        token(), url,
-        [this, url, cloudDate, name, uid, then, replaces](bool ok, const std::string& text) {
-            auto* local = ok ? projectWithOrbuid(uid) : nullptr;
-            if (ok && replaces && !local) return dropDeletedCopy(name, uid, then);
-            if (m_projects.isOpenOnCanvas(local))
-                return offerToOpenProject(url, name, uid, cloudDate, then);
-            // Left since the listing, the project is the later copy now.
-            if (local && local->date().value_or(0) >= cloudDate)
-                return keepEditedProject(*local, uid, then);
-            parseDownloadedProject(ok, text, cloudDate, name, uid, then);
-        });
+    cloud.loadFile(token(), url,
+                   [this, url, cloudDate, name, uid, then, replaces, asked = account()](
+                       bool ok, const std::string& text) {
+                       // Listed for an account signed out of since: its file is not read in, and
+                       // this account's synchronisation does not count it.
+                       if (!signedInAs(asked)) {
+                           m_downloading.erase(uid);
+                           say("Not read in " + name + ": its account was signed out of");
+                           if (then) then(false);
+                           return;
+                       }
+                       auto* local = ok ? projectWithOrbuid(uid) : nullptr;
+                       if (ok && replaces && !local) return dropDeletedCopy(name, uid, then);
+                       if (m_projects.isOpenOnCanvas(local))
+                           return offerToOpenProject(url, name, uid, cloudDate, then);
+                       // Left since the listing, the project is the later copy now.
+                       if (local && local->date().value_or(0) >= cloudDate)
+                           return keepEditedProject(*local, uid, then);
+                       parseDownloadedProject(ok, text, cloudDate, name, uid, then);
+                   });
 }
 
 void TessaroWayfernProjectManager::dropDeletedCopy(const std::string& name, const std::string& uid,
@@ -733,6 +757,10 @@ void TessaroWayfernProjectManager::setNewerCloudFormat(const std::string& uid,
 
 std::string TessaroWayfernProjectManager::account() const {
     return cloud.accountId ? cloud.accountId() : std::string();
+}
+
+bool TessaroWayfernProjectManager::signedInAs(const std::string& asked) const {
+    return !token().empty() && account() == asked;
 }
 
 void TessaroWayfernProjectManager::unlink(const std::string& uid) {

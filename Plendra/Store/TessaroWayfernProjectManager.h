@@ -126,6 +126,9 @@ public:
     void updateProject(TessaroProject& project, bool takeCloudDate);
     void checkForNewerCloudVersion(TessaroProject& project);
     void synchronizeProjectList(bool success, const nlohmann::json& list);
+    // The completion of a listing asked now: synchronizeProjectList, unless the account it was
+    // asked for has been signed out of by the time it answers, when it acts on nothing.
+    std::function<void(bool, const nlohmann::json&)> listingAnswer();
     void parseDownloadedProject(bool success, const std::string& text, double cloudDate,
                                 const std::string& name, const std::string& uid, Then then);
     void logCloudDeleteResult(bool success);
@@ -156,6 +159,8 @@ private:
     void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt);
     void unlink(const std::string& uid);
     std::string account() const;
+    // Whether that account is the one signed in still.
+    bool signedInAs(const std::string& asked) const;
     // The asks that came while the project's upload ran, once it has answered.
     void uploadAgain(TessaroProject& project, bool uploaded, std::vector<Then> waiting);
     // Runs `then` once a listing of this account was answered in this run, asking for one first.

@@ -309,6 +309,40 @@ TEST_F(ProjectListTest, ProjectsTheCloudStopsListingStayAndAreNamedOnce) {
     EXPECT_EQ(names(), std::vector<std::string>{"Hall 2"});
 }
 
+// The designer signs out of one account and into another while the first account's listing and
+// download are under way: their late answers neither bring its projects in nor unlink the next
+// account's.
+TEST_F(ProjectListTest, AnswersForAnAccountSignedOutOfActOnNoOther) {
+    const std::string date = "2026-03-04 05:06:07 +0000";
+    signedIn = true;
+    sc.holdLists = sc.holdLoads = true;
+    list.refreshNimrbelProjects();
+    sc.heldLists.back()(true,
+                        nlohmann::json::array({ScriptedCloud::record("a2", "First file", date)}));
+    ASSERT_EQ(sc.heldLoads.size(), 1u) << ops();
+    list.refreshNimrbelProjects();
+    auto lateListing = sc.heldLists.back();
+
+    signedIn = false, sc.token.clear(), sc.account.clear();
+    list.onNimbrelLoginChanged();
+    signedIn = true, sc.token = "token-2", sc.account = "account-2";
+    auto* mine = project("Second show", kDate, "b1");
+    list.refreshNimrbelProjects();
+    sc.heldLists.back()(true,
+                        nlohmann::json::array({ScriptedCloud::record("b1", "Second show", date)}));
+    const int errorsBefore = syncErrors;
+
+    sc.calls.clear();
+    sc.heldLoads[0].second(true, "project:a2");
+    lateListing(true, nlohmann::json::array({ScriptedCloud::record("a3", "Other file", date)}));
+    EXPECT_EQ(names(), std::vector<std::string>{"Second show"});
+    EXPECT_EQ(mine->orbuid(), "b1");
+    EXPECT_TRUE(keptNotices.empty());
+    EXPECT_TRUE(cloud.keptProjects.empty());
+    EXPECT_EQ(syncErrors, errorsBefore);
+    EXPECT_EQ(ops(), "");
+}
+
 TEST_F(ProjectListTest, SignedOutRefreshAsksNothingAndMarksCardsUnsynchronised) {
     auto* a = project("A", kDate, "a");
     a->setIsSynchronized(true);

@@ -39,6 +39,9 @@ struct ScriptedCloud {
     std::vector<std::function<void()>> heldUploads;
     std::vector<std::pair<std::string, std::function<void(bool, const std::string&)>>> heldLoads;
     std::string account = "account-1";
+    std::string token = "token-1";  // empty: signed out
+    bool holdLists = false;
+    std::vector<std::function<void(bool, const nlohmann::json&)>> heldLists;
 
     static constexpr const char* kOrigin = "https://127.0.0.1:8443";
     DocumentsStandIn documents;
@@ -53,7 +56,7 @@ struct ScriptedCloud {
     }
     Plendra::TessaroWayfernProjectManager::Cloud requests() {
         auto c = Plendra::TessaroWayfernProjectManager::noRequests();
-        c.accessToken = [] { return std::string("token-1"); };
+        c.accessToken = [this] { return token; };
         c.accountId = [this] { return account; };
         c.uploadFile = [this](auto token, auto name, auto, auto data, auto done) {
             calls.push_back(call("upload", token, "", name, data, true));
@@ -71,7 +74,10 @@ struct ScriptedCloud {
         };
         c.getListOfFiles = [this](auto token, auto, auto done) {
             calls.push_back(call("list", token));
-            done(listOk, list);
+            if (holdLists)
+                heldLists.push_back(done);
+            else
+                done(listOk, list);
         };
         c.loadFile = [this](auto token, auto url, auto done) {
             calls.push_back(call("load", token, "", "", url));
