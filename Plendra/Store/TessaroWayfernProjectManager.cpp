@@ -173,8 +173,10 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
         auto data = projectText(*target);
         const auto listed = m_listed.find(account());
         auto listedBefore = listed == m_listed.end() ? std::set<std::string>() : listed->second;
-        auto done = [this, target, name, then, listedBefore = std::move(listedBefore)](
-                        bool success, const std::string& uid, const std::string& updated) {
+        // The file is made in the cloud of the account signed in now, whoever is by the answer.
+        auto done = [this, target, name, then, listedBefore = std::move(listedBefore),
+                     asked = account()](bool success, const std::string& uid,
+                                        const std::string& updated) {
             if (!stillListed(target)) {
                 // Deleted while its upload ran: the file it made would bring it back with the
                 // next listing. Local copies let go at sign-out keep theirs.
@@ -194,7 +196,7 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
                 say("uploadFile " + name + " Success");
                 target->setOrbuid(uid);
                 const double date = parseCloudDate(updated).value_or(m_projects.now());
-                link(uid, date);
+                link(uid, date, asked);
                 report(uid, true);
                 target->setDate(date);
                 target->setIsSynchronized(true);
@@ -272,22 +274,23 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
     if (!cloud.updateFile || project.orbuid().value_or("").empty() || heldBack(project)) return;
     const std::string name = project.name().value_or("");
     auto* target = &project;
-    cloud.updateFile(token(), project.orbuid().value_or(""), name, std::nullopt, tessaroFileType,
-                     [this, target, name](bool success, const std::string& updated) {
-                         if (!stillListed(target)) return;
-                         target->setIsSynchronized(success);
-                         if (success) {
-                             const double date = parseCloudDate(updated).value_or(m_projects.now());
-                             target->setDate(date);
-                             if (auto uid = target->orbuid()) link(*uid, date);
-                             report(target->orbuid(), true);
-                             say("rename File " + name + " Success !!");
-                         } else {
-                             report(target->orbuid(), false);
-                             say("rename File " + name + " Echec !");
-                         }
-                         m_projects.saveContext();
-                     });
+    cloud.updateFile(
+        token(), project.orbuid().value_or(""), name, std::nullopt, tessaroFileType,
+        [this, target, name, asked = account()](bool success, const std::string& updated) {
+            if (!stillListed(target)) return;
+            target->setIsSynchronized(success);
+            if (success) {
+                const double date = parseCloudDate(updated).value_or(m_projects.now());
+                target->setDate(date);
+                if (auto uid = target->orbuid()) link(*uid, date, asked);
+                report(target->orbuid(), true);
+                say("rename File " + name + " Success !!");
+            } else {
+                report(target->orbuid(), false);
+                say("rename File " + name + " Echec !");
+            }
+            m_projects.saveContext();
+        });
 }
 
 void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {
@@ -297,39 +300,50 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
     if (!data || !cloud.updateFile) return;
     auto* target = &project;
     const std::string uid = project.orbuid().value_or("");
-    cloud.updateFile(
-        token(), uid, name, data, tessaroFileType,
-        [this, target, name, uid, takeCloudDate](bool success, const std::string& updated) {
-            if (!stillListed(target)) return;
-            if (success) {
-                target->setIsSynchronized(true);
-                const auto cloudDate = parseCloudDate(updated);
-                if (takeCloudDate) target->setDate(cloudDate.value_or(m_projects.now()));
-                link(uid, cloudDate ? cloudDate : target->date());
-                report(target->orbuid(), true);
-                m_projects.saveContext();
-                say("update File " + name + " Success !!");
-                return;
-            }
-            say("update File " + name + " Echec !");
-            // A new cloud file only when the old one is really gone; a refused or
-            // unanswered update keeps the link, so no second copy appears.
-            if (!cloud.getInfoFile) {
-                uploadProject(*target);
-                return;
-            }
-            cloud.getInfoFile(token(), uid,
-                              [this, target, uid](bool found, const nlohmann::json& record) {
-                                  if (!stillListed(target)) return;
-                                  if (found && record.is_object() && textOf(record, "uid") == uid) {
-                                      target->setIsSynchronized(false);
-                                      report(target->orbuid(), false);
-                                      m_projects.saveContext();
-                                      return;
-                                  }
-                                  uploadProject(*target);
-                              });
-        });
+    cloud.updateFile(token(), uid, name, data, tessaroFileType,
+                     [this, target, name, uid, takeCloudDate, asked = account()](
+                         bool success, const std::string& updated) {
+                         if (!stillListed(target)) return;
+                         if (success) {
+                             target->setIsSynchronized(true);
+                             const auto cloudDate = parseCloudDate(updated);
+                             if (takeCloudDate)
+                                 target->setDate(cloudDate.value_or(m_projects.now()));
+                             link(uid, cloudDate ? cloudDate : target->date(), asked);
+                             report(target->orbuid(), true);
+                             m_projects.saveContext();
+                             say("update File " + name + " Success !!");
+                             return;
+                         }
+                         say("update File " + name + " Echec !");
+                         // Another account's file, refused by this one's cloud: a new file here
+                         // would take that account's project into this one.
+                         if (linkedToAnotherAccount(uid)) {
+                             say("Not uploaded " + name + ": its cloud file is of another account");
+                             target->setIsSynchronized(false);
+                             report(target->orbuid(), false);
+                             m_projects.saveContext();
+                             return;
+                         }
+                         // A new cloud file only when the old one is really gone; a refused or
+                         // unanswered update keeps the link, so no second copy appears.
+                         if (!cloud.getInfoFile) {
+                             uploadProject(*target);
+                             return;
+                         }
+                         cloud.getInfoFile(
+                             token(), uid,
+                             [this, target, uid](bool found, const nlohmann::json& record) {
+                                 if (!stillListed(target)) return;
+                                 if (found && record.is_object() && textOf(record, "uid") == uid) {
+                                     target->setIsSynchronized(false);
+                                     report(target->orbuid(), false);
+                                     m_projects.saveContext();
+                                     return;
+                                 }
+                                 uploadProject(*target);
+                             });
+                     });
 }
 
 void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& project) {
@@ -770,9 +784,18 @@ void TessaroWayfernProjectManager::unlink(const std::string& uid) {
     saveLinks();
 }
 
-void TessaroWayfernProjectManager::link(const std::string& uid, std::optional<double> cloudDate) {
-    loadLinks();
+bool TessaroWayfernProjectManager::linkedToAnotherAccount(const std::string& uid) {
+    if (uid.empty() || isLinked(uid)) return false;
     const std::string id = account();
+    for (const auto& [other, uids] : m_links)
+        if (other != id && uids.count(uid)) return true;
+    return false;
+}
+
+void TessaroWayfernProjectManager::link(const std::string& uid, std::optional<double> cloudDate,
+                                        const std::optional<std::string>& of) {
+    loadLinks();
+    const std::string id = of.value_or(account());
     if (id.empty() || uid.empty()) return;
     auto& links = m_links[id];
     auto [it, added] = links.emplace(uid, Link{cloudDate, {}});

@@ -155,8 +155,12 @@ private:
     std::string token() const;
     void report(const std::optional<std::string>& orbuid, bool synchronised);
     void reloadProjectList(bool complete) const;
-    // Ties the uid to the account; a date given is the cloud copy's.
-    void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt);
+    // Ties the uid to the account (none given: the signed-in one); a date given is the cloud
+    // copy's.
+    void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt,
+              const std::optional<std::string>& of = std::nullopt);
+    // Whether the uid is tied to an account other than the signed-in one, and not to it.
+    bool linkedToAnotherAccount(const std::string& uid);
     void unlink(const std::string& uid);
     std::string account() const;
     // Whether that account is the one signed in still.

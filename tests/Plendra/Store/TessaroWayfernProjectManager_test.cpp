@@ -710,6 +710,37 @@ TEST_F(CloudProjectsTest, AnUploadAskedAgainBeforeItsAnswerMakesOneFile) {
     EXPECT_EQ(sc.count("upload"), 3u) << "once answered, an upload is asked anew";
 }
 
+// One account signed out of and another signed in: a project of the first, kept here, goes into
+// the second's cloud neither as a new file when its update is refused there, nor by an upload
+// the first asked for and that answers late, which stays tied to the first.
+TEST_F(CloudProjectsTest, AProjectOfOneAccountGoesNotIntoAnother) {
+    linked({"a1"});
+    auto* kept = project("First show", kCloudDate + 60, "a1");
+    auto* late = project("Late show", kCloudDate);
+    sc.holdUploads = true;
+    m.uploadProject(*late);
+    ASSERT_EQ(sc.heldUploads.size(), 1u);
+
+    sc.account = "account-2", sc.token = "token-2";
+    sc.heldUploads[0]();
+    EXPECT_EQ(late->orbuid(), "uid-new-1");
+    sc.calls.clear();
+    sc.updateOk = sc.infoOk = false;
+    m.updateProject(*kept, true);
+    EXPECT_EQ(ops(), "update");
+    EXPECT_EQ(kept->orbuid(), "a1");
+    EXPECT_FALSE(kept->isSynchronized());
+    EXPECT_EQ(syncReports.back(), (std::pair<std::string, bool>{"a1", false}));
+
+    m.synchronizeProjectList(true, nlohmann::json::array());
+    EXPECT_EQ(late->orbuid(), "uid-new-1");
+    EXPECT_EQ(kept->orbuid(), "a1");
+    EXPECT_EQ(keptTold, 0);
+    auto saved = nlohmann::json::parse(std::ifstream(m.linksFile));
+    EXPECT_TRUE(saved["account-1"].contains("uid-new-1")) << saved.dump();
+    EXPECT_FALSE(saved.contains("account-2") && !saved["account-2"].empty()) << saved.dump();
+}
+
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
     struct Case {
         const char* what;
