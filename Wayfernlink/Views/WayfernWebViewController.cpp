@@ -17,6 +17,7 @@
 
 #include "Platform/Folders.h"
 #include "Wayfernlink/WayfernManager.h"
+#include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 
 namespace Wayfernlink {
@@ -100,6 +101,10 @@ WayfernWebViewController::WayfernWebViewController(QWidget* parent)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A sign-out while no view was made could not forget the web session: made while no one is
+    // signed in, the view starts without it, so the service cannot sign that account in again.
+    if (WayfernUserDefaultsManager().getRefreshToken().empty())
+        m_profile->cookieStore()->deleteAllCookies();
     m_webView = new QWebEngineView(this);
     m_webView->setPage(new WayfernWebPage(m_profile, this));
     m_webView->hide();

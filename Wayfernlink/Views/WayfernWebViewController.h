@@ -18,7 +18,8 @@ namespace Wayfernlink {
 // to the redirection host goes to the view model and is never loaded; other
 // pages load only over https, with no file access and no page bridge. The
 // profile (cookies, cache) lives in $XDG_DATA_HOME/Wayfernlink/ and is cleared
-// at sign-out. The view listens to the shared sign-in model for its life.
+// at sign-out; its cookies go too when a view is made while no one is signed in. The view listens
+// to the shared sign-in model for its life.
 class WayfernWebViewController : public QWidget {
     Q_OBJECT
 public:

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QNetworkCookie>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +188,48 @@ TEST_F(WayfernWebView, TheRedirectReachesTheViewModelOnceAndIsNeverLoaded) {
     controller.show();
     QTest::qWait(300);
     EXPECT_EQ(requestsTo("/oauth2/authorize/").size(), 1u);
+    model->logoutFromWayfern();
+}
+
+// A run that began signed in signs out before any sign-in view was made: the view made for the
+// next sign-in starts without the web session of the account signed out of, or the service would
+// sign that account in again where another was meant.
+TEST_F(WayfernWebView, ASignOutBeforeTheViewWasMadeLeavesItNoWebSession) {
+    WayfernUserDefaultsManager defaults;
+    defaults.setRefreshToken("rt-first");
+    defaults.setAccessToken("at-first");
+    desktop().server.setMode("drop");
+    {
+        WayfernWebViewController first;
+        QWebEngineCookieStore* store = first.webView()->page()->profile()->cookieStore();
+        bool kept = false;
+        QObject::connect(store, &QWebEngineCookieStore::cookieAdded, &first,
+                         [&](const QNetworkCookie& cookie) {
+                             kept = kept || cookie.name() == "first-account-session";
+                         });
+        QNetworkCookie session("first-account-session", "1");
+        session.setDomain("127.0.0.1");
+        session.setPath("/");
+        session.setSecure(true);
+        session.setExpirationDate(QDateTime::currentDateTime().addDays(2));
+        store->setCookie(session, QUrl(QString::fromStdString(desktop().server.base())));
+        QTRY_VERIFY_WITH_TIMEOUT(kept, 10000);
+    }
+    model->logoutFromWayfern();
+    desktop().server.setMode("");
+    desktop().server.clearLog();
+    HidingScreen screen;
+    WayfernWebViewController next;
+    next.resize(600, 500);
+    next.show();
+    for (int i = 0; i < 300 && !model->isLoggedIn(); ++i) QTest::qWait(100);
+    EXPECT_TRUE(model->isLoggedIn()) << "the sign-in page signs in";
+    auto authorize = requestsTo("/oauth2/authorize/");
+    ASSERT_FALSE(authorize.empty());
+    for (const auto& request : authorize)
+        EXPECT_EQ(request["headers"].value("cookie", std::string()).find("first-account-session"),
+                  std::string::npos)
+            << request["headers"].dump();
     model->logoutFromWayfern();
 }
 
