@@ -174,6 +174,7 @@ void ProjectViewController::viewDidLoad() {
         Wayfernlink::requestedNetworkType());
     m_list.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString();
     m_list.load();
+    m_renewable = !Wayfernlink::WayfernUserDefaultsManager().getRefreshToken().empty();
     m_list.askTokenAtStart();
     new ForegroundReturn(this, [this] { appMovedToForeground(); });
     updateNimbrelButtonLook(m_signIn->isLoggedIn());
@@ -267,7 +268,7 @@ void ProjectViewController::startTimer() {
 }
 
 void ProjectViewController::updateNimbrelButton() {
-    if (m_signIn->isLoggedIn()) m_signingIn = false;
+    if (m_signIn->isLoggedIn()) m_signingIn = false, m_renewable = true;
     // Hidden under the canvas, the sync would save the store, and so keep the designer's edits
     // in progress past their Cancel, and send them to the cloud: it waits for the list.
     if (!isVisible()) {
@@ -280,7 +281,17 @@ void ProjectViewController::updateNimbrelButton() {
 
 void ProjectViewController::connectingFailed(const std::string& reason) {
     // The page has gone: without this the designer's sign-in would end in silence.
-    if (!std::exchange(m_signingIn, false)) return;
+    if (!std::exchange(m_signingIn, false)) {
+        // A renewal the service refused has signed the designer out and stopped the sync.
+        if (std::exchange(m_renewable, false) && !m_signIn->isLoggedIn() &&
+            Wayfernlink::WayfernUserDefaultsManager().getRefreshToken().empty())
+            StoreAlerts::show(alertParent(), StoreAlerts::text("Warning"),
+                              QStringLiteral("You are signed out of the cloud: your sign-in has "
+                                             "expired. Your projects stay on this computer; sign "
+                                             "in again to keep them in step with the cloud."),
+                              {{"OK", QMessageBox::AcceptRole, {}}});
+        return;
+    }
     StoreAlerts::show(alertParent(), StoreAlerts::text("Warning"),
                       reason.empty()
                           ? QStringLiteral("The cloud sign-in did not succeed. Please try again.")
@@ -289,6 +300,7 @@ void ProjectViewController::connectingFailed(const std::string& reason) {
 }
 
 void ProjectViewController::showLogoutDialogue() {
+    m_renewable = false;
     QMetaObject::invokeMethod(
         qApp,
         [self = QPointer<ProjectViewController>(this)] {

@@ -129,7 +129,8 @@ private:
     void updateNimbrelButton() override;
     void hideWebView() override { backButtonAction(); }
     void showLogoutDialogue() override;
-    // Told when the designer's own sign-in failed; a background renewal that fails is not.
+    // Told when the designer's own sign-in failed, or a background renewal was refused; one that
+    // failed otherwise (no network) is not.
     void connectingFailed(const std::string& reason) override;
 
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
@@ -172,6 +173,9 @@ private:
     QPointer<QMessageBox> m_syncErrorAlert;
     // The designer opened the sign-in page and has not cancelled it nor been answered yet.
     bool m_signingIn = false;
+    // A sign-in was kept (from the last run, or made since) and not signed out of: a renewal
+    // the service refuses then signs the designer out, which is told.
+    bool m_renewable = false;
     // A sign-in notice came while the list was hidden: its sync waits for the list to show.
     bool m_loginChangeWaiting = false;
     int m_previewsDrawn = 0;

@@ -115,6 +115,13 @@ protected:
         return settle(
             [&] { return requests("GET") > listed && desk.window->refreshIndicator->isHidden(); });
     }
+    // The alerts of the window with this text.
+    static int alertsTelling(Desk& desk, const QString& told) {
+        int n = 0;
+        for (auto* box : desk.window->findChildren<QMessageBox*>())
+            n += box->informativeText() == told;
+        return n;
+    }
     // "Server Copy" with three areas besides its first, uploaded from another computer.
     std::string serverCopy() {
         Desk other;
@@ -261,16 +268,39 @@ TEST_F(KeptProjectsWindow, ASignInTheKeychainCannotKeepTellsTheDesignerWhy) {
     const QString told = QString::fromStdString(
         "The cloud sign-in could not be kept on this computer: the keychain file " + keychain +
         " is damaged, and is not written over.");
-    auto alerts = [&] {
-        int n = 0;
-        for (auto* box : desk.window->findChildren<QMessageBox*>())
-            n += box->informativeText() == told;
-        return n;
-    };
+    auto alerts = [&] { return alertsTelling(desk, told); };
     EXPECT_TRUE(settle([&] { return alerts() > 0; }));
     EXPECT_EQ(alerts(), 1);
     EXPECT_FALSE(model->isLoggedIn());
     EXPECT_FALSE(desk.window->nimbrelButton->property("signedIn").toBool());
+}
+
+// The service no longer renews the sign-in kept from the last run (its refresh token revoked):
+// the designer, signed out without a word before, is told, and the projects stay. A renewal it
+// does not answer keeps the sign-in and tells nothing.
+TEST_F(KeptProjectsWindow, ASignInTheServiceNoLongerRenewsIsTold) {
+    cloud().server.setMode("503");
+    {
+        Desk unanswered;
+        unanswered.open(QSize(390, 844));
+        settle([] { return cloud().server.answered("/oauth2/token/refresh/"); });
+        EXPECT_TRUE(unanswered.window->findChildren<QMessageBox*>().isEmpty());
+        EXPECT_FALSE(Wayfernlink::WayfernUserDefaultsManager().getRefreshToken().empty());
+    }
+    cloud().server.setMode("");
+    Wayfernlink::WayfernUserDefaultsManager().setRefreshToken("rt-revoked");
+    Desk desk;
+    desk.project("Hall", 1);
+    desk.open(QSize(390, 844));
+    const QString told = QStringLiteral(
+        "You are signed out of the cloud: your sign-in has expired. Your projects stay on this "
+        "computer; sign in again to keep them in step with the cloud.");
+    auto alerts = [&] { return alertsTelling(desk, told); };
+    EXPECT_TRUE(settle([&] { return alerts() > 0; }));
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_FALSE(Wayfernlink::WayfernWebLoginViewModel::instance()->isLoggedIn());
+    EXPECT_EQ(Wayfernlink::WayfernUserDefaultsManager().getRefreshToken(), "");
+    EXPECT_EQ(desk.rows(), "Hall|null|2\n");
 }
 
 }  // namespace
