@@ -309,8 +309,11 @@ void ProjectViewController::showLogoutDialogue() {
         Qt::QueuedConnection);
 }
 
+// The cloud manager's reports are of this computer's projects (a cloud copy a delete left while
+// signed out, a links file not read): told whatever the sign-in.
 void ProjectViewController::showErrorNimbrelMessage(const std::string& message) {
-    showNimbrelError(QString::fromStdString(message));
+    StoreAlerts::show(alertParent(), StoreAlerts::text("Network Error"),
+                      QString::fromStdString(message), {{"OK", QMessageBox::RejectRole, {}}});
 }
 
 void ProjectViewController::reloadProjectList(bool complete) {
@@ -598,9 +601,7 @@ void ProjectViewController::showSyncErrorAlert() {
 }
 
 void ProjectViewController::showNimbrelError(const QString& message) {
-    if (!m_signIn->isLoggedIn()) return;
-    StoreAlerts::show(alertParent(), StoreAlerts::text("Network Error"), message,
-                      {{"OK", QMessageBox::RejectRole, {}}});
+    if (m_signIn->isLoggedIn()) showErrorNimbrelMessage(message.toStdString());
 }
 
 }  // namespace Plendra

@@ -573,6 +573,25 @@ TEST_F(StoreScreens, ReturnOnTheRemoveProjectsQuestionKeepsThem) {
     }
 }
 
+// Deleted while signed out, a project's cloud file stays (the request goes without a sign-in):
+// the designer is told it comes back with the next sync rather than meeting it again unawares.
+TEST_F(StoreScreens, ACloudCopyLeftByADeleteWhileSignedOutIsTold) {
+    project("Hall", kDate)->setOrbuid("h");
+    pm.saveContext();
+    pm.fetchProjects();
+    sc.token.clear();
+    sc.deleteOk = false;
+    auto s = screen();
+    s->show();
+    s->viewModel().deleteProject(pm.tessaroProjects[0]);
+    EXPECT_EQ(sc.count("delete"), 1u);
+    QPointer<QMessageBox> box = ProjectsViewsTest::alertTitled("Network Error");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->informativeText().toStdString(),
+              TessaroWayfernProjectManager::cloudDeleteFailure("Hall"));
+    box->reject();
+}
+
 }  // namespace
 
 // Made, the list asks nothing (the library has not started yet); asked at launch, it
