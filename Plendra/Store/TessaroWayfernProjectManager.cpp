@@ -286,6 +286,9 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
                 report(target->orbuid(), true);
                 say("rename File " + name + " Success !!");
             } else {
+                // Dated as changed now, this copy is the later one: the next listing sends it,
+                // name and all, rather than calling the two in step.
+                target->setDate(m_projects.modificationDate(*target));
                 report(target->orbuid(), false);
                 say("rename File " + name + " Echec !");
             }

@@ -741,6 +741,22 @@ TEST_F(CloudProjectsTest, AProjectOfOneAccountGoesNotIntoAnother) {
     EXPECT_FALSE(saved.contains("account-2") && !saved["account-2"].empty()) << saved.dump();
 }
 
+// A rename the cloud refused (signed out, a token refused) is not lost: the next listing finds
+// this copy the later one and sends the name with it, rather than calling the two in step.
+TEST_F(CloudProjectsTest, ARenameTheCloudRefusedGoesWithTheNextListing) {
+    auto* hall = project("Hall, renamed", kCloudDate, "h");
+    sc.updateOk = false;
+    m.renameProject(*hall);
+    EXPECT_FALSE(hall->isSynchronized());
+    sc.updateOk = true;
+    sc.calls.clear();
+    m.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("h", "Hall", kCloudText)}));
+    EXPECT_EQ(ops(), "update");
+    EXPECT_EQ(sc.calls.at(0).name, "Hall, renamed");
+    EXPECT_TRUE(sc.calls.at(0).withData);
+}
+
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
     struct Case {
         const char* what;
