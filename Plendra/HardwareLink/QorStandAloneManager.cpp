@@ -288,7 +288,9 @@ void QorStandAloneManager::writeCurrentShow() {
     auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
     if (!nsa) {
         log("the device writes no stand-alone show");
-        m_writeQueue->async([this] { finish(false); });
+        // The checks let such a device through: the alert says why nothing was written.
+        m_writeQueue->async(
+            [this] { finish(false, localizedText("The device cannot hold a stand-alone show")); });
         return;
     }
     m_writing = true;

@@ -22,10 +22,10 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 TEST(LocalizedTexts, WithoutATranslationEveryTextIsItsKeyAndOneStringPerKey) {
-    EXPECT_EQ(textTable().size(), 158u);
+    EXPECT_EQ(textTable().size(), 159u);
     std::set<std::string> keys;
     for (const auto& e : textTable()) keys.insert(e.key);
-    EXPECT_EQ(keys.size(), 158u) << "\"Ok\" and \"OK\" are two entries";
+    EXPECT_EQ(keys.size(), 159u) << "\"Ok\" and \"OK\" are two entries";
     EXPECT_TRUE(keys.count("Ok") && keys.count("OK"));
     for (const char* key : {"Play & Write", "tips", "No. of fixtures", "Cancel"})
         EXPECT_EQ(localizedText(key), key);
@@ -58,7 +58,7 @@ TEST(LocalizedTexts, TheTranslationToolFindsExactlyTheTableWithItsNotes) {
         expected.insert(std::string(e.key) + "\t" + trimmed(e.comment));
     std::istringstream lines(found);
     for (std::string line; std::getline(lines, line);) got.insert(line);
-    EXPECT_EQ(got.size(), 158u);
+    EXPECT_EQ(got.size(), 159u);
     EXPECT_EQ(got, expected);
 }
 
