@@ -14,10 +14,14 @@
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
+#include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
+#include "StandAlone/Qor_CsaScene.h"
+#include "StandAlone/Qor_CsaShow.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
 #include "support/Network/TestNetNamespace.h"
+#include "support/Qor_ToolRunner.h"
 
 using namespace Plendra;
 namespace Q = Qorvane;
@@ -28,8 +32,15 @@ namespace {
 struct Kind {
     const char* name;
     OrbNetEmulatorProcess::Settings settings;
+    // The device's password, when it asks one.
+    const char* password = "";
+    // The model's own names of its link secrets, where they are not the family's.
+    const char* secrets = "";
+    // The device keeps a computed show, which reads back with its scenes' triggers.
+    bool computed = false;
 };
 void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
+std::string kindName(const ::testing::TestParamInfo<Kind>& info) { return info.param.name; }
 
 // One emulated device of the family's own model, behind the veth in a namespace of its own
 // (the Ek1 answers discovery only there), opened through the app-facing objects, and the
@@ -46,6 +57,15 @@ protected:
         ASSERT_NE(deviceSide, nullptr);
         emulator = startDevice(5, GetParam().settings, deviceSide->name());
         ASSERT_NE(emulator, nullptr);
+        if (const std::string model = GetParam().secrets; !model.empty()) {
+            const std::string ready = emulator->readyLine();
+            const size_t key = ready.find("public-key=");
+            ASSERT_NE(key, std::string::npos);
+            secrets.set(model + ".ecc_qf", Qor_ToolRunner::fromHex(ready.substr(key + 11, 66)));
+            secrets.set(model + ".link_iv", linkIv);
+            secrets.set(model + ".ecc_cloud", Qor_ToolRunner::randomBytes(33, 29));
+            secrets.write();
+        }
         ASSERT_EQ(enumerateQuickly(600), 1u) << errorLines() << emulator->errors();
         Qor_initCWrapper();
         started = true;
@@ -53,6 +73,7 @@ protected:
         ASSERT_NE(listed, nullptr);
         device = Q::Qor_DeviceCache::deviceWrapperForHandle(
             Qor_CWrapper::handleFor(static_cast<Qor_Device*>(listed)));
+        if (*GetParam().password) device->setCredential(GetParam().password);
         ASSERT_TRUE(device->open(true)) << Q::Qor::getLastErrorDescription();
         picked.pick = [this] { return device; };
     }
@@ -73,13 +94,18 @@ protected:
     }
     void endGeneration() override { ++generationEnded; }
     void askEraseFirst(const std::string&, const std::string&) override {}
-    // One area of one two-step scene over four channels.
-    void writeOneScene() {
+    static NSAScene::Ref scene(const std::string& name, int64_t index,
+                               SceneSettings settings = {}) {
+        auto s = std::make_shared<NSAScene>(name, index, 80.0);
+        s->generatedSceneData.assign(2, std::vector<uint8_t>(4, uint8_t(200 + index)));
+        s->settings = std::move(settings);
+        return s;
+    }
+    // One area over four channels of the scenes given, or of one plain scene.
+    void write(std::vector<NSAScene::Ref> scenes = {}) {
         auto area = std::make_shared<NSAArea>("Front", 0);
         area->affectedChannels.assign(4, true);
-        auto scene = std::make_shared<NSAScene>("Opening", 0, 80.0);
-        scene->generatedSceneData.assign(2, std::vector<uint8_t>(4, 200));
-        area->scenes = {scene};
+        area->scenes = scenes.empty() ? std::vector<NSAScene::Ref>{scene("Opening", 0)} : scenes;
         writer.settingChannelArray = NSAChannelCreator::channelSettings({"R", "G", "B", "D"});
         writer.resetProgress();
         writer.buildAndWriteShow("Amazing Show", {area}, 4, 25.0);
@@ -104,7 +130,7 @@ using NoStandAloneShow = ShowWriteByKind;
 
 TEST_P(NoStandAloneShow, TheWriteFailsSayingWhyAndSendsTheDeviceNothing) {
     ASSERT_FALSE(device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa));
-    writeOneScene();
+    write();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0],
               "Warning: Writing show has failed\nThe device cannot hold a stand-alone show");
@@ -128,8 +154,62 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NoStandAloneShow,
                                                  {"record-version", "1"},
                                                  {"poll-reply-size", "42"},
                                                  {"mode-ack", "0"}}}),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                             return std::string(info.param.name);
-                         });
+                         kindName);
+
+// The kinds that take a show take the app's rules too: a loop, a jump, ports and calendar
+// triggers.
+using TakesAShow = ShowWriteByKind;
+
+TEST_P(TakesAShow, TheAppsScenesAndRulesAreWritten) {
+    ASSERT_TRUE(device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa));
+    StoredTrigger weekly;
+    weekly.dayType = 2;
+    weekly.dayParam1 = 0;
+    weekly.dayParam2 = 4;
+    weekly.triggerTime = 20 * 3600000;
+    write({scene("Opening", 0, {.loop = 2, .port = 3, .jumpTo = 1, .triggers = {weekly}}),
+           scene("Sparkle", 1, {.port = 9, .jumpTo = std::nullopt, .triggers = {}})});
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "Success: Show was written successfully!");
+    if (!GetParam().computed) return;
+    // A computed show keeps the rules as its scenes' triggers.
+    auto* csa = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
+        bus()->getDeviceWithIp(Qor_HostAddress(10, 77, 0, 5)));
+    ASSERT_NE(csa, nullptr);
+    Qor_CsaShow back(512, 1);
+    ASSERT_TRUE(csa->readShow(back)) << Qor_Object::getLastErrorDescription();
+    ASSERT_EQ(back.getSceneCount(), 2u);
+    EXPECT_EQ(back.getTimeTriggerList().size(), 1u);
+    const Qor_CsaScene* opening = back.getScene(0);
+    const Qor_CsaScene* sparkle = back.getScene(1);
+    ASSERT_TRUE(opening && sparkle);
+    EXPECT_EQ(opening->getLoopCount(), 2u);
+    EXPECT_TRUE(opening->getUseNextScene());
+    EXPECT_EQ(opening->getNextSceneIndex(), 1u);
+    EXPECT_EQ(opening->getPortTrigger(), 4u);  // input 3, one bit of eight
+    EXPECT_EQ(sparkle->getPortTrigger(), 1u);  // address 1
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow,
+                         ::testing::Values(Kind{"Drune5A",
+                                                {{"family", "Drune_5A"},
+                                                 {"login", "software"},
+                                                 {"password", "s3cret"},
+                                                 {"tcp-port", "2430"},
+                                                 {"record-port", "2430"},
+                                                 {"serial", "601500"},
+                                                 {"firmware", "100"},
+                                                 {"memory-kib", "376832"},
+                                                 {"show-memory", "376832"}},
+                                                "s3cret",
+                                                "drune5a",
+                                                true},
+                                           Kind{"Drune1B",
+                                                {{"family", "Drune_U1"},
+                                                 {"dialect", "drune1"},
+                                                 {"serial", "20001"},
+                                                 {"firmware", "121"},
+                                                 {"memory-kib", "4096"}}}),
+                         kindName);
 
 }  // namespace
