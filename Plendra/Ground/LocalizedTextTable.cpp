@@ -246,9 +246,9 @@ const std::vector<TextEntry>& textTable() {
         //: A write failed because the device went away while it ran
         {QT_TRANSLATE_NOOP("Plendra", "The device was lost during the write"),
          "A write failed because the device went away while it ran"},
-        //: A write failed because the open device's kind takes no stand-alone show
-        {QT_TRANSLATE_NOOP("Plendra", "The device cannot hold a stand-alone show"),
-         "A write failed because the open device's kind takes no stand-alone show"},
+        //: A write failed: the app writes no show into the open device's kind
+        {QT_TRANSLATE_NOOP("Plendra", "The app writes no show into this kind of device"),
+         "A write failed: the app writes no show into the open device's kind"},
         //: Title of the question before the device's previous show is erased to make room
         {QT_TRANSLATE_NOOP("Plendra", "Previous Show Erased First"),
          "Title of the question before the device's previous show is erased to make room"},

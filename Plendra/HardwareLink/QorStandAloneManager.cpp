@@ -289,8 +289,9 @@ void QorStandAloneManager::writeCurrentShow() {
     if (!nsa) {
         log("the device writes no stand-alone show");
         // The checks let such a device through: the alert says why nothing was written.
-        m_writeQueue->async(
-            [this] { finish(false, localizedText("The device cannot hold a stand-alone show")); });
+        m_writeQueue->async([this] {
+            finish(false, localizedText("The app writes no show into this kind of device"));
+        });
         return;
     }
     m_writing = true;

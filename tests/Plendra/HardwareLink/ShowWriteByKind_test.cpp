@@ -124,23 +124,24 @@ protected:
     int generationEnded = 0;
 };
 
-// The kinds that take no stand-alone show still get the write control: the write fails,
-// says why, and the device is sent nothing of a show.
-using NoStandAloneShow = ShowWriteByKind;
+// The kinds the app writes no show into (they offer no NSA interface, though they play shows
+// other software writes) still get the write control: the write fails, says why, and the
+// device is sent nothing of a show.
+using NoShowFromTheApp = ShowWriteByKind;
 
-TEST_P(NoStandAloneShow, TheWriteFailsSayingWhyAndSendsTheDeviceNothing) {
+TEST_P(NoShowFromTheApp, TheWriteFailsSayingWhyAndSendsTheDeviceNothing) {
     ASSERT_FALSE(device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa));
     write();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0],
-              "Warning: Writing show has failed\nThe device cannot hold a stand-alone show");
+              "Warning: Writing show has failed\nThe app writes no show into this kind of device");
     EXPECT_EQ(generationEnded, 1);
     for (const char* record : {"show-write", "erase-show", "usb"})
         EXPECT_TRUE(emulator->records(record).empty()) << record;
     EXPECT_TRUE(device->isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, NoStandAloneShow,
+INSTANTIATE_TEST_SUITE_P(Kinds, NoShowFromTheApp,
                          ::testing::Values(Kind{"Drune1A",
                                                 {{"family", "Drune_U1"},
                                                  {"dialect", "drune1"},
