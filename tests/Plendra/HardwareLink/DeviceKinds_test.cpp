@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Effects/EffectEngine.h"
 #include "HardwareLink/NSAArea.h"
 #include "HardwareLink/NSAChannelCreator.h"
+#include "HardwareLink/OutputNoticeSlot.h"
+#include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "PickedDevice.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
+#include "Qorvane/Interfaces/Qor_DmxUniverse.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
@@ -42,14 +50,46 @@ struct Kind {
 void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) { return info.param.name; }
 
+// The kinds, as their emulators answer.
+const Kind kDrune1A{
+    "Drune1A",
+    {{"family", "Drune_U1"}, {"dialect", "drune1"}, {"serial", "5000"}, {"firmware", "121"}}};
+const Kind kDrune1B{"Drune1B",
+                    {{"family", "Drune_U1"},
+                     {"dialect", "drune1"},
+                     {"serial", "20001"},
+                     {"firmware", "121"},
+                     {"memory-kib", "4096"}}};
+const Kind kEk1{"Ek1",
+                {{"family", "Ostrel__"},
+                 {"serial", "3520"},
+                 {"firmware", "134"},
+                 {"memory-kib", "128"},
+                 {"record-version", "1"},
+                 {"poll-reply-size", "42"},
+                 {"mode-ack", "0"}}};
+const Kind kDrune5A{"Drune5A",
+                    {{"family", "Drune_5A"},
+                     {"login", "software"},
+                     {"password", "s3cret"},
+                     {"tcp-port", "2430"},
+                     {"record-port", "2430"},
+                     {"serial", "601500"},
+                     {"firmware", "100"},
+                     {"memory-kib", "376832"},
+                     {"show-memory", "376832"}},
+                    "s3cret",
+                    "drune5a",
+                    true};
+
 // One emulated device of the family's own model, behind the veth in a namespace of its own
-// (the Ek1 answers discovery only there), opened through the app-facing objects, and the
+// (the Ek1 answers discovery only there), listed through the app-facing objects, and the
 // writer aimed at it.
-class ShowWriteByKind : public OrbNetBusFixture,
-                        public QorStandAloneManager::Outcome,
-                        public ::testing::WithParamInterface<Kind> {
+class DeviceKind : public OrbNetBusFixture,
+                   public QorStandAloneManager::Outcome,
+                   public ::testing::WithParamInterface<Kind> {
 protected:
-    ShowWriteByKind() : OrbNetBusFixture(false) {}
+    DeviceKind() : OrbNetBusFixture(false) {}
     void SetUp() override {
         OrbNetBusFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -74,8 +114,12 @@ protected:
         device = Q::Qor_DeviceCache::deviceWrapperForHandle(
             Qor_CWrapper::handleFor(static_cast<Qor_Device*>(listed)));
         if (*GetParam().password) device->setCredential(GetParam().password);
-        ASSERT_TRUE(device->open(true)) << Q::Qor::getLastErrorDescription();
         picked.pick = [this] { return device; };
+    }
+    bool open() {
+        const bool opened = device->open(true);
+        EXPECT_TRUE(opened) << Q::Qor::getLastErrorDescription();
+        return opened;
     }
     void TearDown() override {
         writer.waitForWrite();
@@ -127,9 +171,10 @@ protected:
 // The kinds the app writes no show into (they offer no NSA interface, though they play shows
 // other software writes) still get the write control: the write fails, says why, and the
 // device is sent nothing of a show.
-using NoShowFromTheApp = ShowWriteByKind;
+using NoShowFromTheApp = DeviceKind;
 
 TEST_P(NoShowFromTheApp, TheWriteFailsSayingWhyAndSendsTheDeviceNothing) {
+    ASSERT_TRUE(open());
     ASSERT_FALSE(device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa));
     write();
     ASSERT_EQ(alerts.size(), 1u);
@@ -141,27 +186,14 @@ TEST_P(NoShowFromTheApp, TheWriteFailsSayingWhyAndSendsTheDeviceNothing) {
     EXPECT_TRUE(device->isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, NoShowFromTheApp,
-                         ::testing::Values(Kind{"Drune1A",
-                                                {{"family", "Drune_U1"},
-                                                 {"dialect", "drune1"},
-                                                 {"serial", "5000"},
-                                                 {"firmware", "121"}}},
-                                           Kind{"Ek1",
-                                                {{"family", "Ostrel__"},
-                                                 {"serial", "3520"},
-                                                 {"firmware", "134"},
-                                                 {"memory-kib", "128"},
-                                                 {"record-version", "1"},
-                                                 {"poll-reply-size", "42"},
-                                                 {"mode-ack", "0"}}}),
-                         kindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, NoShowFromTheApp, ::testing::Values(kDrune1A, kEk1), kindName);
 
 // The kinds that take a show take the app's rules too: a loop, a jump, ports and calendar
 // triggers.
-using TakesAShow = ShowWriteByKind;
+using TakesAShow = DeviceKind;
 
 TEST_P(TakesAShow, TheAppsScenesAndRulesAreWritten) {
+    ASSERT_TRUE(open());
     ASSERT_TRUE(device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa));
     StoredTrigger weekly;
     weekly.dayType = 2;
@@ -178,6 +210,11 @@ TEST_P(TakesAShow, TheAppsScenesAndRulesAreWritten) {
         bus()->getDeviceWithIp(Qor_HostAddress(10, 77, 0, 5)));
     ASSERT_NE(csa, nullptr);
     Qor_CsaShow back(512, 1);
+    // Its owner frees the scenes it reads.
+    struct Freed {
+        Qor_CsaShow& show;
+        ~Freed() { show.deleteAndCleanContents(); }
+    } freed{back};
     ASSERT_TRUE(csa->readShow(back)) << Qor_Object::getLastErrorDescription();
     ASSERT_EQ(back.getSceneCount(), 2u);
     EXPECT_EQ(back.getTimeTriggerList().size(), 1u);
@@ -191,26 +228,60 @@ TEST_P(TakesAShow, TheAppsScenesAndRulesAreWritten) {
     EXPECT_EQ(sparkle->getPortTrigger(), 1u);  // address 1
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow,
-                         ::testing::Values(Kind{"Drune5A",
-                                                {{"family", "Drune_5A"},
-                                                 {"login", "software"},
-                                                 {"password", "s3cret"},
-                                                 {"tcp-port", "2430"},
-                                                 {"record-port", "2430"},
-                                                 {"serial", "601500"},
-                                                 {"firmware", "100"},
-                                                 {"memory-kib", "376832"},
-                                                 {"show-memory", "376832"}},
-                                                "s3cret",
-                                                "drune5a",
-                                                true},
-                                           Kind{"Drune1B",
-                                                {{"family", "Drune_U1"},
-                                                 {"dialect", "drune1"},
-                                                 {"serial", "20001"},
-                                                 {"firmware", "121"},
-                                                 {"memory-kib", "4096"}}}),
-                         kindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow, ::testing::Values(kDrune5A, kDrune1B), kindName);
+
+// Every kind the app lists plays the canvas live: opened, each of its universes takes the
+// output mode and a frame per tick, and the designer hears of no refusal.
+class LiveOutputByKind : public DeviceKind, public OutputNoticeSlot::Listener {
+protected:
+    void outputDeviceLost(const std::string&, bool) override {}
+    void outputDeviceBack() override {}
+    void outputRefused(const std::string& name, const std::string& why) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        refusals.push_back(name + ": " + why);
+    }
+
+    StoreTest::TempStore store;
+    EffectEngine engine{store.manager};
+    OutputNoticeSlot notices;
+    OutputNoticeSlot::Registration heard{notices, *this};
+    std::vector<std::string> refusals;
+};
+
+TEST_P(LiveOutputByKind, EachUniverseTakesTheOutputModeAndItsFrames) {
+    QorManager link{engine, notices};
+    link.logSink = [](const std::string&) {};
+    link.addDevice(device);
+    device->addDeviceStateChangeListener(link.deviceStateListener());
+    link.setCurrentDevice(device);
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(waitUntil([&] { return link.bufferCount() > 0; }));
+    auto io = device->getInterface<Q::Qor_DmxIoInterface>(Q::Qor_InterfaceType::DmxIo);
+    ASSERT_TRUE(io);
+    const int64_t universes = io->getUniversesCount();
+    ASSERT_GT(universes, 0);
+    EXPECT_EQ(int64_t(link.bufferCount()), universes);
+    for (int64_t u = 0; u < universes; ++u)
+        EXPECT_EQ(io->getDmxUniverse(u)->getIoMode(), Q::Qor_DmxUniverse::Qor_IoMode::qor_Output)
+            << "universe " << u;
+    link.onDataChange(0, 5, 77);
+    for (int tick = 0; tick < 3; ++tick) {
+        link.onTimerTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    // One frame per universe per tick; the first universe carries channel 5 (0-based) at 77.
+    EXPECT_TRUE(waitUntil([&] { return emulator->records("dmx").size() >= size_t(3 * universes); }))
+        << emulator->errors();
+    for (const auto& r : emulator->records("dmx")) {
+        if (r.get("universe") == "0" || universes == 1) {
+            EXPECT_EQ(r.get("data").substr(10, 2), "4d");
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(refusals.empty()) << refusals.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LiveOutputByKind,
+                         ::testing::Values(kDrune1A, kEk1, kDrune5A, kDrune1B), kindName);
 
 }  // namespace
