@@ -14,6 +14,7 @@
 #include "HardwareLink/OutputNoticeSlot.h"
 #include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "NsaCardDecoding.h"
 #include "PickedDevice.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
@@ -29,6 +30,7 @@
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
 #include "support/Network/TestNetNamespace.h"
+#include "support/Qor_FatImage.h"
 #include "support/Qor_ToolRunner.h"
 
 using namespace Plendra;
@@ -46,6 +48,8 @@ struct Kind {
     const char* secrets = "";
     // The device keeps a computed show, which reads back with its scenes' triggers.
     bool computed = false;
+    // The device's drives, each a FAT card image of the test's.
+    std::vector<std::string> cards = {};
 };
 void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) { return info.param.name; }
@@ -81,6 +85,28 @@ const Kind kDrune5A{"Drune5A",
                     "s3cret",
                     "drune5a",
                     true};
+const Kind kVarn1A{"Varn1A",
+                   {{"family", "Varn__1A"},
+                    {"login", "software"},
+                    {"tcp-port", "24310"},
+                    {"record-port", "24310"},
+                    {"serial", "470005"},
+                    {"firmware", "200"}},
+                   "",
+                   "varn1a",
+                   false,
+                   {"flash", "sd"}};
+const Kind kParvo11A{"Parvo11A",
+                     {{"family", "Parvo11A"},
+                      {"login", "software"},
+                      {"tcp-port", "2430"},
+                      {"record-port", "2430"},
+                      {"serial", "1000005"},
+                      {"firmware", "200"}},
+                     "",
+                     "",
+                     false,
+                     {"card"}};
 
 // One emulated device of the family's own model, behind the veth in a namespace of its own
 // (the Ek1 answers discovery only there), listed through the app-facing objects, and the
@@ -95,7 +121,15 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         deviceSide = splitDeviceSide(5);
         ASSERT_NE(deviceSide, nullptr);
-        emulator = startDevice(5, GetParam().settings, deviceSide->name());
+        OrbNetEmulatorProcess::Settings settings = GetParam().settings;
+        std::string images;
+        for (const std::string& card : GetParam().cards) {
+            const std::string path = temp.file(card + ".img");
+            ASSERT_TRUE(Qor_FatImage::make(path, 16, 16, 512));
+            images += (images.empty() ? "" : ",") + path;
+        }
+        if (!images.empty()) settings.push_back({"disk-image", images});
+        emulator = startDevice(5, settings, deviceSide->name());
         ASSERT_NE(emulator, nullptr);
         if (const std::string model = GetParam().secrets; !model.empty()) {
             const std::string ready = emulator->readyLine();
@@ -159,6 +193,7 @@ protected:
     PlayWriteTest::PickedDevice picked;
     QorStandAloneManager writer{picked};
     ListenerSlot<QorStandAloneManager::Outcome>::Registration outcome = writer.attach(*this);
+    Qor_ToolRunner::TempDir temp;
     std::unique_ptr<TestNetNamespace> deviceSide;
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     std::shared_ptr<Q::Qor_Device> device;
@@ -204,6 +239,30 @@ TEST_P(TakesAShow, TheAppsScenesAndRulesAreWritten) {
            scene("Sparkle", 1, {.port = 9, .jumpTo = std::nullopt, .triggers = {}})});
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "Success: Show was written successfully!");
+    if (!GetParam().cards.empty()) {
+        // An NSA show on one of the device's cards: its scenes and its four rules, one of time.
+        device->close();
+        std::string summary;
+        for (const std::string& card : GetParam().cards) {
+            bool ok = false;
+            Qor_FatImage::mtools("mdir -b", temp.file(card + ".img"), "::/Show1/Show.nsa", &ok);
+            if (ok)
+                summary =
+                    PlayWriteTest::decodedCardShow(temp.file(card + ".img"), temp.file("out"));
+        }
+        ASSERT_FALSE(summary.empty()) << "no card holds the show";
+        const std::string file = temp.file("summary.json");
+        EXPECT_EQ(PlayWriteTest::querySummary(
+                      summary, "sorted(v['loop'] for v in s['scenes'].values())", file),
+                  "[0, 2]\n")
+            << summary;
+        EXPECT_EQ(PlayWriteTest::querySummary(summary,
+                                              "sum(c for o, c in s['triggers']['families'])", file),
+                  "4\n")
+            << summary;
+        EXPECT_EQ(PlayWriteTest::querySummary(summary, "len(s['triggers']['time'])", file), "1\n")
+            << summary;
+    }
     if (!GetParam().computed) return;
     // A computed show keeps the rules as its scenes' triggers.
     auto* csa = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
@@ -228,7 +287,8 @@ TEST_P(TakesAShow, TheAppsScenesAndRulesAreWritten) {
     EXPECT_EQ(sparkle->getPortTrigger(), 1u);  // address 1
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow, ::testing::Values(kDrune5A, kDrune1B), kindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow,
+                         ::testing::Values(kDrune5A, kDrune1B, kVarn1A, kParvo11A), kindName);
 
 // Every kind the app lists plays the canvas live: opened, each of its universes takes the
 // output mode and a frame per tick, and the designer hears of no refusal.
@@ -282,6 +342,7 @@ TEST_P(LiveOutputByKind, EachUniverseTakesTheOutputModeAndItsFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LiveOutputByKind,
-                         ::testing::Values(kDrune1A, kEk1, kDrune5A, kDrune1B), kindName);
+                         ::testing::Values(kDrune1A, kEk1, kDrune5A, kDrune1B, kParvo11A),
+                         kindName);
 
 }  // namespace
