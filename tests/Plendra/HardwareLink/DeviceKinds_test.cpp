@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/NSAArea.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/OutputNoticeSlot.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "NsaCardDecoding.h"
@@ -285,6 +288,22 @@ TEST_P(TakesAShow, TheAppsScenesAndRulesAreWritten) {
     EXPECT_EQ(opening->getNextSceneIndex(), 1u);
     EXPECT_EQ(opening->getPortTrigger(), 4u);  // input 3, one bit of eight
     EXPECT_EQ(sparkle->getPortTrigger(), 1u);  // address 1
+}
+
+// The checks before a write read each kind's own limits: zones, scenes, channels and whether
+// its port conditions take a mask.
+TEST_P(TakesAShow, TheChecksReadTheKindsOwnLimits) {
+    ASSERT_TRUE(open());
+    const std::map<std::string, std::tuple<int64_t, int64_t, int64_t, bool>> limits = {
+        {"Drune5A", {1, 36, 1024, false}},
+        {"Drune1B", {5, 200, 1024, false}},
+        {"Varn1A", {20, 2000, 3074, true}},
+        {"Parvo11A", {5, 99, 2048, true}}};
+    const auto capacity = PlayWriteViewModel::capacityOf(device);
+    ASSERT_TRUE(capacity);
+    EXPECT_EQ(std::make_tuple(capacity->maxAreas, capacity->maxScenes, capacity->maxChannels,
+                              capacity->portMask),
+              limits.at(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow,
