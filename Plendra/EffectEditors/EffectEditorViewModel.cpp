@@ -58,6 +58,8 @@ void EffectEditorViewModel::closeEffectEditor() {
     } else if (pm.context().hasChanges()) {
         pm.context().rollback();
     }
+    // The timeline beside the editor shows what was kept, not what it showed before.
+    m_engine.timelineViewModel.refreshRowsFromLayers();
     auto& vm = m_engine.fixtureViewModel;
     vm.showEffectEditorViews = false;
     vm.showEffectEditViews(false);

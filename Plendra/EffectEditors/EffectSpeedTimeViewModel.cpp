@@ -85,6 +85,8 @@ void EffectSpeedTimeViewModel::applyTimeToLayer() {
     layer->setEndTime(end);
     layer->setDuration(float(total * 10));
     if (layer->isFavorite()) layer->setIsFavorite(false);
+    // The timeline open beside the editor shows the new length on the layer's bar.
+    m_engine.timelineViewModel.refreshRowsFromLayers();
 }
 
 void EffectSpeedTimeViewModel::speedChanged(int64_t speed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Playback/ClockEffects.h"
 #include "Playback/TimeViewModel.h"
@@ -64,7 +65,7 @@ bool TimelineViewModel::rowsInStep() {
     return false;
 }
 
-void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
+TimelineEffectCellViewModel TimelineViewModel::rowOf(const TessaroLayer& layer) const {
     TimelineEffectCellViewModel row;
     row.layer = &layer;
     row.name = layer.name().value_or("");
@@ -77,7 +78,36 @@ void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
     std::stable_sort(mixes.begin(), mixes.end(),
                      [](const auto* a, const auto* b) { return a->position() > b->position(); });
     if (!mixes.empty()) row.gradientColors = m_projectManager.colorValues(mixes);
-    timelineCellVMs.push_back(std::move(row));
+    return row;
+}
+
+void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
+    timelineCellVMs.push_back(rowOf(layer));
+}
+
+void TimelineViewModel::refreshRowsFromLayers() {
+    // Hidden rows are built again when the timeline is shown.
+    if (timelineToggleValue != 1 || !rowsInStep()) return;
+    bool changed = false;
+    for (size_t r = 0; r < timelineCellVMs.size(); ++r) {
+        auto& row = timelineCellVMs[r];
+        auto fresh = rowOf(*row.layer);
+        if (fresh == row) continue;
+        row = std::move(fresh);
+        changed = true;
+        auto* editor = m_timeEditors.get();
+        if (!editor || selectedEffectIndex != r) continue;
+        // Filled with no row selected, as a selection fills it: the fades clamped on the way
+        // are written into no layer, and nothing is saved under an open effect editor.
+        const auto selected = std::exchange(selectedEffectIndex, std::nullopt);
+        using Editor = TimelineEditorTimeViewModel;
+        editor->setRowValues(Editor::Start, timeComponents(row.startTimeEffect));
+        editor->setRowValues(Editor::End, timeComponents(row.endTimeEffect));
+        editor->setRowValues(Editor::FadeIn, timeComponents(row.fadeIn));
+        editor->setRowValues(Editor::FadeOut, timeComponents(row.fadeOut));
+        selectedEffectIndex = selected;
+    }
+    if (auto* v = m_rowsViews.get(); v && changed) v->reloadTimelineTableView();
 }
 
 // What a new start or end leaves to do: the running layer, the clock, the save

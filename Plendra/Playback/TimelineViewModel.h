@@ -27,6 +27,7 @@ struct TimelineEffectCellViewModel {
     int64_t fadeOut = 0;
     std::vector<RgbaColor> gradientColors;
     const TessaroLayer* layer = nullptr;  // the layer the row stands for
+    bool operator==(const TimelineEffectCellViewModel&) const = default;
 };
 
 // The timeline's rows, one per layer of the current scene, and every change of
@@ -77,6 +78,10 @@ public:
     // adds, removes and moves layers without the timeline.
     bool rowsCurrent() const;
     void addCellViewModel(const TessaroLayer& layer);
+    // The layers were changed on another screen beside the rows (the effect editor, its save
+    // or cancel): each row shows its layer again, in place and still selected, so a drag of
+    // its bar starts from what is stored.
+    void refreshRowsFromLayers();
     void setStartTime(size_t row, int64_t value);
     void setEndTime(size_t row, int64_t value);
     void setFadeIn(size_t row, int64_t value);
@@ -96,6 +101,7 @@ private:
     ListenerSlot<TimelineEditorTimeViewModel> m_timeEditors;
     ListenerSlot<RowsView> m_rowsViews;
     TessaroLayer* layerAt(size_t row) const;
+    TimelineEffectCellViewModel rowOf(const TessaroLayer& layer) const;
     // False, with the rows loaded again, when they are out of step with the layers: a gesture
     // on a row that now stands for another layer changes none.
     bool rowsInStep();

@@ -24,11 +24,16 @@
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "Controls/Views/UserPalletteCell.h"
+#include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
+#include "Effects/EffectEngine.h"
+#include "Playback/TimelineEditorTimeViewModel.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Scenes/Views/LayerSelectorViewController.h"
+#include "Shell/AppModels.h"
 #include "Timeline/Views/TimelineEffectCell.h"
 #include "Timeline/Views/TimelineViewController.h"
 #include "ViewsApp.h"
@@ -77,6 +82,18 @@ struct App : ShellTest::CanvasApp {
         else
             click(chooser->rainbowButton);
         return shown<EffectEditorViewController>(top());
+    }
+    // That Rainbow saved, and the timeline shown with its one row.
+    TimelineViewController* savedRainbowOnTheTimeline() {
+        auto* editor = rainbowEditor();
+        if (!editor) return nullptr;
+        click(editor->saveButton);
+        settle();
+        menu(2);
+        click(canvas->timelineButton);
+        settle();
+        auto* timeline = shown<TimelineViewController>(app->window());
+        return timeline && timeline->rowCount() == 1 ? timeline : nullptr;
     }
 };
 
@@ -158,16 +175,8 @@ OWN_PROCESS_TEST_P(EditorControls, TheColourMixingScreenOfEachSizeStoresTheColou
 // bar draws its gradient and marker where the fade ends.
 OWN_PROCESS_TEST_P(EditorControls, ATimelineBarsFadeIsStoredAndDrawn) {
     App s(param);
-    auto* editor = s.rainbowEditor();
-    ASSERT_TRUE(editor);
-    s.click(editor->saveButton);
-    s.settle();
-    s.menu(2);
-    s.click(s.canvas->timelineButton);
-    s.settle();
-    auto* timeline = App::shown<TimelineViewController>(s.app->window());
+    auto* timeline = s.savedRainbowOnTheTimeline();
     ASSERT_TRUE(timeline);
-    ASSERT_EQ(timeline->rowCount(), 1);
     TessaroRangerSlider* slider = timeline->cellAt(0)->slider;
     auto* bar = slider->selectedTrackView();
     ASSERT_TRUE(bar->isVisible());
@@ -215,6 +224,73 @@ OWN_PROCESS_TEST_P(EditorControls, ATimelineBarsFadeIsStoredAndDrawn) {
     EXPECT_TRUE(bar->fadeOutLayer.isHidden);
     EXPECT_FLOAT_EQ(bar->fadeLayer.locations[1],
                     float(m.fadeInValue) / float(m.upperValue() - m.lowerValue()));
+}
+
+// The timeline stays open beside the layer editor: a length set on the editor's time page
+// shows on the layer's bar, and a drag of the bar afterwards keeps that length rather than
+// writing back the one the bar showed before.
+OWN_PROCESS_TEST_P(EditorControls, ALengthSetInTheEditorShowsOnTheTimelineBesideIt) {
+    App s(param);
+    auto* timeline = s.savedRainbowOnTheTimeline();
+    ASSERT_TRUE(timeline);
+    // The phone keeps its layer list behind a button: the row is opened all the same.
+    auto* list = s.app->window()->findChild<LayerSelectorViewController*>();
+    ASSERT_TRUE(list);
+    list->selectRow(0);
+    s.settle();
+    auto* editor = App::shown<EffectEditorViewController>(s.top());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(App::shown<TimelineViewController>(s.app->window())) << "the timeline stays";
+    const std::string times =
+        "SELECT startTime || ',' || endTime FROM TessaroLayer WHERE scene IS NOT NULL";
+    EffectSpeedTimeViewModel& page = s.app->assembly().models().editors.speedTime;
+    ASSERT_FALSE(page.timePropertyValues.empty());
+    page.cellIndexTapped = 0;
+    page.timeProperty = TimeProperty::MINUTES;
+    page.timePropertyValue = 7;
+    page.timePropertyValueChanged();
+    s.settle();
+    s.click(editor->saveButton);
+    s.settle();
+    const std::string stored = s.stored(times);
+    const int64_t end = std::stoll(stored.substr(stored.find(',') + 1));
+    ASSERT_GE(end, 7 * 6000) << stored;
+    const auto& bar = timeline->cellAt(0)->slider->model();
+    EXPECT_EQ(bar.upperValue(), end) << "the bar shows the stored end";
+    // The whole bar moved by one second: the layer keeps the editor's length.
+    timeline->effectCellValuesChanged(*timeline->cellAt(0), bar.lowerValue() + 100,
+                                      bar.upperValue() + 100);
+    s.settle();
+    const std::string moved = s.stored(times);
+    const int64_t start = std::stoll(moved.substr(0, moved.find(',')));
+    EXPECT_EQ(std::stoll(moved.substr(moved.find(',') + 1)) - start,
+              end - std::stoll(stored.substr(0, stored.find(','))))
+        << stored << " then " << moved;
+    // A length tried and cancelled, the row selected on the timeline: the bar and the timeline's
+    // editor follow the page, then show the stored length again, and nothing was stored meanwhile.
+    timeline->selectRow(0);
+    s.settle();
+    list->selectRow(0);
+    s.settle();
+    editor = App::shown<EffectEditorViewController>(s.top());
+    ASSERT_TRUE(editor);
+    page.cellIndexTapped = 0;
+    page.timeProperty = TimeProperty::MINUTES;
+    page.timePropertyValue = 9;
+    page.timePropertyValueChanged();
+    s.settle();
+    EXPECT_GE(timeline->cellAt(0)->slider->model().upperValue(), 9 * 6000);
+    s.click(editor->cancelButton);
+    s.settle();
+    const std::string kept = s.stored(times);
+    EXPECT_EQ(kept, moved);
+    EXPECT_EQ(timeline->cellAt(0)->slider->model().upperValue(),
+              std::stoll(kept.substr(kept.find(',') + 1)));
+    EXPECT_EQ(joinTime(s.app->assembly()
+                           .models()
+                           .engine.timelineViewModel.timelineEditorTimeViewModel()
+                           ->timePropertyValues[TimelineEditorTimeViewModel::End]),
+              std::stoll(kept.substr(kept.find(',') + 1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EditorControls, ::testing::ValuesIn(ShellTest::kWindowSizes),
