@@ -100,6 +100,8 @@ bool LayerSelectorViewModel::renameLayer(const std::string& name, int64_t row) {
     m_manager.saveContext();
     if (size_t(row) < layerCellViewModels.size()) layerCellViewModels[size_t(row)].layerName = name;
     reload();
+    // The timeline open beside the list names the layer on its row too.
+    m_engine.timelineViewModel.refreshRowsFromLayers();
     return true;
 }
 

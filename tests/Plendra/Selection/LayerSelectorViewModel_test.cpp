@@ -178,6 +178,22 @@ TEST_F(LayerListTest, RenameAndRemove) {
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "2\n");
 }
 
+// The timeline open beside the list names the renamed layer on its row at once, and keeps the
+// row it had selected.
+TEST_F(LayerListTest, ARenameShowsOnTheOpenTimeline) {
+    model->createLayerForSelectedFixtures();
+    model->createLayerForSelectedFixtures();
+    TimelineViewModel& timeline = engine.timelineViewModel;
+    timeline.timelineToggleValue = 1;
+    timeline.reloadTimeline();
+    timeline.selectEffect(1);
+    ASSERT_EQ(timeline.timelineCellVMs.size(), 2u);
+    EXPECT_TRUE(model->renameLayer("Sunrise", 1));
+    EXPECT_EQ(timeline.timelineCellVMs[1].name, "Sunrise");
+    EXPECT_EQ(timeline.timelineCellVMs[1].layer, pm.currentLayers[1]);
+    EXPECT_EQ(timeline.selectedEffectIndex, std::optional<size_t>(1));
+}
+
 // The timeline moves layers through the store as the list's own drag does: the highlighted row
 // follows its layer either way.
 TEST_F(LayerListTest, TheHighlightFollowsItsLayerWhereverTheMoveWasMade) {
