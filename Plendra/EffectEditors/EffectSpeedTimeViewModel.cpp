@@ -51,6 +51,13 @@ void EffectSpeedTimeViewModel::fill(const std::vector<EffectParameterName>& prop
     }
 }
 
+void EffectSpeedTimeViewModel::layerRetimed(const void* storedLayer) {
+    const auto* layer = m_projectManager.currentLayer;
+    if (!layer || storedLayer != layer) return;
+    for (auto& row : timePropertyValues) row = timeComponents(layerLength(*layer));
+    reload();
+}
+
 int64_t EffectSpeedTimeViewModel::currentTimeFieldValue() const {
     if (!tappedRowExists()) return 0;
     return timePropertyValues[size_t(cellIndexTapped)][size_t(timeProperty)];

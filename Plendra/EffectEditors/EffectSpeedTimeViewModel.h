@@ -53,6 +53,8 @@ public:
 
     // The rows of an opened effect, each showing the length of the current layer.
     void fill(const std::vector<EffectParameterName>& properties) override;
+    // The current layer retimed elsewhere: every row shows its length again.
+    void layerRetimed(const void* storedLayer) override;
     int64_t currentTimeFieldValue() const;
     void timePropertyValueChanged();
     void applyTimeToLayer();

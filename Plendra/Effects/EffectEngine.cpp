@@ -214,6 +214,8 @@ void EffectEngine::retimeRunningLayer(const void* storedLayer, int64_t startTime
         layers[i]->duration = duration;
         break;
     }
+    // The open editor's time page shows the layer's new length, and its next edit starts there.
+    if (auto* editor = speedTimeEditor()) editor->layerRetimed(storedLayer);
 }
 
 void EffectEngine::refadeRunningLayers(const void* storedLayer, int64_t fadeIn, int64_t fadeOut) {

@@ -14,6 +14,8 @@ public:
 
     // The rows of an opened effect, each showing the length of the current layer.
     virtual void fill(const std::vector<EffectParameterName>& properties) = 0;
+    // A stored layer was retimed on another screen (the timeline beside the page).
+    virtual void layerRetimed(const void* storedLayer) = 0;
 };
 
 }  // namespace Plendra

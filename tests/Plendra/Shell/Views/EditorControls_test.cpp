@@ -95,6 +95,23 @@ struct App : ShellTest::CanvasApp {
         auto* timeline = shown<TimelineViewController>(app->window());
         return timeline && timeline->rowCount() == 1 ? timeline : nullptr;
     }
+    // The first layer opened from the list (the phone keeps its list behind a button, and it
+    // opens all the same): its editor.
+    EffectEditorViewController* openFirstLayer() {
+        auto* list = app->window()->findChild<LayerSelectorViewController*>();
+        if (!list) return nullptr;
+        list->selectRow(0);
+        settle();
+        return shown<EffectEditorViewController>(top());
+    }
+    // The saved Rainbow on the timeline, then opened from the list: its editor, with the timeline
+    // still shown beside it.
+    EffectEditorViewController* firstLayerBesideTimeline(TimelineViewController*& timeline) {
+        timeline = savedRainbowOnTheTimeline();
+        auto* editor = timeline ? openFirstLayer() : nullptr;
+        return editor && timeline->isVisible() ? editor : nullptr;
+    }
+    EffectSpeedTimeViewModel& timePage() { return app->assembly().models().editors.speedTime; }
 };
 
 struct EditorControls : ::testing::TestWithParam<Size> {};
@@ -231,19 +248,12 @@ OWN_PROCESS_TEST_P(EditorControls, ATimelineBarsFadeIsStoredAndDrawn) {
 // writing back the one the bar showed before.
 OWN_PROCESS_TEST_P(EditorControls, ALengthSetInTheEditorShowsOnTheTimelineBesideIt) {
     App s(param);
-    auto* timeline = s.savedRainbowOnTheTimeline();
-    ASSERT_TRUE(timeline);
-    // The phone keeps its layer list behind a button: the row is opened all the same.
-    auto* list = s.app->window()->findChild<LayerSelectorViewController*>();
-    ASSERT_TRUE(list);
-    list->selectRow(0);
-    s.settle();
-    auto* editor = App::shown<EffectEditorViewController>(s.top());
+    TimelineViewController* timeline = nullptr;
+    auto* editor = s.firstLayerBesideTimeline(timeline);
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(App::shown<TimelineViewController>(s.app->window())) << "the timeline stays";
     const std::string times =
         "SELECT startTime || ',' || endTime FROM TessaroLayer WHERE scene IS NOT NULL";
-    EffectSpeedTimeViewModel& page = s.app->assembly().models().editors.speedTime;
+    EffectSpeedTimeViewModel& page = s.timePage();
     ASSERT_FALSE(page.timePropertyValues.empty());
     page.cellIndexTapped = 0;
     page.timeProperty = TimeProperty::MINUTES;
@@ -270,9 +280,7 @@ OWN_PROCESS_TEST_P(EditorControls, ALengthSetInTheEditorShowsOnTheTimelineBeside
     // editor follow the page, then show the stored length again, and nothing was stored meanwhile.
     timeline->selectRow(0);
     s.settle();
-    list->selectRow(0);
-    s.settle();
-    editor = App::shown<EffectEditorViewController>(s.top());
+    editor = s.openFirstLayer();
     ASSERT_TRUE(editor);
     page.cellIndexTapped = 0;
     page.timeProperty = TimeProperty::MINUTES;
@@ -291,6 +299,30 @@ OWN_PROCESS_TEST_P(EditorControls, ALengthSetInTheEditorShowsOnTheTimelineBeside
                            .engine.timelineViewModel.timelineEditorTimeViewModel()
                            ->timePropertyValues[TimelineEditorTimeViewModel::End]),
               std::stoll(kept.substr(kept.find(',') + 1)));
+}
+
+// The other way round: the open editor's time page shows a length set on the timeline's bar,
+// and the page's next field edit starts from it rather than writing the length it showed.
+OWN_PROCESS_TEST_P(EditorControls, ALengthSetOnTheTimelineShowsInTheEditorBesideIt) {
+    App s(param);
+    TimelineViewController* timeline = nullptr;
+    auto* editor = s.firstLayerBesideTimeline(timeline);
+    ASSERT_TRUE(editor);
+    EffectSpeedTimeViewModel& page = s.timePage();
+    ASSERT_FALSE(page.timePropertyValues.empty());
+    const auto& bar = timeline->cellAt(0)->slider->model();
+    const int64_t start = bar.lowerValue(), end = bar.upperValue() + 2 * 6000;
+    timeline->effectCellValuesChanged(*timeline->cellAt(0), start, end);
+    s.settle();
+    EXPECT_EQ(joinTime(page.timePropertyValues[0]), end - start);
+    page.cellIndexTapped = 0;
+    page.timeProperty = TimeProperty::HUNDRETHS;
+    page.timePropertyValue = 50;
+    page.timePropertyValueChanged();
+    s.click(editor->saveButton);
+    s.settle();
+    EXPECT_EQ(s.stored("SELECT endTime - startTime FROM TessaroLayer WHERE scene IS NOT NULL"),
+              std::to_string(end - start + 50) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EditorControls, ::testing::ValuesIn(ShellTest::kWindowSizes),
