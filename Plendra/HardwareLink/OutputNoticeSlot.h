@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ public:
         // already (by the alert of the write it was lost during).
         virtual void outputDeviceLost(const std::string& name, bool told) = 0;
         virtual void outputDeviceBack() = 0;
+        // The search for the lost device ended without it, with the library's error code:
+        // found again, it refused the open.
+        virtual void outputDeviceNotBack(const std::string& /*name*/, int64_t /*code*/) {}
         // The device opened but refused the live output mode, with the library's reason.
         virtual void outputRefused(const std::string& /*name*/, const std::string& /*why*/) {}
 
@@ -40,6 +44,7 @@ public:
             if (m_holds > 0) {
                 m_held = name;
                 m_backHeld = false;
+                m_notBackHeld.reset();
                 return;
             }
             told = m_lossTold;
@@ -59,6 +64,20 @@ public:
             m_lossTold = false;
         }
         m_listeners.tell([](Listener& l) { l.outputDeviceBack(); });
+    }
+
+    // As back, behind a loss that waits.
+    void outputDeviceNotBack(const std::string& name, int64_t code) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_holds > 0 && m_held) {
+                m_backHeld = false;
+                m_notBackHeld = NotBack{name, code};
+                return;
+            }
+            m_lossTold = false;
+        }
+        tellNotBack({name, code});
     }
 
     void outputRefused(const std::string& name, const std::string& why) {
@@ -81,19 +100,31 @@ public:
     void releaseAfterWrite(bool lossTold) {
         std::optional<std::string> held;
         bool back = false;
+        std::optional<NotBack> notBack;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_holds > 0) --m_holds;
             if (m_holds > 0) return;
             held.swap(m_held);
             std::swap(back, m_backHeld);
+            notBack.swap(m_notBackHeld);
             m_lossTold = lossTold && !held;
         }
         if (held) tellLost(*held, lossTold);
         if (back) m_listeners.tell([](Listener& l) { l.outputDeviceBack(); });
+        if (notBack) tellNotBack(*notBack);
     }
 
 private:
+    struct NotBack {
+        std::string name;
+        int64_t code = 0;
+    };
+    void tellNotBack(const NotBack& notBack) {
+        m_listeners.tell(
+            [&notBack](Listener& l) { l.outputDeviceNotBack(notBack.name, notBack.code); });
+    }
+
     void tellLost(const std::string& name, bool told) {
         m_listeners.tell([&name, told](Listener& l) { l.outputDeviceLost(name, told); });
     }
@@ -103,6 +134,7 @@ private:
     int m_holds = 0;
     std::optional<std::string> m_held;
     bool m_backHeld = false;
+    std::optional<NotBack> m_notBackHeld;
     bool m_lossTold = false;
 };
 

@@ -26,6 +26,7 @@ void OutputRecovery::deviceLost(const Device& device, const std::string& uid,
         if (m_searching && m_lost == device) return;
         m_lost = device;
         m_uid = uid;
+        m_name = name;
         m_beats = 0;
         m_searching = true;
     }
@@ -60,13 +61,41 @@ void OutputRecovery::beat() {
             if (device && device->getUID() == uid) found = device;
     // Listed again once it answered discovery (a new entry), or still listed and closed when
     // the library kept it: either is opened; one that does not open is tried at the next beat.
-    if (!found || !m_links.reopen || !m_links.reopen(found, lost)) return;
+    if (!found || !m_links.reopen) return;
+    if (!m_links.reopen(found, lost)) {
+        const int64_t code = m_links.lastError ? m_links.lastError() : 0;
+        if (retryMayCure(code)) return;
+        std::string name;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_searching || m_lost != lost) return;
+            name = m_name;
+            stop();
+        }
+        if (m_links.notBack) m_links.notBack(name, code);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_searching || m_lost != lost) return;
         stop();
     }
     if (m_links.back) m_links.back();
+}
+
+bool OutputRecovery::retryMayCure(int64_t code) {
+    // The library's codes: in use (16), firmware too old or too recent (36, 37), an update
+    // only another program makes (63), the login refused (100).
+    switch (code) {
+        case 16:
+        case 36:
+        case 37:
+        case 63:
+        case 100:
+            return false;
+        default:
+            return true;
+    }
 }
 
 }  // namespace Plendra

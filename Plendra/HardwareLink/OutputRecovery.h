@@ -23,7 +23,8 @@ namespace Plendra {
 // The live output's device while the library reports it gone: the designer is told, the
 // library's list is looked at every second for the same device (family and serial) answering
 // again, and that device is opened again, after which the link's output resumes. A device the
-// user closed, or another one the user chose, ends it.
+// user closed, or another one the user chose, ends it; so does the device answering again but
+// refusing the open for a reason no retry cures, which the designer is told.
 class OutputRecovery {
 public:
     using Device = std::shared_ptr<Qorvane::Qor_Device>;
@@ -33,9 +34,13 @@ public:
         Required<std::function<std::vector<Device>()>> listed;
         // Opens the device found again in place of the lost one; false when it did not open.
         Required<std::function<bool(const Device& found, const Device& lost)>> reopen;
-        // The designer's side: the device is gone, it is back.
+        // The library's last error on this thread, read after a reopen that failed.
+        Required<std::function<int64_t()>> lastError;
+        // The designer's side: the device is gone, it is back, the search ended without it
+        // (with the library's error code).
         Required<std::function<void(const std::string& name)>> lost;
         Required<std::function<void()>> back;
+        Required<std::function<void(const std::string& name, int64_t code)>> notBack;
     };
 
     static constexpr int kBeatMs = 1000;
@@ -55,6 +60,10 @@ public:
     bool isSearching() const { return m_searching.load(); }
     // One look at the library's list (the timer's beat).
     void beat();
+    // Whether a device that answered and refused the open with this error may open at a later
+    // beat: one still starting may time out, one in use elsewhere, needing a password or
+    // other firmware does not open until the designer acts.
+    static bool retryMayCure(int64_t code);
 
 private:
     void stop();
@@ -65,6 +74,7 @@ private:
     mutable std::mutex m_mutex;
     Device m_lost;
     std::string m_uid;
+    std::string m_name;
     int m_beats = 0;
     std::atomic<bool> m_searching{false};
 };

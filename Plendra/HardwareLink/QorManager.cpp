@@ -82,8 +82,12 @@ QorManager::QorManager(EffectEngine& engine, OutputNoticeSlot& notices)
       m_clock(std::make_shared<ClockListener>(*this)),
       m_recovery({[this] { return libraryDevices ? libraryDevices() : DeviceList{}; },
                   [this](const Device& found, const Device& lost) { return reopen(found, lost); },
+                  [] { return int64_t(Qorvane::Qor::libQRV().getLastError()); },
                   [this](const std::string& name) { m_notices.outputDeviceLost(name); },
-                  [this] { m_notices.outputDeviceBack(); }}) {
+                  [this] { m_notices.outputDeviceBack(); },
+                  [this](const std::string& name, int64_t code) {
+                      m_notices.outputDeviceNotBack(name, code);
+                  }}) {
     enumerate = [] { return Qorvane::Qor::libQRV().enumerate(true, true); };
     libraryDevices = [] {
         auto& qor = Qorvane::Qor::libQRV();

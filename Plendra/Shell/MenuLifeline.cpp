@@ -17,6 +17,10 @@ void MenuLifeline::outputDeviceBack() {
     with([](MenuViewModel& menu) { menu.outputDeviceBack(); });
 }
 
+void MenuLifeline::outputDeviceNotBack(const std::string& name, int64_t code) {
+    with([&name, code](MenuViewModel& menu) { menu.outputDeviceNotBack(name, code); });
+}
+
 void MenuLifeline::outputRefused(const std::string& name, const std::string& why) {
     with([&name, &why](MenuViewModel& menu) { menu.outputRefused(name, why); });
 }

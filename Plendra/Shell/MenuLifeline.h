@@ -25,6 +25,7 @@ public:
 
     void outputDeviceLost(const std::string& name, bool told) override;
     void outputDeviceBack() override;
+    void outputDeviceNotBack(const std::string& name, int64_t code) override;
     void outputRefused(const std::string& name, const std::string& why) override;
 
 private:

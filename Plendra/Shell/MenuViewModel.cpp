@@ -247,6 +247,13 @@ void MenuViewModel::outputDeviceLost(const std::string&, bool told) {
     if (!told) showErrorAlert(gone.title, gone.message);
 }
 
+void MenuViewModel::outputDeviceNotBack(const std::string&, int64_t code) {
+    // Its row shows it reconnecting no longer, and says what a tap on it would say.
+    auto device = m_library->currentDevice();
+    onMain([this] { m_reconnecting.reset(); });
+    showConnectionError(device, code);
+}
+
 void MenuViewModel::outputRefused(const std::string& name, const std::string& why) {
     showErrorAlert("Live Output Refused", "The device " + name +
                                               " is open but refused live output: the lights show "
@@ -388,7 +395,11 @@ void MenuViewModel::openFinished(const std::shared_ptr<ShellDevice>& device) {
 
 // On the thread whose open just failed, so the last error is that open's.
 void MenuViewModel::showConnectionError(const std::shared_ptr<ShellDevice>& device) {
-    const ConnectionError error = connectionErrorFor(m_library->lastError());
+    showConnectionError(device, m_library->lastError());
+}
+
+void MenuViewModel::showConnectionError(const std::shared_ptr<ShellDevice>& device, int64_t code) {
+    const ConnectionError error = connectionErrorFor(code);
     switch (error.kind) {
         case ConnectionError::Kind::Alert:
             showErrorAlert(error.title, error.message);

@@ -101,6 +101,8 @@ public:
     // `told`: the write the device was lost during said so; no second alert.
     void outputDeviceLost(const std::string& name, bool told = false);
     void outputDeviceBack();
+    // The search for the lost output device ended without it (the library's error code).
+    void outputDeviceNotBack(const std::string& name, int64_t code);
     // The device opened but refused live output: the designer is told it shows none.
     void outputRefused(const std::string& name, const std::string& why);
 
@@ -138,6 +140,7 @@ private:
     void openEnded(const std::shared_ptr<ShellDevice>& device, bool opened);
     void openFinished(const std::shared_ptr<ShellDevice>& device);
     void showConnectionError(const std::shared_ptr<ShellDevice>& device);
+    void showConnectionError(const std::shared_ptr<ShellDevice>& device, int64_t code);
     void onMain(std::function<void()> work) const;
 
     std::shared_ptr<ShellLibrary> m_library;

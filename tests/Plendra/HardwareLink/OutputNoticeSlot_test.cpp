@@ -13,6 +13,9 @@ struct Heard : OutputNoticeSlot::Listener {
         said.push_back("lost " + name + (told ? " told" : ""));
     }
     void outputDeviceBack() override { said.push_back("back"); }
+    void outputDeviceNotBack(const std::string& name, int64_t code) override {
+        said.push_back("not back " + name + " " + std::to_string(code));
+    }
     std::vector<std::string> said;
 };
 
@@ -22,6 +25,8 @@ TEST(OutputNoticeSlot, NoticesHeldByAWriteKeepTheirOrder) {
     struct Case {
         bool lostDuringWrite, backDuringWrite, lossTold;
         std::vector<std::string> during, after;
+        // The search ended without the device (refused) instead of its return.
+        bool notBackDuringWrite = false;
     };
     const std::vector<Case> cases = {
         {true, false, true, {}, {"lost Varn told"}},
@@ -29,6 +34,8 @@ TEST(OutputNoticeSlot, NoticesHeldByAWriteKeepTheirOrder) {
         {true, true, false, {}, {"lost Varn", "back"}},
         // Back with no loss held (lost before the write began) goes straight on.
         {false, true, false, {"back"}, {}},
+        {true, false, true, {}, {"lost Varn told", "not back Varn 16"}, true},
+        {false, false, false, {"not back Varn 16"}, {}, true},
     };
     for (const auto& c : cases) {
         OutputNoticeSlot slot;
@@ -37,6 +44,7 @@ TEST(OutputNoticeSlot, NoticesHeldByAWriteKeepTheirOrder) {
         slot.holdForWrite();
         if (c.lostDuringWrite) slot.outputDeviceLost("Varn");
         if (c.backDuringWrite) slot.outputDeviceBack();
+        if (c.notBackDuringWrite) slot.outputDeviceNotBack("Varn", 16);
         EXPECT_EQ(heard.said, c.during);
         EXPECT_EQ(slot.lostWhileHeld(), c.lostDuringWrite);
         slot.releaseAfterWrite(c.lossTold);

@@ -126,6 +126,11 @@ protected:
             ++test.losses;
         }
         void outputDeviceBack() override { ++test.returns; }
+        void outputDeviceNotBack(const std::string& name, int64_t code) override {
+            test.notBackName = name;
+            test.notBackCode = code;
+            ++test.notBack;
+        }
         OutputRecoveryTest& test;
     };
 
@@ -141,8 +146,9 @@ protected:
     std::unique_ptr<QorManager> link;
     std::thread clock;
     std::atomic<bool> stopClock{false};
-    std::atomic<int> losses{0}, returns{0};
-    std::string lostName;
+    std::atomic<int> losses{0}, returns{0}, notBack{0};
+    std::atomic<int64_t> notBackCode{0};
+    std::string lostName, notBackName;
     Clock::time_point openedAt, lostAt;
     std::atomic<size_t> framesAtLoss{0};
     bool started = false;
@@ -208,6 +214,23 @@ TEST_F(OutputRecoveryTest, ALinkCutForEightSecondsGetsTheOutputBack) {
     EXPECT_TRUE(waitUntil([&] { return returns.load() == losses.load(); }, 5000));
     const size_t later = emulator->records("dmx").size();
     EXPECT_GE(frameAfter(Clock::now(), later, 3000), 0);
+}
+
+// The device back but in use by another program refuses the open: a retry each second would
+// keep the row reconnecting unseen for ten minutes, so the designer is told why at once and
+// the search ends.
+TEST_F(OutputRecoveryTest, ADeviceBackThatRefusesTheOpenIsToldAndNotRetried) {
+    emulator->stop(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    emulator = startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}, {"busy", "1"}},
+                           deviceSide->name());
+    ASSERT_TRUE(waitUntil([&] { return notBack.load() == 1; }, 8000)) << errorLines();
+    EXPECT_EQ(notBackName, "Hall");
+    EXPECT_EQ(notBackCode.load(), int64_t(Qor_Error_Qor_DeviceAlreadyInUse));
+    EXPECT_FALSE(link->isRecoveringOutput());
+    EXPECT_EQ(returns.load(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(notBack.load(), 1);
 }
 
 // The user choosing another device (or closing it) ends the search: nothing is reopened.

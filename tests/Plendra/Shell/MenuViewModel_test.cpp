@@ -509,6 +509,36 @@ TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
                           "(Functionality not supported)."}));
 }
 
+// The search for the lost output device ended without it: its row no longer shows it
+// reconnecting, and the designer gets what a tap on the row would give for that refusal.
+TEST_F(MenuFixture, TheOutputsDeviceNotBackEndsItsReconnectingRowAndSaysWhy) {
+    struct Case {
+        int64_t code;
+        std::string shown;
+    };
+    auto a = found("A");
+    endEnumeration();
+    menu.select(1, 2);
+    drain();
+    for (const Case& c : {Case{16,
+                               "alert Device Already In Use / Device is already being "
+                               "connected to"},
+                          Case{100, "password A"}, Case{36, "firmware"}}) {
+        SCOPED_TRACE(c.code);
+        a->opened = false;
+        menu.outputDeviceLost("A");
+        drain();
+        ASSERT_TRUE(menu.row(1, 2).connecting);
+        events.clear();
+        menu.outputDeviceNotBack("A", c.code);
+        drain();
+        EXPECT_FALSE(menu.row(1, 2).connecting);
+        EXPECT_TRUE(menu.row(1, 2).infoButtonVisible);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), c.shown);
+    }
+}
+
 // The firmware prompt's Yes frees the device it was asked about for the companion app, not the
 // device a row chosen meanwhile has opened since.
 TEST_F(MenuFixture, FirmwarePromptClosesTheDeviceItAskedAbout) {
