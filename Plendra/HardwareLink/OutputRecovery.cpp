@@ -1,6 +1,7 @@
 #include "HardwareLink/OutputRecovery.h"
 
 #include <chrono>
+#include <optional>
 
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
@@ -48,12 +49,22 @@ void OutputRecovery::stop() {
 void OutputRecovery::beat() {
     Device lost;
     std::string uid;
+    std::optional<std::string> gaveUp;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_searching) return;
-        if (++m_beats > kMaxBeats) return stop();
-        lost = m_lost;
-        uid = m_uid;
+        if (++m_beats > kMaxBeats) {
+            gaveUp = m_name;
+            stop();
+        } else {
+            lost = m_lost;
+            uid = m_uid;
+        }
+    }
+    // Its row would show it reconnecting for good: the designer refreshes the list now.
+    if (gaveUp) {
+        if (m_links.notBack) m_links.notBack(*gaveUp, kNotFound);
+        return;
     }
     Device found;
     if (m_links.listed)

@@ -44,8 +44,10 @@ public:
     };
 
     static constexpr int kBeatMs = 1000;
-    // Ten minutes of looking; then the designer refreshes the list.
+    // Ten minutes of looking; then the designer is told to refresh the list.
     static constexpr int kMaxBeats = 600;
+    // The library's "network unreachable" code, told when the search ends without the device.
+    static constexpr int64_t kNotFound = 38;
 
     explicit OutputRecovery(Links links);
     ~OutputRecovery();

@@ -37,6 +37,28 @@ long msSince(Clock::time_point start) {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+// Ten minutes of beats without the device: the search ends, and the designer is told it is
+// no longer available (the menu's row then stops showing it reconnecting), once.
+TEST(OutputRecoverySearch, TheSearchThatEndsWithoutTheDeviceSaysSo) {
+    std::vector<std::pair<std::string, int64_t>> ended;
+    OutputRecovery recovery(
+        {[] { return std::vector<OutputRecovery::Device>{}; },
+         [](const OutputRecovery::Device&, const OutputRecovery::Device&) { return false; },
+         [] { return int64_t(0); }, [](const std::string&) {}, [] {},
+         [&ended](const std::string& name, int64_t code) { ended.emplace_back(name, code); }});
+    const auto lost = std::make_shared<Qorvane::Qor_Device>(0);
+    recovery.deviceLost(lost, "ORB:7:1000001", "Hall");
+    for (int beat = 0; beat < OutputRecovery::kMaxBeats && recovery.isSearching(); ++beat)
+        recovery.beat();
+    EXPECT_TRUE(ended.empty());
+    recovery.beat();
+    EXPECT_FALSE(recovery.isSearching());
+    recovery.beat();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].first, "Hall");
+    EXPECT_EQ(ended[0].second, int64_t(Qor_Error_System_Network_is_unreachable));
+}
+
 // Keeps arrivals and lets departures go, as the side menu answers.
 class MenuHotPlug : public Qorvane::CallBackHotPlug {
 public:

@@ -523,7 +523,10 @@ TEST_F(MenuFixture, TheOutputsDeviceNotBackEndsItsReconnectingRowAndSaysWhy) {
     for (const Case& c : {Case{16,
                                "alert Device Already In Use / Device is already being "
                                "connected to"},
-                          Case{100, "password A"}, Case{36, "firmware"}}) {
+                          Case{100, "password A"}, Case{36, "firmware"},
+                          Case{38,
+                               "alert Device No Longer Available / Please tap 'Refresh' "
+                               "to see device availability"}}) {
         SCOPED_TRACE(c.code);
         a->opened = false;
         menu.outputDeviceLost("A");
