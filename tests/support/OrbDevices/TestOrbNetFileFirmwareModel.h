@@ -54,6 +54,10 @@ public:
     const uint8_t* getFirmwareKey(Qor_FirmwareChannel) const override;
     uint32_t getFirmwareKeySize(Qor_FirmwareChannel) const override;
     uint32_t getFirmwareSize(Qor_FirmwareChannel) const override;
+    // The version of the image, as the device reports it (BCD); 0: not known.
+    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const override {
+        return libraryVersion.load();
+    }
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
 
@@ -63,6 +67,7 @@ public:
     std::atomic<bool> offerFileManager{true};
     // The reload answers without reopening the device.
     std::atomic<bool> reloadLeavesClosed{false};
+    std::atomic<uint32_t> libraryVersion{0};
 
 protected:
     bool pReloadLanDevice() override;

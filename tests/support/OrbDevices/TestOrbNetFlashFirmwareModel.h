@@ -68,6 +68,10 @@ public:
     const uint8_t* getFirmwareKey(Qor_FirmwareChannel) const override;
     uint32_t getFirmwareKeySize(Qor_FirmwareChannel) const override;
     uint32_t getFirmwareSize(Qor_FirmwareChannel) const override;
+    // The version of the image, as the device reports it (BCD); 0: not known.
+    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const override {
+        return libraryVersion.load();
+    }
     bool canUpdateBootloader() override { return bootloaderUpdatable.load(); }
     uint32_t getLibraryBootloaderVersion() const override { return libraryBootloaderVersion; }
     uint32_t getLibraryBootloaderSize() const override;
@@ -84,6 +88,7 @@ public:
     std::vector<uint8_t> bootloaderKey = std::vector<uint8_t>(BootloaderKeyBlockSize, 0);
     uint32_t libraryBootloaderVersion = 0;
     std::atomic<bool> bootloaderUpdatable{false};
+    std::atomic<uint32_t> libraryVersion{0};
 
 protected:
     void pUpdateDeviceInfo(const DeviceInfo4& record) override;

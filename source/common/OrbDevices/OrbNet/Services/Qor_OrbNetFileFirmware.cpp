@@ -128,6 +128,7 @@ bool Qor_OrbNetFileFirmware::updateFirmware(Qor_FirmwareChannel channel) {
     files = pFileManager();
     if (!files) return false;
     if (files->isEraseFileSupported()) files->eraseFile(getFimwareUpdateFileName());
+    if (!pRunsImageOf(channel)) return false;
     pProgress(100, 100, L"Device is up to date");
     return true;
 }

@@ -1,5 +1,6 @@
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetFirmware.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Network/Qor_TcpSocket.h"
@@ -71,4 +72,17 @@ bool Qor_OrbNetFirmware::getDeviceBootloaderVersion(uint16_t& version) {
 bool Qor_OrbNetFirmware::launchBootloaderUpdate() {
     std::vector<uint8_t> bytes;
     return pBootloaderExchange(Qor_OrbNetConstant::OpBootloaderLaunchUpdate, bytes);
+}
+
+bool Qor_OrbNetFirmware::pRunsImageOf(Qor_FirmwareChannel channel) {
+    const uint32_t image = getLibraryFirmwareVersion(channel);
+    const uint32_t running = getDeviceFirmwareVersion();
+    if (image == 0 || running == image) return true;
+    // Versions are BCD: their hex digits read as the decimal the device shows.
+    char text[80];
+    std::snprintf(text, sizeof(text), "the device came back with firmware %X, not the image's %X",
+                  running, image);
+    QOR_SET_ERROR(running < image ? Qor_Error_Qor_FirmwareTooOld : Qor_Error_Qor_FirmwareTooRecent,
+                  text);
+    return false;
 }

@@ -28,6 +28,9 @@ protected:
     Qor_OrbNetDevice* netDevice() const { return _netDevice; }
     // One versioned request of opcode 280 or 281 and its status reply, under the device mutex.
     bool pBootloaderExchange(uint16_t opCode, std::vector<uint8_t>& reply);
+    // After the restart: whether the device runs the channel's image (true when its version
+    // is not known); otherwise error 36 or 37, the device having kept the firmware it had.
+    bool pRunsImageOf(Qor_FirmwareChannel channel);
 
 private:
     Qor_OrbNetDevice* _netDevice;

@@ -142,6 +142,7 @@ bool Qor_OrbNetFlashFirmware::updateFirmware(Qor_FirmwareChannel channel) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, "the device is not open after the reload");
         return false;
     }
+    if (!pRunsImageOf(channel)) return false;
     pProgress(100, 100, L"Device is up to date");
     return true;
 }

@@ -67,6 +67,28 @@ protected:
             emulator.command("show " + std::to_string(address) + " " + std::to_string(length));
         return answer.rfind("ok ", 0) == 0 ? Qor_ToolRunner::fromHex(answer.substr(3)) : Bytes();
     }
+    // An update of the opened model (its image of version 0x200) whose device comes back from
+    // its restart with `firmwareRecord` (the decimal its record carries; empty: the firmware it
+    // had, 1.00): only with the image's version is it up to date, else it fails with error 36.
+    void expectUpdateBackWith(const std::string& firmwareRecord) {
+        ASSERT_NE(firmware, nullptr);
+        const bool taken = firmwareRecord == "200";
+        progress.steps.clear();
+        progress.hook = [this, firmwareRecord](const Step& step) {
+            if (step.text == L"Device restart" && !firmwareRecord.empty()) {
+                EXPECT_TRUE(emulator->commandOk("set firmware " + firmwareRecord));
+            }
+        };
+        EXPECT_EQ(taken, firmware->updateFirmware(Qor_FirmwareChannel_Stable))
+            << Qor_Object::getLastErrorDescription();
+        progress.hook = nullptr;
+        if (taken) {
+            EXPECT_EQ(0x200u, firmware->getDeviceFirmwareVersion());
+        } else {
+            EXPECT_EQ(Qor_Error_Qor_FirmwareTooOld, Qor_Object::getLastError());
+        }
+        EXPECT_EQ(taken, progress.has(L"Device is up to date"));
+    }
     // sha256sum of all the bytes but the last 32, as hex.
     std::string digestOfBody(const Bytes& bytes) {
         if (bytes.size() < 32) return std::string();

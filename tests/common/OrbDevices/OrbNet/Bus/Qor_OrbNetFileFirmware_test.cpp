@@ -96,6 +96,18 @@ TEST_P(OrbNetFileFirmwareRestart, FileOnTheDriveAtTheRestartAndErasedOnceTheDevi
     EXPECT_EQ(L"Device is up to date", progress.steps.back().text);
 }
 
+// The device back from its restart still running the firmware it had (its bootloader did not
+// take the file) is not up to date: the update fails with error 36, though the file is gone
+// once the device is open.
+TEST_P(OrbNetFileFirmwareRestart, ADeviceBackWithItsOldFirmwareIsNoSuccess) {
+    start(GetParam(), {{"firmware", "100"}});
+    if (IsSkipped() || HasFatalFailure()) return;
+    device->libraryVersion = 0x200;
+    expectUpdateBackWith("");
+    EXPECT_TRUE(device->isOpen());
+    EXPECT_EQ(std::string::npos, rootListing().find("P11A")) << rootListing();
+}
+
 INSTANTIATE_TEST_SUITE_P(BootloaderModeOrPlainRestart, OrbNetFileFirmwareRestart,
                          ::testing::Bool());
 
@@ -132,6 +144,15 @@ TEST_F(OrbNetFileFirmware, WriteFailureLeavesNoFileAndNoRelay) {
     ASSERT_TRUE(device->store()->writeFile("OTHER.BIN", Qor_ToolRunner::randomBytes(2000, 5)))
         << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(before, progress.steps.size());
+}
+
+// Back with the image's version (its bootloader flashed the file while it was away): up to
+// date.
+TEST_F(OrbNetFileFirmware, ADeviceBackWithTheNewFirmwareIsUpToDate) {
+    start(false, {{"firmware", "100"}});
+    if (IsSkipped() || HasFatalFailure()) return;
+    device->libraryVersion = 0x200;
+    expectUpdateBackWith("200");
 }
 
 // A reload that answers without the device open is no success: error 14, and the file

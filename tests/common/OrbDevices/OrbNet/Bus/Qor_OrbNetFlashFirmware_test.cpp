@@ -120,6 +120,17 @@ TEST_F(OrbNetFlashFirmware, MalformedBootloaderRepliesFailCleanly) {
     }
 }
 
+// Back from its bootloader with the firmware it had (the image not installed), the device is
+// not up to date: error 36; back with the image's version, it is.
+TEST_F(OrbNetFlashFirmware, ADeviceBackWithItsOldFirmwareIsNoSuccess) {
+    start({{"firmware", "100"}});
+    if (HasFatalFailure()) return;
+    device->libraryVersion = 0x200;
+    expectUpdateBackWith("");
+    EXPECT_TRUE(device->isOpen());
+    expectUpdateBackWith("200");
+}
+
 // Out of stand-alone mode the device is switched to mode 2 first; the show memory then holds
 // the flash buffer (as sha256sum checks it) when the device restarts into its bootloader.
 TEST_F(OrbNetFlashFirmware, FirmwareThroughTheShowMemory) {
