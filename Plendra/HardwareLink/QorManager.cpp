@@ -161,6 +161,8 @@ bool QorManager::reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
     if (!found) return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // The user chose another device (or none) since the loss: nothing is opened for them.
+        if (lost && m_currentDevice != lost) return false;
         bool listed = false;
         for (const auto& d : m_devices) listed = listed || d->identity() == found.get();
         // In the lost one's row, so the list keeps its order.
@@ -174,8 +176,13 @@ bool QorManager::reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
     }
     found->removeDeviceStateChangeListener(m_state);
     found->addDeviceStateChangeListener(m_state);
-    if (found->isOpen()) return true;
-    return found->open(true);
+    const bool opened = found->isOpen() || found->open(true);
+    // Chosen otherwise while it opened: it is not left open beside the user's choice.
+    if (opened && currentDevice() != found) {
+        found->close();
+        return false;
+    }
+    return opened;
 }
 
 std::shared_ptr<Qorvane::Qor_Device> QorManager::currentDevice() const {

@@ -255,6 +255,25 @@ TEST_F(OutputRecoveryTest, ADeviceBackThatRefusesTheOpenIsToldAndNotRetried) {
     EXPECT_EQ(notBack.load(), 1);
 }
 
+// The user choosing none while the device found again is being opened (its link key's
+// answer late): the search ends, and that device is not left open beside the user's choice.
+TEST_F(OutputRecoveryTest, TheUsersChoiceDuringTheReopenLeavesTheDeviceClosed) {
+    emulator->stop(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    emulator = startDevice(
+        5, {{"family", "Varn__1A"}, {"name", "Hall"}, {"fault", "late op=15 param=2500 count=1"}},
+        deviceSide->name());
+    ASSERT_TRUE(emulator->waitForRecord("tcp-in", {{"op", "15"}}, 8000)) << errorLines();
+    link->setCurrentDevice(nullptr);
+    EXPECT_FALSE(link->isRecoveringOutput());
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    TestOrbNetModel* found = listed("10.77.0.5");
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->isOpen());
+    EXPECT_EQ(returns.load(), 0);
+    EXPECT_FALSE(link->currentDevice());
+}
+
 // The user choosing another device (or closing it) ends the search: nothing is reopened.
 TEST_F(OutputRecoveryTest, TheUsersChoiceEndsTheSearch) {
     emulator->stop(SIGKILL);
