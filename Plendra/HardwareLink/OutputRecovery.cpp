@@ -95,13 +95,12 @@ void OutputRecovery::beat() {
 }
 
 bool OutputRecovery::retryMayCure(int64_t code) {
-    // The library's codes: in use (16), firmware too old or too recent (36, 37), an update
-    // only another program makes (63), the login refused (100).
+    // The library's codes: in use (16), firmware too old or too recent (36, 37), the login
+    // refused (100). A command channel still busy (63) frees itself.
     switch (code) {
         case 16:
         case 36:
         case 37:
-        case 63:
         case 100:
             return false;
         default:

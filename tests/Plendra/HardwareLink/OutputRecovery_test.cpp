@@ -59,6 +59,15 @@ TEST(OutputRecoverySearch, TheSearchThatEndsWithoutTheDeviceSaysSo) {
     EXPECT_EQ(ended[0].second, int64_t(Qor_Error_System_Network_is_unreachable));
 }
 
+// A device that answered but refused the open is looked for again only when the refusal may
+// pass by itself: a time-out, a lost link or a busy channel, not a password or a firmware.
+TEST(OutputRecoverySearch, OnlyPassingRefusalsAreTriedAgain) {
+    for (const int64_t code : {0, 6, 14, 17, 29, 34, 38, 41, 63})
+        EXPECT_TRUE(OutputRecovery::retryMayCure(code)) << code;
+    for (const int64_t code : {16, 36, 37, 100})
+        EXPECT_FALSE(OutputRecovery::retryMayCure(code)) << code;
+}
+
 // Keeps arrivals and lets departures go, as the side menu answers.
 class MenuHotPlug : public Qorvane::CallBackHotPlug {
 public:
