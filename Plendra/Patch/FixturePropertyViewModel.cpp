@@ -53,6 +53,15 @@ std::vector<TessaroFixture*> FixturePropertyViewModel::selectedStoredFixtures() 
     return fixtures;
 }
 
+std::vector<TessaroFixture*> FixturePropertyViewModel::fixturesLeaving(int64_t areaIndex) const {
+    const auto& areas = m_manager.currentAreas;
+    TessaroArea* target =
+        areaIndex >= 0 && size_t(areaIndex) < areas.size() ? areas[size_t(areaIndex)] : nullptr;
+    auto fixtures = selectedStoredFixtures();
+    std::erase_if(fixtures, [target](TessaroFixture* f) { return target && f->area() == target; });
+    return fixtures;
+}
+
 void FixturePropertyViewModel::redraw() const {
     if (m_neighbours.redraw) m_neighbours.redraw();
 }
@@ -79,7 +88,7 @@ void FixturePropertyViewModel::applyChangedProperty() {
             }
             break;
         case AddFixtureSelectionType::AREA:
-            if (m_manager.selectedFixturesUsedInLayers(selectedStoredFixtures())) {
+            if (m_manager.selectedFixturesUsedInLayers(fixturesLeaving(changePropertyIndex))) {
                 if (auto* w = m_areaChangeWarnings.get()) w->showEffectsWillChangeMessage(false);
             } else {
                 changeArea();
@@ -202,7 +211,9 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
             if (!s.fixture || !target) continue;
             TessaroArea* old = s.fixture->area();
             if ((old != first || !old) && newArea) continue;  // a new area takes only the first's
-            if (m_neighbours.moveEffectFixtures)
+            // Already there: its layers and cells are the area's own and stay.
+            const bool stays = old == target;
+            if (m_neighbours.moveEffectFixtures && !stays)
                 m_neighbours.moveEffectFixtures(*s.view, old, target);
             s.fixture->setArea(target);
             RgbaColor colour = areaColour(m_manager, target);
@@ -215,11 +226,13 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
             reselect(*s.view);
             s.view->isEnabled = true;
             s.view->notifySelectionChanged();
-            for (auto* layer : s.fixture->layer()) {
-                if (layer->area() && layer->area() == first) continue;
-                s.fixture->removeLayerObject(layer);
+            if (!stays) {
+                for (auto* layer : s.fixture->layer()) {
+                    if (layer->area() && layer->area() == first) continue;
+                    s.fixture->removeLayerObject(layer);
+                }
+                m_manager.deleteFixtureCells(*s.fixture, false);
             }
-            m_manager.deleteFixtureCells(*s.fixture, false);
             m_manager.saveContext();
         }
     }

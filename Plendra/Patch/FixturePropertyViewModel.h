@@ -110,6 +110,8 @@ public:
 private:
     std::vector<Selected> selected() const;
     std::vector<TessaroFixture*> selectedStoredFixtures() const;
+    // The selected fixtures not already in the area at that index of the current areas.
+    std::vector<TessaroFixture*> fixturesLeaving(int64_t areaIndex) const;
     void redraw() const;
 
     // The store's side: a new area is flagged and the selection moves into it.

@@ -6,6 +6,7 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
+#include "Store/TessaroFixturePosition.h"
 #include "Store/TessaroLayer.h"
 
 using namespace Plendra;
@@ -189,6 +190,51 @@ TEST_F(FixturePropertyTest, AreaMovesAskFirstWhenEffectsWouldChange) {
     model.changePropertyIndex = 7;  // no such area
     model.changeArea();
     EXPECT_EQ(f.fixture->area(), area(1));
+}
+
+// Picking the area a fixture is already in moves nothing: the fixture keeps its layers and
+// cells there, and only the fixtures that do change area make the canvas ask.
+TEST_F(FixturePropertyTest, PickingTheFixturesOwnAreaKeepsItsEffects) {
+    struct : FixturePropertyViewModel::AreaChangeWarning {
+        std::optional<bool> asked;
+        void showEffectsWillChangeMessage(bool b) override { asked = b; }
+    } canvas;
+    const auto link = model.attach(canvas);
+    auto inLayerOf = [this](TessaroArea* a) {
+        auto f = add(1, Shape::Circle, a);
+        auto* layer = pm.context().insert<TessaroLayer>();
+        a->addLayersObject(layer);
+        f.fixture->addLayerObject(layer);
+        auto* cell = pm.context().insert<TessaroFixturePosition>();
+        cell->setFixturePosition(1);
+        layer->addFixturePositionsObject(cell);
+        f.fixture->addFixturePositionObject(cell);
+        return f;
+    };
+    auto stays = inLayerOf(area(1));
+    model.setChangingProperty(S::AREA);
+    model.changePropertyIndex = 1;
+    model.applyChangedProperty();
+    EXPECT_FALSE(canvas.asked);
+    EXPECT_EQ(stays.fixture->area(), area(1));
+    EXPECT_EQ(stays.fixture->layer().size(), 1u);
+    EXPECT_EQ(stays.fixture->fixturePosition().size(), 1u);
+    EXPECT_TRUE(effectMoves.empty());
+    // With a fixture of another area in the selection the canvas asks, and "Continue" takes
+    // only that one out of its effects.
+    auto leaves = inLayerOf(area(2));
+    model.applyChangedProperty();
+    EXPECT_EQ(canvas.asked, false);
+    model.changeArea();
+    EXPECT_EQ(leaves.fixture->area(), area(1));
+    EXPECT_TRUE(leaves.fixture->layer().empty());
+    EXPECT_TRUE(leaves.fixture->fixturePosition().empty());
+    EXPECT_EQ(stays.fixture->layer().size(), 1u);
+    EXPECT_EQ(stays.fixture->fixturePosition().size(), 1u);
+    ASSERT_EQ(effectMoves.size(), 1u);
+    EXPECT_EQ(effectMoves[0], std::make_pair(area(2), area(1)));
+    ASSERT_TRUE(pm.saveContext());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixturePosition"), "1\n");
 }
 
 TEST_F(FixturePropertyTest, ANewAreaTakesOnlyFixturesOfTheFirst) {
