@@ -409,6 +409,12 @@ void ProjectManager::moveScene(size_t from, size_t to, size_t areaIndex) {
     scenes.erase(scenes.begin() + long(from));
     scenes.insert(scenes.begin() + long(to), moved);
     for (auto* s : scenes) s->setDateCreated(now());
+    // The index names the scene shown, which putting the area back would otherwise swap for
+    // the one now in its old place.
+    if (currentAreas[areaIndex] == currentArea) {
+        auto at = std::find(scenes.begin(), scenes.end(), currentScene);
+        if (at != scenes.end()) sceneIndex = int64_t(at - scenes.begin());
+    }
     saveContext();
 }
 

@@ -327,6 +327,30 @@ TEST_F(ProjectManagerTest, MovingAScenePersistsTheNewOrder) {
               "C\nA\nB\n");
 }
 
+// The scene shown stays the current one when the scenes of its area are reordered: the next
+// time the area is put back (after a fixture moves area, say) it is still the one shown,
+// not the scene that took its old place.
+TEST_F(ProjectManagerTest, TheCurrentSceneStaysCurrentWhenItsAreasScenesAreReordered) {
+    struct Case {
+        size_t from, to;
+        int64_t index;  // of the shown scene B afterwards
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{1, 2, 2}, Case{2, 0, 2}, Case{0, 2, 0}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        pm.createProject("Hall");
+        pm.currentScene->setName(std::string("A"));
+        pm.addScene("B");
+        auto* shown = pm.currentScene;
+        pm.addScene("C");
+        pm.currentScene = shown;  // as loading B from the scene picker leaves it
+        pm.sceneIndex = 1;
+        pm.moveScene(c.from, c.to, 0);
+        EXPECT_EQ(pm.sceneIndex, c.index);
+        pm.ensureCurrentArea();
+        EXPECT_EQ(pm.currentScene, shown);
+    }
+}
+
 // Areas, scenes and groups are listed by creation date; ones dated ahead of this clock (made
 // before it was set back) must not let a new one land before them.
 TEST_F(ProjectManagerTest, ANewAreaSceneOrGroupIsLastAlsoBelowDatesAheadOfTheClock) {
