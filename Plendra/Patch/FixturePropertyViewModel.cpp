@@ -7,6 +7,8 @@
 #include "Patch/PatchViewModel.h"
 #include "Patch/SizeType.h"
 #include "Stage/TessaroMatrixView.h"
+#include "Store/TessaroGroup.h"
+#include "Store/TessaroGroupPosition.h"
 
 namespace Plendra {
 
@@ -232,6 +234,7 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
                     s.fixture->removeLayerObject(layer);
                 }
                 m_manager.deleteFixtureCells(*s.fixture, false);
+                leaveGroupsOfOtherAreas(*s.fixture, first, target);
             }
             m_manager.saveContext();
         }
@@ -240,6 +243,16 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
     redraw();
     if (m_neighbours.refreshAreaCells) m_neighbours.refreshAreaCells();
     if (m_neighbours.isTablet && m_neighbours.isTablet()) m_manager.ensureCurrentArea();
+}
+
+void FixturePropertyViewModel::leaveGroupsOfOtherAreas(TessaroFixture& fixture, TessaroArea* first,
+                                                       TessaroArea* target) {
+    for (auto* position : fixture.groupPositions()) {
+        TessaroGroup* group = position->group();
+        TessaroArea* area = group ? group->groupArea() : nullptr;
+        if (!area || area == first || area == target) continue;
+        m_manager.context().deleteObject(position);
+    }
 }
 
 void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {

@@ -112,6 +112,8 @@ private:
     std::vector<TessaroFixture*> selectedStoredFixtures() const;
     // The selected fixtures not already in the area at that index of the current areas.
     std::vector<TessaroFixture*> fixturesLeaving(int64_t areaIndex) const;
+    // Groups are of one area: those of the first (every fixture's) and of the target keep it.
+    void leaveGroupsOfOtherAreas(TessaroFixture& fixture, TessaroArea* first, TessaroArea* target);
     void redraw() const;
 
     // The store's side: a new area is flagged and the selection moves into it.

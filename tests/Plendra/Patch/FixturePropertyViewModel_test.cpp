@@ -4,9 +4,12 @@
 
 #include "Plendra/Patch/PropertyNeighbours.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Store/SortedQueries.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroFixturePosition.h"
+#include "Store/TessaroGroup.h"
+#include "Store/TessaroGroupPosition.h"
 #include "Store/TessaroLayer.h"
 
 using namespace Plendra;
@@ -235,6 +238,41 @@ TEST_F(FixturePropertyTest, PickingTheFixturesOwnAreaKeepsItsEffects) {
     EXPECT_EQ(effectMoves[0], std::make_pair(area(2), area(1)));
     ASSERT_TRUE(pm.saveContext());
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixturePosition"), "1\n");
+}
+
+// A group is of one area: a fixture moved out leaves the groups of its old area, whose button
+// would otherwise select it in the area it left, and keeps those of the first area (which
+// holds every fixture) and of the area it joins.
+TEST_F(FixturePropertyTest, AMovedFixtureLeavesTheGroupsOfItsOldArea) {
+    auto moved = add(1, Shape::Circle, area(1));
+    auto kept = add(1, Shape::Circle, area(1), false);
+    auto groupIn = [this](TessaroArea* a, std::vector<TessaroFixture*> members) {
+        auto* group = pm.context().insert<TessaroGroup>();
+        a->addAreaGroupsObject(group);
+        int16_t n = 0;
+        for (auto* f : members) {
+            auto* p = pm.context().insert<TessaroGroupPosition>();
+            p->setGroup(group);
+            p->setFixture(f);
+            p->setPosition(++n);
+        }
+        return group;
+    };
+    auto members = [](TessaroGroup* g) {
+        std::vector<TessaroFixture*> out;
+        for (auto* p : groupPositionsInOrder(*g)) out.push_back(p->fixture());
+        return out;
+    };
+    auto* old = groupIn(area(1), {kept.fixture, moved.fixture});
+    auto* global = groupIn(area(0), {moved.fixture});
+    auto* joined = groupIn(area(2), {moved.fixture});
+    model.selectedFixturesArea = area(2);
+    model.moveSelectedFixturesToArea();
+    EXPECT_EQ(members(old), std::vector<TessaroFixture*>{kept.fixture});
+    EXPECT_EQ(members(global), std::vector<TessaroFixture*>{moved.fixture});
+    EXPECT_EQ(members(joined), std::vector<TessaroFixture*>{moved.fixture});
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroGroupPosition"), "3\n");
 }
 
 TEST_F(FixturePropertyTest, ANewAreaTakesOnlyFixturesOfTheFirst) {
