@@ -52,8 +52,8 @@ bool FixtureViewEngineLinks::attachControlObject(const TessaroFixture& fixture, 
     if (!control) return false;
     EffectManager& manager = m_engine.manager();
     manager.setSdkFixture(view, control);
-    manager.addFixturesToPlayWriteArea(effectAreaOf(area), {control});
-    if (firstArea) manager.addFixturesToPlayWriteArea(effectAreaOf(firstArea), {control});
+    manager.listFixtureInArea(effectAreaOf(area), control);
+    if (firstArea) manager.listFixtureInArea(effectAreaOf(firstArea), control);
     return true;
 }
 

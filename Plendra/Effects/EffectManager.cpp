@@ -14,6 +14,7 @@
 #include "Effects/RainbowEffect.h"
 #include "Effects/SweepMatrixEffect.h"
 #include "Effects/WideRuns.h"
+#include "Store/ProjectManager.h"
 
 namespace Plendra {
 
@@ -1274,16 +1275,26 @@ void EffectManager::removePlayWriteArea(const EffectArea& area) {
         });
 }
 
+bool EffectManager::listsEveryFixture(const EffectArea& area) const {
+    if (area == firstCurrentArea) return true;
+    const auto& areas = m_engine.projectManager.currentAreas;
+    return !areas.empty() && area.get() == static_cast<const void*>(areas.front());
+}
+
+void EffectManager::listFixtureInArea(const EffectArea& area, const FixtureRef& fixture) {
+    areaPlayWriteFixtures[area].push_back(fixture);
+}
+
 void EffectManager::addFixturesToPlayWriteArea(const EffectArea& area,
                                                const std::vector<FixtureRef>& fixtures) {
-    if (area == firstCurrentArea) return;
+    if (listsEveryFixture(area)) return;
     auto& list = areaPlayWriteFixtures[area];
     list.insert(list.end(), fixtures.begin(), fixtures.end());
 }
 
 void EffectManager::removeFixturesFromPlayWriteArea(const EffectArea& area,
                                                     const std::vector<FixtureRef>& fixtures) {
-    if (area == firstCurrentArea) return;
+    if (listsEveryFixture(area)) return;
     auto listed = areaPlayWriteFixtures.find(area);
     if (listed == areaPlayWriteFixtures.end()) return;
     auto& list = listed->second;

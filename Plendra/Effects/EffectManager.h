@@ -173,8 +173,12 @@ public:
     // Play/write areas.
     void addPlayWriteArea(const EffectArea& area);
     void removePlayWriteArea(const EffectArea& area);
+    // A fixture made in an area: the first area's list too takes it here.
+    void listFixtureInArea(const EffectArea& area, const FixtureRef& fixture);
     void addFixturesToPlayWriteArea(const EffectArea& area, const std::vector<FixtureRef>& f);
     void removeFixturesFromPlayWriteArea(const EffectArea& area, const std::vector<FixtureRef>& f);
+    // The first of the store's current areas (or the one set here), whose list moves leave be.
+    bool listsEveryFixture(const EffectArea& area) const;
     // Inside the fixture-areas lock.
     const std::vector<EffectArea>& fixtureAreasOf(const FixtureRef& fixture) const;
     std::vector<EffectArea> fixtureAreasCopy(const FixtureRef& fixture);

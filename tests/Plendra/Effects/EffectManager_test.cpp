@@ -782,6 +782,32 @@ TEST_F(EffectManagerTest, PlayWriteAreaLists) {
     EXPECT_EQ(manager().fixtureAreasCopy(f).size(), 2u);
 }
 
+// The store's first area lists every fixture: one moved out of it or into it stays listed once,
+// so playing a scene of another area and then one of the first gives the fixture to the first.
+TEST_F(EffectManagerTest, TheFirstAreaOfTheStoreKeepsItsListAsFixturesMove) {
+    pm.createProject("Hall");
+    pm.addArea("Stage", 1);
+    pm.reloadCurrentAreas();
+    ASSERT_EQ(pm.currentAreas.size(), 2u);
+    auto areaOf = [this](size_t i) {
+        return EffectArea(EffectArea(), static_cast<const void*>(pm.currentAreas[i]));
+    };
+    const auto first = areaOf(0), stage = areaOf(1);
+    auto f = make("RGB", rgbLibrary());
+    auto g = make("RGB", rgbLibrary());
+    manager().areaPlayWriteFixtures[first] = {f, g};
+    manager().removeFixturesFromPlayWriteArea(first, {f});
+    manager().addFixturesToPlayWriteArea(stage, {f});
+    EXPECT_EQ(manager().areaPlayWriteFixtures[first].size(), 2u);
+    manager().addPlayWriteArea(stage);
+    manager().addPlayWriteArea(first);
+    EXPECT_EQ(manager().fixtureAreasCopy(f), (std::vector<EffectArea>{stage, first}));
+    manager().removeFixturesFromPlayWriteArea(stage, {f});
+    manager().addFixturesToPlayWriteArea(first, {f});
+    EXPECT_EQ(manager().areaPlayWriteFixtures[first].size(), 2u);
+    EXPECT_EQ(manager().fixtureAreasCopy(f), std::vector<EffectArea>{first});
+}
+
 // Areas played and stopped, fixtures attached and detached, as projects open and close: what
 // the lists keep of a fixture goes with it.
 TEST_F(EffectManagerTest, PlayWriteCyclesKeepNoDetachedFixture) {

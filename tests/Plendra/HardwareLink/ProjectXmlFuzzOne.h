@@ -151,8 +151,8 @@ inline void playImportedProject(Plendra::ProjectManager& pm,
             const EffectArea firstArea(EffectArea(), static_cast<const void*>(areas.front()));
             for (size_t k = 0; k < made.size(); ++k) {
                 manager.setSdkFixture(effectViews[k], made[k]);
-                manager.addFixturesToPlayWriteArea(playArea, {made[k]});
-                if (area != areas.front()) manager.addFixturesToPlayWriteArea(firstArea, {made[k]});
+                manager.listFixtureInArea(playArea, made[k]);
+                if (area != areas.front()) manager.listFixtureInArea(firstArea, made[k]);
                 const int64_t first = made[k]->getUniverse() * 512 + made[k]->getAddress();
                 for (int c = 0; c < channels; ++c) {
                     recorded.insert(first + c);
