@@ -261,7 +261,8 @@ void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {
     TessaroArea* deleted = areas[size_t(deletedFixturesArea)];
     TessaroArea* first = areas.front();
     if (deleted == first) return;  // the first area is never deleted
-    const auto& c = ProjectManager::areaColors()[0];
+    // The colour the first area is drawn in, as a reopened project draws the fixtures handed on.
+    const RgbaColor colour = areaColour(m_manager, first);
     auto all = m_neighbours.allFixtures ? m_neighbours.allFixtures() : std::vector<Selected>{};
     {
         ProjectManager::SaveBatch batch(m_manager);  // one commit for all the area's fixtures
@@ -269,7 +270,7 @@ void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {
             if (!s.fixture || s.fixture->area() != deleted) continue;
             s.fixture->setArea(first);
             m_manager.saveContext();
-            if (s.view) s.view->selectedColor = RgbaColor{c[0], c[1], c[2], 1};
+            if (s.view) s.view->selectedColor = colour;
         }
         // A fixture the canvas could not draw has no view: left in the area, it would leave
         // the project with it.

@@ -325,6 +325,17 @@ TEST_F(FixturePropertyTest, DeletedAreaHandsEveryFixtureToTheFirst) {
     EXPECT_EQ(selected.fixture->area(), area(0));
 }
 
+// The fixtures handed on take the colour the first area is drawn in, also when an imported
+// project gave it another than the table's first, as a reopened project draws them.
+TEST_F(FixturePropertyTest, DeletedAreaHandsItsFixturesTheFirstAreasOwnColour) {
+    area(0)->setColor(4);
+    auto handed = add(1, Shape::Circle, area(1), false);
+    model.deletedFixturesArea = 1;
+    model.reassignFixturesOfDeletedArea();
+    const auto& c = ProjectManager::areaColors()[4];
+    EXPECT_EQ(handed.view->selectedColor, (RgbaColor{c[0], c[1], c[2], 1}));
+}
+
 // A fixture the canvas could not draw (its library unread) has no view, yet it belongs to the
 // area too: left there, it went with the area out of the project for good.
 TEST_F(FixturePropertyTest, DeletedAreaHandsOnItsUndrawnFixturesToo) {
