@@ -185,7 +185,13 @@ FixtureArrangerViewController::Links CanvasScreenMaker::links() const {
                 layers.createLayerForSelectedFixtures();
             },
         .insertNewArea = [&areas] { areas.insertArea(areas.nextAreaName()); },
-        .changeArea = [&properties] { properties.changeArea(); },
+        // The phone's edit screen closed for the question without its Done, which puts the
+        // area shown back over the moved fixtures: the move does it there.
+        .changeArea =
+            [&properties, &store = models.store, phone = m_idiom == Idiom::Phone] {
+                properties.changeArea();
+                if (phone) store.ensureCurrentArea();
+            },
         .dismissPresented =
             [&presenter](std::function<void()> then) {
                 if (presenter.presented()) presenter.unwind();

@@ -14,9 +14,12 @@
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Scenes/Views/SceneOptionsViewControllerPhone.h"
 #include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
 #include "Store/TessaroScene.h"
 
 using namespace Plendra;
@@ -255,6 +258,44 @@ OWN_PROCESS_TEST(PhoneJob, PlayAndWritesMinimapShowsTheLights) {
             << "the fixture at " << at.x() << "," << at.y() << " shows unlit ("
             << c.name().toStdString() << " on " << empty.name().toStdString() << ")";
     }
+}
+
+// On the phone a fixture moved to another area after the "Fixture Area" question leaves the
+// area shown, as the edit screen's Done leaves it: greyed there and no longer selected, so
+// nothing done next in that area takes it (a layer of the area playing it, say).
+OWN_PROCESS_TEST(PhoneJob, AFixtureMovedAfterTheQuestionLeavesTheAreaShown) {
+    Job job(kPhone);
+    AreaList list{job};
+    list.add();
+    list.add();
+    list.choose(1);
+    job.add("addColourButton", {{0, "1"}, {1, "RGB"}});
+    ProjectManager& pm = job.store();
+    ASSERT_EQ(pm.currentAreas.size(), 3u);
+    ASSERT_EQ(pm.currentArea, pm.currentAreas[1]);
+    ASSERT_EQ(job.views().size(), 1u);
+    const auto view = job.views().front();
+    auto* fixture = pm.currentArea->fixtures().at(0);
+    auto* layer = pm.context().insert<TessaroLayer>();
+    pm.currentArea->addLayersObject(layer);
+    fixture->addLayerObject(layer);
+    ASSERT_TRUE(pm.saveContext());
+    ASSERT_EQ(job.selectedCount(), 1u);  // a new fixture comes selected
+    job.click(job.canvas->fixtureOptionButton);
+    ASSERT_TRUE(job.presenter().presented()) << "no edit screen";
+    // The edit screen's area list, its last row picked.
+    FixturePropertyViewModel& properties = job.app->assembly().models().fixtureProperties;
+    properties.setChangingProperty(AddFixtureSelectionType::AREA);
+    properties.changePropertyIndex = 2;
+    properties.applyChangedProperty();
+    job.settle();
+    QAbstractButton* go = nullptr;
+    ASSERT_TRUE(job.ui.waitFor([&] { return (go = job.ui.button("Continue")); }, 2000));
+    job.click(go);
+    EXPECT_EQ(fixture->area(), pm.currentAreas[2]);
+    EXPECT_EQ(pm.currentArea, pm.currentAreas[1]);
+    EXPECT_FALSE(view->isEnabled);
+    EXPECT_EQ(job.selectedCount(), 0u);
 }
 
 }  // namespace
