@@ -1,5 +1,6 @@
 #include "HardwareLink/QorStandAloneManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -78,8 +79,12 @@ void QorStandAloneManager::resetProgress() {
 
 void QorStandAloneManager::send(int64_t percent) {
     // The bar shows whole percents: a report that does not move it is not sent, which spares
-    // the main queue a call for each step and each sector (thousands a Write All).
-    if (m_sent.exchange(percent) == percent) return;
+    // the main queue a call for each step and each sector (thousands a Write All). Nor is one
+    // below the last: the bar of one write never falls back.
+    int64_t last = m_sent.load();
+    do {
+        if (percent <= last) return;
+    } while (!m_sent.compare_exchange_weak(last, percent));
     m_progressShown.tell(
         [percent](Progress& shown) { shown.sendWritingProgressionPerCent(percent); });
 }
@@ -90,7 +95,15 @@ void QorStandAloneManager::report() {
 }
 
 void QorStandAloneManager::addProgress(double points) {
-    m_progress.fetch_add(points);
+    // Generating and building fill the first half, the library's writing the second. Each
+    // scene's closing tick adds a step's share beyond its time, so short scenes would pass
+    // the half (and the popover's 99, before anything is written).
+    double now = m_progress.load();
+    double next = 0;
+    do {
+        next = now + points;
+        if (std::isfinite(next)) next = std::min(next, kBuiltShare);
+    } while (!m_progress.compare_exchange_weak(now, next));
     report();
 }
 

@@ -97,7 +97,9 @@ public:
     void waitForWrite();
     bool isWriteRunning() const { return m_writing.load(); }
 
-    // Progress: the generator resets it and adds its increments.
+    // Progress: the generator resets it and adds its increments, which fill at most the
+    // first half of the bar.
+    static constexpr double kBuiltShare = 50;
     void resetProgress();
     void addProgress(double points);
     double writeProgess() const { return m_progress.load(); }

@@ -156,6 +156,21 @@ TEST_F(Generation, Concurrency_EveryScenePlaysFromZeroIntoOneStepPer40Ms) {
     EXPECT_TRUE(creator->showData.showAreas.empty());
 }
 
+// A scene's closing tick adds a step's share beyond its time: with short scenes the ticks and
+// the building would pass the half, the popover's 99 among them, before anything is written.
+TEST_F(Generation, ShortScenesFillNoMoreThanTheFirstHalfBeforeTheWrite) {
+    for (int64_t scene = 0; scene < 3; ++scene)
+        mark(0, scene, 50, {lit(red, PlendraTest::rgb(255, 0, 0), 50, 1)});
+    ASSERT_TRUE(run());
+    ASSERT_EQ(areas.size(), 1u);
+    for (const auto& scene : areas[0]->scenes) EXPECT_EQ(scene->generatedSceneData.size(), 2u);
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    // No device: the attempt ends at 100 right after the building.
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(progress[progress.size() - 2], 50);
+}
+
 // Playing while show data is generated starts no playback timer, which would move
 // the effects under the generator; afterwards it starts again.
 TEST_F(Generation, ThePlaybackClockStartsNoTimerWhileGenerating) {

@@ -644,20 +644,25 @@ TEST(WriteProgress, LibraryReportsFillTheSecondHalf) {
     QorStandAloneManager writer{none};
     std::vector<int64_t> seen;
     PlayWriteTest::ProgressTap tap(writer, [&](int64_t p) { seen.push_back(p); });
-    // A report that leaves the whole percent as it was is not sent again.
-    const std::tuple<uint32_t, uint32_t> reports[] = {{30, 60}, {0, 10},    {1, 1000}, {60, 60},
-                                                      {5, 0},   {70, 60},   {59, 60},  {590, 600},
-                                                      {1, 10},  {101, 1000}};
+    // A report that leaves the whole percent as it was, or would take the bar back, is not sent.
+    const std::tuple<uint32_t, uint32_t> reports[] = {{0, 10},  {1, 1000},  {60, 60},   {5, 0},
+                                                      {1, 10},  {30, 60},   {70, 60},   {0, 10},
+                                                      {59, 60}, {590, 600}, {101, 1000}};
     for (auto [done, total] : reports) writer.onWritingProgress(done, total);
-    EXPECT_EQ(seen, (std::vector<int64_t>{75, 50, 99, 55}));
-    // Generation increments are reported only while finite, and afresh once a write begins.
+    EXPECT_EQ(seen, (std::vector<int64_t>{50, 55, 75, 99}));
+    // Generation increments are reported only while finite, and afresh once a write begins;
+    // they never pass the half the library's reports fill, which then go on from there.
     seen.clear();
     writer.resetProgress();
     for (double points : {0.25, 0.25, 12.2, std::numeric_limits<double>::infinity()})
         writer.addProgress(points);
     writer.resetProgress();
     writer.addProgress(0);
-    EXPECT_EQ(seen, (std::vector<int64_t>{0, 12, 0}));
+    for (double points : {30.0, 30.0, 30.0}) writer.addProgress(points);
+    writer.onWritingProgress(0, 10);
+    writer.onWritingProgress(1, 10);
+    EXPECT_EQ(seen, (std::vector<int64_t>{0, 12, 0, 30, 50, 55}));
+    EXPECT_EQ(writer.writeProgess(), 50);
 }
 
 }  // namespace
