@@ -106,7 +106,9 @@ MenuRow MenuViewModel::row(int section, int index) const {
     r.infoButtonVisible = true;
     r.dotVisible = true;
     r.connected = list[i]->isOpen();
-    r.connecting = !r.connected && list[i] == m_reconnecting;
+    const auto& d = list[i];
+    r.connecting = !r.connected && (d == m_reconnecting || d == m_connecting || d == m_asking ||
+                                    (m_chosenMeanwhile && m_chosenMeanwhile->first == d));
     r.infoButtonVisible = !r.connecting;
     r.deviceIndex = static_cast<int64_t>(i);
     return r;
@@ -356,6 +358,7 @@ void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device)
 
 void MenuViewModel::connectDevice(const std::shared_ptr<ShellDevice>& device) {
     m_opening = device;
+    m_connecting = device;
     m_background([library = m_library, life = m_lifeline, device] {
         library->setCurrentDevice(device);
         const bool opened = device->open();
@@ -365,6 +368,10 @@ void MenuViewModel::connectDevice(const std::shared_ptr<ShellDevice>& device) {
 }
 
 void MenuViewModel::openEnded(const std::shared_ptr<ShellDevice>& device, bool opened) {
+    // Before the outcome's reload, which draws the row idle.
+    onMain([this, device] {
+        if (m_connecting == device) m_connecting.reset();
+    });
     if (opened) {
         onMain([this] {
             m_services.readDeviceLocation();
@@ -411,7 +418,10 @@ void MenuViewModel::showConnectionError(const std::shared_ptr<ShellDevice>& devi
             });
             break;
         case ConnectionError::Kind::AskPassword:
-            onMain([this, device] { views().askDevicePassword(device); });
+            onMain([this, device] {
+                m_asking = device;
+                views().askDevicePassword(device);
+            });
             break;
     }
 }
@@ -425,6 +435,7 @@ void MenuViewModel::showErrorAlert(const std::string& title, const std::string& 
 
 void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
                                     const std::string& password) {
+    if (m_asking == device) m_asking.reset();
     device->setCredential(password);
     // A row chosen while the prompt came may have opened, or still be opening, another device:
     // this one takes its place as a chosen row does, so one device stays open.
@@ -437,7 +448,10 @@ void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
     connectDevice(device);
 }
 
-void MenuViewModel::passwordCancelled() { views().reloadTable(); }
+void MenuViewModel::passwordCancelled() {
+    m_asking.reset();
+    views().reloadTable();
+}
 
 void MenuViewModel::closeTooOldDevice(const std::shared_ptr<ShellDevice>& device) {
     if (device) m_background([device] { device->close(); });

@@ -42,8 +42,9 @@ struct MenuRow {
     bool infoButtonVisible = false;
     bool dotVisible = false;
     bool connected = false;
-    // The row's spinner: the live output's device being opened again, or the search the
-    // Refresh row started, until its end rebuilds the list.
+    // The row's spinner: its device being opened (or chosen to be, or asked for its
+    // password), the live output's device being opened again, or the search the Refresh row
+    // started, until its end rebuilds the list.
     bool connecting = false;
     int64_t deviceIndex = -1;
 };
@@ -157,6 +158,10 @@ private:
     // Main queue only: the device whose open runs, and the row chosen meanwhile (with its
     // toggle), chosen once that open ends.
     std::shared_ptr<ShellDevice> m_opening;
+    // Main queue only: the rows that spin, whatever reloads the table meanwhile: the device
+    // whose open runs (until its outcome is shown) and the one asked for its password.
+    std::shared_ptr<ShellDevice> m_connecting;
+    std::shared_ptr<ShellDevice> m_asking;
     std::optional<std::pair<std::shared_ptr<ShellDevice>, bool>> m_chosenMeanwhile;
     std::shared_ptr<MenuLifeline> m_lifeline = std::make_shared<MenuLifeline>(*this);
 };

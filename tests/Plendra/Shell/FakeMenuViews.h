@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,10 +25,13 @@ public:
     bool onTop = true;
     bool opens = false;
     int reloads = 0;
+    // Reads what the reload draws, when set.
+    std::function<void()> onReload;
 
     void reloadTable() override {
         ++reloads;
         shown("reload");
+        if (onReload) onReload();
     }
     void presentErrorAlert(const std::string& title, const std::string& message) override {
         shown("alert " + title + " / " + message);

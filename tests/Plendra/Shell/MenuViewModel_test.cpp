@@ -410,6 +410,48 @@ TEST_F(MenuFixture, FailedOpenChoosesAlertPromptOrFirmwareByTheThreadsCode) {
     }
 }
 
+// The view draws a row's spinner from the model at every reload: one while the device opens
+// (another device announced, a search ended) keeps it, and each outcome's own reload ends it.
+TEST_F(MenuFixture, ARowSpinsWhileItsDeviceOpensAndStopsAtItsOutcomesReload) {
+    auto a = found("A");
+    auto b = found("B");
+    endEnumeration();
+    menu.select(1, 2);
+    menu.onDeviceListChanged();
+    main.runOne();
+    EXPECT_TRUE(menu.row(1, 2).connecting);
+    EXPECT_FALSE(menu.row(1, 2).infoButtonVisible);
+    menu.select(1, 3);  // chosen while A opens: opened once that ends
+    EXPECT_TRUE(menu.row(1, 3).connecting);
+    drain();
+    EXPECT_TRUE(b->opened);
+    EXPECT_FALSE(menu.row(1, 2).connecting);
+    EXPECT_FALSE(menu.row(1, 3).connecting);
+    EXPECT_TRUE(menu.row(1, 3).infoButtonVisible);
+    for (int64_t code : {17, 36, 0}) {
+        SCOPED_TRACE(code);
+        a->failures = {code};
+        std::vector<bool> drawn;
+        views.onReload = [&] { drawn.push_back(menu.row(1, 2).connecting); };
+        menu.select(1, 2);
+        drain();
+        views.onReload = nullptr;
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_FALSE(drawn.back()) << "the failure's reload draws the row idle";
+        EXPECT_FALSE(menu.row(1, 2).connecting);
+    }
+    // Asked for its password, the row spins until the prompt is answered.
+    a->failures = {100};
+    menu.select(1, 2);
+    drain();
+    menu.onDeviceListChanged();
+    drain();
+    EXPECT_TRUE(menu.row(1, 2).connecting);
+    menu.passwordCancelled();
+    EXPECT_FALSE(menu.row(1, 2).connecting);
+    EXPECT_TRUE(menu.row(1, 2).infoButtonVisible);
+}
+
 TEST_F(MenuFixture, PasswordPromptRetriesWithTheCredentialAndCancelLeavesTheRowIdle) {
     auto d = found("D");
     endEnumeration();
