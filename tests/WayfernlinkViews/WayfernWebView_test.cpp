@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "../support/CloudServer/CloudServer.h"
+#include "../support/QtWaitAssert.h"
 #include "WayfernWebViewController.h"
 #include "Wayfernlink/Endpoints.h"
 #include "Wayfernlink/WayfernManager.h"
@@ -166,7 +167,7 @@ TEST_F(WayfernWebView, TheRedirectReachesTheViewModelOnceAndIsNeverLoaded) {
     WayfernWebViewController controller;
     controller.resize(600, 500);
     controller.show();
-    QTRY_VERIFY_WITH_TIMEOUT(model->isLoggedIn(), 30000);
+    WAIT_ASSERT_WITH_TIMEOUT(model->isLoggedIn(), 30000);
     QTest::qWait(300);
     EXPECT_EQ(screen.hidden, 1);
     EXPECT_EQ(requestsTo("/oauth2/token/").size(), 1u);
@@ -263,7 +264,7 @@ TEST_F(WayfernWebView, AnUnreachableServiceShowsTheTwoMessages) {
     WayfernWebViewController controller;
     controller.resize(600, 400);
     controller.show();
-    QTRY_VERIFY_WITH_TIMEOUT(controller.messageLabel()->isVisible(), 30000);
+    WAIT_ASSERT_WITH_TIMEOUT(controller.messageLabel()->isVisible(), 30000);
     EXPECT_FALSE(controller.webView()->isVisible());
     EXPECT_FALSE(controller.activityIndicator()->isVisible());
     EXPECT_EQ(controller.messageLabel()->text(), "Please check your internet connection.");
@@ -328,7 +329,7 @@ TEST_F(WayfernWebView, TheLaunchScreenPushesTheSignInView) {
     auto* launch = new LaunchWayfernViewController;
     navigation.addWidget(launch);
     navigation.show();
-    QTRY_VERIFY(launch->pushed() != nullptr);
+    WAIT_ASSERT(launch->pushed() != nullptr);
     EXPECT_EQ(navigation.currentWidget(), launch->pushed());
     LaunchWayfernViewController alone;
     alone.show();

@@ -26,6 +26,7 @@
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
+#include "support/QtWaitAssert.h"
 
 namespace Plendra {
 namespace {
@@ -132,11 +133,11 @@ TEST_F(CanvasScreenTest, MiniViewTapsAndDragsBetweenItsRestPositions) {
     const int x = panel->mapToGlobal(QPoint(w / 2, 0)).x();
     touchMiniView(panel, QEvent::MouseButtonPress, x);
     touchMiniView(panel, QEvent::MouseButtonRelease, x);
-    QTRY_COMPARE_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
     const int x2 = panel->mapToGlobal(QPoint(10, 0)).x();
     touchMiniView(panel, QEvent::MouseButtonPress, x2);
     touchMiniView(panel, QEvent::MouseButtonRelease, x2);
-    QTRY_COMPARE_WITH_TIMEOUT(std::abs(centre() - open) <= 1, true, 1000);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - open) <= 1, true, 1000);
 
     // Dragged right and let go with its three-quarter point past the edge, it collapses.
     const int from = panel->mapToGlobal(QPoint(w / 2, 0)).x();
@@ -145,7 +146,7 @@ TEST_F(CanvasScreenTest, MiniViewTapsAndDragsBetweenItsRestPositions) {
         touchMiniView(panel, QEvent::MouseMove, from + step * w / 10);
     EXPECT_GT(centre(), open);
     touchMiniView(panel, QEvent::MouseButtonRelease, from + w);
-    QTRY_COMPARE_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
 
     // A drag a modal alert cuts off goes to a rest position, as a release would, not left
     // half-way.

@@ -52,6 +52,7 @@
 #include "Shell/Views/ShellScreens.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "support/QtWaitAssert.h"
 #include "support/TableMouse.h"
 #include "support/TestAppModels.h"
 
@@ -192,7 +193,7 @@ TEST_F(Views, TheProgressPopoverShowsTheWrittenAreasAndClosesAt99Only) {
     EXPECT_DOUBLE_EQ(popover->circularProgressBar->value, 98);
     EXPECT_TRUE(popover->circularProgressBar->hasProgressBar());
     PlayWriteTest::reportProgress(writer, 99);
-    QTRY_VERIFY(frame.isNull() || !frame->isVisible());
+    WAIT_ASSERT(frame.isNull() || !frame->isVisible());
     PlayWriteTest::reportProgress(writer, 100);  // after the popover: nothing
     QTest::qWait(20);
     model.isWriting = false;
@@ -240,10 +241,10 @@ TEST_F(Views, CapacityAlertCancelStartsNothingAndForceWrites) {
         frame->close();
         EXPECT_TRUE(frame->isVisible());
         // No library device behind this writer: it fails, says so, and the popover closes.
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
-        QTRY_VERIFY(screen->lastAlert() &&
+        WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
+        WAIT_ASSERT(screen->lastAlert() &&
                     screen->lastAlert()->informativeText() == "Writing show has failed");
-        QTRY_VERIFY(frame.isNull() || !frame->isVisible());
+        WAIT_ASSERT(frame.isNull() || !frame->isVisible());
         EXPECT_EQ(timerSwitches.front(), false);
         EXPECT_EQ(timerSwitches.back(), true) << "live output back";
         screen->lastAlert()->close();
@@ -272,6 +273,21 @@ TEST_F(Views, WithoutAnOpenDeviceOnlyTheAlertShows) {
 // The window's write into a library device whose card has no room for the show.
 class ViewsOnCard : public Views, public PlayWriteTest::CardTarget {
 protected:
+    // The project has no fixtures: its show channels are given, as the fixture's set-up gives
+    // them, after each write's end has read them again from the store.
+    void givenChannels() { model.setShowChannels(8); }
+    // The tablet's or the phone's screen, shown at its size with its popovers.
+    std::unique_ptr<PlayWriteViewControllerBase> madeScreen(bool phone) {
+        std::unique_ptr<PlayWriteViewControllerBase> screen;
+        if (phone)
+            screen = std::make_unique<PlayWriteViewControllerPhone>(context());
+        else
+            screen = std::make_unique<PlayWriteViewController>(context());
+        installPlayWriteScreenPopovers(*screen->presenter());
+        screen->resize(phone ? QSize(390, 844) : QSize(1280, 800));
+        screen->show();
+        return screen;
+    }
     void SetUp() override {
         if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
         Views::SetUp();
@@ -303,8 +319,8 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
         std::lock_guard<std::mutex> lock(mutex);
         ring.push_back(percent);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
-    QTRY_VERIFY(screen.lastAlert());
+    WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
+    WAIT_ASSERT(screen.lastAlert());
     QPointer<QMessageBox> box = screen.lastAlert();
     EXPECT_EQ(box->text(), "Warning");
     EXPECT_TRUE(box->informativeText().startsWith(
@@ -329,34 +345,25 @@ TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
     {
         PlayWriteViewController first(context());
         QTest::mouseClick(first.writeAllButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
-        QTRY_VERIFY(first.lastAlert());
+        WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
+        WAIT_ASSERT(first.lastAlert());
         ASSERT_EQ(first.lastAlert()->text(), "Success");
         first.lastAlert()->close();
     }
     uint64_t previous = 0;
     ASSERT_TRUE(card->store->folderRoom("Show1", previous));
     leaveFree(previous / 2);
-    PlayWriteViewController tablet(context());
-    PlayWriteViewControllerPhone phone(context());
-    struct Size {
-        PlayWriteViewControllerBase* screen;
-        QSize size;
-    };
-    for (const Size& at : {Size{&tablet, {1280, 800}}, Size{&phone, {390, 844}}}) {
-        PlayWriteViewControllerBase& screen = *at.screen;
-        SCOPED_TRACE(at.size.width());
-        // The newest screen answers the model.
-        phone.hide();
-        tablet.hide();
-        installPlayWriteScreenPopovers(*screen.presenter());
-        screen.resize(at.size);
-        screen.show();
+    for (const bool phone : {false, true}) {
+        // The newest screen answers the model: each is made as its turn comes.
+        const auto made = madeScreen(phone);
+        PlayWriteViewControllerBase& screen = *made;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
         card->store->unmount();
         const Qor_ToolRunner::Bytes before = Qor_ToolRunner::readFile(image);
         for (const bool write : {false, true}) {
+            givenChannels();
             QTest::mouseClick(screen.writeAllButton, Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(screen.lastAlert() && screen.lastAlert()->isVisible(), 10000);
+            WAIT_ASSERT_WITH_TIMEOUT(screen.lastAlert() && screen.lastAlert()->isVisible(), 10000);
             QPointer<QMessageBox> box = screen.lastAlert();
             ASSERT_EQ(box->objectName(), "eraseFirstQuestion");
             EXPECT_EQ(box->text(), "Previous Show Erased First");
@@ -367,7 +374,7 @@ TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
             EXPECT_EQ(buttonTexts(box), (QStringList{"Cancel", "Write"}));
             EXPECT_TRUE(model.isWriting);
             QTest::mouseClick(button(box, write ? "Write" : "Cancel"), Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
+            WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
             writer.waitForWrite();
             QTest::qWait(20);
             card->store->unmount();
@@ -377,7 +384,7 @@ TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
                 EXPECT_TRUE(Qor_ToolRunner::readFile(image) == before) << "the card as it was";
                 continue;
             }
-            QTRY_VERIFY(screen.lastAlert() && screen.lastAlert()->isVisible());
+            WAIT_ASSERT(screen.lastAlert() && screen.lastAlert()->isVisible());
             EXPECT_EQ(screen.lastAlert()->text(), "Success");
             EXPECT_EQ(screen.lastAlert()->informativeText(), "Show was written successfully!");
             screen.lastAlert()->close();
@@ -405,18 +412,11 @@ TEST_F(ViewsOnCard, ADeviceLostDuringWriteAllShowsOneAlertThatSaysSo) {
         std::vector<bool> heard;
     } menu;
     OutputNoticeSlot::Registration attached(notices, menu);
-    PlayWriteViewController tablet(context());
-    PlayWriteViewControllerPhone phone(context());
-    struct Size {
-        PlayWriteViewControllerBase* screen;
-        QSize size;
-    };
-    for (const Size& at : {Size{&tablet, {1280, 800}}, Size{&phone, {390, 844}}}) {
-        PlayWriteViewControllerBase& screen = *at.screen;
-        SCOPED_TRACE(at.size.width());
-        installPlayWriteScreenPopovers(*screen.presenter());
-        screen.resize(at.size);
-        screen.show();
+    for (const bool phone : {false, true}) {
+        const auto made = madeScreen(phone);
+        PlayWriteViewControllerBase& screen = *made;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        givenChannels();
         std::atomic<bool> lost{false};
         PlayWriteTest::ProgressTap tap(writer, [&](int64_t percent) {
             if (percent <= 60 || lost.exchange(true)) return;
@@ -426,9 +426,9 @@ TEST_F(ViewsOnCard, ADeviceLostDuringWriteAllShowsOneAlertThatSaysSo) {
             notices.outputDeviceLost("Card");
         });
         QTest::mouseClick(screen.writeAllButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
+        WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
         writer.waitForWrite();
-        QTRY_VERIFY(screen.lastAlert() && screen.lastAlert()->isVisible());
+        WAIT_ASSERT(screen.lastAlert() && screen.lastAlert()->isVisible());
         int shown = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             shown += qobject_cast<QMessageBox*>(w) && w->isVisible();

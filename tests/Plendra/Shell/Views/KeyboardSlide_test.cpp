@@ -19,6 +19,7 @@
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/ViewTransition.h"
 #include "Shell/Views/QtShell.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 using namespace CanvasJobTest;
@@ -111,7 +112,7 @@ OWN_PROCESS_TEST(KeyboardSlide, TheCanvasMakesRoomForTheKeyboardWhileTheNameIsEd
             enterName(job, name);
             EXPECT_FALSE(QGuiApplication::inputMethod()->isVisible()) << "the keyboard stays";
         }
-        QTRY_COMPARE(job.canvas->y(), to);
+        WAIT_ASSERT_EQ(job.canvas->y(), to);
         EXPECT_EQ(glide.duration, 200) << to;
         EXPECT_EQ(glide.curve, QEasingCurve::InQuad) << to;
         EXPECT_EQ(glide.from.y(), to == 0 ? lifted : 0) << to;
