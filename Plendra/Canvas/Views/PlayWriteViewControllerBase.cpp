@@ -129,6 +129,9 @@ void PlayWriteViewControllerBase::presentEraseFirstQuestion(const std::string& t
         if (!std::exchange(*answered, true)) model.answerEraseFirst(false);
     });
     m_lastAlert = box;
+    // The ring is up while the write waits for this answer: it steps aside until the box has
+    // gone, or it would take the click meant for the box.
+    if (m_presenter) m_presenter->stepAsideFor(box);
     box->open();
 }
 

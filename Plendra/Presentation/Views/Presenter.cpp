@@ -55,26 +55,9 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             destination->setParent(m_window, Qt::Dialog);
             destination->setAttribute(Qt::WA_DeleteOnClose);
             destination->setWindowModality(Qt::WindowModal);
-            // A popover under the modal steps aside until the modal has gone: showing a modal
-            // shuts the open popup (the scene settings with the triggers added from them),
-            // and a popup kept open would take every click meant for the modal.
-            // One already shut and not yet deleted stays shut.
-            dropShut();
-            if (!m_presented.empty() && m_presented.back().widget->isVisible() &&
-                qobject_cast<PopoverWidget*>(m_presented.back().widget)) {
-                m_presented.back().steppedAside = true;
-                QPointer<QWidget> under = m_presented.back().widget;
-                under->hide();
-                // Not while the window itself goes.
-                connect(destination, &QObject::destroyed, under,
-                        [self = QPointer<Presenter>(this), under,
-                         window = QPointer<QWidget>(m_window)] {
-                            if (!self || !under) return;
-                            for (auto& shown : self->m_presented)
-                                if (shown.widget == under) shown.steppedAside = false;
-                            if (window && window->isVisible()) under->show();
-                        });
-            }
+            // Showing a modal shuts the open popup (the scene settings with the triggers added
+            // from them).
+            stepAsideFor(destination);
             fitIntoWindow(destination);
             destination->show();
             m_presented.push_back({destination});
@@ -90,6 +73,25 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             break;
     }
     return destination;
+}
+
+void Presenter::stepAsideFor(QWidget* modal) {
+    // One already shut and not yet deleted stays shut.
+    dropShut();
+    if (!modal || m_presented.empty() || !m_presented.back().widget->isVisible() ||
+        !qobject_cast<PopoverWidget*>(m_presented.back().widget))
+        return;
+    m_presented.back().steppedAside = true;
+    QPointer<QWidget> under = m_presented.back().widget;
+    under->hide();
+    // Not while the window itself goes.
+    connect(modal, &QObject::destroyed, under,
+            [self = QPointer<Presenter>(this), under, window = QPointer<QWidget>(m_window)] {
+                if (!self || !under) return;
+                for (auto& shown : self->m_presented)
+                    if (shown.widget == under) shown.steppedAside = false;
+                if (window && window->isVisible()) under->show();
+            });
 }
 
 std::function<bool()> Presenter::askBeforeShutting(const QString& id, QWidget* sender,

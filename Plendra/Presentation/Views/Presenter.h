@@ -59,6 +59,9 @@ public:
     bool unwind();
     // The popover, modal or overlay on top; one already shut, even not yet deleted, is not.
     QWidget* presented() const;
+    // The popover on top steps aside until `modal` has gone (a box opened by hand, too): a
+    // popup kept open would take every click and key meant for the modal.
+    void stepAsideFor(QWidget* modal);
 
 private:
     struct Segue {

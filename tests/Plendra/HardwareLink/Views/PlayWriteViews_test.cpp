@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -276,6 +277,22 @@ protected:
     // The project has no fixtures: its show channels are given, as the fixture's set-up gives
     // them, after each write's end has read them again from the store.
     void givenChannels() { model.setShowChannels(8); }
+    // A first Write All lands whole; then the card has room for the next show only once the
+    // previous one is erased.
+    void writtenThenTight() {
+        everySceneLasts(8);
+        {
+            PlayWriteViewController first(context());
+            QTest::mouseClick(first.writeAllButton, Qt::LeftButton);
+            WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
+            WAIT_ASSERT(first.lastAlert());
+            ASSERT_EQ(first.lastAlert()->text(), "Success");
+            first.lastAlert()->close();
+        }
+        uint64_t previous = 0;
+        ASSERT_TRUE(card->store->folderRoom("Show1", previous));
+        leaveFree(previous / 2);
+    }
     // The tablet's or the phone's screen, shown at its size with its popovers.
     std::unique_ptr<PlayWriteViewControllerBase> madeScreen(bool phone) {
         std::unique_ptr<PlayWriteViewControllerBase> screen;
@@ -341,18 +358,8 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
 // closes the ring with no alert and leaves the card as it was to the byte; Write erases the
 // previous show first, writes the new one and says so.
 TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
-    everySceneLasts(8);
-    {
-        PlayWriteViewController first(context());
-        QTest::mouseClick(first.writeAllButton, Qt::LeftButton);
-        WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
-        WAIT_ASSERT(first.lastAlert());
-        ASSERT_EQ(first.lastAlert()->text(), "Success");
-        first.lastAlert()->close();
-    }
-    uint64_t previous = 0;
-    ASSERT_TRUE(card->store->folderRoom("Show1", previous));
-    leaveFree(previous / 2);
+    writtenThenTight();
+    if (HasFatalFailure()) return;
     for (const bool phone : {false, true}) {
         // The newest screen answers the model: each is made as its turn comes.
         const auto made = madeScreen(phone);
@@ -394,6 +401,38 @@ TEST_F(ViewsOnCard, OnATightCardWriteAllAsksWriteOrCancelFirst) {
         }
         const std::string json = PlayWriteTest::decodedCardShow(image, CardTarget::dir.file("out"));
         EXPECT_EQ(json.rfind("{", 0), 0u) << json;
+    }
+}
+
+// The question on a tight card comes while the ring is up: the ring steps aside, so a click on
+// the box's buttons, as the window system delivers it, answers the box and not the ring.
+TEST_F(ViewsOnCard, TheEraseFirstQuestionTakesTheClickWhileTheRingIsUp) {
+    writtenThenTight();
+    if (HasFatalFailure()) return;
+    const auto made = madeScreen(false);
+    PlayWriteViewControllerBase& screen = *made;
+    for (const char* answer : {"Cancel", "Write"}) {
+        SCOPED_TRACE(answer);
+        givenChannels();
+        QTest::mouseClick(screen.writeAllButton, Qt::LeftButton);
+        WAIT_ASSERT_WITH_TIMEOUT(screen.lastAlert() && screen.lastAlert()->isVisible(), 10000);
+        QPointer<QMessageBox> box = screen.lastAlert();
+        ASSERT_EQ(box->objectName(), "eraseFirstQuestion");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the ring stepped aside";
+        QPushButton* pressed = button(box, answer);
+        ASSERT_TRUE(pressed);
+        QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {},
+                          pressed->mapTo(box->window(), pressed->rect().center()));
+        WAIT_ASSERT_WITH_TIMEOUT(!model.isWriting, 10000);
+        writer.waitForWrite();
+        QTest::qWait(20);
+        EXPECT_TRUE(!screen.progressPopover || !screen.progressPopover->isVisible())
+            << "the ring closed";
+        if (answer == std::string("Write")) {
+            WAIT_ASSERT(screen.lastAlert() && screen.lastAlert()->isVisible());
+            EXPECT_EQ(screen.lastAlert()->text(), "Success");
+            screen.lastAlert()->close();
+        }
     }
 }
 
