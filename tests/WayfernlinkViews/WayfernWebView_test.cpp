@@ -214,7 +214,7 @@ TEST_F(WayfernWebView, ASignOutBeforeTheViewWasMadeLeavesItNoWebSession) {
         session.setSecure(true);
         session.setExpirationDate(QDateTime::currentDateTime().addDays(2));
         store->setCookie(session, QUrl(QString::fromStdString(desktop().server.base())));
-        QTRY_VERIFY_WITH_TIMEOUT(kept, 10000);
+        WAIT_ASSERT_WITH_TIMEOUT(kept, 10000);
     }
     model->logoutFromWayfern();
     desktop().server.setMode("");
