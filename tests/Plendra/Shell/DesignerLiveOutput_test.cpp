@@ -1,7 +1,6 @@
 #include <chrono>
 #include <thread>
 
-#include "HardwareLink/DMXManager.h"
 #include "Plendra/Shell/DesignerPath.h"
 
 using namespace Plendra;
@@ -16,20 +15,8 @@ using DesignerLiveOutput = DesignerPath;
 // the canvas shows the scene colours: with the DMX clock running the device takes frames whose
 // fixture channels hold the red, and the fixtures' views show it.
 TEST_F(DesignerLiveOutput, TheClockCarriesTheLayersColourToTheDeviceAndTheCanvas) {
-    openDevice();
-    if (HasFatalFailure()) return;
-    const auto fixtures = playRedOnFourFixtures();
-    if (HasFatalFailure()) return;
-
-    Tarnwick::DMXTimer::addDelegate(link->clockListener());
-    DMXManager::startDMXTimer();
-    std::vector<int> expected(512, 0);
-    for (auto* f : fixtures) {
-        ASSERT_TRUE(f->patching());
-        expected[size_t(f->address())] = 255;
-    }
-    ASSERT_TRUE(waitUntil([&] { return lastFrame(0) == expected; }, 3000))
-        << "universe 0 as the device took it differs";
+    playRedLive();
+    if (HasFailure()) return;
     const size_t before = emulator->records("dmx").size();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     // Six universes every 40 ms: about 60 frames in 400 ms.

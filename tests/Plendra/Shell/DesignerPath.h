@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesignerModels.h"
+#include "HardwareLink/DMXManager.h"
 #include "HardwareLink/QorManager.h"
 #include "Qorvane/Qor_DeviceCache.h"
 #include "Store/TessaroLayer.h"
@@ -105,6 +106,25 @@ protected:
         EXPECT_EQ(fixtures.size(), 4u);
         if (fixtures.size() == 4) playLayer(0, fixtures);
         return fixtures;
+    }
+
+    // The device opened, red played on four fixtures and the DMX clock started as the canvas
+    // starts it, until universe 0 as the device took it holds the red; that frame.
+    std::vector<int> playRedLive() {
+        std::vector<int> expected(512, 0);
+        openDevice();
+        if (HasFatalFailure()) return expected;
+        const auto fixtures = playRedOnFourFixtures();
+        if (HasFatalFailure()) return expected;
+        Tarnwick::DMXTimer::addDelegate(link->clockListener());
+        DMXManager::startDMXTimer();
+        for (auto* f : fixtures) {
+            EXPECT_TRUE(f->patching());
+            expected[size_t(f->address())] = 255;
+        }
+        EXPECT_TRUE(waitUntil([&] { return lastFrame(0) == expected; }, 3000))
+            << "universe 0 as the device took it differs";
+        return expected;
     }
 
     // The channel values of the last frame the device took for a universe.

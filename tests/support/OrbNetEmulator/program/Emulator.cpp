@@ -63,7 +63,11 @@ void Emulator::record(const std::string& line) {
 
 void Emulator::recordDmx(const std::string& fields, const uint8_t* values, size_t count) {
     if (_config.recordDmx == 0) return;
-    record(_config.recordDmx == 2 ? fields + " data=" + toHex(values, count) : fields);
+    // The arrival in microseconds from the start: a test reads the rate and the gaps from it.
+    const auto at =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - _startedAt).count();
+    const std::string timed = fields + " us=" + std::to_string(at);
+    record(_config.recordDmx == 2 ? timed + " data=" + toHex(values, count) : timed);
 }
 
 void Emulator::loadSecrets() {

@@ -164,6 +164,7 @@ private:
     int _nextConnection = 1;
     bool _quit = false;
     Clock::time_point _end;
+    const Clock::time_point _startedAt = Clock::now();
     Clock::time_point _offlineUntil;
     Clock::time_point _keyDroppedUntil;
 

@@ -88,7 +88,11 @@ TEST_F(OrbNetDeviceLink, BatchedFrameLeavesOnFlushAsTheSameDatagram) {
     EXPECT_EQ(frames + 1, universe->getFramesCount());
     ASSERT_TRUE(waitUntil([&] { return device5->records("dmx").size() == 2; }, 2000));
     const auto dmx = device5->records("dmx");
-    EXPECT_EQ(dmx[0].line, dmx[1].line);
+    // The same datagram but for the time it arrived.
+    auto first = dmx[0].fields, second = dmx[1].fields;
+    first.erase("us");
+    second.erase("us");
+    EXPECT_EQ(first, second);
     EXPECT_EQ(Qor_ToolRunner::toHex(values), dmx[1].get("data"));
 }
 

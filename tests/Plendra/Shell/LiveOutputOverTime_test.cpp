@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "Plendra/Shell/DesignerPath.h"
+
+using namespace Plendra;
+using namespace Plendra::DesignerPathTest;
+
+namespace {
+
+// What the emulated Varn took over a run of the live output, universe by universe: the
+// arrival times and the link cipher's frame counters, read from the device's own record.
+class LiveOutputOverTime : public DesignerPath {
+protected:
+    struct Received {
+        std::vector<long> us;
+        std::vector<long> counters;
+        std::vector<std::vector<int>> frames;
+    };
+
+    // The frames recorded after the first `from` records, by universe.
+    std::map<long, Received> receivedSince(size_t from) {
+        std::map<long, Received> out;
+        const auto records = emulator->records("dmx");
+        for (size_t i = from; i < records.size(); ++i) {
+            const auto& r = records[i];
+            auto& universe = out[r.number("universe")];
+            universe.us.push_back(r.number("us"));
+            universe.counters.push_back(r.number("counter"));
+            std::vector<int> values;
+            const std::string data = r.get("data");
+            for (size_t k = 0; k + 1 < data.size(); k += 2)
+                values.push_back(std::stoi(data.substr(k, 2), nullptr, 16));
+            universe.frames.push_back(std::move(values));
+        }
+        return out;
+    }
+
+    // Over `window` of live output: every universe took 25 frames a second (a loaded host's
+    // leeway), none waited longer than a device's hold-off, and its counter ran on by one.
+    std::map<long, Received> checkSteadyStream(std::chrono::milliseconds window) {
+        const size_t before = emulator->records("dmx").size();
+        std::this_thread::sleep_for(window);
+        auto received = receivedSince(before);
+        EXPECT_EQ(received.size(), size_t(link->bufferCount()));
+        const double expected = double(window.count()) / 40.0;
+        for (const auto& [universe, r] : received) {
+            SCOPED_TRACE("universe " + std::to_string(universe));
+            EXPECT_GE(double(r.us.size()), expected * 0.75);
+            EXPECT_LE(double(r.us.size()), expected * 1.15);
+            long longest = 0;
+            for (size_t k = 1; k < r.us.size(); ++k) {
+                longest = std::max(longest, r.us[k] - r.us[k - 1]);
+                EXPECT_EQ(r.counters[k], (r.counters[k - 1] + 1) % 256) << "frame " << k;
+            }
+            EXPECT_LT(longest, 250000) << "longest gap in us";
+            // The pace itself, from first to last: a clock that drifts shows here.
+            if (r.us.size() > 2) {
+                const double mean = double(r.us.back() - r.us.front()) / double(r.us.size() - 1);
+                EXPECT_NEAR(mean, 40000.0, 1500.0) << "mean period in us";
+            }
+        }
+        return received;
+    }
+};
+
+// Played, paused and stopped: the stream goes on at its pace throughout; paused, the device
+// keeps the paused colour; stopped, it takes the dark frame and is kept dark.
+TEST_F(LiveOutputOverTime, TheStreamKeepsItsPaceThroughPlayPauseAndStop) {
+    const auto expected = playRedLive();
+    if (HasFailure()) return;
+
+    checkSteadyStream(std::chrono::milliseconds(1200));
+
+    main->sync([&] { engine.manager().playPause(); });
+    ASSERT_EQ(engine.timeViewModel.playMode.load(), PlayMode::PAUSED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto paused = checkSteadyStream(std::chrono::milliseconds(1000));
+    for (const auto& frame : paused[0].frames) EXPECT_EQ(frame, expected);
+
+    main->sync([&] { engine.manager().stopEffects(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto stopped = checkSteadyStream(std::chrono::milliseconds(1000));
+    for (const auto& frame : stopped[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
+}
+
+// Write All stops the stream while it generates and writes; once the show is on the card the
+// device is back in live mode and takes frames at the stream's pace again.
+TEST_F(LiveOutputOverTime, AfterWriteAllTheStreamComesBackAtItsPace) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    playRedLive();
+    if (HasFailure()) return;
+
+    std::vector<std::string> alerts;
+    std::mutex mutex;
+    screen.message = [&](const std::string& title, const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        alerts.push_back(title + ": " + text);
+    };
+    main->sync([&] { model.openScreen(); });
+    main->sync([&] { model.writeAll(); });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return !alerts.empty();
+        },
+        60000));
+    writer.waitForWrite();
+    main->sync([] {});
+    EXPECT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto modes = emulator->records("mode");
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().get("value"), "2");
+    checkSteadyStream(std::chrono::milliseconds(1000));
+}
+
+}  // namespace
