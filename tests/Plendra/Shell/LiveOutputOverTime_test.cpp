@@ -118,4 +118,36 @@ TEST_F(LiveOutputOverTime, AfterWriteAllTheStreamComesBackAtItsPace) {
     checkSteadyStream(std::chrono::milliseconds(1000));
 }
 
+// A scene tapped on the play and write screen plays live at the stream's pace; tapped off, the
+// device takes the dark frame and the stream goes on, dark.
+TEST_F(LiveOutputOverTime, ASceneTappedOnAndOffOnThePlayAndWriteScreen) {
+    openDevice();
+    if (HasFatalFailure()) return;
+    addFixtures(AddFixtureType::COLOUR,
+                {CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE}, 4);
+    ASSERT_TRUE(waitForAdds(1));
+    std::vector<int> lit(512, 0);
+    main->sync([&] {
+        const auto fixtures = pm.allFixturesOfCurrentAreas();
+        newLayer(0, fixtures);
+        pm.saveContext();
+        for (auto* f : fixtures) lit[size_t(f->address())] = 255;
+    });
+    Tarnwick::DMXTimer::addDelegate(link->clockListener());
+    DMXManager::startDMXTimer();
+    main->sync([&] {
+        engine.fixtureViewModel.showPlayAndWriteScreen = true;
+        model.openScreen();
+        model.selectScene(0, 0, false);
+    });
+    ASSERT_TRUE(waitUntil([&] { return lastFrame(0) == lit; }, 3000));
+    auto playing = checkSteadyStream(std::chrono::milliseconds(1000));
+    for (const auto& frame : playing[0].frames) EXPECT_EQ(frame, lit);
+
+    main->sync([&] { model.deselectScene(0, 0); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto off = checkSteadyStream(std::chrono::milliseconds(1000));
+    for (const auto& frame : off[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
+}
+
 }  // namespace
