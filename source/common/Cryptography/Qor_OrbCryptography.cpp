@@ -9,3 +9,7 @@ bool Qor_OrbCryptography::encryptBuffers(uint8_t* const* buffers, size_t count, 
         if (!encryptBuffer(buffers[i], length)) return false;
     return true;
 }
+
+bool Qor_OrbCryptography::encryptFrames(uint8_t* const* buffers, size_t count, uint32_t length) {
+    return encryptBuffers(buffers, count, length);
+}

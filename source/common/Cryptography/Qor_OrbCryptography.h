@@ -19,4 +19,7 @@ public:
     // Encrypts each of `count` buffers of one length in place, as encryptBuffer would each;
     // false when one could not be (none of them must then be sent).
     virtual bool encryptBuffers(uint8_t* const* buffers, size_t count, uint32_t length);
+    // As encryptBuffers, for live frames, which never wait for the link: a link that would
+    // make them wait gives false (error 29) and the frames are dropped.
+    virtual bool encryptFrames(uint8_t* const* buffers, size_t count, uint32_t length);
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Cryptography/Qor_OrbEccKeyAgreement.h"
+#include "Runtime/Qor_System.h"
 #include "Runtime/Qor_Thread.h"
 
 namespace {
@@ -51,9 +52,26 @@ bool Qor_OrbEccAesCryptography::encryptBuffer(void* data, uint32_t length) {
     return encryptBuffers(&bytes, 1, length);
 }
 
-bool Qor_OrbEccAesCryptography::encryptBuffers(uint8_t* const* buffers, size_t count,
-                                               uint32_t length) {
-    const uint8_t* iv = pReadyIv();
+const uint8_t* Qor_OrbEccAesCryptography::pFrameIv() {
+    if (!checkKeyAgreed()) return nullptr;
+    const uint8_t* iv = getIV();
+    if (!iv) return nullptr;
+    if (getCachedCryptoState() == StateEncrypting) return iv;
+    const uint64_t now = Qor_System::getElapsedMilliSeconds();
+    bool ready = false;
+    bool known = true;
+    if (!_frameChecked || now - _frameCheckedAtMs >= FrameCheckPeriodMs) {
+        _frameChecked = true;
+        _frameCheckedAtMs = now;
+        known = checkCryptoState(ready);
+    }
+    if (ready) return iv;
+    if (known) setError(Qor_Error_TryAgain, "The device has not switched its encryption on yet");
+    return nullptr;
+}
+
+bool Qor_OrbEccAesCryptography::pEncrypt(uint8_t* const* buffers, size_t count, uint32_t length,
+                                         const uint8_t* iv) {
     if (!iv) return false;
     if (_type == Aes256) {
         aes256_encrypt_cbc_each(&_aes256, buffers, count, length, iv);
@@ -61,4 +79,14 @@ bool Qor_OrbEccAesCryptography::encryptBuffers(uint8_t* const* buffers, size_t c
         aes128_encrypt_cbc_each(&_aes128, buffers, count, length, iv);
     }
     return true;
+}
+
+bool Qor_OrbEccAesCryptography::encryptBuffers(uint8_t* const* buffers, size_t count,
+                                               uint32_t length) {
+    return pEncrypt(buffers, count, length, pReadyIv());
+}
+
+bool Qor_OrbEccAesCryptography::encryptFrames(uint8_t* const* buffers, size_t count,
+                                              uint32_t length) {
+    return pEncrypt(buffers, count, length, pFrameIv());
 }

@@ -24,6 +24,9 @@ public:
     bool encryptBuffer(void* data, uint32_t length) override;
     // One check of the link for them all, their chains side by side.
     bool encryptBuffers(uint8_t* const* buffers, size_t count, uint32_t length) override;
+    // No wait: until the device encrypts, it is asked at most every 100 ms and the frames
+    // are dropped meanwhile, so the stream's lock and a close are never held by the link.
+    bool encryptFrames(uint8_t* const* buffers, size_t count, uint32_t length) override;
     AesType getAesType() const { return _type; }
 
     virtual bool sendQxAndReceiveQfs(const uint8_t hostKey[64], uint8_t deviceKey[64]) = 0;
@@ -36,8 +39,17 @@ protected:
 private:
     // The link's IV once it encrypts, else null (the reason recorded).
     const uint8_t* pReadyIv();
+    // The same without waiting: one look at the link, at most every 100 ms.
+    const uint8_t* pFrameIv();
+    // False without an IV (the buffers then unchanged).
+    bool pEncrypt(uint8_t* const* buffers, size_t count, uint32_t length, const uint8_t* iv);
+
+    static constexpr uint64_t FrameCheckPeriodMs = 100;
 
     AesType _type;
     aes256_key_context _aes256{};
     aes128_key_context _aes128{};
+    // When the frames last asked the device (under the frames' lock).
+    bool _frameChecked = false;
+    uint64_t _frameCheckedAtMs = 0;
 };

@@ -150,4 +150,25 @@ TEST_F(LiveOutputOverTime, ASceneTappedOnAndOffOnThePlayAndWriteScreen) {
     for (const auto& frame : off[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
 }
 
+// A device whose link is not switched on yet holds neither the stream nor the window: the
+// clock ticks on and the device closes at once; opened again with its link on, it takes the
+// frames at the stream's pace.
+TEST_F(LiveOutputOverTime, ALinkNotYetSwitchedOnHoldsNeitherTheClockNorAClose) {
+    openDevice();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(emulator->commandOk("set crypto-state 1"));
+    Tarnwick::DMXTimer::addDelegate(link->clockListener());
+    DMXManager::startDMXTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_GE(Tarnwick::DMXTimer::statistics().ticks, 18u);
+    EXPECT_TRUE(emulator->records("dmx").empty());
+    const auto closing = std::chrono::steady_clock::now();
+    device->close();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(waitUntil([&] { return !emulator->records("dmx").empty(); }, 3000));
+    checkSteadyStream(std::chrono::milliseconds(600));
+}
+
 }  // namespace

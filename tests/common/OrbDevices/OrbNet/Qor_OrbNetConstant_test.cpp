@@ -303,9 +303,9 @@ TEST(QorOrbNetDmx, CountersOfTheDmxDatagrams) {
 TEST(QorOrbNetDmx, EncryptionCoversBytes32To575) {
     struct InvertingCipher {
         size_t calls = 0;
-        bool encryptBuffer(uint8_t* data, size_t length) {
-            ++calls;
-            for (size_t i = 0; i < length; ++i) data[i] ^= 0xff;
+        bool encryptFrames(uint8_t* const* buffers, size_t count, uint32_t length) {
+            for (size_t b = 0; b < count; ++b, ++calls)
+                for (size_t i = 0; i < length; ++i) buffers[b][i] ^= 0xff;
             return true;
         }
     } cipher;

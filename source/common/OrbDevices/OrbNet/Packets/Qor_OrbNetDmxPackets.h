@@ -63,11 +63,13 @@ struct Qor_OrbNetConstant::DatagramSendCryptDmx : StampedHeader {
                          size_t length, uint64_t randomValue);
 
     uint8_t* encryptedPart() { return reinterpret_cast<uint8_t*>(this) + EncryptedOffset; }
-    // Cipher: a device-link cipher with encryptBuffer(data, length) -> bool. False when
-    // there is none or the link was not ready (the bytes then stay clear).
+    // Cipher: a device-link cipher with encryptFrames(buffers, count, length) -> bool, which
+    // never waits for the link. False when there is none or the link was not ready (the
+    // bytes then stay clear).
     template <typename Cipher>
     bool encrypt(Cipher* cipher) {
-        return cipher && cipher->encryptBuffer(encryptedPart(), EncryptedSize);
+        uint8_t* part = encryptedPart();
+        return cipher && cipher->encryptFrames(&part, 1, EncryptedSize);
     }
 };
 

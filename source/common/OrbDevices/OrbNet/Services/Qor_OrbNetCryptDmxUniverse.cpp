@@ -200,7 +200,7 @@ private:
         Qor_OrbCryptography* cipher =
             static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[0])->_cipher;
         // Never in clear: frames the link cannot encipher do not leave.
-        if (cipher && cipher->encryptBuffers(parts, parted, DatagramSendCryptDmx::EncryptedSize))
+        if (cipher && cipher->encryptFrames(parts, parted, DatagramSendCryptDmx::EncryptedSize))
             return true;
         for (size_t i = 0; i < count; ++i)
             if (made[i]) static_cast<Qor_OrbNetCryptDmxUniverse*>(universes[i])->pDropUnciphered();

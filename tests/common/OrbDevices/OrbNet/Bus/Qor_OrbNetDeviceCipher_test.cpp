@@ -1,3 +1,4 @@
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,17 @@ Bytes frameValues(uint8_t seed) {
 
 }  // namespace
 
-class OrbNetDeviceCipher : public OrbNetBusFixture {};
+class OrbNetDeviceCipher : public OrbNetBusFixture {
+protected:
+    // An emulated Varn 1A at 10.77.0.5, listed and opened; null on failure.
+    TestOrbNetModel* openVarn(std::unique_ptr<OrbNetEmulatorProcess>& emulator) {
+        emulator = startDevice(5, {{"family", "Varn__1A"}});
+        if (enumerateQuickly(400) != 1) return nullptr;
+        TestOrbNetModel* device = listed("10.77.0.5");
+        if (!device || !device->open(true)) return nullptr;
+        return device;
+    }
+};
 
 // Every family with a link that the plain test model serves, against an emulator set from
 // the devices' own table: the frame must decrypt, and its clear stamp and random word must
@@ -58,11 +69,9 @@ TEST_F(OrbNetDeviceCipher, EachFamilySendsDmxItsDeviceDecrypts) {
 }
 
 TEST_F(OrbNetDeviceCipher, FailedKeyAgreementFailsTheOpenAndNothingGoesOutUnderTheOldKey) {
-    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
-    ASSERT_EQ(1u, enumerateQuickly(400));
-    TestOrbNetModel* device = listed("10.77.0.5");
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    TestOrbNetModel* device = openVarn(emulator);
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription();
     ASSERT_TRUE(sendFrame(device, frameValues(1)));
     ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"check", "1"}}, 3000));
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
@@ -84,4 +93,31 @@ TEST_F(OrbNetDeviceCipher, FailedKeyAgreementFailsTheOpenAndNothingGoesOutUnderT
     ASSERT_TRUE(sendFrame(device, frameValues(3)));
     ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() == 2; }, 3000));
     EXPECT_EQ("1", emulator->records("dmx").back().get("check"));
+}
+
+// A link not yet switched on at the device: a live frame is not held until it is (it would
+// hold the frames' lock, and with it a close, for up to a minute); it is dropped at once,
+// the device asked again at most every 100 ms, and the frame after the switch goes out.
+TEST_F(OrbNetDeviceCipher, AFrameNeverWaitsForTheLinkToBeSwitchedOn) {
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    TestOrbNetModel* device = openVarn(emulator);
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(emulator->commandOk("set crypto-state 1"));
+    // The link state requests the device took.
+    const auto asks = [&] { return std::stol(emulator->command("count tcp 16").substr(3)); };
+    const long before = asks();
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(sendFrame(device, frameValues(2)));
+        EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_EQ(asks() - before, 1);
+    EXPECT_TRUE(emulator->records("dmx").empty());
+
+    ASSERT_TRUE(emulator->commandOk("set crypto-state 3"));
+    Qor_Thread::msleep(150);
+    ASSERT_TRUE(sendFrame(device, frameValues(3))) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"check", "1"}}, 3000));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
