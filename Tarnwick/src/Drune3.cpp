@@ -211,23 +211,7 @@ void Drune3::sendAuthentificationDatagram(const std::vector<std::uint8_t>& saltM
 void Drune3::sendDatagramQuit() { socket()->writeData(Drune3Protocol::quit(), -1, 103); }
 
 void Drune3::sendDatagramGetFile(const std::vector<std::uint8_t>& path, std::uint8_t numRead) {
-    const bool wide = firmwareVersion >= 2.0f;
-    std::vector<std::uint8_t> datagram(Drune3Protocol::deviceId, Drune3Protocol::deviceId + 8);
-    appendLe(datagram, Drune3Protocol::opCodeFileRead, wide ? 2 : 1);
-    std::vector<std::uint8_t> field(32, 0);
-    std::copy_n(path.begin(), std::min<std::size_t>(path.size(), 32), field.begin());
-    datagram.insert(datagram.end(), field.begin(), field.end());
-    datagram.push_back(numRead);
-    // From 2.0 the chunk size (512) sits at 44 and the zero area starts at 48;
-    // before, the area starts at 47: 560 and 559 bytes.
-    if (wide) {
-        datagram.push_back(0);
-        appendLe(datagram, 512, 2);
-        datagram.insert(datagram.end(), 2, 0);
-    } else {
-        datagram.insert(datagram.end(), 5, 0);
-    }
-    datagram.insert(datagram.end(), 512, 0);
+    const auto datagram = Drune3Protocol::fileRequest(path, numRead, firmwareVersion >= 2.0f);
     {
         std::lock_guard lock(m_mutex);
         m_isReadingFile = true;

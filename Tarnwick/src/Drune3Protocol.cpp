@@ -57,6 +57,20 @@ Drune3Protocol::Bytes Drune3Protocol::simulation(std::uint8_t button, std::uint8
     return out;
 }
 
+Drune3Protocol::Bytes Drune3Protocol::fileRequest(const Bytes& path, std::uint8_t numRead,
+                                                  bool wide) {
+    Bytes out(deviceId, deviceId + 8);
+    appendLe(out, opCodeFileRead, wide ? 2 : 1);
+    Bytes field(32, 0);
+    std::copy_n(path.begin(), std::min<std::size_t>(path.size(), 32), field.begin());
+    out.insert(out.end(), field.begin(), field.end());
+    out.push_back(numRead);
+    // The same five bytes in both forms: from 2.0 they put the chunk size 512 at 44.
+    out.insert(out.end(), {0, 0, 2, 0, 0});
+    out.insert(out.end(), 512, 0);
+    return out;
+}
+
 Drune3Protocol::Bytes Drune3Protocol::trigger(std::uint16_t scene, std::uint8_t zone,
                                               std::uint8_t command, std::uint16_t dimmer,
                                               std::uint16_t speed, std::uint32_t color) {

@@ -41,6 +41,9 @@ public:
     // Button simulation: 12 bytes below firmware 2.0, 14 (two-byte opcode and
     // a trailing zero) from 2.0.
     static Bytes simulation(std::uint8_t button, std::uint8_t event, std::uint8_t value, bool wide);
+    // File request: 559 bytes below firmware 2.0, 560 (two-byte opcode) from 2.0;
+    // the path is cut or zero-padded to its 32-byte field.
+    static Bytes fileRequest(const Bytes& path, std::uint8_t numRead, bool wide);
     static Bytes trigger(std::uint16_t scene, std::uint8_t zone, std::uint8_t command,
                          std::uint16_t dimmer, std::uint16_t speed, std::uint32_t color);
     // The authentication request: the login field reads `loginValue` over

@@ -235,6 +235,28 @@ TEST_F(Drune3ReplyTest, RequestBytes) {
     EXPECT_EQ(hex(Drune3Protocol::quit()), hex(bytes("Drune_3A") + Bytes{60, 0}));
 }
 
+// Both file request forms carry 00 00 02 00 00 behind the read mode, shifted by the
+// opcode's width, then 512 zero bytes.
+TEST_F(Drune3ReplyTest, FileRequestBytesBothOpcodeWidths) {
+    const Bytes path = bytes("Show1/show_map.xml");
+    Bytes field = path;
+    field.resize(32, 0);
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "from 2.0" : "below 2.0");
+        const Bytes opcode = wide ? Bytes{0x1F, 0} : Bytes{0x1F};
+        for (const std::uint8_t mode : {std::uint8_t{0}, std::uint8_t{1}}) {
+            const Bytes expected = bytes("Drune_3A") + opcode + field + Bytes{mode} +
+                                   Bytes{0, 0, 2, 0, 0} + Bytes(512, 0);
+            const Bytes datagram = Drune3Protocol::fileRequest(path, mode, wide);
+            EXPECT_EQ(datagram.size(), wide ? 560u : 559u);
+            EXPECT_EQ(hex(datagram), hex(expected));
+        }
+    }
+    // From 2.0 the chunk size reads 512 at offset 44.
+    const Bytes wide = Drune3Protocol::fileRequest(path, 1, true);
+    EXPECT_EQ(wide[44] | wide[45] << 8, 512);
+}
+
 TEST_F(Drune3ReplyTest, LoginDigestMatchesPythonHmac) {
     Bytes salt;
     for (int i = 0; i < 32; ++i) salt.push_back(static_cast<std::uint8_t>(i * 7 + 1));

@@ -186,6 +186,12 @@ class Drune3Session:
             offset = 9 + (opcode_size - 1)
             path = request[offset:offset + 32].split(b"\0")[0].decode()
             mode = request[offset + 32]
+            # Both forms carry 00 00 02 00 00 behind the read mode; a controller answers
+            # nothing else.
+            if request[offset + 33:offset + 38] != bytes([0, 0, 2, 0, 0]):
+                self.log.write("file-request refused\n")
+                self.log.flush()
+                return True
             files = self.args.files
             content = open(os.path.join(files, os.path.basename(path)), "rb").read() \
                 if files and os.path.exists(os.path.join(files, os.path.basename(path))) else b""
