@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "../../support/FullDisk.h"
@@ -304,6 +306,13 @@ TEST(OlderDeviceInside, Drune3LoginAndDownload) {
         for (int i = 0; i < 100 && !device->fileToLoad().empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_TRUE(device->fileToLoad().empty());
+        // Remote commands on the same connection, each framed whole by the controller.
+        device->triggerColorVal = 0x11223344;
+        Platform::DispatchQueue::main()->sync([&] {
+            device->triggerSceneNumber(4, 2);
+            device->pushButtonPageNext();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     } else {
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
@@ -377,6 +386,11 @@ TEST_F(OlderDeviceDrune3Namespace, LogsInWithHmacAndDownloadsTheShow) {
         EXPECT_EQ(readFile(documents + "/4242/color.sdp2").size(), 46u);
         // The log never shows the password.
         EXPECT_EQ(log.find(hex(bytes("s3cret"))), std::string::npos);
+        // The 24-byte trigger and the 14-byte simulation arrive as they were sent.
+        const std::string trigger = hex(Drune3Protocol::trigger(105, 0, 1, 0, 0, 0x11223344));
+        const std::string simulation = hex(Drune3Protocol::simulation(0, 2, 1, true));
+        EXPECT_NE(log.find("tcp " + trigger + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("tcp " + simulation + "\n"), std::string::npos) << log;
     }
 }
 

@@ -216,7 +216,7 @@ def request_length(buffer, wide):
     if len(buffer) < 9 + wide:
         return 0
     opcode = buffer[8] if not wide else struct.unpack("<H", buffer[8:10])[0]
-    lengths = {9: 14, 71: 18, 72: 114, 60: 10, 31: 559 + wide, 101: 14, 109: 23}
+    lengths = {9: 14, 71: 18, 72: 114, 60: 10, 31: 559 + wide, 101: 12 + 2 * wide, 109: 24}
     need = lengths.get(opcode, len(buffer))
     return need if len(buffer) >= need else 0
 
