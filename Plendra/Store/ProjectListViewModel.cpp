@@ -113,8 +113,19 @@ std::optional<size_t> ProjectListViewModel::positionOf(const TessaroProject* pro
     return size_t(it - order.begin());
 }
 
-void ProjectListViewModel::deleteProject(TessaroProject* project) {
+// A question answered after its project left the list (replaced by its cloud copy, deleted)
+// acts on none: the designer is told, or the answer would seem taken.
+std::optional<size_t> ProjectListViewModel::positionAskedOf(const TessaroProject* project) const {
     auto position = positionOf(project);
+    if (!position && project && m_screen.showWarning)
+        m_screen.showWarning("The project \"" + project->name().value_or("") +
+                             "\" is no longer the one in the list, so nothing was done. Choose "
+                             "it again to go on.");
+    return position;
+}
+
+void ProjectListViewModel::deleteProject(TessaroProject* project) {
+    auto position = positionAskedOf(project);
     if (!position) return;
     m_cloud.deleteCloudFile(*project);
     m_projects.deleteProject(*position);
@@ -125,7 +136,7 @@ ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProje
                                                                     const std::string& name) {
     if (name.empty()) return NameCheck::Empty;
     if (m_projects.projectNameExists(name)) return NameCheck::Exists;
-    if (!positionOf(project)) return NameCheck::Accepted;
+    if (!positionAskedOf(project)) return NameCheck::Accepted;
     project->setName(name);
     m_projects.saveContext();
     if (!project->orbuid().value_or("").empty()) m_cloud.renameProject(*project);
@@ -134,7 +145,7 @@ ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProje
 }
 
 void ProjectListViewModel::duplicateProject(TessaroProject* project) {
-    auto position = positionOf(project);
+    auto position = positionAskedOf(project);
     if (!position) return;
     std::string why;
     // The list would show no copy and say nothing: the designer is told why.

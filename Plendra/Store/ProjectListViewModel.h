@@ -119,6 +119,8 @@ public:
 
 private:
     std::optional<size_t> positionOf(const TessaroProject* project) const;
+    // The listed position of a project asked about, or none, told.
+    std::optional<size_t> positionAskedOf(const TessaroProject* project) const;
 
     ProjectManager& m_projects;
     TessaroWayfernProjectManager& m_cloud;

@@ -275,6 +275,63 @@ TEST_F(StoreScreens, OptionsPopoverClosesFirstAndItsAlertsDecide) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
 }
 
+// The cloud copy taken in ("Discard Changes") replaces the project under a question still open
+// about it: the answer touches neither the copy nor another row, and says so.
+TEST_F(StoreScreens, AQuestionAboutAReplacedProjectActsOnNoneAndTellsIt) {
+    for (const char* button : {"delete", "rename", "duplicate"}) {
+        SCOPED_TRACE(button);
+        for (auto* p : std::vector<TessaroProject*>(pm.tessaroProjects))
+            pm.context().deleteObject(p);
+        pm.tessaroProjects.clear();
+        pm.saveContext();
+        auto* hall = project("Hall", kDate);
+        hall->setOrbuid(std::string("uid-1"));
+        project("Stage", kDate - 10);
+        pm.saveContext();
+        auto s = screen();
+        s->show();
+        s->deleteProjectPopUp(s->cells()[0]->projectOptionsButton);
+        auto* options = qobject_cast<DeleteProjectViewController*>(
+            qobject_cast<PopoverWidget*>(s->presentedPopover())->content());
+        ASSERT_TRUE(options);
+        ASSERT_EQ(options->project(), hall);
+        const std::string which = button;
+        QPushButton* pressed = which == "delete"   ? options->deleteProjectButton
+                               : which == "rename" ? options->editProjectButton
+                                                   : options->duplicateProjectButton;
+        pressed->click();
+        QApplication::processEvents();
+        // As the download does it: the copy comes in whole, then the old project goes.
+        auto* copy = project("Hall", kDate + 5);
+        copy->setOrbuid(std::string("uid-1"));
+        pm.context().deleteObject(hall);
+        pm.tessaroProjects.erase(
+            std::find(pm.tessaroProjects.begin(), pm.tessaroProjects.end(), hall));
+        pm.tessaroProjects.push_back(copy);
+        pm.saveContext();
+        if (which == "rename") {
+            auto* dialog = s->findChild<QInputDialog*>(QStringLiteral("StoreNameDialog"));
+            ASSERT_TRUE(dialog);
+            dialog->setTextValue("Foyer");
+            dialog->accept();
+            QApplication::processEvents();
+        } else {
+            ASSERT_TRUE(ProjectsViewsTest::press(
+                ProjectsViewsTest::alertTitled(which == "delete" ? "Delete Project"
+                                                                 : "Duplicate Project"),
+                which == "delete" ? "Delete" : "Duplicate"));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject ORDER BY name"),
+                  "Hall\nStage\n");
+        auto* told = ProjectsViewsTest::alertTitled("Warning");
+        ASSERT_TRUE(told);
+        EXPECT_TRUE(told->informativeText().contains("Hall"))
+            << told->informativeText().toStdString();
+        ProjectsViewsTest::press(told, "OK");
+    }
+}
+
 // The copy is made from the popover's project, whichever row is first by then, and is the
 // newest row; cancelling makes none.
 TEST_F(StoreScreens, DuplicateFromTheOptionsAddsTheCopyOnTop) {
