@@ -179,16 +179,22 @@ OWN_PROCESS_TEST_P(CanvasJobAt, SelectionAndWarpFollowTheFinger) {
     selectionAndWarpFollowTheFinger(param);
 }
 
-// The tablet's properties popover of a selection: its number row counts the selected
-// fixtures, and it closes when the side menu switches to Design Scene.
-OWN_PROCESS_TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTheDesign) {
-    Job job(kSizes[0]);
+// Four colour fixtures, the first and the third selected.
+std::vector<TessaroTouchMoveView::Ref> selectTwoOfFour(Job& job) {
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     const auto views = job.views();
     const CanvasRect r = job.canvas->canvas->zoom.screenVisibleRect;
     job.tap({r.x + 2, r.y + 2});  // new fixtures come selected
     job.tap(views[0]->center());
     job.tap(views[2]->center());
+    return views;
+}
+
+// The tablet's properties popover of a selection: its number row counts the selected
+// fixtures, and it closes when the side menu switches to Design Scene.
+OWN_PROCESS_TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTheDesign) {
+    Job job(kSizes[0]);
+    const auto views = selectTwoOfFour(job);
     ASSERT_EQ(job.selectedCount(), 2u);
     job.click(job.canvas->fixtureOptionButton);
     QWidget* shown = job.presenter().presented();
@@ -199,6 +205,44 @@ OWN_PROCESS_TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTh
     job.menu(2);
     EXPECT_FALSE(job.presenter().presented());
     EXPECT_TRUE(!properties || !properties->isVisible()) << "the popover stays over the design";
+}
+
+// The delete question of the tablet's properties popover outlives the popover: its answer acts
+// on the selection the popover held, Cancel keeping it selected, Ok leaving the others.
+OWN_PROCESS_TEST(CanvasJob, ThePropertiesDeleteQuestionActsOnThePopoversFixtures) {
+    Job job(kSizes[0]);
+    const auto views = selectTwoOfFour(job);
+    ASSERT_EQ(job.selectedCount(), 2u);
+    for (const char* answer : {"Cancel", "Ok"}) {
+        SCOPED_TRACE(answer);
+        job.click(job.canvas->fixtureOptionButton);
+        QWidget* shown = job.presenter().presented();
+        auto* properties = shown ? shown->findChild<FixturePropertiesViewController*>() : nullptr;
+        ASSERT_TRUE(properties);
+        job.click(properties->deleteButton);
+        job.settle();
+        QPointer<QMessageBox> question;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->isVisible() && box->text() == QLatin1String("Delete Fixtures"))
+                question = box;
+        ASSERT_TRUE(question);
+        EXPECT_FALSE(job.presenter().presented() && job.presenter().presented()->isVisible());
+        EXPECT_EQ(job.selectedCount(), 2u) << "the popover's closing kept the selection";
+        for (auto* b : question->buttons())
+            if (b->text() == QLatin1String(answer)) b->click();
+        job.settle();
+        if (std::string(answer) == "Cancel") {
+            EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture"), "4\n");
+            EXPECT_EQ(job.selectedCount(), 2u);
+        }
+    }
+    EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture"), "2\n");
+    EXPECT_EQ(job.selectedCount(), 0u);
+    const auto left = job.views();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], views[1]);
+    EXPECT_EQ(left[1], views[3]);
 }
 
 // Screen switches reset the canvas's zoom each time: the matrix effect's picture frame
