@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,22 +35,34 @@ void AlertHelper::keepOnScreen(QMessageBox* box) {
     if (!label || !grid || !screen || label->text().isEmpty()) return;
     const QRect available = screen->availableGeometry();
     const int width = std::clamp(available.width() - 80, 200, 600);
+    const QFontMetrics metrics = label->fontMetrics();
+    // A word no line can hold (a long file or device name) would widen the alert past the
+    // screen's side: the message scrolls sideways to it instead.
+    int widest = 0;
+    for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const bool sideways = widest > width;
+    const int laidOut = std::max(width, widest);
     const int needed =
-        label->fontMetrics()
-            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, label->text())
-            .height();
+        sideways
+            ? label->heightForWidth(laidOut)
+            : metrics.boundingRect(QRect(0, 0, laidOut, 1 << 20), Qt::TextWordWrap, label->text())
+                  .height();
     // The title, the buttons and the margins keep their room.
     const int room = available.height() - 240;
-    if (needed <= room || room < 80) return;
+    if ((needed <= room && !sideways) || room < 80) return;
     auto* scroll = new QScrollArea(box);
     scroll->setObjectName(QStringLiteral("alertMessageScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     delete grid->replaceWidget(label, scroll);
     label->setWordWrap(true);
     scroll->setWidget(label);
-    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), room);
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    const int across = sideways ? scroll->horizontalScrollBar()->sizeHint().height() : 0;
+    scroll->setFixedSize(width + bar, std::min(room, needed + across + 2));
+    if (sideways) label->setMinimumWidth(widest);
 }
 
 QMessageBox* AlertHelper::showAlert(const char* titleKey, const char* messageKey, QWidget* parent) {

@@ -78,3 +78,35 @@ TEST(AlertHelper, AMessageTallerThanTheScreenScrollsAndLeavesItsButtonsOnIt) {
         QApplication::processEvents();
     }
 }
+
+// A file or device name without spaces, wider than the screen, is not cut at the alert's side:
+// the message scrolls sideways to its end, the alert and its button staying on the screen.
+TEST(AlertHelper, AnUnbrokenWordWiderThanTheScreenScrollsSideways) {
+    PresentationViewsTest::application();
+    const QString name = QStringLiteral("Warehouse_north_stage_left_truss_").repeated(12);
+    const QString message = QStringLiteral("The file ") + name + QStringLiteral(" cannot be read.");
+    for (const QSize size : {QSize(390, 844), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        QWidget window;
+        window.resize(size);
+        window.show();
+        QMessageBox* box = AlertHelper::show(&window, "Title", message, "Ok");
+        QApplication::processEvents();
+        const QRect screen = box->screen()->availableGeometry();
+        // Where it stands is the window system's; that it fits across the screen is the alert's.
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        auto* scroll = box->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        auto* label = qobject_cast<QLabel*>(scroll->widget());
+        ASSERT_TRUE(label);
+        EXPECT_EQ(box->informativeText(), message);
+        const int wordWidth = label->fontMetrics().horizontalAdvance(name);
+        EXPECT_GE(label->width(), wordWidth);
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(),
+                  label->width() - scroll->viewport()->width());
+        EXPECT_GE(scroll->viewport()->height(), std::min(label->height(), screen.height() - 240));
+        box->close();
+        QApplication::processEvents();
+    }
+}
