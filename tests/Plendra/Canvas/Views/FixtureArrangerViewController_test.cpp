@@ -904,3 +904,86 @@ TEST_F(CanvasScreenTest, SelectAllInAddressOrderAndTheGlobalArea) {
 
 }  // namespace
 }  // namespace Plendra
+
+namespace Plendra {
+namespace {
+
+// Each kind of placement edit from the screen's own controls: made, undone, redone and undone
+// again, the views and the file back exactly where each step leaves them.
+TEST_F(CanvasScreenTest, EveryPlacementEditUndoesAndRedoesIntoTheViewsAndTheFile) {
+    using Arrange = QToolButton* FixtureArrangerViewController::*;
+    struct Case {
+        const char* name;
+        Arrange button;  // null: a drag of the first fixture
+    };
+    const Case cases[] = {
+        {"drag", nullptr},
+        {"x", &FixtureArrangerViewController::arrangeFixturesXButton},
+        {"y", &FixtureArrangerViewController::arrangeFixturesYButton},
+        {"vertical", &FixtureArrangerViewController::arrangeFixturesVerticalButton},
+        {"horizontal", &FixtureArrangerViewController::arrangeFixturesHorizontalButton},
+        {"circle", &FixtureArrangerViewController::arrangeFixturesCircleButton},
+    };
+    auto centres = [this] {
+        std::vector<CanvasPoint> out;
+        for (const auto& e : model.fixturesDictionary) out.push_back(e.view->center());
+        return out;
+    };
+    auto stored = [this] {
+        return StoreTest::sql(pm.storePath(),
+                              "SELECT round(xPosition, 2), round(yPosition, 2) FROM "
+                              "TessaroFixture ORDER BY id");
+    };
+    auto expectCentres = [](const std::vector<CanvasPoint>& got,
+                            const std::vector<CanvasPoint>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-6) << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-6) << i;
+        }
+    };
+    // Apart on both axes, so every arrangement moves something.
+    const CanvasPoint second = model.fixturesDictionary[1].view->center();
+    model.fixturesDictionary[1].view->setCenter({second.x + 40, second.y + 70});
+    viewModel.storeFixturePositions();
+    screen->selectAllFixtures();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = centres();
+        const std::string fileBefore = stored();
+        if (c.button) {
+            QTest::mouseClick(screen.get()->*c.button, Qt::LeftButton);
+        } else {
+            const CanvasPoint p = before[0];
+            const QPoint from(int(p.x), int(p.y));
+            QTest::mousePress(screen->canvas, Qt::LeftButton, {}, from);
+            QTest::mouseMove(screen->canvas, from + QPoint(25, 45));
+            QTest::mouseRelease(screen->canvas, Qt::LeftButton, {}, from + QPoint(25, 45));
+        }
+        const auto after = centres();
+        ASSERT_NE(after, before);
+        viewModel.storeFixturePositions();
+        const std::string fileAfter = stored();
+        ASSERT_NE(fileAfter, fileBefore);
+
+        QTest::mouseClick(screen->undoButton, Qt::LeftButton);
+        expectCentres(centres(), before);
+        EXPECT_EQ(stored(), fileBefore);
+        QTest::mouseClick(screen->redoButton, Qt::LeftButton);
+        expectCentres(centres(), after);
+        viewModel.storeFixturePositions();
+        EXPECT_EQ(stored(), fileAfter);
+        QTest::mouseClick(screen->undoButton, Qt::LeftButton);
+        expectCentres(centres(), before);
+        EXPECT_EQ(stored(), fileBefore);
+        // The selection the edit acted on is still the one shown.
+        EXPECT_EQ(FixtureValuesHelper::selectedFixtureViews(model).size(), 2u);
+        // Redone, so the next edit starts from it and the history goes on past it.
+        QTest::mouseClick(screen->redoButton, Qt::LeftButton);
+        viewModel.storeFixturePositions();
+        EXPECT_EQ(stored(), fileAfter);
+    }
+}
+
+}  // namespace
+}  // namespace Plendra
