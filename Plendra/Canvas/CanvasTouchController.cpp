@@ -1,5 +1,6 @@
 #include "Canvas/CanvasTouchController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Stage/FixtureValuesHelper.h"
@@ -32,6 +33,7 @@ void CanvasTouchController::touchesBegan(CanvasPoint p, int touches) {
     m_movingFixtures = false;
     if (auto v = hitTest(p)) {
         m_originalFrames = fixtureViewFrames();
+        m_originalViews = m_model.views();
         m_touched = v;
         m_touchingFixture = true;
         v->touchBegan();
@@ -159,7 +161,7 @@ void CanvasTouchController::touchesEnded(int touches) {
     clearSelectionChangedFlags();
     if (m_touched) {
         m_touched->touchEnded();
-        if (registerUndo) registerUndo(m_originalFrames, fixtureViewFrames());
+        registerTouchStep(false);
     }
     m_touched.reset();
     m_touchingFixture = false;
@@ -168,15 +170,31 @@ void CanvasTouchController::touchesEnded(int touches) {
     m_painter.updateFixturesImage(false);
 }
 
+void CanvasTouchController::registerTouchStep(bool onlyIfMoved) {
+    const auto views = m_model.views();
+    Frames before, now;
+    bool shownBefore = false;
+    for (const auto& v : views) {
+        now.push_back(v->frame());
+        auto it = std::find(m_originalViews.begin(), m_originalViews.end(), v);
+        const bool known = it != m_originalViews.end() &&
+                           size_t(it - m_originalViews.begin()) < m_originalFrames.size();
+        before.push_back(known ? m_originalFrames[size_t(it - m_originalViews.begin())]
+                               : v->frame());
+        shownBefore = shownBefore || known;
+    }
+    m_originalViews.clear();
+    // None of the views the touch began on is shown any more: nothing here is its to undo.
+    if (!registerUndo || !shownBefore || (onlyIfMoved && now == before)) return;
+    registerUndo(before, now);
+}
+
 void CanvasTouchController::touchesCancelled(int touches) {
     simultaneousTouches = std::max(0, simultaneousTouches - touches);
     m_movingFixtures = false;
     // The fixtures a cut-off drag moved stay where the window shows them, and the move
     // gets its undo step like any other.
-    if (m_touched && registerUndo) {
-        const Frames now = fixtureViewFrames();
-        if (now != m_originalFrames) registerUndo(m_originalFrames, now);
-    }
+    if (m_touched) registerTouchStep(true);
     m_touched.reset();
     m_touchingFixture = false;
     m_painter.endDragOrSwipe();

@@ -103,6 +103,9 @@ private:
     // The box's mode on the views it crosses, undone on those it has left.
     void applyBoxSelection();
     void clearSelectionChangedFlags();
+    // The touch's step: each view shown now against its frame when the touch began, keyed by
+    // view, so views replaced meanwhile (another project opened) take no other's frame.
+    void registerTouchStep(bool onlyIfMoved);
 
     FixtureModel& m_model;
     ZoomViewModel& m_zoom;
@@ -111,6 +114,8 @@ private:
     FixtureSnapGridView& m_grid;
     TessaroTouchMoveView::Ref m_touched;
     Frames m_originalFrames;
+    // The views those frames are of, kept until the touch is over.
+    std::vector<TessaroTouchMoveView::Ref> m_originalViews;
     CanvasPoint m_lastTouchPoint;
     CanvasPoint m_boxStart;
     bool m_movingFixtures = false;

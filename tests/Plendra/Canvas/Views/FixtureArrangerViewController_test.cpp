@@ -67,6 +67,18 @@ protected:
     }
 
     std::vector<QString> segues;
+
+    std::vector<CanvasPoint> viewCentres() const {
+        std::vector<CanvasPoint> out;
+        for (const auto& e : model.fixturesDictionary) out.push_back(e.view->center());
+        return out;
+    }
+    // The file's fixture places, in the order they were made.
+    std::string storedPositions() const {
+        return StoreTest::sql(pm.storePath(),
+                              "SELECT round(xPosition, 2), round(yPosition, 2) FROM "
+                              "TessaroFixture ORDER BY id");
+    }
 };
 
 TEST_F(CanvasScreenTest, OpensTheSelectedProjectFittedInBoxMode) {
@@ -924,16 +936,6 @@ TEST_F(CanvasScreenTest, EveryPlacementEditUndoesAndRedoesIntoTheViewsAndTheFile
         {"horizontal", &FixtureArrangerViewController::arrangeFixturesHorizontalButton},
         {"circle", &FixtureArrangerViewController::arrangeFixturesCircleButton},
     };
-    auto centres = [this] {
-        std::vector<CanvasPoint> out;
-        for (const auto& e : model.fixturesDictionary) out.push_back(e.view->center());
-        return out;
-    };
-    auto stored = [this] {
-        return StoreTest::sql(pm.storePath(),
-                              "SELECT round(xPosition, 2), round(yPosition, 2) FROM "
-                              "TessaroFixture ORDER BY id");
-    };
     auto expectCentres = [](const std::vector<CanvasPoint>& got,
                             const std::vector<CanvasPoint>& want) {
         ASSERT_EQ(got.size(), want.size());
@@ -949,8 +951,8 @@ TEST_F(CanvasScreenTest, EveryPlacementEditUndoesAndRedoesIntoTheViewsAndTheFile
     screen->selectAllFixtures();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = centres();
-        const std::string fileBefore = stored();
+        const auto before = viewCentres();
+        const std::string fileBefore = storedPositions();
         if (c.button) {
             QTest::mouseClick(screen.get()->*c.button, Qt::LeftButton);
         } else {
@@ -960,28 +962,83 @@ TEST_F(CanvasScreenTest, EveryPlacementEditUndoesAndRedoesIntoTheViewsAndTheFile
             QTest::mouseMove(screen->canvas, from + QPoint(25, 45));
             QTest::mouseRelease(screen->canvas, Qt::LeftButton, {}, from + QPoint(25, 45));
         }
-        const auto after = centres();
+        const auto after = viewCentres();
         ASSERT_NE(after, before);
         viewModel.storeFixturePositions();
-        const std::string fileAfter = stored();
+        const std::string fileAfter = storedPositions();
         ASSERT_NE(fileAfter, fileBefore);
 
         QTest::mouseClick(screen->undoButton, Qt::LeftButton);
-        expectCentres(centres(), before);
-        EXPECT_EQ(stored(), fileBefore);
+        expectCentres(viewCentres(), before);
+        EXPECT_EQ(storedPositions(), fileBefore);
         QTest::mouseClick(screen->redoButton, Qt::LeftButton);
-        expectCentres(centres(), after);
+        expectCentres(viewCentres(), after);
         viewModel.storeFixturePositions();
-        EXPECT_EQ(stored(), fileAfter);
+        EXPECT_EQ(storedPositions(), fileAfter);
         QTest::mouseClick(screen->undoButton, Qt::LeftButton);
-        expectCentres(centres(), before);
-        EXPECT_EQ(stored(), fileBefore);
+        expectCentres(viewCentres(), before);
+        EXPECT_EQ(storedPositions(), fileBefore);
         // The selection the edit acted on is still the one shown.
         EXPECT_EQ(FixtureValuesHelper::selectedFixtureViews(model).size(), 2u);
         // Redone, so the next edit starts from it and the history goes on past it.
         QTest::mouseClick(screen->redoButton, Qt::LeftButton);
         viewModel.storeFixturePositions();
-        EXPECT_EQ(stored(), fileAfter);
+        EXPECT_EQ(storedPositions(), fileAfter);
+    }
+}
+
+}  // namespace
+}  // namespace Plendra
+
+namespace Plendra {
+namespace {
+
+// Another project opens while a drag is held (a cloud version the designer chose comes in):
+// the drag's release leaves no step that moves the new project's fixtures to the old ones'
+// places.
+TEST_F(CanvasScreenTest, ADragHeldWhileAnotherProjectOpensLeavesThatProjectUndoneNothing) {
+    pm.createProject("Stage");
+    for (int i = 0; i < 2; ++i) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setShape(1);
+        f->setSize(2);
+        f->setXPosition(float(400 + 150 * i));
+        f->setYPosition(float(100 + 200 * i));
+        f->addChannelObject(pm.context().insert<Channel>());
+        pm.currentArea->addFixturesObject(f);
+    }
+    pm.saveContext();
+    auto positionOf = [this](const char* name) {
+        const auto order = pm.projectsInOrder();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->name() == std::string(name)) return int64_t(i);
+        return int64_t(-1);
+    };
+    // Released, or cut off by the wheel.
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut off" : "released");
+        pm.projectPosition = positionOf("Hall");
+        screen->setUpCanvas();
+        ASSERT_EQ(model.fixturesDictionary.size(), 2u);
+        const CanvasPoint c = model.fixturesDictionary[0].view->center();
+        const QPoint from(int(c.x), int(c.y));
+        QTest::mousePress(screen->canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(screen->canvas, from + QPoint(30, 50));
+        pm.projectPosition = positionOf("Stage");
+        screen->setUpCanvas();
+        if (cut) {
+            QWheelEvent notch(from, screen->canvas->mapToGlobal(from), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(screen->canvas, &notch);
+        } else {
+            QTest::mouseRelease(screen->canvas, Qt::LeftButton, {}, from + QPoint(30, 50));
+        }
+        viewModel.storeFixturePositions();
+        const auto shown = viewCentres();
+        const std::string file = storedPositions();
+        QTest::mouseClick(screen->undoButton, Qt::LeftButton);
+        EXPECT_EQ(viewCentres(), shown);
+        EXPECT_EQ(storedPositions(), file);
     }
 }
 
