@@ -577,6 +577,18 @@ TEST_F(MenuFixture, TheOutputsDeviceNotBackEndsItsReconnectingRowAndSaysWhy) {
         events.clear();
         menu.outputDeviceNotBack("A", c.code);
         drain();
+        if (c.code == 100) {
+            // Asked for its password, the row spins as any device being opened does, until
+            // the question is answered.
+            EXPECT_TRUE(menu.row(1, 2).connecting);
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back(), c.shown);
+            menu.passwordCancelled();
+            drain();
+            EXPECT_FALSE(menu.row(1, 2).connecting);
+            EXPECT_TRUE(menu.row(1, 2).infoButtonVisible);
+            continue;
+        }
         EXPECT_FALSE(menu.row(1, 2).connecting);
         EXPECT_TRUE(menu.row(1, 2).infoButtonVisible);
         ASSERT_FALSE(events.empty());
