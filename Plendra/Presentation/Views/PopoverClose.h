@@ -39,4 +39,9 @@ inline void releasePopoverWith(const std::shared_ptr<PopoverHold>& hold, QMessag
     QObject::connect(alert, &QObject::destroyed, context, [hold] { hold->release(); });
 }
 
+// The popover holding `content` steps aside while `alert`, opened over its content, shows.
+inline void stepAsideUnder(QWidget* content, QWidget* alert) {
+    if (auto* popover = enclosingPopover(content)) popover->stepAsideFor(alert);
+}
+
 }  // namespace Plendra

@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace Plendra {
 
@@ -14,6 +17,10 @@ PopoverWidget::PopoverWidget(QWidget* parent, std::function<bool()> shouldDismis
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+}
+
+PopoverWidget::~PopoverWidget() {
+    for (const auto& connection : m_comingBack) disconnect(connection);
 }
 
 void PopoverWidget::setContent(QWidget* content) {
@@ -59,6 +66,26 @@ void PopoverWidget::showAt(QPoint anchor, Corner corner) {
     show();
 }
 
+void PopoverWidget::stepAsideFor(QWidget* modal) {
+    if (!modal || !isVisible()) return;
+    m_steppedAside = true;
+    hide();
+    m_comingBack.push_back(connect(modal, &QObject::destroyed, this, [this] {
+        if (!m_steppedAside) return;
+        // The modal's window goes with no window of the app active, which shuts every popup
+        // as it is told: the app's window takes it first, and the popover comes back after.
+        const QPointer<QWidget> host = appWindowOf(parentWidget());
+        if (host && host->isVisible() &&
+            QGuiApplication::applicationState() == Qt::ApplicationActive)
+            host->activateWindow();
+        QTimer::singleShot(0, this, [this, host] {
+            if (!std::exchange(m_steppedAside, false)) return;
+            // Not while the window itself goes.
+            if (!host || host->isVisible()) show();
+        });
+    }));
+}
+
 void PopoverWidget::dismiss() {
     m_dismissing = true;
     close();
@@ -72,6 +99,7 @@ void PopoverWidget::closeEvent(QCloseEvent* event) {
         }
         emit dismissAgreed();
     }
+    m_steppedAside = false;
     QFrame::closeEvent(event);
     emit dismissed();
 }

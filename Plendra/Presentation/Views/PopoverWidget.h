@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <functional>
+#include <vector>
 
 namespace Plendra {
 
@@ -13,6 +14,9 @@ class PopoverWidget : public QFrame {
     Q_OBJECT
 public:
     explicit PopoverWidget(QWidget* parent = nullptr, std::function<bool()> shouldDismiss = {});
+    ~PopoverWidget() override;
+    PopoverWidget(const PopoverWidget&) = delete;
+    PopoverWidget& operator=(const PopoverWidget&) = delete;
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
     // The point of the popup that goes to the anchor.
@@ -26,6 +30,10 @@ public:
     void dismiss();
     // Kept open while an alert over its content shows (PopoverHold).
     bool heldOpen() const { return m_holds > 0; }
+    // Hidden until `modal` has gone, then shown again unless shut meanwhile: a popup kept
+    // open would take every click and key meant for the modal.
+    void stepAsideFor(QWidget* modal);
+    bool steppedAside() const { return m_steppedAside; }
     // The window below every popup holding `w` (w's own window when it lies in none).
     static QWidget* appWindowOf(QWidget* w);
 
@@ -44,6 +52,9 @@ private:
     QWidget* m_content = nullptr;
     int m_holds = 0;
     bool m_dismissing = false;
+    bool m_steppedAside = false;
+    // A modal over the content goes with the popover, once the popover is no longer one.
+    std::vector<QMetaObject::Connection> m_comingBack;
 };
 
 }  // namespace Plendra

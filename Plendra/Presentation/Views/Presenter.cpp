@@ -78,20 +78,9 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
 void Presenter::stepAsideFor(QWidget* modal) {
     // One already shut and not yet deleted stays shut.
     dropShut();
-    if (!modal || m_presented.empty() || !m_presented.back().widget->isVisible() ||
-        !qobject_cast<PopoverWidget*>(m_presented.back().widget))
-        return;
-    m_presented.back().steppedAside = true;
-    QPointer<QWidget> under = m_presented.back().widget;
-    under->hide();
-    // Not while the window itself goes.
-    connect(modal, &QObject::destroyed, under,
-            [self = QPointer<Presenter>(this), under, window = QPointer<QWidget>(m_window)] {
-                if (!self || !under) return;
-                for (auto& shown : self->m_presented)
-                    if (shown.widget == under) shown.steppedAside = false;
-                if (window && window->isVisible()) under->show();
-            });
+    if (m_presented.empty()) return;
+    if (auto* popover = qobject_cast<PopoverWidget*>(m_presented.back().widget))
+        popover->stepAsideFor(modal);
 }
 
 std::function<bool()> Presenter::askBeforeShutting(const QString& id, QWidget* sender,

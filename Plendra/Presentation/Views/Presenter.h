@@ -76,10 +76,12 @@ private:
     std::vector<ShouldDismiss> m_shouldDismissHooks;
     struct Shown {
         QPointer<QWidget> widget;
-        // Hidden under a modal, shown again once the modal has gone, however it went.
-        bool steppedAside = false;
-        // Shut ones are hidden; one inside a screen beneath the top stays presented.
-        bool standing() const { return widget && (steppedAside || !widget->isHidden()); }
+        // Shut ones are hidden; one inside a screen beneath the top, or stepped aside under a
+        // modal, stays presented.
+        bool standing() const {
+            const auto* popover = qobject_cast<PopoverWidget*>(widget);
+            return widget && (!widget->isHidden() || (popover && popover->steppedAside()));
+        }
     };
     // What stands over the stack, the top last.
     std::vector<Shown> m_presented;

@@ -48,7 +48,8 @@ void EditScenePopoverViewController::editSceneAction() {
 }
 
 void EditScenePopoverViewController::deleteSceneAction() {
-    // The popup would shut as its question shows, taking the question with it.
+    // The popup would shut as its question shows, taking the question with it; kept up, it
+    // would take the question's clicks and keys.
     auto hold = holdPopoverOpen(this);
     m_alert =
         SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",
@@ -58,6 +59,7 @@ void EditScenePopoverViewController::deleteSceneAction() {
                                  if (m_dismissed) m_dismissed(this);
                              });
     releasePopoverWith(hold, m_alert, this);
+    stepAsideUnder(this, m_alert);
 }
 
 }  // namespace Plendra

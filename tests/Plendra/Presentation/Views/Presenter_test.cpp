@@ -14,6 +14,7 @@
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "ViewsApp.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 
@@ -59,8 +60,7 @@ TEST(Presenter, ShowsThePopoverBeneathAClosedModalAgain) {
         triggers->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(triggers.isNull());
-        ASSERT_FALSE(settings.isNull());
-        EXPECT_TRUE(settings->isVisible());
+        WAIT_ASSERT(settings && settings->isVisible());
         refuse = false;
         EXPECT_EQ(presenter.presented(), settings.data());
         EXPECT_TRUE(presenter.unwind()) << "the settings popover shuts";

@@ -17,6 +17,8 @@
 #include "Shell/Views/QtShell.h"
 #include "Store/TessaroScene.h"
 #include "ViewsApp.h"
+#include "support/AnswerBox.h"
+#include "support/QtWaitAssert.h"
 #include "support/TestAppModels.h"
 
 using namespace Plendra;
@@ -86,36 +88,49 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     EXPECT_EQ(opened->nameField()->text(), QStringLiteral("A"));
     presenter.unwind();
 
-    // With more scenes the popover asks before deleting: the popup stays under its question,
-    // and Ok deletes the scene it was opened on.
-    pm.addScene("C");
-    play.openScreen();
-    ASSERT_EQ(play.areaCellViewModels.at(0).scenes.size(), 3u);
-    window.resize(800, 600);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    play.editScene = std::make_pair(int64_t(1), int64_t(0));
-    QPointer<EditScenePopoverViewController> asking = qobject_cast<EditScenePopoverViewController*>(
-        presenter.perform(QStringLiteral("EditScenePopoverSegue"), nullptr));
-    ASSERT_TRUE(asking);
-    for (const char* answer : {"Cancel", "Ok"}) {
-        SCOPED_TRACE(answer);
-        QTest::mouseClick(asking->deleteSceneButton(), Qt::LeftButton);
-        QTest::qWait(50);
-        ASSERT_TRUE(asking) << "the popup went with its question";
-        QPointer<QMessageBox> box = asking->deleteAlert();
-        ASSERT_TRUE(box && box->isVisible());
-        EXPECT_TRUE(asking->isVisible());
-        for (auto* b : box->buttons())
-            if (b->text() == answer) b->click();
-        QTest::qWait(50);
-        EXPECT_EQ(asking && asking->isVisible(), answer == std::string("Cancel"));
-        EXPECT_EQ(pm.scenesOfCurrentArea().size(), answer == std::string("Cancel") ? 3u : 2u);
+    // With more scenes the popover asks before deleting: the popup steps aside under its
+    // question, which takes the answer as the window system gives it; Ok and Return delete the
+    // scene it was opened on and close it, Cancel and Escape bring it back, still usable.
+    for (const QSize size : {QSize(1024, 700), QSize(375, 667)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const char* answer : {"Cancel", "Escape", "Ok", "Return"}) {
+            SCOPED_TRACE(answer);
+            const bool kept = answer == std::string("Cancel") || answer == std::string("Escape");
+            if (pm.scenesOfCurrentArea().size() < 3) pm.addScene(answer);
+            play.openScreen();
+            const auto before = pm.scenesOfCurrentArea();
+            play.editScene = std::make_pair(int64_t(1), int64_t(0));
+            QPointer<EditScenePopoverViewController> asking =
+                qobject_cast<EditScenePopoverViewController*>(
+                    presenter.perform(QStringLiteral("EditScenePopoverSegue"), &window));
+            ASSERT_TRUE(asking);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(asking->window()));
+            QTest::mouseClick(asking->deleteSceneButton(), Qt::LeftButton);
+            ASSERT_TRUE(asking) << "the popup went with its question";
+            QPointer<QMessageBox> box = asking->deleteAlert();
+            PlendraTest::answerBox(box, answer);
+            WAIT_ASSERT(!box);
+            if (kept)
+                WAIT_ASSERT(asking && asking->isVisible());
+            else
+                EXPECT_TRUE(!asking || !asking->isVisible());
+            auto after = before;
+            if (!kept) after.erase(after.begin() + 1);
+            EXPECT_EQ(pm.scenesOfCurrentArea(), after);
+            if (!kept) continue;
+            EXPECT_EQ(presenter.presented(), asking->window());
+            // Back and usable: it asks again, and shuts by the presenter.
+            QTest::mouseClick(asking->deleteSceneButton(), Qt::LeftButton);
+            ASSERT_TRUE(asking && asking->deleteAlert() && asking->deleteAlert() != box);
+            PlendraTest::answerBox(asking->deleteAlert(), "Cancel");
+            WAIT_ASSERT(asking && asking->isVisible());
+            EXPECT_TRUE(presenter.unwind());
+            EXPECT_TRUE(!asking || !asking->isVisible());
+        }
     }
-    std::vector<std::string> names;
-    for (auto* s : pm.scenesOfCurrentArea()) names.push_back(s->name().value_or(""));
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "C"}));
-    presenter.unwind();
 }
 
 }  // namespace
