@@ -244,6 +244,8 @@ void EditFixtureViewController::showDeleteFixturesPopUp() {
         close();
     });
     releasePopoverWith(hold, m_alert, this);
+    // Kept up, the popup would take the question's clicks and keys.
+    stepAsideUnder(this, m_alert);
 }
 
 void EditFixtureViewController::close() { closeEnclosingPopover(this); }

@@ -19,6 +19,8 @@
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "PropertyViewsFixture.h"
+#include "support/AnswerBox.h"
+#include "support/QtWaitAssert.h"
 #include "support/TabOrder.h"
 
 using namespace Plendra;
@@ -32,6 +34,9 @@ protected:
     std::optional<int> sharedShape;
     int ensured = 0;
     PatchViewsTest::FakeCanvas fixtureCanvas{pm};
+    // The app's window, there as the popover shows: with no window of the app left active
+    // Qt would shut every popup.
+    QWidget window;
     QPointer<PopoverWidget> popover;
     bool shown() const { return popover && popover->isVisible(); }
     void TearDown() override { delete popover.data(); }
@@ -53,7 +58,9 @@ protected:
         screen = make(idiom);
         screen->fixtureDelegate = &fixtureCanvas;
         stack = EditFixtureViewController::inNavigationStack(screen);
-        popover = new PopoverWidget;
+        window.resize(idiom == Idiom::Phone ? QSize(375, 667) : QSize(1024, 700));
+        window.show();
+        popover = new PopoverWidget(&window);
         popover->setContent(stack);
         popover->showAt(QPoint(40, 40));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
@@ -165,10 +172,10 @@ TEST_F(FixtureEditViews, DeleteAsksFirstAndCloseMakesSureOfAnArea) {
     add(1, Shape::Circle);
     open();
     QTest::mouseClick(screen->completeButton, Qt::LeftButton);
-    ASSERT_TRUE(screen->lastAlert());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->lastAlert()));
     screen->lastAlert()->buttons().back()->click();  // Cancel
     EXPECT_FALSE(fixtureCanvas.deleted());
-    EXPECT_TRUE(shown());
+    WAIT_ASSERT(shown());  // back once the question has gone
     screen->showDeleteFixturesPopUp();
     screen->lastAlert()->buttons().front()->click();  // Ok
     EXPECT_TRUE(fixtureCanvas.deleted());
@@ -178,6 +185,40 @@ TEST_F(FixtureEditViews, DeleteAsksFirstAndCloseMakesSureOfAnArea) {
     screen->dismissFixtureEdit();
     EXPECT_FALSE(shown());
     EXPECT_EQ(ensured, 1);
+}
+
+// The question takes its answer as the window system gives it, the popover stepping aside
+// meanwhile: Ok and Return delete the fixtures and close the screen, Cancel and Escape bring
+// the screen back, still asking on its delete button.
+TEST_F(FixtureEditViews, TheDeleteQuestionTakesARealClickOrKey) {
+    add(1, Shape::Circle);
+    for (const Idiom idiom : {Idiom::Tablet, Idiom::Phone}) {
+        SCOPED_TRACE(idiom == Idiom::Tablet ? "tablet" : "phone");
+        for (const char* answer : {"Cancel", "Escape", "Ok", "Return"}) {
+            SCOPED_TRACE(answer);
+            const bool kept = answer == std::string("Cancel") || answer == std::string("Escape");
+            PatchViewsTest::FakeCanvas canvas{pm};
+            delete popover.data();
+            open(idiom);
+            screen->fixtureDelegate = &canvas;
+            QTest::mouseClick(screen->completeButton, Qt::LeftButton);
+            QPointer<QMessageBox> box = screen->lastAlert();
+            PlendraTest::answerBox(box, answer);
+            WAIT_ASSERT(!box);
+            EXPECT_EQ(canvas.deleted(), !kept);
+            EXPECT_EQ(canvas.selectModes, kept ? 0 : 1);
+            if (kept)
+                WAIT_ASSERT(shown());
+            else
+                EXPECT_FALSE(shown());
+            if (!kept) continue;
+            QTest::mouseClick(screen->completeButton, Qt::LeftButton);
+            ASSERT_TRUE(screen->lastAlert());
+            PlendraTest::answerBox(screen->lastAlert(), "Cancel");
+            WAIT_ASSERT(shown());
+            EXPECT_FALSE(canvas.deleted());
+        }
+    }
 }
 
 TEST_F(FixtureEditViews, TheArrangementListStoresThePickedCodeAndGoes) {
