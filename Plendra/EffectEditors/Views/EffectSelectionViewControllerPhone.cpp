@@ -226,6 +226,8 @@ void EffectSelectionViewControllerPhone::offerFavoriteDeletion(int row) {
     });
     deleteAlert = alert;
     releasePopoverWith(hold, alert, this);
+    // Kept up, the popup would take the question's clicks and keys.
+    stepAsideUnder(this, alert);
     alert->open();
 }
 

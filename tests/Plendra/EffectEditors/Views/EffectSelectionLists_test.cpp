@@ -21,8 +21,10 @@
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
 #include "Presentation/Views/ElidedLabel.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "support/AnswerBox.h"
 #include "support/HeldKey.h"
 #include "support/QtTestApplication.h"
+#include "support/QtWaitAssert.h"
 
 namespace PlendraTest {
 namespace {
@@ -369,30 +371,41 @@ TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
               "2\n");
 }
 
-// The phone chooser is shown in a popup, which shuts as a question shows: the question of a
-// favourite's deletion stays, and its Delete deletes.
-TEST_F(SelectionLists, PhoneFavouriteQuestionOutlivesThePopup) {
-    favourites(2);
+// The phone chooser is shown in a popup, which would shut as a question shows and, kept up,
+// take its clicks and keys: it steps aside under the question of a favourite's deletion, whose
+// Delete or Return deletes the favourite and Cancel or Escape keeps it; either way the chooser
+// comes back, still offering the deletion.
+TEST_F(SelectionLists, PhoneFavouriteQuestionTakesARealClickOrKey) {
+    favourites(4);
     QWidget window;
-    window.resize(400, 800);
+    window.resize(375, 667);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* popover = new PopoverWidget(&window);
     QPointer<EffectSelectionViewControllerPhone> chooser =
         new EffectSelectionViewControllerPhone(*model, pm, [](const char*, QWidget*) {});
     popover->setContent(chooser);
-    popover->showAt(window.mapToGlobal(QPoint(200, 400)));
+    popover->showAt(window.mapToGlobal(QPoint(180, 330)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
-    chooser->offerFavoriteDeletion(0);
-    QTest::qWait(50);
-    ASSERT_TRUE(chooser) << "the popup went with its question";
-    QPointer<QMessageBox> box = chooser->deleteAlert;
-    ASSERT_TRUE(box && box->isVisible());
-    for (auto* b : box->buttons())
-        if (b->text() == "Delete") b->click();
-    QTest::qWait(50);
-    EXPECT_EQ(storedLayers(), "1\n");
-    if (chooser) popover->close();
+    int stored = 4;
+    for (const char* answer : {"Cancel", "Escape", "Delete", "Return"}) {
+        SCOPED_TRACE(answer);
+        const bool kept = answer == std::string("Cancel") || answer == std::string("Escape");
+        const std::string second = model->favoriteLayersCellVM.at(1).name;
+        chooser->offerFavoriteDeletion(0);
+        ASSERT_TRUE(chooser) << "the popup went with its question";
+        QPointer<QMessageBox> box = chooser->deleteAlert;
+        answerBox(box, answer);
+        WAIT_ASSERT(!box);
+        WAIT_ASSERT(chooser && chooser->isVisible());
+        if (!kept) --stored;
+        EXPECT_EQ(storedLayers(), std::to_string(stored) + "\n");
+        EXPECT_EQ(chooser->numberOfItems(3), stored);
+        if (!kept) {
+            EXPECT_EQ(model->favoriteLayersCellVM.front().name, second);
+        }
+    }
+    popover->close();
 }
 
 TEST_F(SelectionLists, TabletButtonsOpenTheMatrixAndFavouriteListsAsPopovers) {
