@@ -141,6 +141,8 @@ void AddFixtureTableViewController::addFixturesPressed() {
                                                  "fixture")),
             QString::fromStdString(localizedText("Ok")));
         releasePopoverWith(hold, alert, this);
+        // Kept up, the popup would take the alert's clicks and keys.
+        stepAsideUnder(this, alert);
         return;
     }
     std::weak_ptr<int> alive = m_alive;

@@ -15,8 +15,10 @@
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Store/TessaroArea.h"
+#include "support/AnswerBox.h"
 #include "support/HeldKey.h"
 #include "support/QtTestApplication.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 using C = CHANNEL_TYPE;
@@ -194,19 +196,49 @@ TEST_F(AddFixtureScreenViews, DeleteHeldDownDeletesOneType) {
 }
 
 TEST_F(AddFixtureScreenViews, AddWithoutChannelsAlertsAndCancelChangesNothing) {
+    window.show();
     open(AddFixtureType::COLOUR, {}, 3);
     QTest::mouseClick(screen->addButton, Qt::LeftButton);
     EXPECT_EQ(prepared, 1);
     auto* alert = screen->findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), "No channels");
-    EXPECT_TRUE(popoverShown());
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->steppedAside()) << "the popup stays, out of the alert's way";
     alert->close();
+    WAIT_ASSERT(popoverShown());
     model.currentNoOfFixtures = "3";
     QTest::mouseClick(screen->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(popoverShown());
     EXPECT_EQ(model.currentNoOfFixtures, "3");
     EXPECT_TRUE(pm.allFixturesOfCurrentAreas().empty());
+}
+
+// The alert takes its Ok, Return or Escape as the window system gives it, the popover stepping
+// aside meanwhile; the screen then comes back with nothing added, and asks again.
+TEST_F(AddFixtureScreenViews, TheNoChannelsAlertTakesARealClickOrKey) {
+    for (const QSize size : {QSize(1024, 700), QSize(375, 667)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const char* answer : {"Ok", "Return", "Escape"}) {
+            SCOPED_TRACE(answer);
+            delete popover.data();
+            open(AddFixtureType::COLOUR, {}, 3);
+            for (int asked = 0; asked < 2; ++asked) {
+                QTest::mouseClick(screen->addButton, Qt::LeftButton);
+                QPointer<QMessageBox> alert = screen->findChild<QMessageBox*>();
+                ASSERT_TRUE(alert);
+                EXPECT_EQ(alert->text(), "No channels");
+                PlendraTest::answerBox(alert, answer);
+                WAIT_ASSERT(!alert);
+                WAIT_ASSERT(popoverShown());
+                EXPECT_TRUE(pm.allFixturesOfCurrentAreas().empty());
+            }
+        }
+    }
+    window.hide();
 }
 
 TEST_F(AddFixtureScreenViews, AddCreatesTheFixturesAndCloses) {
