@@ -21,6 +21,9 @@ PopoverWidget::PopoverWidget(QWidget* parent, std::function<bool()> shouldDismis
 
 PopoverWidget::~PopoverWidget() {
     for (const auto& connection : m_comingBack) disconnect(connection);
+    // Its content and a question over it go while it is still a popover, which their holds
+    // on it let go of as they go.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void PopoverWidget::setContent(QWidget* content) {

@@ -211,6 +211,25 @@ TEST(PopoverWidget, HoldsKeepItOpenAndDismissShutsItRegardless) {
     hold->release();  // its popover gone first
 }
 
+// A popover deleted with a question still up over its content (its window going): the
+// question goes with it and lets go of its hold on a popover still whole.
+TEST(PopoverWidget, GoesWithAQuestionStillUpOverItsContent) {
+    PresentationViewsTest::application();
+    QWidget window;
+    window.show();
+    auto* popover = new PopoverWidget(&window);
+    auto* content = new QLabel("x");
+    popover->setContent(content);
+    popover->showAt(window.mapToGlobal(QPoint(10, 10)));
+    auto hold = holdPopoverOpen(content);
+    QPointer<QMessageBox> question = new QMessageBox(content);
+    releasePopoverWith(hold, question, content);
+    stepAsideUnder(content, question);
+    question->open();
+    delete popover;
+    EXPECT_TRUE(question.isNull());
+}
+
 // Before a popover it showed shuts, the presenter asks each hook with the segue and the
 // sender, a no ending the asking, then the answer given with the segue; once the sender has
 // gone the hooks are not asked.
