@@ -256,6 +256,7 @@ void AddFixtureViewModel::startAddingFixtures(std::function<void()> finishedAddi
     if (warning == text("Insufficient continous space for fixtures")) return;
     addLoadedFYX = true;
     m_finishedAddingFixtures = std::move(finishedAddingFixtures);
+    m_addProjectOpening = m_manager.projectOpenings();
     std::string name = fixtureTypeString(currentFixtureType);
     if (m_library.fileExists && m_library.fileExists(name)) {
         // Only a loaded library makes fixtures that can be drawn: none is stored without, nor
@@ -314,6 +315,12 @@ void AddFixtureViewModel::libraryAdded() {
     if (const std::string reason = m_library.unreadable ? m_library.unreadable(*m_waitingType) : "";
         !reason.empty())
         return refuseAdd(UnreadableLibraryTexts::addRefused(*m_waitingType, reason));
+    // Added now they would land in the project open now, and its undo would take them away
+    // with that project's own fixtures. The type's file stays: Add again adds at once.
+    if (m_manager.projectOpenings() != m_addProjectOpening)
+        return refuseAdd(
+            "The fixtures were not added: a project was opened while their fixture type was "
+            "being stored and loaded. Please add them again.");
     m_waitingType.reset();
     overflowPatchOffset = 0;
     addFixtures();

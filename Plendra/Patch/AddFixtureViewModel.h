@@ -105,7 +105,8 @@ public:
     bool checkPatchSpace();
     // `finishedAddingFixtures` (may be null) runs once this add's fixtures exist: at once, or
     // after a new type's file has been stored and loaded; not when the add is refused or its
-    // file cannot be stored. A later add replaces a waiting one.
+    // file cannot be stored. A later add replaces a waiting one. A waiting add is dropped, told,
+    // when another project (or the same one anew) has been opened meanwhile.
     void startAddingFixtures(std::function<void()> finishedAddingFixtures);
     // Fixtures the canvas could not make are not kept: the screen is told how many.
     void addFixtures();
@@ -131,6 +132,8 @@ private:
     ProjectManager& m_manager;
     Library m_library;
     std::optional<std::string> m_waitingType;
+    // The project open when the waiting add was asked for (its opening's number).
+    uint64_t m_addProjectOpening = 0;
     // `selectionData` holds the type list as the option list shows it.
     bool m_typesListed = false;
     std::function<void()> m_finishedAddingFixtures;

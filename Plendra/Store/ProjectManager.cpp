@@ -214,6 +214,7 @@ void ProjectManager::createProject(const std::string& name) {
     project->setDate(now());
     tessaroProjects.push_back(project);
     currentProject = project;
+    ++m_projectOpenings;
     m_undoModel.projectOpened();
     if (ProjectCanvas* canvas = m_projectCanvas.get()) canvas->loadProjectViews();
     reloadCurrentAreas();
@@ -227,6 +228,7 @@ void ProjectManager::openSelectedProject() {
     auto order = projectsInOrder();
     if (projectPosition < 0 || size_t(projectPosition) >= order.size()) return;
     currentProject = order[size_t(projectPosition)];
+    ++m_projectOpenings;
     m_undoModel.projectOpened();
     if (ProjectCanvas* canvas = m_projectCanvas.get()) canvas->loadProjectViews();
     reloadCurrentAreas();
@@ -275,7 +277,10 @@ void ProjectManager::deleteProject(size_t index) {
     context().deleteObject(project);
     tessaroProjects.erase(std::remove(tessaroProjects.begin(), tessaroProjects.end(), project),
                           tessaroProjects.end());
-    if (currentProject == project) currentProject = nullptr;
+    if (currentProject == project) {
+        currentProject = nullptr;
+        ++m_projectOpenings;
+    }
     // The position keeps naming the project last opened, or the newest once that one is gone.
     if (int64_t(index) < projectPosition)
         --projectPosition;

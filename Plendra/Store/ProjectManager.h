@@ -149,6 +149,9 @@ public:
     TessaroFavoriteLayers* tessaroFavoriteLayers = nullptr;
     std::vector<TessaroLayer*> tessaroPreProgrammedLayers;
     TessaroProject* currentProject = nullptr;
+    // Grows each time a project is opened or made (the same one opened anew too) and when the
+    // open one is deleted: work begun on one project can tell it is no longer the one open.
+    uint64_t projectOpenings() const { return m_projectOpenings; }
     int64_t projectPosition = 0;
     int64_t areaColorCount = 0;
 
@@ -297,6 +300,7 @@ private:
     std::unique_ptr<ObjectContext> m_context;
     StoreRefusal m_refusal;
     UndoModel m_undoModel;
+    uint64_t m_projectOpenings = 0;
     ListenerSlot<SceneLoader> m_sceneLoader;
     ListenerSlot<AreaFixtureMover> m_areaFixtureMover;
     ListenerSlot<FixtureViewMaker> m_fixtureViewMaker;

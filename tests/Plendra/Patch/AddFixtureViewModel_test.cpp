@@ -401,6 +401,51 @@ TEST_F(AddFixtureTest, ANewTypeIsWrittenAndAddedOnlyOnItsOwnLoad) {
     EXPECT_EQ(finished, 1);
 }
 
+// An add that waits for its type's file belongs to the project open when it was asked for:
+// once another project is open (or the same one opened anew) it is dropped, told, and adds
+// nothing to the project now open.
+TEST_F(AddFixtureTest, AWaitingAddIsDroppedWhenAnotherProjectOpens) {
+    const struct {
+        const char* name;
+        bool newType;
+        bool reopen;  // the same project opened anew rather than another made
+    } cases[] = {
+        {"new type, another project", true, false},
+        {"new type, reopened", true, true},
+        {"file still loading, another project", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen(model);
+        writes.clear();
+        made.clear();
+        files = {"RGB", "RGBA", "RGBD", "RGBW"};
+        loaded = files;
+        if (!c.newType) loaded.erase(std::find(loaded.begin(), loaded.end(), "RGBW"));
+        choose(AddFixtureType::CUSTOM,
+               c.newType ? std::vector<C>{C::RED, C::GREEN, C::BLUE, C::AMBER, C::COLD_WHITE}
+                         : std::vector<C>{C::RED, C::GREEN, C::BLUE, C::WHITE});
+        const std::string type = c.newType ? "RGBACw" : "RGBW";
+        int finished = 0;
+        model.startAddingFixtures([&] { ++finished; });
+        if (c.reopen)
+            pm.openSelectedProject();
+        else
+            pm.createProject(std::string("Other ") + c.name);
+        if (c.newType) {
+            ASSERT_EQ(writes.size(), 1u);
+            writes[0].done(true, "");
+        }
+        loaded.push_back(type);
+        model.libraryAdded();
+        EXPECT_TRUE(made.empty());
+        EXPECT_EQ(finished, 0);
+        EXPECT_FALSE(model.addLoadedFYX);
+        ASSERT_EQ(screen.alerts.size(), 1u);
+        EXPECT_NE(screen.alerts[0].find("a project was opened"), std::string::npos);
+    }
+}
+
 TEST_F(AddFixtureTest, AFailedStoreIsToldAndEndsTheAdd) {
     Screen screen(model);
     choose(AddFixtureType::CUSTOM, {C::OTHER, C::OTHER});
