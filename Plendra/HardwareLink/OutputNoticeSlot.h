@@ -26,6 +26,9 @@ public:
         virtual void outputDeviceNotBack(const std::string& /*name*/, int64_t /*code*/) {}
         // The device opened but refused the live output mode, with the library's reason.
         virtual void outputRefused(const std::string& /*name*/, const std::string& /*why*/) {}
+        // The library refused a device search at its start, with its error text: no end of the
+        // search follows.
+        virtual void enumerationRefused(const std::string& /*why*/) {}
 
     protected:
         ~Listener() = default;
@@ -82,6 +85,10 @@ public:
 
     void outputRefused(const std::string& name, const std::string& why) {
         m_listeners.tell([&name, &why](Listener& l) { l.outputRefused(name, why); });
+    }
+
+    void enumerationRefused(const std::string& why) {
+        m_listeners.tell([&why](Listener& l) { l.enumerationRefused(why); });
     }
 
     // A show write begins: lost notices wait until it ends.

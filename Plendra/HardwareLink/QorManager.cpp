@@ -18,6 +18,10 @@ namespace Plendra {
 namespace {
 using Device = std::shared_ptr<Qorvane::Qor_Device>;
 using DeviceList = std::vector<Device>;
+// The library's codes of a search that failed after it started: a time-out (the search goes
+// on, its end still reported) and a bus that failed (its end already reported).
+constexpr int64_t kTimeOutError = 17;
+constexpr int64_t kBusFailedError = 62;
 }  // namespace
 
 class QorManager::EnumerateListener : public Qorvane::CallBackEnumerate {
@@ -203,8 +207,16 @@ bool QorManager::startEnumeration() {
         m_devices.clear();
     }
     auto run = enumerate;
-    m_enumerateQueue->async([run] {
-        if (run) run();
+    m_enumerateQueue->async([this, run] {
+        if (!run || run()) return;
+        // Any other failure with no end reported was refused at its start: nothing would ever
+        // end it.
+        const int64_t code = Qorvane::Qor::getLastError();
+        if (code == kTimeOutError || code == kBusFailedError) return;
+        const std::string why = Qorvane::Qor::getLastErrorDescription();
+        if (!m_isEnumerating.exchange(false)) return;
+        log("enumeration refused: " + why);
+        m_notices.enumerationRefused(why);
     });
     return true;
 }

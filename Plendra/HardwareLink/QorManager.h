@@ -71,7 +71,8 @@ public:
     // Enumeration: refused (false) while one is under way.
     bool startEnumeration();
     bool isEnumerating() const { return m_isEnumerating.load(); }
-    // The blocking enumeration; the library's unless a test sets another.
+    // The blocking enumeration, false with the thread's last error when it failed; the
+    // library's unless a test sets another.
     std::function<bool()> enumerate;
 
     // Listener events (the adaptors below call them).

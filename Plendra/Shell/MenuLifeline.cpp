@@ -25,6 +25,10 @@ void MenuLifeline::outputRefused(const std::string& name, const std::string& why
     with([&name, &why](MenuViewModel& menu) { menu.outputRefused(name, why); });
 }
 
+void MenuLifeline::enumerationRefused(const std::string& why) {
+    with([&why](MenuViewModel& menu) { menu.enumerationRefused(why); });
+}
+
 void MenuLifeline::cut() {
     std::lock_guard lock(m_mutex);
     m_menu = nullptr;

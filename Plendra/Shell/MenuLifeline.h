@@ -27,6 +27,7 @@ public:
     void outputDeviceBack() override;
     void outputDeviceNotBack(const std::string& name, int64_t code) override;
     void outputRefused(const std::string& name, const std::string& why) override;
+    void enumerationRefused(const std::string& why) override;
 
 private:
     std::recursive_mutex m_mutex;

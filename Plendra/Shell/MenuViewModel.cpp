@@ -263,6 +263,11 @@ void MenuViewModel::outputRefused(const std::string& name, const std::string& wh
                                               why + ").");
 }
 
+void MenuViewModel::enumerationRefused(const std::string& why) {
+    onMain([this] { m_searching = false; });
+    showErrorAlert("Device Search Refused", "The devices could not be searched for (" + why + ").");
+}
+
 void MenuViewModel::outputDeviceBack() {
     onMain([this] {
         m_reconnecting.reset();

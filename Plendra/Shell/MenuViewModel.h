@@ -106,6 +106,9 @@ public:
     void outputDeviceNotBack(const std::string& name, int64_t code);
     // The device opened but refused live output: the designer is told it shows none.
     void outputRefused(const std::string& name, const std::string& why);
+    // The library refused the search at its start (its error text): no end follows, so the
+    // search ends here and the designer is told.
+    void enumerationRefused(const std::string& why);
 
     // Main queue.
     void reloadDeviceList();

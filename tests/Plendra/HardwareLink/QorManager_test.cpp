@@ -13,6 +13,7 @@
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/DMXManager.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Runtime/Qor_Object.h"
 #include "Tarnwick/DMXTimer.h"
 
 using namespace Plendra;
@@ -193,6 +194,60 @@ TEST_F(QorManagerTest, EnumerationsDoNotOverlapAndRunOffTheCaller) {
     EXPECT_FALSE(onCaller);
     link.onBusError();
     EXPECT_EQ(lines, std::vector<std::string>{"bus Error Warning"});
+}
+
+// A search the library refuses at its start never reports its end: the link ends it and tells
+// why. One that timed out (its end still comes) or whose bus failed (its end came) is not told.
+TEST_F(QorManagerTest, ASearchRefusedAtItsStartEndsAndIsToldWithTheLibrarysText) {
+    struct Heard final : OutputNoticeSlot::Listener {
+        std::mutex mutex;
+        std::vector<std::string> refusals;
+        void outputDeviceLost(const std::string&, bool) override {}
+        void outputDeviceBack() override {}
+        void enumerationRefused(const std::string& why) override {
+            std::lock_guard lock(mutex);
+            refusals.push_back(why);
+        }
+    } heard;
+    const OutputNoticeSlot::Registration registration{notices, heard};
+    struct Case {
+        Qor_ErrorCode code;
+        bool ended, told;
+    };
+    const Case cases[] = {{Qor_Error_UsageError, false, true},
+                          {Qor_Error_System_OutOfMemory, false, true},
+                          {Qor_ErrorCode(17), false, false},
+                          {Qor_ErrorCode(62), true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        {
+            std::lock_guard lock(heard.mutex);
+            heard.refusals.clear();
+        }
+        link.enumerate = [&] {
+            if (c.ended) link.onEndEnumerate();
+            Qor_Object::setErrorD(c.code, "refused for the test");
+            return false;
+        };
+        ASSERT_TRUE(link.startEnumeration());
+        // The serial queue's next job runs only once this one is over.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (c.told && link.isEnumerating() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        link.onEndEnumerate();
+        std::atomic<bool> fence{false};
+        link.enumerate = [&] { return fence = true; };
+        ASSERT_TRUE(link.startEnumeration());
+        while (!fence && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(fence);
+        std::lock_guard lock(heard.mutex);
+        ASSERT_EQ(heard.refusals.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(heard.refusals[0].find("refused for the test"), std::string::npos);
+        }
+        link.onEndEnumerate();
+    }
 }
 
 // Devices open and channel values change on library threads while the clock ticks.

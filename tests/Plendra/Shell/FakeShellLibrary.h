@@ -77,6 +77,7 @@ public:
     bool startEnumeration() override {
         ++enumerations;
         listed.clear();
+        if (onEnumerate) onEnumerate();
         return true;
     }
     Plendra::OutputNoticeSlot& outputNotices() override { return notices; }
@@ -90,6 +91,8 @@ public:
     Plendra::OutputNoticeSlot notices;
     // Runs in each refresh first, on the refreshing thread (which the app may make a worker).
     std::function<void()> onRefresh;
+    // Runs in each enumeration started, after the list is emptied.
+    std::function<void()> onEnumerate;
     std::atomic<int> refreshes{0};
     int registrations = 0, unregistrations = 0, enumerations = 0;
 };

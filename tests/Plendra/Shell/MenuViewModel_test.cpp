@@ -151,6 +151,31 @@ TEST_F(MenuFixture, ASearchShowsItsEmptiedListAndSpinsUntilItsEnd) {
     EXPECT_FALSE(menu.row(1, 1).connecting);
 }
 
+// A search the library refuses at its start never ends by itself: the spinner stops, the rows
+// are drawn idle and the designer is told why; the next Refresh searches again.
+TEST_F(MenuFixture, ASearchRefusedAtItsStartStopsSpinningAndSaysWhy) {
+    found("Parvo");
+    endEnumeration();
+    library->onEnumerate = [this] { menu.enumerationRefused("[Generic] Qor usage error"); };
+    EXPECT_TRUE(menu.select(1, 1));
+    drain();
+    EXPECT_FALSE(menu.row(1, 1).connecting);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"reload", "reload",
+                                        "alert Device Search Refused / The devices could "
+                                        "not be searched for ([Generic] Qor usage error)."}));
+    library->onEnumerate = nullptr;
+    events.clear();
+    EXPECT_TRUE(menu.select(1, 1));
+    drain();
+    EXPECT_EQ(library->enumerations, 2);
+    EXPECT_TRUE(menu.row(1, 1).connecting) << "a normal search spins until its end";
+    menu.onEndEnumerate();
+    drain();
+    EXPECT_FALSE(menu.row(1, 1).connecting);
+    EXPECT_EQ(menu.rowCount(1), 3);
+}
+
 TEST_F(MenuFixture, NavigationRowsSetFlagsAndCallToggles) {
     struct Case {
         const char* name;
