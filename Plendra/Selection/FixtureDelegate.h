@@ -15,6 +15,15 @@ public:
     virtual FixtureViewModel& fixtureViewModel() = 0;
     // The tool bars of an empty selection.
     virtual void showSelectFixtureMode() = 0;
+    // Which opening of a project the canvas shows. A question about the selected fixtures asked
+    // under one opening acts on nothing under another: the selection is no longer the one named.
+    virtual unsigned shownProject() const { return 0; }
+    // Says that an answer came after the project was replaced, and that nothing was done.
+    virtual void tellAnswerCameTooLate() {}
 };
+
+inline unsigned shownProjectOf(const FixtureDelegate* delegate) {
+    return delegate ? delegate->shownProject() : 0;
+}
 
 }  // namespace Plendra

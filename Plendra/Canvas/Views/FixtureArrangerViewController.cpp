@@ -425,6 +425,7 @@ void FixtureArrangerViewController::openProjectWithOrbuid(const std::string& clo
     for (size_t i = 0; i < projects.size(); ++i)
         if (projects[i]->orbuid() == cloudId) {
             pm.projectPosition = int64_t(i);
+            ++m_shownProject;
             setUpCanvas();
             return;
         }
@@ -1045,8 +1046,9 @@ QMessageBox* FixtureArrangerViewController::showAreaChangeWarning(bool newArea) 
     box->addButton(text("No"), QMessageBox::RejectRole);
     QPushButton* go = box->addButton(text("Continue"), QMessageBox::AcceptRole);
     QPointer<FixtureArrangerViewController> self(this);
-    connect(box, &QMessageBox::finished, this, [self, box, go, newArea] {
+    connect(box, &QMessageBox::finished, this, [self, box, go, newArea, asked = m_shownProject] {
         if (!self || box->clickedButton() != go) return;
+        if (self->m_shownProject != asked) return self->tellAnswerCameTooLate();
         const auto& act = newArea ? self->m_links.insertNewArea : self->m_links.changeArea;
         if (act) act();
     });
@@ -1056,6 +1058,13 @@ QMessageBox* FixtureArrangerViewController::showAreaChangeWarning(bool newArea) 
     else
         box->open();
     return box;
+}
+
+void FixtureArrangerViewController::tellAnswerCameTooLate() {
+    AlertHelper::show(this, text("Warning"),
+                      QStringLiteral("The project was replaced by its cloud version before the "
+                                     "answer came: nothing was done to its fixtures."),
+                      text("Ok"));
 }
 
 bool FixtureArrangerViewController::popoverShouldDismiss() {

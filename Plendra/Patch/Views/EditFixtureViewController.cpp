@@ -235,14 +235,19 @@ void EditFixtureViewController::sliderMoved(double value) {
 
 void EditFixtureViewController::showDeleteFixturesPopUp() {
     auto hold = holdPopoverOpen(this);
-    m_alert = showDeleteFixturesAlert(this, [this, hold] {
-        hold->release();  // the screen closes right after
-        if (auto* delegate = fixtureDelegate.get()) {
-            delegate->fixtureViewModel().deleteSelectedFixtures();
-            delegate->showSelectFixtureMode();
-        }
-        close();
-    });
+    m_alert =
+        showDeleteFixturesAlert(this, [this, hold, asked = shownProjectOf(fixtureDelegate.get())] {
+            hold->release();  // the screen closes right after
+            if (auto* delegate = fixtureDelegate.get()) {
+                if (delegate->shownProject() != asked) {
+                    delegate->tellAnswerCameTooLate();
+                } else {
+                    delegate->fixtureViewModel().deleteSelectedFixtures();
+                    delegate->showSelectFixtureMode();
+                }
+            }
+            close();
+        });
     releasePopoverWith(hold, m_alert, this);
     // Kept up, the popup would take the question's clicks and keys.
     stepAsideUnder(this, m_alert);

@@ -332,8 +332,10 @@ void FixturePropertiesViewController::showDeleteFixturesPopUp() {
     // an alert inside it would go with it. Its answer needs nothing of this popover.
     PopoverWidget* popup = enclosingPopover(this);
     m_lastAlert = showDeleteFixturesAlert(
-        popup ? PopoverWidget::appWindowOf(this) : this, [canvas = fixtureDelegate] {
+        popup ? PopoverWidget::appWindowOf(this) : this,
+        [canvas = fixtureDelegate, asked = shownProjectOf(fixtureDelegate.get())] {
             if (auto* delegate = canvas.get()) {
+                if (delegate->shownProject() != asked) return delegate->tellAnswerCameTooLate();
                 delegate->fixtureViewModel().deleteSelectedFixtures();
                 delegate->showSelectFixtureMode();
             }

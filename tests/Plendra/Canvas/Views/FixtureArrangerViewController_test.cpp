@@ -15,6 +15,9 @@
 #include "CanvasViewsApp.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/FixturePropertiesViewController.h"
+#include "Plendra/Patch/PropertyNeighbours.h"
 #include "Presentation/TipsViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -67,7 +70,18 @@ protected:
     }
 
     std::vector<QString> segues;
+    // The cloud's answer to the last download, held until the test gives it; it always reads.
+    std::function<void(bool, const std::string&)> held;
 
+    void holdCloudDownloads() {
+        links.cloudHost = "cloud.example.test";
+        links.cloud.accessToken = [] { return "token"; };
+        links.cloud.loadFile = [this](const std::string&, const std::string&, auto done) {
+            held = done;
+        };
+        links.cloud.parseDownloadedProject = [](bool, const std::string&, const std::string&,
+                                                const std::string&, auto done) { done(true, ""); };
+    }
     std::vector<CanvasPoint> viewCentres() const {
         std::vector<CanvasPoint> out;
         for (const auto& e : model.fixturesDictionary) out.push_back(e.view->center());
@@ -546,12 +560,7 @@ TEST_F(CanvasScreenTest, ReturnOnTheCloudVersionAlertDuplicatesInsteadOfDiscardi
 // The cloud version comes after the designer has left the canvas: the screen that asked is gone
 // and is not called.
 TEST_F(CanvasScreenTest, ACloudVersionComingAfterTheCanvasHasGoneOpensNothing) {
-    std::function<void(bool, const std::string&)> held;
-    links.cloudHost = "cloud.example.test";
-    links.cloud.accessToken = [] { return "token"; };
-    links.cloud.loadFile = [&](const std::string&, const std::string&, auto done) { held = done; };
-    links.cloud.parseDownloadedProject = [](bool, const std::string&, const std::string&,
-                                            const std::string&, auto done) { done(true, ""); };
+    holdCloudDownloads();
     open();
     QMessageBox* box =
         screen->showCloudProjectFoundAlert("https://cloud.example.test/f/1", "Hall", "uid-1");
@@ -563,6 +572,61 @@ TEST_F(CanvasScreenTest, ACloudVersionComingAfterTheCanvasHasGoneOpensNothing) {
     ASSERT_TRUE(held);
     screen.reset();
     held(true, "<project/>");
+}
+
+// "Discard Changes" replaces the project while "Delete Fixtures" and "Fixture Area" are still up:
+// their answers then do nothing to the new project's fixtures, and the designer is told so.
+TEST_F(CanvasScreenTest, AnAnswerAfterTheCloudVersionReplacedTheProjectTouchesNoFixture) {
+    std::vector<std::string> done;
+    links.changeArea = [&] { done.push_back("change"); };
+    links.insertNewArea = [&] { done.push_back("new"); };
+    holdCloudDownloads();
+    pm.currentProject->setOrbuid("uid-1");
+    pm.saveContext();
+    open();
+    FixturePropertyViewModel properties{pm, PatchTest::selectionOnly({})};
+    FixturePropertiesViewController popover(
+        properties,
+        {.areaColor = nullptr, .commonRotation = nullptr, .openMatrixArrangements = nullptr});
+    popover.fixtureDelegate = screen.get();
+    auto fixtures = [this] {
+        return StoreTest::sql(pm.storePath(), "SELECT COUNT(*) FROM TessaroFixture");
+    };
+    const std::string before = fixtures();
+    auto press = [](QMessageBox* box, const QString& title) {
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == title) return b->click();
+        ADD_FAILURE() << title.toStdString();
+    };
+    auto told = [this] {
+        int n = 0;
+        for (auto* b : screen->findChildren<QMessageBox*>())
+            if (b->isVisible() && b->text() == QStringLiteral("Warning")) ++n;
+        return n;
+    };
+
+    screen->selectAllFixtures();
+    popover.showDeleteFixturesPopUp();
+    QPointer<QMessageBox> remove = popover.lastAlert();
+    QPointer<QMessageBox> area = screen->showAreaChangeWarning(true);
+    press(screen->showCloudProjectFoundAlert("https://cloud.example.test/f/1", "Hall", "uid-1"),
+          QStringLiteral("Discard Changes"));
+    ASSERT_TRUE(held);
+    held(true, "<project/>");
+    screen->selectAllFixtures();  // the designer's new selection, not the one the questions named
+    ASSERT_TRUE(remove && area);
+    press(remove, QStringLiteral("Ok"));
+    press(area, QStringLiteral("Continue"));
+    EXPECT_EQ(fixtures(), before);
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(told(), 2);
+
+    // Asked and answered over the same project, each does what it names.
+    popover.showDeleteFixturesPopUp();
+    press(popover.lastAlert(), QStringLiteral("Ok"));
+    EXPECT_EQ(fixtures(), "0\n");
+    press(screen->showAreaChangeWarning(true), QStringLiteral("Continue"));
+    EXPECT_EQ(done, std::vector<std::string>{"new"});
 }
 
 // The designer drags a fixture, zooms in with the wheel and presses Undo: the file keeps the
