@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Plendra {
 
 class FixtureViewModel;
@@ -17,12 +19,12 @@ public:
     virtual void showSelectFixtureMode() = 0;
     // Which opening of a project the canvas shows. A question about the selected fixtures asked
     // under one opening acts on nothing under another: the selection is no longer the one named.
-    virtual unsigned shownProject() const { return 0; }
+    virtual uint64_t shownProject() const { return 0; }
     // Says that an answer came after the project was replaced, and that nothing was done.
     virtual void tellAnswerCameTooLate() {}
 };
 
-inline unsigned shownProjectOf(const FixtureDelegate* delegate) {
+inline uint64_t shownProjectOf(const FixtureDelegate* delegate) {
     return delegate ? delegate->shownProject() : 0;
 }
 

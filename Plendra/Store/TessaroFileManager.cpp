@@ -21,6 +21,18 @@ std::atomic<bool> fyxLoadingInProgress{true};
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A library file's type, from its model name ("RGB.fyx2"); none for another name.
+std::optional<std::string> typeNameOf(const Tarnwick::FYXLibrary& library) {
+    static const std::string extension = ".fyx2";
+    const std::string& model = library.getModele();
+    if (!model.ends_with(extension)) return std::nullopt;
+    return model.substr(0, model.size() - extension.size());
+}
+
+}  // namespace
+
 struct TessaroFileManager::RetryReceiver : Tarnwick::FYXLibraryProtocol {
     RetryReceiver(std::weak_ptr<TessaroFileManager> manager, std::string name)
         : manager(std::move(manager)), name(std::move(name)) {}
@@ -234,8 +246,7 @@ void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibr
                              self->m_fyxFileNameIndex < names.size() &&
                              library->getModele() == names[self->m_fyxFileNameIndex] + ".fyx2";
         if (const std::string why = self->namedMismatch(*library); !why.empty()) {
-            const std::string& model = library->getModele();
-            const std::string name = model.substr(0, model.size() - std::string(".fyx2").size());
+            const std::string name = *typeNameOf(*library);
             // Not kept, by the framework either: a retry reads the file again.
             Tarnwick::FYXLibrary::removeFromLoaded(self->libraryFilePath(name));
             self->markUnreadable(name, why);
@@ -408,10 +419,9 @@ std::string channelMismatch(const TessaroFixture& fixture, const Tarnwick::FYXLi
 }  // namespace
 
 std::string TessaroFileManager::namedMismatch(const Tarnwick::FYXLibrary& library) const {
-    const std::string& model = library.getModele();
-    static const std::string extension = ".fyx2";
-    if (!m_named || !model.ends_with(extension)) return {};
-    const std::string name = model.substr(0, model.size() - extension.size());
+    const auto type = typeNameOf(library);
+    if (!m_named || !type) return {};
+    const std::string& name = *type;
     const auto named = m_named(name);
     const int64_t held = library.countChannel(0);
     if (!named || held == int64_t(*named)) return {};

@@ -425,7 +425,6 @@ void FixtureArrangerViewController::openProjectWithOrbuid(const std::string& clo
     for (size_t i = 0; i < projects.size(); ++i)
         if (projects[i]->orbuid() == cloudId) {
             pm.projectPosition = int64_t(i);
-            ++m_shownProject;
             setUpCanvas();
             return;
         }
@@ -1046,9 +1045,9 @@ QMessageBox* FixtureArrangerViewController::showAreaChangeWarning(bool newArea) 
     box->addButton(text("No"), QMessageBox::RejectRole);
     QPushButton* go = box->addButton(text("Continue"), QMessageBox::AcceptRole);
     QPointer<FixtureArrangerViewController> self(this);
-    connect(box, &QMessageBox::finished, this, [self, box, go, newArea, asked = m_shownProject] {
+    connect(box, &QMessageBox::finished, this, [self, box, go, newArea, asked = shownProject()] {
         if (!self || box->clickedButton() != go) return;
-        if (self->m_shownProject != asked) return self->tellAnswerCameTooLate();
+        if (self->shownProject() != asked) return self->tellAnswerCameTooLate();
         const auto& act = newArea ? self->m_links.insertNewArea : self->m_links.changeArea;
         if (act) act();
     });

@@ -157,7 +157,7 @@ public:
     // The fixture editors' shape control: the selection's shape, saved and redrawn.
     void shapeTypeChanged(int segment, int segments) override;
     FixtureViewModel& fixtureViewModel() override { return m_shared.viewModel; }
-    unsigned shownProject() const override { return m_shownProject; }
+    uint64_t shownProject() const override { return projects().projectOpenings(); }
     void tellAnswerCameTooLate() override;
     void longTap(QPoint at);
 
@@ -346,8 +346,6 @@ private:
     QImage m_lastImage;
     bool m_paintMiniView = false;
     bool m_phone = false;
-    // Counts the projects opened over this canvas by their cloud identity.
-    unsigned m_shownProject = 0;
     static constexpr int kTitleBarHeight = 48, kToolRowHeight = 44;
     // The favourites notice stands this far above the bottom bars: the fitted fixtures and the
     // phone's effect editor end above it.
