@@ -6,6 +6,7 @@
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
 #include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_ErrorCode.h"
 
 namespace Plendra {
 
@@ -95,13 +96,13 @@ void OutputRecovery::beat() {
 }
 
 bool OutputRecovery::retryMayCure(int64_t code) {
-    // The library's codes: in use (16), firmware too old or too recent (36, 37), the login
-    // refused (100). A command channel still busy (63) frees itself.
+    // A command channel still busy frees itself; these wait for the designer.
+    using E = Qorvane::Qor_ErrorCode;
     switch (code) {
-        case 16:
-        case 36:
-        case 37:
-        case 100:
+        case E::Qor_Error_Qor_DeviceAlreadyInUse:
+        case E::Qor_Error_Qor_FirmwareTooOld:
+        case E::Qor_Error_Qor_FirmwareTooRecent:
+        case E::Qor_Error_InvalidLoginPassword:
             return false;
         default:
             return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Ground/Required.h"
+#include "Qorvane/Qor_ErrorCode.h"
 
 namespace Platform {
 class DispatchQueue;
@@ -46,8 +47,9 @@ public:
     static constexpr int kBeatMs = 1000;
     // Ten minutes of looking; then the designer is told to refresh the list.
     static constexpr int kMaxBeats = 600;
-    // The library's "network unreachable" code, told when the search ends without the device.
-    static constexpr int64_t kNotFound = 38;
+    // Told when the search ends without the device.
+    static constexpr int64_t kNotFound =
+        Qorvane::Qor_ErrorCode::Qor_Error_System_Network_is_unreachable;
 
     explicit OutputRecovery(Links links);
     ~OutputRecovery();

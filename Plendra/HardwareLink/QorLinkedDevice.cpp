@@ -6,6 +6,7 @@
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_ErrorCode.h"
 
 namespace Plendra {
 
@@ -58,8 +59,9 @@ bool QorLinkedDevice::setOutputMode(std::string* why) {
     };
     if (!io) return refused();
     // A device with no mode to switch to says so; its universes alone take the output mode.
-    constexpr int64_t kNotSupported = 19;
-    if (!io->setDmxIoMode() && Qorvane::Qor::getLastError() != kNotSupported) return refused();
+    if (!io->setDmxIoMode() &&
+        Qorvane::Qor::getLastError() != Qorvane::Qor_ErrorCode::Qor_Error_Qor_NotSupported)
+        return refused();
     bool ok = true;
     const int64_t n = universeCount();
     for (int64_t u = 0; u < n; ++u)

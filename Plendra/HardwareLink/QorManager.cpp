@@ -9,6 +9,7 @@
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_ErrorCode.h"
 #include "Qorvane/Qor_Listeners.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/DMXTimerProtocol.h"
@@ -18,10 +19,10 @@ namespace Plendra {
 namespace {
 using Device = std::shared_ptr<Qorvane::Qor_Device>;
 using DeviceList = std::vector<Device>;
-// The library's codes of a search that failed after it started: a time-out (the search goes
-// on, its end still reported) and a bus that failed (its end already reported).
-constexpr int64_t kTimeOutError = 17;
-constexpr int64_t kBusFailedError = 62;
+// A search that failed after it started: a time-out (the search goes on, its end still
+// reported) and a bus that failed (its end already reported).
+constexpr int64_t kTimeOutError = Qorvane::Qor_ErrorCode::Qor_Error_Qor_TimeOut;
+constexpr int64_t kBusFailedError = Qorvane::Qor_ErrorCode::Qor_Error_Qor_BusEnumerationFailed;
 }  // namespace
 
 class QorManager::EnumerateListener : public Qorvane::CallBackEnumerate {

@@ -5,17 +5,18 @@
 namespace Plendra {
 
 std::optional<QorErrorType> qorErrorTypeFromRaw(int64_t code) {
+    using E = QorErrorType;
     switch (code) {
-        case 6:
-        case 16:
-        case 17:
-        case 29:
-        case 34:
-        case 36:
-        case 38:
-        case 41:
-        case 63:
-        case 100:
+        case int64_t(E::Qor_Error_System_Network_TimeOut):
+        case int64_t(E::Qor_Error_Qor_DeviceAlreadyInUse):
+        case int64_t(E::Qor_Error_Qor_TimeOut):
+        case int64_t(E::Qor_Error_TryAgain):
+        case int64_t(E::Qor_Error_Qor_CommunicationError):
+        case int64_t(E::Qor_Error_Qor_FirmwareTooOld):
+        case int64_t(E::Qor_Error_System_Network_is_unreachable):
+        case int64_t(E::Qor_Error_Local_Network):
+        case int64_t(E::Qor_Error_Qor_OperationCannotBePerformedFromThisThread):
+        case int64_t(E::Qor_Error_InvalidLoginPassword):
             return static_cast<QorErrorType>(code);
         default:
             return std::nullopt;
