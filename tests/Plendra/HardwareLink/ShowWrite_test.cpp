@@ -329,6 +329,8 @@ TEST_F(ShowWrite, LoopsReachTheCardWholeAndOnePastTheFieldIsRefused) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u) << alerts[0];
     EXPECT_NE(alerts[0].find("loopCount"), std::string::npos) << alerts[0];
+    // The scene the device cannot take is named.
+    EXPECT_NE(alerts[0].find("\"Sparkle\""), std::string::npos) << alerts[0];
     EXPECT_EQ(decoded(), before);
 }
 
@@ -407,6 +409,10 @@ TEST_F(ShowWrite, LongNamesReachTheCardCutWholeOrAreRefused) {
     build(areas);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u) << alerts[0];
+    // Named by its start: the alert stays readable.
+    EXPECT_NE(alerts[0].find("in scene \"" + std::string(64, 'n') + "...\""), std::string::npos)
+        << alerts[0].substr(0, 400);
+    EXPECT_LT(alerts[0].size(), 400u);
     EXPECT_EQ(decoded(), before);
 }
 
