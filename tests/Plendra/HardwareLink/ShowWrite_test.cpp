@@ -404,16 +404,24 @@ TEST_F(ShowWrite, LongNamesReachTheCardCutWholeOrAreRefused) {
     EXPECT_EQ(query(before, "(s['show']['name'], s['show']['zones'][0]['name'])"),
               query(before, "('\\u00e9' * 127, '\\u00e9' * 127)"));
 
-    areas[0]->scenes[1]->name = std::string(65536, 'n');
-    alerts.clear();
-    build(areas);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u) << alerts[0];
-    // Named by its start: the alert stays readable.
-    EXPECT_NE(alerts[0].find("in scene \"" + std::string(64, 'n') + "...\""), std::string::npos)
-        << alerts[0].substr(0, 400);
-    EXPECT_LT(alerts[0].size(), 400u);
-    EXPECT_EQ(decoded(), before);
+    // A name too long for its field is refused, and the alert names the part by its start.
+    struct Case {
+        std::string scene, area, named;
+    };
+    for (const Case& c :
+         {Case{std::string(65536, 'n'), e300, "scene \"" + std::string(64, 'n')},
+          Case{"Sparkle", std::string(65536, 'a'), "zone \"" + std::string(64, 'a')}}) {
+        areas[0]->scenes[1]->name = c.scene;
+        areas[0]->name = c.area;
+        alerts.clear();
+        build(areas);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].rfind("Warning: Writing show has failed", 0), 0u) << alerts[0];
+        EXPECT_NE(alerts[0].find("in " + c.named + "...\""), std::string::npos)
+            << alerts[0].substr(0, 400);
+        EXPECT_LT(alerts[0].size(), 400u);
+        EXPECT_EQ(decoded(), before);
+    }
 }
 
 // The trigger file finds each family of rules by a 16-bit offset: a scene of a thousand calendar

@@ -1,6 +1,12 @@
 #include "Qor_NsaNameField.h"
 
+#include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_MasterObject.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
+
+namespace {
+constexpr size_t kNamedLength = 64;
+}  // namespace
 
 Qor_NsaNameField::Qor_NsaNameField(const Qor_WString& name)
     : _latin1(name.toLatin1String()), _utf8(name.toUtf8String()) {}
@@ -34,4 +40,15 @@ void Qor_NsaNameField::set32(std::vector<unsigned char>& bytes, size_t at, uint3
 
 void Qor_NsaNameField::padTo(std::vector<unsigned char>& bytes, size_t multiple) {
     while (bytes.size() % multiple) bytes.push_back(Qor_StandAloneTypeAndConstants::ALIGN_DATA);
+}
+
+void Qor_NsaNameField::nameInLastError(const char* part, const Qor_WString& name) {
+    if (!Qor_MasterObject::masterObjectValid) return;
+    const bool cut = name.size() > kNamedLength;
+    const Qor_WString named(cut ? name.substr(0, kNamedLength) : std::wstring(name));
+    Qor_Error* table = Qor_MasterObject::instance().errorTable();
+    Qor_Error::ErrorWithMsg entry = table->getLastEntry();
+    entry.message += (entry.message.empty() ? "" : " ") + std::string("in ") + part + " \"" +
+                     named.toUtf8String() + (cut ? "...\"" : "\"");
+    table->restoreEntry(entry);
 }

@@ -25,6 +25,9 @@ public:
     static void put32(std::vector<unsigned char>& bytes, uint32_t value);
     static void set32(std::vector<unsigned char>& bytes, size_t at, uint32_t value);
     static void padTo(std::vector<unsigned char>& bytes, size_t multiple);
+    // A write fails on one part of the show: the part's kind and name (its start, when long)
+    // go with the reason, under the same code.
+    static void nameInLastError(const char* part, const Qor_WString& name);
 
 private:
     std::string _latin1;

@@ -2,8 +2,6 @@
 #include <limits>
 #include <new>
 
-#include "Runtime/Qor_Error.h"
-#include "Runtime/Qor_MasterObject.h"
 #include "Runtime/Qor_String.h"
 #include "StandAlone/Nsa/Qor_NsaNameField.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
@@ -25,19 +23,6 @@ void set16(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
     bytes[at + 1] = static_cast<unsigned char>(value >> 8);
 }
 
-constexpr size_t kNamedLength = 64;
-
-// A show fails on one of its scenes: the scene goes with the reason, under the same code.
-void nameSceneInLastError(const Qor_WString& name) {
-    if (!Qor_MasterObject::masterObjectValid) return;
-    // A name too long for the file is named by its start.
-    const bool cut = name.size() > kNamedLength;
-    const Qor_WString named(cut ? name.substr(0, kNamedLength) : std::wstring(name));
-    Qor_Error::ErrorWithMsg entry = Qor_MasterObject::instance().errorTable()->getLastEntry();
-    entry.message += (entry.message.empty() ? "" : " ") + std::string("in scene \"") +
-                     named.toUtf8String() + (cut ? "...\"" : "\"");
-    Qor_MasterObject::instance().errorTable()->restoreEntry(entry);
-}
 }  // namespace
 
 std::string Qor_NsaScene::getExportFileName(unsigned number) const {
@@ -165,7 +150,7 @@ bool Qor_NsaScene::writeTo(Qor_Writer& writer, unsigned sceneNumber, ShowVersion
     // "Show.nsa" never name a scene the device cannot find.
     std::vector<unsigned char> bytes;
     if (!exportToByteArray(bytes)) {
-        nameSceneInLastError(getName());
+        Qor_NsaNameField::nameInLastError("scene", getName());
         return false;
     }
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing scene " + getName()));

@@ -224,7 +224,10 @@ bool Qor_NsaShow::exportParameterToByteArray(std::vector<unsigned char>& bytes) 
             QOR_SET_ERROR(Qor_Error_Qor_InvalidShow, "Zone NULL");
             return false;
         }
-        if (!_zones[i]->exportToByteArray(bytes)) return false;
+        if (!_zones[i]->exportToByteArray(bytes)) {
+            F::nameInLastError("zone", _zones[i]->getName());
+            return false;
+        }
         F::padTo(bytes, 2);
     }
     return true;
