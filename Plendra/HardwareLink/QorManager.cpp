@@ -50,11 +50,19 @@ public:
         using State = Qorvane::Qor_DeviceState;
         if (!device) return;
         if (newState == State::Open) {
-            DeviceRef listed = m_link.findDevice(device.get());
-            m_link.deviceBecameOpen(listed ? listed : std::make_shared<QorLinkedDevice>(device));
+            // The library holds the device's listeners while it tells them, and a listener
+            // added from the window waits for that: the output mode asked of the device is
+            // waited for on the link's own thread instead.
+            m_link.m_openQueue->async([&link = m_link, device] {
+                // Lost meanwhile: the loss is what the designer is told, not a refusal.
+                if (!device->isOpen()) return;
+                DeviceRef listed = link.findDevice(device.get());
+                link.deviceBecameOpen(listed ? listed : std::make_shared<QorLinkedDevice>(device));
+            });
             return;
         }
-        // A close the user asked for ends in Closed; a lost connection in one of these.
+        // A close the user asked for ends in Closed; a lost connection in one of these. Told
+        // at once, while the library still knows the device's identity.
         const bool wasOpen = oldState == State::Open || oldState == State::OpenPartial;
         if (wasOpen && (newState == State::ErrorDisconnected || newState == State::Error))
             m_link.deviceLostWhileOpen(device);
@@ -82,6 +90,7 @@ QorManager::QorManager(EffectEngine& engine, OutputNoticeSlot& notices)
     : m_engine(engine),
       m_notices(notices),
       m_enumerateQueue(Platform::DispatchQueue::makeSerial("enumerate")),
+      m_openQueue(Platform::DispatchQueue::makeSerial("deviceOpens")),
       m_enumerate(std::make_shared<EnumerateListener>(*this)),
       m_state(std::make_shared<StateListener>(*this)),
       m_clock(std::make_shared<ClockListener>(*this)),
@@ -106,8 +115,9 @@ QorManager::QorManager(EffectEngine& engine, OutputNoticeSlot& notices)
 }
 
 QorManager::~QorManager() {
-    // The enumeration still queued must not outlive the link.
+    // The enumeration and the opens still queued must not outlive the link.
     m_enumerateQueue->sync([] {});
+    m_openQueue->sync([] {});
 }
 
 QorManager& QorManager::shared() { return ProcessWide<QorManager>::get("QorManager"); }

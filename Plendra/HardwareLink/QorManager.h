@@ -122,6 +122,8 @@ private:
     std::shared_ptr<Qorvane::Qor_Device> m_currentDevice;
     std::atomic<bool> m_isEnumerating{false};
     std::shared_ptr<Platform::DispatchQueue> m_enumerateQueue;
+    // The opens the library tells, answered off its call: the output mode waits on the device.
+    std::shared_ptr<Platform::DispatchQueue> m_openQueue;
     std::shared_ptr<Qorvane::CallBackEnumerate> m_enumerate;
     std::shared_ptr<Qorvane::DeviceStateChange> m_state;
     std::shared_ptr<Tarnwick::DMXTimerProtocol> m_clock;

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Effects/EffectEngine.h"
+#include "FakeMenuServices.h"
+#include "FakeMenuViews.h"
+#include "HardwareLink/InfoDeviceViewModel.h"
+#include "HardwareLink/QorManager.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Platform/DispatchQueue.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_DeviceCache.h"
+#include "Qorvane/Qor_Listeners.h"
+#include "Shell/LinkThreads.h"
+#include "Shell/MenuViewModel.h"
+#include "Shell/ShellLibrary.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
+#include "support/MainQueueWatchdog.h"
+
+using namespace Plendra;
+
+namespace {
+
+constexpr auto kHeldBound = std::chrono::milliseconds(250);
+
+// Tells when the device reports itself open; added before the link, so the link's own
+// answer to the same report is under way once it is told.
+class OpenSeen : public Qorvane::DeviceStateChange {
+public:
+    void onDeviceStateChange(const std::shared_ptr<Qorvane::Qor_Device>&, Qorvane::Qor_DeviceState,
+                             Qorvane::Qor_DeviceState newState) override {
+        if (newState == Qorvane::Qor_DeviceState::Open) seen = true;
+    }
+    std::atomic<bool> seen{false};
+};
+
+// The side menu over the real library and hardware link, its main queue a thread of its own
+// as the window's event loop is, and an emulated Varn 1A in the test's namespace.
+class MenuDeviceWaits : public OrbNetBusFixture {
+protected:
+    void SetUp() override {
+        OrbNetBusFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Made in the test's namespace, as the window's threads are in the app's.
+        main = Platform::DispatchQueue::makeSerial("main");
+        background = Platform::DispatchQueue::makeSerial("background");
+        Platform::DispatchQueue::setMainExecutor(
+            [queue = main](Platform::DispatchQueue::Work w) { queue->async(std::move(w)); });
+        ASSERT_TRUE(Qor_Qorstack::pInstance()->enableBus(Qor_BusType_OrbNet));
+        emulator = startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}});
+        ASSERT_EQ(enumerateQuickly(400), 1u) << errorLines();
+        Qor_initCWrapper();
+        started = true;
+        device = Qorvane::Qor_DeviceCache::deviceWrapperForHandle(
+            Qor_CWrapper::handleFor(static_cast<Qor_Device*>(listed("10.77.0.5"))));
+        ASSERT_TRUE(device);
+        link = std::make_unique<QorManager>(engine, notices);
+        link->logSink = [](const std::string&) {};
+        library = makeQorShellLibrary(*link, notices);
+        main->sync([this] {
+            menu = std::make_unique<Menu>(library, services, fakeViews, background);
+            // The first end of a search lists the device and registers the link.
+            menu->model.onEndEnumerate();
+        });
+        main->sync([] {});
+        background->sync([] {});
+        ASSERT_EQ(library->deviceCount(), 1) << library->lastErrorDescription();
+        ASSERT_EQ(library->listedDevices().size(), 1u);
+        ASSERT_TRUE(waitUntil([&] { return device->deviceStateListenerCount() == 1; }));
+    }
+    void TearDown() override {
+        if (opener.joinable()) opener.join();
+        if (main) {
+            background->sync([] {});
+            main->sync([this] { menu.reset(); });
+            Platform::DispatchQueue::setMainExecutor(nullptr);
+        }
+        library.reset();
+        link.reset();
+        if (started) {
+            device.reset();
+            Qorvane::Qor_DeviceCache::takeAll();
+            Qor_finalizeCWrapper();
+        }
+        OrbNetBusFixture::TearDown();
+        emulator.reset();
+    }
+
+    std::shared_ptr<Platform::DispatchQueue> main, background;
+    StoreTest::TempStore store;
+    EffectEngine engine{store.manager};
+    OutputNoticeSlot notices;
+    std::unique_ptr<QorManager> link;
+    std::shared_ptr<ShellLibrary> library;
+    ShellTest::FakeMenuServices services;
+    ShellTest::FakeMenuViews fakeViews;
+    // The menu with its views attached, made and let go on the main queue.
+    struct Menu {
+        Menu(std::shared_ptr<ShellLibrary> library, MenuServices& services, MenuViews& views,
+             std::shared_ptr<Platform::DispatchQueue> background)
+            : model(std::move(library), services, nullptr,
+                    [background](std::function<void()> w) { background->async(std::move(w)); }),
+              attached(model.attach(views)) {}
+        MenuViewModel model;
+        ListenerSlot<MenuViews>::Registration attached;
+    };
+    std::unique_ptr<Menu> menu;
+    bool started = false;
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    std::shared_ptr<Qorvane::Qor_Device> device;
+    std::thread opener;
+};
+
+// The device takes its time to switch to the output mode the link asks once it is open. A
+// search that ends meanwhile lists the devices again on the main thread, and the exit lets go
+// of the link's registrations there: the window goes on answering through either.
+TEST_F(MenuDeviceWaits, TheWindowAnswersWhileAnOpenedDeviceIsSlowToTakeTheOutputMode) {
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"the end of a search", [this] { menu->model.onEndEnumerate(); }},
+        {"the exit", [this] { LinkThreads(*link).stopLibraryListeners(); }},
+    };
+    for (const auto& [what, action] : actions) {
+        auto seen = std::make_shared<OpenSeen>();
+        // Before the link's: the first told of the open.
+        device->removeDeviceStateChangeListener(link->deviceStateListener());
+        device->addDeviceStateChangeListener(seen);
+        device->addDeviceStateChangeListener(link->deviceStateListener());
+        ASSERT_TRUE(emulator->commandOk("fault late op=5 param=1500"));
+        opener = std::thread([this] { device->open(true); });
+        ASSERT_TRUE(waitUntil([&] { return seen->seen.load(); }, 5000)) << what;
+        MainQueueWatchdog watchdog;
+        main->async(action);
+        // What the action posted runs too: the reload of the list waits behind the listing.
+        main->sync([] {});
+        main->sync([] {});
+        EXPECT_LT(watchdog.stop(), kHeldBound) << what;
+        opener.join();
+        // The open and its live output went on.
+        EXPECT_TRUE(waitUntil([&] { return link->bufferCount() > 0; }, 5000)) << what;
+        device->removeDeviceStateChangeListener(seen);
+        device->close();
+        ASSERT_TRUE(emulator->commandOk("clear"));
+    }
+}
+
+// Every answer of the device's command channel comes late: its open takes seconds. What the
+// window does with the menu meanwhile reads what the library and the link hold, never waiting
+// for the device.
+TEST_F(MenuDeviceWaits, TheMenuAnswersWhileTheDeviceIsSlowToOpen) {
+    ASSERT_TRUE(emulator->commandOk("fault late op=all via=tcp param=400"));
+    std::atomic<bool> opening{true};
+    opener = std::thread([this, &opening] {
+        device->open(true);
+        opening = false;
+    });
+    const auto shown = library->listedDevices();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"the rows drawn",
+         [this] {
+             for (int r = 0; r < menu->model.rowCount(1); ++r) (void)menu->model.row(1, r);
+         }},
+        {"the end of a search", [this] { menu->model.onEndEnumerate(); }},
+        {"the device's information",
+         [this] {
+             const InfoDeviceViewModel info(InfoDeviceViewModel::of(device));
+             for (int r = 0; r < InfoDeviceViewModel::numberRow; ++r) (void)info.row(r);
+         }},
+        {"its row tapped again", [this] { menu->model.select(1, 2); }},
+    };
+    for (const auto& [what, action] : actions) {
+        MainQueueWatchdog watchdog;
+        main->async(action);
+        main->sync([] {});
+        main->sync([] {});
+        EXPECT_LT(watchdog.stop(), kHeldBound) << what;
+    }
+    EXPECT_TRUE(opening.load()) << "the open ended before the actions did";
+}
+
+}  // namespace
