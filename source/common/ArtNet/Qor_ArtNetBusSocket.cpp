@@ -11,6 +11,11 @@ namespace {
 // A receive that waits this long gives the loop a turn to see a termination request.
 constexpr uint32_t kReceiveTimeOutMs = 250;
 
+// A venue's nodes answer one ArtPoll within milliseconds: the system's default buffer drops
+// most of such a burst before the receive thread reads it. The system may give less than
+// asked; the poll's later rounds then find the rest.
+constexpr unsigned kReceiveBufferBytes = 2u * 1024u * 1024u;
+
 }  // namespace
 
 Qor_UdpSocket* Qor_ArtNetBus::getUdpSocket() {
@@ -36,6 +41,7 @@ Qor_UdpSocket* Qor_ArtNetBus::getUdpSocket() {
         }
         socket->enableBroadcast();
         socket->setTimeOut(kReceiveTimeOutMs);
+        socket->setReceiveBufferSize(kReceiveBufferBytes);
         if (!isSameThread() && !_receiveThreadStarted.exchange(true)) start();
     }
     return socket;
@@ -50,8 +56,11 @@ Qor_UdpSocket* Qor_ArtNetBus::renewUdpSocket() {
             return nullptr;
         }
         Qor_UdpSocket* socket = _udpSocket.load();
-        if (socket && socket->isValidSocket())
-            return socket->renew(UdpPort, true, true) ? socket : nullptr;
+        if (socket && socket->isValidSocket()) {
+            if (!socket->renew(UdpPort, true, true)) return nullptr;
+            socket->setReceiveBufferSize(kReceiveBufferBytes);
+            return socket;
+        }
     }
     return getUdpSocket();
 }

@@ -55,6 +55,23 @@ public:
         return true;
     }
 
+    // A UDP socket of the calling thread's namespace on port 6454 of `address` (shared with
+    // others, broadcasts allowed); `bound` tells whether the bind took.
+    static int artNetSocket(const char* address, bool* bound = nullptr) {
+        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        const int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(6454);
+        inet_pton(AF_INET, address, &local.sin_addr);
+        const bool took = ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+        if (bound) *bound = took;
+        return fd;
+    }
+
 protected:
     void SetUp() override {
         const std::string reason = TestNetNamespace::unavailableReason();
@@ -107,15 +124,8 @@ protected:
                          const std::string& to = "10.78.0.1") {
         bool sent = false;
         peer.ns->run([&] {
-            const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+            const int fd = artNetSocket("0.0.0.0");
             if (fd < 0) return;
-            const int one = 1;
-            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-            setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-            sockaddr_in local{};
-            local.sin_family = AF_INET;
-            local.sin_port = htons(6454);
-            ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
             sockaddr_in target{};
             target.sin_family = AF_INET;
             target.sin_port = htons(6454);
