@@ -82,6 +82,8 @@ public:
     static constexpr uint32_t DefaultEnumerationDelayMs = 4000;
     // Datagram jobs of the receive thread waiting in the pool at most; more are dropped.
     static constexpr uint32_t MaxQueuedDatagrams = 256;
+    // What the bus socket asks the system to hold of replies not yet read.
+    static constexpr unsigned ReceiveBufferBytes = 2u * 1024u * 1024u;
     static const char* const NetDeviceTypeNames[12];
 
     static Qor_OrbNetBus* getInstance();
@@ -211,6 +213,8 @@ private:
     // Lists the device before the first whose address is not below; the caller holds the
     // device-list mutex.
     void pListInAddressOrder(Qor_OrbNetDevice* device, uint32_t address);
+    // Under the socket mutex, after each bind of the bus socket.
+    void pWidenReceiveBuffer();
     // As pListInAddressOrder, and records the device's uid and path.
     void pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address);
     // A listed device that took another address moves to its place in the list and is looked

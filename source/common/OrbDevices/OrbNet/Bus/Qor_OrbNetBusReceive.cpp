@@ -40,6 +40,7 @@ Qor_UdpSocket* Qor_OrbNetBus::getUdpSocket() {
         // The object stays with the bus: other threads may still hold it.
         if (!_udpSocket->bind(BusPort, true)) return nullptr;
         _udpSocket->enableBroadcast();
+        pWidenReceiveBuffer();
         if (!isAboutToBeDestroyed() && !isSameThread() && !_receiveThreadStarted.exchange(true))
             start();
     }
@@ -54,10 +55,20 @@ Qor_UdpSocket* Qor_OrbNetBus::renewUdpSocket() {
             QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, std::string());
             return nullptr;
         }
-        if (_udpSocket && _udpSocket->isValidSocket())
-            return _udpSocket->renew(BusPort, true, true) ? _udpSocket : nullptr;
+        if (_udpSocket && _udpSocket->isValidSocket()) {
+            if (!_udpSocket->renew(BusPort, true, true)) return nullptr;
+            pWidenReceiveBuffer();
+            return _udpSocket;
+        }
     }
     return getUdpSocket();
+}
+
+void Qor_OrbNetBus::pWidenReceiveBuffer() {
+    // Hundreds of devices answer one poll within milliseconds: the system's default buffer
+    // drops most of such a burst before the receive thread reads it. The system may give
+    // less than asked; the passes of the poll then find the rest.
+    _udpSocket->setReceiveBufferSize(ReceiveBufferBytes);
 }
 
 bool Qor_OrbNetBus::isReceiveThread() const { return isSameThread(); }
