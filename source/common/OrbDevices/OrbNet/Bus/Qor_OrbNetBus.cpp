@@ -276,12 +276,13 @@ void Qor_OrbNetBus::checkNewDeviceReference(const DeviceReference& reference) {
     pAddCandidate(reference, false);
 }
 
-void Qor_OrbNetBus::pAddCandidate(const DeviceReference& reference, bool enumeration) {
+void Qor_OrbNetBus::pAddCandidate(const DeviceReference& reference, bool enumeration,
+                                  uint64_t roomWaitMs) {
     if (!_candidateChecks) {
         pCheckCandidate(reference, enumeration);
         return;
     }
-    if (!_candidateChecks->add(reference, enumeration)) pForgetKnown(reference.address);
+    if (!_candidateChecks->add(reference, enumeration, roomWaitMs)) pForgetKnown(reference.address);
 }
 
 uint64_t Qor_OrbNetBus::getDroppedCandidateCount() const {

@@ -80,6 +80,8 @@ public:
 
     static constexpr uint16_t BusPort = 2430;
     static constexpr uint32_t DefaultEnumerationDelayMs = 4000;
+    // How long an enumeration's end waits at most for the checks of the devices it heard.
+    static constexpr uint64_t EndChecksWaitMs = 10000;
     // Datagram jobs of the receive thread waiting in the pool at most; more are dropped.
     static constexpr uint32_t MaxQueuedDatagrams = 256;
     // What the bus socket asks the system to hold of replies not yet read.
@@ -157,7 +159,8 @@ public:
     Qor_OrbNetDevice* factoryNetDevice(const DeviceReference& reference);
     Qor_OrbNetDevice* factoryNetDevice(const ManualDeviceReference& reference);
     void emitMissConfiguredNetworkDevice(const DeviceReference& reference);
-    void addDevice(const DeviceReference& reference);
+    // An enumeration's reference may wait up to roomWaitMs for a place among the checks.
+    void addDevice(const DeviceReference& reference, uint64_t roomWaitMs = 0);
     void addDevice(Qor_OrbNetDevice* device);
     Qor_OrbNetDevice* getDeviceWithIp(const Qor_HostAddress& address);
     bool findDevice(uint32_t serial, uint64_t* replyTimeUs = nullptr);
@@ -224,7 +227,7 @@ private:
     static bool pIsInUse(const Qor_OrbNetDevice* device);
     // Queues a candidate; when it is dropped its address is forgotten, so that its next
     // reply is a candidate again.
-    void pAddCandidate(const DeviceReference& reference, bool enumeration);
+    void pAddCandidate(const DeviceReference& reference, bool enumeration, uint64_t roomWaitMs = 0);
     // The device check of a discovered candidate: one that never answered ("no route")
     // is no device, whatever the Orb check accepts.
     bool pCheckCandidateDevice(Qor_OrbNetDevice* device, Qor_SupportState& state);

@@ -93,13 +93,30 @@ bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
     }
     sendBroadcastPool();
     enumerateManualDevice();
-    if (check) check->waitFor();
+    if (check) {
+        check->waitFor();
+        // Later replies are arrivals; the collected ones and the checks they started end
+        // before the enumeration does, without the bus mutex: the list the caller reads at
+        // the end holds every device that answered it.
+        _collectForCheck = false;
+        std::vector<DeviceReference> left;
+        {
+            Qor_MutexLocker locker(_checkMutex);
+            left.swap(_checkList);
+        }
+        const Qor_HighResolutionTimer ending;
+        auto rest = [&]() {
+            const uint64_t elapsed = ending.getElapsedMilliSeconds();
+            return elapsed < EndChecksWaitMs ? EndChecksWaitMs - elapsed : 0;
+        };
+        for (const DeviceReference& reference : left) addDevice(reference, rest());
+        if (_candidateChecks) _candidateChecks->waitForEnumerationChecks(rest());
+    }
     bool poll = false;
     {
         Qor_MutexLocker bus(this);
         {
             Qor_MutexLocker locker(_checkMutex);
-            for (const DeviceReference& reference : _checkList) addDevice(reference);
             _checkList.clear();
         }
         delete check;
@@ -139,20 +156,21 @@ void* Qor_OrbNetBus::CheckDeviceThread::run() {
     while (timer.getElapsedMilliSeconds() < _runTimeMs) {
         DeviceReference reference;
         const bool have = _bus->pPopCheckReference(reference);
+        const uint64_t elapsed = timer.getElapsedMilliSeconds();
         if (have)
-            _bus->addDevice(reference);
+            _bus->addDevice(reference, elapsed < _runTimeMs ? _runTimeMs - elapsed : 0);
         else
             Qor_Thread::msleep(10);
     }
     return nullptr;
 }
 
-void Qor_OrbNetBus::addDevice(const DeviceReference& reference) {
+void Qor_OrbNetBus::addDevice(const DeviceReference& reference, uint64_t roomWaitMs) {
     if (getSupport(reference.type) != Qor_SupportState_Usable) return;
     if (checkKnowAndAddToKnowList(reference)) return;
     if (pMatchesListed(reference)) return;
     // Checked beside the others on the candidate workers: the enumeration goes on.
-    pAddCandidate(reference, true);
+    pAddCandidate(reference, true, roomWaitMs);
 }
 
 void Qor_OrbNetBus::addDevice(Qor_OrbNetDevice* device) {

@@ -38,15 +38,27 @@ bool Qor_OrbNetCandidateChecks::pDrop() {
     return false;
 }
 
-bool Qor_OrbNetCandidateChecks::add(const Reference& reference, bool enumeration) {
+bool Qor_OrbNetCandidateChecks::add(const Reference& reference, bool enumeration,
+                                    uint64_t roomWaitMs) {
     const uint32_t address = reference.address.toIPv4Address();
     const Qor_HostAddress& from = reference.sender.isValid() ? reference.sender : reference.address;
+    const Candidate candidate{reference, enumeration};
     Qor_MutexLocker locker(_mutex);
     if (_refusing || _addresses.count(address) != 0) return pDrop();
+    if (_pending.size() >= MaxPending && pCountsForEnumeration(candidate)) {
+        const Qor_HighResolutionTimer timer;
+        while (!_refusing && _pending.size() >= MaxPending) {
+            const uint64_t elapsed = timer.getElapsedMilliSeconds();
+            if (elapsed >= roomWaitMs) break;
+            _room.wait(&_mutex, roomWaitMs - elapsed);
+        }
+        if (_refusing || _addresses.count(address) != 0) return pDrop();
+    }
     if (_pending.size() >= MaxPending) return pDrop();
     if (!_budget.take(from.toIPv4Address(), Qor_System::getElapsedMilliSeconds())) return pDrop();
-    _pending.push_back(Candidate{reference, enumeration});
+    _pending.push_back(candidate);
     _addresses.insert(address);
+    if (pCountsForEnumeration(candidate)) ++_enumerationChecks;
     if (_idle == 0 && _workers.size() < MaxRunning) {
         Worker* worker = new (std::nothrow) Worker(this);
         if (worker && worker->start())
@@ -67,6 +79,7 @@ bool Qor_OrbNetCandidateChecks::pWaitForCandidate(Candidate& candidate) {
     candidate = _pending.front();
     _pending.pop_front();
     ++_running;
+    _room.wakeAll();
     return true;
 }
 
@@ -75,15 +88,31 @@ void Qor_OrbNetCandidateChecks::pDone(const Candidate& candidate) {
     --_running;
     auto found = _addresses.find(candidate.reference.address.toIPv4Address());
     if (found != _addresses.end()) _addresses.erase(found);
+    if (pCountsForEnumeration(candidate) && _enumerationChecks > 0) --_enumerationChecks;
+    _room.wakeAll();
+}
+
+bool Qor_OrbNetCandidateChecks::waitForEnumerationChecks(uint64_t waitMs) {
+    Qor_MutexLocker locker(_mutex);
+    const Qor_HighResolutionTimer timer;
+    while (!_refusing && _enumerationChecks != 0) {
+        const uint64_t elapsed = timer.getElapsedMilliSeconds();
+        if (elapsed >= waitMs) return false;
+        _room.wait(&_mutex, waitMs - elapsed);
+    }
+    return !_refusing;
 }
 
 void Qor_OrbNetCandidateChecks::refuseMore() {
     Qor_MutexLocker locker(_mutex);
     _refusing = true;
     _refusingNow = true;
+    for (const Candidate& candidate : _pending)
+        if (pCountsForEnumeration(candidate) && _enumerationChecks > 0) --_enumerationChecks;
     _pending.clear();
     _wake.wakeAll();
     _answered.wakeAll();
+    _room.wakeAll();
 }
 
 void Qor_OrbNetCandidateChecks::expectAnswer(uint32_t address) {

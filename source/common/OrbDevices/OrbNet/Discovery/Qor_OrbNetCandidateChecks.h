@@ -32,7 +32,12 @@ public:
     Qor_OrbNetCandidateChecks& operator=(const Qor_OrbNetCandidateChecks&) = delete;
 
     // Queues the check (the bus's pCheckCandidate); false when the candidate is dropped.
-    bool add(const Reference& reference, bool enumeration);
+    // An enumeration's device that answered for itself may wait up to roomWaitMs for a place
+    // in a full queue: a venue's devices all answer at once, and the enumeration lists them.
+    bool add(const Reference& reference, bool enumeration, uint64_t roomWaitMs = 0);
+    // Waits up to waitMs until no such device of an enumeration waits or is being checked;
+    // false on time-out or once no more candidates are taken.
+    bool waitForEnumerationChecks(uint64_t waitMs);
     // Takes no more candidates and forgets the waiting ones; the running checks end on
     // their own (the bus cuts their connections first).
     void refuseMore();
@@ -62,10 +67,17 @@ private:
     bool pWaitForCandidate(Candidate& candidate);
     void pDone(const Candidate& candidate);
     bool pDrop();
+    static bool pCountsForEnumeration(const Candidate& candidate) {
+        return candidate.enumeration && candidate.reference.fromSender;
+    }
 
     Qor_OrbNetBus* _bus;
     mutable Qor_Mutex _mutex{Qor_Mutex::Plain};
     Qor_WaitCondition _wake;
+    // Told when a place in the queue frees, a check ends or no more are taken.
+    Qor_WaitCondition _room;
+    // Enumeration candidates that answered for themselves, waiting or being checked.
+    size_t _enumerationChecks = 0;
     std::deque<Candidate> _pending;
     // Addresses waiting or being checked.
     std::multiset<uint32_t> _addresses;

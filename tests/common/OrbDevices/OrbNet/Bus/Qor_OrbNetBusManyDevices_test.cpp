@@ -2,6 +2,7 @@
 #include <set>
 
 #include "OrbNetBusFixture.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 namespace {
 
@@ -29,6 +30,29 @@ long udpReceiveBufferErrors() {
     std::fclose(file);
     return errors;
 }
+
+// A device whose check (the open and close of discovery) takes a while, as over a busy
+// network: a venue's worth of them outlasts the enumeration's collection time.
+class SlowCheckModel : public TestOrbNetModel {
+public:
+    SlowCheckModel(NetDeviceType type, const Qor_HostAddress& address, const Qor_HostAddress& mask,
+                   uint16_t port, Qor_OrbNetBus* bus)
+        : Qor_Object("SlowCheckModel"),
+          Qor_OrbEthernetInterface(this),
+          TestOrbNetModel(type, address, mask, port, bus) {}
+    static constexpr uint32_t CheckMs = 200;
+    static Qor_OrbNetDevice* create(NetDeviceType type, const Qor_HostAddress& address,
+                                    const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
+                                    const DeviceInfo4& record) {
+        auto* device = new SlowCheckModel(type, address, mask, record.directPort, bus);
+        device->pUpdateDeviceInfo(record);
+        return device;
+    }
+    bool initialize(bool full) override {
+        if (!full) Qor_Thread::msleep(CheckMs);
+        return TestOrbNetModel::initialize(full);
+    }
+};
 
 }  // namespace
 
@@ -71,4 +95,19 @@ TEST_F(OrbNetBusManyDevices, OneEnumerationListsEveryDeviceOfABurstOnceInAddress
         serials.insert(device->getSerialNumber());
     }
     EXPECT_EQ(size_t(Count), serials.size());
+}
+
+// 100 devices whose checks take 200 ms each, far more than the check workers hold at once and
+// longer than the collection time: the enumeration ends with every one of them listed, so
+// the list the app rebuilds at its end shows them all.
+TEST_F(OrbNetBusManyDevices, EnumerationEndsWithEveryDeviceItsChecksOutlasted) {
+    constexpr int First = 10, Count = 100;
+    Qor_OrbNetBus::registerModel(Qor_OrbNetConstant::NetDevice_Varn1A, &SlowCheckModel::create,
+                                 &TestOrbNetModel::createManual);
+    startDevices(First, Count);
+    ASSERT_FALSE(HasFatalFailure());
+    const Qor_HighResolutionTimer timer;
+    EXPECT_EQ(unsigned(Count), enumerateQuickly(800)) << errorLines();
+    // The checks' own time, not the end's limit: the end went as soon as they were done.
+    EXPECT_LT(timer.getElapsedMilliSeconds(), Qor_OrbNetBus::EndChecksWaitMs);
 }
