@@ -16,7 +16,8 @@
 // connection): on workers of their own, side by side and under no bus lock, so that a list
 // reader, the API and exit never wait for them. At most MaxRunning run at once and
 // MaxPending wait; each sender brings a bounded number of new candidates a second, and one
-// address is checked once at a time. What cannot be taken is dropped and counted.
+// address is checked once at a time. What cannot be taken is dropped and counted, but for an
+// enumeration's own devices, whose enumeration waits (bounded) for a place instead.
 class Qor_OrbNetCandidateChecks {
 public:
     using Reference = Qor_OrbNetBus::DeviceReference;
