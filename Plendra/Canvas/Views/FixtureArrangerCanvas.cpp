@@ -213,6 +213,16 @@ bool FixtureArrangerCanvas::event(QEvent* e) {
     // A hidden canvas, or one a modal window covers, gets no release.
     if (ReleaseLost::by(*e)) cancelTouch();
     switch (e->type()) {
+        // On a screen of another scale, which resizes nothing, the image takes its pixels.
+        case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        case QEvent::DevicePixelRatioChange:
+#endif
+            if (renderer.pixelRatio() != devicePixelRatioF()) {
+                renderer.setSize(size(), devicePixelRatioF());
+                redraw();
+            }
+            return QWidget::event(e);
         case QEvent::NativeGesture: {
             auto* g = static_cast<QNativeGestureEvent*>(e);
             if (g->gestureType() == Qt::BeginNativeGesture) {

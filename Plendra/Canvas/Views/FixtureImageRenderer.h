@@ -54,6 +54,7 @@ public:
         : FixtureImageRenderer(model, nullptr, nullptr, nullptr) {}
 
     void setSize(QSize size, qreal devicePixelRatio = 1.0);
+    qreal pixelRatio() const { return m_ratio; }
     // Draws the image and hands it to `imageReady`.
     void updateFixturesImage();
     const QImage& image() const { return m_image; }
