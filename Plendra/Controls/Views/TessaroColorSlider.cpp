@@ -63,6 +63,11 @@ CanvasRect TessaroColorSlider::trackRect() const {
 }
 
 void TessaroColorSlider::makeHueTrack() {
+    drawHueTrack();
+    update();
+}
+
+void TessaroColorSlider::drawHueTrack() {
     // Qt gives the slider its length after it is made: the track follows it.
     const double l = length() - 4;
     QImage image = ControlImages::blank(l, m_trackWidth, devicePixelRatioF());
@@ -80,7 +85,6 @@ void TessaroColorSlider::makeHueTrack() {
         p.drawRoundedRect(QRectF(0, 0, l, m_trackWidth), m_trackWidth / 2, m_trackWidth / 2);
     }
     m_trackImage = std::move(image);
-    update();
 }
 
 void TessaroColorSlider::makeColorThumb(const QColor& c) {
@@ -116,6 +120,12 @@ void TessaroColorSlider::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TessaroColorSlider::paintEvent(QPaintEvent*) {
+    // Images made before the slider reached its screen, or on another one, are made again at
+    // this one's pixels.
+    const qreal ratio = devicePixelRatioF();
+    if (!m_trackImage.isNull() && m_trackImage.devicePixelRatio() != ratio) drawHueTrack();
+    if (!m_thumbImage.isNull() && m_thumbImage.devicePixelRatio() != ratio)
+        m_thumbImage = ControlImages::thumb(m_thumbSize, m_color, Qt::white, ratio);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_turned) {

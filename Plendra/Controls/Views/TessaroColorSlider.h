@@ -66,6 +66,7 @@ private:
     double length() const;
     double across() const;
     double valueAt(QPointF p) const;
+    void drawHueTrack();
 
     bool m_vertical = true;
     bool m_turned = false;

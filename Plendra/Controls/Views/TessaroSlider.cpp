@@ -42,9 +42,13 @@ void TessaroSlider::setBorderColorThumb(const QColor& c) {
 }
 
 void TessaroSlider::makeThumbImage() {
+    drawThumbImage();
+    update();
+}
+
+void TessaroSlider::drawThumbImage() {
     m_thumbImage =
         ControlImages::thumb(m_thumbSize, m_colorThumb, m_borderThumb, devicePixelRatioF());
-    update();
 }
 
 void TessaroSlider::makeMinimumTrackImage(const CanvasRect& rect) {
@@ -127,6 +131,12 @@ CanvasRect TessaroSlider::thumbRect() const {
 }
 
 void TessaroSlider::paintEvent(QPaintEvent*) {
+    // Images made before the slider reached its screen, or on another one, are made again at
+    // this one's pixels.
+    const qreal ratio = devicePixelRatioF();
+    if (!m_thumbImage.isNull() && m_thumbImage.devicePixelRatio() != ratio) drawThumbImage();
+    if (!m_minimumTrackImage.isNull() && m_minimumTrackImage.devicePixelRatio() != ratio)
+        makeMinimumTrackImage(m_minimumTrackRect);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_vertical) {

@@ -77,6 +77,7 @@ private:
     double lyingHeight() const;
     CanvasPoint lying(QPointF p) const;
     double clamped(double v) const;
+    void drawThumbImage();
 
     double m_rightCut = 0;
     double m_trackWidth = 1;
