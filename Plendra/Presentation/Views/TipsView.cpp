@@ -1,6 +1,5 @@
 #include "Presentation/Views/TipsView.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -146,8 +145,13 @@ void TipsView::layoutContent() {
     c.spaceBetweenTexts = spaceBetweenTexts;
     c.maxWidth = maxWidth;
     c.maxHeight = maxHeight;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect bounds = screen ? screen->geometry() : QRect(0, 0, 1280, 800);
+    // What of the tip's window shows on the screen it stands on: the bubble is kept whole there,
+    // whichever screen that is and wherever the window lies on it.
+    const QWidget* top = window();
+    const QRect windowRect(top->mapToGlobal(QPoint()), top->size());
+    const QScreen* screen = top->screen();
+    const QRect onScreen = screen ? windowRect & screen->geometry() : windowRect;
+    const QRect bounds = onScreen.isEmpty() ? windowRect : onScreen;
     c.screenWidth = bounds.width();
     const auto l = TipGeometry::layoutContent(c);
     for (auto [label, font, colour, words, frame] :

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+
+#include "Presentation/Views/TipsViewController.h"
+#include "ViewsApp.h"
+#include "support/TwoScreens.h"
+
+namespace Plendra {
+namespace {
+
+// The window on the second screen: each tip opens inside the window, as on the first, and
+// not pushed back onto the bounds of the first screen.
+TEST(TipsTwoScreensInner, TipsOpenInsideAWindowOnTheSecondScreen) {
+    if (!std::getenv(TwoScreens::kInner)) GTEST_SKIP() << "runs inside the two-screen test";
+    PresentationViewsTest::application();
+    const auto screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    for (QScreen* on : screens) {
+        SCOPED_TRACE(on->name().toStdString());
+        TipsViewModel model;
+        QWidget window;
+        window.setScreen(on);
+        window.setGeometry(QRect(on->geometry().topLeft() + QPoint(40, 40), QSize(1280, 800)));
+        auto* tips = new TipsViewController(model, &window);
+        tips->setGeometry(0, 0, 1280, 800);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(window.screen(), on);
+        for (TipsView* tip : {tips->mainMenuTip, tips->fixtureSelectionTip}) {
+            tip->tipIsTouch();
+            QTest::qWait(400);
+            ASSERT_TRUE(tip->isExpanded);
+            const QRect shown(tip->mapTo(&window, QPoint()), tip->size());
+            EXPECT_TRUE(window.rect().contains(shown))
+                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+            tip->tipIsTouch();
+            QTest::qWait(400);
+        }
+    }
+}
+
+TEST(TipsTwoScreens, TipsOpenInsideAWindowOnTheSecondScreen) {
+    if (std::getenv(TwoScreens::kInner)) GTEST_SKIP();
+    std::string log;
+    EXPECT_TRUE(
+        TwoScreens::runInner("TipsTwoScreensInner.TipsOpenInsideAWindowOnTheSecondScreen", log))
+        << log;
+}
+
+}  // namespace
+}  // namespace Plendra
