@@ -76,8 +76,9 @@ void ProjectCell::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
 }
 
-QPixmap ProjectCell::cloudImage(const QColor& tint, QSize size) {
-    QPixmap pixmap(size);
+QPixmap ProjectCell::cloudImage(const QColor& tint, QSize size, qreal ratio) {
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -96,7 +97,8 @@ QPixmap ProjectCell::cloudImage(const QColor& tint, QSize size) {
 
 void ProjectCell::updateSyncImage() {
     const QColor tint = isSynchronized ? kSynchronizedTint : kUnsynchronizedTint;
-    synchronizedImage->setPixmap(cloudImage(tint, synchronizedImage->size()));
+    synchronizedImage->setPixmap(
+        cloudImage(tint, synchronizedImage->size(), synchronizedImage->devicePixelRatioF()));
     synchronizedImage->setProperty(
         "imageName", isSynchronized ? QStringLiteral("nimbrel_1") : QStringLiteral("nimbrel-off"));
 }
@@ -107,8 +109,9 @@ size_t ProjectCell::drawnCircleCount(size_t colours, double width) {
     return i;
 }
 
-QImage ProjectCell::drawAreaCircles(const std::vector<QColor>& colours, QSize size) {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+QImage ProjectCell::drawAreaCircles(const std::vector<QColor>& colours, QSize size, qreal ratio) {
+    QImage image(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -123,8 +126,17 @@ QImage ProjectCell::drawAreaCircles(const std::vector<QColor>& colours, QSize si
 }
 
 void ProjectCell::updateAreaCircles() {
-    circlesImageView->setPixmap(
-        QPixmap::fromImage(drawAreaCircles(colorAreaArray, circlesImageView->size())));
+    circlesImageView->setPixmap(QPixmap::fromImage(drawAreaCircles(
+        colorAreaArray, circlesImageView->size(), circlesImageView->devicePixelRatioF())));
+}
+
+bool ProjectCell::event(QEvent* event) {
+    // On a screen of another scale the pictures are drawn again at its pixels.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        updateSyncImage();
+        updateAreaCircles();
+    }
+    return QWidget::event(event);
 }
 
 }  // namespace Plendra

@@ -36,9 +36,10 @@ public:
     virtual void updateAreaCircles();
     // The circles whose right edge stays within the width, from the first.
     static size_t drawnCircleCount(size_t colours, double width);
-    static QImage drawAreaCircles(const std::vector<QColor>& colours, QSize size);
-    // The cloud image in the tint.
-    static QPixmap cloudImage(const QColor& tint, QSize size);
+    // At `ratio` pixels per point.
+    static QImage drawAreaCircles(const std::vector<QColor>& colours, QSize size, qreal ratio = 1);
+    // The cloud image in the tint, at `ratio` pixels per point.
+    static QPixmap cloudImage(const QColor& tint, QSize size, qreal ratio = 1);
 
 signals:
     // A press and release on the card outside its options button.
@@ -48,6 +49,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 }  // namespace Plendra

@@ -518,7 +518,9 @@ void ProjectViewController::updateNimbrelButtonLook(bool signedIn) {
     nimbrelButton->setStyleSheet(
         QStringLiteral("QToolButton { background: %1; border-radius: 6px; }")
             .arg(background.name()));
-    nimbrelButton->setIcon(QIcon(ProjectCell::cloudImage(tint, QSize(24, 16))));
+    QIcon cloud(ProjectCell::cloudImage(tint, QSize(24, 16)));
+    cloud.addPixmap(ProjectCell::cloudImage(tint, QSize(24, 16), 2));
+    nimbrelButton->setIcon(cloud);
     nimbrelButton->setIconSize(QSize(24, 16));
     nimbrelButton->setProperty("signedIn", signedIn);
     nimbrelButton->update();

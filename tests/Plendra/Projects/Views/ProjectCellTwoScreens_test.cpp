@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Projects/Views/ProjectCell.h"
+#include "ProjectsViewsApp.h"
+#include "support/TwoScreens.h"
+
+namespace Plendra {
+namespace {
+
+// A card moved from the plain screen to the sharp one and back: its cloud and its area circles
+// are drawn at the pixels of the screen it stands on, at the same size in points.
+TEST(ProjectCellTwoScreensInner, PicturesFollowTheScreen) {
+    if (!std::getenv(TwoScreens::kInner)) GTEST_SKIP() << "runs inside the two-screen test";
+    ProjectsViewsTest::application();
+    QWidget window;
+    window.resize(300, 300);
+    auto* cell = new ProjectCell(&window);
+    cell->isSynchronized = true;
+    cell->colorAreaArray = {Qt::red, Qt::blue};
+    cell->updateSyncImage();
+    cell->updateAreaCircles();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const int ratio : {2, 1}) {
+        SCOPED_TRACE(ratio);
+        ASSERT_TRUE(TwoScreens::moveTo(window, ratio - 1));
+        for (const QLabel* label : {cell->synchronizedImage, cell->circlesImageView}) {
+            const QPixmap shown = label->pixmap();
+            EXPECT_EQ(shown.devicePixelRatio(), ratio);
+            EXPECT_EQ(shown.size(), label->size() * ratio);
+        }
+    }
+}
+
+TEST(ProjectCellTwoScreens, PicturesFollowTheScreen) {
+    if (std::getenv(TwoScreens::kInner)) GTEST_SKIP();
+    std::string log;
+    EXPECT_TRUE(TwoScreens::runInner("ProjectCellTwoScreensInner.PicturesFollowTheScreen", log))
+        << log;
+}
+
+}  // namespace
+}  // namespace Plendra
