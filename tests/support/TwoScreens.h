@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,3 +70,16 @@ inline bool moveTo(QWidget& window, int index) {
 }
 
 }  // namespace TwoScreens
+
+// The first line of an inner test: outside the two-screen run it is skipped.
+#define QOR_ONLY_ON_TWO_SCREENS() \
+    if (!std::getenv(TwoScreens::kInner)) GTEST_SKIP() << "runs inside the two-screen test"
+
+// The outer test of `suite`Inner.`name`: runs it in the two-screen run and shows what it wrote
+// when it fails; skipped inside that run.
+#define QOR_TWO_SCREENS_TEST(suite, name)                                     \
+    TEST(suite, name) {                                                       \
+        if (std::getenv(TwoScreens::kInner)) GTEST_SKIP();                    \
+        std::string log;                                                      \
+        EXPECT_TRUE(TwoScreens::runInner(#suite "Inner." #name, log)) << log; \
+    }

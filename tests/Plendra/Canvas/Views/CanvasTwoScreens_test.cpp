@@ -14,7 +14,7 @@ namespace {
 // The canvas screen moved from the plain screen to the sharp one and back: the canvas is drawn
 // at the pixels of the screen it stands on, at the same size in points, with no resize between.
 TEST(CanvasTwoScreensInner, CanvasDrawsAtTheRatioOfItsScreen) {
-    if (!std::getenv(TwoScreens::kInner)) GTEST_SKIP() << "runs inside the two-screen test";
+    QOR_ONLY_ON_TWO_SCREENS();
     canvasViewsApplication();
     CanvasScreenModels s;
     auto& screen = s.open();
@@ -34,12 +34,7 @@ TEST(CanvasTwoScreensInner, CanvasDrawsAtTheRatioOfItsScreen) {
     }
 }
 
-TEST(CanvasTwoScreens, CanvasDrawsAtTheRatioOfItsScreen) {
-    if (std::getenv(TwoScreens::kInner)) GTEST_SKIP();
-    std::string log;
-    EXPECT_TRUE(TwoScreens::runInner("CanvasTwoScreensInner.CanvasDrawsAtTheRatioOfItsScreen", log))
-        << log;
-}
+QOR_TWO_SCREENS_TEST(CanvasTwoScreens, CanvasDrawsAtTheRatioOfItsScreen)
 
 }  // namespace
 }  // namespace Plendra

@@ -15,7 +15,7 @@ namespace {
 // one and back: their thumbs and tracks are drawn from images of the pixels of the screen they
 // stand on.
 TEST(SlidersTwoScreensInner, ImagesFollowTheScreen) {
-    if (!std::getenv(TwoScreens::kInner)) GTEST_SKIP() << "runs inside the two-screen test";
+    QOR_ONLY_ON_TWO_SCREENS();
     ControlsViewsTest::application();
     QWidget window;
     window.resize(400, 400);
@@ -41,11 +41,7 @@ TEST(SlidersTwoScreensInner, ImagesFollowTheScreen) {
     }
 }
 
-TEST(SlidersTwoScreens, ImagesFollowTheScreen) {
-    if (std::getenv(TwoScreens::kInner)) GTEST_SKIP();
-    std::string log;
-    EXPECT_TRUE(TwoScreens::runInner("SlidersTwoScreensInner.ImagesFollowTheScreen", log)) << log;
-}
+QOR_TWO_SCREENS_TEST(SlidersTwoScreens, ImagesFollowTheScreen)
 
 }  // namespace
 }  // namespace Plendra

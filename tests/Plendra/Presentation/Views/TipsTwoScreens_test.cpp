@@ -16,7 +16,7 @@ namespace {
 // The window on the second screen: each tip opens inside the window, as on the first, and
 // not pushed back onto the bounds of the first screen.
 TEST(TipsTwoScreensInner, TipsOpenInsideAWindowOnTheSecondScreen) {
-    if (!std::getenv(TwoScreens::kInner)) GTEST_SKIP() << "runs inside the two-screen test";
+    QOR_ONLY_ON_TWO_SCREENS();
     PresentationViewsTest::application();
     const auto screens = QGuiApplication::screens();
     ASSERT_EQ(screens.size(), 2);
@@ -44,13 +44,7 @@ TEST(TipsTwoScreensInner, TipsOpenInsideAWindowOnTheSecondScreen) {
     }
 }
 
-TEST(TipsTwoScreens, TipsOpenInsideAWindowOnTheSecondScreen) {
-    if (std::getenv(TwoScreens::kInner)) GTEST_SKIP();
-    std::string log;
-    EXPECT_TRUE(
-        TwoScreens::runInner("TipsTwoScreensInner.TipsOpenInsideAWindowOnTheSecondScreen", log))
-        << log;
-}
+QOR_TWO_SCREENS_TEST(TipsTwoScreens, TipsOpenInsideAWindowOnTheSecondScreen)
 
 }  // namespace
 }  // namespace Plendra

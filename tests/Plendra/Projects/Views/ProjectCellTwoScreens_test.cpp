@@ -13,7 +13,7 @@ namespace {
 // A card moved from the plain screen to the sharp one and back: its cloud and its area circles
 // are drawn at the pixels of the screen it stands on, at the same size in points.
 TEST(ProjectCellTwoScreensInner, PicturesFollowTheScreen) {
-    if (!std::getenv(TwoScreens::kInner)) GTEST_SKIP() << "runs inside the two-screen test";
+    QOR_ONLY_ON_TWO_SCREENS();
     ProjectsViewsTest::application();
     QWidget window;
     window.resize(300, 300);
@@ -35,12 +35,7 @@ TEST(ProjectCellTwoScreensInner, PicturesFollowTheScreen) {
     }
 }
 
-TEST(ProjectCellTwoScreens, PicturesFollowTheScreen) {
-    if (std::getenv(TwoScreens::kInner)) GTEST_SKIP();
-    std::string log;
-    EXPECT_TRUE(TwoScreens::runInner("ProjectCellTwoScreensInner.PicturesFollowTheScreen", log))
-        << log;
-}
+QOR_TWO_SCREENS_TEST(ProjectCellTwoScreens, PicturesFollowTheScreen)
 
 }  // namespace
 }  // namespace Plendra
