@@ -1187,15 +1187,20 @@ void FixtureImageRenderer::drawSnapGrid(QPainter& p) const {
         const bool fades = g.partyallyVisibleUnit != 0 && (i % 2 != 0);
         return fades ? std::clamp(g.alpha, 0.0, 1.0) : 1.0;
     };
+    // A point's width of whole pixels from a whole pixel: at a scale between whole numbers a
+    // line between pixels would come out one pixel wide or two.
+    const double r = m_ratio;
+    const double width = std::max(1.0, std::round(r)) / r;
+    auto onPixel = [r](double at) { return std::round(at * r) / r; };
     for (long i = g.firstColumn; i <= g.firstColumn + g.numberColumn; ++i) {
         QColor c = line;
         c.setAlphaF(float(alphaFor(i)));
-        p.fillRect(QRectF(double(i) * g.unit + g.minX, 0, 1, g.viewHeight), c);
+        p.fillRect(QRectF(onPixel(double(i) * g.unit + g.minX), 0, width, g.viewHeight), c);
     }
     for (long j = g.firstLine; j <= g.firstLine + g.numberLine; ++j) {
         QColor c = line;
         c.setAlphaF(float(alphaFor(j)));
-        p.fillRect(QRectF(0, double(j) * g.unit + g.minY, g.viewWidth, 1), c);
+        p.fillRect(QRectF(0, onPixel(double(j) * g.unit + g.minY), g.viewWidth, width), c);
     }
     p.restore();
 }

@@ -83,6 +83,38 @@ TEST_F(RendererTest, SnapGridLinesAre45PixelsApartInGrey) {
     EXPECT_EQ(at(45, 20).alpha(), 0);
 }
 
+// At a scale between whole numbers every grid line keeps one width, on whole pixels, one unit
+// apart to within a pixel: none is drawn thinner or thicker than the others.
+TEST_F(RendererTest, SnapGridLinesKeepOneWidthAtEveryScale) {
+    grid.updateUnits();
+    grid.updateLineCounts();
+    renderer.showSnapGrid = true;
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        renderer.setSize({1280, 800}, ratio);
+        renderer.updateFixturesImage();
+        const QImage& image = renderer.image();
+        // The runs of line pixels along a row between two horizontal lines.
+        const int y = int(20 * ratio);
+        std::vector<std::pair<int, int>> runs;  // first pixel, width
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() == 0) continue;
+            if (!runs.empty() && runs.back().first + runs.back().second == x)
+                ++runs.back().second;
+            else
+                runs.push_back({x, 1});
+        }
+        ASSERT_GE(runs.size(), 20u);
+        const int width = std::max(1, int(std::lround(ratio)));
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].second, width) << "line " << i;
+            EXPECT_EQ(image.pixelColor(runs[i].first, y), QColor(159, 159, 159)) << "line " << i;
+            if (i == 0) continue;
+            EXPECT_NEAR(runs[i].first - runs[i - 1].first, grid.unit * ratio, 1) << i;
+        }
+    }
+}
+
 TEST_F(RendererTest, FillOutlineAndPixelRatio) {
     auto circle = add(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});
     circle->fixtureFillColor = {1, 0, 0, 1};
