@@ -22,16 +22,25 @@ namespace Plendra {
 
 namespace {
 
-// The kind's letters on a round badge: the buttons' pictures.
-QIcon kindIcon(CHANNEL_TYPE kind) {
-    QPixmap picture(40, 40);
+// The kind's letters on a round badge 40 points wide, at `ratio` pixels per point.
+QPixmap kindPicture(CHANNEL_TYPE kind, qreal ratio) {
+    QPixmap picture(QSize(40, 40) * ratio);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(87, 87, 87), 2));
     p.drawEllipse(QRectF(2, 2, 36, 36));
-    p.drawText(picture.rect(), Qt::AlignCenter, QString::fromStdString(fixtureTypeString({kind})));
-    return QIcon(picture);
+    p.drawText(QRectF(0, 0, 40, 40), Qt::AlignCenter,
+               QString::fromStdString(fixtureTypeString({kind})));
+    return picture;
+}
+
+// The buttons' pictures, one a scale as the app's own pictures have: a 2x screen draws its own.
+QIcon kindIcon(CHANNEL_TYPE kind) {
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) icon.addPixmap(kindPicture(kind, ratio));
+    return icon;
 }
 
 }  // namespace

@@ -100,6 +100,30 @@ TEST_F(CustomFixtureScreenViews, ButtonsAddRowsAndAcceptGoesBackToTheAddScreen) 
     EXPECT_TRUE(shown());
 }
 
+// A kind button's badge has a picture of its own for a 2x screen, drawn there as at 1x: the
+// same ring and letters in the same place, twice the pixels.
+TEST_F(CustomFixtureScreenViews, KindBadgesAreDrawnAtTwiceThePixelsForA2xScreen) {
+    // The middle of what a picture draws, in points.
+    auto middle = [](const QPixmap& picture) {
+        const QImage image = picture.toImage();
+        double x = 0, y = 0, n = 0;
+        for (int j = 0; j < image.height(); ++j)
+            for (int i = 0; i < image.width(); ++i)
+                if (image.pixelColor(i, j).alpha() > 128) x += i + 0.5, y += j + 0.5, ++n;
+        const double r = picture.devicePixelRatio();
+        return n > 0 ? QPointF(x / n / r, y / n / r) : QPointF(-1, -1);
+    };
+    for (QPushButton* b : {editor->redChannelButton, editor->whiteChannelButton}) {
+        const QPixmap one = b->icon().pixmap(QSize(40, 40), 1.0);
+        const QPixmap two = b->icon().pixmap(QSize(40, 40), 2.0);
+        EXPECT_EQ(two.devicePixelRatio(), 2);
+        EXPECT_EQ(two.size(), QSize(80, 80));
+        const QPointF a = middle(one), c = middle(two);
+        EXPECT_NEAR(a.x(), c.x(), 0.5);
+        EXPECT_NEAR(a.y(), c.y(), 0.5);
+    }
+}
+
 TEST_F(CustomFixtureScreenViews, ALongPressDragsTheFourthRowToTheTop) {
     QAbstractItemModelTester tester(editor->rows,
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
