@@ -130,11 +130,26 @@ void ProjectCell::updateAreaCircles() {
         colorAreaArray, circlesImageView->size(), circlesImageView->devicePixelRatioF())));
 }
 
+void ProjectCell::showPreview(const QPixmap& stored) {
+    m_preview = stored;
+    fitPreview();
+}
+
+void ProjectCell::fitPreview() {
+    if (m_preview.isNull()) return;
+    const qreal ratio = previewView->devicePixelRatioF();
+    QPixmap shown = m_preview.scaled(previewView->size() * ratio, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    previewView->setPixmap(shown);
+}
+
 bool ProjectCell::event(QEvent* event) {
     // On a screen of another scale the pictures are drawn again at its pixels.
     if (event->type() == QEvent::ScreenChangeInternal) {
         updateSyncImage();
         updateAreaCircles();
+        fitPreview();
     }
     return QWidget::event(event);
 }

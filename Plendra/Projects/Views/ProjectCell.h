@@ -33,6 +33,8 @@ public:
     std::vector<QColor> colorAreaArray;
 
     void updateSyncImage();
+    // The stored preview, fitted into previewView at the pixels of the card's screen.
+    void showPreview(const QPixmap& stored);
     virtual void updateAreaCircles();
     // The circles whose right edge stays within the width, from the first.
     static size_t drawnCircleCount(size_t colours, double width);
@@ -50,6 +52,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    void fitPreview();
+    QPixmap m_preview;
 };
 
 }  // namespace Plendra

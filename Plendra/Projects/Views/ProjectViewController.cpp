@@ -452,8 +452,7 @@ void ProjectViewController::fillCell(ProjectCell& cell, size_t row) {
     if (auto bytes = project->projectImage(); bytes && !bytes->empty()) {
         QPixmap pixmap;
         if (pixmap.loadFromData(bytes->data(), uint(bytes->size()), "PNG"))
-            cell.previewView->setPixmap(pixmap.scaled(cell.previewView->size(), Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
+            cell.showPreview(pixmap);
     }
     cell.colorAreaArray.clear();
     for (size_t index : card.areaColors) {

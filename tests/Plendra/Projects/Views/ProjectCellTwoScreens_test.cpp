@@ -10,8 +10,8 @@
 namespace Plendra {
 namespace {
 
-// A card moved from the plain screen to the sharp one and back: its cloud and its area circles
-// are drawn at the pixels of the screen it stands on, at the same size in points.
+// A card moved from the plain screen to the sharp one and back: its cloud, its area circles and
+// its preview are drawn at the pixels of the screen it stands on, at the same size in points.
 TEST(ProjectCellTwoScreensInner, PicturesFollowTheScreen) {
     QOR_ONLY_ON_TWO_SCREENS();
     ProjectsViewsTest::application();
@@ -22,6 +22,9 @@ TEST(ProjectCellTwoScreensInner, PicturesFollowTheScreen) {
     cell->colorAreaArray = {Qt::red, Qt::blue};
     cell->updateSyncImage();
     cell->updateAreaCircles();
+    QPixmap stored(226, 141);
+    stored.fill(Qt::gray);
+    cell->showPreview(stored);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const int ratio : {2, 1}) {
@@ -32,6 +35,10 @@ TEST(ProjectCellTwoScreensInner, PicturesFollowTheScreen) {
             EXPECT_EQ(shown.devicePixelRatio(), ratio);
             EXPECT_EQ(shown.size(), label->size() * ratio);
         }
+        const QPixmap preview = cell->previewView->pixmap();
+        EXPECT_EQ(preview.devicePixelRatio(), ratio);
+        EXPECT_EQ(preview.size(),
+                  stored.size().scaled(cell->previewView->size() * ratio, Qt::KeepAspectRatio));
     }
 }
 
