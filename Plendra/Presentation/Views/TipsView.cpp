@@ -81,15 +81,17 @@ TipsView::TipsView(TipsViewModel& manager, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    imageReduce = imageExpanded = placeholderIcon();
+    imageReduce = imageExpanded = placeholderIcon(40, devicePixelRatioF());
+    m_placeholder = imageReduce.cacheKey();
 }
 
 void TipsView::setArrowDirectionInteger(int raw) {
     arrowDirection = tipArrowDirectionFromRaw(raw).value_or(TipArrowDirection::Up);
 }
 
-QImage TipsView::placeholderIcon(int side) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+QImage TipsView::placeholderIcon(int side, qreal ratio) {
+    QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -101,8 +103,25 @@ QImage TipsView::placeholderIcon(int side) {
     font.setBold(true);
     font.setPixelSize(side * 3 / 5);
     p.setFont(font);
-    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("?"));
+    p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QStringLiteral("?"));
     return image;
+}
+
+void TipsView::showIcon(const QImage& image, QPoint at) {
+    m_icon->setGeometry(QRect(at, image.deviceIndependentSize().toSize()));
+    m_icon->setPixmap(QPixmap::fromImage(image));
+}
+
+bool TipsView::event(QEvent* event) {
+    // On a screen of another scale the placeholder is drawn again at its pixels.
+    if (event->type() == QEvent::ScreenChangeInternal && m_placeholder != 0 &&
+        imageReduce.cacheKey() == m_placeholder && imageExpanded.cacheKey() == m_placeholder &&
+        imageReduce.devicePixelRatio() != devicePixelRatioF()) {
+        imageReduce = imageExpanded = placeholderIcon(40, devicePixelRatioF());
+        m_placeholder = imageReduce.cacheKey();
+        if (isInitialized && !m_icon->isHidden()) showIcon(imageReduce, m_icon->pos());
+    }
+    return QWidget::event(event);
 }
 
 void TipsView::showEvent(QShowEvent* event) {
@@ -118,8 +137,7 @@ void TipsView::firstDisplay() {
     layoutContent();
     const int w = g.width(), h = g.height();
     m_body->setGeometry(0, 0, w, h);
-    m_icon->setGeometry(0, 0, imageReduce.width(), imageReduce.height());
-    m_icon->setPixmap(QPixmap::fromImage(imageReduce));
+    showIcon(imageReduce, QPoint(0, 0));
     m_scroll->hide();
     if (cornerRadius > 0)
         m_body->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(cornerRadius));
@@ -138,7 +156,8 @@ void TipsView::layoutContent() {
     const QString bodyText = QString::fromStdString(localizedText(text));
     TipGeometry::Content c;
     c.padding = padding;
-    c.icon = {double(imageExpanded.width()), double(imageExpanded.height())};
+    c.icon = {imageExpanded.deviceIndependentSize().width(),
+              imageExpanded.deviceIndependentSize().height()};
     const double x0 = padding + c.icon.width + 18;
     c.title = measured(titleText, titleFont, maxWidth - x0 - padding);
     c.text = measured(bodyText, textFont, maxWidth - x0 - padding);
@@ -208,17 +227,14 @@ void TipsView::toggle() {
         m_icon->hide();
     } else {
         m_body->setGeometry(rectOf(frameView));
-        m_icon->setGeometry(int(padding), int(padding), imageExpanded.width(),
-                            imageExpanded.height());
-        m_icon->setPixmap(QPixmap::fromImage(imageExpanded));
+        showIcon(imageExpanded, QPoint(int(padding), int(padding)));
         m_icon->show();
         placeArrow(centerArrowExtended);
         m_scroll->show();
     }
     connect(move, &QPropertyAnimation::finished, this, [this, collapsing] {
         if (collapsing) {
-            m_icon->setGeometry(0, 0, imageReduce.width(), imageReduce.height());
-            m_icon->setPixmap(QPixmap::fromImage(imageReduce));
+            showIcon(imageReduce, QPoint(0, 0));
             m_icon->show();
         }
         isExpanded = !collapsing;

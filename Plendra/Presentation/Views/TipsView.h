@@ -48,12 +48,14 @@ public:
     // Opens or shuts the tip; the flag changes when the 0.3 s move ends.
     void toggle() override;
     void tipIsTouch() { toggle(); }
-    // Our own placeholder icon: a light grey disc with a question mark.
-    static QImage placeholderIcon(int side = 40);
+    // Our own placeholder icon: a light grey disc with a question mark, `side` points wide at
+    // `ratio` pixels per point.
+    static QImage placeholderIcon(int side = 40, qreal ratio = 1);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void firstDisplay();
@@ -61,6 +63,8 @@ private:
     // Sized for its direction and put on the collapsed tip.
     void buildArrow();
     void placeArrow(TipPoint center);
+    // The icon the tip now shows, at its size in points.
+    void showIcon(const QImage& image, QPoint at);
 
     TipsViewModel& m_manager;
     QWidget* m_arrow;
@@ -69,6 +73,8 @@ private:
     QScrollArea* m_scroll;
     QLabel* m_title;
     QLabel* m_text;
+    // The placeholder's image while neither icon was replaced.
+    qint64 m_placeholder = 0;
 };
 
 }  // namespace Plendra

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
@@ -45,6 +46,45 @@ TEST(TipsTwoScreensInner, TipsOpenInsideAWindowOnTheSecondScreen) {
 }
 
 QOR_TWO_SCREENS_TEST(TipsTwoScreens, TipsOpenInsideAWindowOnTheSecondScreen)
+
+// Tips made on the plain screen, their window moved to the sharp one and back: the icon of
+// each, shut and open, is drawn at the pixels of the screen it stands on, 40 points wide.
+TEST(TipsTwoScreensInner, IconsFollowTheScreen) {
+    QOR_ONLY_ON_TWO_SCREENS();
+    PresentationViewsTest::application();
+    TipsViewModel model;
+    QWidget window;
+    window.resize(1280, 800);
+    auto* tips = new TipsViewController(model, &window);
+    tips->setGeometry(0, 0, 1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TipsView* tip = tips->mainMenuTip;
+    auto icon = [tip] {
+        for (const QLabel* l : tip->findChildren<QLabel*>())
+            if (!l->pixmap().isNull() && l->isVisibleTo(tip)) return l;
+        return static_cast<const QLabel*>(nullptr);
+    };
+    for (const int ratio : {2, 1}) {
+        SCOPED_TRACE(ratio);
+        ASSERT_TRUE(TwoScreens::moveTo(window, ratio - 1));
+        for (bool open : {false, true}) {
+            SCOPED_TRACE(open);
+            if (open) {
+                tip->tipIsTouch();
+                QTest::qWait(400);
+            }
+            const QLabel* shown = icon();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->pixmap().devicePixelRatio(), ratio);
+            EXPECT_EQ(shown->size(), QSize(40, 40));
+        }
+        tip->tipIsTouch();
+        QTest::qWait(400);
+    }
+}
+
+QOR_TWO_SCREENS_TEST(TipsTwoScreens, IconsFollowTheScreen)
 
 }  // namespace
 }  // namespace Plendra
