@@ -139,6 +139,7 @@ void PlayWriteViewModel::showEditScene(int64_t scene, double x, double y, int64_
 }
 
 void PlayWriteViewModel::showSceneSetting() {
+    if (!cellsOfOpenProject()) return;
     if (auto* s = m_screens.get()) s->showSceneSetting();
 }
 
@@ -214,6 +215,7 @@ void PlayWriteViewModel::openScreen() {
     m_creator.showData.clear();
     m_creator.showData.currentTotalShowChannels = channels;
     areaCellViewModels.clear();
+    m_cellsOpening = m_store.projectOpenings();
     numberScenesToWrite = 0;
     updateWriteButtons();
     for (size_t a = 0; a < m_store.currentAreas.size(); ++a)
@@ -223,6 +225,18 @@ void PlayWriteViewModel::openScreen() {
 }
 
 void PlayWriteViewModel::closeScreen() { m_creator.showData.clear(); }
+
+bool PlayWriteViewModel::cellsOfOpenProject() {
+    if (m_store.projectOpenings() == m_cellsOpening) return true;
+    editScene.reset();
+    // Without the screen there is nothing to redraw: opening it builds the cells again.
+    if (!m_screens.get()) return false;
+    openScreen();
+    message("Warning",
+            "The project was opened anew while this screen showed it, so nothing was done: the "
+            "scenes are now shown as the open project has them.");
+    return false;
+}
 
 void PlayWriteViewModel::setShowChannels(int64_t channels) {
     m_creator.showData.currentTotalShowChannels = channels;
@@ -236,6 +250,7 @@ void PlayWriteViewModel::buildAreaCellViewModels(TessaroArea& area, int64_t area
     column.name = area.name().value_or("");
     column.index = areaIndex;
     areaCellViewModels.push_back(column);
+    m_cellsOpening = m_store.projectOpenings();
     const auto scenes = m_store.scenesOfArea(size_t(areaIndex));
     std::vector<PlayWriteSceneCellViewModel> cells;
     for (size_t i = 0; i < scenes.size(); ++i) {
@@ -282,6 +297,7 @@ void PlayWriteViewModel::updateAreaWriteState(int64_t areaIndex) {
 }
 
 void PlayWriteViewModel::setSceneWrite(int64_t sceneIndex, int64_t areaIndex, bool flag) {
+    if (!cellsOfOpenProject()) return;
     auto* c = cell(areaIndex, sceneIndex);
     if (!c || c->write == flag) return;
     c->write = flag;
@@ -302,6 +318,7 @@ void PlayWriteViewModel::recountScenesToWrite() {
 }
 
 void PlayWriteViewModel::toggleWriteArea(int64_t areaIndex) {
+    if (!cellsOfOpenProject()) return;
     if (!valid(areaCellViewModels, areaIndex)) return;
     auto& a = areaCellViewModels[size_t(areaIndex)];
     const bool mark = a.write != 2;
@@ -322,6 +339,7 @@ void PlayWriteViewModel::toggleWriteArea(int64_t areaIndex) {
 std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::selectScene(int64_t sceneIndex,
                                                                           int64_t areaIndex,
                                                                           bool generation) {
+    if (!generation && !cellsOfOpenProject()) return {};
     auto* c = cell(areaIndex, sceneIndex);
     auto* scene = storedScene(areaIndex, sceneIndex);
     if (!c || !scene) return {};
@@ -413,6 +431,7 @@ void PlayWriteViewModel::releaseGeneratedScene(int64_t sceneIndex, int64_t areaI
 }
 
 void PlayWriteViewModel::moveScene(int64_t from, int64_t to, int64_t areaIndex) {
+    if (!cellsOfOpenProject()) return;
     if (!valid(areaCellViewModels, areaIndex)) return;
     auto& a = areaCellViewModels[size_t(areaIndex)];
     const int64_t n = int64_t(a.scenes.size());
@@ -441,7 +460,7 @@ void PlayWriteViewModel::scenePlacesChanged() {
 }
 
 void PlayWriteViewModel::removeScene() {
-    if (!editScene) return;
+    if (!editScene || !cellsOfOpenProject()) return;
     const auto [sceneIndex, areaIndex] = *editScene;
     auto* scene = storedScene(areaIndex, sceneIndex);
     auto* c = cell(areaIndex, sceneIndex);
@@ -532,11 +551,12 @@ void PlayWriteViewModel::startWrite() {
 }
 
 void PlayWriteViewModel::writeSelection() {
-    if (isWriting || !checkDeviceCapacity()) return;
+    if (isWriting || !cellsOfOpenProject() || !checkDeviceCapacity()) return;
     startWrite();
 }
 
 void PlayWriteViewModel::writeAll() {
+    if (!cellsOfOpenProject()) return;
     for (size_t a = 0; a < areaCellViewModels.size(); ++a)
         if (areaCellViewModels[a].write != 2) toggleWriteArea(int64_t(a));
     updateCollection();
@@ -544,7 +564,7 @@ void PlayWriteViewModel::writeAll() {
 }
 
 void PlayWriteViewModel::forceWrite() {
-    if (isWriting || !m_device.deviceOpen()) return;
+    if (isWriting || !cellsOfOpenProject() || !m_device.deviceOpen()) return;
     m_creator.showData.trimToCapacity(maxAreaOfDevice.value_or(0), maxSceneOfDevice.value_or(0));
     startWrite();
 }

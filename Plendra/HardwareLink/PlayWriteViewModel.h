@@ -196,6 +196,10 @@ private:
     void startWrite();
     void message(const std::string& title, const std::string& text);
     void scenePlacesChanged();
+    // Whether the cells are of the project open now. When another was opened under the screen
+    // (a cloud copy taken meanwhile), their places name its scenes: the cells are made again
+    // from it, the edited scene is forgotten, the designer is told, and false.
+    bool cellsOfOpenProject();
 
     ProjectManager& m_store;
     EffectEngine& m_engine;
@@ -205,6 +209,8 @@ private:
     ListenerSlot<Screen> m_screens;
     ListenerSlot<ScenePlaces> m_scenePlaces;
     ListenerSlot<NSADataCreator::ShowSource>::Registration m_generation;
+    // The store's opening the cells were built for.
+    uint64_t m_cellsOpening = 0;
 };
 
 }  // namespace Plendra

@@ -211,6 +211,68 @@ TEST_F(PlayWrite, MovingAndRemovingScenesRenumberCellsShowDataAndPlayAtOnce) {
     EXPECT_TRUE(model.selectedScenes.empty());
 }
 
+// A cloud copy taken while the screen shows opens another project under it: the cells, and the
+// scene a question or the settings were opened on, name places in the project before. Each action
+// of the screen then leaves the open project as it is, says so and shows the open one.
+TEST_F(PlayWrite, ActionsOfCellsBuiltForAProjectOpenedAnewChangeNothingAndAreTold) {
+    pm.createProject("Cloud copy");
+    pm.addScene("Kept 2");
+    layer(0, 0, 1, 0, 100);
+    // Newest first.
+    const auto open = [this](const char* name) {
+        const auto order = pm.projectsInOrder();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->name() == name) pm.projectPosition = int64_t(i);
+        pm.openSelectedProject();
+    };
+    auto stored = [this] {
+        std::vector<std::string> out;
+        for (auto* s : pm.scenesOfArea(0))
+            out.push_back(s->name().value_or("") + (s->writeToStandAlone() ? "+" : "-"));
+        return out;
+    };
+    const auto before = stored();
+    // New scenes are marked for writing.
+    ASSERT_EQ(before, (std::vector<std::string>{"Scene 1+", "Kept 2+"}));
+    const std::vector<std::pair<const char*, std::function<void()>>> actions{
+        {"delete scene",
+         [this] {
+             model.editScene = {{1, 0}};
+             model.removeScene();
+         }},
+        {"scene settings",
+         [this] {
+             model.editScene = {{1, 0}};
+             model.showSceneSetting();
+         }},
+        {"unmark a scene", [this] { model.setSceneWrite(1, 0, false); }},
+        {"mark an area", [this] { model.toggleWriteArea(0); }},
+        {"move a scene", [this] { model.moveScene(0, 1, 0); }},
+        {"play a scene", [this] { EXPECT_TRUE(model.selectScene(0, 0, false).empty()); }},
+        {"write all", [this] { model.writeAll(); }},
+    };
+    for (const auto& [what, act] : actions) {
+        SCOPED_TRACE(what);
+        // The cells of the project before; then the cloud copy opened under them.
+        open("Hall");
+        model.openScreen();
+        ASSERT_EQ(model.areaCellViewModels.size(), 2u);
+        open("Cloud copy");
+        alerts.clear();
+        act();
+        EXPECT_EQ(stored(), before);
+        EXPECT_FALSE(model.editScene);
+        EXPECT_TRUE(model.selectedScenes.empty());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find("nothing was done"), std::string::npos) << alerts[0];
+        // The cells are the open project's again, and the next action acts.
+        ASSERT_EQ(model.areaCellViewModels.size(), 1u);
+        EXPECT_EQ(model.areaCellViewModels[0].scenes.size(), 2u);
+    }
+    model.setSceneWrite(1, 0, false);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Scene 1+", "Kept 2-"}));
+}
+
 TEST_F(PlayWrite, TheChecksBeforeAWriteRefuseWithTheirTextsAndStartNothing) {
     everySceneLasts(100);
     using Cap = PlayWriteViewModel::Capacity;

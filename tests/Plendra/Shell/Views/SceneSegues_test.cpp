@@ -61,6 +61,8 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
 
     // A lone scene in its area: edit only, and edit opens the settings.
     auto& play = PlayWriteViewModel::shared();
+    // The cells of the open project, its area shown with one scene.
+    play.openScreen();
     play.areaCellViewModels.resize(1);
     play.areaCellViewModels[0].scenes.resize(1);
     play.editScene = std::make_pair(int64_t(0), int64_t(0));
