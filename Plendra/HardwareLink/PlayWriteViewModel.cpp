@@ -511,23 +511,7 @@ bool PlayWriteViewModel::checkDeviceCapacity() {
                 message("Warning", "Cannot write project as it contains an empty scene");
                 return false;
             }
-    // A write erases the device's show: only into the device the user opened.
-    if (!m_device.deviceOpen()) {
-        message("No Device Connected", "Please connect to a device to write a show");
-        return false;
-    }
-    const auto capacity = m_device.deviceCapacity();
-    if (!capacity) return true;
-    auto bounded = [](int64_t v) { return std::clamp<int64_t>(v, 0, INT32_MAX); };
-    maxAreaOfDevice = bounded(capacity->maxAreas);
-    maxSceneOfDevice = bounded(capacity->maxScenes);
-    maxChannelOfDevice = bounded(capacity->maxChannels);
-    m_writer.isPortMaskAvailable = capacity->portMask;
-    if (*maxChannelOfDevice < data.currentTotalShowChannels) {
-        message("Warning",
-                "Channel number exceed the device capacity. Please repatch your channels");
-        return false;
-    }
+    if (const Fit fit = readCapacity(); fit != Fit::Known) return fit == Fit::Unknown;
     if (*maxAreaOfDevice < int64_t(data.showAreas.size())) {
         showExceedCapacityAlert("areas");
         return false;
@@ -535,6 +519,27 @@ bool PlayWriteViewModel::checkDeviceCapacity() {
     if (*maxSceneOfDevice >= int64_t(data.sceneCount())) return true;
     showExceedCapacityAlert("scenes");
     return false;
+}
+
+PlayWriteViewModel::Fit PlayWriteViewModel::readCapacity() {
+    // A write erases the device's show: only into the device the user opened.
+    if (!m_device.deviceOpen()) {
+        message("No Device Connected", "Please connect to a device to write a show");
+        return Fit::Refused;
+    }
+    const auto capacity = m_device.deviceCapacity();
+    if (!capacity) return Fit::Unknown;
+    auto bounded = [](int64_t v) { return std::clamp<int64_t>(v, 0, INT32_MAX); };
+    maxAreaOfDevice = bounded(capacity->maxAreas);
+    maxSceneOfDevice = bounded(capacity->maxScenes);
+    maxChannelOfDevice = bounded(capacity->maxChannels);
+    m_writer.isPortMaskAvailable = capacity->portMask;
+    if (*maxChannelOfDevice < m_creator.showData.currentTotalShowChannels) {
+        message("Warning",
+                "Channel number exceed the device capacity. Please repatch your channels");
+        return Fit::Refused;
+    }
+    return Fit::Known;
 }
 
 void PlayWriteViewModel::startWrite() {
@@ -564,7 +569,8 @@ void PlayWriteViewModel::writeAll() {
 }
 
 void PlayWriteViewModel::forceWrite() {
-    if (isWriting || !cellsOfOpenProject() || !m_device.deviceOpen()) return;
+    // The device may have gone, or another been opened, while the capacity alert waited.
+    if (isWriting || !cellsOfOpenProject() || readCapacity() == Fit::Refused) return;
     m_creator.showData.trimToCapacity(maxAreaOfDevice.value_or(0), maxSceneOfDevice.value_or(0));
     startWrite();
 }

@@ -193,6 +193,10 @@ private:
     std::vector<TessaroLayer*> layersOf(TessaroScene& scene, TessaroArea& area) const;
     void markShowData(int64_t areaIndex, int64_t sceneIndex, bool flag);
     void recountScenesToWrite();
+    // The capacities of the device open now; Refused, told, without one or when the show's
+    // channels do not fit it, Unknown when it does not tell them.
+    enum class Fit { Refused, Unknown, Known };
+    Fit readCapacity();
     void startWrite();
     void message(const std::string& title, const std::string& text);
     void scenePlacesChanged();

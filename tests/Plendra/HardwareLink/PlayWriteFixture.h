@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../Store/StoreTestSupport.h"
@@ -17,6 +20,7 @@
 #include "PickedDevice.h"
 #include "Platform/DispatchQueue.h"
 #include "QuietPlayWriteScreen.h"
+#include "ShowSourceTap.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra::PlayWriteTest {
@@ -87,6 +91,29 @@ protected:
         if (auto a = creator.showData.area(area))
             for (const auto& s : a->scenes) out.push_back(s->sceneIndex);
         return out;
+    }
+    // The capacity alert's Force, on the main queue where generation starts: whether the write
+    // began, with the areas and scenes of its show data, once the attempt has ended.
+    struct Forced {
+        bool writing = false, ended = false;
+        size_t areas = 0, scenes = 0;
+    };
+    Forced forceWrite() {
+        Forced forced;
+        std::atomic<bool> ended{false};
+        ShowSourceTap tap(creator, model);
+        tap.afterEnd = [&] { ended = true; };
+        main->sync([&] {
+            model.forceWrite();
+            forced.writing = model.isWriting;
+            forced.areas = creator.showData.showAreas.size();
+            forced.scenes = creator.showData.sceneCount();
+        });
+        for (int i = 0; forced.writing && i < 2000 && !ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        forced.ended = ended;
+        main->sync([] {});
+        return forced;
     }
     std::vector<int> schedulePositions() {
         std::vector<int> out;

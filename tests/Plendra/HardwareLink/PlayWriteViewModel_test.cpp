@@ -339,28 +339,38 @@ TEST_F(PlayWrite, Concurrency_AForcedWriteTrimsSetsWritingAndEndsWithTheResult) 
     everySceneLasts(8);
     capacity = PlayWriteViewModel::Capacity{1, 2, 512};
     EXPECT_FALSE(model.checkDeviceCapacity());
-    std::atomic<bool> ended{false};
-    PlayWriteTest::ShowSourceTap tap(creator, model);
-    tap.afterEnd = [&] { ended = true; };
-    // The show data belongs to the main queue, where generation has started.
-    size_t areas = 0, scenes = 0;
-    bool writing = false;
-    main->sync([&] {
-        model.forceWrite();
-        writing = model.isWriting;
-        areas = creator.showData.showAreas.size();
-        scenes = creator.showData.sceneCount();
-    });
-    EXPECT_TRUE(writing);
-    EXPECT_EQ(areas, 1u);
-    EXPECT_EQ(scenes, 2u);
-    for (int i = 0; i < 2000 && !ended; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(ended);
-    main->sync([] {});
+    const auto forced = forceWrite();
+    EXPECT_TRUE(forced.writing);
+    EXPECT_EQ(forced.areas, 1u);
+    EXPECT_EQ(forced.scenes, 2u);
+    ASSERT_TRUE(forced.ended);
     EXPECT_FALSE(model.isWriting);
     // No library device behind this writer: the write fails and says so.
     EXPECT_EQ(alerts.back(), "Warning: Writing show has failed");
+}
+
+// The capacity alert waits for the designer while the device goes on: its Force then writes
+// nothing once the device is gone, and says so, and trims to the device open at the answer.
+TEST_F(PlayWrite, Concurrency_AForceAnsweredAfterTheDeviceChangedFitsTheDeviceOpenThen) {
+    everySceneLasts(8);
+    capacity = PlayWriteViewModel::Capacity{2, 3, 512};
+    EXPECT_FALSE(model.checkDeviceCapacity());
+    alerts.clear();
+    open = false;
+    EXPECT_FALSE(forceWrite().writing);
+    EXPECT_EQ(alerts, (std::vector<std::string>{
+                          "No Device Connected: Please connect to a device to write a show"}));
+    open = true;
+    capacity = PlayWriteViewModel::Capacity{2, 3, 4};
+    alerts.clear();
+    EXPECT_FALSE(forceWrite().writing);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Channel number exceed"), std::string::npos) << alerts[0];
+    capacity = PlayWriteViewModel::Capacity{1, 1, 512};
+    const auto forced = forceWrite();
+    EXPECT_EQ(forced.areas, 1u);
+    EXPECT_EQ(forced.scenes, 1u);
+    EXPECT_TRUE(forced.ended);
 }
 
 // The device lost while the show is generated, before the write begins: one alert tells it, the
