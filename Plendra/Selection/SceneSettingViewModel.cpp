@@ -30,6 +30,7 @@ void SceneSettingViewModel::append(SceneSettingType type, std::string value, int
 }
 
 void SceneSettingViewModel::loadSceneSettings() {
+    m_loadedOpening = m_manager.projectOpenings();
     sceneSettingCellList.clear();
     reload();
     auto scenes = areaScenes();
@@ -102,7 +103,7 @@ bool SceneSettingViewModel::selectSettingValue(int64_t v) {
 
 bool SceneSettingViewModel::saveSceneSettings() {
     sceneScettingIsShow = false;
-    if (!scene || !areaIndex || sceneSettingCellList.size() < 4) return false;
+    if (!scene || !areaIndex || sceneSettingCellList.size() < 4 || !ofOpenProject()) return false;
     scene->setName(sceneSettingCellList[0].settingValue);
     // A row holds the scene's own value until a value of its list is picked, and a scene from
     // a document may hold one the lists do not offer: that one is kept, not cut to the list.
@@ -131,7 +132,8 @@ bool SceneSettingViewModel::deleteScene() {
     sceneScettingIsShow = false;
     auto scenes = m_manager.scenesOfCurrentArea();
     int64_t s = sceneIndex.value_or(-1);
-    if (!m_manager.currentArea || s < 0 || size_t(s) >= scenes.size() || scenes.size() < 2)
+    if (!m_manager.currentArea || s < 0 || size_t(s) >= scenes.size() || scenes.size() < 2 ||
+        !ofOpenProject())
         return false;
     m_manager.currentArea->removeScenesObject(scenes[size_t(s)]);
     // Detached only, the row would stay in the store with no area.

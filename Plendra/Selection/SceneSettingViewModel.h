@@ -62,6 +62,12 @@ public:
     bool saveSceneSettings();
     // False when the current area would be left without a scene.
     bool deleteScene();
+    // Whether the scene loaded is of the project open now: one opened since (a cloud copy
+    // taken) has it no more, and its place names another scene. Save and delete then do
+    // nothing and answer false.
+    bool ofOpenProject() const {
+        return !m_loadedOpening || m_manager.projectOpenings() == *m_loadedOpening;
+    }
 
 private:
     std::vector<TessaroScene*> areaScenes() const;
@@ -76,6 +82,8 @@ private:
     // The scene jumps to itself (a document may hold that): the picker offers no such entry,
     // so the row names the scene and a save keeps the jump until the designer picks another.
     bool m_keepsOwnJump = false;
+    // The store's opening the scene was loaded in; none before the first load.
+    std::optional<uint64_t> m_loadedOpening;
 };
 
 }  // namespace Plendra

@@ -7,6 +7,8 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Ground/SceneSettingType.h"
+#include "Presentation/Views/AlertHelper.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -135,8 +137,20 @@ void SceneSettingsViewController::cancelButtonPressed() {
     leave();
 }
 
+void SceneSettingsViewController::leaveReplaced() {
+    m_links.model.sceneScettingIsShow = false;
+    // Over the app's window: the popover holding this screen goes now.
+    QWidget* host = PopoverWidget::appWindowOf(this);
+    leave();
+    AlertHelper::show(host, qs(localizedText("Warning")),
+                      QStringLiteral("The project was replaced by its cloud version while this "
+                                     "scene's settings were open: nothing was done to its scenes."),
+                      qs(localizedText("Ok")));
+}
+
 void SceneSettingsViewController::saveButtonPressed() {
     if (m_name->hasFocus()) nameEdited();
+    if (!m_links.model.ofOpenProject()) return leaveReplaced();
     m_links.model.saveSceneSettings();
     leave();
 }
@@ -146,6 +160,7 @@ void SceneSettingsViewController::deleteButtonPressed() {
     m_alert =
         SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",
                              "Ok", "Cancel", [this] {
+                                 if (!m_links.model.ofOpenProject()) return leaveReplaced();
                                  m_links.model.deleteScene();
                                  leave();
                              });

@@ -58,6 +58,9 @@ private:
     void rowSelected(int row);
     void nameEdited();
     void leave();
+    // The scene's project was replaced while the screen showed it: it closes, saying nothing
+    // was done.
+    void leaveReplaced();
 
     Links m_links;
     QStackedWidget* m_stack;

@@ -235,6 +235,56 @@ TEST_F(SceneScreens, DeleteAsksFirstAndTheLastSceneStays) {
     EXPECT_TRUE(fromPlayWrite->deleteButton()->isHidden());
 }
 
+// A cloud copy taken while a scene's settings are open opens another project: Save and Delete
+// then leave its scenes as they are (the place of the scene shown names another there), and the
+// screen closes saying so.
+TEST_F(SceneScreens, SaveAndDeleteAfterTheProjectWasReplacedDoNothingAndSaySo) {
+    const auto told = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->informativeText().contains("nothing was done")) {
+                ++n;
+                box->close();
+            }
+        SceneViewsTest::settle();
+        return n;
+    };
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (auto* scene : pm.scenesOfCurrentArea()) out.push_back(scene->name().value_or(""));
+        return out;
+    };
+    const std::vector<std::string> copy{"Scene 1", "X", "Y"};
+    {
+        auto screen = open(1);
+        pm.createProject("Cloud copy");
+        pm.addScene("X");
+        pm.addScene("Y");
+        screen->nameField()->setText("Renamed");
+        QTest::keyClick(screen->nameField(), Qt::Key_Return);
+        QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_FALSE(model.sceneScettingIsShow);
+        EXPECT_EQ(told(), 1);
+    }
+    EXPECT_EQ(names(), copy);
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroScene WHERE name = 'Renamed'"), "0\n");
+    {
+        auto screen = open(2);
+        pm.openSelectedProject();
+        QTest::mouseClick(screen->deleteButton(), Qt::LeftButton);
+        ASSERT_TRUE(screen->deleteAlert());
+        for (auto* b : screen->deleteAlert()->buttons())
+            if (b->text() == "Ok") b->click();
+        SceneViewsTest::settle();
+        EXPECT_EQ(dismissed, 2);
+        EXPECT_EQ(told(), 1);
+    }
+    EXPECT_EQ(names(), copy);
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroScene"), "6\n");
+}
+
 TEST_F(SceneScreens, ScenePickerSizesAndAddsAScene) {
     int timeline = 0;
     SceneTableViewController picker({selection, pm, [&] { ++timeline; }, nullptr, nullptr});
