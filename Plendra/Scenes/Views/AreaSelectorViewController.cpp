@@ -133,6 +133,7 @@ void AreaSelectorViewController::selectAreaRow(int row) {
 
 void AreaSelectorViewController::editArea(int row) {
     currentEditAreaIndex = row;
+    m_rowOpening.chosen();
     m_popover = new EditAreaViewController(currentEditAreaIndex == 0, this);
     SceneViews::showRowPopover(m_table, row, 60, m_popover, this);
 }
@@ -145,17 +146,22 @@ void AreaSelectorViewController::addArea() {
 void AreaSelectorViewController::showRenameAreaAlert() {
     m_renameAlert = SceneAlerts::askName(
         alertParent(), "Edit Name", "Enter the custom name of the area", m_links.model.areaNames(),
-        currentEditAreaIndex, [self = QPointer(this)](const std::string& name) {
-            if (self) self->renameEditedArea(name);
+        currentEditAreaIndex,
+        [self = QPointer(this), asked = m_rowOpening.asked()](const std::string& name) {
+            if (self && self->answeredInTime(asked)) self->renameEditedArea(name);
         });
 }
 
 void AreaSelectorViewController::showDeleteAreaAlert() {
-    m_deleteAlert = SceneAlerts::confirm(alertParent(), "Delete Area",
-                                         "Are you sure you want to delete this area?", "Delete",
-                                         "Keep", [self = QPointer(this)] {
-                                             if (self) self->deleteEditedArea();
-                                         });
+    m_deleteAlert = SceneAlerts::confirm(
+        alertParent(), "Delete Area", "Are you sure you want to delete this area?", "Delete",
+        "Keep", [self = QPointer(this), asked = m_rowOpening.asked()] {
+            if (self && self->answeredInTime(asked)) self->deleteEditedArea();
+        });
+}
+
+bool AreaSelectorViewController::answeredInTime(uint64_t asked) {
+    return SceneAlerts::answeredInTime(m_rowOpening.stillOpen(asked), alertParent());
 }
 
 void AreaSelectorViewController::renameEditedArea(const std::string& name) {

@@ -7,11 +7,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Ground/Required.h"
 #include "Presentation/Views/DelegatePointer.h"
 #include "Scenes/EditAreaDelegate.h"
+#include "Scenes/EditedRowOpening.h"
 #include "Scenes/Views/AreaSelectorCell.h"
 #include "Scenes/Views/EditAreaViewController.h"
 #include "Selection/AreaDelegate.h"
@@ -76,7 +79,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void fitRowsToWidth();
     QWidget* alertParent();
+    bool answeredInTime(uint64_t asked);
     Links m_links;
+    // A question on the edited row acts only while the project it was chosen in is open, and
+    // is told when not.
+    EditedRowOpening m_rowOpening{m_links.manager};
     QListWidget* m_table;
     QPushButton* m_add;
     QPointer<EditAreaViewController> m_popover;

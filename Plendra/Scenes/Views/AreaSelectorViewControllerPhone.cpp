@@ -50,6 +50,7 @@ void AreaSelectorViewControllerPhone::selectAreaRow(int row) {
 void AreaSelectorViewControllerPhone::editArea(int row) {
     dismiss();
     currentEditAreaIndex = row;
+    m_rowOpening.chosen();
     showEditAreaActions();
     updatePreferredContentSize();
 }

@@ -218,25 +218,31 @@ void LayerSelectorViewController::showUnsavedChangesAlert(int64_t row) {
 
 void LayerSelectorViewController::editLayer(int row) {
     currentEditLayerIndex = row;
+    m_rowOpening.chosen();
     m_popover = new EditLayerViewController(this);
     SceneViews::showRowPopover(m_table, row, 50, m_popover, this);
 }
 
 void LayerSelectorViewController::showEditLayerNameAlert() {
-    m_nameAlert =
-        SceneAlerts::askName(alertParent(), "Edit Name", "Enter the custom name of the layer",
-                             m_links.model.layerNames(), currentEditLayerIndex,
-                             [self = QPointer(this)](const std::string& name) {
-                                 if (self) self->applyEditedLayerName(name);
-                             });
+    m_nameAlert = SceneAlerts::askName(
+        alertParent(), "Edit Name", "Enter the custom name of the layer",
+        m_links.model.layerNames(), currentEditLayerIndex,
+        [self = QPointer(this), asked = m_rowOpening.asked()](const std::string& name) {
+            if (self && self->answeredInTime(asked)) self->applyEditedLayerName(name);
+        });
 }
 
 void LayerSelectorViewController::showDeleteLayerAlert() {
     m_alert = SceneAlerts::confirm(alertParent(), "Delete Layer",
                                    "Are you sure you want to delete this effect?", "Delete", "Keep",
-                                   [self = QPointer(this)] {
-                                       if (self) self->deleteEditedLayer();
+                                   [self = QPointer(this), asked = m_rowOpening.asked()] {
+                                       if (self && self->answeredInTime(asked))
+                                           self->deleteEditedLayer();
                                    });
+}
+
+bool LayerSelectorViewController::answeredInTime(uint64_t asked) {
+    return SceneAlerts::answeredInTime(m_rowOpening.stillOpen(asked), alertParent());
 }
 
 void LayerSelectorViewController::applyEditedLayerName(const std::string& name) {

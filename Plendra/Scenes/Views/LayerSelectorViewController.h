@@ -16,6 +16,7 @@
 #include "Ground/RgbaColor.h"
 #include "Presentation/Views/DelegatePointer.h"
 #include "Scenes/EditLayerDelegate.h"
+#include "Scenes/EditedRowOpening.h"
 #include "Scenes/Views/EditLayerViewController.h"
 #include "Scenes/Views/LayerSelectorCell.h"
 #include "Selection/LayerDelegate.h"
@@ -100,7 +101,11 @@ protected:
     // After every rebuild of the rows (the constructor's runs the base's).
     virtual void rowsRebuilt() {}
     QWidget* alertParent();
+    bool answeredInTime(uint64_t asked);
     Links m_links;
+    // A question on the edited row acts only while the project it was chosen in is open, and
+    // is told when not.
+    EditedRowOpening m_rowOpening{m_links.manager};
     QTableWidget* m_table;
     QPointer<EditLayerViewController> m_popover;
     QPointer<QMessageBox> m_alert;

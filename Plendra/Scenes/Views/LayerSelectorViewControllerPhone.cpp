@@ -78,6 +78,7 @@ void LayerSelectorViewControllerPhone::selectRow(int row) {
 void LayerSelectorViewControllerPhone::editLayer(int row) {
     dismiss();
     currentEditLayerIndex = row;
+    m_rowOpening.chosen();
     showEditLayerActionSheet();
     refreshSize();
 }

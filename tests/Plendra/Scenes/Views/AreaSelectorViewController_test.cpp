@@ -195,6 +195,47 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
     EXPECT_EQ(model.areaCellViewModels.size(), 4u);
 }
 
+// A cloud copy taken while an area's edit popover or question is open opens another project,
+// whose areas stand at the places the question named: its answer leaves them and says so.
+TEST_F(AreaScreens, AnswersAfterTheProjectWasReplacedLeaveItsAreasAndSaySo) {
+    areas(3);
+    AreaSelectorViewController list(links());
+    list.areaDelegate = this;
+    list.fixtureArrangerViewController = &canvas;
+    const auto replaced = [this] {
+        pm.createProject("Cloud copy");
+        model.areaCellViewModels.clear();
+        model.buildAreaCells();
+        areas(3);
+    };
+    const auto told = [this] {
+        return SceneViewsTest::closeAlertsSaying(canvas, "nothing was done");
+    };
+    // The question open as the copy comes, and the popover open as it comes.
+    list.editArea(2);
+    list.editPopover()->deleteAreaButton()->click();
+    ASSERT_TRUE(list.deleteAlert());
+    replaced();
+    press(list.deleteAlert(), "Delete");
+    EXPECT_EQ(told(), 1);
+    list.editArea(1);
+    replaced();
+    list.editPopover()->editNameButton()->click();
+    ASSERT_TRUE(list.renameAlert());
+    list.renameAlert()->setTextValue("Main");
+    list.renameAlert()->accept();
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(model.areaNames(), (std::vector<std::string>{"Global", "Zone 1", "Zone 2"}));
+    EXPECT_TRUE(reassigned.empty());
+    EXPECT_TRUE(labels.empty());
+    // Chosen in the project open, the next answer acts.
+    list.editArea(2);
+    list.editPopover()->deleteAreaButton()->click();
+    press(list.deleteAlert(), "Delete");
+    EXPECT_EQ(model.areaNames(), (std::vector<std::string>{"Global", "Zone 1"}));
+    EXPECT_EQ(told(), 0);
+}
+
 TEST_F(AreaScreens, PhoneSizesItselfAndOffersAnActionSheet) {
     areas(10);
     AreaSelectorViewControllerPhone ten(links());

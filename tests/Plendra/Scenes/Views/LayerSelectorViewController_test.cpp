@@ -255,6 +255,34 @@ TEST_F(LayerScreens, RenameRefusesOnlyTheEmptyName) {
     EXPECT_EQ(refused->text(), "Name cannot be empty");
 }
 
+// A cloud copy taken while a layer's edit popover or question is open opens another project,
+// whose layers stand at the places the question named: its answer leaves them and says so.
+TEST_F(LayerScreens, AnswersAfterTheProjectWasReplacedLeaveItsLayersAndSaySo) {
+    layers(3);
+    LayerSelectorViewController list(links());
+    list.fixtureArrangerViewController = &canvas;
+    // The popover open as the copy comes, then the question open as it comes.
+    list.editLayer(2);
+    pm.createProject("Cloud copy");
+    layers(3);
+    list.editPopover()->editNameButton()->click();
+    auto* dialog = qobject_cast<QInputDialog*>(list.nameAlert());
+    ASSERT_TRUE(dialog);
+    dialog->setTextValue("Renamed");
+    dialog->accept();
+    EXPECT_EQ(SceneViewsTest::closeAlertsSaying(canvas, "nothing was done"), 1);
+    list.editLayer(1);
+    list.editPopover()->deleteAreaButton()->click();
+    ASSERT_TRUE(list.alert());
+    pm.createProject("Second copy");
+    layers(3);
+    press(list.alert(), "Delete");
+    EXPECT_EQ(SceneViewsTest::closeAlertsSaying(canvas, "nothing was done"), 1);
+    EXPECT_EQ(model->layerNames(), (std::vector<std::string>{"L0", "L1", "L2"}));
+    EXPECT_TRUE(removedEffects.empty());
+    EXPECT_EQ(renames, 0);
+}
+
 // The edit button's "…" lies beside the layer's name and colours in every look, on both idioms.
 TEST_F(LayerScreens, EditButtonLeavesNameAndColoursClear) {
     for (const bool tablet : {true, false}) {
