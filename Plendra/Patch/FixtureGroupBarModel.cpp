@@ -71,10 +71,12 @@ bool FixtureGroupBarModel::editGroupAt(std::optional<int64_t> index) {
     if (!index || *index < 0 || size_t(*index) >= m_manager.groupsOfCurrentArea().size())
         return false;
     currentGroupIndex = *index;
+    m_editOpening = m_manager.projectOpenings();
     return true;
 }
 
 TessaroGroup* FixtureGroupBarModel::currentGroup() const {
+    if (!groupOfOpenProject()) return nullptr;
     const auto groups = m_manager.groupsOfCurrentArea();
     if (currentGroupIndex < 0 || size_t(currentGroupIndex) >= groups.size()) return nullptr;
     return groups[size_t(currentGroupIndex)];

@@ -66,6 +66,11 @@ public:
     void selectGroup(int64_t index, FixtureGroupButtonDelegate* canvas);
     // The popover opens only on a group's button.
     bool editGroupAt(std::optional<int64_t> index);
+    // Whether the project the edited group was chosen in is open still: a cloud copy taken
+    // meanwhile has another group at its place, and rename, update and delete then do nothing.
+    bool groupOfOpenProject() const {
+        return !m_editOpening || *m_editOpening == m_manager.projectOpenings();
+    }
     std::string currentGroupName() const;
     // The group's own unchanged name is accepted; another group's is not.
     Rename renameCurrentGroup(const std::string& name);
@@ -82,6 +87,8 @@ private:
 
     ProjectManager& m_manager;
     const Canvas m_canvas;
+    // The store's opening the edited group was chosen in; none before the first.
+    std::optional<uint64_t> m_editOpening;
 };
 
 }  // namespace Plendra

@@ -193,6 +193,7 @@ void FixtureGroupViewController::showRenameGroupAlert() {
     dialog->setOkButtonText(text("Edit"));
     dialog->setCancelButtonText(text("Cancel"));
     connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& value) {
+        if (tellIfReplaced()) return;
         switch (model.renameCurrentGroup(value.toStdString())) {
             case FixtureGroupBarModel::Rename::NameExists: {
                 m_alert = AlertHelper::show(alertParent(), text("Group Name"),
@@ -217,7 +218,18 @@ void FixtureGroupViewController::showRenameGroupAlert() {
     dialog->open();
 }
 
+bool FixtureGroupViewController::tellIfReplaced() {
+    if (model.groupOfOpenProject()) return false;
+    m_alert = AlertHelper::show(alertParent(), text("Warning"),
+                                QStringLiteral("The project was replaced by its cloud version "
+                                               "before the answer came: nothing was done to its "
+                                               "groups."),
+                                text("Ok"));
+    return true;
+}
+
 void FixtureGroupViewController::updateCurrentGroup() {
+    if (tellIfReplaced()) return;
     if (!model.updateCurrentGroup()) {
         showCreateGroupAlert();
         return;
@@ -226,6 +238,7 @@ void FixtureGroupViewController::updateCurrentGroup() {
 }
 
 void FixtureGroupViewController::deleteCurrentGroup() {
+    if (tellIfReplaced()) return;
     if (model.deleteCurrentGroup()) rebuildGroupButtons();
 }
 

@@ -64,6 +64,8 @@ private:
     void appendGroupButton(size_t index, const std::string& title);
     void layoutAddGroupButton();
     void showCreateGroupAlert();
+    // The edited group's project was replaced before the answer came: nothing was done.
+    bool tellIfReplaced();
     QWidget* alertParent();
 
     QWidget* m_content;

@@ -160,6 +160,47 @@ TEST_F(GroupBarViews, ThePopoverRenamesUpdatesAndDeletes) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroGroup"), "1\n");
 }
 
+// A cloud copy taken while a group's popover or its name question is open opens another
+// project, with another group at that place: each answer leaves it and says so.
+TEST_F(GroupBarViews, AnswersAfterTheProjectWasReplacedLeaveItsGroupsAndSaySo) {
+    selected = {fixtures[0], fixtures[1]};
+    bar->addGroupPressed();
+    bar->addGroupPressed();
+    const auto replaced = [this] {
+        pm.createProject("Cloud copy");
+        auto* f = pm.context().insert<TessaroFixture>();
+        pm.currentArea->addFixturesObject(f);
+        ASSERT_TRUE(pm.createGroupFromSelection({f}, "Copy A"));
+        ASSERT_TRUE(pm.createGroupFromSelection({f}, "Copy B"));
+        selected = {f};
+    };
+    const auto toldOnce = [this] {
+        ASSERT_TRUE(bar->lastAlert());
+        EXPECT_TRUE(bar->lastAlert()->informativeText().contains("nothing was done"));
+        bar->lastAlert()->close();
+        QApplication::processEvents();
+    };
+    auto* popover = openPopover(1);
+    ASSERT_TRUE(popover);
+    QTest::mouseClick(popover->editNameButton, Qt::LeftButton);
+    ASSERT_TRUE(bar->renameAlert());
+    replaced();
+    bar->renameAlert()->setTextValue("Renamed");
+    bar->renameAlert()->accept();
+    toldOnce();
+    for (auto button : {&EditFixtureGroupViewController::updateGroupButton,
+                        &EditFixtureGroupViewController::deleteGroupButton}) {
+        popover = openPopover(1);
+        ASSERT_TRUE(popover);
+        replaced();
+        QTest::mouseClick(popover->*button, Qt::LeftButton);
+        toldOnce();
+    }
+    std::vector<std::string> names;
+    for (auto* g : pm.groupsOfCurrentArea()) names.push_back(g->name().value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"Copy A", "Copy B"}));
+}
+
 }  // namespace
 
 // The canvas clears its selection when another area shows: the bar then offers that area's
