@@ -53,6 +53,7 @@ WizardAreaCellVM* WizardViewModel::currentAreaCell() {
 void WizardViewModel::reloadWizardData() {
     // Previews of an earlier run go before their lists do.
     clearPreviewLayers();
+    m_loadedOpening = m_manager.projectOpenings();
     areasCellsViewModels.clear();
     starredLayersCellViewModels.clear();
     preProgrammedLayersCellViewModels.clear();
@@ -175,6 +176,11 @@ void WizardViewModel::clearPreviewLayers() {
 }
 
 void WizardViewModel::generateScenes() {
+    if (m_loadedOpening && *m_loadedOpening != m_manager.projectOpenings()) {
+        reloadWizardData();
+        if (auto* v = m_views.get()) v->showProjectReplaced();
+        return;
+    }
     clearPreviewLayers();
     size_t p = preProgrammedLayersCellViewModels.size();
     for (size_t i = 0; i < areasCellsViewModels.size(); ++i) {

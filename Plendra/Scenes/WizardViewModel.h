@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Ground/ListenerSlot.h"
@@ -28,6 +30,9 @@ public:
         virtual void updateButton() = 0;
         virtual void enableGenerateButtonPhone(bool enabled) = 0;
         virtual void sceneHaveBeenGenerated() = 0;
+        // Generate came after a cloud copy had replaced the project the picks were made in: no
+        // scene was made, and the wizard shows the open project's areas.
+        virtual void showProjectReplaced() = 0;
 
     protected:
         ~View() = default;
@@ -46,6 +51,8 @@ public:
     // False (nothing picked) for an index past its list or a layer already picked here.
     bool selectLayer(int64_t index, bool starred);
     bool deselectLayer(int64_t index, bool starred);
+    // Makes nothing when the project the picks were made in is no longer the one open (its
+    // areas' places name others): the wizard is loaded again and the view told.
     void generateScenes();
 
     void addPreviewLayer(TessaroLayer& layer, int64_t index, bool starred);
@@ -63,6 +70,8 @@ private:
     EffectEngine& m_engine;
     int64_t m_layerSelectedNumbers = 0;
     ListenerSlot<View> m_views;
+    // The store's opening the wizard was loaded in; none before the first load.
+    std::optional<uint64_t> m_loadedOpening;
 };
 
 }  // namespace Plendra

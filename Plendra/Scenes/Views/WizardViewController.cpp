@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Scenes/Views/WizardHeaderEffectCollectionViewController.h"
 
@@ -106,5 +107,8 @@ void WizardViewController::updateButton() {
         b->setPalette(p);
     }
 }
+
+// The picks went with the project they were made in; the rows are the open one's again.
+void WizardViewController::showProjectReplaced() { SceneAlerts::answeredInTime(false, this); }
 
 }  // namespace Plendra

@@ -31,6 +31,7 @@ private:
     void reloadView() override;
     void enableGenerateButtonPhone(bool) override {}
     void sceneHaveBeenGenerated() override {}
+    void showProjectReplaced() override;
     void reloadAreas();
     WizardViewModel& m_model;
     QListWidget* m_areas;

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Scenes/Views/WizardHeaderViewPhone.h"
 
@@ -96,5 +97,8 @@ void WizardViewControllerPhone::enableGenerateButton(bool enabled) {
         b->setPalette(p);
     }
 }
+
+// The picks went with the project they were made in; the rows are the open one's again.
+void WizardViewControllerPhone::showProjectReplaced() { SceneAlerts::answeredInTime(false, this); }
 
 }  // namespace Plendra

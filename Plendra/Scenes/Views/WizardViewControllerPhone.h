@@ -24,6 +24,7 @@ public:
     void layerTapped(int row, bool starred);
     void generateButtonAction();
     void sceneHaveBeenGenerated() override;
+    void showProjectReplaced() override;
     void enableGenerateButton(bool enabled);
 
 private:

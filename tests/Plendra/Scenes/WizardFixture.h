@@ -33,6 +33,8 @@ protected:
         void updateButton() override {}
         void enableGenerateButtonPhone(bool enabled) override { into.push_back(enabled); }
         void sceneHaveBeenGenerated() override {}
+        void showProjectReplaced() override { ++replacedTold; }
+        int replacedTold = 0;
     } buttonLog{buttons};
     ListenerSlot<WizardViewModel::View>::Registration buttonLink{model.attach(buttonLog)};
 

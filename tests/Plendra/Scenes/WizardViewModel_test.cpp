@@ -141,6 +141,32 @@ TEST_F(WizardTest, GeneratingMakesOneScenePerPickAreaByArea) {
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer WHERE favoriteLayer IS NOT NULL"), "1\n");
 }
 
+// A cloud copy taken while the wizard is open opens another project, whose areas stand at the
+// places the picks named: Generate then makes no scene there, says so and shows its areas.
+TEST_F(WizardTest, GenerateAfterTheProjectWasReplacedMakesNothingAndSaysSo) {
+    model.selectArea(1);
+    model.selectLayer(0, false);
+    model.selectLayer(0, true);
+    pm.createProject("Cloud copy");
+    pm.addArea("Roof", 1);
+    pm.reloadCurrentAreas();
+    model.generateScenes();
+    EXPECT_EQ(buttonLog.replacedTold, 1);
+    for (size_t a = 0; a < pm.currentAreas.size(); ++a) {
+        EXPECT_EQ(pm.scenesOfArea(a).size(), 1u) << a;
+        EXPECT_TRUE(pm.currentAreas[a]->layers().empty()) << a;
+    }
+    EXPECT_EQ(model.areasCellsViewModels.size(), 2u);
+    EXPECT_EQ(model.areasCellsViewModels[1].areaName, "Roof");
+    EXPECT_EQ(model.layerSelectedNumbers(), 0);
+    // Picked in the project open, Generate makes its scenes.
+    model.selectArea(1);
+    model.selectLayer(0, false);
+    model.generateScenes();
+    EXPECT_EQ(pm.scenesOfArea(1).back()->name(), "Warm");
+    EXPECT_EQ(buttonLog.replacedTold, 1);
+}
+
 TEST_F(WizardTest, ReopeningRemovesPreviewsLeftFromTheLastRun) {
     model.selectArea(1);
     model.selectLayer(0, true);
