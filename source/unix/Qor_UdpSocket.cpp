@@ -160,14 +160,32 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
     // Every target is tried; the result tells whether all of them took the datagram.
     bool ok = true;
     auto sendOne = [&](const Qor_HostAddress& target) {
-        if (!sendTo(data, length, target, port)) ok = false;
+        const bool sent = sendTo(data, length, target, port);
         if (delayer) delayer->delay();
+        return sent;
     };
-    sendOne(Qor_HostAddress::Ipv4BroadcastAddress());
+    // A network without a gateway has no route for the limited broadcast: there the
+    // networks' own broadcasts carry the datagram, and only when none of them left this
+    // host does the missing route count.
+    bool unrouted = false;
+    if (!sendOne(Qor_HostAddress::Ipv4BroadcastAddress())) {
+        unrouted = getLastError() == Qor_Error_System_Network_is_unreachable;
+        ok = unrouted;
+    }
+    bool leftThisHost = false;
     for (const Qor_Network* network : networks) {
         if (!network || !network->getAddress().isIpv4()) continue;
-        sendOne(Qor_HostAddress(network->getAddress().toIPv4Address() |
-                                ~network->getNetworkMask().toIPv4Address()));
+        const uint32_t own = network->getAddress().toIPv4Address();
+        const uint32_t target = own | ~network->getNetworkMask().toIPv4Address();
+        if (!sendOne(Qor_HostAddress(target))) {
+            ok = false;
+            continue;
+        }
+        if (!network->isLoopBack() && target != own) leftThisHost = true;
+    }
+    if (unrouted && !leftThisHost && ok) {
+        QOR_SET_ERROR(Qor_Error_System_Network_is_unreachable, "");
+        ok = false;
     }
     return ok;
 }

@@ -446,3 +446,17 @@ TEST_F(ArtNetWire, NodesThatLeavePollNoMore) {
     bus->purgeDevices();
     bus->removeCallBackHotPlug(&listener);
 }
+
+// Art-Net networks are often closed ones, with static addresses and no gateway: the search
+// polls them by their own broadcast and succeeds, all its rounds sent.
+TEST_F(ArtNetWire, SearchOnANetworkWithoutAGatewaySucceeds) {
+    ASSERT_TRUE(host->ip("route del default"));
+    bus->setEnumerationDelay(0);
+    ASSERT_NE(bus->getUdpSocket(), nullptr);
+    const uint64_t echoes = bus->getEchoCount();
+    EXPECT_TRUE(bus->enumerate(false, false));
+    EXPECT_EQ(errorLines().find("sendPool failed"), std::string::npos) << errorLines();
+    // Three rounds, each echoed by the host's own 10.78.0.255 and 127.255.255.255.
+    EXPECT_TRUE(waitUntil([&] { return bus->getEchoCount() >= echoes + 6; }))
+        << bus->getEchoCount() - echoes;
+}

@@ -214,6 +214,25 @@ TEST_F(NetworksManagerTest, ADownedAdapterKeepingItsAddressIsNoLan) {
     }
 }
 
+// A lighting network with static addresses and no gateway is a LAN all the same: the probe
+// reaches it by its own broadcast, though 255.255.255.255 has no route there.
+TEST_F(NetworksManagerTest, ALanWithoutAGatewayIsALan) {
+    ASSERT_TRUE(ns->ip("addr add 2.0.0.1/8 dev va"));
+    ASSERT_TRUE(ns->run([] {
+        const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local2430{};
+        local2430.sin_family = AF_INET;
+        local2430.sin_port = htons(2430);
+        local2430.sin_addr.s_addr = htonl(0x02FFFFFF);
+        ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&local2430), sizeof local2430), 0);
+        Qor_NetworksManager manager;
+        EXPECT_TRUE(manager.isLanAvailable());
+        pollfd entry{receiver, POLLIN, 0};
+        EXPECT_GT(poll(&entry, 1, 1000), 0);
+        close(receiver);
+    }));
+}
+
 // The probe as a dissector sees it on the namespace's adapter.
 TEST_F(NetworksManagerTest, LanProbeFrameOnTheWire) {
     const std::string reason = PacketCapture::unavailableReason();

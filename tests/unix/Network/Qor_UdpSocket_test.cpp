@@ -126,6 +126,42 @@ TEST_F(UdpBroadcastTest, FramesOnTheWire) {
         << capture.log();
 }
 
+// A lighting network without a gateway: 255.255.255.255 has no route there, but each
+// network's own broadcast carries the datagram, so the broadcast went out. Only when no
+// network beyond this host took it is it a failure.
+TEST_F(UdpBroadcastTest, WithoutAGatewayTheNetworksOwnBroadcastsCarryIt) {
+    ASSERT_TRUE(ns->addVethPair({"2.0.0.1/8", "192.168.9.1/32"}));
+    ASSERT_TRUE(ns->run([] {
+        DestinationRecorder recorder(2430);
+        ASSERT_TRUE(recorder.bound);
+        Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
+        ASSERT_TRUE(openBroadcaster(socket));
+        const Qor_Network artNet{
+            "va", Qor_HostAddress(2, 0, 0, 1), Qor_HostAddress(255, 0, 0, 0), {}};
+        const Qor_Network loopback{
+            "lo", Qor_HostAddress(127, 0, 0, 1), Qor_HostAddress(255, 0, 0, 0), {}};
+        const Qor_Network host{
+            "va", Qor_HostAddress(192, 168, 9, 1), Qor_HostAddress(255, 255, 255, 255), {}};
+        CountingDelayer delayer;
+        EXPECT_TRUE(socket.sendBroadcast("x", 1, 2430, {&loopback, &artNet}, &delayer));
+        EXPECT_EQ(delayer.count, 3);
+        EXPECT_EQ(recorder.destinations(),
+                  (std::vector<std::string>{"127.255.255.255", "2.255.255.255"}));
+
+        const struct {
+            const char* what;
+            std::list<const Qor_Network*> networks;
+        } nowhere[] = {{"no network", {}},
+                       {"the loopback network only", {&loopback}},
+                       {"a /32 network: its broadcast is this host", {&host}}};
+        for (const auto& entry : nowhere) {
+            SCOPED_TRACE(entry.what);
+            EXPECT_FALSE(socket.sendBroadcast("x", 1, 2430, entry.networks));
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_is_unreachable);
+        }
+    }));
+}
+
 TEST_F(UdpBroadcastTest, WithoutPermissionFailsButTriesEveryTarget) {
     ASSERT_TRUE(ns->addVethPair({"192.168.1.20/24"}, true));
     ASSERT_TRUE(ns->run([this] {
