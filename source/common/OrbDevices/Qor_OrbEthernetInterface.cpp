@@ -148,20 +148,28 @@ bool Qor_OrbEthernetInterface::setIpConf(uint32_t adapterIndex, bool ethernetEna
     if (!settings) return false;
     // One writer at a time from the first item to the store.
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
+    Qor_SettingItem* addressItem = settings->getSettingItemByUID(SUID_IpAddress);
+    if (!isAddressItem(addressItem)) return fail(Qor_Error_Qor_NotSupported);
+    Qor_SettingItem* maskItem = settings->getSettingItemByUID(SUID_NetworkMask);
+    if (!isAddressItem(maskItem)) return fail(Qor_Error_Qor_NotSupported);
+    Qor_SettingItem* gatewayItem = settings->getSettingItemByUID(SUID_Gateway);
+    Qor_SettingItem* dns = settings->getSettingItemByUID(SUID_DnsServer);
+    const bool dnsGiven = dns && !dnsServers.empty();
+    // An address that is not IPv4 has no four bytes to store (it would become 0.0.0.0): a
+    // static configuration with one is refused whole; with DHCP the stored value stays.
+    if (!dhcpEnabled &&
+        (!address.isIpv4() || !mask.isIpv4() || (gatewayItem && !gateway.isIpv4()) ||
+         (dnsGiven && !dnsServers.front().isIpv4())))
+        return fail(Qor_Error_InvalidArgument);
     if (Qor_SettingItem* item = settings->getSettingItemByUID(SUID_EthernetEnabled))
         item->setValue(Qor_Variant(ethernetEnabled), true);
     if (Qor_SettingItem* item = settings->getSettingItemByUID(SUID_Dhcp))
         item->setValue(Qor_Variant(dhcpEnabled), true);
-    Qor_SettingItem* addressItem = settings->getSettingItemByUID(SUID_IpAddress);
-    if (!isAddressItem(addressItem)) return fail(Qor_Error_Qor_NotSupported);
-    addressItem->setValue(Qor_Variant(address), true);
-    Qor_SettingItem* maskItem = settings->getSettingItemByUID(SUID_NetworkMask);
-    if (!isAddressItem(maskItem)) return fail(Qor_Error_Qor_NotSupported);
-    maskItem->setValue(Qor_Variant(mask), true);
-    if (Qor_SettingItem* item = settings->getSettingItemByUID(SUID_Gateway))
-        item->setValue(Qor_Variant(gateway), true);
-    Qor_SettingItem* dns = settings->getSettingItemByUID(SUID_DnsServer);
-    if (dns && !dnsServers.empty()) dns->setValue(Qor_Variant(dnsServers.front()), true);
+    if (address.isIpv4()) addressItem->setValue(Qor_Variant(address), true);
+    if (mask.isIpv4()) maskItem->setValue(Qor_Variant(mask), true);
+    if (gatewayItem && gateway.isIpv4()) gatewayItem->setValue(Qor_Variant(gateway), true);
+    if (dnsGiven && dnsServers.front().isIpv4())
+        dns->setValue(Qor_Variant(dnsServers.front()), true);
     return settings->storeSettings(false);
 }
 
@@ -192,6 +200,8 @@ bool Qor_OrbEthernetInterface::setDnsServers(uint32_t adapterIndex,
     if (!isDnsSupported()) return fail(Qor_Error_Qor_NotSupported);
     Qor_SettingItem* item = settings->getSettingItemByUID(SUID_DnsServer);
     if (!item) return false;
+    // Not IPv4: no four bytes to store.
+    if (!servers.front().isIpv4()) return fail(Qor_Error_InvalidArgument);
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
     item->setValue(Qor_Variant(servers.front().toIPv4Address()), true);
     return settings->storeSettings(false);

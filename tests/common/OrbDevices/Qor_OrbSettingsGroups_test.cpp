@@ -251,6 +251,57 @@ TEST(OrbSettingsGroups, IpConfigurationAndDns) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_NoError);
 }
 
+// An address that is no IPv4 one (none given, or IPv6) has no four bytes to store: a static
+// configuration with one is refused before anything is written, and DHCP asked with one
+// keeps the stored static value in its field rather than 0.0.0.0.
+TEST(OrbSettingsGroups, IpConfigurationWithAnAddressThatIsNotIpv4) {
+    TestOrbDevice device;
+    ASSERT_TRUE(device.open(true));
+    const Qor_HostAddress stored(192, 168, 1, 20), storedMask(255, 255, 255, 0),
+        storedGateway(192, 168, 1, 1);
+    ASSERT_TRUE(device.setIpConf(0, true, false, stored, storedMask, storedGateway, {},
+                                 {Qor_HostAddress(9, 9, 9, 9)}));
+    const auto expectStored = [&](bool expectedDhcp) {
+        bool on = false, dhcp = !expectedDhcp;
+        Qor_HostAddress address, mask, gateway;
+        std::vector<uint8_t> mac;
+        std::list<Qor_HostAddress> dns;
+        ASSERT_TRUE(device.getIpConf(0, on, dhcp, address, mask, gateway, mac, dns));
+        EXPECT_TRUE(on);
+        EXPECT_EQ(dhcp, expectedDhcp);
+        EXPECT_EQ(address.toString(), "192.168.1.20");
+        EXPECT_EQ(mask.toString(), "255.255.255.0");
+        EXPECT_EQ(gateway.toString(), "192.168.1.1");
+        ASSERT_EQ(dns.size(), 1u);
+        EXPECT_EQ(dns.front().toString(), "9.9.9.9");
+    };
+    const Qor_HostAddress none, ipv6 = Qor_HostAddress::Ipv6LoopbackAddress();
+    const struct {
+        const char* what;
+        const Qor_HostAddress &address, &mask, &gateway, &dns;
+    } cases[] = {{"no address", none, storedMask, storedGateway, storedGateway},
+                 {"an IPv6 address", ipv6, storedMask, storedGateway, storedGateway},
+                 {"no mask", stored, none, storedGateway, storedGateway},
+                 {"an IPv6 gateway", stored, storedMask, ipv6, storedGateway},
+                 {"no DNS server", stored, storedMask, storedGateway, none}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const int writes = device.rawWrites;
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(device.setIpConf(0, false, false, entry.address, entry.mask, entry.gateway, {},
+                                      {entry.dns}));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+        EXPECT_EQ(device.rawWrites, writes);
+        expectStored(false);
+    }
+    const int writes = device.rawWrites;
+    EXPECT_FALSE(device.setDnsServers(0, {ipv6}));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_EQ(device.rawWrites, writes);
+    EXPECT_TRUE(device.setIpConf(0, true, true, none, ipv6, none, {}, {none}));
+    expectStored(true);
+}
+
 TEST(OrbSettingsGroups, PasswordsAndUpnp) {
     TestOrbDevice device;
     ASSERT_TRUE(device.open(true));
