@@ -386,25 +386,36 @@ bool Qor_ArtNetDevice::getIpConf(uint32_t adapterIndex, bool&, bool& dhcpEnabled
     return true;
 }
 
+namespace {
+// An address that is not IPv4 has no four bytes to program: the node would get 0.0.0.0,
+// which takes it off the network.
+bool refuseNotIpv4() {
+    QOR_SET_ERROR(Qor_Error_InvalidArgument, "the address is not an IPv4 address");
+    return false;
+}
+}  // namespace
+
 bool Qor_ArtNetDevice::setIpConf(uint32_t adapterIndex, bool, bool dhcpEnabled,
                                  const Qor_HostAddress& address, const Qor_HostAddress& mask,
                                  const Qor_HostAddress&, const std::vector<uint8_t>&,
                                  const std::list<Qor_HostAddress>&) {
     if (!pAdapterOk(adapterIndex)) return false;
     if (dhcpEnabled) return pSendIpProg(0x40 | 0x04 | 0x02, 0, 0);
-    return pSendIpProg(0x04 | 0x02, address.isIpv4() ? address.toIPv4Address() : 0,
-                       mask.isIpv4() ? mask.toIPv4Address() : 0);
+    if (!address.isIpv4() || !mask.isIpv4()) return refuseNotIpv4();
+    return pSendIpProg(0x04 | 0x02, address.toIPv4Address(), mask.toIPv4Address());
 }
 
 bool Qor_ArtNetDevice::setAddress(const Qor_HostAddress& address, bool dhcp) {
+    if (!dhcp && !address.isIpv4()) return refuseNotIpv4();
     return pSendIpProg(static_cast<uint8_t>(0x04 | (dhcp ? 0x40 : 0)),
                        address.isIpv4() ? address.toIPv4Address() : 0, 0);
 }
 
 bool Qor_ArtNetDevice::setSubMask(const Qor_HostAddress& mask) {
+    if (!mask.isIpv4()) return refuseNotIpv4();
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     if (!checkAll(false)) return false;
-    return pSendIpProg(0x02, 0, mask.isIpv4() ? mask.toIPv4Address() : 0);
+    return pSendIpProg(0x02, 0, mask.toIPv4Address());
 }
 
 Qor_DmxUniverse* Qor_ArtNetDevice::getDmxInputUniverseByArtNetAddress(uint16_t portAddress) {

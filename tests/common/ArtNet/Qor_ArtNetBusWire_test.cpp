@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <cstring>
@@ -28,6 +29,23 @@ protected:
         Qor_ArtNetDevice* node = bus->factoryArtNetDevice(reference);
         bus->addDevice(node);
         return node;
+    }
+    // A socket of the peer's own on its address and the Art-Net port; -1 when none is bound.
+    static int peerSocket(const ArtNetPeers::Peer& peer) {
+        int fd = -1;
+        peer.ns->run([&] {
+            fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_port = htons(6454);
+            inet_pton(AF_INET, ArtNetPeers::address(peer.last).c_str(), &local.sin_addr);
+            if (fd >= 0 &&
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+                ::close(fd);
+                fd = -1;
+            }
+        });
+        return fd;
     }
     static const std::vector<uint8_t> kMac;
 };
@@ -108,18 +126,7 @@ TEST_F(ArtNetWire, NamesSentToANodeEndInsideTheirFieldAndACharacter) {
     ASSERT_NE(peer, nullptr);
     Qor_ArtNetDevice* node = listNode(3, pollReply(3, kMac, "Peer"));
     ASSERT_NE(node, nullptr);
-    int fd = -1;
-    peer->ns->run([&] {
-        fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(6454);
-        inet_pton(AF_INET, "10.78.0.3", &local.sin_addr);
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    });
+    const int fd = peerSocket(*peer);
     ASSERT_GE(fd, 0);
     const timeval wait{2, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
@@ -459,4 +466,58 @@ TEST_F(ArtNetWire, SearchOnANetworkWithoutAGatewaySucceeds) {
     // Three rounds, each echoed by the host's own 10.78.0.255 and 127.255.255.255.
     EXPECT_TRUE(waitUntil([&] { return bus->getEchoCount() >= echoes + 6; }))
         << bus->getEchoCount() - echoes;
+}
+
+// An address that is not IPv4 has no four bytes to program: the node is sent nothing, not
+// 0.0.0.0, which would take it off the network. A static address is programmed as given.
+TEST_F(ArtNetWire, IpProgrammingWithAnAddressThatIsNotIpv4SendsNothing) {
+    ArtNetPeers::Peer* peer = addPeer(2);
+    ASSERT_NE(peer, nullptr);
+    Qor_ArtNetDevice* node = listNode(2, pollReply(2, kMac, "Peer"));
+    ASSERT_NE(node, nullptr);
+    const int receiver = peerSocket(*peer);
+    ASSERT_GE(receiver, 0);
+    // The ArtIpProg datagrams that reached the peer (the node's own polls are let by).
+    const auto received = [&] {
+        std::vector<std::vector<uint8_t>> datagrams;
+        pollfd entry{receiver, POLLIN, 0};
+        while (::poll(&entry, 1, 300) > 0) {
+            std::vector<uint8_t> bytes(600);
+            const ssize_t count = recv(receiver, bytes.data(), bytes.size(), 0);
+            if (count < 0) break;
+            bytes.resize(size_t(count));
+            if (bytes.size() == 34 && bytes[8] == 0x00 && bytes[9] == 0xF8)
+                datagrams.push_back(bytes);
+        }
+        return datagrams;
+    };
+    const Qor_HostAddress none, ipv6 = Qor_HostAddress::Ipv6LoopbackAddress(),
+                                address(10, 78, 0, 3), mask(255, 255, 255, 0);
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+    } refused[] = {
+        {"setIpConf without an address",
+         [&] { return node->setIpConf(0, true, false, none, mask, none, {}, {}); }},
+        {"setIpConf with an IPv6 mask",
+         [&] { return node->setIpConf(0, true, false, address, ipv6, none, {}, {}); }},
+        {"setAddress without an address", [&] { return node->setAddress(none, false); }},
+        {"setSubMask with an IPv6 mask", [&] { return node->setSubMask(ipv6); }},
+    };
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(entry.what);
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(entry.call());
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    }
+    EXPECT_TRUE(received().empty());
+
+    EXPECT_TRUE(node->setIpConf(0, true, false, address, mask, none, {}, {}));
+    EXPECT_TRUE(node->setAddress(none, true));
+    const std::vector<std::vector<uint8_t>> programs = received();
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(programs[0].begin() + 14, programs[0].begin() + 24),
+              (std::vector<uint8_t>{0x86, 0, 10, 78, 0, 3, 255, 255, 255, 0}));
+    EXPECT_EQ(programs[1][14], 0xC4);
+    ::close(receiver);
 }
