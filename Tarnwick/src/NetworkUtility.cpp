@@ -5,6 +5,8 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <cstdint>
+
 #include "Tarnwick/OlderDeviceSettings.h"
 
 namespace Tarnwick {
@@ -22,6 +24,26 @@ std::string dotted(const sockaddr* address) {
     return text;
 }
 
+uint32_t hostOrder(const sockaddr* address) {
+    return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
+}
+
+// An address set without a broadcast address reports itself as one; its subnet's broadcast
+// (every host bit set) is routed all the same, except on /31 and /32 networks, which have none.
+std::string broadcastOf(const ifaddrs& entry) {
+    if (!(entry.ifa_flags & IFF_BROADCAST)) return {};
+    const std::string own = dotted(entry.ifa_addr);
+    if (entry.ifa_broadaddr && dotted(entry.ifa_broadaddr) != own)
+        return dotted(entry.ifa_broadaddr);
+    if (!entry.ifa_netmask) return {};
+    const uint32_t hosts = ~hostOrder(entry.ifa_netmask);
+    if (hosts < 3) return {};
+    sockaddr_in broadcast{};
+    broadcast.sin_family = AF_INET;
+    broadcast.sin_addr.s_addr = htonl(hostOrder(entry.ifa_addr) | hosts);
+    return dotted(reinterpret_cast<const sockaddr*>(&broadcast));
+}
+
 // The named interface's last IPv4 entry, or, unnamed, the first suitable one.
 Found lookup() {
     Found found;
@@ -30,18 +52,17 @@ Found lookup() {
     if (::getifaddrs(&list) != 0) return found;
     for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_name) continue;
-        // An address set without one reports itself as its broadcast address.
-        const bool hasBroadcast = (entry->ifa_flags & IFF_BROADCAST) && entry->ifa_broadaddr &&
-                                  dotted(entry->ifa_broadaddr) != dotted(entry->ifa_addr);
+        const std::string broadcast = broadcastOf(*entry);
         if (wanted.empty()) {
-            if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK) || !hasBroadcast)
+            if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK) ||
+                broadcast.empty())
                 continue;
-            found = {dotted(entry->ifa_addr), dotted(entry->ifa_broadaddr)};
+            found = {dotted(entry->ifa_addr), broadcast};
             break;
         }
         if (wanted != entry->ifa_name) continue;
         found.address = dotted(entry->ifa_addr);
-        found.broadcast = hasBroadcast ? dotted(entry->ifa_broadaddr) : std::string();
+        found.broadcast = broadcast;
     }
     ::freeifaddrs(list);
     return found;
