@@ -339,6 +339,10 @@ public:
     bool AP_getMac(std::string& mac, bool flash) override;
     bool STA_setIp(const Qor_HostAddress& address, const Qor_HostAddress& gateway,
                    const Qor_HostAddress& mask, bool flash) override;
+    // Whether the station can take this static configuration; false with error 28 and the
+    // reason when it cannot.
+    static bool checkStationIp(const Qor_HostAddress& address, const Qor_HostAddress& gateway,
+                               const Qor_HostAddress& mask);
     bool pSTA_getIp(Qor_HostAddress& address, Qor_HostAddress& gateway, Qor_HostAddress& mask,
                     bool flash) override;
     bool STA_setMac(const std::string& mac, bool flash) override;

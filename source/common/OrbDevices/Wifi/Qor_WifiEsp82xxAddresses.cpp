@@ -180,12 +180,18 @@ bool Qor_WifiEsp82xx::AP_getMac(std::string& mac, bool flash) {
     return true;
 }
 
-bool Qor_WifiEsp82xx::STA_setIp(const Qor_HostAddress& address, const Qor_HostAddress& gateway,
-                                const Qor_HostAddress& mask, bool flash) {
+bool Qor_WifiEsp82xx::checkStationIp(const Qor_HostAddress& address, const Qor_HostAddress& gateway,
+                                     const Qor_HostAddress& mask) {
     if (!address.isIpv4() || !gateway.isIpv4() || !mask.isIpv4())
         return refuse("argument can only be Ipv4");
     if (gateway.toIPv4Address() == 0) return refuse("ESPxx do not support gateway set to 0.0.0.0");
     if (mask.toIPv4Address() == 0) return refuse("ESPxx do not support mask set to 0.0.0.0");
+    return true;
+}
+
+bool Qor_WifiEsp82xx::STA_setIp(const Qor_HostAddress& address, const Qor_HostAddress& gateway,
+                                const Qor_HostAddress& mask, bool flash) {
+    if (!checkStationIp(address, gateway, mask)) return false;
     const std::string head = flash ? CIPSTA_DEF_Exec_Pattern : CIPSTA_Exec_Pattern;
     const std::string command = head + "\"" + address.toString() + "\",\"" + gateway.toString() +
                                 "\",\"" + mask.toString() + "\"\r\n";

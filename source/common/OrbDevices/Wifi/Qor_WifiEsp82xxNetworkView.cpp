@@ -171,6 +171,9 @@ bool Qor_WifiEsp82xx::setIpConf(uint32_t index, bool enabled, bool dhcp, const Q
         QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
         return false;
     }
+    // A static configuration the station cannot take is refused before anything is stored
+    // or sent: turning DHCP off first would leave the module on its old static address.
+    if (!dhcp && !checkStationIp(ip, gateway, mask)) return false;
     Qor_OrbDevice* orb = orbDevice();
     if (!orb || !orb->isConfigReadable()) return false;
     Qor_OrbSettingsInterface* settings = orb->getInterface<15>();

@@ -135,6 +135,25 @@ TEST_F(WifiStartUp, NetworkView) {
         (std::vector<std::string>{"AT+CWDHCP_DEF=1,0\r\n",
                                   "AT+CIPSTA_DEF=\"10.0.0.5\",\"10.0.0.1\",\"255.0.0.0\"\r\n"}),
         carrier.module.commands);
+    // A static configuration the module cannot take is refused before the enable flag is
+    // stored or DHCP turned off: the module keeps what it had.
+    const Qor_HostAddress none, zero(0, 0, 0, 0), ipv6 = Qor_HostAddress::Ipv6LoopbackAddress();
+    const struct {
+        const char* what;
+        const Qor_HostAddress &ip, &mask, &gateway;
+    } refused[] = {{"no address", none, m, g},
+                   {"an IPv6 mask", a, ipv6, g},
+                   {"gateway 0.0.0.0", a, m, zero},
+                   {"mask 0.0.0.0", a, zero, g}};
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(entry.what);
+        const int writes = carrier.rawWrites;
+        carrier.module.commands.clear();
+        EXPECT_FALSE(w.setIpConf(0, false, false, entry.ip, entry.mask, entry.gateway, {}, {}));
+        EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
+        EXPECT_TRUE(carrier.module.commands.empty());
+        EXPECT_EQ(carrier.rawWrites, writes);
+    }
     carrier.module.commands.clear();
     EXPECT_FALSE(w.setIpConf(1, true, false, a, m, g, {}, {}));
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
