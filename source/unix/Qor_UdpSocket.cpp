@@ -1,12 +1,16 @@
 #include "Network/Qor_UdpSocket.h"
 
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ostream>
+#include <string>
 
 #include "Dmx/Qor_Delayer.h"
 #include "Network/Qor_Network.h"
@@ -19,6 +23,21 @@ namespace {
 bool setOption(int fd, int option) {
     const int one = 1;
     return setsockopt(fd, SOL_SOCKET, option, &one, sizeof one) == 0;
+}
+
+// The system number of the adapter that holds this IPv4 address now (a network keeps the
+// name it was first seen under, which may no longer be its adapter's); 0 when none does.
+unsigned adapterHolding(const ifaddrs* adapters, uint32_t address) {
+    for (const ifaddrs* entry = adapters; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_name) continue;
+        if (ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr) !=
+            address)
+            continue;
+        // A label such as "eth0:1" names its adapter before the colon.
+        const std::string label = entry->ifa_name;
+        return if_nametoindex(label.substr(0, label.find(':')).c_str());
+    }
+    return 0;
 }
 }  // namespace
 
@@ -159,35 +178,68 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
     }
     // Every target is tried; the result tells whether all of them took the datagram.
     bool ok = true;
-    auto sendOne = [&](const Qor_HostAddress& target) {
-        const bool sent = sendTo(data, length, target, port);
-        if (delayer) delayer->delay();
-        return sent;
-    };
     // A network without a gateway has no route for the limited broadcast: there the
     // networks' own broadcasts carry the datagram, and only when none of them left this
     // host does the missing route count.
     bool unrouted = false;
-    if (!sendOne(Qor_HostAddress::Ipv4BroadcastAddress())) {
+    const bool limited = sendTo(data, length, Qor_HostAddress::Ipv4BroadcastAddress(), port);
+    if (delayer) delayer->delay();
+    if (!limited) {
         unrouted = getLastError() == Qor_Error_System_Network_is_unreachable;
         ok = unrouted;
     }
     bool leftThisHost = false;
+    ifaddrs* adapters = nullptr;
+    if (!networks.empty() && getifaddrs(&adapters) != 0) adapters = nullptr;
     for (const Qor_Network* network : networks) {
         if (!network || !network->getAddress().isIpv4()) continue;
         const uint32_t own = network->getAddress().toIPv4Address();
         const uint32_t target = own | ~network->getNetworkMask().toIPv4Address();
-        if (!sendOne(Qor_HostAddress(target))) {
+        const bool sent = pSendThrough(data, length, Qor_HostAddress(target), port,
+                                       adapterHolding(adapters, own));
+        if (delayer) delayer->delay();
+        if (!sent) {
             ok = false;
             continue;
         }
         if (!network->isLoopBack() && target != own) leftThisHost = true;
     }
+    if (adapters) freeifaddrs(adapters);
     if (unrouted && !leftThisHost && ok) {
         QOR_SET_ERROR(Qor_Error_System_Network_is_unreachable, "");
         ok = false;
     }
     return ok;
+}
+
+// Routing sends every broadcast of one subnet through a single adapter: two adapters on one
+// subnet, each to a network of its own, would leave the second network unpolled.
+bool Qor_UdpSocket::pSendThrough(const void* data, unsigned length, const Qor_HostAddress& target,
+                                 uint16_t port, unsigned adapter) {
+    if (adapter == 0) return sendTo(data, length, target, port);
+    sockaddr_storage to{};
+    if (!toConnectionAddress(to, target, port)) return false;
+    iovec part{const_cast<void*>(data), length};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr message{};
+    message.msg_name = &to;
+    message.msg_namelen = sizeof(sockaddr_in);
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_ifindex = static_cast<int>(adapter);
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    if (::sendmsg(Qor_SocketDescriptor(*this), &message, Qor_SendFlags) >= 0) return true;
+    // The adapter went since it was looked up: routing decides.
+    if (errno == ENODEV || errno == ENXIO) return sendTo(data, length, target, port);
+    Qor_LoadErrno();
+    return false;
 }
 
 bool Qor_UdpSocket::sendBroadcast(const std::vector<uint8_t>& data, uint16_t port,

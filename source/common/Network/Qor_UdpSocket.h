@@ -47,6 +47,9 @@ public:
 
 private:
     bool pBindDescriptor(int fd, uint16_t port, const Qor_HostAddress& address, bool reuse);
+    // One datagram out through the adapter of this system number, else (0) as routing picks.
+    bool pSendThrough(const void* data, unsigned length, const Qor_HostAddress& target,
+                      uint16_t port, unsigned adapter);
 
     uint8_t* _recvBuffer = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <list>
+#include <string>
 #include <vector>
 
 #include "Dmx/Qor_Delayer.h"
@@ -64,6 +65,12 @@ public:
 private:
     int _fd;
 };
+
+// A network as the adapter list gives it: a name, an IPv4 address and its prefix length.
+Qor_Network network(const std::string& name, const Qor_HostAddress& address, unsigned prefix) {
+    const uint32_t mask = prefix == 0 ? 0 : ~uint32_t(0) << (32 - prefix);
+    return Qor_Network(name, address, Qor_HostAddress(mask), {});
+}
 
 // Broadcasts inside a namespace of our own, to the networks of its adapter va.
 class UdpBroadcastTest : public NetNamespaceTest {
@@ -136,12 +143,9 @@ TEST_F(UdpBroadcastTest, WithoutAGatewayTheNetworksOwnBroadcastsCarryIt) {
         ASSERT_TRUE(recorder.bound);
         Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
         ASSERT_TRUE(openBroadcaster(socket));
-        const Qor_Network artNet{
-            "va", Qor_HostAddress(2, 0, 0, 1), Qor_HostAddress(255, 0, 0, 0), {}};
-        const Qor_Network loopback{
-            "lo", Qor_HostAddress(127, 0, 0, 1), Qor_HostAddress(255, 0, 0, 0), {}};
-        const Qor_Network host{
-            "va", Qor_HostAddress(192, 168, 9, 1), Qor_HostAddress(255, 255, 255, 255), {}};
+        const Qor_Network artNet = network("va", Qor_HostAddress(2, 0, 0, 1), 8);
+        const Qor_Network loopback = network("lo", Qor_HostAddress(127, 0, 0, 1), 8);
+        const Qor_Network host = network("va", Qor_HostAddress(192, 168, 9, 1), 32);
         CountingDelayer delayer;
         EXPECT_TRUE(socket.sendBroadcast("x", 1, 2430, {&loopback, &artNet}, &delayer));
         EXPECT_EQ(delayer.count, 3);
@@ -160,6 +164,58 @@ TEST_F(UdpBroadcastTest, WithoutAGatewayTheNetworksOwnBroadcastsCarryIt) {
             EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_is_unreachable);
         }
     }));
+}
+
+// Two adapters on one subnet, each to a network of its own (two Art-Net networks on 2.x):
+// each network's broadcast leaves through its own adapter, so both networks are polled.
+TEST_F(UdpBroadcastTest, EachNetworksBroadcastLeavesThroughItsOwnAdapter) {
+    TestNetNamespace first, second;
+    ASSERT_TRUE(first.isReady() && second.isReady());
+    const struct {
+        const TestNetNamespace& peer;
+        const char *own, *theirs;
+    } sides[] = {{first, "2.0.0.10/8", "2.0.0.20/8"}, {second, "2.0.0.11/8", "2.0.0.21/8"}};
+    std::vector<int> receivers;
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string near = "n" + std::to_string(i), far = "f" + std::to_string(i);
+        ASSERT_TRUE(ns->ip("link add " + near + " type veth peer name " + far + " netns " +
+                           sides[i].peer.name()));
+        ASSERT_TRUE(ns->ip(std::string("addr add ") + sides[i].own + " brd + dev " + near));
+        ASSERT_TRUE(ns->ip("link set " + near + " up"));
+        ASSERT_TRUE(
+            sides[i].peer.ip(std::string("addr add ") + sides[i].theirs + " brd + dev " + far));
+        ASSERT_TRUE(sides[i].peer.ip("link set " + far + " up"));
+        int fd = -1;
+        ASSERT_TRUE(sides[i].peer.run([&fd] {
+            fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            sockaddr_in any{};
+            any.sin_family = AF_INET;
+            any.sin_port = htons(2430);
+            if (bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+                close(fd);
+                fd = -1;
+            }
+        }));
+        ASSERT_GE(fd, 0);
+        receivers.push_back(fd);
+    }
+    ASSERT_TRUE(ns->run([] {
+        Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
+        ASSERT_TRUE(openBroadcaster(socket));
+        // A network keeps the name it was first seen under: its address may have moved to
+        // another adapter since, and that adapter is the one it leaves through.
+        const Qor_Network one = network("gone0", Qor_HostAddress(2, 0, 0, 10), 8);
+        const Qor_Network two = network("gone1", Qor_HostAddress(2, 0, 0, 11), 8);
+        EXPECT_TRUE(socket.sendBroadcast("x", 1, 2430, {&one, &two}));
+    }));
+    for (const int fd : receivers) {
+        int count = 0;
+        pollfd entry{fd, POLLIN, 0};
+        for (char byte; count < 8 && ::poll(&entry, 1, 300) > 0 && recv(fd, &byte, 1, 0) == 1;)
+            ++count;
+        EXPECT_EQ(count, 1);
+        close(fd);
+    }
 }
 
 TEST_F(UdpBroadcastTest, WithoutPermissionFailsButTriesEveryTarget) {
