@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Network/Qor_DottedIpv4.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Runtime/Qor_Debug.h"
@@ -278,6 +279,22 @@ void Qor_OrbRtc::pGet(const uint8_t* record, size_t size, const Fields& fields, 
     }
 }
 
+bool Qor_OrbRtc::ntpServerAddress(const std::string& server, uint32_t& ip) {
+    uint8_t octets[4] = {};
+    if (Qor_parseDottedIpv4(server.c_str(), octets)) {
+        ip = (uint32_t(octets[0]) << 24) | (uint32_t(octets[1]) << 16) |
+             (uint32_t(octets[2]) << 8) | octets[3];
+        return true;
+    }
+    if (server.empty()) return false;
+    for (const Qor_HostAddress& address : Qor_HostAddress::getHostsByName(server)) {
+        if (!address.isIpv4()) continue;
+        ip = address.toIPv4Address();
+        return true;
+    }
+    return false;
+}
+
 void Qor_OrbRtc::pSet(uint8_t* record, size_t size, const Fields& fields, uint32_t uid,
                       const Qor_Variant& value, NtpForm ntp) {
     switch (uid) {
@@ -313,11 +330,8 @@ void Qor_OrbRtc::pSet(uint8_t* record, size_t size, const Fields& fields, uint32
                 std::memset(field, 0, NtpServerLength);
                 std::memcpy(field, text.data(), std::min<size_t>(text.size(), NtpServerLength));
             } else if (ntp == Ntp_Address && fits(size, fields.ntpAddress, 4)) {
-                const std::string text = value.toString();
-                if (text.empty()) break;
-                const Qor_HostAddress address = Qor_HostAddress::getHostByName(text);
-                if (!address.isValid()) break;
-                const uint32_t ip = address.toIPv4Address();
+                uint32_t ip = 0;
+                if (!ntpServerAddress(value.toString(), ip)) break;
                 uint8_t* field = record + fields.ntpAddress;
                 field[0] = static_cast<uint8_t>(ip >> 24);
                 field[1] = static_cast<uint8_t>(ip >> 16);

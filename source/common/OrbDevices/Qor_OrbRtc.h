@@ -70,6 +70,9 @@ public:
     bool setFullDstParam(const FullDstParamStruct& param) override;
     bool isSupportedNtp() const override;
     bool setNtpServer(bool enabled, const std::string& server) override;
+    // A server text as the four bytes of the address form: dotted numbers as written (leading
+    // zeros are not octal), else a name's first IPv4 address; false when there is none.
+    static bool ntpServerAddress(const std::string& server, uint32_t& ip);
     bool getNtpServer(bool& enabled, std::string& server) override;
 
     bool getRawDstParam(uint8_t& a, uint8_t& b, uint8_t& c, uint8_t& d) const;

@@ -196,6 +196,17 @@ TEST(OrbSettingsGroups, NtpAddressForm) {
     Qor_Variant text;
     Rtc::getSettingValueNtpIp(record, f, 7, text);
     EXPECT_EQ(text.toString(), "192.168.1.10");
+
+    // Dotted numbers are read as written, leading zeros too (the resolver would read them
+    // as octal: 192.168.1.8); an address that is not IPv4 has no four bytes and leaves the
+    // field as it was. Numeric texts only: nothing is looked up on the network.
+    Rtc::setSettingValueNtpIp(record, f, 7, Qor_Variant(std::string("10.0.0.1")));
+    Rtc::setSettingValueNtpIp(record, f, 7, Qor_Variant(std::string("192.168.001.010")));
+    Rtc::getSettingValueNtpIp(record, f, 7, text);
+    EXPECT_EQ(text.toString(), "192.168.1.10");
+    Rtc::setSettingValueNtpIp(record, f, 7, Qor_Variant(std::string("::1")));
+    Rtc::getSettingValueNtpIp(record, f, 7, text);
+    EXPECT_EQ(text.toString(), "192.168.1.10");
 }
 
 TEST(OrbSettingsGroups, IpConfigurationAndDns) {

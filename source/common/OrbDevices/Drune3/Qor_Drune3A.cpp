@@ -98,7 +98,11 @@ bool Qor_Drune3A::setDmxSettings(uint32_t index, const DMXConf& conf) {
 int Qor_Drune3A::getAdvancedRtcSupport() const { return pFirmware() < 0x0103 ? 1 : 2; }
 
 bool Qor_Drune3A::setNtpServer(bool enabled, const std::string& server) {
-    if (!Qor_HostAddress::getHostByName(server).isValid()) {
+    // Before 2.10 the device keeps four bytes: a server without an IPv4 address would not be
+    // stored, the old one staying in its place.
+    uint32_t ip = 0;
+    if (pFirmware() < FirmwareNtpName ? !ntpServerAddress(server, ip)
+                                      : !Qor_HostAddress::getHostByName(server).isValid()) {
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "the NTP server name does not resolve");
         return false;
     }

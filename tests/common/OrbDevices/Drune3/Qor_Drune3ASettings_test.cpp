@@ -296,6 +296,17 @@ TEST(Drune3ASettings, NtpServerMustResolve) {
     EXPECT_TRUE(device.setNtpServer(true, "192.0.2.7"));
     EXPECT_EQ(std::string("192.0.2.7"), std::string(device.record().ntpServer));
     EXPECT_EQ(1, device.record().ntpEnabled);
+
+    // Below 2.10 the server is four bytes: an address that is not IPv4 is refused, not
+    // reported stored while the field keeps its old value.
+    Drune3ATestLeaf older(0x0209);
+    ASSERT_TRUE(older.setNtpServer(true, "192.0.2.8"));
+    EXPECT_FALSE(older.setNtpServer(false, "::1"));
+    EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
+    const uint8_t* address = older.record().ntpAddress;
+    EXPECT_EQ((std::vector<int>{address[0], address[1], address[2], address[3]}),
+              (std::vector<int>{192, 0, 2, 8}));
+    EXPECT_EQ(1, older.record().ntpEnabled);
 }
 
 // The name is the device's own on the network only from firmware 2.00.
