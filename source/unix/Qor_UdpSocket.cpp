@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -189,14 +190,15 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
         ok = unrouted;
     }
     bool leftThisHost = false;
-    ifaddrs* adapters = nullptr;
-    if (!networks.empty() && getifaddrs(&adapters) != 0) adapters = nullptr;
+    ifaddrs* list = nullptr;
+    if (networks.empty() || getifaddrs(&list) != 0) list = nullptr;
+    const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> adapters(list, &freeifaddrs);
     for (const Qor_Network* network : networks) {
         if (!network || !network->getAddress().isIpv4()) continue;
         const uint32_t own = network->getAddress().toIPv4Address();
         const uint32_t target = own | ~network->getNetworkMask().toIPv4Address();
         const bool sent = pSendThrough(data, length, Qor_HostAddress(target), port,
-                                       adapterHolding(adapters, own));
+                                       adapterHolding(adapters.get(), own));
         if (delayer) delayer->delay();
         if (!sent) {
             ok = false;
@@ -204,7 +206,6 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
         }
         if (!network->isLoopBack() && target != own) leftThisHost = true;
     }
-    if (adapters) freeifaddrs(adapters);
     if (unrouted && !leftThisHost && ok) {
         QOR_SET_ERROR(Qor_Error_System_Network_is_unreachable, "");
         ok = false;
