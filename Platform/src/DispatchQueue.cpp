@@ -98,12 +98,14 @@ private:
     std::thread m_thread;
 };
 
+// Workers side by side over one list; they end once the pool is gone and the list is drained,
+// without the pool's owner waiting for them.
 class BackgroundPool final : public DispatchQueue {
 public:
-    BackgroundPool() : DispatchQueue("global-background"), m_list(std::make_shared<WorkList>()) {
-        unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-        for (unsigned i = 0; i < count; ++i) {
-            std::thread([list = m_list, self = this, name = label()] {
+    BackgroundPool(std::string label, unsigned count)
+        : DispatchQueue(std::move(label)), m_list(std::make_shared<WorkList>()) {
+        for (unsigned i = 0; i < std::max(count, 1u); ++i) {
+            std::thread([list = m_list, self = this, name = this->label()] {
                 CurrentQueueScope scope(self);
                 DispatchQueue::Work work;
                 while (list->pop(work)) {
@@ -112,6 +114,14 @@ public:
                 }
             }).detach();
         }
+    }
+
+    ~BackgroundPool() override {
+        {
+            std::lock_guard<std::mutex> lock(m_list->mutex);
+            m_list->stopping = true;
+        }
+        m_list->wake.notify_all();
     }
 
     void async(Work work) override { m_list->push(std::move(work)); }
@@ -206,10 +216,15 @@ std::shared_ptr<DispatchQueue> DispatchQueue::makeSerial(std::string label) {
     return std::make_shared<SerialQueue>(std::move(label));
 }
 
+std::shared_ptr<DispatchQueue> DispatchQueue::makePool(std::string label, unsigned workers) {
+    return std::make_shared<BackgroundPool>(std::move(label), workers);
+}
+
 const std::shared_ptr<DispatchQueue>& DispatchQueue::globalBackground() {
     // Kept for the life of the process: work may still be queued while
     // static objects are torn down at exit.
-    static auto* pool = new std::shared_ptr<DispatchQueue>(std::make_shared<BackgroundPool>());
+    static auto* pool = new std::shared_ptr<DispatchQueue>(std::make_shared<BackgroundPool>(
+        "global-background", std::clamp(std::thread::hardware_concurrency(), 2u, 8u)));
     return *pool;
 }
 

@@ -20,6 +20,9 @@ namespace Plendra {
 
 namespace {
 
+// A close, an open and a refresh at once, and one more for a device that does not answer.
+constexpr unsigned kDeviceWorkers = 4;
+
 // The generic fixture types the first start installs come from the resources;
 // the shared file manager reads the folder once, when it is made.
 std::string withFixtureResources(std::string resources) {
@@ -40,14 +43,15 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library,
       m_cloud(m_models.cloud),
       m_engine(m_models.engine),
       m_menuServices(m_store, m_engine, m_models.tips, m_cloud, m_models.calendar),
-      m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices)),
+      m_deviceWork(Platform::DispatchQueue::makePool("devices", kDeviceWorkers)),
+      m_menu(std::make_unique<MenuViewModel>(
+          m_library, m_menuServices, nullptr,
+          [work = m_deviceWork](std::function<void()> w) { work->async(std::move(w)); })),
       // Told on the output's thread, which may outlive the menu: through its lifeline.
       m_outputNotices(m_library->outputNotices(), *m_menu->lifeline()),
       m_lifecycleSteps({m_library, m_files, m_store, m_engine}),
       m_lifecycle(m_library, m_lifecycleSteps,
-                  [](std::function<void()> work) {
-                      Platform::DispatchQueue::globalBackground()->async(std::move(work));
-                  }),
+                  [work = m_deviceWork](std::function<void()> w) { work->async(std::move(w)); }),
       m_threads(threads ? std::move(threads) : std::make_unique<LinkThreads>(m_models.link)) {
     // The send workers start with the link's first sends; then the library, then the clock.
     m_threads->listenToLibrary();

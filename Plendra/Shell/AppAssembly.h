@@ -13,6 +13,10 @@
 #include "Shell/ShellLibrary.h"
 #include "Writers/ProjectXMLDocuments.h"
 
+namespace Platform {
+class DispatchQueue;
+}
+
 namespace Plendra {
 
 class EffectEngine;
@@ -47,6 +51,9 @@ public:
     TessaroWayfernProjectManager& cloud() { return m_cloud; }
     EffectEngine& engine() { return m_engine; }
     const std::shared_ptr<TessaroFileManager>& files() const { return m_files; }
+    // Where the devices are opened and closed and the networks read: workers of their own, so
+    // cloud requests a server holds never keep a device waiting.
+    const std::shared_ptr<Platform::DispatchQueue>& deviceWork() const { return m_deviceWork; }
     MenuViewModel& menu() { return *m_menu; }
     MenuServices& menuServices() { return m_menuServices; }
     ProgramLifecycleSteps& lifecycleSteps() { return m_lifecycleSteps; }
@@ -69,6 +76,7 @@ private:
     TessaroWayfernProjectManager& m_cloud;
     EffectEngine& m_engine;
     AppMenuServices m_menuServices;
+    std::shared_ptr<Platform::DispatchQueue> m_deviceWork;
     std::unique_ptr<MenuViewModel> m_menu;
     OutputNoticeSlot::Registration m_outputNotices;
     ProgramLifecycleSteps m_lifecycleSteps;

@@ -44,10 +44,10 @@ MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices
       m_background(std::move(background)) {
     if (!m_main)
         m_main = [](std::function<void()> w) { Platform::DispatchQueue::main()->async(w); };
+    // Workers of its own: the process-wide pool's may all be held by cloud requests.
     if (!m_background)
-        m_background = [](std::function<void()> w) {
-            Platform::DispatchQueue::globalBackground()->async(w);
-        };
+        m_background = [work = Platform::DispatchQueue::makePool("menu-devices", 4)](
+                           std::function<void()> w) { work->async(std::move(w)); };
 }
 
 MenuViewModel::~MenuViewModel() { m_lifeline->cut(); }

@@ -56,7 +56,8 @@ class MenuViewModel {
 public:
     using Queue = std::function<void(std::function<void()>)>;
 
-    // Main and background queues default to the platform's; `services` outlive the menu.
+    // The main queue defaults to the platform's and the device work to workers of the menu's own;
+    // `services` outlive the menu.
     MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services, Queue main = {},
                   Queue background = {});
     ~MenuViewModel();

@@ -112,6 +112,41 @@ TEST(DispatchQueueConcurrency, BackgroundPoolRunsSideBySideWhileSerialWorkWaits)
     release = true;
 }
 
+// A pool of its own runs its work side by side while every worker of the process-wide pool is
+// held, and letting it go while its work runs waits for none of it: what was queued still runs.
+TEST(DispatchQueueConcurrency, APoolOfItsOwnRunsWhileTheProcessPoolIsHeld) {
+    // Shared with the work, which may outlive a failed test.
+    struct State {
+        std::atomic<bool> release{false}, go{false};
+        std::atomic<int> held{0}, started{0}, done{0};
+    };
+    auto state = std::make_shared<State>();
+    struct Release {
+        State& state;
+        ~Release() { state.release = state.go = true; }
+    } releaseAtEnd{*state};
+    for (int i = 0; i < 16; ++i)
+        DispatchQueue::globalBackground()->async([state] {
+            ++state->held;
+            while (!state->release) std::this_thread::sleep_for(1ms);
+        });
+    ASSERT_TRUE(waitUntil([&] { return state->held.load() >= 2; }));
+    auto pool = DispatchQueue::makePool("own", 2);
+    EXPECT_EQ(pool->label(), "own");
+    for (int i = 0; i < 3; ++i)
+        pool->async([state] {
+            ++state->started;
+            while (!state->go) std::this_thread::sleep_for(1ms);
+            ++state->done;
+        });
+    EXPECT_TRUE(waitUntil([&] { return state->started.load() == 2; }));
+    const auto before = std::chrono::steady_clock::now();
+    pool.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    state->go = true;
+    EXPECT_TRUE(waitUntil([&] { return state->done.load() == 3; }));
+}
+
 TEST(DispatchTimerConcurrency, OnceRepeatingAndCancel) {
     auto queue = DispatchQueue::makeSerial("timers");
     std::atomic<int> once{0}, repeated{0};

@@ -6,8 +6,8 @@
 
 namespace Platform {
 
-// A place to run work: either a serial queue (one item at a time, in order)
-// or the process-wide background pool (items run side by side).
+// A place to run work: a serial queue (one item at a time, in order), a pool or the
+// process-wide background pool (items run side by side).
 class DispatchQueue {
 public:
     using Work = std::function<void()>;
@@ -32,6 +32,11 @@ public:
     // A new serial queue with its own worker thread; the thread ends once the
     // last reference is gone and the queued work has run.
     static std::shared_ptr<DispatchQueue> makeSerial(std::string label);
+
+    // A pool of its own, `workers` side by side (at least one): work that must not wait behind
+    // the process-wide pool's. Its workers end once the last reference is gone and the queued
+    // work has run; letting it go never waits for them.
+    static std::shared_ptr<DispatchQueue> makePool(std::string label, unsigned workers);
 
     // The process-wide pool of background-priority workers; never destroyed.
     static const std::shared_ptr<DispatchQueue>& globalBackground();

@@ -174,7 +174,7 @@ void ShellApp::refreshNetworksAfterShow() {
     // up at once, whatever the network does meanwhile. Then the alert, only without a network.
     QPointer<ProjectViewController> list(
         qobject_cast<ProjectViewController*>(m_window->projectList()));
-    Platform::DispatchQueue::globalBackground()->async([library = m_assembly->library(), list] {
+    m_assembly->deviceWork()->async([library = m_assembly->library(), list] {
         library->refreshNetworksList();
         Platform::DispatchQueue::main()->async([list] {
             if (list) list->checkLocalNetwork();

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -33,6 +34,8 @@
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/DMXTimerProtocol.h"
 #include "ViewsApp.h"
+#include "Wayfernlink/WayfernManager.h"
+#include "support/CloudServer/CloudServer.h"
 #include "support/FullDisk.h"
 
 using namespace Plendra;
@@ -416,6 +419,68 @@ OWN_PROCESS_TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatch
     // Quitting stops the DMX clock with the rest of the termination steps.
     a.app->terminate();
     EXPECT_FALSE(Tarnwick::DMXTimer::isStart());
+}
+
+// A device whose open is seen, and held while asked.
+struct HeldDevice : ShellTest::FakeDevice {
+    using FakeDevice::FakeDevice;
+    bool open() override {
+        opening = true;
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return FakeDevice::open();
+    }
+    std::atomic<bool> opening{false}, hold{false};
+};
+
+// The cloud server sends headers then silence, or a byte a second: each request it took holds
+// a worker for seconds. While the cloud's requests hold every worker they have, a tapped
+// device opens at once, Refresh searches at once, and the quit does not wait for a device
+// still opening.
+OWN_PROCESS_TEST(ShellApp, DevicesOpenAndRefreshWhileTheCloudsRequestsStall) {
+    CloudTest::TestCertificates certificates;
+    CloudTest::CloudServer server{certificates.cert, certificates.key};
+    setenv("WAYFERNLINK_ACCOUNT_SERVER", server.base().c_str(), 1);
+    setenv("WAYFERNLINK_API_SERVER", server.base().c_str(), 1);
+    setenv("WAYFERNLINK_CA_FILE", certificates.ca.c_str(), 1);
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.library->refreshes == 1; }, 5000));
+    auto hall = std::make_shared<HeldDevice>("Hall");
+    auto stage = std::make_shared<HeldDevice>("Stage");
+    a.library->found = {hall, stage};
+    a.library->listed = {hall, stage};
+    auto cloud = Wayfernlink::WayfernManager::instance();
+    const size_t workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    for (const char* mode : {"stall-body", "trickle"}) {
+        server.setMode(mode);
+        const size_t before = server.requests().size();
+        for (size_t i = 0; i < workers / 2 + 1; ++i)
+            cloud->getListOfFiles("token", "fyx", [](auto&&...) {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > before; }, 5000))
+            << mode;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() >= workers; }, 5000));
+
+    constexpr int kBoundMs = 1500;
+    MenuViewModel& menu = a.app->assembly().menu();
+    menu.select(1, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hall->isOpen(); }, kBoundMs));
+    const int refreshes = a.library->refreshes, enumerations = a.library->enumerations;
+    EXPECT_TRUE(menu.select(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.library->enumerations > enumerations; }, kBoundMs));
+    EXPECT_GT(a.library->refreshes, refreshes);
+
+    // The quit while Stage opens.
+    a.library->listed = {hall, stage};
+    stage->hold = true;
+    menu.select(1, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->opening.load(); }, kBoundMs));
+    const auto quit = std::chrono::steady_clock::now();
+    a.app->terminate();
+    a.app.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::milliseconds(500));
+    stage->hold = false;
 }
 
 }  // namespace
