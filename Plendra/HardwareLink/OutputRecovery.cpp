@@ -74,7 +74,10 @@ void OutputRecovery::beat() {
     // Listed again once it answered discovery (a new entry), or still listed and closed when
     // the library kept it: either is opened; one that does not open is tried at the next beat.
     if (!found || !m_links.reopen) return;
-    if (!m_links.reopen(found, lost)) {
+    const Reopened outcome = m_links.reopen(found, lost);
+    if (outcome == Reopened::Refused) {
+        // Read only after the library's own refusal: a reopen not tried leaves on this thread
+        // whatever an earlier call failed with.
         const int64_t code = m_links.lastError ? m_links.lastError() : 0;
         if (retryMayCure(code)) return;
         std::string name;
@@ -92,7 +95,8 @@ void OutputRecovery::beat() {
         if (!m_searching || m_lost != lost) return;
         stop();
     }
-    if (m_links.back) m_links.back();
+    // Not tried: the designer's choice, whose own open or close tells what it comes to.
+    if (outcome == Reopened::Open && m_links.back) m_links.back();
 }
 
 bool OutputRecovery::retryMayCure(int64_t code) {

@@ -25,17 +25,22 @@ namespace Plendra {
 // library's list is looked at every second for the same device (family and serial) answering
 // again, and that device is opened again, after which the link's output resumes. A device the
 // user closed, or another one the user chose, ends it; so does the device answering again but
-// refusing the open for a reason no retry cures, which the designer is told.
+// refusing the open for a reason no retry cures, which the designer is told. A reopen the
+// designer's choice overtook ends it without a word.
 class OutputRecovery {
 public:
     using Device = std::shared_ptr<Qorvane::Qor_Device>;
 
+    // What a reopen came to: the device open, refused by the library (its last error on the
+    // calling thread says why), or not tried since the designer chose another device (or none).
+    enum class Reopened { Open, Refused, NotTried };
+
     struct Links {
         // The library's devices as they stand.
         Required<std::function<std::vector<Device>()>> listed;
-        // Opens the device found again in place of the lost one; false when it did not open.
-        Required<std::function<bool(const Device& found, const Device& lost)>> reopen;
-        // The library's last error on this thread, read after a reopen that failed.
+        // Opens the device found again in place of the lost one.
+        Required<std::function<Reopened(const Device& found, const Device& lost)>> reopen;
+        // The library's last error on this thread, read after a reopen it refused.
         Required<std::function<int64_t()>> lastError;
         // The designer's side: the device is gone, it is back, the search ended without it
         // (with the library's error code).

@@ -171,13 +171,14 @@ void QorManager::deviceLostWhileOpen(const std::shared_ptr<Qorvane::Qor_Device>&
     m_recovery.deviceLost(device, device->getUID(), device->getDeviceName());
 }
 
-bool QorManager::reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
-                        const std::shared_ptr<Qorvane::Qor_Device>& lost) {
-    if (!found) return false;
+OutputRecovery::Reopened QorManager::reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
+                                            const std::shared_ptr<Qorvane::Qor_Device>& lost) {
+    using Reopened = OutputRecovery::Reopened;
+    if (!found) return Reopened::NotTried;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The user chose another device (or none) since the loss: nothing is opened for them.
-        if (lost && m_currentDevice != lost) return false;
+        if (lost && m_currentDevice != lost) return Reopened::NotTried;
         bool listed = false;
         for (const auto& d : m_devices) listed = listed || d->identity() == found.get();
         // In the lost one's row, so the list keeps its order.
@@ -192,12 +193,13 @@ bool QorManager::reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
     found->removeDeviceStateChangeListener(m_state);
     found->addDeviceStateChangeListener(m_state);
     const bool opened = found->isOpen() || found->open(true);
-    // Chosen otherwise while it opened: it is not left open beside the user's choice.
-    if (opened && currentDevice() != found) {
-        found->close();
-        return false;
+    // Chosen otherwise while it opened: it is not left open beside the user's choice, and its
+    // refusal is no longer the designer's concern.
+    if (currentDevice() != found) {
+        if (opened) found->close();
+        return Reopened::NotTried;
     }
-    return opened;
+    return opened ? Reopened::Open : Reopened::Refused;
 }
 
 std::shared_ptr<Qorvane::Qor_Device> QorManager::currentDevice() const {

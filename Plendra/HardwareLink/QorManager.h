@@ -84,9 +84,9 @@ public:
     void deviceLostWhileOpen(const std::shared_ptr<Qorvane::Qor_Device>& device);
     bool isRecoveringOutput() const { return m_recovery.isSearching(); }
     // The device found again takes the lost one's place in the list and as current device, is
-    // told to the link and opened; whether it is open.
-    bool reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
-                const std::shared_ptr<Qorvane::Qor_Device>& lost);
+    // told to the link and opened; nothing is tried once the user chose another device.
+    OutputRecovery::Reopened reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
+                                    const std::shared_ptr<Qorvane::Qor_Device>& lost);
     // The library's devices, where a lost device is looked for; the library's unless a test
     // sets another.
     std::function<std::vector<std::shared_ptr<Qorvane::Qor_Device>>()> libraryDevices;

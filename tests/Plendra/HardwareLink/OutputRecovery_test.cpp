@@ -43,7 +43,9 @@ TEST(OutputRecoverySearch, TheSearchThatEndsWithoutTheDeviceSaysSo) {
     std::vector<std::pair<std::string, int64_t>> ended;
     OutputRecovery recovery(
         {[] { return std::vector<OutputRecovery::Device>{}; },
-         [](const OutputRecovery::Device&, const OutputRecovery::Device&) { return false; },
+         [](const OutputRecovery::Device&, const OutputRecovery::Device&) {
+             return OutputRecovery::Reopened::Refused;
+         },
          [] { return int64_t(0); }, [](const std::string&) {}, [] {},
          [&ended](const std::string& name, int64_t code) { ended.emplace_back(name, code); }});
     const auto lost = std::make_shared<Qorvane::Qor_Device>(0);
@@ -262,6 +264,31 @@ TEST_F(OutputRecoveryTest, ADeviceBackThatRefusesTheOpenIsToldAndNotRetried) {
     EXPECT_EQ(returns.load(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_EQ(notBack.load(), 1);
+}
+
+// The designer chose another device (here none) at the very beat a reopen came, before that
+// choice ended the search: the link opens nothing and the search ends without a word, whatever
+// code an earlier call left on the thread (a device in use elsewhere would show its alert, a
+// password its prompt, for the designer's new choice).
+TEST_F(OutputRecoveryTest, AReopenOvertakenByTheDesignersChoiceTellsNothing) {
+    std::vector<std::pair<std::string, int64_t>> told;
+    OutputRecovery search(
+        {[this] { return link->libraryDevices(); },
+         [this](const auto& found, const auto& lost) { return link->reopen(found, lost); },
+         [] { return int64_t(Qorvane::Qor::libQRV().getLastError()); }, [](const std::string&) {},
+         [] {}, [&](const std::string& name, int64_t code) { told.emplace_back(name, code); }});
+    search.deviceLost(device, device->getUID(), "Hall");
+    // The choice reached the link; its end of this search has not come yet.
+    link->setCurrentDevice(nullptr);
+    for (const int64_t old : {Qor_Error_Qor_DeviceAlreadyInUse, Qor_Error_InvalidLoginPassword}) {
+        Qor_Object::setErrorD(static_cast<Qor_ErrorCode>(old), "left over");
+        search.beat();
+        EXPECT_TRUE(told.empty()) << told.front().second;
+        EXPECT_FALSE(search.isSearching()) << old;
+        told.clear();
+        search.deviceLost(device, device->getUID(), "Hall");
+    }
+    EXPECT_FALSE(link->currentDevice());
 }
 
 // The user choosing none while the device found again is being opened (its link key's
