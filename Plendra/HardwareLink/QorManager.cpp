@@ -162,6 +162,7 @@ void QorManager::setCurrentDevice(const std::shared_ptr<Qorvane::Qor_Device>& de
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_currentDevice = device;
+        m_reopenedInPlace.reset();
     }
     m_recovery.userChose(device);
 }
@@ -178,17 +179,22 @@ OutputRecovery::Reopened QorManager::reopen(const std::shared_ptr<Qorvane::Qor_D
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The user chose another device (or none) since the loss: nothing is opened for them.
-        if (lost && m_currentDevice != lost) return Reopened::NotTried;
+        // The one an earlier reopen put in the lost one's place is still the one looked for.
+        const auto inPlace = m_reopenedInPlace;
+        if (lost && m_currentDevice != lost && !(inPlace && m_currentDevice == inPlace))
+            return Reopened::NotTried;
         bool listed = false;
         for (const auto& d : m_devices) listed = listed || d->identity() == found.get();
-        // In the lost one's row, so the list keeps its order.
+        // In the lost one's row (or its stand-in's), so the list keeps its order.
         for (auto& d : m_devices)
-            if (!listed && lost && d->identity() == lost.get()) {
+            if (!listed && lost &&
+                (d->identity() == lost.get() || (inPlace && d->identity() == inPlace.get()))) {
                 d = std::make_shared<QorLinkedDevice>(found);
                 listed = true;
             }
         if (!listed) m_devices.push_back(std::make_shared<QorLinkedDevice>(found));
         m_currentDevice = found;
+        m_reopenedInPlace = found;
     }
     found->removeDeviceStateChangeListener(m_state);
     found->addDeviceStateChangeListener(m_state);

@@ -120,6 +120,8 @@ private:
     std::vector<DeviceRef> m_devices;
     size_t m_buffers = 0;
     std::shared_ptr<Qorvane::Qor_Device> m_currentDevice;
+    // The device a reopen made current in place of the lost one; none once the user chooses.
+    std::shared_ptr<Qorvane::Qor_Device> m_reopenedInPlace;
     std::atomic<bool> m_isEnumerating{false};
     std::shared_ptr<Platform::DispatchQueue> m_enumerateQueue;
     // The opens the library tells, answered off its call: the output mode waits on the device.

@@ -291,6 +291,28 @@ TEST_F(OutputRecoveryTest, AReopenOvertakenByTheDesignersChoiceTellsNothing) {
     EXPECT_FALSE(link->currentDevice());
 }
 
+// The device back, but its first open cut short (the link key's exchange dropped once), which a
+// retry cures: the next beat opens it again through the library and the output comes back. A
+// code an earlier call left on the beat's thread (a device in use elsewhere) is never read as
+// this device's refusal.
+TEST_F(OutputRecoveryTest, AReopenThatFailedOnceIsTriedAgainAtTheNextBeat) {
+    const auto listed = link->libraryDevices;
+    link->libraryDevices = [listed] {
+        Qor_Object::setErrorD(Qor_Error_Qor_DeviceAlreadyInUse, "left over");
+        return listed();
+    };
+    emulator->stop(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    emulator =
+        startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}, {"fault", "drop op=15 count=1"}},
+                    deviceSide->name());
+    const long ms = frameAfter(Clock::now(), 0, 15000);
+    std::printf("[ measure  ] output back %ld ms after the device was\n", ms);
+    EXPECT_GE(ms, 0) << errorLines();
+    EXPECT_TRUE(waitUntil([&] { return returns.load() == 1; }, 2000));
+    EXPECT_EQ(notBack.load(), 0) << "told code " << notBackCode.load();
+}
+
 // The user choosing none while the device found again is being opened (its link key's
 // answer late): the search ends, and that device is not left open beside the user's choice.
 TEST_F(OutputRecoveryTest, TheUsersChoiceDuringTheReopenLeavesTheDeviceClosed) {
