@@ -2,9 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "Platform/CurlExitGate.h"
 #include "Platform/DispatchQueue.h"
@@ -40,6 +42,16 @@ long requestLimitSeconds() {
         seconds > 3600)
         return kDefaultRequestSeconds;
     return seconds;
+}
+
+// The cloud's own workers, as many as the process's pool has: a server that holds its answers
+// holds these, never the workers the rest of the program shares. Kept for the life of the
+// process, as that pool: a request may still end during the exit.
+const std::shared_ptr<Platform::DispatchQueue>& requestWorkers() {
+    static auto* workers =
+        new std::shared_ptr<Platform::DispatchQueue>(Platform::DispatchQueue::makePool(
+            "cloud-requests", std::clamp(std::thread::hardware_concurrency(), 2u, 8u)));
+    return *workers;
 }
 
 }  // namespace
@@ -122,7 +134,7 @@ HttpAnswer HttpSession::perform(const HttpRequest& request) {
 
 void HttpSession::send(HttpRequest request, Reader onWorker) {
     auto self = shared_from_this();
-    Platform::DispatchQueue::globalBackground()->async(
+    requestWorkers()->async(
         [self, request = std::move(request), onWorker = std::move(onWorker)]() mutable {
             MainWork work = onWorker(perform(request));
             if (work) Platform::DispatchQueue::main()->async(std::move(work));

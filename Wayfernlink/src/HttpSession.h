@@ -25,7 +25,7 @@ struct HttpAnswer {
     bool accepted() const { return transported && status >= 200 && status < 300; }
 };
 
-// One request per call, run by libcurl on a background worker, which also reads
+// One request per call, run by libcurl on a worker of the cloud's own, which also reads
 // the answer: only the work the reader returns runs on the main queue, so a large
 // answer is parsed and freed off it. https only, the peer verified
 // (WAYFERNLINK_CA_FILE names the trusted roots when set), at most 5 https

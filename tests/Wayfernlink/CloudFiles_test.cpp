@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "Platform/DispatchQueue.h"
 #include "Platform/ExitGate.h"
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
@@ -354,6 +356,26 @@ TEST_F(WayfernFiles, AnswersOutOfShapeEndTheRequestInTime) {
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   7.5);
     }
+    cloud().server.setMode("");
+}
+
+// As many requests as the process has background workers, each held by the server (headers,
+// then silence): the cloud's own workers carry them, so the process's other background work (a
+// project's XML read, the fixture library's load) still runs at once. Each ends on its time-out.
+TEST_F(WayfernFiles, RequestsAServerHoldsLeaveTheProcessPoolFree) {
+    cloud().server.setMode("stall-body");
+    const int workers = int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+    int ended = 0;
+    for (int i = 0; i < workers; ++i)
+        manager->getListOfFiles(token, "tessaro_project", [&](bool ok, const json&) {
+            EXPECT_FALSE(ok);
+            ++ended;
+        });
+    ASSERT_TRUE(run([&] { return int(cloud().server.requests().size()) >= workers; }));
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    Platform::DispatchQueue::globalBackground()->async([ran] { *ran = true; });
+    EXPECT_TRUE(run([&] { return ran->load(); }, 1));
+    EXPECT_TRUE(run([&] { return ended == workers; }, 15));
     cloud().server.setMode("");
 }
 
