@@ -9,18 +9,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "support/Network/TestUdpSocket.h"
+
 NtpResponder::NtpResponder(const std::string& address, uint16_t port) {
-    _fd = socket(AF_INET, SOCK_DGRAM, 0);
+    _fd = bindTestUdpSocket(address, port);
     if (_fd < 0) return;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(port);
-    if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1 ||
-        bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-        close(_fd);
-        _fd = -1;
-        return;
-    }
     _thread = std::thread([this] { serve(); });
 }
 

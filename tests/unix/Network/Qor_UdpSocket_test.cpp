@@ -15,6 +15,7 @@
 #include "Network/Qor_Network.h"
 #include "support/Network/PacketCapture.h"
 #include "support/Network/TestNetNamespace.h"
+#include "support/Network/TestUdpSocket.h"
 
 namespace {
 
@@ -27,14 +28,10 @@ struct CountingDelayer : Qor_Delayer {
 class DestinationRecorder {
 public:
     explicit DestinationRecorder(uint16_t port) {
-        _fd = socket(AF_INET, SOCK_DGRAM, 0);
+        _fd = bindTestUdpSocket(std::string(), port);
+        bound = _fd >= 0;
         const int one = 1;
-        setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        setsockopt(_fd, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(port);
-        bound = bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+        if (bound) setsockopt(_fd, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
     }
     ~DestinationRecorder() { close(_fd); }
     std::vector<std::string> destinations() {

@@ -254,11 +254,22 @@ private:
     // Waits for the device's connection on the server, keeping connections of other
     // devices for their own waits.
     bool pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs, Qor_TcpSocket*& socket);
+    enum class AcceptOutcome { Taken, Nothing, Refused };
+    // One wait of at most pollMs on the server: the device's connection goes into socket
+    // (replacing what it held), another device's is parked.
+    AcceptOutcome pAcceptOnce(uint32_t device, unsigned pollMs, Qor_TcpSocket*& socket);
+    // A parked connection of the device, moved into socket; false when none waits.
+    bool pTakeParked(uint32_t device, Qor_TcpSocket*& socket);
+    // A device keeps one command connection and a newer request replaces the older one: the
+    // connection that answers a doubled or late request supersedes the one taken.
+    void pKeepNewestFrom(uint32_t device, Qor_TcpSocket*& socket);
     // Whether the machine's adapters, read now, still hold the address (true when they
     // cannot be read).
     static bool pStillHostAddress(const Qor_HostAddress& address);
 
     static constexpr size_t MaxParkedConnections = 16;
+    // How long a taken connection waits for a newer one of the same device.
+    static constexpr unsigned SupersedeWindowMs = 60;
     // Bounds of the lists that forged replies could grow: the oldest entries go first.
     static constexpr size_t MaxKnownReferences = 4096;
     static constexpr size_t MaxRefusedReferences = 1024;

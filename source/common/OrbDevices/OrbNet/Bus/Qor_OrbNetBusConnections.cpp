@@ -183,45 +183,69 @@ bool Qor_OrbNetBus::pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs,
             Qor_Thread::msleep(kRefusedAcceptPauseMs);
             pauseFirst = false;
         }
-        {
-            Qor_MutexLocker locker(_tcpMutex);
-            for (auto it = _parkedConnections.begin(); it != _parkedConnections.end(); ++it) {
-                if (it->first != wanted) continue;
-                delete socket;
-                socket = it->second;
-                _parkedConnections.erase(it);
-                return true;
-            }
-        }
-        if (!_tcpServer || !_tcpServer->poll(100, true, true)) continue;
-        Qor_MutexLocker locker(_tcpMutex);
-        Qor_TcpSocket* accepted = new (std::nothrow) Qor_TcpSocket();
-        Qor_HostAddress peer;
-        if (!accepted || !_tcpServer->accept(accepted, &peer)) {
-            const Qor_ErrorCode error =
-                accepted ? Qor_Object::getLastError() : Qor_Error_System_OutOfMemory;
-            delete accepted;
-            // Another reverse connection took it first, or that one connection went.
-            if (error == Qor_Error_TryAgain || error == Qor_Error_Qor_Network_ConnectionAborted)
-                continue;
-            // Out of descriptors or memory: the connection stays queued and the server ready,
-            // so trying again at once would spin until the wait ends.
-            pauseFirst = true;
-            continue;
-        }
-        if (peer.toIPv4Address() == wanted) {
-            delete socket;
-            socket = accepted;
+        AcceptOutcome outcome =
+            pTakeParked(wanted, socket) ? AcceptOutcome::Taken : pAcceptOnce(wanted, 100, socket);
+        if (outcome == AcceptOutcome::Taken) {
+            pKeepNewestFrom(wanted, socket);
             return true;
         }
-        // Another device's connection: kept for the connection that waits for it.
-        _parkedConnections.emplace_back(peer.toIPv4Address(), accepted);
-        while (_parkedConnections.size() > MaxParkedConnections) {
-            delete _parkedConnections.front().second;
-            _parkedConnections.erase(_parkedConnections.begin());
-        }
+        // Out of descriptors or memory: the connection stays queued and the server ready,
+        // so trying again at once would spin until the wait ends.
+        pauseFirst = outcome == AcceptOutcome::Refused;
     }
     return false;
+}
+
+bool Qor_OrbNetBus::pTakeParked(uint32_t device, Qor_TcpSocket*& socket) {
+    Qor_MutexLocker locker(_tcpMutex);
+    for (auto it = _parkedConnections.begin(); it != _parkedConnections.end(); ++it) {
+        if (it->first != device) continue;
+        delete socket;
+        socket = it->second;
+        _parkedConnections.erase(it);
+        return true;
+    }
+    return false;
+}
+
+Qor_OrbNetBus::AcceptOutcome Qor_OrbNetBus::pAcceptOnce(uint32_t device, unsigned pollMs,
+                                                        Qor_TcpSocket*& socket) {
+    if (!_tcpServer || !_tcpServer->poll(pollMs, true, true)) return AcceptOutcome::Nothing;
+    Qor_MutexLocker locker(_tcpMutex);
+    Qor_TcpSocket* accepted = new (std::nothrow) Qor_TcpSocket();
+    Qor_HostAddress peer;
+    if (!accepted || !_tcpServer->accept(accepted, &peer)) {
+        const Qor_ErrorCode error =
+            accepted ? Qor_Object::getLastError() : Qor_Error_System_OutOfMemory;
+        delete accepted;
+        // Another reverse connection took it first, or that one connection went.
+        if (error == Qor_Error_TryAgain || error == Qor_Error_Qor_Network_ConnectionAborted)
+            return AcceptOutcome::Nothing;
+        return AcceptOutcome::Refused;
+    }
+    if (peer.toIPv4Address() == device) {
+        delete socket;
+        socket = accepted;
+        return AcceptOutcome::Taken;
+    }
+    // Another device's connection: kept for the connection that waits for it.
+    _parkedConnections.emplace_back(peer.toIPv4Address(), accepted);
+    while (_parkedConnections.size() > MaxParkedConnections) {
+        delete _parkedConnections.front().second;
+        _parkedConnections.erase(_parkedConnections.begin());
+    }
+    return AcceptOutcome::Nothing;
+}
+
+void Qor_OrbNetBus::pKeepNewestFrom(uint32_t device, Qor_TcpSocket*& socket) {
+    const Qor_HighResolutionTimer timer;
+    for (uint64_t elapsed = 0; elapsed < SupersedeWindowMs && !isAboutToBeDestroyed();
+         elapsed = timer.getElapsedMilliSeconds()) {
+        if (pTakeParked(device, socket)) continue;
+        if (pAcceptOnce(device, static_cast<unsigned>(SupersedeWindowMs - elapsed), socket) ==
+            AcceptOutcome::Refused)
+            return;
+    }
 }
 
 Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceReference& reference,
