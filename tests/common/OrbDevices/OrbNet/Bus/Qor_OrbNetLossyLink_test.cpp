@@ -60,9 +60,7 @@ void expectOpenOnTheLiveConnection(OrbNetLossyLink& test, TestOrbNetModel* devic
 // ("Connection disconnected by peer"); it now keeps the newer one.
 TEST_F(OrbNetLossyLink, ADoubledConnectRequestOpensOnTheConnectionTheDeviceKeeps) {
     ASSERT_NO_FATAL_FAILURE(startBehindRelay(7));
-    LossyUdpRelay::Faults doubled;
-    doubled.duplicate = 1.0;
-    relay->setFaults(LossyUdpRelay::ToDevice, doubled);
+    relay->setFaults(LossyUdpRelay::ToDevice, {.duplicate = 1.0});
     ASSERT_EQ(enumerateQuickly(400), 1u) << errorLines();
     TestOrbNetModel* device = listed("10.77.0.5");
     ASSERT_NE(device, nullptr);
@@ -81,6 +79,74 @@ TEST_F(OrbNetLossyLink, ALateAnswerToAnEarlierConnectRequestIsNotTakenForTheCurr
     ASSERT_TRUE(emulator->commandOk("fault late op=7 param=2300 count=1"));
     expectOpenOnTheLiveConnection(*this, device, *emulator);
     EXPECT_EQ(relay->sentWithOpcode(LossyUdpRelay::ToDevice, 7), 2u);
+}
+
+// A Wi-Fi link in both directions: a tenth of the datagrams lost, one in twenty doubled,
+// a quarter held back behind the next, a few ms of jitter. The device is found once and
+// opens; every frame it deciphers is whole; the input subscription is asked again until
+// confirmed. A link that then loses everything ends the subscription in error 34 within
+// its time, never in a hang or a success.
+TEST_F(OrbNetLossyLink, APoorLinkLosesFramesButNeverMixesOrHangsThem) {
+    ASSERT_NO_FATAL_FAILURE(startBehindRelay(11));
+    const LossyUdpRelay::Faults poor{
+        .loss = 0.1, .duplicate = 0.05, .reorder = 0.25, .delayMs = 2, .jitterMs = 6};
+    relay->setFaults(LossyUdpRelay::ToDevice, poor);
+    relay->setFaults(LossyUdpRelay::ToHost, poor);
+    ASSERT_EQ(enumerateQuickly(400), 1u) << errorLines();
+    TestOrbNetModel* device = listed("10.77.0.5");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    ASSERT_TRUE(device->setDmxIoMode());
+    Qor_DmxUniverse* universe = device->getDmxUniverse(0);
+    ASSERT_NE(universe, nullptr);
+    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    constexpr int Frames = 120;
+    for (int i = 0; i < Frames; ++i) {
+        std::vector<uint8_t> values(512);
+        for (size_t c = 0; c < values.size(); ++c) values[c] = uint8_t(i + c);
+        Qor_DmxSecuredBuffer buffer(512);
+        buffer.copyFrom(values.data(), 512);
+        EXPECT_TRUE(universe->sendDmx(buffer)) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return relay->sentWithOpcode(LossyUdpRelay::ToDevice, 25) ==
+               emulator->records("dmx").size();
+    }));
+    const LossyUdpRelay::Counts toDevice = relay->counts(LossyUdpRelay::ToDevice);
+    EXPECT_GT(toDevice.dropped, 0u);
+    EXPECT_GT(toDevice.doubled, 0u);
+    EXPECT_GT(toDevice.heldBack, 0u);
+    const auto frames = emulator->records("dmx");
+    EXPECT_GT(frames.size(), size_t(Frames) * 3 / 4);
+    for (const auto& frame : frames) {
+        ASSERT_EQ(frame.get("check"), "1");
+        // Each frame's values are those of one send: channel c holds i + c throughout.
+        const std::string data = frame.get("data");
+        ASSERT_EQ(data.size(), 1024u);
+        const std::vector<uint8_t> values = Qor_ToolRunner::fromHex(data);
+        for (size_t c = 1; c < values.size(); ++c)
+            ASSERT_EQ(uint8_t(values[c] - values[0]), uint8_t(c)) << c;
+    }
+    uint64_t sent = 0, dropped = 0;
+    float rate = -1;
+    ASSERT_TRUE(universe->getFramesStatistics(sent, dropped, rate))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(sent, uint64_t(Frames));
+    EXPECT_LE(dropped, sent);
+    EXPECT_GE(rate, 0.0f);
+    EXPECT_LE(rate, 1.0f);
+
+    EXPECT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input))
+        << Qor_Object::getLastErrorDescription() << errorLines();
+    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+
+    relay->setFaults(LossyUdpRelay::ToDevice, {.loss = 1.0});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6500));
+    EXPECT_EQ(universe->getIoMode(), Qor_DmxUniverse::IoMode_Output);
 }
 
 }  // namespace
