@@ -253,6 +253,7 @@ bool Qor_OrbNetCryptDmxUniverse::resetFramesStatistics() {
 
 bool Qor_OrbNetCryptDmxUniverse::pResetFramesStatistics() {
     const bool zeroed = Qor_DmxUniverse::pResetFramesStatistics();
+    _sentBaseline = 0;
     if (!_device) return false;
     DmxInfo info{};
     if (!_device->pGetDmxInfo(getUniverseNumber(), info)) return false;
@@ -272,10 +273,15 @@ bool Qor_OrbNetCryptDmxUniverse::getFramesStatistics(uint64_t& sent, uint64_t& d
     const uint64_t second = _framesCount;
     const uint64_t average = (first + second) / 2;
     const uint64_t deviceFrames = info.receivedFrames - _framesBaseline;
-    if (deviceFrames > second)
+    // The device's count is compared with the frames sent since its baseline was taken.
+    const uint64_t sentSince = average > _sentBaseline ? average - _sentBaseline : 0;
+    if (deviceFrames > second - std::min(second, _sentBaseline)) {
+        // More than were sent (frames the link doubled): counted afresh from here.
         _framesBaseline = info.receivedFrames;
-    else if (deviceFrames < average)
-        lost += average - deviceFrames;
+        _sentBaseline = second;
+    } else if (deviceFrames < sentSince) {
+        lost += sentSince - deviceFrames;
+    }
     lost += static_cast<uint32_t>(info.droppedFrames - _droppedBaseline);
     sent = average;
     dropped = lost;

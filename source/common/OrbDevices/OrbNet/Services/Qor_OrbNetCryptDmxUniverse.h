@@ -59,4 +59,6 @@ private:
     DatagramSendCryptDmx _lastCryptDatagram;
     uint32_t _droppedBaseline = 0;
     uint64_t _framesBaseline = 0;
+    // Frames sent when the device's count became the baseline.
+    uint64_t _sentBaseline = 0;
 };

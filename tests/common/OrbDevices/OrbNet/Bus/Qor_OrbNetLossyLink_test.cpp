@@ -23,6 +23,17 @@ protected:
             std::vector<std::string>{"10.77.0.255", "255.255.255.255"});
         ASSERT_TRUE(relay->isReady());
     }
+    // The device found, opened, and its first universe sending.
+    void openForOutput(Qor_DmxUniverse*& universe) {
+        ASSERT_EQ(enumerateQuickly(400), 1u) << errorLines();
+        TestOrbNetModel* device = listed("10.77.0.5");
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+        ASSERT_TRUE(device->setDmxIoMode());
+        universe = device->getDmxUniverse(0);
+        ASSERT_NE(universe, nullptr);
+        ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    }
     void TearDown() override {
         relay.reset();
         OrbNetBusFixture::TearDown();
@@ -92,14 +103,8 @@ TEST_F(OrbNetLossyLink, APoorLinkLosesFramesButNeverMixesOrHangsThem) {
         .loss = 0.1, .duplicate = 0.05, .reorder = 0.25, .delayMs = 2, .jitterMs = 6};
     relay->setFaults(LossyUdpRelay::ToDevice, poor);
     relay->setFaults(LossyUdpRelay::ToHost, poor);
-    ASSERT_EQ(enumerateQuickly(400), 1u) << errorLines();
-    TestOrbNetModel* device = listed("10.77.0.5");
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
-    ASSERT_TRUE(device->setDmxIoMode());
-    Qor_DmxUniverse* universe = device->getDmxUniverse(0);
-    ASSERT_NE(universe, nullptr);
-    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    Qor_DmxUniverse* universe = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openForOutput(universe));
     constexpr int Frames = 120;
     for (int i = 0; i < Frames; ++i) {
         std::vector<uint8_t> values(512);
@@ -147,6 +152,49 @@ TEST_F(OrbNetLossyLink, APoorLinkLosesFramesButNeverMixesOrHangsThem) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6500));
     EXPECT_EQ(universe->getIoMode(), Qor_DmxUniverse::IoMode_Output);
+}
+
+// The link doubles every frame: the device counts more than were sent and its count becomes
+// the baseline, nothing missed. The next statistics compared the device's frames since that
+// baseline with every frame sent since the reset and reported as lost the frames sent
+// before it; they now count from the frames sent at the baseline, and a real loss after it
+// is still told whole.
+TEST_F(OrbNetLossyLink, FramesTheLinkDoublesAreNotCountedAsLostLater) {
+    ASSERT_NO_FATAL_FAILURE(startBehindRelay(5));
+    Qor_DmxUniverse* universe = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openForOutput(universe));
+    const auto sendFrames = [&](int count, size_t arriving) {
+        const size_t before = emulator->records("dmx").size();
+        Qor_DmxSecuredBuffer buffer(512);
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(universe->sendDmx(buffer));
+        ASSERT_TRUE(
+            waitUntil([&] { return emulator->records("dmx").size() == before + arriving; }));
+        // Nothing more on its way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(emulator->records("dmx").size(), before + arriving);
+    };
+    struct Step {
+        const char* link;
+        int frames;
+        size_t arriving;
+        uint64_t sent, dropped;
+    } const steps[] = {{"doubled", 20, 40, 20, 0},
+                       {"doubled", 10, 20, 30, 0},
+                       {"doubled", 30, 60, 60, 0},
+                       {"cut", 10, 0, 70, 10}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.link) + " " + std::to_string(step.sent));
+        const bool doubled = std::string(step.link) == "doubled";
+        relay->setFaults(LossyUdpRelay::ToDevice,
+                         {.loss = doubled ? 0.0 : 1.0, .duplicate = doubled ? 1.0 : 0.0});
+        ASSERT_NO_FATAL_FAILURE(sendFrames(step.frames, step.arriving));
+        uint64_t sent = 0, dropped = 0;
+        float rate = -1;
+        ASSERT_TRUE(universe->getFramesStatistics(sent, dropped, rate))
+            << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(sent, step.sent);
+        EXPECT_EQ(dropped, step.dropped);
+    }
 }
 
 }  // namespace
