@@ -276,6 +276,10 @@ protected:
     std::atomic<bool> _aliveEchoPending{false};
     std::atomic<uint64_t> _alivePeriodMs{DefaultAlivePeriodMs};
     bool _udpPortSubscribed = false;
+    // Stamps of the subscription requests: the first ever sent and the first of the current
+    // subscription. A confirmation between the two answers an earlier one.
+    uint64_t _oldestSubscriptionStamp = ~uint64_t(0);
+    uint64_t _currentSubscriptionStamp = 0;
     Qor_Mutex _subscriptionLock{Qor_Mutex::Recursive};
     Qor_WaitCondition _subscriptionCondition;
     Qor_InterruptSelect _interrupt;

@@ -81,9 +81,15 @@ bool Qor_OrbNetDevice::pSubscribeUdpPort(uint64_t timeOutMs) {
     Qor_UdpSocket* socket = _udpSocket ? _udpSocket : (_bus ? _bus->getUdpSocket() : nullptr);
     const uint16_t localPort = socket ? socket->getLocalPort() : 0;
     // Every 500 ms, and once more when the time is up: 11 or 12 requests in 5000 ms.
+    bool first = true;
     while (!_udpPortSubscribed) {
         const UdpSubscribeUdpPort request(getOrbNetDeviceType(), Qor_OrbNetBus::getStamp(),
                                           localPort);
+        if (first) {
+            _currentSubscriptionStamp = request.stamp;
+            if (_oldestSubscriptionStamp == ~uint64_t(0)) _oldestSubscriptionStamp = request.stamp;
+            first = false;
+        }
         if (!sendUdp(&request, sizeof(request))) return false;
         const uint64_t elapsed = timer.getElapsedMilliSeconds();
         if (elapsed >= timeOutMs) break;
@@ -95,9 +101,17 @@ bool Qor_OrbNetDevice::pSubscribeUdpPort(uint64_t timeOutMs) {
     return _udpPortSubscribed;
 }
 
-void Qor_OrbNetDevice::processSubscribeUdpPort(const std::vector<uint8_t>&,
+void Qor_OrbNetDevice::processSubscribeUdpPort(const std::vector<uint8_t>& datagram,
                                                const Qor_HostAddress&) {
     Qor_MutexLocker locker(_subscriptionLock);
+    // The device echoes the request's stamp: a late or doubled answer to an earlier
+    // subscription confirms nothing now. Answers without an echoed stamp still count.
+    StampedHeader header;
+    if (datagram.size() >= sizeof(header)) {
+        std::memcpy(&header, datagram.data(), sizeof(header));
+        if (header.stamp >= _oldestSubscriptionStamp && header.stamp < _currentSubscriptionStamp)
+            return;
+    }
     _udpPortSubscribed = true;
     _subscriptionCondition.wakeAll();
 }

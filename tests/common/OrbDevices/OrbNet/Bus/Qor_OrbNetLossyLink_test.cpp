@@ -197,4 +197,26 @@ TEST_F(OrbNetLossyLink, FramesTheLinkDoublesAreNotCountedAsLostLater) {
     }
 }
 
+// The device's confirmations come 600 ms late: the first subscription is confirmed by the
+// answer to its first request, and the answer to its second is still on its way when the
+// link toward the device goes dead and input is asked again. That late answer was taken as
+// the confirmation of the new subscription, which no request had reached: a success on a
+// dead link. It now ends in error 34.
+TEST_F(OrbNetLossyLink, ALateConfirmationOfAnEarlierSubscriptionIsNotTakenForTheCurrentOne) {
+    ASSERT_NO_FATAL_FAILURE(startBehindRelay(3));
+    Qor_DmxUniverse* universe = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openForOutput(universe));
+    relay->setFaults(LossyUdpRelay::ToHost, {.delayMs = 600});
+    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input))
+        << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    relay->setFaults(LossyUdpRelay::ToDevice, {.loss = 1.0});
+    const unsigned confirmed = relay->sentWithOpcode(LossyUdpRelay::ToHost, 48);
+    EXPECT_FALSE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError);
+    EXPECT_EQ(universe->getIoMode(), Qor_DmxUniverse::IoMode_Output);
+    // The late answer did come meanwhile.
+    EXPECT_GT(relay->sentWithOpcode(LossyUdpRelay::ToHost, 48), confirmed);
+}
+
 }  // namespace
