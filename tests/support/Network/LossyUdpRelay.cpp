@@ -60,6 +60,18 @@ unsigned LossyUdpRelay::sentWithOpcode(Direction direction, int opcode) const {
     return 0;
 }
 
+bool LossyUdpRelay::replay(Direction direction, int opcode) {
+    Pending again{std::chrono::steady_clock::now(), direction, {}};
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& bytes : _lastSent[direction])
+            if (opcodeOf(bytes) == opcode) again.bytes = bytes;
+    }
+    if (again.bytes.empty()) return false;
+    sendNow(again);
+    return true;
+}
+
 void LossyUdpRelay::take(Direction direction, std::vector<uint8_t> bytes) {
     std::lock_guard<std::mutex> lock(_mutex);
     Counts& counts = _counts[direction];
@@ -117,6 +129,13 @@ void LossyUdpRelay::sendNow(const Pending& pending) {
             byOpcode.emplace_back(opcode, 1);
         else
             ++it->second;
+        auto& last = _lastSent[pending.direction];
+        auto same = std::find_if(last.begin(), last.end(),
+                                 [opcode](const auto& bytes) { return opcodeOf(bytes) == opcode; });
+        if (same == last.end())
+            last.push_back(pending.bytes);
+        else
+            *same = pending.bytes;
     }
     sendto(_fds[0], pending.bytes.data(), pending.bytes.size(), 0, reinterpret_cast<sockaddr*>(&to),
            sizeof to);

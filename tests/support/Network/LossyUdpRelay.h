@@ -45,6 +45,9 @@ public:
     Counts counts(Direction direction) const;
     // Datagrams of this opcode that left in that direction (doubles counted).
     unsigned sentWithOpcode(Direction direction, int opcode) const;
+    // Sends the last datagram of this opcode that left in that direction once more, now (a
+    // late copy); false when none left.
+    bool replay(Direction direction, int opcode);
 
 private:
     struct Pending {
@@ -68,6 +71,7 @@ private:
     std::array<std::mt19937, 2> _random;
     std::array<Counts, 2> _counts{};
     std::array<std::vector<std::pair<int, unsigned>>, 2> _sentByOpcode;
+    std::array<std::vector<std::vector<uint8_t>>, 2> _lastSent;
     std::array<std::vector<Pending>, 2> _heldBack;
     std::vector<Pending> _pending;
     std::atomic<bool> _stop{false};

@@ -187,6 +187,9 @@ public:
     bool getNewTcpPort(int& port);
     Qor_TcpServer* getTcpServer();
     Qor_TcpSocket* createReverseCommunication(NetDeviceType type, const Qor_HostAddress& device);
+    // Whether a connection of the device waits on the server (kept for its next reverse
+    // connection): the answer to a doubled or late connect request that replaced the one in use.
+    bool hasConnectionWaitingFrom(const Qor_HostAddress& device);
     Qor_TcpSocket* createReverseCommunication(NetDeviceType type, const Qor_HostAddress& device,
                                               uint16_t devicePort, const Qor_HostAddress& local,
                                               uint16_t localPort);

@@ -196,6 +196,30 @@ bool Qor_OrbNetBus::pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs,
     return false;
 }
 
+bool Qor_OrbNetBus::hasConnectionWaitingFrom(const Qor_HostAddress& device) {
+    const uint32_t wanted = device.toIPv4Address();
+    const auto parked = [this, wanted] {
+        Qor_MutexLocker locker(_tcpMutex);
+        return std::any_of(_parkedConnections.begin(), _parkedConnections.end(),
+                           [wanted](const auto& entry) { return entry.first == wanted; });
+    };
+    // What comes to the server is parked, the device's own included (no address is 0). A
+    // device may end the old connection just before it opens the new one: it is given the
+    // same time as a connection taken at an open.
+    const Qor_HighResolutionTimer timer;
+    Qor_TcpSocket* none = nullptr;
+    bool found = parked();
+    for (uint64_t elapsed = 0; !found && elapsed < SupersedeWindowMs && !isAboutToBeDestroyed();
+         elapsed = timer.getElapsedMilliSeconds()) {
+        if (pAcceptOnce(0, static_cast<unsigned>(SupersedeWindowMs - elapsed), none) ==
+            AcceptOutcome::Refused)
+            break;
+        found = parked();
+    }
+    delete none;
+    return found;
+}
+
 bool Qor_OrbNetBus::pTakeParked(uint32_t device, Qor_TcpSocket*& socket) {
     Qor_MutexLocker locker(_tcpMutex);
     for (auto it = _parkedConnections.begin(); it != _parkedConnections.end(); ++it) {

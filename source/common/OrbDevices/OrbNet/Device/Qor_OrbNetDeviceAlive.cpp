@@ -292,6 +292,7 @@ uint64_t Qor_OrbNetDevice::PeriodicAliveJob::pRunOnce(Qor_OrbNetDevice* device) 
         _restOfPeriod = next - AliveEchoDeadlineMs;
         return AliveEchoDeadlineMs;
     }
+    if (peerClosed && pRebuildOnNewerConnection(*device)) return next;
     const Qor_ErrorCode error =
         peerClosed ? Qor_Error_System_Network_ConnectionResetByPeer : Qor_Object::getLastError();
     switch (error) {
@@ -324,17 +325,33 @@ uint64_t Qor_OrbNetDevice::PeriodicAliveJob::pRunOnce(Qor_OrbNetDevice* device) 
     }
 }
 
-bool Qor_OrbNetDevice::PeriodicAliveJob::pCloseDevice(Qor_OrbNetDevice& device,
-                                                      Qor_DeviceState state, Qor_ErrorCode error) {
+bool Qor_OrbNetDevice::PeriodicAliveJob::pLockDevice(Qor_MutexTryLocker& lock) {
     // Whoever holds the device may be closing it, or stopping the alive: either stops this
     // job and waits for it under the device mutex, so the job never waits for that mutex.
-    Qor_MutexTryLocker lock(device);
     while (!lock.locked()) {
         if (isAborted()) return false;
         Qor_Thread::msleep(TryLockStepMs);
         lock.retry();
     }
-    if (isAborted() || device.isClosing() || Qor_Device::isClosedState(device.getDeviceState()))
+    return !isAborted();
+}
+
+bool Qor_OrbNetDevice::PeriodicAliveJob::pRebuildOnNewerConnection(Qor_OrbNetDevice& device) {
+    Qor_OrbNetBus* bus = device.getBus();
+    if (!bus || device.isManual() || !bus->hasConnectionWaitingFrom(device._address)) return false;
+    Qor_MutexTryLocker lock(device);
+    if (!pLockDevice(lock) || device.isClosing() ||
+        Qor_Device::isClosedState(device.getDeviceState()))
+        return false;
+    Qor_Object::setErrorD(Qor_Error_System_Network_ConnectionResetByPeer, std::string());
+    return device.tryRebuildTcpConnection() && !device.pPeerClosedConnection();
+}
+
+bool Qor_OrbNetDevice::PeriodicAliveJob::pCloseDevice(Qor_OrbNetDevice& device,
+                                                      Qor_DeviceState state, Qor_ErrorCode error) {
+    Qor_MutexTryLocker lock(device);
+    if (!pLockDevice(lock) || device.isClosing() ||
+        Qor_Device::isClosedState(device.getDeviceState()))
         return false;
     device.close(state, error);
     return true;

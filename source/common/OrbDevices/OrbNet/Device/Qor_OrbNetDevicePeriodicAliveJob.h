@@ -6,6 +6,7 @@
 
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_MutexTryLocker.h"
 #include "Runtime/Qor_ThreadPool.h"
 #include "Runtime/Qor_WaitCondition.h"
 
@@ -56,6 +57,12 @@ private:
     uint64_t pRunOnce(Qor_OrbNetDevice* device);
     // Closes the device unless the job is stopped first or a close is under way; false then.
     bool pCloseDevice(Qor_OrbNetDevice& device, Qor_DeviceState state, Qor_ErrorCode error);
+    // A connection the device replaced by a newer one that waits on the bus's server (a
+    // doubled or late connect request): the connection is built again instead of the device
+    // being lost. False when there is none or the rebuild failed.
+    bool pRebuildOnNewerConnection(Qor_OrbNetDevice& device);
+    // The device mutex taken as pCloseDevice takes it; false when the job is stopped first.
+    bool pLockDevice(Qor_MutexTryLocker& lock);
     static constexpr uint64_t TryLockStepMs = 5;
     void pEnd();
 

@@ -219,4 +219,26 @@ TEST_F(OrbNetLossyLink, ALateConfirmationOfAnEarlierSubscriptionIsNotTakenForThe
     EXPECT_GT(relay->sentWithOpcode(LossyUdpRelay::ToHost, 48), confirmed);
 }
 
+// A copy of the connect request reaches the device long after the open: it connects back
+// again and drops the connection in use. The device was lost at once; the connection that
+// waits on the server is now taken up and the link keyed again, the device staying open.
+TEST_F(OrbNetLossyLink, AConnectRequestDoubledLongAfterTheOpenKeepsTheDeviceOpen) {
+    ASSERT_NO_FATAL_FAILURE(startBehindRelay(9));
+    Qor_DmxUniverse* universe = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openForOutput(universe));
+    TestOrbNetModel* device = listed("10.77.0.5");
+    ASSERT_NE(device, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(relay->replay(LossyUdpRelay::ToDevice, 7));
+    ASSERT_TRUE(emulator->waitForRecord("close", {{"reason", "replaced"}}, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(device->isOpen()) << errorLines();
+    EXPECT_EQ(emulator->command("connections"), "ok 1");
+    const size_t before = emulator->records("dmx").size();
+    ASSERT_TRUE(frame(device, std::vector<uint8_t>(512, 0x3C)))
+        << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() > before; }));
+    EXPECT_EQ(emulator->records("dmx").back().get("check"), "1");
+}
+
 }  // namespace
