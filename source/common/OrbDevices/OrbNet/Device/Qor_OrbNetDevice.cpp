@@ -190,7 +190,8 @@ bool Qor_OrbNetDevice::updateDeviceInfo(const DeviceInfo4& record) {
         // The state, not the communication: a poller may hold the device mutex meanwhile.
         const Qor_DeviceState state = getDeviceState();
         const bool edited = !_awaitingConfiguration.load() && !_configUpToDate &&
-                            (state == Qor_DeviceState_Open || state == Qor_DeviceState_OpenPartial);
+                            (_changesAwaitingStore.load() || state == Qor_DeviceState_Open ||
+                             state == Qor_DeviceState_OpenPartial);
         char name[sizeof(_name)];
         char password[sizeof(_password)];
         if (edited) {

@@ -157,6 +157,9 @@ public:
     // The checks of checkAll for a live frame, without the device mutex: the DMX lock held.
     bool checkDmxLink(bool allowOnReceiveThread = false) const;
     bool initialize(bool full) override;
+    // Whether the record copy still holds changes no store wrote when the device was lost:
+    // the models' readers then keep that copy rather than read the device's record over it.
+    bool pKeepsChangesAwaitingStore();
     virtual bool sendOpConnect();
     bool sendMasterVersion() override;
     bool checkMasterVersion(bool& compatible) override;
@@ -264,6 +267,8 @@ protected:
     std::atomic<bool> _waitingForInfo{false};
     // Set while the device's information is awaited as its configuration record.
     std::atomic<bool> _awaitingConfiguration{false};
+    // Set when the device was lost while open with changes not yet stored.
+    std::atomic<bool> _changesAwaitingStore{false};
     std::atomic<uint32_t> _masterVersion{0};
     bool _manual;
     uint16_t _directPort;

@@ -240,6 +240,11 @@ bool Qor_OrbNetDevice::initialize(bool full) {
     return initialized;
 }
 
+bool Qor_OrbNetDevice::pKeepsChangesAwaitingStore() {
+    if (_configUpToDate) _changesAwaitingStore = false;
+    return _changesAwaitingStore.load();
+}
+
 bool Qor_OrbNetDevice::sendOpConnect() {
     Qor_MutexLocker locker(this);
     if (!_tcpSocket) {
@@ -292,6 +297,12 @@ bool Qor_OrbNetDevice::checkMasterVersion(bool& compatible) {
 
 void Qor_OrbNetDevice::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
     _inUseStatus = 0;
+    // Kept through the closes of the checks that find the device again, until a store or a
+    // read of the record makes the copy the device's.
+    const Qor_DeviceState state = getDeviceState();
+    if (finalState == Qor_DeviceState_ErrorDisconnected && !_configUpToDate &&
+        (state == Qor_DeviceState_Open || state == Qor_DeviceState_OpenPartial))
+        _changesAwaitingStore = true;
     const bool open = pIsCommunicationOpen();
     if (finalState == Qor_DeviceState_Closed && open &&
         (isInterfaceSupported(Qor_InterfaceType(5)) || isInterfaceSupported(Qor_InterfaceType(6))))

@@ -179,7 +179,9 @@ bool Qor_Drune3ANet::isConfigUpToDate(bool force) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     // No discovery reply is applied while the record is reloaded.
     Qor_MutexLocker info(_infoLock);
-    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) return true;
+    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false) ||
+        pKeepsChangesAwaitingStore())
+        return true;
     // Firmware before 2.00 reads its record only through the discovery poll.
     if (!pAtLeast(FirmwareLink) || (!force && !isManual() && !hasTcpSocket()))
         return updateConfigUdp();

@@ -151,7 +151,9 @@ bool Qor_Drune5ANet::isConfigUpToDate(bool) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     // No discovery reply is applied while the record is reloaded.
     Qor_MutexLocker info(_infoLock);
-    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) return true;
+    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false) ||
+        pKeepsChangesAwaitingStore())
+        return true;
     if (!hasTcpSocket()) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
         return false;

@@ -143,7 +143,9 @@ bool Qor_Parvo10ANet::initialize(bool full) {
 
 bool Qor_Parvo10ANet::isConfigUpToDate(bool force) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) return true;
+    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false) ||
+        pKeepsChangesAwaitingStore())
+        return true;
     if (!force && !isManual() && !hasTcpSocket()) return updateConfigUdp();
     if (hasTcpSocket()) return pUpdateConfigTcp();
     QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());

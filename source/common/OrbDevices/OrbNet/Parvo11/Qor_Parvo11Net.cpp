@@ -124,7 +124,7 @@ bool Qor_Parvo11Net::initialize(bool full) {
 bool Qor_Parvo11Net::isConfigUpToDate(bool) {
     Qor_MutexLocker locker(this);
     Qor_MutexLocker info(_infoLock);
-    if (_configUpToDate) return true;
+    if (_configUpToDate || pKeepsChangesAwaitingStore()) return true;
     if (!hasTcpSocket()) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
         return false;

@@ -134,7 +134,7 @@ public:
     bool isConfigUpToDate(bool) override {
         Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
         Qor_MutexLocker info(_infoLock);
-        if (_configUpToDate) return true;
+        if (_configUpToDate || pKeepsChangesAwaitingStore()) return true;
         if (!hasTcpSocket()) {
             QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
             return false;

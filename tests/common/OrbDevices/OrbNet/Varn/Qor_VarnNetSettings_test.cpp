@@ -64,3 +64,34 @@ TEST_F(VarnNetSettings, ReadingBackBeforeTheStoreKeepsTheChanges) {
     EXPECT_EQ("ok c0a800ff", emulator->command("config-memory 130 4"));
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
+
+// A device added by its address (discovery does not reach it) and lost with changes not yet
+// stored keeps them: found again, a store on the closed device fails, and once it is open
+// again the store writes them.
+TEST_F(VarnNetSettings, ChangesPendingWhenAManualDeviceIsLostAreStoredOnceItIsBack) {
+    startVarn("Varn__1A", "flash,sd", {{"fault", "silence via=udp op=0"}});
+    ASSERT_TRUE(emulator->waitReady());
+    const Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
+        Qor_HostAddress::getHostByName(DeviceAddress), 24310, "software", "");
+    auto* device = dynamic_cast<Qor_Varn1ANet*>(bus()->addManualDevice(reference));
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
+    ASSERT_EQ(device, listedVarn<Qor_Varn1ANet>());
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    ASSERT_TRUE(device->setSettingValue(2, Qor_Variant(720)));
+    // Lost as the bus closes a device whose alive went unanswered.
+    device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
+    EXPECT_FALSE(device->storeSettings(true));
+
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
+    ASSERT_EQ(device, listedVarn<Qor_Varn1ANet>());
+    EXPECT_FALSE(device->storeSettings(true));
+    EXPECT_EQ("ok 3c000000", emulator->command("config-memory 88 4"));
+
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    EXPECT_EQ(720, device->getSettingItemByUID(2)->getValue().toInt());
+    ASSERT_TRUE(device->storeSettings(true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ("ok d0020000", emulator->command("config-memory 88 4"));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    bus()->removeManualDevice(device);
+}
