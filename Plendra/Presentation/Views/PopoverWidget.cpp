@@ -81,12 +81,42 @@ void PopoverWidget::stepAsideFor(QWidget* modal) {
         if (host && host->isVisible() &&
             QGuiApplication::applicationState() == Qt::ApplicationActive)
             host->activateWindow();
-        QTimer::singleShot(0, this, [this, host] {
-            if (!std::exchange(m_steppedAside, false)) return;
-            // Not while the window itself goes.
-            if (!host || host->isVisible()) show();
-        });
+        QTimer::singleShot(0, this, [this, host] { comeBackOver(host); });
     }));
+}
+
+bool PopoverWidget::isAway(const QWidget* host) {
+    return host && (!host->isVisible() || host->isMinimized());
+}
+
+void PopoverWidget::comeBackOver(const QPointer<QWidget>& host) {
+    if (!m_steppedAside) return;
+    // Over a window away (hidden, minimized, or going) it would stand alone on the screen:
+    // it waits for the window to be back.
+    if (isAway(host)) {
+        if (m_awayHost != host) {
+            if (m_awayHost) m_awayHost->removeEventFilter(this);
+            m_awayHost = host;
+            host->installEventFilter(this);
+        }
+        return;
+    }
+    if (m_awayHost) m_awayHost->removeEventFilter(this);
+    m_awayHost = nullptr;
+    m_steppedAside = false;
+    show();
+}
+
+bool PopoverWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_awayHost &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)) {
+        const QPointer<QWidget> host = m_awayHost;
+        // Once the window has shown itself.
+        QTimer::singleShot(0, this, [this, host] {
+            if (host && host == m_awayHost) comeBackOver(host);
+        });
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void PopoverWidget::dismiss() {
@@ -103,6 +133,8 @@ void PopoverWidget::closeEvent(QCloseEvent* event) {
         emit dismissAgreed();
     }
     m_steppedAside = false;
+    if (m_awayHost) m_awayHost->removeEventFilter(this);
+    m_awayHost = nullptr;
     QFrame::closeEvent(event);
     emit dismissed();
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 #include <vector>
@@ -30,8 +31,9 @@ public:
     void dismiss();
     // Kept open while an alert over its content shows (PopoverHold).
     bool heldOpen() const { return m_holds > 0; }
-    // Hidden until `modal` has gone, then shown again unless shut meanwhile: a popup kept
-    // open would take every click and key meant for the modal.
+    // Hidden until `modal` has gone, then shown again unless shut meanwhile (once its window
+    // is back, when the window was hidden or minimized meanwhile): a popup kept open would
+    // take every click and key meant for the modal.
     void stepAsideFor(QWidget* modal);
     bool steppedAside() const { return m_steppedAside; }
     // The window below every popup holding `w` (w's own window when it lies in none).
@@ -45,16 +47,21 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class PopoverHold;
     QRect allowedArea(QPoint anchor) const;
+    static bool isAway(const QWidget* host);
+    void comeBackOver(const QPointer<QWidget>& host);
     QWidget* m_content = nullptr;
     int m_holds = 0;
     bool m_dismissing = false;
     bool m_steppedAside = false;
     // A modal over the content goes with the popover, once the popover is no longer one.
     std::vector<QMetaObject::Connection> m_comingBack;
+    // The window the popover waits for, away when its modal went.
+    QPointer<QWidget> m_awayHost;
 };
 
 }  // namespace Plendra

@@ -213,21 +213,33 @@ TEST(PopoverWidget, HoldsKeepItOpenAndDismissShutsItRegardless) {
 
 // A popover deleted with a question still up over its content (its window going): the
 // question goes with it and lets go of its hold on a popover still whole.
+namespace {
+
+// A popover shown over `window` with a question open over its content, as the screens ask.
+struct QuestionOverPopover {
+    explicit QuestionOverPopover(QWidget& window) : popover(new PopoverWidget(&window)) {
+        auto* content = new QLabel("x");
+        popover->setContent(content);
+        popover->showAt(window.mapToGlobal(QPoint(10, 10)));
+        auto hold = holdPopoverOpen(content);
+        question = new QMessageBox(content);
+        releasePopoverWith(hold, question, content);
+        stepAsideUnder(content, question);
+        question->open();
+    }
+    QPointer<PopoverWidget> popover;
+    QPointer<QMessageBox> question;
+};
+
+}  // namespace
+
 TEST(PopoverWidget, GoesWithAQuestionStillUpOverItsContent) {
     PresentationViewsTest::application();
     QWidget window;
     window.show();
-    auto* popover = new PopoverWidget(&window);
-    auto* content = new QLabel("x");
-    popover->setContent(content);
-    popover->showAt(window.mapToGlobal(QPoint(10, 10)));
-    auto hold = holdPopoverOpen(content);
-    QPointer<QMessageBox> question = new QMessageBox(content);
-    releasePopoverWith(hold, question, content);
-    stepAsideUnder(content, question);
-    question->open();
-    delete popover;
-    EXPECT_TRUE(question.isNull());
+    QuestionOverPopover shown(window);
+    delete shown.popover;
+    EXPECT_TRUE(shown.question.isNull());
 }
 
 // Before a popover it showed shuts, the presenter asks each hook with the segue and the
@@ -332,5 +344,34 @@ TEST(PopoverWidget, ItsCornerGoesToTheAnchorWhileItFitsTheWindow) {
         EXPECT_EQ(window.mapFromGlobal(popover->pos()), c.topLeft)
             << c.anchor.x() << "," << c.anchor.y();
         popover->close();
+    }
+}
+
+// A question over a popover answered while the window was away (hidden or minimized): the
+// popover stays aside meanwhile and comes back with the window.
+TEST(PopoverWidget, StepsBackWithTheWindowAQuestionWasAnsweredAwayFrom) {
+    PresentationViewsTest::application();
+    for (const bool minimized : {false, true}) {
+        SCOPED_TRACE(minimized);
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QuestionOverPopover shown(window);
+        const QPointer<PopoverWidget> popover = shown.popover;
+        EXPECT_FALSE(popover->isVisible());
+        if (minimized)
+            window.showMinimized();
+        else
+            window.hide();
+        shown.question->done(QMessageBox::Ok);
+        delete shown.question;
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(popover.isNull());
+        EXPECT_FALSE(popover->isVisible()) << "not over a window that is away";
+        window.showNormal();
+        WAIT_ASSERT(popover && popover->isVisible());
+        delete popover;
     }
 }
