@@ -60,10 +60,11 @@ const uint8_t* Qor_OrbEccAesCryptography::pFrameIv() {
     const uint64_t now = Qor_System::getElapsedMilliSeconds();
     bool ready = false;
     bool known = true;
-    if (!_frameChecked || now - _frameCheckedAtMs >= FrameCheckPeriodMs) {
+    // An answer awaited is looked for by every frame; a new question waits for the period.
+    if (_frameAsked || !_frameChecked || now - _frameCheckedAtMs >= FrameCheckPeriodMs) {
+        if (!_frameAsked) _frameCheckedAtMs = now;
         _frameChecked = true;
-        _frameCheckedAtMs = now;
-        known = checkCryptoState(ready);
+        known = checkCryptoStateNoWait(ready, _frameAsked);
     }
     if (ready) return iv;
     if (known) setError(Qor_Error_TryAgain, "The device has not switched its encryption on yet");

@@ -24,8 +24,9 @@ public:
     bool encryptBuffer(void* data, uint32_t length) override;
     // One check of the link for them all, their chains side by side.
     bool encryptBuffers(uint8_t* const* buffers, size_t count, uint32_t length) override;
-    // No wait: until the device encrypts, it is asked at most every 100 ms and the frames
-    // are dropped meanwhile, so the stream's lock and a close are never held by the link.
+    // No wait: until the device encrypts, it is asked at most every 100 ms, its answer looked
+    // for by the frames that follow, and the frames are dropped meanwhile, so the stream's
+    // lock and a close are never held by the link, even by a device that does not answer.
     bool encryptFrames(uint8_t* const* buffers, size_t count, uint32_t length) override;
     AesType getAesType() const { return _type; }
 
@@ -52,4 +53,6 @@ private:
     // When the frames last asked the device (under the frames' lock).
     bool _frameChecked = false;
     uint64_t _frameCheckedAtMs = 0;
+    // A question of the frames' is out.
+    bool _frameAsked = false;
 };

@@ -34,6 +34,37 @@ bool Qor_OrbKeyAgreedCryptography::initCryptography() {
     return true;
 }
 
+bool Qor_OrbKeyAgreedCryptography::checkCryptoStateNoWait(bool& ready, bool& asked) {
+    asked = false;
+    ready = _cachedState == StateEncrypting;
+    if (ready) return true;
+    int state = askDeviceCryptoState();
+    if (state == 3) {
+        // Asked again at once: the answer after the switch is the next frame's.
+        sendDeviceState3toState4();
+        state = askDeviceCryptoState();
+    }
+    asked = state == StateAsked;
+    if (asked) return true;
+    _cachedState = state;
+    return pJudgeCachedState(ready);
+}
+
+bool Qor_OrbKeyAgreedCryptography::pJudgeCachedState(bool& ready) const {
+    switch (_cachedState) {
+        case StateEncrypting:
+            ready = true;
+            return true;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            return !pNotReadyInTime();
+        default:
+            return false;
+    }
+}
+
 bool Qor_OrbKeyAgreedCryptography::pNotReadyInTime() const {
     if (pNow() - _keySetUpTime <= ReadyGraceSeconds) return false;
     setError(Qor_Error_Qor_TimeOut, "The device did not switch its encryption on within 60 s");
@@ -53,15 +84,5 @@ bool Qor_OrbKeyAgreedCryptography::checkCryptoState(bool& ready) {
         ready = _cachedState == StateEncrypting;
         return ready || !pNotReadyInTime();
     }
-    switch (_cachedState) {
-        case StateEncrypting:
-            ready = true;
-            return true;
-        case 0:
-        case 1:
-        case 2:
-            return !pNotReadyInTime();
-        default:
-            return false;
-    }
+    return pJudgeCachedState(ready);
 }

@@ -15,6 +15,8 @@
 class Qor_OrbKeyAgreedCryptography : public Qor_OrbCryptography {
 public:
     static constexpr int StateUnknown = -1;
+    // The question is out and its answer not yet in (askDeviceCryptoState).
+    static constexpr int StateAsked = -2;
     static constexpr int StateEncrypting = 4;
     static constexpr int64_t ReadyGraceSeconds = 60;
 
@@ -22,6 +24,9 @@ public:
     bool initCryptography();
     // True while the state is known and the link may still become ready.
     bool checkCryptoState(bool& ready);
+    // The same for live frames, which never wait for the device: true while its answer is
+    // awaited (`asked`), as while it may still become ready.
+    bool checkCryptoStateNoWait(bool& ready, bool& asked);
     bool hasAgreedKey() const { return _keyAgreed; }
     int getCachedCryptoState() const { return _cachedState; }
     // pNow() at the last agreement (or at construction).
@@ -32,6 +37,11 @@ public:
     // Transport: the device's state (-1 when it could not be read) and the switch request.
     virtual int getDeviceCryptoState() = 0;
     virtual bool askDeviceState3toState4() = 0;
+    // The same without waiting for the answers, where the transport can: the state, or
+    // StateAsked until the answer to the question it sends comes in; the switch request
+    // sent and not waited for. By default they wait as the two above.
+    virtual int askDeviceCryptoState() { return getDeviceCryptoState(); }
+    virtual void sendDeviceState3toState4() { askDeviceState3toState4(); }
 
 protected:
     explicit Qor_OrbKeyAgreedCryptography(const char* errorPath);
@@ -46,6 +56,8 @@ protected:
 
 private:
     bool pNotReadyInTime() const;
+    // The cached state's verdict once asked (a 3 already told to switch on).
+    bool pJudgeCachedState(bool& ready) const;
 
     const char* _errorPath;
     int32_t _cachedState = 0;

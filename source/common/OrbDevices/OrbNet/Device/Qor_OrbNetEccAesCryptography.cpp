@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Packets/Qor_PacketWaiterRemover.h"
+#include "Runtime/Qor_System.h"
 
 namespace {
 const char* const kPath = "source/common/OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography";
@@ -23,6 +24,67 @@ uint32_t readU32(const std::vector<uint8_t>& bytes, size_t offset) {
 Qor_OrbNetEccAesCryptography::Qor_OrbNetEccAesCryptography(Qor_OrbNetLinkDevice* device,
                                                            AesType type)
     : Qor_OrbEccAesCryptography(type), _device(device) {}
+
+Qor_OrbNetEccAesCryptography::~Qor_OrbNetEccAesCryptography() { pForgetQuestion(); }
+
+void Qor_OrbNetEccAesCryptography::pForgetQuestion() {
+    if (!_question) return;
+    _device->removePacketWaiter(_question.get());
+    _question.reset();
+}
+
+bool Qor_OrbNetEccAesCryptography::pSendNoWait(const void* request, size_t size) {
+    Qor_TcpSocket* socket = _device->startTcpCommunication();
+    if (!socket) {
+        // Taken with no socket: given back.
+        if (Qor_GetLastError() != Qor_Error_Qor_OperationCannotBePerformedFromThisThread) {
+            _device->stopTcpCommunication();
+            Qor_Object::setErrorD(Qor_Error_Qor_DeviceNotOpened, "", false, kPath, 0);
+        }
+        return false;
+    }
+    const bool sent = socket->sendAll(request, unsigned(size));
+    _device->stopTcpCommunication();
+    return sent;
+}
+
+int Qor_OrbNetEccAesCryptography::pAnswer(uint64_t waitMs) {
+    if (_question->wait(waitMs)) {
+        const std::vector<uint8_t> reply = _question->getData();
+        pForgetQuestion();
+        if (reply.size() < StatusOffset + 4) return -1;
+        const uint32_t state = readU32(reply, StatusOffset);
+        return state == 0xFFFFFFFFu || state < 5 ? int(state) : -1;
+    }
+    if (Qor_System::getElapsedMilliSeconds() - _askedAtMs < _replyTimeOutMs) return StateAsked;
+    pForgetQuestion();
+    Qor_Object::setErrorD(Qor_Error_Qor_TimeOut, "The device did not answer for its link", false,
+                          kPath, 0);
+    return -1;
+}
+
+int Qor_OrbNetEccAesCryptography::askDeviceCryptoState() {
+    const uint64_t now = Qor_System::getElapsedMilliSeconds();
+    if (_question) return pAnswer(0);
+    const uint64_t stamp = _device->getStamp();
+    TcpGetCryptoState request(_device->getOrbNetDeviceType(), stamp);
+    auto question = std::make_unique<Qor_OrbNetStampedHeaderPacketWaiter>(OpGetCryptoState, stamp,
+                                                                          false, _device);
+    if (!_device->addPacketWaiter(question.get())) return -1;
+    if (!pSendNoWait(&request, sizeof request)) {
+        _device->removePacketWaiter(question.get());
+        return -1;
+    }
+    _question = std::move(question);
+    _askedAtMs = now;
+    // A device that answers at once is heard by the frame that asked.
+    return pAnswer(FrameAnswerWaitMs);
+}
+
+void Qor_OrbNetEccAesCryptography::sendDeviceState3toState4() {
+    const TcpActivateCrypto request(_device->getOrbNetDeviceType(), _device->getStamp());
+    pSendNoWait(&request, sizeof request);
+}
 
 Qor_TcpSocket* Qor_OrbNetEccAesCryptography::pTakeChannel(
     Qor_OrbNetStampedHeaderPacketWaiter& waiter) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Cryptography/Qor_OrbEccAesCryptography.h"
@@ -16,8 +17,13 @@ class Qor_OrbNetStampedHeaderPacketWaiter;
 class Qor_OrbNetEccAesCryptography : public Qor_OrbEccAesCryptography, public Qor_OrbNetConstant {
 public:
     static constexpr uint64_t DefaultReplyTimeOutMs = 5000;
+    // How long a live frame's new question waits for its answer (one DMX tick).
+    static constexpr uint64_t FrameAnswerWaitMs = 40;
 
     Qor_OrbNetEccAesCryptography(Qor_OrbNetLinkDevice* device, AesType type);
+    ~Qor_OrbNetEccAesCryptography() override;
+    Qor_OrbNetEccAesCryptography(const Qor_OrbNetEccAesCryptography&) = delete;
+    Qor_OrbNetEccAesCryptography& operator=(const Qor_OrbNetEccAesCryptography&) = delete;
 
     // False when unsent, unanswered, answered by another packet, with a non-zero
     // status or with a key that is not a point of the curve.
@@ -25,6 +31,11 @@ public:
     // -1 or the device's state 0 to 4.
     int getDeviceCryptoState() override;
     bool askDeviceState3toState4() override;
+    // The live frames' questions: sent on the channel when it is free, their answers waited
+    // for a tick at most and then looked for by the next calls; a question unanswered after
+    // the reply time-out fails (17).
+    int askDeviceCryptoState() override;
+    void sendDeviceState3toState4() override;
 
     void setReplyTimeOut(uint64_t ms) { _replyTimeOutMs = ms; }
 
@@ -38,6 +49,17 @@ private:
     bool pCheckReply(const Qor_OrbNetStampedHeaderPacketWaiter& waiter, uint16_t opCode,
                      size_t size, std::vector<uint8_t>& reply) const;
 
+    // Sends a stamped request on the free channel without waiting; false (error set) when
+    // the channel is busy or the send failed.
+    bool pSendNoWait(const void* request, size_t size);
+    void pForgetQuestion();
+    // The answer to the question out, waited for up to `waitMs`: StateAsked while it may
+    // still come.
+    int pAnswer(uint64_t waitMs);
+
     Qor_OrbNetLinkDevice* _device;
     uint64_t _replyTimeOutMs = DefaultReplyTimeOutMs;
+    // The state question out, and when it left.
+    std::unique_ptr<Qor_OrbNetStampedHeaderPacketWaiter> _question;
+    uint64_t _askedAtMs = 0;
 };

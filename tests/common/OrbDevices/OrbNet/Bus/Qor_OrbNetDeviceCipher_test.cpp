@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -120,4 +121,40 @@ TEST_F(OrbNetDeviceCipher, AFrameNeverWaitsForTheLinkToBeSwitchedOn) {
     ASSERT_TRUE(sendFrame(device, frameValues(3))) << Qor_Object::getLastErrorDescription();
     ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"check", "1"}}, 3000));
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
+// A device silent to its link's state question: no frame waits for it longer than a tick (it
+// would hold the frames' lock, the DMX clock and a close for the reply time-out, 5 s), the
+// one question stays out while its answer may come, and after the reply time-out the frames
+// tell that the device did not answer.
+TEST_F(OrbNetDeviceCipher, ALinkThatDoesNotAnswerHoldsNoFrame) {
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    TestOrbNetModel* device = openVarn(emulator);
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(emulator->commandOk("set crypto-state 1"));
+    ASSERT_TRUE(emulator->commandOk("fault silence op=16"));
+    const auto asks = [&] { return std::stol(emulator->command("count tcp 16").substr(3)); };
+    const long before = asks();
+    const auto started = std::chrono::steady_clock::now();
+    auto longest = std::chrono::steady_clock::duration::zero();
+    for (int i = 0; i < 20; ++i) {
+        const auto sending = std::chrono::steady_clock::now();
+        EXPECT_FALSE(sendFrame(device, frameValues(2)));
+        EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
+        longest = std::max(longest, std::chrono::steady_clock::now() - sending);
+        Qor_Thread::msleep(40);
+    }
+    EXPECT_LT(longest, std::chrono::milliseconds(500));
+    EXPECT_EQ(asks() - before, 1);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !sendFrame(device, frameValues(2)) &&
+                   Qor_Object::getLastError() == Qor_Error_Qor_TimeOut;
+        },
+        8000));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4900));
+    EXPECT_TRUE(emulator->records("dmx").empty());
+    const auto closing = std::chrono::steady_clock::now();
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
 }
