@@ -169,6 +169,43 @@ ListenerSlot<WayfernManager::UrlOpener>::Registration WayfernManager::attach(Url
     return {urlOpeners(), opener};
 }
 
+namespace {
+
+ListenerSlot<WayfernManager::TokenRefusalListener>& refusalListeners() {
+    static ListenerSlot<WayfernManager::TokenRefusalListener> slot;
+    return slot;
+}
+
+}  // namespace
+
+ListenerSlot<WayfernManager::TokenRefusalListener>::Registration WayfernManager::attach(
+    TokenRefusalListener& listener) {
+    return {refusalListeners(), listener};
+}
+
+void WayfernManager::sendFileRequest(HttpRequest request, const std::string& accessToken,
+                                     std::function<MainWork(HttpAnswer)> reader) {
+    // A request the token does not go with (another origin) says nothing of it.
+    const std::string carried = mayCarryToken(request.url) ? accessToken : std::string();
+    httpSession->send(
+        std::move(request),
+        [reader = std::move(reader), accessToken = carried](HttpAnswer answer) -> MainWork {
+            // Only the API server's own refusal: no answer, or another status, says nothing of
+            // the token.
+            const bool refused = answer.transported && answer.status == 401;
+            MainWork work = reader(std::move(answer));
+            if (!refused) return work;
+            return [work = std::move(work), accessToken] {
+                if (work) work();
+                // Every call a token made is refused alike: the application hears of it once.
+                static std::string toldOf;
+                if (accessToken.empty() || accessToken == toldOf) return;
+                toldOf = accessToken;
+                if (auto* listener = refusalListeners().get()) listener->accessTokenRefused();
+            };
+        });
+}
+
 void WayfernManager::showLoginView() { openOutside(getLoginURL()); }
 
 void WayfernManager::showLogoutView(const std::string& accessToken) {
@@ -319,7 +356,7 @@ void WayfernManager::uploadFile(const std::string& accessToken, const std::strin
     auto request =
         fileRequest("POST", Endpoints::shared().FILES_URL, accessToken,
                     wayfernCredentials.clientVersion, uploadBody(fileName, fileType, data));
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
+    sendFileRequest(std::move(request), accessToken, [completion](HttpAnswer answer) mutable {
         std::string error;
         auto json = acceptedJson(answer, &error);
         if (!json) {
@@ -340,54 +377,57 @@ void WayfernManager::getListOfFiles(const std::string& accessToken, const std::s
                                     ListCompletion completion) {
     auto request = fileRequest("GET", Endpoints::shared().FILES_LIST_URL + percentEncode(fileType),
                                accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable -> MainWork {
-        std::string error;
-        bool tooMany = false;
-        std::optional<nlohmann::json> json;
-        if (acceptedAnswer(answer, &error) && !(json = parseListAnswer(answer.body, &tooMany)))
-            error = tooMany ? "too many files" : "Response could not be serialized: not JSON.";
-        answer.body = {};
-        if (!json) {
-            say(failureLine(kListPrefix, 93, "-" + error));
-            return later(std::move(completion), false, nlohmann::json::array());
-        }
-        say("✅ get list of file success");
-        FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::List);
-        json.reset();
-        if (!result.ok || result.line) reportFileFailure(kListPrefix, result);
-        if (!completion) return {};
-        bool ok = result.ok;
-        nlohmann::json list = ok ? std::move(result.data) : nlohmann::json::array();
-        return [completion = std::move(completion), ok, list = std::move(list)]() mutable {
-            completion(ok, list);
-            freeOffMain(list);
-        };
-    });
+    sendFileRequest(
+        std::move(request), accessToken, [completion](HttpAnswer answer) mutable -> MainWork {
+            std::string error;
+            bool tooMany = false;
+            std::optional<nlohmann::json> json;
+            if (acceptedAnswer(answer, &error) && !(json = parseListAnswer(answer.body, &tooMany)))
+                error = tooMany ? "too many files" : "Response could not be serialized: not JSON.";
+            answer.body = {};
+            if (!json) {
+                say(failureLine(kListPrefix, 93, "-" + error));
+                return later(std::move(completion), false, nlohmann::json::array());
+            }
+            say("✅ get list of file success");
+            FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::List);
+            json.reset();
+            if (!result.ok || result.line) reportFileFailure(kListPrefix, result);
+            if (!completion) return {};
+            bool ok = result.ok;
+            nlohmann::json list = ok ? std::move(result.data) : nlohmann::json::array();
+            return [completion = std::move(completion), ok, list = std::move(list)]() mutable {
+                completion(ok, list);
+                freeOffMain(list);
+            };
+        });
 }
 
 void WayfernManager::loadFile(const std::string& accessToken, const std::string& directUrl,
                               LoadCompletion completion) {
     auto request = fileRequest("GET", directUrl, accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable -> MainWork {
-        std::string error = answer.error;
-        std::optional<std::string> content;
-        if (answer.transported && !answer.accepted())
-            error = "Response status code was unacceptable: " + std::to_string(answer.status) + ".";
-        else if (answer.transported &&
-                 !(content = textInCharset(answer.body, charsetOf(answer.contentType))))
-            error = "Response could not be decoded as text.";
-        answer.body = {};
-        if (!content) {
-            say("🏮 fail load file-" + error);
-            return later(std::move(completion), false, std::string());
-        }
-        say("✅ Load file success");
-        if (!completion) return {};
-        return [completion = std::move(completion), content = std::move(*content)]() mutable {
-            completion(true, content);
-            freeOffMain(content);
-        };
-    });
+    sendFileRequest(
+        std::move(request), accessToken, [completion](HttpAnswer answer) mutable -> MainWork {
+            std::string error = answer.error;
+            std::optional<std::string> content;
+            if (answer.transported && !answer.accepted())
+                error =
+                    "Response status code was unacceptable: " + std::to_string(answer.status) + ".";
+            else if (answer.transported &&
+                     !(content = textInCharset(answer.body, charsetOf(answer.contentType))))
+                error = "Response could not be decoded as text.";
+            answer.body = {};
+            if (!content) {
+                say("🏮 fail load file-" + error);
+                return later(std::move(completion), false, std::string());
+            }
+            say("✅ Load file success");
+            if (!completion) return {};
+            return [completion = std::move(completion), content = std::move(*content)]() mutable {
+                completion(true, content);
+                freeOffMain(content);
+            };
+        });
 }
 
 void WayfernManager::updateFile(const std::string& accessToken, const std::string& fileUID,
@@ -395,21 +435,22 @@ void WayfernManager::updateFile(const std::string& accessToken, const std::strin
                                 const std::string& fileType, UpdateCompletion completion) {
     auto request = fileRequest("PUT", fileAddress(fileUID), accessToken,
                                wayfernCredentials.clientVersion, updateBody(fileType, name, data));
-    httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) mutable {
-        std::string error;
-        auto json = acceptedJson(answer, &error);
-        if (!json) {
-            say("🏮 fail update file-" + error);
-            return later(std::move(completion), false, std::string());
-        }
-        say("✅ Update file " + fileUID + " success");
-        FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Update);
-        if (!result.ok) {
-            reportFileFailure(kUpdatePrefix, result);
-            return later(std::move(completion), false, std::string());
-        }
-        return later(std::move(completion), true, text(result.data, "updatedDate"));
-    });
+    sendFileRequest(std::move(request), accessToken,
+                    [completion, fileUID](HttpAnswer answer) mutable {
+                        std::string error;
+                        auto json = acceptedJson(answer, &error);
+                        if (!json) {
+                            say("🏮 fail update file-" + error);
+                            return later(std::move(completion), false, std::string());
+                        }
+                        say("✅ Update file " + fileUID + " success");
+                        FileAnswer result = decodeFileAnswer(*json, FileAnswerKind::Update);
+                        if (!result.ok) {
+                            reportFileFailure(kUpdatePrefix, result);
+                            return later(std::move(completion), false, std::string());
+                        }
+                        return later(std::move(completion), true, text(result.data, "updatedDate"));
+                    });
 }
 
 void WayfernManager::deleteFile(const std::string& accessToken, const std::string& fileUID,
@@ -417,29 +458,32 @@ void WayfernManager::deleteFile(const std::string& accessToken, const std::strin
     std::string url = fileAddress(fileUID);
     if (permanently && !url.empty()) url += "?permanentlyDelete=true";
     auto request = fileRequest("DELETE", url, accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion, fileUID](HttpAnswer answer) mutable {
-        std::string error;
-        auto json = acceptedJson(answer, &error);
-        if (!json) {
-            say("🏮 Fail delete file-" + error);
-            return later(std::move(completion), false);
-        }
-        // Errors the server reports are a failure, whatever else the answer holds.
-        auto errors = json->is_object() ? json->find("errors") : json->end();
-        if (json->is_object() && errors != json->end() && errors->is_array() && !errors->empty()) {
-            say("🏮 error " + errors->dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
-            return later(std::move(completion), false);
-        }
-        say("✅ Delete file " + fileUID + " success ");
-        return later(std::move(completion), true);
-    });
+    sendFileRequest(
+        std::move(request), accessToken, [completion, fileUID](HttpAnswer answer) mutable {
+            std::string error;
+            auto json = acceptedJson(answer, &error);
+            if (!json) {
+                say("🏮 Fail delete file-" + error);
+                return later(std::move(completion), false);
+            }
+            // Errors the server reports are a failure, whatever else the answer holds.
+            auto errors = json->is_object() ? json->find("errors") : json->end();
+            if (json->is_object() && errors != json->end() && errors->is_array() &&
+                !errors->empty()) {
+                say("🏮 error " +
+                    errors->dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+                return later(std::move(completion), false);
+            }
+            say("✅ Delete file " + fileUID + " success ");
+            return later(std::move(completion), true);
+        });
 }
 
 void WayfernManager::getInfoFile(const std::string& accessToken, const std::string& fileUID,
                                  InfoCompletion completion) {
     auto request =
         fileRequest("GET", fileAddress(fileUID), accessToken, wayfernCredentials.clientVersion);
-    httpSession->send(std::move(request), [completion](HttpAnswer answer) mutable {
+    sendFileRequest(std::move(request), accessToken, [completion](HttpAnswer answer) mutable {
         // The status only: the answer may carry the user's data.
         say("** " +
             (answer.transported ? std::to_string(answer.status) : std::string("no answer")));

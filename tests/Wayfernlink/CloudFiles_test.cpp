@@ -193,6 +193,40 @@ TEST_F(WayfernFiles, EveryOperationFailsCleanlyOnBadAnswers) {
     EXPECT_TRUE(info(created.a).ok);  // nothing was changed by half
 }
 
+// A file call the API server refuses for its token (401) tells the application's listener,
+// once a token, which a failed completion alone does not; other failures (no answer, a
+// server error, a conflict, garbage) tell nothing.
+TEST_F(WayfernFiles, ATokenTheServerRefusesIsToldOnce) {
+    struct Listener : WayfernManager::TokenRefusalListener {
+        void accessTokenRefused() override { ++told; }
+        int told = 0;
+    } listener;
+    const auto registration = WayfernManager::attach(listener);
+    auto created = upload("n", "x");
+    ASSERT_TRUE(created.ok);
+    for (const char* mode : {"503", "409", "drop", "garbage"}) {
+        SCOPED_TRACE(mode);
+        cloud().server.setMode(mode);
+        EXPECT_FALSE(list().ok);
+        EXPECT_FALSE(upload("n", "x").ok);
+    }
+    cloud().server.setMode("");
+    EXPECT_EQ(listener.told, 0);
+    const std::string kept = token;
+    token = "at-gone";
+    EXPECT_FALSE(list().ok);
+    EXPECT_EQ(listener.told, 1);
+    EXPECT_FALSE(info(created.a).ok);
+    EXPECT_FALSE(remove(created.a, false).ok);
+    EXPECT_EQ(listener.told, 1) << "told once a token";
+    token = "at-other";
+    EXPECT_FALSE(update(created.a, "n", std::nullopt).ok);
+    EXPECT_EQ(listener.told, 2);
+    token = kept;
+    EXPECT_TRUE(list().ok);
+    EXPECT_EQ(listener.told, 2);
+}
+
 // A listing without its array of records is a failure, not an empty account.
 TEST_F(WayfernFiles, AListingWithoutItsArrayFails) {
     ASSERT_TRUE(upload("n", "x").ok);

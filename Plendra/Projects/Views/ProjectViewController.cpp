@@ -66,6 +66,8 @@ ProjectViewController::ProjectViewController(
       m_makeSignInView(links.makeSignInView.value()),
       m_list(projects, cloud, listLinks(links.localNetworkAvailable.value())),
       m_cloudLink(m_list.cloud().attach(*this)),
+      m_refusalLink(Wayfernlink::WayfernManager::attach(
+          static_cast<Wayfernlink::WayfernManager::TokenRefusalListener&>(*this))),
       m_signInLink(m_signIn->attach(static_cast<Screen&>(*this))) {
     setObjectName(QStringLiteral("ProjectList"));
     auto* layout = new QVBoxLayout(this);
@@ -573,6 +575,12 @@ void ProjectViewController::backButtonAction() {
 }
 
 void ProjectViewController::appMovedToForeground() { m_signIn->checkIfTokenIsValid(); }
+
+// The cloud refused the sign-in's token for a file: checked at once, as on a return to the
+// front, so that a sign-in the service no longer renews is told now.
+void ProjectViewController::accessTokenRefused() {
+    if (m_signIn->isLoggedIn()) m_signIn->checkIfTokenIsValid();
+}
 
 void ProjectViewController::showRemoveLocalProjectsAlert() {
     QMessageBox* box = StoreAlerts::show(

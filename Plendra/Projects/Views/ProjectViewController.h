@@ -16,6 +16,7 @@
 
 #include "Ground/Required.h"
 #include "Store/ProjectListViewModel.h"
+#include "Wayfernlink/WayfernManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 
 namespace Plendra {
@@ -33,7 +34,8 @@ class TessaroFileManager;
 // sign-in) with the cloud button and the sign-in web view.
 class ProjectViewController : public QWidget,
                               private TessaroWayfernProjectManager::ProjectList,
-                              private Wayfernlink::WayfernWebLoginViewModel::Screen {
+                              private Wayfernlink::WayfernWebLoginViewModel::Screen,
+                              private Wayfernlink::WayfernManager::TokenRefusalListener {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 30000;
@@ -132,6 +134,8 @@ private:
     // Told when the designer's own sign-in failed, or a background renewal was refused; one that
     // failed otherwise (no network) is not.
     void connectingFailed(const std::string& reason) override;
+    // The cloud's refusal of the sign-in's token for a file.
+    void accessTokenRefused() override;
 
     ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
@@ -180,6 +184,8 @@ private:
     bool m_loginChangeWaiting = false;
     int m_previewsDrawn = 0;
     const ListenerSlot<TessaroWayfernProjectManager::ProjectList>::Registration m_cloudLink;
+    const Wayfernlink::ListenerSlot<Wayfernlink::WayfernManager::TokenRefusalListener>::Registration
+        m_refusalLink;
     // Last: the sign-in model stops telling the screen before anything of it goes.
     const Wayfernlink::ListenerSlot<Wayfernlink::WayfernWebLoginViewModel::Screen>::Registration
         m_signInLink;

@@ -15,6 +15,8 @@ namespace Wayfernlink {
 using Platform::ListenerSlot;
 
 class HttpSession;
+struct HttpRequest;
+struct HttpAnswer;
 
 // Talks to the account server and the API server. Operations return at once;
 // each completion runs once on the main queue (Platform::DispatchQueue::main()),
@@ -69,6 +71,18 @@ public:
         ~UrlOpener() = default;
     };
     [[nodiscard]] static ListenerSlot<UrlOpener>::Registration attach(UrlOpener& opener);
+    // The application's listener of the API server's refusals (401) of the access token a
+    // file call carried, which a failed call's completion does not tell from no network.
+    // Told on the main queue after that call's completion, once a token.
+    class TokenRefusalListener {
+    public:
+        virtual void accessTokenRefused() = 0;
+
+    protected:
+        ~TokenRefusalListener() = default;
+    };
+    [[nodiscard]] static ListenerSlot<TokenRefusalListener>::Registration attach(
+        TokenRefusalListener& listener);
     // Hand the sign-in or sign-out address to the opener; an address that does not form an
     // https URL (no server set, a blank) opens nothing.
     void showLoginView();
@@ -101,6 +115,10 @@ private:
         std::string state;
         std::string verifier;
     };
+    // A file call's request, its answer read by `reader`, a refusal of its token told.
+    void sendFileRequest(HttpRequest request, const std::string& accessToken,
+                         std::function<std::function<void()>(HttpAnswer)> reader);
+
     std::optional<Pending> m_pending;
     std::shared_ptr<HttpSession> httpSession;
 };

@@ -115,6 +115,12 @@ protected:
         return settle(
             [&] { return requests("GET") > listed && desk.window->refreshIndicator->isHidden(); });
     }
+    // What the designer is told when the service no longer renews the sign-in.
+    static QString expiredNotice() {
+        return QStringLiteral(
+            "You are signed out of the cloud: your sign-in has expired. Your projects stay on "
+            "this computer; sign in again to keep them in step with the cloud.");
+    }
     // The alerts of the window with this text.
     static int alertsTelling(Desk& desk, const QString& told) {
         int n = 0;
@@ -292,15 +298,48 @@ TEST_F(KeptProjectsWindow, ASignInTheServiceNoLongerRenewsIsTold) {
     Desk desk;
     desk.project("Hall", 1);
     desk.open(QSize(390, 844));
-    const QString told = QStringLiteral(
-        "You are signed out of the cloud: your sign-in has expired. Your projects stay on this "
-        "computer; sign in again to keep them in step with the cloud.");
-    auto alerts = [&] { return alertsTelling(desk, told); };
+    auto alerts = [&] { return alertsTelling(desk, expiredNotice()); };
     EXPECT_TRUE(settle([&] { return alerts() > 0; }));
     EXPECT_EQ(alerts(), 1);
     EXPECT_FALSE(Wayfernlink::WayfernWebLoginViewModel::instance()->isLoggedIn());
     EXPECT_EQ(Wayfernlink::WayfernUserDefaultsManager().getRefreshToken(), "");
     EXPECT_EQ(desk.rows(), "Hall|null|2\n");
+}
+
+// The access token expires mid-session: the next file call the cloud refuses for it has the
+// sign-in checked at once, not at the next return to the front, and a renewal the service
+// refuses signs the designer out with the notice; the projects stay. A call that had no
+// answer (the server unavailable) checks nothing.
+TEST_F(KeptProjectsWindow, ATokenTheCloudRefusesMidSessionIsToldAtOnce) {
+    Desk desk;
+    desk.project("Hall", 1);
+    desk.open(QSize(390, 844));
+    ASSERT_TRUE(signIn(desk));
+    const auto checks = [] {
+        size_t n = 0;
+        for (const auto& r : cloud().server.requests())
+            n += r.value("path", "") == "/oauth2/token/introspect/";
+        return n;
+    };
+    const size_t before = checks();
+    cloud().server.setMode("503");
+    size_t listed = requests("GET");
+    desk.window->refreshButton->click();
+    settle([&] { return requests("GET") > listed; });
+    EXPECT_EQ(checks(), before);
+    cloud().server.setMode("");
+    Wayfernlink::WayfernUserDefaultsManager defaults;
+    defaults.setAccessToken("at-expired");
+    defaults.setRefreshToken("rt-revoked");
+    listed = requests("GET");
+    desk.window->refreshButton->click();
+    auto alerts = [&] { return alertsTelling(desk, expiredNotice()); };
+    EXPECT_TRUE(settle([&] { return alerts() > 0; }));
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_GT(checks(), before);
+    EXPECT_FALSE(Wayfernlink::WayfernWebLoginViewModel::instance()->isLoggedIn());
+    const std::string kept = desk.rows();
+    EXPECT_NE(kept.find("Hall|"), std::string::npos) << kept;
 }
 
 }  // namespace
