@@ -21,6 +21,7 @@ bool Qor_OrbKeyAgreedCryptography::checkKeyAgreed() const {
 }
 
 bool Qor_OrbKeyAgreedCryptography::initCryptography() {
+    pForgetFrameQuestion();
     const int state = getDeviceCryptoState();
     if (state == StateUnknown) return false;
     if (state == 0 || state == 2) {

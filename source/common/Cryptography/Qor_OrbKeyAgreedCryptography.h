@@ -47,6 +47,8 @@ protected:
     explicit Qor_OrbKeyAgreedCryptography(const char* errorPath);
     // The scheme's agreement and keying; false keeps the old key material.
     virtual bool pAgreeKey() = 0;
+    // A new agreement begins: a question the frames left out belongs to the link before.
+    virtual void pForgetFrameQuestion() {}
     // Seconds on the monotonic clock, so that setting the date neither ends the grace at once
     // nor stretches it by as much; tests move it.
     virtual int64_t pNow() const;

@@ -39,6 +39,9 @@ public:
 
     void setReplyTimeOut(uint64_t ms) { _replyTimeOutMs = ms; }
 
+protected:
+    void pForgetFrameQuestion() override { pForgetQuestion(); }
+
 private:
     // Takes the channel; false when it was busy or has no socket. The waiter
     // gives the channel back when it is destroyed.

@@ -30,6 +30,14 @@ protected:
         if (!device || !device->open(true)) return nullptr;
         return device;
     }
+    // The same, its link not yet switched on and the device silent to the link's state
+    // question.
+    TestOrbNetModel* openVarnSilentOnItsLink(std::unique_ptr<OrbNetEmulatorProcess>& emulator) {
+        TestOrbNetModel* device = openVarn(emulator);
+        const bool set = device && emulator->commandOk("set crypto-state 1") &&
+                         emulator->commandOk("fault silence op=16");
+        return set ? device : nullptr;
+    }
 };
 
 // Every family with a link that the plain test model serves, against an emulator set from
@@ -129,10 +137,8 @@ TEST_F(OrbNetDeviceCipher, AFrameNeverWaitsForTheLinkToBeSwitchedOn) {
 // tell that the device did not answer.
 TEST_F(OrbNetDeviceCipher, ALinkThatDoesNotAnswerHoldsNoFrame) {
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
-    TestOrbNetModel* device = openVarn(emulator);
+    TestOrbNetModel* device = openVarnSilentOnItsLink(emulator);
     ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription();
-    ASSERT_TRUE(emulator->commandOk("set crypto-state 1"));
-    ASSERT_TRUE(emulator->commandOk("fault silence op=16"));
     const auto asks = [&] { return std::stol(emulator->command("count tcp 16").substr(3)); };
     const long before = asks();
     const auto started = std::chrono::steady_clock::now();
@@ -157,4 +163,22 @@ TEST_F(OrbNetDeviceCipher, ALinkThatDoesNotAnswerHoldsNoFrame) {
     const auto closing = std::chrono::steady_clock::now();
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+}
+
+// A question the frames left out when the device closed belongs to that link: opened again,
+// the device takes frames at once, not once the old question's reply time is over.
+TEST_F(OrbNetDeviceCipher, AQuestionLeftOutGoesWithItsLink) {
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    TestOrbNetModel* device = openVarnSilentOnItsLink(emulator);
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription();
+    EXPECT_FALSE(sendFrame(device, frameValues(2)));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    ASSERT_TRUE(emulator->commandOk("clear"));
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    const auto reopened = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitUntil([&] { return sendFrame(device, frameValues(3)); }, 4000))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_LT(std::chrono::steady_clock::now() - reopened, std::chrono::milliseconds(2000));
+    ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"check", "1"}}, 3000));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
