@@ -64,8 +64,12 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
         .parseDownloadedProject =
             [&cloud, &pm](bool ok, const std::string& text, const std::string& name,
                           const std::string& uid, auto then) {
+                // Dated as the cloud dated the copy offered: this machine's clock may run
+                // behind the cloud's, and a copy dated earlier than its cloud file would be read
+                // in again over the designer's next changes.
+                const double date = cloud.offeredCloudDate(uid).value_or(pm.now());
                 cloud.parseDownloadedProject(
-                    ok, text, pm.now(), name, uid, [&cloud, name, uid, then](bool parsed) {
+                    ok, text, date, name, uid, [&cloud, name, uid, then](bool parsed) {
                         // Read: what it was read without, told here rather than in the list;
                         // another file of the same name keeps its notice there.
                         std::string why;

@@ -381,6 +381,11 @@ void TessaroWayfernProjectManager::offerNewerCopy(NewerVersion& screen, const st
     screen.showVersionMoreRecentMessage(url, name, uid);
 }
 
+std::optional<double> TessaroWayfernProjectManager::offeredCloudDate(const std::string& uid) const {
+    auto it = m_offered.find(uid);
+    return it == m_offered.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
 void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
                                                           const nlohmann::json& list) {
     if (!success || !list.is_array()) {

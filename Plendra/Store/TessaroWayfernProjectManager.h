@@ -142,6 +142,8 @@ public:
     bool mayDownload(const std::string& url) const;
     // Whether the uid was linked to a project under the signed-in account.
     bool isLinked(const std::string& uid);
+    // The date of the uid's cloud copy the designer was last offered since its project opened.
+    std::optional<double> offeredCloudDate(const std::string& uid) const;
     // The version of the uid's cloud file when it was last found of a newer format than this
     // app reads; empty otherwise.
     std::string newerCloudFormat(const std::string& uid);

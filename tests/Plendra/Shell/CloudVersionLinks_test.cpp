@@ -6,6 +6,7 @@
 
 #include "../Store/ScriptedCloud.h"
 #include "../Store/StoreTestSupport.h"
+#include "Store/ProjectDateFormat.h"
 #include "Store/TessaroProject.h"
 
 namespace Plendra {
@@ -118,6 +119,40 @@ TEST_F(DuplicateCloudVersionTest, TellsItsOwnOmissionsAndKeepsAnotherFileOfTheSa
     ASSERT_TRUE(telling.duplicateLocalProject(kUrl, "Hall", "uid-1"));
     EXPECT_EQ(told, std::vector<std::string>{CloudVersionAlertModel::takenWithoutText(own)});
     EXPECT_EQ(cloud.importOmissions, (std::map<std::string, std::string>{{"Hall", other}}));
+}
+
+// Another install changed the cloud copy, dated by a server clock an hour ahead of this
+// machine's. Once Discard Changes took that copy, a change made here must still go to the cloud
+// at the next listing, not have the same cloud copy read in over it.
+TEST_F(DuplicateCloudVersionTest, DiscardKeepsLaterChangesAheadOfTheCloudClock) {
+    struct Offers : TessaroWayfernProjectManager::NewerVersion {
+        int count = 0;
+        void showVersionMoreRecentMessage(const std::string&, const std::string&,
+                                          const std::string&) override {
+            ++count;
+        }
+    } offers;
+    auto registration = cloud.attach(offers);
+    const std::string ahead =
+        ProjectDateFormat::format(pm.now() + 3600, ProjectDateFormat::kCloudPattern);
+    sc.info = StoreTest::ScriptedCloud::record("uid-1", "Hall", ahead);
+    cloud.checkForNewerCloudVersion(*hall);
+    ASSERT_EQ(offers.count, 1);
+    CloudVersionAlertModel discarding{"127.0.0.1", cloudVersionLinks(cloud, pm),
+                                      [](const std::string&) {}};
+    ASSERT_TRUE(discarding.discardLocalChanges(kUrl, "Hall", "uid-1"));
+    TessaroProject* taken = nullptr;
+    for (auto* p : pm.tessaroProjects)
+        if (p->orbuid() == "uid-1") taken = p;
+    ASSERT_NE(taken, nullptr);
+
+    taken->setDate(pm.modificationDate(*taken));
+    pm.saveContext();
+    sc.calls.clear();
+    cloud.synchronizeProjectList(
+        true, nlohmann::json::array({StoreTest::ScriptedCloud::record("uid-1", "Hall", ahead)}));
+    EXPECT_EQ(sc.count("load"), 0u);
+    EXPECT_EQ(sc.count("update"), 1u);
 }
 
 }  // namespace
