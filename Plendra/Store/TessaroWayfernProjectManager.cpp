@@ -280,11 +280,21 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
             if (!stillListed(target)) return;
             target->setIsSynchronized(success);
             if (success) {
+                const bool changedHere = changedSinceCloudCopy(*target);
                 const double date = parseCloudDate(updated).value_or(m_projects.now());
                 target->setDate(date);
                 if (auto uid = target->orbuid()) link(*uid, date, asked);
-                report(target->orbuid(), true);
                 say("rename File " + name + " Success !!");
+                if (changedHere) {
+                    // The name alone went: what changed here follows in an update, and is
+                    // dated after the renamed cloud copy so a listing sends it should that fail.
+                    target->setIsSynchronized(false);
+                    target->setDate(m_projects.modificationDate(*target));
+                    m_projects.saveContext();
+                    updateProject(*target, true);
+                    return;
+                }
+                report(target->orbuid(), true);
             } else {
                 // Dated as changed now, this copy is the later one: the next listing sends it,
                 // name and all, rather than calling the two in step.
@@ -294,6 +304,15 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
             }
             m_projects.saveContext();
         });
+}
+
+bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& project) {
+    loadLinks();
+    const auto links = m_links.find(account());
+    if (links == m_links.end()) return false;
+    const auto it = links->second.find(project.orbuid().value_or(""));
+    return it != links->second.end() && it->second.date && project.date() &&
+           *project.date() > *it->second.date;
 }
 
 void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {

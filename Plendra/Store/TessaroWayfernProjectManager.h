@@ -164,6 +164,8 @@ private:
     // Whether the uid is tied to an account other than the signed-in one, and not to it.
     bool linkedToAnotherAccount(const std::string& uid);
     void unlink(const std::string& uid);
+    // Whether the project was changed here after the cloud copy its link last saw.
+    bool changedSinceCloudCopy(const TessaroProject& project);
     std::string account() const;
     // Whether that account is the one signed in still.
     bool signedInAs(const std::string& asked) const;

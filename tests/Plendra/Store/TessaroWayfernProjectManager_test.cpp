@@ -757,6 +757,27 @@ TEST_F(CloudProjectsTest, ARenameTheCloudRefusedGoesWithTheNextListing) {
     EXPECT_TRUE(sc.calls.at(0).withData);
 }
 
+// Changes made here while the cloud was out of reach, then a rename the cloud takes: the name
+// alone does not carry them, so they follow in an update; a project in step is only renamed.
+TEST_F(CloudProjectsTest, ARenameCarriesTheChangesMadeHereSinceTheCloudCopy) {
+    linked({"h", "s"});
+    auto* changed = project("Hall, renamed", kCloudDate + 600, "h");
+    auto* inStep = project("Stage, renamed", kCloudDate, "s");
+    sc.updatedDate = "2026-03-04 06:00:00 +0000";
+    m.renameProject(*changed);
+    ASSERT_EQ(ops(), "update update");
+    EXPECT_FALSE(sc.calls[0].withData);
+    EXPECT_TRUE(sc.calls[1].withData);
+    EXPECT_EQ(sc.calls[1].name, "Hall, renamed");
+    EXPECT_TRUE(changed->isSynchronized());
+    EXPECT_EQ(changed->date(), kCloudDate + 3233);
+
+    sc.calls.clear();
+    m.renameProject(*inStep);
+    EXPECT_EQ(ops(), "update");
+    EXPECT_TRUE(inStep->isSynchronized());
+}
+
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
     struct Case {
         const char* what;
