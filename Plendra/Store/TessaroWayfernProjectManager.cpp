@@ -317,55 +317,81 @@ bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& p
 
 void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {
     if (heldBack(project)) return;
+    auto* target = &project;
+    // Two updates of one file under way may land in either order, the older content last, and
+    // the later answer would mark the project in step: a later ask waits for the answer and
+    // sends what is here then.
+    if (auto running = m_updatesRunning.find(target); running != m_updatesRunning.end()) {
+        running->second = running->second.value_or(false) || takeCloudDate;
+        return;
+    }
     const std::string name = project.name().value_or("");
     auto data = projectText(project);
     if (!data || !cloud.updateFile) return;
-    auto* target = &project;
     const std::string uid = project.orbuid().value_or("");
-    cloud.updateFile(token(), uid, name, data, tessaroFileType,
-                     [this, target, name, uid, takeCloudDate, asked = account()](
-                         bool success, const std::string& updated) {
-                         if (!stillListed(target)) return;
-                         if (success) {
-                             target->setIsSynchronized(true);
-                             const auto cloudDate = parseCloudDate(updated);
-                             if (takeCloudDate)
-                                 target->setDate(cloudDate.value_or(m_projects.now()));
-                             link(uid, cloudDate ? cloudDate : target->date(), asked);
-                             report(target->orbuid(), true);
-                             m_projects.saveContext();
-                             say("update File " + name + " Success !!");
-                             return;
-                         }
-                         say("update File " + name + " Echec !");
-                         // Another account's file, refused by this one's cloud: a new file here
-                         // would take that account's project into this one.
-                         if (linkedToAnotherAccount(uid)) {
-                             say("Not uploaded " + name + ": its cloud file is of another account");
-                             target->setIsSynchronized(false);
-                             report(target->orbuid(), false);
-                             m_projects.saveContext();
-                             return;
-                         }
-                         // A new cloud file only when the old one is really gone; a refused or
-                         // unanswered update keeps the link, so no second copy appears.
-                         if (!cloud.getInfoFile) {
-                             uploadProject(*target);
-                             return;
-                         }
-                         cloud.getInfoFile(
-                             token(), uid,
-                             [this, target, uid](bool found, const nlohmann::json& record) {
-                                 if (!stillListed(target)) return;
-                                 if (found && record.is_object() && textOf(record, "uid") == uid) {
-                                     target->setIsSynchronized(false);
-                                     report(target->orbuid(), false);
-                                     m_projects.saveContext();
-                                     return;
-                                 }
-                                 uploadProject(*target);
-                             });
-                     });
+    m_updatesRunning[target];
+    cloud.updateFile(
+        token(), uid, name, data, tessaroFileType,
+        [this, target, name, uid, takeCloudDate, asked = account()](bool success,
+                                                                    const std::string& updated) {
+            std::optional<bool> again;
+            if (auto it = m_updatesRunning.find(target); it != m_updatesRunning.end()) {
+                again = it->second;
+                m_updatesRunning.erase(it);
+            }
+            if (!stillListed(target)) return;
+            if (success && again) {
+                // Dated after this copy, so a listing sends the later one should
+                // its update fail.
+                const auto cloudDate = parseCloudDate(updated);
+                if (cloudDate) {
+                    link(uid, cloudDate, asked);
+                    target->setDate(*cloudDate);
+                    target->setDate(m_projects.modificationDate(*target));
+                }
+                m_projects.saveContext();
+                say("update File " + name + " Success !!");
+                updateProject(*target, *again);
+                return;
+            }
+            if (success) {
+                target->setIsSynchronized(true);
+                const auto cloudDate = parseCloudDate(updated);
+                if (takeCloudDate) target->setDate(cloudDate.value_or(m_projects.now()));
+                link(uid, cloudDate ? cloudDate : target->date(), asked);
+                report(target->orbuid(), true);
+                m_projects.saveContext();
+                say("update File " + name + " Success !!");
+                return;
+            }
+            say("update File " + name + " Echec !");
+            // Another account's file, refused by this one's cloud: a new file here
+            // would take that account's project into this one.
+            if (linkedToAnotherAccount(uid)) {
+                say("Not uploaded " + name + ": its cloud file is of another account");
+                target->setIsSynchronized(false);
+                report(target->orbuid(), false);
+                m_projects.saveContext();
+                return;
+            }
+            // A new cloud file only when the old one is really gone; a refused or
+            // unanswered update keeps the link, so no second copy appears.
+            if (!cloud.getInfoFile) {
+                uploadProject(*target);
+                return;
+            }
+            cloud.getInfoFile(token(), uid,
+                              [this, target, uid](bool found, const nlohmann::json& record) {
+                                  if (!stillListed(target)) return;
+                                  if (found && record.is_object() && textOf(record, "uid") == uid) {
+                                      target->setIsSynchronized(false);
+                                      report(target->orbuid(), false);
+                                      m_projects.saveContext();
+                                      return;
+                                  }
+                                  uploadProject(*target);
+                              });
+        });
 }
 
 void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& project) {

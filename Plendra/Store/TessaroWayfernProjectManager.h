@@ -226,6 +226,9 @@ private:
     std::map<std::string, double> m_offered;
     // The projects whose upload runs, each with the asks to upload it that came meanwhile.
     std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
+    // The projects whose update runs, each with the takeCloudDate of an update asked meanwhile.
+    // A failed update lets that ask go: its fallback reads the project as it is by then.
+    std::map<TessaroProject*, std::optional<bool>> m_updatesRunning;
     // Projects the designer deleted while their first upload ran: the file it makes goes too.
     std::set<const TessaroProject*> m_deletedWhileUploading;
     // Cloud files deleted from here: a listing asked before still names them.

@@ -37,6 +37,8 @@ struct ScriptedCloud {
     bool holdLoads = false, holdUploads = false, holdInfo = false;
     std::vector<std::function<void(bool, const nlohmann::json&)>> heldInfo;
     std::vector<std::function<void()>> heldUploads;
+    bool holdUpdates = false;
+    std::vector<std::function<void()>> heldUpdates;
     std::vector<std::pair<std::string, std::function<void(bool, const std::string&)>>> heldLoads;
     std::string account = "account-1";
     std::string token = "token-1";  // empty: signed out
@@ -70,7 +72,11 @@ struct ScriptedCloud {
         };
         c.updateFile = [this](auto token, auto uid, auto name, auto data, auto, auto done) {
             calls.push_back(call("update", token, uid, name, data.value_or(""), data.has_value()));
-            done(updateOk, updatedDate);
+            auto answer = [this, done] { done(updateOk, updatedDate); };
+            if (holdUpdates)
+                heldUpdates.push_back(answer);
+            else
+                answer();
         };
         c.getListOfFiles = [this](auto token, auto, auto done) {
             calls.push_back(call("list", token));

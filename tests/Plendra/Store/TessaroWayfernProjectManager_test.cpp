@@ -778,6 +778,29 @@ TEST_F(CloudProjectsTest, ARenameCarriesTheChangesMadeHereSinceTheCloudCopy) {
     EXPECT_TRUE(inStep->isSynchronized());
 }
 
+// The project left twice while the cloud took its first update (a slow network back): the two
+// could land in either order, the older content last, and the later answer's date mark the
+// project in step with it. The second waits for the first answer and carries what is here then.
+TEST_F(CloudProjectsTest, AnUpdateAskedWhileOneRunsFollowsItsAnswer) {
+    linked({"h"});
+    auto* hall = project("Hall", kCloudDate + 60, "h");
+    sc.holdUpdates = true;
+    m.updateProject(*hall, true);
+    hall->setName("Hall, lit");
+    m.updateProject(*hall, true);
+    m.updateProject(*hall, true);
+    ASSERT_EQ(ops(), "update");
+    auto first = sc.heldUpdates.at(0);
+    first();
+    ASSERT_EQ(ops(), "update update");
+    EXPECT_EQ(sc.calls[1].name, "Hall, lit");
+    EXPECT_NE(sc.calls[1].data.find("Hall, lit"), std::string::npos);
+    EXPECT_FALSE(hall->isSynchronized());
+    sc.heldUpdates.at(1)();
+    EXPECT_EQ(ops(), "update update");
+    EXPECT_TRUE(hall->isSynchronized());
+}
+
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
     struct Case {
         const char* what;
