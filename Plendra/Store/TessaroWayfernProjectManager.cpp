@@ -272,11 +272,19 @@ bool TessaroWayfernProjectManager::heldElsewhere(const std::string& uid,
 
 void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
     if (!cloud.updateFile || project.orbuid().value_or("").empty() || heldBack(project)) return;
-    const std::string name = project.name().value_or("");
     auto* target = &project;
+    // Under way with the old name, an update landing last would give the file that name back:
+    // the name goes with the update that follows it.
+    if (auto running = m_updatesRunning.find(target); running != m_updatesRunning.end()) {
+        running->second = true;
+        return;
+    }
+    const std::string name = project.name().value_or("");
+    m_updatesRunning[target];
     cloud.updateFile(
         token(), project.orbuid().value_or(""), name, std::nullopt, tessaroFileType,
         [this, target, name, asked = account()](bool success, const std::string& updated) {
+            const auto again = takeRunningUpdate(target);
             if (!stillListed(target)) return;
             target->setIsSynchronized(success);
             if (success) {
@@ -285,13 +293,13 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
                 target->setDate(date);
                 if (auto uid = target->orbuid()) link(*uid, date, asked);
                 say("rename File " + name + " Success !!");
-                if (changedHere) {
+                if (changedHere || again) {
                     // The name alone went: what changed here follows in an update, and is
                     // dated after the renamed cloud copy so a listing sends it should that fail.
                     target->setIsSynchronized(false);
                     target->setDate(m_projects.modificationDate(*target));
                     m_projects.saveContext();
-                    updateProject(*target, true);
+                    updateProject(*target, again.value_or(true));
                     return;
                 }
                 report(target->orbuid(), true);
@@ -301,9 +309,18 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
                 target->setDate(m_projects.modificationDate(*target));
                 report(target->orbuid(), false);
                 say("rename File " + name + " Echec !");
+                if (again) updateProject(*target, *again);
             }
             m_projects.saveContext();
         });
+}
+
+std::optional<bool> TessaroWayfernProjectManager::takeRunningUpdate(TessaroProject* project) {
+    auto it = m_updatesRunning.find(project);
+    if (it == m_updatesRunning.end()) return std::nullopt;
+    auto again = it->second;
+    m_updatesRunning.erase(it);
+    return again;
 }
 
 bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& project) {
@@ -330,68 +347,65 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
     if (!data || !cloud.updateFile) return;
     const std::string uid = project.orbuid().value_or("");
     m_updatesRunning[target];
-    cloud.updateFile(
-        token(), uid, name, data, tessaroFileType,
-        [this, target, name, uid, takeCloudDate, asked = account()](bool success,
-                                                                    const std::string& updated) {
-            std::optional<bool> again;
-            if (auto it = m_updatesRunning.find(target); it != m_updatesRunning.end()) {
-                again = it->second;
-                m_updatesRunning.erase(it);
-            }
-            if (!stillListed(target)) return;
-            if (success && again) {
-                // Dated after this copy, so a listing sends the later one should
-                // its update fail.
-                const auto cloudDate = parseCloudDate(updated);
-                if (cloudDate) {
-                    link(uid, cloudDate, asked);
-                    target->setDate(*cloudDate);
-                    target->setDate(m_projects.modificationDate(*target));
-                }
-                m_projects.saveContext();
-                say("update File " + name + " Success !!");
-                updateProject(*target, *again);
-                return;
-            }
-            if (success) {
-                target->setIsSynchronized(true);
-                const auto cloudDate = parseCloudDate(updated);
-                if (takeCloudDate) target->setDate(cloudDate.value_or(m_projects.now()));
-                link(uid, cloudDate ? cloudDate : target->date(), asked);
-                report(target->orbuid(), true);
-                m_projects.saveContext();
-                say("update File " + name + " Success !!");
-                return;
-            }
-            say("update File " + name + " Echec !");
-            // Another account's file, refused by this one's cloud: a new file here
-            // would take that account's project into this one.
-            if (linkedToAnotherAccount(uid)) {
-                say("Not uploaded " + name + ": its cloud file is of another account");
-                target->setIsSynchronized(false);
-                report(target->orbuid(), false);
-                m_projects.saveContext();
-                return;
-            }
-            // A new cloud file only when the old one is really gone; a refused or
-            // unanswered update keeps the link, so no second copy appears.
-            if (!cloud.getInfoFile) {
-                uploadProject(*target);
-                return;
-            }
-            cloud.getInfoFile(token(), uid,
-                              [this, target, uid](bool found, const nlohmann::json& record) {
-                                  if (!stillListed(target)) return;
-                                  if (found && record.is_object() && textOf(record, "uid") == uid) {
-                                      target->setIsSynchronized(false);
-                                      report(target->orbuid(), false);
-                                      m_projects.saveContext();
-                                      return;
-                                  }
-                                  uploadProject(*target);
-                              });
-        });
+    cloud.updateFile(token(), uid, name, data, tessaroFileType,
+                     [this, target, name, uid, takeCloudDate, asked = account()](
+                         bool success, const std::string& updated) {
+                         const auto again = takeRunningUpdate(target);
+                         if (!stillListed(target)) return;
+                         if (success && again) {
+                             // Dated after this copy, so a listing sends the later one should
+                             // its update fail.
+                             const auto cloudDate = parseCloudDate(updated);
+                             if (cloudDate) {
+                                 link(uid, cloudDate, asked);
+                                 target->setDate(*cloudDate);
+                                 target->setDate(m_projects.modificationDate(*target));
+                             }
+                             m_projects.saveContext();
+                             say("update File " + name + " Success !!");
+                             updateProject(*target, *again);
+                             return;
+                         }
+                         if (success) {
+                             target->setIsSynchronized(true);
+                             const auto cloudDate = parseCloudDate(updated);
+                             if (takeCloudDate)
+                                 target->setDate(cloudDate.value_or(m_projects.now()));
+                             link(uid, cloudDate ? cloudDate : target->date(), asked);
+                             report(target->orbuid(), true);
+                             m_projects.saveContext();
+                             say("update File " + name + " Success !!");
+                             return;
+                         }
+                         say("update File " + name + " Echec !");
+                         // Another account's file, refused by this one's cloud: a new file here
+                         // would take that account's project into this one.
+                         if (linkedToAnotherAccount(uid)) {
+                             say("Not uploaded " + name + ": its cloud file is of another account");
+                             target->setIsSynchronized(false);
+                             report(target->orbuid(), false);
+                             m_projects.saveContext();
+                             return;
+                         }
+                         // A new cloud file only when the old one is really gone; a refused or
+                         // unanswered update keeps the link, so no second copy appears.
+                         if (!cloud.getInfoFile) {
+                             uploadProject(*target);
+                             return;
+                         }
+                         cloud.getInfoFile(
+                             token(), uid,
+                             [this, target, uid](bool found, const nlohmann::json& record) {
+                                 if (!stillListed(target)) return;
+                                 if (found && record.is_object() && textOf(record, "uid") == uid) {
+                                     target->setIsSynchronized(false);
+                                     report(target->orbuid(), false);
+                                     m_projects.saveContext();
+                                     return;
+                                 }
+                                 uploadProject(*target);
+                             });
+                     });
 }
 
 void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& project) {

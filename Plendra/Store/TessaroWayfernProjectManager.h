@@ -164,6 +164,8 @@ private:
     // Whether the uid is tied to an account other than the signed-in one, and not to it.
     bool linkedToAnotherAccount(const std::string& uid);
     void unlink(const std::string& uid);
+    // The update asked while the project's update or rename ran, once that has answered.
+    std::optional<bool> takeRunningUpdate(TessaroProject* project);
     // Whether the project was changed here after the cloud copy its link last saw.
     bool changedSinceCloudCopy(const TessaroProject& project);
     std::string account() const;
@@ -226,8 +228,8 @@ private:
     std::map<std::string, double> m_offered;
     // The projects whose upload runs, each with the asks to upload it that came meanwhile.
     std::map<TessaroProject*, std::vector<Then>> m_uploadsRunning;
-    // The projects whose update runs, each with the takeCloudDate of an update asked meanwhile.
-    // A failed update lets that ask go: its fallback reads the project as it is by then.
+    // The projects whose update or rename runs, each with the takeCloudDate of an update asked
+    // meanwhile. A failed update lets that ask go: its fallback reads the project as it is then.
     std::map<TessaroProject*, std::optional<bool>> m_updatesRunning;
     // Projects the designer deleted while their first upload ran: the file it makes goes too.
     std::set<const TessaroProject*> m_deletedWhileUploading;

@@ -778,27 +778,43 @@ TEST_F(CloudProjectsTest, ARenameCarriesTheChangesMadeHereSinceTheCloudCopy) {
     EXPECT_TRUE(inStep->isSynchronized());
 }
 
-// The project left twice while the cloud took its first update (a slow network back): the two
-// could land in either order, the older content last, and the later answer's date mark the
-// project in step with it. The second waits for the first answer and carries what is here then.
-TEST_F(CloudProjectsTest, AnUpdateAskedWhileOneRunsFollowsItsAnswer) {
-    linked({"h"});
-    auto* hall = project("Hall", kCloudDate + 60, "h");
-    sc.holdUpdates = true;
-    m.updateProject(*hall, true);
-    hall->setName("Hall, lit");
-    m.updateProject(*hall, true);
-    m.updateProject(*hall, true);
-    ASSERT_EQ(ops(), "update");
-    auto first = sc.heldUpdates.at(0);
-    first();
-    ASSERT_EQ(ops(), "update update");
-    EXPECT_EQ(sc.calls[1].name, "Hall, lit");
-    EXPECT_NE(sc.calls[1].data.find("Hall, lit"), std::string::npos);
-    EXPECT_FALSE(hall->isSynchronized());
-    sc.heldUpdates.at(1)();
-    EXPECT_EQ(ops(), "update update");
-    EXPECT_TRUE(hall->isSynchronized());
+// Asks for one cloud file while the cloud still takes an earlier one (a slow network back): the
+// project left twice, or renamed on the list just after the canvas was left. Two requests under
+// way could land in either order, the older content or name last, and the later answer's date
+// mark the project in step with it. What is asked meanwhile waits for the first answer and goes
+// as one update of what is here then.
+TEST_F(CloudProjectsTest, AsksWhileAnUpdateRunsFollowItsAnswer) {
+    const std::vector<std::pair<const char*, std::vector<bool>>> cases = {
+        {"left twice", {false, false}},  // false: an update; true: a rename
+        {"renamed", {true}},
+        {"renamed as the rename before runs", {true, true}},
+    };
+    for (const auto& [what, asks] : cases) {
+        SCOPED_TRACE(what);
+        linked({"h"});
+        auto* hall = project("Hall", kCloudDate + 60, "h");
+        sc.calls.clear();
+        sc.heldUpdates.clear();
+        sc.holdUpdates = true;
+        if (asks.size() > 1 && asks[0])
+            m.renameProject(*hall);
+        else
+            m.updateProject(*hall, true);
+        hall->setName(std::string("Hall, ") + what);
+        for (bool rename : asks) rename ? m.renameProject(*hall) : m.updateProject(*hall, true);
+        ASSERT_EQ(ops(), "update");
+        auto first = sc.heldUpdates.at(0);
+        first();
+        ASSERT_EQ(ops(), "update update");
+        EXPECT_EQ(sc.calls[1].name, std::string("Hall, ") + what);
+        EXPECT_TRUE(sc.calls[1].withData);
+        EXPECT_FALSE(hall->isSynchronized());
+        auto second = sc.heldUpdates.at(1);
+        second();
+        EXPECT_EQ(ops(), "update update");
+        EXPECT_TRUE(hall->isSynchronized());
+        hall->setOrbuid(std::nullopt);
+    }
 }
 
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
