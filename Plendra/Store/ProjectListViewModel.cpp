@@ -139,7 +139,7 @@ ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProje
     if (!positionAskedOf(project)) return NameCheck::Accepted;
     project->setName(name);
     m_projects.saveContext();
-    if (!project->orbuid().value_or("").empty()) m_cloud.renameProject(*project);
+    m_cloud.renameProject(*project);
     if (m_screen.reloadData) m_screen.reloadData();
     return NameCheck::Accepted;
 }

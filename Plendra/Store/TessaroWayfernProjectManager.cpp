@@ -160,6 +160,8 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
     then = [this, target, then](bool success) {
         auto waiting = std::move(m_uploadsRunning[target]);
         m_uploadsRunning.erase(target);
+        // The file was made under the name sent: one given since follows in an update.
+        if (m_renamedWhileUploading.erase(target) && success) waiting.push_back({});
         if (then) then(success);
         uploadAgain(*target, success, std::move(waiting));
     };
@@ -271,8 +273,12 @@ bool TessaroWayfernProjectManager::heldElsewhere(const std::string& uid,
 }
 
 void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
-    if (!cloud.updateFile || project.orbuid().value_or("").empty() || heldBack(project)) return;
     auto* target = &project;
+    if (project.orbuid().value_or("").empty()) {
+        if (m_uploadsRunning.count(target)) m_renamedWhileUploading.insert(target);
+        return;
+    }
+    if (!cloud.updateFile || heldBack(project)) return;
     // Under way with the old name, an update landing last would give the file that name back:
     // the name goes with the update that follows it.
     if (auto running = m_updatesRunning.find(target); running != m_updatesRunning.end()) {

@@ -121,6 +121,7 @@ public:
     std::function<void(const std::string&)> log;
 
     void uploadProject(TessaroProject& project, Then then = {});
+    // One whose first upload runs is renamed in the cloud once that upload has made its file.
     void renameProject(TessaroProject& project);
     // Neither is sent while the project's cloud file is of a newer format: the designer is told.
     void updateProject(TessaroProject& project, bool takeCloudDate);
@@ -231,6 +232,8 @@ private:
     // The projects whose update or rename runs, each with the takeCloudDate of an update asked
     // meanwhile. A failed update lets that ask go: its fallback reads the project as it is then.
     std::map<TessaroProject*, std::optional<bool>> m_updatesRunning;
+    // Projects renamed while their first upload ran.
+    std::set<const TessaroProject*> m_renamedWhileUploading;
     // Projects the designer deleted while their first upload ran: the file it makes goes too.
     std::set<const TessaroProject*> m_deletedWhileUploading;
     // Cloud files deleted from here: a listing asked before still names them.

@@ -203,6 +203,18 @@ TEST_F(ProjectListTest, RenamingRefusesEmptyAndUsedNamesAndRenamesTheCloudCopy) 
     ASSERT_EQ(sc.count("update"), 1u);
     EXPECT_EQ(sc.calls.back().name, "Foyer");
     EXPECT_FALSE(sc.calls.back().withData);
+
+    // Renamed while its first upload still runs: the file that upload makes has the old name,
+    // and the upload's answer dates the project in step with it. The name follows in an update.
+    auto* fresh = project("Fresh", kDate + 1);
+    sc.calls.clear();
+    sc.holdUploads = true;
+    cloud.uploadProject(*fresh);
+    EXPECT_EQ(list.renameProject(fresh, "Fresh start"), ProjectListViewModel::NameCheck::Accepted);
+    ASSERT_EQ(ops(), "list upload");
+    sc.heldUploads.at(0)();
+    ASSERT_EQ(ops(), "list upload update");
+    EXPECT_EQ(sc.calls.back().name, "Fresh start");
 }
 
 TEST_F(ProjectListTest, DuplicateIsNewestAndNotInTheCloud) {
