@@ -652,10 +652,12 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
         return;
     }
     // A copy asked for a project here replaces it: deleted meanwhile, it stays deleted.
-    const bool replaces = projectWithOrbuid(uid) != nullptr;
+    TessaroProject* const replaced = projectWithOrbuid(uid);
+    const bool replaces = replaced != nullptr;
+    const std::optional<double> dateAsked = replaced ? replaced->date() : std::nullopt;
     cloud.loadFile(token(), url,
-                   [this, url, cloudDate, name, uid, then, replaces, asked = account()](
-                       bool ok, const std::string& text) {
+                   [this, url, cloudDate, name, uid, then, replaces, replaced, dateAsked,
+                    asked = account()](bool ok, const std::string& text) {
                        // Listed for an account signed out of since: its file is not read in, and
                        // this account's synchronisation does not count it.
                        if (!signedInAs(asked)) {
@@ -668,8 +670,10 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
                        if (ok && replaces && !local) return dropDeletedCopy(name, uid, then);
                        if (m_projects.isOpenOnCanvas(local))
                            return offerToOpenProject(url, name, uid, cloudDate, then);
-                       // Left since the listing, the project is the later copy now.
-                       if (local && local->date().value_or(0) >= cloudDate)
+                       // Left since the listing, the project is the later copy now, though
+                       // this machine's clock, behind the cloud's, dated it earlier.
+                       if (local && (local->date().value_or(0) >= cloudDate ||
+                                     (local == replaced && local->date() != dateAsked)))
                            return keepEditedProject(*local, uid, then);
                        parseDownloadedProject(ok, text, cloudDate, name, uid, then);
                    });

@@ -940,24 +940,31 @@ TEST_F(CloudProjectsTest, ANewerCloudCopyFoundTwiceWhileOpenIsOfferedOnce) {
     }
 }
 
-// The project was opened, edited and left (its date moved past the cloud copy's) while the
-// listing's download of the older cloud copy ran: the later copy wins, so the download does not
-// replace it, and it goes to the cloud.
+// The project was opened, edited and left while the listing's download of the older cloud copy
+// ran: its date moved past the cloud copy's, or, with this machine's clock behind the cloud's,
+// only past its own. The later copy wins, so the download does not replace it, and it goes to
+// the cloud.
 TEST_F(CloudProjectsTest, ADownloadOutrunByAnEditLeavesTheEditedProject) {
-    auto* edited = project("Older", kCloudDate - 60, "d");
-    sc.holdLoads = true;
-    m.synchronizeProjectList(
-        true, nlohmann::json::array({ScriptedCloud::record("d", "Older", kCloudText)}));
-    ASSERT_EQ(sc.heldLoads.size(), 1u);
-    edited->setDate(kCloudDate + 60);
-    pm.saveContext();
-    sc.calls.clear();
-    sc.heldLoads[0].second(true, "project:older");
-    ASSERT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{edited});
-    EXPECT_FALSE(edited->isDeleted());
-    EXPECT_EQ(ops(), "update");
-    EXPECT_EQ(m.numberFileLoaded, 1);
-    EXPECT_EQ(reloads.back(), true);
+    for (const double editedAt : {kCloudDate + 60, kCloudDate - 30}) {
+        SCOPED_TRACE(editedAt - kCloudDate);
+        while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+        auto* edited = project("Older", kCloudDate - 60, "d");
+        sc.holdLoads = true;
+        sc.heldLoads.clear();
+        m.numberFileLoaded = 0;
+        m.synchronizeProjectList(
+            true, nlohmann::json::array({ScriptedCloud::record("d", "Older", kCloudText)}));
+        ASSERT_EQ(sc.heldLoads.size(), 1u);
+        edited->setDate(editedAt);
+        pm.saveContext();
+        sc.calls.clear();
+        sc.heldLoads[0].second(true, "project:older");
+        ASSERT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{edited});
+        EXPECT_FALSE(edited->isDeleted());
+        EXPECT_EQ(ops(), "update");
+        EXPECT_EQ(m.numberFileLoaded, 1);
+        EXPECT_EQ(reloads.back(), true);
+    }
 }
 
 TEST_F(CloudProjectsTest, CloudDatesAgreeWithPython) {
