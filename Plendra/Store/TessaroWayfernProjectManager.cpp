@@ -196,6 +196,7 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
             }
             if (success && !uid.empty()) {
                 say("uploadFile " + name + " Success");
+                m_uploadedAt[uid] = ++m_uploads;
                 target->setOrbuid(uid);
                 const double date = parseCloudDate(updated).value_or(m_projects.now());
                 link(uid, date, asked);
@@ -512,18 +513,21 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
             recheckNewerFormat(*project, *url, cloudDate, *name, *uid);
     }
     m_projects.saveContext();
+    for (const auto& uid : seen) m_uploadedAt.erase(uid);  // listed: no longer awaited
     if (!cutShort) keepUnlisted(seen);
     reloadProjectList(numberFileLoaded == numberFile);
 }
 
 std::function<void(bool, const nlohmann::json&)> TessaroWayfernProjectManager::listingAnswer() {
-    return [this, asked = account()](bool success, const nlohmann::json& list) {
+    return [this, asked = account(), since = m_uploads](bool success, const nlohmann::json& list) {
         // Another account's listing would bring its files in and unlink this one's projects.
         if (!signedInAs(asked)) {
             say("Listing not used: its account was signed out of");
             return;
         }
+        m_uploadsWhenListed = since;
         synchronizeProjectList(success, list);
+        m_uploadsWhenListed.reset();
     };
 }
 
@@ -620,6 +624,11 @@ void TessaroWayfernProjectManager::keepUnlisted(const std::set<std::string>& see
     for (auto* project : m_projects.projectsInOrder()) {
         auto orbuid = project->orbuid();
         if (!orbuid || orbuid->empty() || seen.count(*orbuid) || !isLinked(*orbuid)) continue;
+        // Made by an upload answered after the listing was asked: not yet in it.
+        if (auto made = m_uploadedAt.find(*orbuid); m_uploadsWhenListed &&
+                                                    made != m_uploadedAt.end() &&
+                                                    made->second > *m_uploadsWhenListed)
+            continue;
         const std::string name = project->name().value_or("");
         say("Kept " + name + ": its cloud file is no longer listed");
         project->setIsSynchronized(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -236,6 +237,12 @@ private:
     std::set<const TessaroProject*> m_renamedWhileUploading;
     // Projects the designer deleted while their first upload ran: the file it makes goes too.
     std::set<const TessaroProject*> m_deletedWhileUploading;
+    // The uploads answered in this run, and when among them each file was made: a listing asked
+    // before still lacks the file.
+    uint64_t m_uploads = 0;
+    std::map<std::string, uint64_t> m_uploadedAt;
+    // While a listing's answer is handled: the uploads answered when it was asked.
+    std::optional<uint64_t> m_uploadsWhenListed;
     // Cloud files deleted from here: a listing asked before still names them.
     std::set<std::string> m_deletedFiles;
     bool m_listing = false;

@@ -741,6 +741,28 @@ TEST_F(CloudProjectsTest, AProjectOfOneAccountGoesNotIntoAnother) {
     EXPECT_FALSE(saved.contains("account-2") && !saved["account-2"].empty()) << saved.dump();
 }
 
+// A listing asked just before a project's first upload (the timer's, as the canvas is left)
+// answers after that upload made the file, and so without it: the project stays linked, not
+// kept as one the cloud dropped, which would send it again as a second file at its next save.
+TEST_F(CloudProjectsTest, AListingAskedBeforeAnUploadLeavesTheUploadedProjectLinked) {
+    auto* fresh = project("Fresh", kCloudDate);
+    m.synchronizeProjectList(true, nlohmann::json::array());
+    sc.holdLists = true;
+    m.cloud.getListOfFiles(sc.token, m.tessaroFileType, m.listingAnswer());
+    m.uploadProject(*fresh);
+    ASSERT_EQ(fresh->orbuid(), "uid-new-1");
+    sc.heldLists.at(0)(true, nlohmann::json::array());
+    EXPECT_EQ(fresh->orbuid(), "uid-new-1");
+    EXPECT_TRUE(m.keptProjects.empty());
+    EXPECT_TRUE(m.isLinked("uid-new-1"));
+
+    // The next listing that does not name it is the cloud's word: kept here, unlinked.
+    sc.holdLists = false;
+    m.cloud.getListOfFiles(sc.token, m.tessaroFileType, m.listingAnswer());
+    EXPECT_EQ(fresh->orbuid(), "");
+    EXPECT_EQ(m.keptProjects, std::vector<std::string>{"Fresh"});
+}
+
 // A rename the cloud refused (signed out, a token refused) is not lost: the next listing finds
 // this copy the later one and sends the name with it, rather than calling the two in step.
 TEST_F(CloudProjectsTest, ARenameTheCloudRefusedGoesWithTheNextListing) {
