@@ -176,6 +176,9 @@ void TessaroRangerSlider::setLogicalWidth(double w) {
 }
 
 void TessaroRangerSlider::setVisibleOffset(double offset) {
+    // A held pointer stays as far from the shown left edge as it was: the place its next
+    // move counts from goes with the edge, so a row laid out anew moves no value itself.
+    if (auto& previous = m_model.previousLocation) previous->x += offset - m_offset;
     m_offset = offset;
     updateLayerFrames();
 }

@@ -68,6 +68,15 @@ protected:
         return QPoint(int(m.positionForValue(value) - offset), cell->slider->height() / 2);
     }
 
+    // The first row's end thumb pressed at `from` and dragged 40 points right, still held.
+    std::unique_ptr<QtTest::Drag> holdFirstEnd(QPoint from) {
+        auto* slider = screen->cellAt(0)->slider;
+        auto drag = std::make_unique<QtTest::Drag>(slider, from);
+        EXPECT_EQ(drag->target(), slider->upperThumbView());
+        drag->moveTo(from + QPoint(40, 0));
+        return drag;
+    }
+
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     PlaybackTest::ClockEffectsLog effects;
@@ -141,18 +150,37 @@ TEST_F(TimelineViewControllerTest, ALayersEndsLieOnTheAxisAtTheirTimes) {
 }
 
 TEST_F(TimelineViewControllerTest, DraggingAThumbRetimesTheLayerAndShowsItsTime) {
-    auto* slider = screen->cellAt(0)->slider;
     const QPoint from = pointOf(0, 500);
-    QtTest::Drag drag(slider, from);
-    EXPECT_EQ(drag.target(), slider->upperThumbView());
-    drag.moveTo(from + QPoint(40, 0));
+    auto drag = holdFirstEnd(from);
     EXPECT_GT(pm.currentLayers[0]->endTime(), 500);
     EXPECT_EQ(pm.currentLayers[0]->startTime(), 0);
     EXPECT_TRUE(screen->indicatorValueView->isVisible());
-    drag.release(from + QPoint(40, 0));
+    drag->release(from + QPoint(40, 0));
     EXPECT_FALSE(screen->indicatorValueView->isVisible());
     EXPECT_EQ(timeline.timelineCellVMs[0].endTimeEffect, pm.currentLayers[0]->endTime());
     EXPECT_EQ(pm.currentLayers[1]->endTime(), 600);
+}
+
+// The window narrowed and widened again while a thumb is held: the layout alone moves no
+// time; the pointer's own moves go on retiming the layer, at the scale the row now has.
+TEST_F(TimelineViewControllerTest, AResizeUnderAHeldThumbMovesNoTime) {
+    const QPoint from = pointOf(0, 500);
+    auto drag = holdFirstEnd(from);
+    const int64_t held = pm.currentLayers[0]->endTime();
+    ASSERT_GT(held, 500);
+    for (const int width : {700, 1200}) {
+        screen->resize(width, 500);
+        QApplication::processEvents();
+        drag->moveTo(from + QPoint(40, 0));
+        EXPECT_EQ(pm.currentLayers[0]->endTime(), held) << "at width " << width;
+    }
+    drag->moveTo(from + QPoint(60, 0));
+    const int64_t moved = pm.currentLayers[0]->endTime();
+    EXPECT_GT(moved, held);
+    EXPECT_LT(moved - held, held - 500);
+    drag->release(from + QPoint(60, 0));
+    EXPECT_EQ(pm.currentLayers[0]->endTime(), moved);
+    EXPECT_EQ(pm.currentLayers[0]->startTime(), 0);
 }
 
 TEST_F(TimelineViewControllerTest, MagnetGivesEveryRowTheAxisUnit) {
