@@ -12,7 +12,7 @@ PopoverWidget* presentPopover(QWidget* content, QWidget* anchor, QPoint pointInA
     auto* popover =
         new PopoverWidget(anchor ? anchor->window() : nullptr, std::move(shouldDismiss));
     popover->setContent(content);
-    popover->showAt(anchor ? anchor->mapToGlobal(pointInAnchor) : pointInAnchor, corner);
+    popover->showAt(anchor, pointInAnchor, corner);
     return popover;
 }
 

@@ -75,7 +75,7 @@ void EffectSpeedTimeEditorViewControllerPhone::showSlider() {
     }
     // Open already: it follows the anchor to the newly tapped field.
     if (PopoverWidget* open = popoverOf(editParameterPopoverController))
-        open->showAt(sliderAnchor->mapToGlobal(QPoint()), m_popoverCorner);
+        open->showAt(sliderAnchor, QPoint(), m_popoverCorner);
 }
 
 }  // namespace Plendra

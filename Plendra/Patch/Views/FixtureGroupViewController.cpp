@@ -175,7 +175,7 @@ bool FixtureGroupViewController::editGroupAtLocation(QPoint location) {
     auto* popover = new PopoverWidget(this);
     popover->setAttribute(Qt::WA_DeleteOnClose);
     popover->setContent(new EditFixtureGroupViewController(this));
-    popover->showAt(mapToGlobal(editGroupAnchor->geometry().center()));
+    popover->showAt(editGroupAnchor, editGroupAnchor->rect().center());
     groupPopover = popover;
     return true;
 }

@@ -273,7 +273,7 @@ bool FixturePropertiesViewController::eventFilter(QObject* watched, QEvent* even
 void FixturePropertiesViewController::showOver(QWidget* anchor, QWidget* content) {
     auto* popover = new PopoverWidget(this);
     popover->setContent(content);
-    popover->showAt(anchor->mapToGlobal(anchor->rect().center()));
+    popover->showAt(anchor, anchor->rect().center());
     m_valueList = content;
 }
 

@@ -48,6 +48,46 @@ QRect PopoverWidget::allowedArea(QPoint anchor) const {
 }
 
 void PopoverWidget::showAt(QPoint anchor, Corner corner) {
+    m_anchor = nullptr;
+    m_globalAnchor = anchor;
+    m_corner = corner;
+    watchWindows();
+    place();
+    show();
+}
+
+void PopoverWidget::showAt(QWidget* anchor, QPoint pointInAnchor, Corner corner) {
+    if (!anchor) return showAt(pointInAnchor, corner);
+    showAt(anchor->mapToGlobal(pointInAnchor), corner);
+    m_anchor = anchor;
+    m_pointInAnchor = pointInAnchor;
+    watchWindows();
+}
+
+void PopoverWidget::watchWindows() {
+    // The app's window, and the popover an anchor inside another popover lies in.
+    for (QWidget* w : {appWindowOf(parentWidget()), m_anchor ? m_anchor->window() : nullptr})
+        if (w && w != this) w->installEventFilter(this);
+}
+
+bool PopoverWidget::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Move) && isVisible() && !m_placeAsked) {
+        // After the window's own layout has placed the anchor anew.
+        m_placeAsked = true;
+        QTimer::singleShot(0, this, [this] {
+            m_placeAsked = false;
+            if (isVisible()) place();
+        });
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void PopoverWidget::place() {
+    // An anchor gone leaves the popover where it was, kept inside the window.
+    if (m_anchor) m_globalAnchor = m_anchor->mapToGlobal(m_pointInAnchor);
+    const QPoint anchor = m_globalAnchor;
+    const Corner corner = m_corner;
     const QRect area = allowedArea(anchor);
     // Never larger than the window it opens over: its content is squeezed, not cut off.
     if (area.isValid()) setMaximumSize(area.size());
@@ -66,7 +106,6 @@ void PopoverWidget::showAt(QPoint anchor, Corner corner) {
                                 std::max(area.top(), area.top() + area.height() - height())));
     }
     move(topLeft);
-    show();
 }
 
 void PopoverWidget::stepAsideFor(QWidget* modal) {

@@ -25,6 +25,9 @@ public:
     // Places the popup's `corner` at the anchor, kept whole inside the app's window (the
     // anchor's screen without one).
     void showAt(QPoint globalAnchor, Corner corner = Corner::LeftMiddle);
+    // The same at `pointInAnchor` of `anchor`, which it follows when the window is resized
+    // or moved (a turned phone): still beside its control, still whole inside the window.
+    void showAt(QWidget* anchor, QPoint pointInAnchor, Corner corner = Corner::LeftMiddle);
     // Asked each time it would shut (a click elsewhere, a close); absent, it shuts.
     const std::function<bool()> shouldDismiss;
     // Shuts at once, neither asking shouldDismiss nor minding a hold.
@@ -54,7 +57,14 @@ private:
     QRect allowedArea(QPoint anchor) const;
     static bool isAway(const QWidget* host);
     void comeBackOver(const QPointer<QWidget>& host);
+    void place();
+    void watchWindows();
     QWidget* m_content = nullptr;
+    QPointer<QWidget> m_anchor;
+    QPoint m_pointInAnchor;
+    QPoint m_globalAnchor;
+    Corner m_corner = Corner::LeftMiddle;
+    bool m_placeAsked = false;
     int m_holds = 0;
     bool m_dismissing = false;
     bool m_steppedAside = false;

@@ -45,8 +45,7 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             auto* popover = new PopoverWidget(
                 m_window, askBeforeShutting(id, sender, std::move(shouldDismiss)));
             popover->setContent(destination);
-            popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor),
-                            corner);
+            popover->showAt(sender ? sender : m_window, anchor, corner);
             m_presented.push_back({popover});
             for (const auto& hook : m_presentedHooks) hook(id, popover, sender);
             return destination;

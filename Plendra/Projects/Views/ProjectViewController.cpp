@@ -505,7 +505,7 @@ void ProjectViewController::deleteProjectPopUp(QToolButton* sender) {
     auto* popover = new PopoverWidget(window());
     popover->setContent(new DeleteProjectViewController(m_list, int64_t(*position), alertParent(),
                                                         closing(popover)));
-    popover->showAt(deleteProjectAnchor->mapToGlobal(QPoint(0, 0)));
+    popover->showAt(deleteProjectAnchor, QPoint(0, 0));
     m_popover = popover;
 }
 
@@ -560,7 +560,7 @@ void ProjectViewController::nimbrelButtonAction() {
     }
     auto* popover = new PopoverWidget(window());
     popover->setContent(new NimbrelViewController(m_signIn, nullptr, closing(popover)));
-    popover->showAt(nimbrelButton->mapToGlobal(QPoint(0, nimbrelButton->height())));
+    popover->showAt(nimbrelButton, QPoint(0, nimbrelButton->height()));
     m_popover = popover;
 }
 

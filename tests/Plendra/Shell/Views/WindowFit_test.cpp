@@ -843,72 +843,75 @@ OWN_PROCESS_TEST_P(WindowFit, AnEffectsHoursAreSetInThePopoverAndStored) {
 
 // Every popover a control of these screens opens lies inside the window and holds its
 // content, at both sizes.
-OWN_PROCESS_TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
-    const struct {
-        const char* name;
-        std::function<QWidget*(App&)> control;  // reached on its screen; null: not at this size
-    } cases[] = {
-        {"add mono",
-         [](App& s) {
-             s.menu(1);
-             return s.canvas->addMonoButton;
-         }},
-        {"add colour",
-         [](App& s) {
-             s.menu(1);
-             return s.canvas->addColourButton;
-         }},
-        {"add matrix",
-         [](App& s) {
-             s.menu(1);
-             return s.canvas->addMatrixButton;
-         }},
-        {"add strip",
-         [](App& s) {
-             s.menu(1);
-             return s.canvas->addStripButton;
-         }},
-        {"add custom",
-         [](App& s) {
-             s.menu(1);
-             return s.canvas->addCustomButton;
-         }},
-        {"selection mode",
-         [](App& s) {
-             s.menu(1);
-             return s.canvas->selectionModeButton;
-         }},
-        {"scene picker",
-         [](App& s) -> QWidget* {
-             s.menu(2);
-             return s.canvas->sceneSelector->isVisible() ? s.canvas->sceneSelector : nullptr;
-         }},
-        {"effect chooser",
-         [](App& s) {
-             s.menu(2);
-             return s.canvas->addEffectButton;
-         }},
-        {"matrix effects",
-         [](App& s) -> QWidget* {
-             auto* chooser = openChooser(s);
-             return chooser && chooser->matrixButton->isVisible() ? chooser->matrixButton : nullptr;
-         }},
-        {"scene settings",
-         [](App& s) {
-             s.menu(2);
-             return s.canvas->settingDesignViewButton;
-         }},
-    };
-    App s(param);
-    for (const auto& c : cases) {
+// The controls that open a popover, each reached on its screen (null: not at this size).
+struct PopoverControl {
+    const char* name;
+    std::function<QWidget*(App&)> control;
+};
+const PopoverControl kPopoverControls[] = {
+    {"add mono",
+     [](App& s) {
+         s.menu(1);
+         return s.canvas->addMonoButton;
+     }},
+    {"add colour",
+     [](App& s) {
+         s.menu(1);
+         return s.canvas->addColourButton;
+     }},
+    {"add matrix",
+     [](App& s) {
+         s.menu(1);
+         return s.canvas->addMatrixButton;
+     }},
+    {"add strip",
+     [](App& s) {
+         s.menu(1);
+         return s.canvas->addStripButton;
+     }},
+    {"add custom",
+     [](App& s) {
+         s.menu(1);
+         return s.canvas->addCustomButton;
+     }},
+    {"selection mode",
+     [](App& s) {
+         s.menu(1);
+         return s.canvas->selectionModeButton;
+     }},
+    {"scene picker",
+     [](App& s) -> QWidget* {
+         s.menu(2);
+         return s.canvas->sceneSelector->isVisible() ? s.canvas->sceneSelector : nullptr;
+     }},
+    {"effect chooser",
+     [](App& s) {
+         s.menu(2);
+         return s.canvas->addEffectButton;
+     }},
+    {"matrix effects",
+     [](App& s) -> QWidget* {
+         auto* chooser = openChooser(s);
+         return chooser && chooser->matrixButton->isVisible() ? chooser->matrixButton : nullptr;
+     }},
+    {"scene settings",
+     [](App& s) {
+         s.menu(2);
+         return s.canvas->settingDesignViewButton;
+     }},
+};
+
+// Opens each popover of kPopoverControls, hands it to `check`, then shuts whatever it opened,
+// also a popover that would rather stay.
+void eachPopover(App& s, const std::function<void(QWidget* shown, const char* name)>& check) {
+    for (const auto& c : kPopoverControls) {
         SCOPED_TRACE(c.name);
         QWidget* control = c.control(s);
         if (!control) continue;
         s.click(control);
         QWidget* shown = topPopover();
         if (!shown) shown = s.presenter().presented();
-        expectFits(shown, s.window(), c.name);
-        // Shut whatever it opened, also a popover that would rather stay.
+        check(shown, c.name);
         for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
             if (auto* popover = topPopover())
                 popover->dismiss();
@@ -925,6 +928,30 @@ OWN_PROCESS_TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
         }
         EXPECT_FALSE(QApplication::activePopupWidget()) << "a popover stays open";
     }
+}
+
+OWN_PROCESS_TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
+    App s(param);
+    eachPopover(s, [&s](QWidget* shown, const char* name) { expectFits(shown, s.window(), name); });
+}
+
+// The window turned (its sides swapped) and turned back while a popover is open: the
+// popover stays open, beside its control, inside the window as it now is.
+OWN_PROCESS_TEST_P(WindowFit, APopoverOpenAsTheWindowTurnsStaysInsideIt) {
+    App s(param);
+    const QSize size = param.size;
+    eachPopover(s, [&](QWidget* opened, const char* name) {
+        // The phone's chooser is taller than the phone on its side.
+        if (param.phone && std::string(name) == "effect chooser") return;
+        const QPointer<QWidget> shown = opened;
+        ASSERT_TRUE(shown);
+        for (const QSize turned : {size.transposed(), size}) {
+            s.window()->resize(turned);
+            s.settle();
+            ASSERT_TRUE(shown && shown->isVisible()) << turned.width() << "x" << turned.height();
+            expectFits(shown, s.window(), name);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
