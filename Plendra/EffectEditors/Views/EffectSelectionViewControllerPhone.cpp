@@ -16,6 +16,7 @@
 #include "EffectEditors/Views/FavoriteEffectCell.h"
 #include "Ground/LocalizedTexts.h"
 #include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/WholeContentScrollArea.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -71,9 +72,13 @@ EffectSelectionViewControllerPhone::EffectSelectionViewControllerPhone(
          {basicButton, rainbowButton, chaserButton, curveButton, sparklerButton, matrixButton})
         b->hide();
     layout()->setContentsMargins(0, 0, 0, 0);
-    collectionView = new QWidget(this);
+    // Many favourites, or a phone on its side, give the sections more height than the window.
+    auto* scroll = new WholeContentScrollArea(this);
+    scroll->setObjectName(QStringLiteral("collectionScroll"));
+    collectionView = new QWidget;
     collectionView->setObjectName(QStringLiteral("collectionView"));
-    layout()->addWidget(collectionView);
+    scroll->setWidget(collectionView);
+    layout()->addWidget(scroll);
     m_press.setSingleShot(true);
     m_press.setInterval(minimumPressDurationMs);
     connect(&m_press, &QTimer::timeout, this, [this] {

@@ -430,6 +430,29 @@ OWN_PROCESS_TEST(WindowFitPhone, TheChooserShowsEveryEffectInsideTheWindow) {
     EXPECT_TRUE(shownChild<EffectEditorViewController>(s.top()));
 }
 
+// On a phone on its side the chooser's sections are taller than the window: they scroll, and
+// the last effect is reached and chosen.
+OWN_PROCESS_TEST(WindowFitPhone, TheChooserScrollsOnAPhoneOnItsSide) {
+    App s(Size{"phone on its side", true, kPhone.size.transposed()});
+    addColourFixture(s);
+    s.canvas->selectAllFixtures();
+    auto* chooser = dynamic_cast<EffectSelectionViewControllerPhone*>(openChooser(s));
+    ASSERT_TRUE(chooser);
+    expectFits(topPopover(), s.window(), "chooser");
+    auto* scroll = chooser->findChild<QScrollArea*>("collectionScroll");
+    ASSERT_TRUE(scroll);
+    const int last = chooser->numberOfItems(2) - 1;
+    QWidget* cell = chooser->cellAt(2, last);
+    ASSERT_TRUE(cell);
+    scroll->ensureWidgetVisible(cell);
+    s.settle();
+    const QRect shown(cell->mapTo(scroll->viewport(), QPoint(0, 0)), cell->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
+    s.click(cell);
+    EXPECT_EQ(s.stored("SELECT count(*) FROM TessaroLayer WHERE scene IS NOT NULL"), 1);
+    EXPECT_TRUE(shownChild<EffectEditorViewController>(s.top()));
+}
+
 // A colour step's Delete and Mix popover opens inside the phone's window, not above it.
 OWN_PROCESS_TEST(WindowFitPhone, AColourStepsPopoverOpensInsideTheWindow) {
     App s(kPhone);
@@ -941,8 +964,6 @@ OWN_PROCESS_TEST_P(WindowFit, APopoverOpenAsTheWindowTurnsStaysInsideIt) {
     App s(param);
     const QSize size = param.size;
     eachPopover(s, [&](QWidget* opened, const char* name) {
-        // The phone's chooser is taller than the phone on its side.
-        if (param.phone && std::string(name) == "effect chooser") return;
         const QPointer<QWidget> shown = opened;
         ASSERT_TRUE(shown);
         for (const QSize turned : {size.transposed(), size}) {
