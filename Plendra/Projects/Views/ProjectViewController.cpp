@@ -359,7 +359,18 @@ void ProjectViewController::hideEvent(QHideEvent* event) {
 
 void ProjectViewController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The cards flow into other rows: the first card mostly in sight stays where it was.
+    QScrollBar* bar = projectsCollectionView->verticalScrollBar();
+    const int top = bar->value();
+    ProjectCell* first = nullptr;
+    for (ProjectCell* cell : m_cells)
+        if (cell->geometry().center().y() >= top) {
+            first = cell;
+            break;
+        }
+    const int above = first ? top - first->y() : 0;
     layoutCells();
+    if (first && top > 0) bar->setValue(first->y() + above);
 }
 
 void ProjectViewController::reloadData() {

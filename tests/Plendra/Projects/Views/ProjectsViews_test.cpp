@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -243,6 +245,30 @@ TEST_F(StoreScreens, LongNamesAlikeAtTheStartAreToldApartOnTheirCards) {
             EXPECT_EQ(cell->childAt(centre), options);
         }
         EXPECT_EQ(tips, (QStringList{stem + QStringLiteral("A"), stem + QStringLiteral("B")}));
+    }
+}
+
+// The list scrolled down to a card, then the window narrowed to a phone's width and widened
+// again: the cards flow into other rows, and the card at the top stays in sight.
+TEST_F(StoreScreens, TheCardScrolledToStaysInSightAsTheWindowResizes) {
+    for (int i = 0; i < 60; ++i) project("Project " + std::to_string(i), kDate - i);
+    pm.fetchProjects();
+    auto s = screen();
+    s->resize(1280, 800);
+    s->show();
+    QApplication::processEvents();
+    auto* scroll = s->findChild<QScrollArea*>("projectsCollectionView");
+    ASSERT_TRUE(scroll);
+    ASSERT_EQ(s->cells().size(), 60u);
+    ProjectCell* card = s->cells()[20];
+    scroll->verticalScrollBar()->setValue(card->y());
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), card->y());
+    for (const QSize size : {QSize(390, 844), QSize(1280, 800), QSize(700, 500)}) {
+        s->resize(size);
+        QApplication::processEvents();
+        const QRect shown(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+            << size.width() << "x" << size.height() << ": the card lies at " << shown.y();
     }
 }
 
