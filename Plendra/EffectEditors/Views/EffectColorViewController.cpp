@@ -142,10 +142,11 @@ void EffectColorViewController::reloadData() {
     colorCollectionView->resize(width(), side);
     centreCollection();
     const size_t steps = stepCount();
-    auto* clicks = new ClickFilter(colorCollectionView, [this](QObject* cell) {
-        for (size_t i = 0; i < m_cells.size(); ++i)
-            if (m_cells[i] == cell) return didSelectItem(i);
-    });
+    if (!m_cellClicks)
+        m_cellClicks = new ClickFilter(colorCollectionView, [this](QObject* cell) {
+            for (size_t i = 0; i < m_cells.size(); ++i)
+                if (m_cells[i] == cell) return didSelectItem(i);
+        });
     for (size_t i = 0; i < itemCount(); ++i) {
         QWidget* cell;
         const QRect frame(int(i) * side, 0, side, side);
@@ -162,7 +163,7 @@ void EffectColorViewController::reloadData() {
             add->layoutSubviews();
             cell = add;
         }
-        cell->installEventFilter(clicks);
+        cell->installEventFilter(m_cellClicks);
         cell->show();
         m_cells.emplace_back(cell);
     }

@@ -100,6 +100,8 @@ private:
     Models m_models;
     Idiom m_idiom;
     std::vector<QPointer<QWidget>> m_cells;
+    // Reports a click on any of the cells; made once, as every reload makes the cells anew.
+    QObject* m_cellClicks = nullptr;
     NotificationHelper::Observation m_advancedObservation;
     ListenerSlot<EffectColorViewModel::Listener>::Registration m_colorsLink;
     ListenerSlot<ColorMixingViewModel::EffectColorPage>::Registration m_mixingLink;

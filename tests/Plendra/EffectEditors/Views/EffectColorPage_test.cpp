@@ -151,6 +151,30 @@ TEST_F(ColourPage, TheAddCellAddsSelectsAndOpensTheNewStep) {
     EXPECT_EQ(page->cellAt(4)->objectName(), "addColorCell");
 }
 
+// The page resized again and again (a window dragged wider and narrower, a phone turned)
+// while a step's colour selection is open: the step stays the selected one, the open
+// selection still writes into it, and no resize leaves anything behind.
+TEST_F(ColourPage, AResizeKeepsTheSelectedStepAndLeavesNothingBehind) {
+    open(EffectType::CHASER, {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)});
+    page->show();
+    page->didSelectItem(1);
+    ASSERT_NE(selection(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto children = page->colorCollectionView->children().size();
+    for (int i = 0; i < 10; ++i) page->resize(i % 2 ? 700 : 390, 120);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->colorCollectionView->children().size(), children);
+    EXPECT_EQ(page->selectedColorCellIndex, 1u);
+    ASSERT_NE(page->stepCell(1), nullptr);
+    EXPECT_TRUE(page->stepCell(1)->isSelected());
+    EXPECT_FALSE(page->stepCell(0)->isSelected());
+    ASSERT_NE(selection(), nullptr);
+    page->selectedColorChanged(ColorMix::rgb(0, 255, 0));
+    EXPECT_EQ(stored(1), ColorMix::rgb(0, 255, 0));
+    EXPECT_EQ(stored(0), ColorMix::rgb(255, 0, 0));
+    EXPECT_EQ(page->stepCell(1)->fill(), QColor(0, 255, 0));
+}
+
 TEST_F(ColourPage, TheAdvancedColourNotificationOpensTheColourMixingScreen) {
     open(EffectType::CHASER, {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)});
     int opened = 0;
