@@ -151,16 +151,23 @@ void EffectParameterEditorViewController::reloadData() {
         m_cells[size_t(p)]->show();
         x += widths[size_t(p)] + 1;
     }
+    // An open popover points at its column where the new width has put it.
+    if (auto* cell = selectedParameterIndex ? cellAt(*selectedParameterIndex) : nullptr)
+        (cell->style == ParameterStyle::percent ? percentPopOver : curvePopOver)
+            ->setGeometry(anchorOf(*cell));
+}
+
+QRect EffectParameterEditorViewController::anchorOf(const EffectParameterPageCell& cell) const {
+    const int x = int(QRectF(cell.geometry()).center().x() + parameterCollectionView->x());
+    return {x, parameterCollectionView->y(), 1, 1};
 }
 
 void EffectParameterEditorViewController::didSelectItem(size_t position) {
     auto* cell = cellAt(position);
     if (!cell) return;
-    const int x = int(QRectF(cell->geometry()).center().x() + parameterCollectionView->x());
-    const int y = parameterCollectionView->y();
     if (cell->style == ParameterStyle::percent) {
         selectedParameterIndex = position;
-        percentPopOver->setGeometry(x, y, 1, 1);
+        percentPopOver->setGeometry(anchorOf(*cell));
         if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
         QPointer<EffectParameterEditorViewController> self(this);
         auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr, this);
@@ -170,7 +177,7 @@ void EffectParameterEditorViewController::didSelectItem(size_t position) {
                        [self] { return self ? self->popoverShouldDismiss() : true; });
     } else if (cell->style == ParameterStyle::choice) {
         selectedParameterIndex = position;
-        curvePopOver->setGeometry(x, y, 1, 1);
+        curvePopOver->setGeometry(anchorOf(*cell));
         openCurveSelection(curvePopOver);
     }
 }

@@ -83,6 +83,8 @@ protected:
     std::vector<std::pair<EffectParameterName, ParameterStyle>> m_shown;
 
 private:
+    // Where a column's popover points: the middle of its top edge.
+    QRect anchorOf(const EffectParameterPageCell& cell) const;
     // The model asks the screen made last for its own version of the reload.
     void reloadCollectionViewClosure() override { reloadData(); }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 #include <typeindex>
@@ -73,6 +74,29 @@ TEST_F(ParameterPages, TabletColumnsFillTheWidthAndOpenPopoversForPercentAndChoi
     EXPECT_EQ(page.cellAs<EffectListCell>(0)->parameterValue->text(), "Square");
     page.curveSelected(5);
     EXPECT_EQ(page.cellAs<EffectListCell>(0)->parameterValue->text(), "Tangent");
+}
+
+// The page narrowed and widened while a column's percentage popover is open: the popover
+// goes on pointing at its column, which the new width has moved, and still edits its row.
+TEST_F(ParameterPages, AnOpenPopoverFollowsItsColumnAsThePageResizes) {
+    EffectParameterEditorViewController page(*engine, models->parameters);
+    page.resize(1203, 300);
+    open(EffectType::CHASER);  // Size, Feather, Bounce, Go outside
+    page.show();
+    page.didSelectItem(1);
+    const QPointer<EditParameterEffectPopoverViewController> popover =
+        page.editParameterPopoverController.data();
+    ASSERT_TRUE(popover);
+    for (const int width : {803, 1203}) {
+        page.resize(width, 300);
+        QApplication::processEvents();
+        QWidget* cell = page.cellAt(1);
+        const int centre = cell->mapToGlobal(cell->rect().center()).x();
+        ASSERT_TRUE(popover && popoverOf(popover)->isVisible()) << width;
+        EXPECT_NEAR(popoverOf(popover)->x(), centre, 1) << width;
+    }
+    popover->delegate()->popoverValueChanged(70);
+    EXPECT_EQ(manager().currentEffectParameterValue(N::Feather), 70);
 }
 
 TEST_F(ParameterPages, PhoneRowsSitOnTheBottomAndSlidersEditAsTheyMove) {
