@@ -167,6 +167,8 @@ void EffectColorViewController::reloadData() {
         cell->show();
         m_cells.emplace_back(cell);
     }
+    // The open step's popover points at the step where the new width has put it.
+    if (presentedPopover && selectedColorCellIndex) placeAnchorAt(*selectedColorCellIndex);
 }
 
 void EffectColorViewController::didSelectItem(size_t item) {
@@ -177,8 +179,18 @@ void EffectColorViewController::didSelectItem(size_t item) {
 }
 
 void EffectColorViewController::tapStep(size_t step) {
+    if (!placeAnchorAt(step)) return;
+    if (selectedColorCellIndex && *selectedColorCellIndex != step)
+        if (auto* old = stepCell(*selectedColorCellIndex)) old->setSelected(false);
+    selectedColorCellIndex = step;
+    if (auto* selected = stepCell(step)) selected->setSelected(true);
+    performSegue(SelectedFixtureTexts::colorEditorSegue(
+        SelectedFixtureTexts::selectedFixturesChannelKind(m_models.engine.fixtureModel)));
+}
+
+bool EffectColorViewController::placeAnchorAt(size_t step) {
     QWidget* cell = cellAt(step);
-    if (!cell) return;
+    if (!cell) return false;
     const QRect frame = cell->geometry();
     if (m_idiom == Idiom::Phone) {
         // The tapped dot slides to where the collection's centre was.
@@ -194,12 +206,7 @@ void EffectColorViewController::tapStep(size_t step) {
         anchorPopover->setGeometry(frame.x() + frame.width() / 2 + colorCollectionView->x(),
                                    frame.y() + colorCollectionView->y() - 10, 1, 1);
     }
-    if (selectedColorCellIndex && *selectedColorCellIndex != step)
-        if (auto* old = stepCell(*selectedColorCellIndex)) old->setSelected(false);
-    selectedColorCellIndex = step;
-    if (auto* selected = stepCell(step)) selected->setSelected(true);
-    performSegue(SelectedFixtureTexts::colorEditorSegue(
-        SelectedFixtureTexts::selectedFixturesChannelKind(m_models.engine.fixtureModel)));
+    return true;
 }
 
 void EffectColorViewController::addColorTapped() {

@@ -99,6 +99,9 @@ private:
 
     Models m_models;
     Idiom m_idiom;
+    // The popovers' anchor at a step (the phone slides that step to the middle); false when
+    // there is no such step.
+    bool placeAnchorAt(size_t step);
     std::vector<QPointer<QWidget>> m_cells;
     // Reports a click on any of the cells; made once, as every reload makes the cells anew.
     QObject* m_cellClicks = nullptr;

@@ -152,8 +152,8 @@ TEST_F(ColourPage, TheAddCellAddsSelectsAndOpensTheNewStep) {
 }
 
 // The page resized again and again (a window dragged wider and narrower, a phone turned)
-// while a step's colour selection is open: the step stays the selected one, the open
-// selection still writes into it, and no resize leaves anything behind.
+// while a step's colour selection is open: the step stays the selected one, the selection
+// points at it where it now is and still writes into it, and no resize leaves anything behind.
 TEST_F(ColourPage, AResizeKeepsTheSelectedStepAndLeavesNothingBehind) {
     open(EffectType::CHASER, {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)});
     page->show();
@@ -161,13 +161,15 @@ TEST_F(ColourPage, AResizeKeepsTheSelectedStepAndLeavesNothingBehind) {
     ASSERT_NE(selection(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto children = page->colorCollectionView->children().size();
-    for (int i = 0; i < 10; ++i) page->resize(i % 2 ? 700 : 390, 120);
+    for (int i = 0; i < 10; ++i) page->resize(i % 2 ? 390 : 700, 120);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(page->colorCollectionView->children().size(), children);
     EXPECT_EQ(page->selectedColorCellIndex, 1u);
     ASSERT_NE(page->stepCell(1), nullptr);
     EXPECT_TRUE(page->stepCell(1)->isSelected());
     EXPECT_FALSE(page->stepCell(0)->isSelected());
+    EffectColorCell* step = page->stepCell(1);
+    EXPECT_EQ(page->anchorPopover->x(), step->mapTo(page.get(), QPoint(step->width() / 2, 0)).x());
     ASSERT_NE(selection(), nullptr);
     page->selectedColorChanged(ColorMix::rgb(0, 255, 0));
     EXPECT_EQ(stored(1), ColorMix::rgb(0, 255, 0));
