@@ -72,6 +72,13 @@ void PopoverWidget::watchWindows() {
 
 bool PopoverWidget::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (watched == m_awayHost && (type == QEvent::Show || type == QEvent::WindowStateChange)) {
+        const QPointer<QWidget> host = m_awayHost;
+        // Once the window has shown itself.
+        QTimer::singleShot(0, this, [this, host] {
+            if (host && host == m_awayHost) comeBackOver(host);
+        });
+    }
     if ((type == QEvent::Resize || type == QEvent::Move) && isVisible() && !m_placeAsked) {
         // After the window's own layout has placed the anchor anew.
         m_placeAsked = true;
@@ -132,30 +139,19 @@ void PopoverWidget::comeBackOver(const QPointer<QWidget>& host) {
     if (!m_steppedAside) return;
     // Over a window away (hidden, minimized, or going) it would stand alone on the screen:
     // it waits for the window to be back.
+    // The filter stays: the window is watched for its resizes as well.
     if (isAway(host)) {
         if (m_awayHost != host) {
-            if (m_awayHost) m_awayHost->removeEventFilter(this);
             m_awayHost = host;
             host->installEventFilter(this);
         }
         return;
     }
-    if (m_awayHost) m_awayHost->removeEventFilter(this);
     m_awayHost = nullptr;
     m_steppedAside = false;
+    // Placed anew: the window may have changed meanwhile.
+    place();
     show();
-}
-
-bool PopoverWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_awayHost &&
-        (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)) {
-        const QPointer<QWidget> host = m_awayHost;
-        // Once the window has shown itself.
-        QTimer::singleShot(0, this, [this, host] {
-            if (host && host == m_awayHost) comeBackOver(host);
-        });
-    }
-    return QFrame::eventFilter(watched, event);
 }
 
 void PopoverWidget::dismiss() {

@@ -242,6 +242,40 @@ TEST(PopoverWidget, GoesWithAQuestionStillUpOverItsContent) {
     EXPECT_TRUE(shown.question.isNull());
 }
 
+// The window resized while a popover stands aside for a modal over it: when the modal has
+// gone, the popover comes back whole inside the window as it now is, not where it had been.
+TEST(PopoverWidget, ComesBackFromUnderAModalInsideTheResizedWindow) {
+    PresentationViewsTest::application();
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(600, 300, 10, 10);
+    anchor->show();
+    auto* popover = new PopoverWidget(&window);
+    auto* content = new QLabel("settings");
+    content->setFixedSize(150, 80);
+    popover->setContent(content);
+    popover->showAt(anchor, QPoint(0, 0));
+    const QPointer<PopoverWidget> shown(popover);
+    auto inside = [&] {
+        return QRect(window.mapToGlobal(QPoint(0, 0)), window.size())
+            .contains(QRect(popover->pos(), popover->size()));
+    };
+    ASSERT_TRUE(inside());
+    auto* modal = new QWidget(&window, Qt::Dialog);
+    popover->stepAsideFor(modal);
+    modal->show();
+    EXPECT_FALSE(popover->isVisible());
+    window.resize(300, 600);
+    QCoreApplication::processEvents();
+    delete modal;
+    WAIT_ASSERT(shown && shown->isVisible());
+    EXPECT_TRUE(inside()) << popover->x() << " in a window " << window.width() << " wide";
+    popover->dismiss();
+}
+
 // Before a popover it showed shuts, the presenter asks each hook with the segue and the
 // sender, a no ending the asking, then the answer given with the segue; once the sender has
 // gone the hooks are not asked.
