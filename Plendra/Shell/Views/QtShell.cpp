@@ -1,9 +1,13 @@
 #include "Shell/Views/QtShell.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMetaObject>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
 #include <mutex>
 
 #include "Ground/LocalizedTexts.h"
@@ -50,6 +54,12 @@ void QtShell::installTranslator() {
     setTextTranslator([](const char* key, const char*) {
         return QCoreApplication::translate("Plendra", key).toStdString();
     });
+}
+
+void QtShell::useLightPalette() {
+    // Fusion's own palette is the light one, whichever style and theme the desktop has.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (fusion) QApplication::setPalette(fusion->standardPalette());
 }
 
 void QtShell::useAppFonts(const QString& resources) {

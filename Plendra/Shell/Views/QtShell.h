@@ -14,6 +14,9 @@ public:
     static void closeMainExecutor();
     // Texts come from QCoreApplication::translate in the context "Plendra".
     static void installTranslator();
+    // The screens are drawn white with dark texts, as made: the application's palette is the
+    // light one, so a desktop's dark theme never puts its light texts on the app's white.
+    static void useLightPalette();
     // Points fontconfig at the app's file (HelveticaNeue served by DejaVu Sans)
     // unless the user set one; call before the application object exists.
     static void useAppFonts(const QString& resources);

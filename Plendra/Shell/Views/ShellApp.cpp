@@ -35,10 +35,12 @@ namespace Plendra {
 
 namespace {
 
-// Before any model: the main queue is the event loop, texts are translated, labels are plain.
+// Before any model: the main queue is the event loop, texts are translated, the palette is
+// light, labels are plain.
 QString preparedQt(QString resources) {
     QtShell::installMainExecutor();
     QtShell::installTranslator();
+    QtShell::useLightPalette();
     PlainTextLabels::install();
     return resources;
 }
