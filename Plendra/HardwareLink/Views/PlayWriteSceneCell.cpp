@@ -1,6 +1,8 @@
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "Ground/DurationFormat.h"
@@ -30,6 +32,23 @@ QLabel* mark(const QString& name, const QString& glyph, QWidget* parent) {
     return label;
 }
 
+// The port mark's earth sign, drawn: none of the fonts the app installs with has the glyph.
+// At twice the pixels, sharp on a 2x screen too.
+QPixmap earthSign() {
+    const int grey = PlayWriteCellLooks::kMarkGrey;
+    QPixmap sign(36, 36);
+    sign.setDevicePixelRatio(2.0);
+    sign.fill(Qt::transparent);
+    QPainter p(&sign);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(grey, grey, grey), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 2), QPointF(9, 8));
+    p.drawLine(QPointF(3, 8), QPointF(15, 8));
+    p.drawLine(QPointF(5.5, 11.5), QPointF(12.5, 11.5));
+    p.drawLine(QPointF(7.5, 15), QPointF(10.5, 15));
+    return sign;
+}
+
 QString buttonStyle(const PlayWriteLook& look) {
     return QStringLiteral(
                "QPushButton { background: %1; color: %2; border: 1px solid %3;"
@@ -56,7 +75,8 @@ PlayWriteSceneCell::PlayWriteSceneCell(PlayWriteSceneCellDelegate* delegate, QWi
     auto* marks = new QHBoxLayout(imageStackView);
     marks->setContentsMargins(0, 0, 0, 0);
     marks->setSpacing(0);
-    triggerPortImage = mark(QStringLiteral("triggerPort"), QStringLiteral("⏚"), imageStackView);
+    triggerPortImage = mark(QStringLiteral("triggerPort"), QString(), imageStackView);
+    triggerPortImage->setPixmap(earthSign());
     jumpImage = mark(QStringLiteral("jump"), QStringLiteral("↪"), imageStackView);
     triggerCalendarImage =
         mark(QStringLiteral("triggerCalendar"), QStringLiteral("▦"), imageStackView);
