@@ -185,7 +185,8 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     bar->addWidget(wizardTitleLabel);
     bar->addStretch(1);
     playButton = button(titleBar, "playButton", QStringLiteral("▶"));
-    backToStartButton = button(titleBar, "backToStartButton", QStringLiteral("⏮"));
+    // Its tool tip: an arrow to a bar, which the app's font has (it lacks the skip-back sign).
+    backToStartButton = button(titleBar, "backToStartButton", QStringLiteral("⇤"));
     timeLabel = new QLabel(titleBar);
     timeLabel->setTextFormat(Qt::RichText);  // its parts escaped, its middle part lighter
     timelineButton = button(titleBar, "timelineButton", text("Timeline"));
