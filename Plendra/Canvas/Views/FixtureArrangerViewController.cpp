@@ -515,8 +515,9 @@ void FixtureArrangerViewController::updatePlayTime() {
 
 void FixtureArrangerViewController::updatePlayPauseImage() {
     const TimeViewModel& time = m_shared.time;
-    playButton->setText(time.playPauseImageName == "pause" ? QStringLiteral("⏸")
-                                                           : QStringLiteral("▶"));
+    // Its tool tip tells what the picture shows: the clock plays, stopped by the square.
+    playButton->setText(time.playPauseImageName == "stop" ? QStringLiteral("■")
+                                                          : QStringLiteral("▶"));
     AppPictures::decorate(playButton, time.playPauseImageName);
 }
 

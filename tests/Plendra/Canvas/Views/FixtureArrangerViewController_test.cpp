@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <map>
 #include <optional>
 #include <type_traits>
 
@@ -267,6 +268,21 @@ TEST_F(CanvasScreenTest, PlayPauseTellsTheTimelineWhetherTheClockPlays) {
     EXPECT_EQ(rows.sliderUpdates, 4);
     pm.currentLayers.clear();
     screen.reset();
+}
+
+// The play button's tool tip tells what its picture shows: while the clock plays it shows
+// the stop square, and its tool tip told the play sign.
+TEST_F(CanvasScreenTest, PlayButtonsToolTipFollowsItsPicture) {
+    std::map<std::string, QString> tips;
+    for (const char* picture : {"play", "stop", "play"}) {
+        time.playPauseImageName = picture;
+        time.updatePlayPauseImage();
+        EXPECT_EQ(screen->playButton->toolTip(), screen->playButton->accessibleName());
+        const auto [it, fresh] = tips.emplace(picture, screen->playButton->toolTip());
+        EXPECT_EQ(it->second, screen->playButton->toolTip()) << picture;
+    }
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_NE(tips["play"], tips["stop"]);
 }
 
 TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
