@@ -33,6 +33,12 @@ namespace {
 
 constexpr auto kHeldBound = std::chrono::milliseconds(250);
 
+// The emulator's answer to a count once one more request came ("ok 1" after "ok 0").
+std::string nextCount(const std::string& answer) {
+    if (answer.rfind("ok ", 0) != 0) return "no count: " + answer;
+    return "ok " + std::to_string(std::stoll(answer.substr(3)) + 1);
+}
+
 // Tells when the device reports itself open; added before the link, so the link's own
 // answer to the same report is under way once it is told.
 class OpenSeen : public Qorvane::DeviceStateChange {
@@ -136,6 +142,8 @@ TEST_F(MenuDeviceWaits, TheWindowAnswersWhileAnOpenedDeviceIsSlowToTakeTheOutput
         device->addDeviceStateChangeListener(seen);
         device->addDeviceStateChangeListener(link->deviceStateListener());
         ASSERT_TRUE(emulator->commandOk("fault late op=5 param=1500"));
+        // Counted per round: the buffers the first round grew would pass the second alone.
+        const std::string modesBefore = emulator->command("count tcp 5");
         opener = std::thread([this] { device->open(true); });
         ASSERT_TRUE(waitUntil([&] { return seen->seen.load(); }, 5000)) << what;
         MainQueueWatchdog watchdog;
@@ -145,8 +153,11 @@ TEST_F(MenuDeviceWaits, TheWindowAnswersWhileAnOpenedDeviceIsSlowToTakeTheOutput
         main->sync([] {});
         EXPECT_LT(watchdog.stop(), kHeldBound) << what;
         opener.join();
-        // The open and its live output went on.
+        // The open and its live output went on: this round's link asked the output mode.
         EXPECT_TRUE(waitUntil([&] { return link->bufferCount() > 0; }, 5000)) << what;
+        EXPECT_TRUE(waitUntil(
+            [&] { return emulator->command("count tcp 5") == nextCount(modesBefore); }, 5000))
+            << what << ": " << modesBefore;
         device->removeDeviceStateChangeListener(seen);
         device->close();
         ASSERT_TRUE(emulator->commandOk("clear"));
