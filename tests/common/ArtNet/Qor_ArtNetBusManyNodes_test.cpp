@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -31,8 +32,12 @@ public:
         return true;
     }
     void start() {
-        _thread = std::thread([this] { _peer.ns->run([this] { pServe(); }); });
-        while (!_ready.load() && !_failed.load())
+        _thread = std::thread([this] {
+            if (!_peer.ns->run([this] { pServe(); })) _failed = true;
+        });
+        // Bounded: a rack that never comes up fails the test rather than hanging it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!_ready.load() && !_failed.load() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     void stop() {
