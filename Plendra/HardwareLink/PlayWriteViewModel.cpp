@@ -570,8 +570,14 @@ void PlayWriteViewModel::writeAll() {
 
 void PlayWriteViewModel::forceWrite() {
     // The device may have gone, or another been opened, while the capacity alert waited.
-    if (isWriting || !cellsOfOpenProject() || readCapacity() == Fit::Refused) return;
-    m_creator.showData.trimToCapacity(maxAreaOfDevice.value_or(0), maxSceneOfDevice.value_or(0));
+    if (isWriting || !cellsOfOpenProject()) return;
+    const Fit fit = readCapacity();
+    if (fit == Fit::Refused) return;
+    // Unknown, the capacity read before the alert was another device's: the show goes whole,
+    // as a write not forced gives it.
+    if (fit == Fit::Known)
+        m_creator.showData.trimToCapacity(maxAreaOfDevice.value_or(0),
+                                          maxSceneOfDevice.value_or(0));
     startWrite();
 }
 

@@ -371,6 +371,23 @@ TEST_F(PlayWrite, Concurrency_AForceAnsweredAfterTheDeviceChangedFitsTheDeviceOp
     EXPECT_EQ(forced.areas, 1u);
     EXPECT_EQ(forced.scenes, 1u);
     EXPECT_TRUE(forced.ended);
+    // The device open at the answer tells no capacity: it takes the show whole, as a write
+    // not forced gives it, never cut to the numbers of the device first asked.
+    size_t areas = 0, scenes = 0;
+    main->sync([&] {
+        capacity = PlayWriteViewModel::Capacity{1000, 1000, 512};
+        ASSERT_TRUE(model.checkDeviceCapacity());
+        areas = creator.showData.showAreas.size();
+        scenes = creator.showData.sceneCount();
+        capacity = PlayWriteViewModel::Capacity{1, 1, 512};
+        EXPECT_FALSE(model.checkDeviceCapacity());
+        capacity.reset();
+    });
+    ASSERT_GT(scenes, 1u);
+    const auto whole = forceWrite();
+    EXPECT_EQ(whole.areas, areas);
+    EXPECT_EQ(whole.scenes, scenes);
+    EXPECT_TRUE(whole.ended);
 }
 
 // The device lost while the show is generated, before the write begins: one alert tells it, the
