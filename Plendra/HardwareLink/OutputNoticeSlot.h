@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "Ground/LockedListenerSlot.h"
+
+namespace Qorvane {
+class Qor_Device;
+}
 
 namespace Plendra {
 
@@ -21,9 +26,10 @@ public:
         // already (by the alert of the write it was lost during).
         virtual void outputDeviceLost(const std::string& name, bool told) = 0;
         virtual void outputDeviceBack() = 0;
-        // The search for the lost device ended without it, with the library's error code:
-        // found again, it refused the open.
-        virtual void outputDeviceNotBack(const std::string& /*name*/, int64_t /*code*/) {}
+        // The search for the lost device ended without it, with the library's error code and
+        // the device it ended on: found again, the one that refused the open.
+        virtual void outputDeviceNotBack(const std::string& /*name*/, int64_t /*code*/,
+                                         const std::shared_ptr<Qorvane::Qor_Device>& /*device*/) {}
         // The device opened but refused the live output mode, with the library's reason.
         virtual void outputRefused(const std::string& /*name*/, const std::string& /*why*/) {}
         // The library refused a device search at its start, with its error text: no end of the
@@ -70,17 +76,18 @@ public:
     }
 
     // As back, behind a loss that waits.
-    void outputDeviceNotBack(const std::string& name, int64_t code) {
+    void outputDeviceNotBack(const std::string& name, int64_t code,
+                             const std::shared_ptr<Qorvane::Qor_Device>& device) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_holds > 0 && m_held) {
                 m_backHeld = false;
-                m_notBackHeld = NotBack{name, code};
+                m_notBackHeld = NotBack{name, code, device};
                 return;
             }
             m_lossTold = false;
         }
-        tellNotBack({name, code});
+        tellNotBack({name, code, device});
     }
 
     void outputRefused(const std::string& name, const std::string& why) {
@@ -126,10 +133,12 @@ private:
     struct NotBack {
         std::string name;
         int64_t code = 0;
+        std::shared_ptr<Qorvane::Qor_Device> device;
     };
     void tellNotBack(const NotBack& notBack) {
-        m_listeners.tell(
-            [&notBack](Listener& l) { l.outputDeviceNotBack(notBack.name, notBack.code); });
+        m_listeners.tell([&notBack](Listener& l) {
+            l.outputDeviceNotBack(notBack.name, notBack.code, notBack.device);
+        });
     }
 
     void tellLost(const std::string& name, bool told) {

@@ -51,11 +51,13 @@ void OutputRecovery::beat() {
     Device lost;
     std::string uid;
     std::optional<std::string> gaveUp;
+    Device searched;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_searching) return;
         if (++m_beats > kMaxBeats) {
             gaveUp = m_name;
+            searched = m_lost;
             stop();
         } else {
             lost = m_lost;
@@ -64,7 +66,7 @@ void OutputRecovery::beat() {
     }
     // Its row would show it reconnecting for good: the designer refreshes the list now.
     if (gaveUp) {
-        if (m_links.notBack) m_links.notBack(*gaveUp, kNotFound);
+        if (m_links.notBack) m_links.notBack(*gaveUp, kNotFound, searched);
         return;
     }
     Device found;
@@ -87,7 +89,8 @@ void OutputRecovery::beat() {
             name = m_name;
             stop();
         }
-        if (m_links.notBack) m_links.notBack(name, code);
+        // The one that refused, which the designer's answer (a password) is for.
+        if (m_links.notBack) m_links.notBack(name, code, found);
         return;
     }
     {

@@ -99,8 +99,8 @@ QorManager::QorManager(EffectEngine& engine, OutputNoticeSlot& notices)
                   [] { return int64_t(Qorvane::Qor::libQRV().getLastError()); },
                   [this](const std::string& name) { m_notices.outputDeviceLost(name); },
                   [this] { m_notices.outputDeviceBack(); },
-                  [this](const std::string& name, int64_t code) {
-                      m_notices.outputDeviceNotBack(name, code);
+                  [this](const std::string& name, int64_t code, const Device& device) {
+                      m_notices.outputDeviceNotBack(name, code, device);
                   }}) {
     enumerate = [] { return Qorvane::Qor::libQRV().enumerate(true, true); };
     libraryDevices = [] {

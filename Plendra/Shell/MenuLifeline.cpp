@@ -17,8 +17,9 @@ void MenuLifeline::outputDeviceBack() {
     with([](MenuViewModel& menu) { menu.outputDeviceBack(); });
 }
 
-void MenuLifeline::outputDeviceNotBack(const std::string& name, int64_t code) {
-    with([&name, code](MenuViewModel& menu) { menu.outputDeviceNotBack(name, code); });
+void MenuLifeline::outputDeviceNotBack(const std::string& name, int64_t code,
+                                       const std::shared_ptr<Qorvane::Qor_Device>& device) {
+    with([&](MenuViewModel& menu) { menu.outputDeviceNotBack(name, code, device); });
 }
 
 void MenuLifeline::outputRefused(const std::string& name, const std::string& why) {

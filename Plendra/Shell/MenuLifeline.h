@@ -25,7 +25,8 @@ public:
 
     void outputDeviceLost(const std::string& name, bool told) override;
     void outputDeviceBack() override;
-    void outputDeviceNotBack(const std::string& name, int64_t code) override;
+    void outputDeviceNotBack(const std::string& name, int64_t code,
+                             const std::shared_ptr<Qorvane::Qor_Device>& device) override;
     void outputRefused(const std::string& name, const std::string& why) override;
     void enumerationRefused(const std::string& why) override;
 

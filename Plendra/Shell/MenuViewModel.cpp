@@ -249,11 +249,25 @@ void MenuViewModel::outputDeviceLost(const std::string&, bool told) {
     if (!told) showErrorAlert(gone.title, gone.message);
 }
 
-void MenuViewModel::outputDeviceNotBack(const std::string&, int64_t code) {
-    // Its row shows it reconnecting no longer, and says what a tap on it would say.
-    auto device = m_library->currentDevice();
-    onMain([this] { m_reconnecting.reset(); });
-    showConnectionError(device, code);
+void MenuViewModel::outputDeviceNotBack(const std::string&, int64_t code,
+                                        const std::shared_ptr<Qorvane::Qor_Device>& device) {
+    // Its row shows it reconnecting no longer, and says what a tap on it would say. The device
+    // current now may be one the designer chose since: the prompt and its answer are for the
+    // one that refused.
+    onMain([this, code, device] {
+        m_reconnecting.reset();
+        std::shared_ptr<ShellDevice> refused;
+        for (const auto& listed : m_library->listedDevices())
+            if (device && listed->libraryDevice() == device) refused = listed;
+        // An alert acts on no device; a prompt needs the one that refused still listed.
+        if (refused || connectionErrorFor(code).kind == ConnectionError::Kind::Alert) {
+            showConnectionError(refused, code);
+            return;
+        }
+        const ConnectionError gone = connectionErrorFor(
+            static_cast<int64_t>(QorErrorType::Qor_Error_System_Network_is_unreachable));
+        showErrorAlert(gone.title, gone.message);
+    });
 }
 
 void MenuViewModel::outputRefused(const std::string& name, const std::string& why) {

@@ -103,8 +103,11 @@ public:
     // `told`: the write the device was lost during said so; no second alert.
     void outputDeviceLost(const std::string& name, bool told = false);
     void outputDeviceBack();
-    // The search for the lost output device ended without it (the library's error code).
-    void outputDeviceNotBack(const std::string& name, int64_t code);
+    // The search for the lost output device ended without it (the library's error code), on
+    // `device`: what a tap on its row would say is said of that device, whichever is current
+    // now; of none when it is no longer listed.
+    void outputDeviceNotBack(const std::string& name, int64_t code,
+                             const std::shared_ptr<Qorvane::Qor_Device>& device);
     // The device opened but refused live output: the designer is told it shows none.
     void outputRefused(const std::string& name, const std::string& why);
     // The library refused the search at its start (its error text): no end follows, so the

@@ -13,7 +13,8 @@ struct Heard : OutputNoticeSlot::Listener {
         said.push_back("lost " + name + (told ? " told" : ""));
     }
     void outputDeviceBack() override { said.push_back("back"); }
-    void outputDeviceNotBack(const std::string& name, int64_t code) override {
+    void outputDeviceNotBack(const std::string& name, int64_t code,
+                             const std::shared_ptr<Qorvane::Qor_Device>&) override {
         said.push_back("not back " + name + " " + std::to_string(code));
     }
     std::vector<std::string> said;
@@ -44,7 +45,7 @@ TEST(OutputNoticeSlot, NoticesHeldByAWriteKeepTheirOrder) {
         slot.holdForWrite();
         if (c.lostDuringWrite) slot.outputDeviceLost("Varn");
         if (c.backDuringWrite) slot.outputDeviceBack();
-        if (c.notBackDuringWrite) slot.outputDeviceNotBack("Varn", 16);
+        if (c.notBackDuringWrite) slot.outputDeviceNotBack("Varn", 16, nullptr);
         EXPECT_EQ(heard.said, c.during);
         EXPECT_EQ(slot.lostWhileHeld(), c.lostDuringWrite);
         slot.releaseAfterWrite(c.lossTold);

@@ -41,13 +41,17 @@ long msSince(Clock::time_point start) {
 // no longer available (the menu's row then stops showing it reconnecting), once.
 TEST(OutputRecoverySearch, TheSearchThatEndsWithoutTheDeviceSaysSo) {
     std::vector<std::pair<std::string, int64_t>> ended;
+    OutputRecovery::Device endedOn;
     OutputRecovery recovery(
         {[] { return std::vector<OutputRecovery::Device>{}; },
          [](const OutputRecovery::Device&, const OutputRecovery::Device&) {
              return OutputRecovery::Reopened::Refused;
          },
          [] { return int64_t(0); }, [](const std::string&) {}, [] {},
-         [&ended](const std::string& name, int64_t code) { ended.emplace_back(name, code); }});
+         [&](const std::string& name, int64_t code, const OutputRecovery::Device& device) {
+             ended.emplace_back(name, code);
+             endedOn = device;
+         }});
     const auto lost = std::make_shared<Qorvane::Qor_Device>(0);
     recovery.deviceLost(lost, "ORB:7:1000001", "Hall");
     for (int beat = 0; beat < OutputRecovery::kMaxBeats && recovery.isSearching(); ++beat)
@@ -59,6 +63,7 @@ TEST(OutputRecoverySearch, TheSearchThatEndsWithoutTheDeviceSaysSo) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].first, "Hall");
     EXPECT_EQ(ended[0].second, int64_t(Qor_Error_System_Network_is_unreachable));
+    EXPECT_EQ(endedOn, lost);
 }
 
 // A device that answered but refused the open is looked for again only when the refusal may
@@ -159,7 +164,9 @@ protected:
             ++test.losses;
         }
         void outputDeviceBack() override { ++test.returns; }
-        void outputDeviceNotBack(const std::string& name, int64_t code) override {
+        void outputDeviceNotBack(const std::string& name, int64_t code,
+                                 const std::shared_ptr<Qorvane::Qor_Device>& on) override {
+            test.notBackDevice = on;
             test.notBackName = name;
             test.notBackCode = code;
             ++test.notBack;
@@ -182,6 +189,7 @@ protected:
     std::atomic<int> losses{0}, returns{0}, notBack{0};
     std::atomic<int64_t> notBackCode{0};
     std::string lostName, notBackName;
+    std::shared_ptr<Qorvane::Qor_Device> notBackDevice;
     Clock::time_point openedAt, lostAt;
     std::atomic<size_t> framesAtLoss{0};
     bool started = false;
@@ -260,6 +268,11 @@ TEST_F(OutputRecoveryTest, ADeviceBackThatRefusesTheOpenIsToldAndNotRetried) {
     ASSERT_TRUE(waitUntil([&] { return notBack.load() == 1; }, 8000)) << errorLines();
     EXPECT_EQ(notBackName, "Hall");
     EXPECT_EQ(notBackCode.load(), int64_t(Qor_Error_Qor_DeviceAlreadyInUse));
+    // Told of the device that refused, listed in the lost one's row.
+    ASSERT_TRUE(notBackDevice);
+    EXPECT_NE(notBackDevice, device);
+    ASSERT_EQ(link->devices().size(), 1u);
+    EXPECT_EQ(link->devices()[0]->identity(), notBackDevice.get());
     EXPECT_FALSE(link->isRecoveringOutput());
     EXPECT_EQ(returns.load(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -276,7 +289,10 @@ TEST_F(OutputRecoveryTest, AReopenOvertakenByTheDesignersChoiceTellsNothing) {
         {[this] { return link->libraryDevices(); },
          [this](const auto& found, const auto& lost) { return link->reopen(found, lost); },
          [] { return int64_t(Qorvane::Qor::libQRV().getLastError()); }, [](const std::string&) {},
-         [] {}, [&](const std::string& name, int64_t code) { told.emplace_back(name, code); }});
+         [] {},
+         [&](const std::string& name, int64_t code, const OutputRecovery::Device&) {
+             told.emplace_back(name, code);
+         }});
     search.deviceLost(device, device->getUID(), "Hall");
     // The choice reached the link; its end of this search has not come yet.
     link->setCurrentDevice(nullptr);

@@ -34,6 +34,7 @@ public:
         opened = false;
     }
     void setCredential(const std::string& password) override { credentials.push_back(password); }
+    std::shared_ptr<Qorvane::Qor_Device> libraryDevice() override { return behind; }
 
     static int64_t& lastErrorOnThisThread() {
         thread_local int64_t code = 0;
@@ -47,6 +48,8 @@ public:
     std::deque<int64_t> failures;
     int opens = 0, closes = 0;
     std::vector<std::string> credentials;
+    // The library's device behind it, which the link's notices name; none unless set.
+    std::shared_ptr<Qorvane::Qor_Device> behind;
 };
 
 class FakeLibrary : public Plendra::ShellLibrary {

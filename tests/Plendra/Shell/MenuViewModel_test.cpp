@@ -5,6 +5,7 @@
 #include "FakeMenuServices.h"
 #include "FakeMenuViews.h"
 #include "FakeShellLibrary.h"
+#include "Qorvane/Qor_Device.h"
 
 using namespace Plendra;
 using ShellTest::FakeDevice;
@@ -584,6 +585,7 @@ TEST_F(MenuFixture, TheOutputsDeviceNotBackEndsItsReconnectingRowAndSaysWhy) {
         std::string shown;
     };
     auto a = found("A");
+    a->behind = std::make_shared<Qorvane::Qor_Device>(0);
     endEnumeration();
     menu.select(1, 2);
     drain();
@@ -600,7 +602,7 @@ TEST_F(MenuFixture, TheOutputsDeviceNotBackEndsItsReconnectingRowAndSaysWhy) {
         drain();
         ASSERT_TRUE(menu.row(1, 2).connecting);
         events.clear();
-        menu.outputDeviceNotBack("A", c.code);
+        menu.outputDeviceNotBack("A", c.code, a->behind);
         drain();
         if (c.code == 100) {
             // Asked for its password, the row spins as any device being opened does, until
@@ -618,6 +620,61 @@ TEST_F(MenuFixture, TheOutputsDeviceNotBackEndsItsReconnectingRowAndSaysWhy) {
         EXPECT_TRUE(menu.row(1, 2).infoButtonVisible);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back(), c.shown);
+    }
+}
+
+// The search for A ended on its refusal while the designer had already chosen B: the prompt
+// is A's and so is the password typed into it, B left as it is; a refusing device no longer
+// listed gets no prompt and the designer is told it is gone.
+TEST_F(MenuFixture, TheOutputsDeviceNotBackAsksAboutTheDeviceThatRefused) {
+    struct Case {
+        int64_t code;
+        bool listed;
+        std::string shown;
+    };
+    const std::string gone =
+        "alert Device No Longer Available / Please tap 'Refresh' to see device availability";
+    for (const Case& c : {Case{100, true, "password A"}, Case{36, true, "firmware"},
+                          Case{100, false, gone}, Case{36, false, gone},
+                          Case{16, false,
+                               "alert Device Already In Use / Device is already being "
+                               "connected to"}}) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.listed ? " listed" : " gone"));
+        library->found.clear();
+        library->listed.clear();
+        auto a = found("A");
+        auto b = found("B");
+        a->behind = std::make_shared<Qorvane::Qor_Device>(0);
+        b->behind = std::make_shared<Qorvane::Qor_Device>(0);
+        endEnumeration();
+        menu.select(1, 2);
+        drain();
+        a->opened = false;
+        menu.outputDeviceLost("A");
+        drain();
+        menu.select(1, 3);
+        drain();
+        ASSERT_TRUE(b->opened);
+        ASSERT_EQ(library->current, b);
+        if (!c.listed) library->listed.erase(library->listed.begin());
+        events.clear();
+        views.firmwareDevice.reset();
+        menu.outputDeviceNotBack("A", c.code, a->behind);
+        drain();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), c.shown);
+        EXPECT_EQ(views.firmwareDevice, c.code == 36 && c.listed ? a : nullptr);
+        // A, asked for its password, spins; no other row does.
+        EXPECT_EQ(menu.row(1, 2).connecting, c.code == 100 && c.listed);
+        if (c.code == 100 && c.listed) {
+            menu.passwordEntered(a, "secret");
+            drain();
+            EXPECT_EQ(a->credentials, std::vector<std::string>{"secret"});
+            EXPECT_TRUE(b->credentials.empty());
+            EXPECT_TRUE(a->opened);
+        }
+        b->opened = false;
+        a->opened = false;
     }
 }
 
