@@ -36,18 +36,25 @@ public:
 };
 }  // namespace
 
+namespace {
+// Workers of its own unless given: the process-wide pool's may all be held by cloud requests.
+MenuViewModel::Queue orOwnWorkers(MenuViewModel::Queue background) {
+    if (background) return background;
+    return [work = Platform::DispatchQueue::makePool("menu-devices", 4)](std::function<void()> w) {
+        work->async(std::move(w));
+    };
+}
+}  // namespace
+
 MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services,
                              Queue main, Queue background)
     : m_library(std::move(library)),
       m_services(services),
       m_main(std::move(main)),
-      m_background(std::move(background)) {
+      m_background(orOwnWorkers(std::move(background))),
+      m_lanes(m_background) {
     if (!m_main)
         m_main = [](std::function<void()> w) { Platform::DispatchQueue::main()->async(w); };
-    // Workers of its own: the process-wide pool's may all be held by cloud requests.
-    if (!m_background)
-        m_background = [work = Platform::DispatchQueue::makePool("menu-devices", 4)](
-                           std::function<void()> w) { work->async(std::move(w)); };
 }
 
 MenuViewModel::~MenuViewModel() { m_lifeline->cut(); }
@@ -56,6 +63,11 @@ MenuViews& MenuViewModel::views() const {
     static NoViews none;
     MenuViews* attached = m_views.get();
     return attached ? *attached : none;
+}
+
+void MenuViewModel::onDevice(const std::shared_ptr<ShellDevice>& device,
+                             std::function<void()> work) {
+    m_lanes.post(device.get(), std::move(work));
 }
 
 // Work posted here may come due after the menu is gone (it goes on the main thread too).
@@ -349,7 +361,7 @@ void MenuViewModel::selectDevice(int64_t index, bool toggle) {
     std::shared_ptr<ShellDevice> open;
     for (const auto& d : list)
         if (d->isOpen()) open = d;
-    if (open) m_background([open] { open->close(); });
+    if (open) onDevice(open, [open] { open->close(); });
     if (index >= 0 && static_cast<size_t>(index) < list.size()) {
         const auto& chosen = list[static_cast<size_t>(index)];
         if (chosen->isOpen() && toggle) {
@@ -364,7 +376,7 @@ void MenuViewModel::selectDevice(int64_t index, bool toggle) {
 
 void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device) {
     // The background work may outlive the menu: it reaches the menu through the lifeline.
-    m_background([life = m_lifeline, device] {
+    onDevice(device, [life = m_lifeline, device] {
         device->close();
         life->with([](MenuViewModel& menu) {
             menu.onMain([&menu] {
@@ -378,7 +390,7 @@ void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device)
 void MenuViewModel::connectDevice(const std::shared_ptr<ShellDevice>& device) {
     m_opening = device;
     m_connecting = device;
-    m_background([library = m_library, life = m_lifeline, device] {
+    onDevice(device, [library = m_library, life = m_lifeline, device] {
         library->setCurrentDevice(device);
         const bool opened = device->open();
         // On this thread still, so the last error read inside is this open's.
@@ -463,7 +475,7 @@ void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
         return;
     }
     for (const auto& other : m_library->listedDevices())
-        if (other != device && other->isOpen()) m_background([other] { other->close(); });
+        if (other != device && other->isOpen()) onDevice(other, [other] { other->close(); });
     connectDevice(device);
 }
 
@@ -473,7 +485,7 @@ void MenuViewModel::passwordCancelled() {
 }
 
 void MenuViewModel::closeTooOldDevice(const std::shared_ptr<ShellDevice>& device) {
-    if (device) m_background([device] { device->close(); });
+    if (device) onDevice(device, [device] { device->close(); });
 }
 
 std::string MenuViewModel::libraryVersionText(const std::string& versionName) {

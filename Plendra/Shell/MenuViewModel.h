@@ -10,6 +10,7 @@
 
 #include "Ground/ListenerSlot.h"
 #include "Ground/ShellSettings.h"
+#include "Shell/DeviceLanes.h"
 #include "Shell/MenuLifeline.h"
 #include "Shell/MenuServices.h"
 #include "Shell/MenuViews.h"
@@ -150,6 +151,8 @@ private:
     void showConnectionError(const std::shared_ptr<ShellDevice>& device);
     void showConnectionError(const std::shared_ptr<ShellDevice>& device, int64_t code);
     void onMain(std::function<void()> work) const;
+    // Opens and closes of one device, in the order asked, never two at once.
+    void onDevice(const std::shared_ptr<ShellDevice>& device, std::function<void()> work);
 
     std::shared_ptr<ShellLibrary> m_library;
     MenuServices& m_services;
@@ -158,6 +161,7 @@ private:
     ListenerSlot<MenuViews> m_views;
     Queue m_main;
     Queue m_background;
+    DeviceLanes m_lanes;
     bool m_firstEnumerate = true;
     bool m_searching = false;
     // Main queue only: the row of the output's device while it is opened again.

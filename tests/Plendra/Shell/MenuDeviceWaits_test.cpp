@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -197,6 +198,80 @@ TEST_F(MenuDeviceWaits, TheMenuAnswersWhileTheDeviceIsSlowToOpen) {
         EXPECT_LT(watchdog.stop(), kHeldBound) << what;
     }
     EXPECT_TRUE(opening.load()) << "the open ended before the actions did";
+}
+
+// Holds the close that turns the device Closed until the test lets it go: the close still runs,
+// though the device already reads closed.
+class CloseHeld : public Qorvane::DeviceStateChange {
+public:
+    void onDeviceStateChange(const std::shared_ptr<Qorvane::Qor_Device>&, Qorvane::Qor_DeviceState,
+                             Qorvane::Qor_DeviceState newState) override {
+        if (newState != Qorvane::Qor_DeviceState::Closed || held.exchange(true)) return;
+        released.get_future().wait_for(std::chrono::seconds(10));
+    }
+    std::atomic<bool> held{false};
+    std::promise<void> released;
+};
+
+// The device's row tapped to close it, and tapped again while that close still runs (the
+// device reads closed already): the open it asks waits for the close's end, never running beside
+// it on another of the menu's workers, and the device ends open with a connection made after the
+// old one closed.
+TEST_F(MenuDeviceWaits, AnOpenAskedWhileItsDeviceClosesWaitsForTheClose) {
+    // The app's device workers, with the work handed to them counted until it has run.
+    auto pool = Platform::DispatchQueue::makePool("h15-devices", 4);
+    auto handed = std::make_shared<std::atomic<int>>(0);
+    const MenuViewModel::Queue workers = [pool, handed](std::function<void()> w) {
+        ++*handed;
+        pool->async([w = std::move(w), handed] {
+            w();
+            --*handed;
+        });
+    };
+    std::unique_ptr<MenuViewModel> model;
+    std::unique_ptr<ListenerSlot<MenuViews>::Registration> views;
+    main->sync([&] {
+        model = std::make_unique<MenuViewModel>(library, services, nullptr, workers);
+        views = ShellTest::attached(*model, fakeViews);
+        model->select(1, 2);
+    });
+    ASSERT_TRUE(waitUntil([&] { return device->isOpen() && handed->load() == 0; }, 5000));
+    main->sync([] {});
+    auto held = std::make_shared<CloseHeld>();
+    device->addDeviceStateChangeListener(held);
+    // Connections the device made (connecting back to the library) or took.
+    const auto connections = [this] {
+        std::vector<std::string> ids;
+        for (const auto& r : emulator->records())
+            if ((r.kind == "accept" || r.kind == "connect") && !r.get("conn").empty())
+                ids.push_back(r.get("conn"));
+        return ids;
+    };
+    const size_t before = connections().size();
+
+    main->sync([&] { model->select(1, 2); });
+    ASSERT_TRUE(waitUntil([&] { return held->held.load(); }, 5000));
+    ASSERT_FALSE(device->isOpen());
+    main->sync([&] { model->select(1, 2); });
+    // Only the close that runs is on a worker: the rest of the device's work waits its turn.
+    EXPECT_EQ(handed->load(), 1);
+    EXPECT_EQ(connections().size(), before) << "opened while the close ran";
+    held->released.set_value();
+
+    EXPECT_TRUE(waitUntil([&] { return device->isOpen() && handed->load() == 0; }, 8000));
+    main->sync([] {});
+    EXPECT_EQ(link->currentDevice(), device);
+    // On the device's side: the old connection closed, then a new one made.
+    const auto closes = emulator->records("close");
+    const auto opened = connections();
+    ASSERT_FALSE(closes.empty());
+    ASSERT_GT(opened.size(), before);
+    EXPECT_NE(opened.back(), closes.back().get("conn"));
+    device->removeDeviceStateChangeListener(held);
+    main->sync([&] {
+        views.reset();
+        model.reset();
+    });
 }
 
 }  // namespace

@@ -92,7 +92,10 @@ TEST(MenuListeners, OpenAndCloseEndingAfterTheMenuGoesReachNoFreedMenu) {
     menu->outputDeviceBack();
     viewsLink.reset();
     menu.reset();
-    EXPECT_EQ(background.drain(), 2u);
+    // The close runs once the open before it has.
+    size_t ran = 0;
+    while (const size_t n = background.drain()) ran += n;
+    EXPECT_EQ(ran, 2u);
     main.drain();
     EXPECT_EQ(reloads, 0);
 }
