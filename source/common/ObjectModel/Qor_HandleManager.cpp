@@ -566,6 +566,13 @@ void Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
         --_waiters;
     }
     if (destroy) entry->destroyObject.store(true, std::memory_order_release);
+    // Held by no call: finished here, before the release returns. Once on the retired
+    // list, another thread's reclaim could take it and still be destroying it then.
+    const ThreadRecord* own = threadRecord;
+    if (!pHeldElsewhere(entry) && !(own && own->countOf(entry) > 0)) {
+        pFinish(entry);
+        return;
+    }
     {
         std::lock_guard<std::mutex> locker(_retiredMutex);
         _retiredEntries.push_back(entry);

@@ -22,6 +22,15 @@ private:
     std::atomic<int>* _destroyed;
 };
 
+// Registers, calls on and releases objects of its own until stopped.
+void churn(Qor_HandleManager& table, const std::atomic<bool>& stop, std::atomic<int>& destroyed) {
+    while (!stop) {
+        const uint64_t own = table.getHandleFor(new Counted(&destroyed), true);
+        (void)table.pinObject<Counted>(own);
+        table.deleteTemporaryObject(own);
+    }
+}
+
 TEST(QorHandleManagerConcurrency, EightThreadsRegisteringOneObjectGetOneHandle) {
     for (int round = 0; round < 20; ++round) {
         Qor_HandleManager table;
@@ -115,14 +124,7 @@ TEST(QorHandleManagerConcurrency, CallsOnOneHandleWhileTheTableChanges) {
                     if (destroyed.load() != 0) ++badCalls;
                 }
             });
-        for (int i = 0; i < 2; ++i)
-            threads.emplace_back([&] {
-                while (!stop) {
-                    const uint64_t own = table.getHandleFor(new Counted(&others), true);
-                    (void)table.pinObject<Counted>(own);
-                    table.deleteTemporaryObject(own);
-                }
-            });
+        for (int i = 0; i < 2; ++i) threads.emplace_back([&] { churn(table, stop, others); });
         while (running < 8) std::this_thread::yield();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         table.deleteTemporaryObject(handle);
@@ -132,6 +134,47 @@ TEST(QorHandleManagerConcurrency, CallsOnOneHandleWhileTheTableChanges) {
         EXPECT_EQ(badCalls, 0);
         EXPECT_EQ(destroyed, 1);
     }
+}
+
+// A release no call holds any more returns with the object destroyed, while other
+// releases and the last pins of other retired objects reclaim at the same time (one
+// entry stays retired under its own thread's pin throughout, so every unpin reclaims).
+TEST(QorHandleManagerConcurrency, ReleaseReturnsWithTheObjectDestroyed) {
+    Qor_HandleManager table;
+    std::atomic<int> kept{0};
+    const uint64_t held = table.getHandleFor(new Counted(&kept), true);
+    std::atomic<bool> holding{false}, stop{false};
+    std::thread holder([&] {
+        auto pin = table.pinObject<Counted>(held);
+        table.deleteTemporaryObject(held);
+        holding = true;
+        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!holding) std::this_thread::yield();
+    std::vector<std::thread> churning;
+    std::atomic<int> others{0};
+    for (int i = 0; i < 2; ++i) churning.emplace_back([&] { churn(table, stop, others); });
+    int early = 0;
+    for (int round = 0; round < 500; ++round) {
+        std::atomic<int> destroyed{0};
+        const uint64_t handle = table.getHandleFor(new Counted(&destroyed), true);
+        std::atomic<int> running{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([&] {
+                ++running;
+                while (auto pin = table.pinObject<Counted>(handle)) ++pin->calls;
+            });
+        while (running < 4) std::this_thread::yield();
+        table.deleteTemporaryObject(handle);
+        early += destroyed.load() != 1;
+        for (auto& thread : threads) thread.join();
+    }
+    EXPECT_EQ(early, 0);
+    stop = true;
+    holder.join();
+    for (auto& thread : churning) thread.join();
+    EXPECT_EQ(kept, 1);
 }
 
 TEST(QorHandleManagerConcurrency, CallsLoopingWhileTheDeviceIsDestroyed) {
