@@ -179,17 +179,19 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
     }
     // Every target is tried; the result tells whether all of them took the datagram.
     bool ok = true;
-    // A network without a gateway has no route for the limited broadcast: there the
-    // networks' own broadcasts carry the datagram, and only when none of them left this
-    // host does the missing route count.
+    // A target with no route out (the limited broadcast on a network without a gateway, a
+    // network whose adapter is down but keeps its address) is passed over: the others carry
+    // the datagram, and only when none of them left this host does the missing route count.
     bool unrouted = false;
-    const bool limited = sendTo(data, length, Qor_HostAddress::Ipv4BroadcastAddress(), port);
+    bool leftThisHost = sendTo(data, length, Qor_HostAddress::Ipv4BroadcastAddress(), port);
     if (delayer) delayer->delay();
-    if (!limited) {
-        unrouted = getLastError() == Qor_Error_System_Network_is_unreachable;
-        ok = unrouted;
+    if (!leftThisHost) unrouted = getLastError() == Qor_Error_System_Network_is_unreachable;
+    // The error told is that of the last send that failed for another cause.
+    Qor_ErrorCode failure = Qor_Error_NoError;
+    if (!leftThisHost && !unrouted) {
+        ok = false;
+        failure = getLastError();
     }
-    bool leftThisHost = false;
     ifaddrs* list = nullptr;
     if (networks.empty() || getifaddrs(&list) != 0) list = nullptr;
     const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> adapters(list, &freeifaddrs);
@@ -201,7 +203,12 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
                                        adapterHolding(adapters.get(), own));
         if (delayer) delayer->delay();
         if (!sent) {
-            ok = false;
+            if (getLastError() == Qor_Error_System_Network_is_unreachable)
+                unrouted = true;
+            else {
+                ok = false;
+                failure = getLastError();
+            }
             continue;
         }
         if (!network->isLoopBack() && target != own) leftThisHost = true;
@@ -210,6 +217,8 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
         QOR_SET_ERROR(Qor_Error_System_Network_is_unreachable, "");
         ok = false;
     }
+    if (!ok && failure != Qor_Error_NoError && getLastError() != failure)
+        QOR_SET_ERROR(failure, "");
     return ok;
 }
 

@@ -521,3 +521,63 @@ TEST_F(ArtNetWire, IpProgrammingWithAnAddressThatIsNotIpv4SendsNothing) {
     EXPECT_EQ(programs[1][14], 0xC4);
     ::close(receiver);
 }
+
+// A second adapter taken down keeps its address and stays among the used networks: the
+// search still polls the node on the good network as often as before, the node answers and
+// the search succeeds, with or without a gateway.
+TEST_F(ArtNetWire, AnAdapterDownButKeepingItsAddressFailsNotTheSearch) {
+    ArtNetPeers::Peer* peer = addPeer(2);
+    ASSERT_NE(peer, nullptr);
+    // The node: answers every ArtPoll it hears with its reply, and counts them.
+    std::atomic<int> polls{0};
+    std::atomic<bool> stop{false};
+    int fd = -1;
+    peer->ns->run([&] { fd = artNetSocket("0.0.0.0"); });
+    ASSERT_GE(fd, 0);
+    const std::vector<uint8_t> reply = pollReply(2, kMac, "Node");
+    std::thread node([&] {
+        pollfd entry{fd, POLLIN, 0};
+        while (!stop.load()) {
+            if (::poll(&entry, 1, 20) <= 0) continue;
+            uint8_t bytes[600];
+            sockaddr_in from{};
+            socklen_t length = sizeof from;
+            const ssize_t count =
+                recvfrom(fd, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&from), &length);
+            if (count < 10 || bytes[8] != 0x00 || bytes[9] != 0x20) continue;
+            ++polls;
+            sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&from),
+                   length);
+        }
+    });
+    bus->setEnumerationDelay(0);
+    auto search = [&] {
+        polls = 0;
+        const bool found = bus->enumerate(false, false);
+        EXPECT_TRUE(waitUntil([&] { return bus->getDeviceCount() == 1u; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return found;
+    };
+    ASSERT_TRUE(host->ip("link add h14c type veth peer name h14d"));
+    ASSERT_TRUE(host->ip("link set h14d up"));
+    for (const bool gateway : {true, false}) {
+        SCOPED_TRACE(gateway ? "a default route" : "no gateway");
+        if (!gateway) {
+            ASSERT_TRUE(host->ip("route del default"));
+        }
+        library->getNetworksManager()->getUsedNetworks(true);
+        EXPECT_TRUE(search());
+        const int before = polls.load();
+        EXPECT_GE(before, 3);
+        ASSERT_TRUE(host->ip("addr add 10.5.0.1/16 dev h14c"));
+        ASSERT_TRUE(host->ip("link set h14c down"));
+        library->getNetworksManager()->getUsedNetworks(true);
+        EXPECT_TRUE(search());
+        EXPECT_EQ(errorLines().find("sendPool failed"), std::string::npos) << errorLines();
+        EXPECT_EQ(polls.load(), before);
+        ASSERT_TRUE(host->ip("addr del 10.5.0.1/16 dev h14c"));
+    }
+    stop = true;
+    node.join();
+    ::close(fd);
+}

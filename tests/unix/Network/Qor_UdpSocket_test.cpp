@@ -215,6 +215,42 @@ TEST_F(UdpBroadcastTest, EachNetworksBroadcastLeavesThroughItsOwnAdapter) {
     }
 }
 
+// An adapter taken down keeps its address and stays listed, but nothing leaves through it:
+// its network is passed over, and the broadcast stands by the networks whose datagram went
+// out, with or without a gateway, each of them sent as before.
+TEST_F(UdpBroadcastTest, ANetworkWhoseAdapterIsDownFailsNotTheOthers) {
+    for (const bool gateway : {false, true}) {
+        SCOPED_TRACE(gateway ? "a default route over the good adapter" : "no gateway");
+        TestNetNamespace host;
+        ASSERT_TRUE(host.isReady());
+        ASSERT_TRUE(host.addVethPair({"192.168.1.20/24"}, gateway));
+        ASSERT_TRUE(host.ip("link add h14c type veth peer name h14d"));
+        ASSERT_TRUE(host.ip("addr add 10.5.0.1/16 dev h14c"));
+        ASSERT_TRUE(host.ip("link set h14d up"));
+        ASSERT_TRUE(host.ip("link set h14c down"));
+        ASSERT_TRUE(host.run([this, gateway] {
+            DestinationRecorder recorder(2430);
+            ASSERT_TRUE(recorder.bound);
+            Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
+            ASSERT_TRUE(openBroadcaster(socket));
+            const Qor_Network down = network("h14c", Qor_HostAddress(10, 5, 0, 1), 16);
+            CountingDelayer delayer;
+            EXPECT_TRUE(socket.sendBroadcast("x", 1, 2430, {&down, &lan}, &delayer));
+            EXPECT_EQ(delayer.count, 3);
+            std::vector<std::string> expected{"192.168.1.255"};
+            if (gateway) expected.insert(expected.begin(), "255.255.255.255");
+            EXPECT_EQ(recorder.destinations(), expected);
+
+            // The downed network alone: only the gateway's limited broadcast can leave.
+            EXPECT_EQ(socket.sendBroadcast("x", 1, 2430, {&down}), gateway);
+            if (!gateway) {
+                EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_is_unreachable);
+            }
+            recorder.destinations();
+        }));
+    }
+}
+
 TEST_F(UdpBroadcastTest, WithoutPermissionFailsButTriesEveryTarget) {
     ASSERT_TRUE(ns->addVethPair({"192.168.1.20/24"}, true));
     ASSERT_TRUE(ns->run([this] {
