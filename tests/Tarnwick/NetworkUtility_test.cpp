@@ -87,4 +87,27 @@ TEST(TarnwickNetworkUtility, BroadcastOfAnAddressSetWithoutOne) {
     }
 }
 
+// An adapter taken down keeps its address and its place first in the list, but carries no
+// poll: unnamed, discovery takes the next adapter that is up.
+TEST(TarnwickNetworkUtility, AnAdapterDownButKeepingItsAddressIsPassedOver) {
+    if (::geteuid() != 0 || std::system("command -v ip >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root and the ip tool";
+    Namespace ns;
+    ASSERT_TRUE(ns.ready);
+    ASSERT_TRUE(ns.ip("addr add 10.5.0.1/16 dev va"));
+    ASSERT_TRUE(ns.ip("link set va down"));
+    ASSERT_TRUE(ns.ip("link add h14c type veth peer name h14d"));
+    ASSERT_TRUE(ns.ip("addr add 192.168.1.20/24 dev h14c"));
+    ASSERT_TRUE(ns.ip("link set h14c up"));
+    ASSERT_TRUE(ns.ip("link set h14d up"));
+    Tarnwick::OlderDeviceSettings::setInterfaceName("");
+    std::string local, broadcast;
+    ASSERT_TRUE(ns.run([&] {
+        local = Tarnwick::NetworkUtility::getLocalAddress();
+        broadcast = Tarnwick::NetworkUtility::getNetworkIPBroadcast();
+    }));
+    EXPECT_EQ(local, "192.168.1.20");
+    EXPECT_EQ(broadcast, "192.168.1.255");
+}
+
 }  // namespace
