@@ -137,6 +137,28 @@ TEST_F(OrbNetBusDiscovery, FindDeviceAnswersBySerial) {
     EXPECT_GE(timer.getElapsedMilliSeconds(), 3900u);
 }
 
+// A second adapter taken down keeps its address and stays among the used networks: the
+// polls still reach the device on the good network as often, and report that they went out;
+// the enumeration and the search by serial find it.
+TEST_F(OrbNetBusDiscovery, AnAdapterDownButKeepingItsAddressHidesNoDevice) {
+    auto five = startDevice(5, {{"family", "Varn__1A"}, {"serial", "777"}});
+    auto polls = [&] { return std::stol(five->command("count udp 0").substr(3)); };
+    EXPECT_TRUE(bus()->sendBroadcastPool());
+    Qor_Thread::msleep(200);
+    const long alone = polls();
+    ASSERT_GE(alone, 3);
+    const TestNetNamespace& ns = netNamespace();
+    ASSERT_TRUE(ns.ip("link add h14c type veth peer name h14d"));
+    ASSERT_TRUE(ns.ip("addr add 10.5.0.1/16 dev h14c"));
+    ASSERT_TRUE(ns.ip("link set h14d up"));
+    Qor_Qorstack::getInstance()->getNetworksManager()->getUsedNetworks(true);
+    EXPECT_TRUE(bus()->sendBroadcastPool());
+    Qor_Thread::msleep(200);
+    EXPECT_EQ(polls(), 2 * alone);
+    EXPECT_EQ(1u, enumerateQuickly(800)) << errorLines();
+    EXPECT_TRUE(bus()->findDevice(777));
+}
+
 // While the library's enumeration waits for replies, the bus's other users do not wait for
 // it: a network refresh, the device list and another thread's hold of the bus mutex end with
 // the enumeration still running. A lookup by uid still waits for the enumeration's end.
