@@ -214,6 +214,42 @@ TEST_F(NetworksManagerTest, ADownedAdapterKeepingItsAddressIsNoLan) {
     }
 }
 
+// Beside a network that carries frames, a downed adapter keeping its address, listed before
+// it, hides no LAN, with or without a gateway; without one the probe reaches the good
+// network by its own broadcast.
+TEST_F(NetworksManagerTest, ADownedAdapterHidesNotTheLanBeside) {
+    ASSERT_TRUE(ns->ip("addr add 10.5.0.1/16 dev va"));
+    ASSERT_TRUE(ns->ip("link set va down"));
+    ASSERT_TRUE(ns->ip("link add h14c type veth peer name h14d"));
+    ASSERT_TRUE(ns->ip("addr add 2.0.0.1/8 dev h14c"));
+    ASSERT_TRUE(ns->ip("link set h14c up"));
+    ASSERT_TRUE(ns->ip("link set h14d up"));
+    for (const bool gateway : {false, true}) {
+        SCOPED_TRACE(gateway ? "a default route over the good adapter" : "no gateway");
+        if (gateway) {
+            ASSERT_TRUE(ns->ip("route add default dev h14c"));
+        }
+        ASSERT_TRUE(ns->run([gateway] {
+            const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in local2430{};
+            local2430.sin_family = AF_INET;
+            local2430.sin_port = htons(2430);
+            local2430.sin_addr.s_addr = htonl(0x02FFFFFF);
+            ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&local2430), sizeof local2430), 0);
+            Qor_NetworksManager manager;
+            const auto listed = texts(manager.getUsedNetworks());
+            const auto down = std::find(listed.begin(), listed.end(), "va 10.5.0.1/255.255.0.0");
+            EXPECT_LT(down, std::find(listed.begin(), listed.end(), "h14c 2.0.0.1/255.0.0.0"));
+            EXPECT_TRUE(manager.isLanAvailable());
+            pollfd entry{receiver, POLLIN, 0};
+            if (!gateway) {
+                EXPECT_GT(poll(&entry, 1, 1000), 0);
+            }
+            close(receiver);
+        }));
+    }
+}
+
 // A lighting network with static addresses and no gateway is a LAN all the same: the probe
 // reaches it by its own broadcast, though 255.255.255.255 has no route there.
 TEST_F(NetworksManagerTest, ALanWithoutAGatewayIsALan) {
