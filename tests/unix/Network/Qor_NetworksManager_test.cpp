@@ -125,6 +125,26 @@ void expectAdaptersMatchIpTool(const std::string& ip) {
     EXPECT_EQ(listed, expected.adapters);
 }
 
+// Listens for the probe on 2.255.255.255, the broadcast of a 2.x lighting network alone.
+struct ProbeReceiver {
+    ProbeReceiver() {
+        sockaddr_in local2430{};
+        local2430.sin_family = AF_INET;
+        local2430.sin_port = htons(2430);
+        local2430.sin_addr.s_addr = htonl(0x02FFFFFF);
+        bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&local2430), sizeof local2430) == 0;
+    }
+    ~ProbeReceiver() { close(fd); }
+    ProbeReceiver(const ProbeReceiver&) = delete;
+    ProbeReceiver& operator=(const ProbeReceiver&) = delete;
+    bool heard() const {
+        pollfd entry{fd, POLLIN, 0};
+        return poll(&entry, 1, 1000) > 0;
+    }
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    bool bound = false;
+};
+
 // Reading the adapters sends nothing, so this machine's own list is fair game.
 TEST(Qor_NetworksManager, AdapterListMatchesTheIpToolHere) {
     if (commandOutput("ip -o link").empty()) GTEST_SKIP() << "the ip tool is missing";
@@ -230,22 +250,16 @@ TEST_F(NetworksManagerTest, ADownedAdapterHidesNotTheLanBeside) {
             ASSERT_TRUE(ns->ip("route add default dev h14c"));
         }
         ASSERT_TRUE(ns->run([gateway] {
-            const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-            sockaddr_in local2430{};
-            local2430.sin_family = AF_INET;
-            local2430.sin_port = htons(2430);
-            local2430.sin_addr.s_addr = htonl(0x02FFFFFF);
-            ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&local2430), sizeof local2430), 0);
+            ProbeReceiver receiver;
+            ASSERT_TRUE(receiver.bound);
             Qor_NetworksManager manager;
             const auto listed = texts(manager.getUsedNetworks());
             const auto down = std::find(listed.begin(), listed.end(), "va 10.5.0.1/255.255.0.0");
             EXPECT_LT(down, std::find(listed.begin(), listed.end(), "h14c 2.0.0.1/255.0.0.0"));
             EXPECT_TRUE(manager.isLanAvailable());
-            pollfd entry{receiver, POLLIN, 0};
             if (!gateway) {
-                EXPECT_GT(poll(&entry, 1, 1000), 0);
+                EXPECT_TRUE(receiver.heard());
             }
-            close(receiver);
         }));
     }
 }
@@ -255,17 +269,11 @@ TEST_F(NetworksManagerTest, ADownedAdapterHidesNotTheLanBeside) {
 TEST_F(NetworksManagerTest, ALanWithoutAGatewayIsALan) {
     ASSERT_TRUE(ns->ip("addr add 2.0.0.1/8 dev va"));
     ASSERT_TRUE(ns->run([] {
-        const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in local2430{};
-        local2430.sin_family = AF_INET;
-        local2430.sin_port = htons(2430);
-        local2430.sin_addr.s_addr = htonl(0x02FFFFFF);
-        ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&local2430), sizeof local2430), 0);
+        ProbeReceiver receiver;
+        ASSERT_TRUE(receiver.bound);
         Qor_NetworksManager manager;
         EXPECT_TRUE(manager.isLanAvailable());
-        pollfd entry{receiver, POLLIN, 0};
-        EXPECT_GT(poll(&entry, 1, 1000), 0);
-        close(receiver);
+        EXPECT_TRUE(receiver.heard());
     }));
 }
 
