@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -272,6 +273,34 @@ TEST_F(MenuDeviceWaits, AnOpenAskedWhileItsDeviceClosesWaitsForTheClose) {
         views.reset();
         model.reset();
     });
+
+// A second adapter taken down keeps its address and stays among the library's networks: the
+// menu's refresh is told of no missing local network, its search runs and finds the device
+// again, and the device opens with its live output.
+TEST_F(MenuDeviceWaits, AnAdapterDownButKeepingItsAddressHidesNotTheLocalNetwork) {
+    const TestNetNamespace& ns = netNamespace();
+    ASSERT_TRUE(ns.ip("link add h14c type veth peer name h14d"));
+    ASSERT_TRUE(ns.ip("addr add 10.5.0.1/16 dev h14c"));
+    ASSERT_TRUE(ns.ip("link set h14d up"));
+    std::vector<std::string> log;
+    main->sync([this, &log] {
+        fakeViews.log = &log;
+        menu->model.select(1, 1);  // the refresh row
+    });
+    background->sync([] {});
+    main->sync([] {});
+    ASSERT_TRUE(waitUntil([&] { return !link->isEnumerating(); }, 10000));
+    main->sync([this] {
+        menu->model.onEndEnumerate();
+        fakeViews.log = nullptr;
+    });
+    background->sync([] {});
+    main->sync([] {});
+    EXPECT_EQ(std::count(log.begin(), log.end(), "local network"), 0);
+    EXPECT_EQ(library->deviceCount(), 1) << library->lastErrorDescription();
+    ASSERT_TRUE(device->open(true));
+    EXPECT_TRUE(waitUntil([&] { return link->bufferCount() > 0; }, 5000));
+    device->close();
 }
 
 }  // namespace
