@@ -524,7 +524,7 @@ TEST_F(ArtNetWire, IpProgrammingWithAnAddressThatIsNotIpv4SendsNothing) {
 
 // A second adapter taken down keeps its address and stays among the used networks: the
 // search still polls the node on the good network as often as before, the node answers and
-// the search succeeds, with or without a gateway.
+// the search succeeds, and the live output and its sync go out, with or without a gateway.
 TEST_F(ArtNetWire, AnAdapterDownButKeepingItsAddressFailsNotTheSearch) {
     ArtNetPeers::Peer* peer = addPeer(2);
     ASSERT_NE(peer, nullptr);
@@ -575,6 +575,18 @@ TEST_F(ArtNetWire, AnAdapterDownButKeepingItsAddressFailsNotTheSearch) {
         EXPECT_TRUE(search());
         EXPECT_EQ(errorLines().find("sendPool failed"), std::string::npos) << errorLines();
         EXPECT_EQ(polls.load(), before);
+        // The live output to the node, sent to it or broadcast, and the sync that follows.
+        auto* found = dynamic_cast<Qor_ArtNetDevice*>(bus->getDevice(0u));
+        ASSERT_NE(found, nullptr);
+        Qor_DmxUniverse* universe = found->getDmxUniverse(0);
+        ASSERT_NE(universe, nullptr);
+        ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+        Qor_DmxSecuredBuffer frame(24);
+        for (const bool broadcast : {false, true}) {
+            found->setBroadcastSending(broadcast);
+            EXPECT_TRUE(universe->sendDmx(frame)) << (broadcast ? "broadcast" : "to the node");
+        }
+        EXPECT_TRUE(bus->sendArtSyncPacket());
         ASSERT_TRUE(host->ip("addr del 10.5.0.1/16 dev h14c"));
     }
     stop = true;
