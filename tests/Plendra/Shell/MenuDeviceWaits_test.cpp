@@ -273,6 +273,7 @@ TEST_F(MenuDeviceWaits, AnOpenAskedWhileItsDeviceClosesWaitsForTheClose) {
         views.reset();
         model.reset();
     });
+}
 
 // A second adapter taken down keeps its address and stays among the library's networks: the
 // menu's refresh is told of no missing local network, its search runs and finds the device
