@@ -44,7 +44,8 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
       m_creator(creator),
       m_writer(writer),
       m_device(device),
-      m_generation(creator.attach(*this)) {}
+      m_generation(creator.attach(*this)),
+      m_opened(store.attach(static_cast<OpenedProjects&>(*this))) {}
 
 PlayWriteViewModel::~PlayWriteViewModel() = default;
 
@@ -152,6 +153,7 @@ void PlayWriteViewModel::updateWriteButtons() {
 }
 
 void PlayWriteViewModel::showExceedCapacityAlert(const std::string& what) {
+    m_capacityAskedOver = m_cellsOpening;
     if (auto* s = m_screens.get()) s->showExceedCapacityAlert(what);
 }
 
@@ -235,6 +237,21 @@ bool PlayWriteViewModel::cellsOfOpenProject() {
     message("Warning",
             "The project was opened anew while this screen showed it, so nothing was done: the "
             "scenes are now shown as the open project has them.");
+    return false;
+}
+
+void PlayWriteViewModel::projectOpened() {
+    if (isWriting || !m_screens.get() || m_store.projectOpenings() == m_cellsOpening) return;
+    editScene.reset();
+    openScreen();
+}
+
+bool PlayWriteViewModel::answerStillApplies(uint64_t askedOver) {
+    if (askedOver == m_cellsOpening && cellsOfOpenProject()) return true;
+    if (askedOver != m_cellsOpening)
+        message("Warning",
+                "The project was opened anew while this question was open, so nothing was "
+                "done: the scenes are now shown as the open project has them.");
     return false;
 }
 
@@ -570,7 +587,7 @@ void PlayWriteViewModel::writeAll() {
 
 void PlayWriteViewModel::forceWrite() {
     // The device may have gone, or another been opened, while the capacity alert waited.
-    if (isWriting || !cellsOfOpenProject()) return;
+    if (isWriting || !answerStillApplies(m_capacityAskedOver)) return;
     const Fit fit = readCapacity();
     if (fit == Fit::Refused) return;
     // Unknown, the capacity read before the alert was another device's: the show goes whole,

@@ -18,6 +18,7 @@
 #include "Playback/EffectLayerValues.h"
 #include "Playback/PlayedScenes.h"
 #include "Playback/SelectedScene.h"
+#include "Store/OpenedProjects.h"
 
 namespace Qorvane {
 class Qor_Device;
@@ -37,7 +38,9 @@ class TessaroScene;
 // in the show data), the checks before a write, and the start of a write.
 // Main thread; the generator calls the generation forms of select and release
 // on the main queue too.
-class PlayWriteViewModel : public PlayedScenes, public NSADataCreator::ShowSource {
+class PlayWriteViewModel : public PlayedScenes,
+                           public NSADataCreator::ShowSource,
+                           private OpenedProjects {
 public:
     using LayerRef = std::shared_ptr<EffectLayerValues>;
 
@@ -160,6 +163,12 @@ public:
     void moveScene(int64_t from, int64_t to, int64_t areaIndex);
     void removeScene();
 
+    // The opening the cells shown were built for: a question or popover over a cell keeps it.
+    uint64_t cellsOpening() const { return m_cellsOpening; }
+    // Whether the cells a question was asked over are still the ones shown; when another
+    // project has been opened since, the designer is told that nothing was done, and false.
+    bool answerStillApplies(uint64_t askedOver);
+
     bool checkDeviceCapacity();
     void writeSelection();
     void writeAll();
@@ -204,6 +213,9 @@ private:
     // (a cloud copy taken meanwhile), their places name its scenes: the cells are made again
     // from it, the edited scene is forgotten, the designer is told, and false.
     bool cellsOfOpenProject();
+    // Another project opened under the screen: its cells are built at once (after a write
+    // ends, while one runs).
+    void projectOpened() override;
 
     ProjectManager& m_store;
     EffectEngine& m_engine;
@@ -215,6 +227,9 @@ private:
     ListenerSlot<NSADataCreator::ShowSource>::Registration m_generation;
     // The store's opening the cells were built for.
     uint64_t m_cellsOpening = 0;
+    // The cells' opening the capacity alert was asked over.
+    uint64_t m_capacityAskedOver = 0;
+    ListenerSlot<OpenedProjects>::Registration m_opened;
 };
 
 }  // namespace Plendra

@@ -222,6 +222,11 @@ void ProjectManager::createProject(const std::string& name) {
     addArea("Global", 0);
     sceneIndex = 0;
     loadSelectedScene();
+    tellOpened();
+}
+
+void ProjectManager::tellOpened() const {
+    if (OpenedProjects* opened = m_openedProjects.get()) opened->projectOpened();
 }
 
 void ProjectManager::openSelectedProject() {
@@ -234,6 +239,7 @@ void ProjectManager::openSelectedProject() {
     reloadCurrentAreas();
     int64_t areas = currentProject ? int64_t(currentProject->areas().size()) : 0;
     areaColorCount = areas % int64_t(kAreaColorCount - 1) - 1;
+    tellOpened();
 }
 
 bool ProjectManager::projectNameExists(const std::string& name) const {

@@ -19,6 +19,7 @@
 #include "Store/FixtureViewMaker.h"
 #include "Store/LayerRows.h"
 #include "Store/ObjectContext.h"
+#include "Store/OpenedProjects.h"
 #include "Store/ProjectCanvas.h"
 #include "Store/ProjectDocuments.h"
 #include "Store/RunningEffects.h"
@@ -90,6 +91,10 @@ public:
     // The canvas screen showing the project, while it lives; the one attached last answers.
     [[nodiscard]] ListenerSlot<ProjectCanvas>::Registration attach(ProjectCanvas& canvas) {
         return {m_projectCanvas, canvas};
+    }
+    // Told after each opening, once the open project's areas are read; the newest attached.
+    [[nodiscard]] ListenerSlot<OpenedProjects>::Registration attach(OpenedProjects& opened) {
+        return {m_openedProjects, opened};
     }
     // The project file writer and reader attached last; null while none is.
     ProjectDocuments* projectDocuments() const { return m_projectDocuments.get(); }
@@ -301,6 +306,7 @@ private:
     StoreRefusal m_refusal;
     UndoModel m_undoModel;
     uint64_t m_projectOpenings = 0;
+    void tellOpened() const;
     ListenerSlot<SceneLoader> m_sceneLoader;
     ListenerSlot<AreaFixtureMover> m_areaFixtureMover;
     ListenerSlot<FixtureViewMaker> m_fixtureViewMaker;
@@ -309,6 +315,7 @@ private:
     ListenerSlot<LayerRows> m_layerRows;
     ListenerSlot<ProjectCanvas> m_projectCanvas;
     ListenerSlot<SaveFailures> m_saveFailures;
+    ListenerSlot<OpenedProjects> m_openedProjects;
     double m_lastNow = 0;
     int m_batches = 0;
     bool m_batchSaveAsked = false;

@@ -17,6 +17,7 @@ EditScenePopoverViewController::EditScenePopoverViewController(
     : QWidget(parent),
       m_model(model),
       m_numberScene(numberScene),
+      m_askedOver(model.cellsOpening()),
       m_dismissed(std::move(dismissed)),
       m_edit(new QPushButton(qs(localizedText("Edit Scene")), this)),
       m_delete(new QPushButton(qs(localizedText("Delete Scene")), this)) {
@@ -44,7 +45,7 @@ QSize EditScenePopoverViewController::sizeHint() const {
 
 void EditScenePopoverViewController::editSceneAction() {
     if (m_dismissed) m_dismissed(this);
-    m_model.showSceneSetting();
+    if (m_model.answerStillApplies(m_askedOver)) m_model.showSceneSetting();
 }
 
 void EditScenePopoverViewController::deleteSceneAction() {
@@ -55,7 +56,7 @@ void EditScenePopoverViewController::deleteSceneAction() {
         SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",
                              "Ok", "Cancel", [this, hold] {
                                  hold->release();
-                                 m_model.removeScene();
+                                 if (m_model.answerStillApplies(m_askedOver)) m_model.removeScene();
                                  if (m_dismissed) m_dismissed(this);
                              });
     releasePopoverWith(hold, m_alert, this);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -32,6 +33,8 @@ public:
 private:
     PlayWriteViewModel& m_model;
     int64_t m_numberScene;
+    // The cells the popover was opened over: a project opened since has other scenes there.
+    uint64_t m_askedOver;
     std::function<void(QWidget* shown)> m_dismissed;
     QPushButton *m_edit, *m_delete;
     QPointer<QMessageBox> m_alert;

@@ -211,9 +211,10 @@ TEST_F(PlayWrite, MovingAndRemovingScenesRenumberCellsShowDataAndPlayAtOnce) {
     EXPECT_TRUE(model.selectedScenes.empty());
 }
 
-// A cloud copy taken while the screen shows opens another project under it: the cells, and the
-// scene a question or the settings were opened on, name places in the project before. Each action
-// of the screen then leaves the open project as it is, says so and shows the open one.
+// A cloud copy taken while the screen shows and a write runs opens another project under it: the
+// cells, and the scene a question or the settings were opened on, name places in the project
+// before. Each action of the screen then leaves the open project as it is, says so and shows the
+// open one.
 TEST_F(PlayWrite, ActionsOfCellsBuiltForAProjectOpenedAnewChangeNothingAndAreTold) {
     pm.createProject("Cloud copy");
     pm.addScene("Kept 2");
@@ -257,7 +258,11 @@ TEST_F(PlayWrite, ActionsOfCellsBuiltForAProjectOpenedAnewChangeNothingAndAreTol
         open("Hall");
         model.openScreen();
         ASSERT_EQ(model.areaCellViewModels.size(), 2u);
+        // The write holds its cells until it ends.
+        model.isWriting = true;
         open("Cloud copy");
+        model.isWriting = false;
+        ASSERT_EQ(model.areaCellViewModels.size(), 2u);
         alerts.clear();
         act();
         EXPECT_EQ(stored(), before);
@@ -271,6 +276,21 @@ TEST_F(PlayWrite, ActionsOfCellsBuiltForAProjectOpenedAnewChangeNothingAndAreTol
     }
     model.setSceneWrite(1, 0, false);
     EXPECT_EQ(stored(), (std::vector<std::string>{"Scene 1+", "Kept 2-"}));
+}
+
+// Without a write running, the cells are the new project's as soon as it opens, and the
+// capacity alert asked over the project before forces nothing into the device.
+TEST_F(PlayWrite, AProjectOpenedUnderTheScreenIsShownAtOnceAndAnOpenForceWritesNothing) {
+    everySceneLasts(8);
+    capacity = PlayWriteViewModel::Capacity{1, 1, 512};
+    EXPECT_FALSE(model.checkDeviceCapacity());
+    pm.createProject("Cloud copy");
+    ASSERT_EQ(model.areaCellViewModels.size(), 1u);
+    EXPECT_EQ(model.areaCellViewModels[0].scenes.size(), 1u);
+    alerts.clear();
+    EXPECT_FALSE(forceWrite().writing);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("nothing was done"), std::string::npos) << alerts[0];
 }
 
 TEST_F(PlayWrite, TheChecksBeforeAWriteRefuseWithTheirTextsAndStartNothing) {

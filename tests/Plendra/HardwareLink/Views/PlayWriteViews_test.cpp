@@ -42,6 +42,7 @@
 #include "Presentation/Views/PhoneTouchStyle.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
+#include "Scenes/Views/EditScenePopoverViewController.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -717,6 +718,80 @@ TEST_F(Views, EditPopoverOpensFromTheRowsSettingsButton) {
     EXPECT_NEAR(screen.popoverAnchor->y(), rowY, 2);
     frame->close();
     EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "no write running: a tap outside closes";
+}
+
+// A cloud copy opened under the shown screen: its cells are the copy's at once, and the Delete
+// Scene question and the Edit Scene button left open over a cell of the project before change
+// nothing of the copy's scenes and say so.
+TEST_F(Views, AProjectOpenedUnderTheScreenIsShownAtOnceAndQuestionsOverItsCellsDoNothing) {
+    pm.createProject("Cloud copy");
+    pm.addScene("Kept 2");
+    const auto open = [this](const char* name) {
+        const auto order = pm.projectsInOrder();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->name() == name) pm.projectPosition = int64_t(i);
+        pm.openSelectedProject();
+    };
+    const auto stored = [this] {
+        std::vector<std::string> out;
+        for (auto* s : pm.scenesOfArea(0)) out.push_back(s->name().value_or(""));
+        return out;
+    };
+    const auto rows = [](PlayWriteViewController& screen) {
+        std::vector<std::string> out;
+        auto* table = screen.areaCell(0)->sceneTableView;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (auto* row = table->cell(r))
+                out.push_back(row->sceneNameLabel->text().toStdString());
+        return out;
+    };
+    for (const bool deleteAsked : {true, false}) {
+        SCOPED_TRACE(deleteAsked ? "delete scene" : "edit scene");
+        open("Hall");
+        PlayWriteViewController screen(context());
+        int settingsShown = 0;
+        screen.presenter()->addSegue("EditScenePopoverSegue", Presenter::Style::Popover,
+                                     [&](QWidget*) {
+                                         return new EditScenePopoverViewController(
+                                             model, screen.controller.editedAreaSceneCount(), {});
+                                     });
+        screen.presenter()->addSegue("SceneSettingSegue", Presenter::Style::Popover, [&](QWidget*) {
+            ++settingsShown;
+            return new QLabel("settings");
+        });
+        screen.resize(1000, 700);
+        screen.show();
+        model.openScreen();
+        ASSERT_EQ(screen.areaCellCount(), 2);
+        QTest::mouseClick(screen.areaCell(0)->sceneTableView->cell(1)->settingsButton,
+                          Qt::LeftButton);
+        auto* popover =
+            screen.presenter()->presented()
+                ? screen.presenter()->presented()->findChild<EditScenePopoverViewController*>()
+                : nullptr;
+        ASSERT_TRUE(popover);
+        if (deleteAsked) {
+            popover->deleteSceneButton()->click();
+            ASSERT_TRUE(popover->deleteAlert());
+        }
+        QPointer<QMessageBox> question = deleteAsked ? popover->deleteAlert() : nullptr;
+
+        open("Cloud copy");
+        EXPECT_EQ(screen.areaCellCount(), 1);
+        EXPECT_EQ(rows(screen), (std::vector<std::string>{"Scene 1", "Kept 2"}));
+        const auto before = stored();
+        if (deleteAsked)
+            button(question, "Ok")->click();
+        else
+            popover->editSceneButton()->click();
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(settingsShown, 0);
+        WAIT_ASSERT(screen.lastAlert() &&
+                    screen.lastAlert()->informativeText().contains("nothing was done"));
+        EXPECT_EQ(rows(screen), before);
+        screen.lastAlert()->close();
+        if (screen.presenter()->presented()) screen.presenter()->unwind();
+    }
 }
 
 // The scene rows report their two buttons to the list showing them: the area column on a
