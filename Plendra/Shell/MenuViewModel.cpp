@@ -464,9 +464,17 @@ void MenuViewModel::showErrorAlert(const std::string& title, const std::string& 
     });
 }
 
-void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
+void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& asked,
                                     const std::string& password) {
-    if (m_asking == device) m_asking.reset();
+    if (m_asking == asked) m_asking.reset();
+    // A search since the question made a new object for the device found again: the password
+    // goes to that one, or nowhere once the device is gone.
+    const auto device = listedAs(asked);
+    if (!device) {
+        showErrorAlert("Device No Longer Available",
+                       "Please tap 'Refresh' to see device availability");
+        return;
+    }
     device->setCredential(password);
     // A row chosen while the prompt came may have opened, or still be opening, another device:
     // this one takes its place as a chosen row does, so one device stays open.
@@ -477,6 +485,16 @@ void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
     for (const auto& other : m_library->listedDevices())
         if (other != device && other->isOpen()) onDevice(other, [other] { other->close(); });
     connectDevice(device);
+}
+
+std::shared_ptr<ShellDevice> MenuViewModel::listedAs(const std::shared_ptr<ShellDevice>& device) {
+    const auto list = m_library->listedDevices();
+    if (std::find(list.begin(), list.end(), device) != list.end()) return device;
+    const std::string uid = device ? device->uid() : std::string();
+    if (uid.empty()) return nullptr;
+    for (const auto& listed : list)
+        if (listed->uid() == uid) return listed;
+    return nullptr;
 }
 
 void MenuViewModel::passwordCancelled() {

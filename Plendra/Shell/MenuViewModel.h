@@ -173,6 +173,8 @@ private:
     // whose open runs (until its outcome is shown) and the one asked for its password.
     std::shared_ptr<ShellDevice> m_connecting;
     std::shared_ptr<ShellDevice> m_asking;
+    // The listed device that is `device`, or has its identity; null when none is.
+    std::shared_ptr<ShellDevice> listedAs(const std::shared_ptr<ShellDevice>& device);
     std::optional<std::pair<std::shared_ptr<ShellDevice>, bool>> m_chosenMeanwhile;
     std::shared_ptr<MenuLifeline> m_lifeline = std::make_shared<MenuLifeline>(*this);
 };

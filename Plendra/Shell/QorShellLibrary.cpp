@@ -12,8 +12,9 @@ namespace {
 
 class QorShellDevice : public ShellDevice {
 public:
+    // The identity is read while the library knows the device: a forgotten one answers none.
     explicit QorShellDevice(std::shared_ptr<Qorvane::Qor_Device> device)
-        : m_device(std::move(device)) {}
+        : m_device(std::move(device)), m_uid(m_device->getUID()) {}
     // A device the library has forgotten keeps the name its row showed.
     std::string name() override {
         std::string name = m_device->getDeviceName();
@@ -28,9 +29,11 @@ public:
     void setCredential(const std::string& password) override { m_device->setCredential(password); }
     const std::shared_ptr<Qorvane::Qor_Device>& device() const { return m_device; }
     std::shared_ptr<Qorvane::Qor_Device> libraryDevice() override { return m_device; }
+    std::string uid() override { return m_uid; }
 
 private:
     std::shared_ptr<Qorvane::Qor_Device> m_device;
+    const std::string m_uid;
     std::mutex m_nameMutex;
     std::string m_name;
 };

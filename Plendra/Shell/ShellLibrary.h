@@ -26,6 +26,9 @@ public:
     virtual void close() = 0;
     // Used by the next open only.
     virtual void setCredential(const std::string& password) = 0;
+    // The device's identity across searches, which make new objects for the devices they find
+    // again; "" when it has none.
+    virtual std::string uid() { return ""; }
     // The library's device behind this one, for the information popover; none by default.
     virtual std::shared_ptr<Qorvane::Qor_Device> libraryDevice() { return nullptr; }
 };

@@ -35,6 +35,7 @@ public:
     }
     void setCredential(const std::string& password) override { credentials.push_back(password); }
     std::shared_ptr<Qorvane::Qor_Device> libraryDevice() override { return behind; }
+    std::string uid() override { return id; }
 
     static int64_t& lastErrorOnThisThread() {
         thread_local int64_t code = 0;
@@ -43,6 +44,7 @@ public:
 
     std::string deviceName;
     int64_t type;
+    std::string id;
     bool opened = false;
     // One code per open to fail, in order (0 too); when none are left the open works.
     std::deque<int64_t> failures;

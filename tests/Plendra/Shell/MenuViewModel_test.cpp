@@ -497,6 +497,45 @@ TEST_F(MenuFixture, PasswordPromptRetriesWithTheCredentialAndCancelLeavesTheRowI
     EXPECT_EQ(events, std::vector<std::string>{"reload"});
 }
 
+// The password question stays open while its device goes and a search finds it again as a new
+// object: OK opens the one listed now with that identity, or says the device is gone.
+TEST_F(MenuFixture, APasswordGivenAfterItsDeviceWasFoundAgainReachesTheDeviceListedNow) {
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "found again" : "gone");
+        library->found.clear();
+        library->listed.clear();
+        auto asked = found("D");
+        asked->id = "OrbNet:00AB12";
+        endEnumeration();
+        asked->failures = {100};
+        menu.connectDevice(asked);
+        drain();
+        ASSERT_EQ(events, std::vector<std::string>{"password D"});
+        // A search meanwhile: the library's objects are new ones.
+        library->found.clear();
+        library->startEnumeration();
+        auto again = found("D");
+        again->id = back ? asked->id : "OrbNet:00CD34";
+        endEnumeration();
+        menu.passwordEntered(asked, "secret");
+        drain();
+        EXPECT_TRUE(asked->credentials.empty());
+        EXPECT_EQ(asked->opens, 1);
+        if (back) {
+            EXPECT_EQ(again->credentials, std::vector<std::string>{"secret"});
+            EXPECT_TRUE(again->opened);
+            EXPECT_EQ(library->current, again);
+        } else {
+            EXPECT_TRUE(again->credentials.empty());
+            EXPECT_FALSE(again->opened);
+            EXPECT_NE(std::find(events.begin(), events.end(),
+                                "alert Device No Longer Available / Please tap 'Refresh' to see "
+                                "device availability"),
+                      events.end());
+        }
+    }
+}
+
 // Another row chosen while the first device's open ran gets opened as the password prompt
 // comes: OK on the prompt opens the asked device in its place, never beside it.
 TEST_F(MenuFixture, PasswordGivenAfterAnotherDeviceOpenedKeepsOneDeviceOpen) {
