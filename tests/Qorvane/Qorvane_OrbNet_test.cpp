@@ -98,11 +98,15 @@ TEST_F(QorvaneOrbNet, TheDesignAppsRoadFromProfileToAnOpenDevice) {
     EXPECT_EQ(device->getInterface<Qor_EthernetInterface>(Qor_InterfaceType::DmxIo), nullptr);
     EXPECT_EQ(device->interfaceCount(), 1u);
 
-    // An enumeration forgets the wrappers: the same device comes back as a new one.
+    // An enumeration forgets the wrappers: the same device comes back as a new one, known by
+    // its identity.
+    const std::string uid = device->getUID();
+    ASSERT_FALSE(uid.empty());
     ASSERT_TRUE(qor.enumerate(true, true));
     const auto again = qor.getDevice(0);
     EXPECT_NE(again, device);
     EXPECT_EQ(again->getHandle(), device->getHandle());
+    EXPECT_EQ(again->getUID(), uid);
     EXPECT_EQ(device->deviceStateListenerCount(), 0u);
     EXPECT_EQ(device->interfaceCount(), 0u);
 }
