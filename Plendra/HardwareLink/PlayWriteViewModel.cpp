@@ -208,7 +208,7 @@ void PlayWriteViewModel::openScreen() {
     // stops here.
     auto& manager = m_engine.manager();
     for (const auto& played : selectedScenes)
-        if (played) manager.removePlayWriteArea(effectAreaOf(played->areaIndex));
+        if (played) manager.removePlayWriteArea(playedAreaOf(*played));
     selectedScenes.clear();
     manager.clearSchedule();
     const auto fixtures = m_store.allFixturesOfCurrentAreas();
@@ -422,18 +422,21 @@ void PlayWriteViewModel::deselectScene(int64_t sceneIndex, int64_t areaIndex) {
     if (!c || !c->isSelected) return;
     c->isSelected = false;
     c->priority.reset();
-    auto* scene = storedScene(areaIndex, sceneIndex);
-    auto* area =
-        valid(areaCellViewModels, areaIndex) && areaIndex < int64_t(m_store.currentAreas.size())
-            ? m_store.currentAreas[size_t(areaIndex)]
-            : nullptr;
-    auto at = std::find_if(selectedScenes.begin(), selectedScenes.end(),
-                           [&](const auto& s) { return s->area == area && s->scene == scene; });
+    // By the place played, kept in step with the cells: once another project was opened under
+    // them, the store names other scenes there, and what plays would never stop.
+    auto at = std::find_if(selectedScenes.begin(), selectedScenes.end(), [&](const auto& s) {
+        return s && s->areaIndex == areaIndex && s->sceneIndex == sceneIndex;
+    });
     if (at == selectedScenes.end()) return;
     auto& manager = m_engine.manager();
     for (const auto& layer : (*at)->layers) manager.dropLayer(layer);
+    const EffectArea played = playedAreaOf(**at);
     selectedScenes.erase(at);
-    manager.removePlayWriteArea(effectAreaOf(areaIndex));
+    manager.removePlayWriteArea(played);
+}
+
+EffectArea PlayWriteViewModel::playedAreaOf(const SelectedScene& played) {
+    return EffectArea(EffectArea(), static_cast<const void*>(played.area));
 }
 
 void PlayWriteViewModel::releaseGeneratedScene(int64_t sceneIndex, int64_t areaIndex) {

@@ -197,6 +197,8 @@ private:
     // the effect finds its fixtures only there.
     LayerRef effectLayerOf(TessaroLayer& layer) const;
     EffectArea effectAreaOf(int64_t area) const;
+    // The area a scene was played in, as the effects knew it then.
+    static EffectArea playedAreaOf(const SelectedScene& played);
     TessaroScene* storedScene(int64_t areaIndex, int64_t sceneIndex) const;
     PlayWriteSceneCellViewModel* cell(int64_t areaIndex, int64_t sceneIndex);
     std::vector<TessaroLayer*> layersOf(TessaroScene& scene, TessaroArea& area) const;

@@ -13,6 +13,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
 #include "Platform/DispatchQueue.h"
@@ -291,6 +292,35 @@ TEST_F(PlayWrite, AProjectOpenedUnderTheScreenIsShownAtOnceAndAnOpenForceWritesN
     EXPECT_FALSE(forceWrite().writing);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].find("nothing was done"), std::string::npos) << alerts[0];
+}
+
+// A cloud copy opened while scenes play leaves the cells naming the scenes played: stopping
+// them, by leaving the screen or by a tap on the cell, stops what plays, not what the copy
+// has at those places.
+TEST_F(PlayWrite, ScenesPlayedBeforeACloudCopyOpenedStopWhenStopped) {
+    pm.createProject("Cloud copy");
+    const auto open = [this](const char* name) {
+        const auto order = pm.projectsInOrder();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->name() == name) pm.projectPosition = int64_t(i);
+        pm.openSelectedProject();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> stops{
+        {"leave the screen", [this] { stopPlayingScenes(model); }},
+        {"tap the cell", [this] { model.deselectScene(0, 0); }},
+    };
+    open("Hall");
+    layer(0, 0, 1, 0, 100);
+    for (const auto& [what, stop] : stops) {
+        SCOPED_TRACE(what);
+        open("Hall");
+        model.openScreen();
+        ASSERT_EQ(model.selectScene(0, 0, false).size(), 1u);
+        open("Cloud copy");
+        stop();
+        EXPECT_TRUE(engine.manager().scheduleLayers.empty());
+        EXPECT_TRUE(model.selectedScenes.empty());
+    }
 }
 
 TEST_F(PlayWrite, TheChecksBeforeAWriteRefuseWithTheirTextsAndStartNothing) {
