@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +75,24 @@ struct alignas(64) ThreadRecord {
 };
 
 std::atomic<ThreadRecord*> records{nullptr};
+
+// What a pin's end reads, kept apart from the tables, since a call may end after its table
+// (a library finalized while a worker's call runs). Read by every unpin, written only by
+// releases: a pin's end looks at them to wake a release waiting for it, or to finish a
+// retired entry it held last.
+std::atomic<int> waiters{0};
+std::atomic<int> retiredCount{0};
+// Never destroyed: a call may still end during the process's exit.
+struct Retirement {
+    std::mutex waitMutex;
+    std::condition_variable pinReleased;
+    std::mutex retiredMutex;
+    std::vector<Entry*> retiredEntries;
+};
+Retirement& retirement() {
+    static Retirement* const shared = new Retirement();
+    return *shared;
+}
 // A plain pointer in the static TLS block (small, since the library may be loaded by
 // dlopen), without a constructor, so a call reaches it without a lazy-initialising wrapper.
 thread_local ThreadRecord* threadRecord __attribute__((tls_model("initial-exec"))) = nullptr;
@@ -156,9 +176,8 @@ void Qor_HandleManager::PinBase::release() {
     if (_held) _held->unlock();
     _held = nullptr;
     if (!_entry) return;
-    _table->pUnpin(_entry, _slot);
+    pUnpin(_entry, _slot);
     _entry = nullptr;
-    _table = nullptr;
 }
 
 Qor_HandleManager::Qor_HandleManager() = default;
@@ -188,9 +207,7 @@ Qor_HandleManager::~Qor_HandleManager() {
         if (auto* device = dynamic_cast<Qor_Device*>(object))
             device->removeDeviceStateChangeListener(&_deviceWatcher);
     }
-    // Entries a call still holds cannot go with the table: they stay.
-    std::lock_guard<std::mutex> locker(_retiredMutex);
-    _retiredEntries.clear();
+    // Entries a call still holds stay retired: the last pin finishes them.
 }
 
 void Qor_HandleManager::setReleaseWaitTimeOut(uint64_t timeoutMs) {
@@ -405,7 +422,6 @@ Qor_HandleManager::Acquired Qor_HandleManager::pAcquireObject(uint64_t handle, u
 
 void Qor_HandleManager::pAcquireObjects(std::span<const uint64_t> handles, uint32_t castId,
                                         void* (*cast)(Qor_ApiObject*), void** typed, PinRun& pins) {
-    pins._table = this;
     ReadSection reading(*this);
     for (size_t i = 0; i < handles.size(); ++i) {
         typed[i] = nullptr;
@@ -427,7 +443,7 @@ void Qor_HandleManager::pAcquireObjects(std::span<const uint64_t> handles, uint3
 }
 
 void Qor_HandleManager::PinRun::release() {
-    for (const auto& [entry, slot] : _pins) _table->pUnpin(entry, slot);
+    for (const auto& [entry, slot] : _pins) pUnpin(entry, slot);
     _pins.clear();
 }
 
@@ -457,11 +473,12 @@ void Qor_HandleManager::pUnpin(Entry* entry, int slot) {
     else
         entry->refs.fetch_sub(1, std::memory_order_acq_rel);
     // After the slot is clear: a release either sees it clear or is seen here.
-    if (_waiters.load(std::memory_order_seq_cst) > 0) {
-        std::lock_guard<std::mutex> locker(_waitMutex);
-        _pinReleased.notify_all();
+    if (waiters.load(std::memory_order_seq_cst) > 0) {
+        Retirement& shared = retirement();
+        std::lock_guard<std::mutex> locker(shared.waitMutex);
+        shared.pinReleased.notify_all();
     }
-    if (_retiredCount.load(std::memory_order_seq_cst) > 0) pReclaim();
+    if (retiredCount.load(std::memory_order_seq_cst) > 0) pReclaim();
 }
 
 bool Qor_HandleManager::pHeldElsewhere(const Entry* entry) {
@@ -477,17 +494,19 @@ bool Qor_HandleManager::pHeldElsewhere(const Entry* entry) {
 
 void Qor_HandleManager::pReclaim() {
     std::vector<Entry*> finished;
+    Retirement& shared = retirement();
     {
-        std::lock_guard<std::mutex> locker(_retiredMutex);
+        std::lock_guard<std::mutex> locker(shared.retiredMutex);
         // This thread's own pins hold the entry too.
         const ThreadRecord* own = threadRecord;
         auto held = [&](const Entry* entry) {
             return pHeldElsewhere(entry) || (own && own->countOf(entry) > 0);
         };
-        auto kept = std::partition(_retiredEntries.begin(), _retiredEntries.end(), held);
-        finished.assign(kept, _retiredEntries.end());
-        _retiredEntries.erase(kept, _retiredEntries.end());
-        _retiredCount.store(int(_retiredEntries.size()), std::memory_order_seq_cst);
+        auto& retired = shared.retiredEntries;
+        auto kept = std::partition(retired.begin(), retired.end(), held);
+        finished.assign(kept, retired.end());
+        retired.erase(kept, retired.end());
+        retiredCount.store(int(retired.size()), std::memory_order_seq_cst);
     }
     for (Entry* entry : finished) pFinish(entry);
 }
@@ -557,13 +576,14 @@ void Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
     // of: they cannot return meanwhile, and are not waited for.
     entry->refs.fetch_sub(1, std::memory_order_acq_rel);
     if (wait && pHeldElsewhere(entry)) {
-        ++_waiters;
+        ++waiters;
         {
-            std::unique_lock<std::mutex> locker(_waitMutex);
-            _pinReleased.wait_for(locker, std::chrono::milliseconds(getReleaseWaitTimeOut()),
-                                  [&] { return !pHeldElsewhere(entry); });
+            Retirement& shared = retirement();
+            std::unique_lock<std::mutex> locker(shared.waitMutex);
+            shared.pinReleased.wait_for(locker, std::chrono::milliseconds(getReleaseWaitTimeOut()),
+                                        [&] { return !pHeldElsewhere(entry); });
         }
-        --_waiters;
+        --waiters;
     }
     if (destroy) entry->destroyObject.store(true, std::memory_order_release);
     // Held by no call: finished here, before the release returns. Once on the retired
@@ -574,9 +594,10 @@ void Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
         return;
     }
     {
-        std::lock_guard<std::mutex> locker(_retiredMutex);
-        _retiredEntries.push_back(entry);
-        _retiredCount.store(int(_retiredEntries.size()), std::memory_order_seq_cst);
+        Retirement& shared = retirement();
+        std::lock_guard<std::mutex> locker(shared.retiredMutex);
+        shared.retiredEntries.push_back(entry);
+        retiredCount.store(int(shared.retiredEntries.size()), std::memory_order_seq_cst);
     }
     pReclaim();
 }

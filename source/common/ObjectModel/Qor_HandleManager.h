@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -59,18 +58,16 @@ public:
 
     protected:
         PinBase() = default;
-        PinBase(Qor_HandleManager* table, const Acquired& acquired, Qor_Mutex* held)
-            : _table(table), _entry(acquired.entry), _slot(acquired.slot), _held(held) {}
+        PinBase(const Acquired& acquired, Qor_Mutex* held)
+            : _entry(acquired.entry), _slot(acquired.slot), _held(held) {}
         PinBase(PinBase&& other) noexcept
-            : _table(std::exchange(other._table, nullptr)),
-              _entry(std::exchange(other._entry, nullptr)),
+            : _entry(std::exchange(other._entry, nullptr)),
               _slot(other._slot),
               _held(std::exchange(other._held, nullptr)) {}
         ~PinBase() { release(); }
         void release();
 
     private:
-        Qor_HandleManager* _table = nullptr;
         Entry* _entry = nullptr;
         int _slot = -1;
         Qor_Mutex* _held = nullptr;
@@ -88,8 +85,8 @@ public:
 
     private:
         friend class Qor_HandleManager;
-        Pin(Qor_HandleManager* table, const Acquired& acquired, Qor_Mutex* held, T* pointer)
-            : PinBase(table, acquired, held), _pointer(pointer) {}
+        Pin(const Acquired& acquired, Qor_Mutex* held, T* pointer)
+            : PinBase(acquired, held), _pointer(pointer) {}
         T* _pointer = nullptr;
     };
 
@@ -105,7 +102,6 @@ public:
 
     private:
         friend class Qor_HandleManager;
-        Qor_HandleManager* _table = nullptr;
         std::vector<std::pair<Entry*, int>> _pins;
     };
 
@@ -168,20 +164,20 @@ public:
         const Acquired acquired = pAcquireObject(handle, castId<T>(), &castObject<T>);
         if (!acquired.entry) return Pin<T>();
         T* typed = static_cast<T*>(acquired.typed);
-        if (!typed) return Pin<T>(this, acquired, nullptr, nullptr);
+        if (!typed) return Pin<T>(acquired, nullptr, nullptr);
         Qor_Mutex* held = nullptr;
         if (lockDevice && !pLockDevice(acquired, handle, held)) return Pin<T>();
-        return Pin<T>(this, acquired, held, typed);
+        return Pin<T>(acquired, held, typed);
     }
     template <typename T>
     Pin<T> pinInterface(uint64_t handle, bool lockDevice = false) {
         const Acquired acquired = pAcquireInterface(handle, castId<T>(), &castInterface<T>);
         if (!acquired.entry) return Pin<T>();
         T* typed = static_cast<T*>(acquired.typed);
-        if (!typed) return Pin<T>(this, acquired, nullptr, nullptr);
+        if (!typed) return Pin<T>(acquired, nullptr, nullptr);
         Qor_Mutex* held = nullptr;
         if (lockDevice && !pLockDevice(acquired, handle, held)) return Pin<T>();
-        return Pin<T>(this, acquired, held, typed);
+        return Pin<T>(acquired, held, typed);
     }
 
     // As pinObject without the device lock, for each handle, under one read of the maps a
@@ -268,12 +264,13 @@ private:
     Entry* pUnpublish(Qor_ApiObject* object);
     // Waits for the other threads' pins, then drops the table's reference; with
     // destroy, the object goes with the last pin.
-    void pRetire(Entry* entry, bool destroy, bool wait);
-    void pUnpin(Entry* entry, int slot);
+    static void pRetire(Entry* entry, bool destroy, bool wait);
+    // Touches no table: a call may end after its table did.
+    static void pUnpin(Entry* entry, int slot);
     // Whether a call other than this thread's own still holds the entry.
     static bool pHeldElsewhere(const Entry* entry);
-    // Finishes the retired entries no call holds any more.
-    void pReclaim();
+    // Finishes the retired entries no call holds any more, whichever table they were in.
+    static void pReclaim();
     static void pFinish(Entry* entry);
 
     uint64_t _lastHandle = 1;
@@ -290,13 +287,5 @@ private:
     // Serialises the changes to the maps; set while one waits for readers or runs.
     std::mutex _writeMutex;
     std::atomic<bool> _writing{false};
-    std::mutex _waitMutex;
-    std::condition_variable _pinReleased;
-    // Read by every unpin, written only by releases: a pin's end looks at them to wake a
-    // release waiting for it, or to finish a retired entry it held last.
-    std::atomic<int> _waiters{0};
-    std::atomic<int> _retiredCount{0};
-    std::mutex _retiredMutex;
-    std::vector<Entry*> _retiredEntries;
     DeviceWatcher _deviceWatcher{*this};
 };

@@ -302,6 +302,34 @@ TEST(QorHandleManagerLifetime, TableGoneObjectsStayAndForgetIt) {
     EXPECT_EQ(destroyed, 1);
 }
 
+// A call still inside when the table goes (a library finalized while a worker's call runs)
+// ends after it: its pins, in a thread's slot, on the shared count or in a run, end without
+// the table, and an object the table owned goes with the last of them.
+TEST(QorHandleManagerLifetime, PinsHeldAcrossTheTablesEndEndWithoutIt) {
+    std::atomic<int> destroyed{0};
+    Counted kept(&destroyed);
+    auto* table = new Qor_HandleManager();
+    const uint64_t owned = table->adoptObject(new Counted(&destroyed));
+    const uint64_t temporary = table->getHandleFor(&kept, true);
+    std::list<Qor_HandleManager::Pin<Counted>> pins;
+    // Past a thread's slots, the later pins go to the entry's count.
+    for (int i = 0; i < 20; ++i) pins.push_back(table->pinObject<Counted>(owned));
+    pins.push_back(table->pinObject<Counted>(temporary));
+    ASSERT_TRUE(pins.front() && pins.back());
+    Qor_HandleManager::PinRun run;
+    Counted* found[2] = {};
+    const uint64_t handles[] = {owned, temporary};
+    table->pinObjects<Counted>(handles, found, run);
+    ASSERT_TRUE(found[0] && found[1]);
+    delete table;
+    EXPECT_EQ(destroyed, 0);
+    run.release();
+    pins.pop_front();
+    EXPECT_EQ(destroyed, 0);
+    pins.clear();
+    EXPECT_EQ(destroyed, 1);
+}
+
 }  // namespace
 
 namespace {
