@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "HardwareLink/PlayWriteSelection.h"
 #include "Plendra/Shell/DesignerPath.h"
 
 using namespace Plendra;
@@ -20,6 +21,31 @@ protected:
         std::vector<long> counters;
         std::vector<std::vector<int>> frames;
     };
+
+    // Four colour fixtures at full in a scene tapped on the play and write screen, the device
+    // taking them live: `lit` is the frame it takes.
+    void playLitScene(std::vector<int>& lit) {
+        openDevice();
+        if (HasFatalFailure()) return;
+        addFixtures(AddFixtureType::COLOUR,
+                    {CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE}, 4);
+        ASSERT_TRUE(waitForAdds(1));
+        lit.assign(512, 0);
+        main->sync([&] {
+            const auto fixtures = pm.allFixturesOfCurrentAreas();
+            newLayer(0, fixtures);
+            pm.saveContext();
+            for (auto* f : fixtures) lit[size_t(f->address())] = 255;
+        });
+        Tarnwick::DMXTimer::addDelegate(link->clockListener());
+        DMXManager::startDMXTimer();
+        main->sync([&] {
+            engine.fixtureViewModel.showPlayAndWriteScreen = true;
+            model.openScreen();
+            model.selectScene(0, 0, false);
+        });
+        ASSERT_TRUE(waitUntil([&] { return lastFrame(0) == lit; }, 3000));
+    }
 
     // The frames recorded after the first `from` records, by universe.
     std::map<long, Received> receivedSince(size_t from) {
@@ -121,30 +147,33 @@ TEST_F(LiveOutputOverTime, AfterWriteAllTheStreamComesBackAtItsPace) {
 // A scene tapped on the play and write screen plays live at the stream's pace; tapped off, the
 // device takes the dark frame and the stream goes on, dark.
 TEST_F(LiveOutputOverTime, ASceneTappedOnAndOffOnThePlayAndWriteScreen) {
-    openDevice();
+    std::vector<int> lit;
+    playLitScene(lit);
     if (HasFatalFailure()) return;
-    addFixtures(AddFixtureType::COLOUR,
-                {CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE}, 4);
-    ASSERT_TRUE(waitForAdds(1));
-    std::vector<int> lit(512, 0);
-    main->sync([&] {
-        const auto fixtures = pm.allFixturesOfCurrentAreas();
-        newLayer(0, fixtures);
-        pm.saveContext();
-        for (auto* f : fixtures) lit[size_t(f->address())] = 255;
-    });
-    Tarnwick::DMXTimer::addDelegate(link->clockListener());
-    DMXManager::startDMXTimer();
-    main->sync([&] {
-        engine.fixtureViewModel.showPlayAndWriteScreen = true;
-        model.openScreen();
-        model.selectScene(0, 0, false);
-    });
-    ASSERT_TRUE(waitUntil([&] { return lastFrame(0) == lit; }, 3000));
     auto playing = checkSteadyStream(std::chrono::milliseconds(1000));
     for (const auto& frame : playing[0].frames) EXPECT_EQ(frame, lit);
 
     main->sync([&] { model.deselectScene(0, 0); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto off = checkSteadyStream(std::chrono::milliseconds(1000));
+    for (const auto& frame : off[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
+}
+
+// A cloud copy taken while a scene plays replaces the project under the play and write screen:
+// leaving the screen still stops what played, and the device takes the dark frame.
+TEST_F(LiveOutputOverTime, AScenePlayedBeforeACloudCopyReplacedTheProjectStopsWhenStopped) {
+    std::vector<int> lit;
+    playLitScene(lit);
+    if (HasFatalFailure()) return;
+    // As the cloud copy comes: the copy stored and opened, the project it replaces deleted.
+    main->sync([&] {
+        TessaroProject* replaced = pm.currentProject;
+        pm.createProject("Hall");
+        const auto order = pm.projectsInOrder();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == replaced) pm.deleteProject(i);
+    });
+    main->sync([&] { stopPlayingScenes(model); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     auto off = checkSteadyStream(std::chrono::milliseconds(1000));
     for (const auto& frame : off[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
