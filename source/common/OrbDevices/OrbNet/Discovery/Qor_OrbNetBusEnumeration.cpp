@@ -116,7 +116,10 @@ bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
     {
         Qor_MutexLocker bus(this);
         {
+            // A reply that saw the collecting still on as it was turned off lands here after
+            // the swap: it is taken as any arrival is, without a wait for room.
             Qor_MutexLocker locker(_checkMutex);
+            for (const DeviceReference& reference : _checkList) addDevice(reference);
             _checkList.clear();
         }
         delete check;
