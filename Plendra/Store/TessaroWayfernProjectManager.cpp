@@ -330,6 +330,14 @@ std::optional<bool> TessaroWayfernProjectManager::takeRunningUpdate(TessaroProje
     return again;
 }
 
+bool TessaroWayfernProjectManager::cloudChangedSinceLink(const std::string& uid, double cloudDate) {
+    loadLinks();
+    const auto links = m_links.find(account());
+    if (links == m_links.end()) return false;
+    const auto it = links->second.find(uid);
+    return it != links->second.end() && it->second.date && cloudDate > *it->second.date;
+}
+
 bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& project) {
     loadLinks();
     const auto links = m_links.find(account());
@@ -506,11 +514,16 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
             });
             continue;
         }
-        link(*uid, cloudDate);
+        // The link keeps the copy both sides last shared until the cloud's is taken in, so a
+        // download that fails does not leave this copy looking the only one changed.
+        const auto listedDate = parseCloudDate(*updated);
+        const bool bothChanged = listedDate && changedSinceCloudCopy(*project) &&
+                                 cloudChangedSinceLink(*uid, *listedDate);
+        if (!bothChanged) link(*uid, cloudDate);
         if (newerCloudFormat(*uid).empty())
-            syncListed(*project, *url, cloudDate, *name, *uid);
+            syncListed(*project, *url, cloudDate, *name, *uid, bothChanged);
         else
-            recheckNewerFormat(*project, *url, cloudDate, *name, *uid);
+            recheckNewerFormat(*project, *url, cloudDate, *name, *uid, bothChanged);
     }
     m_projects.saveContext();
     for (const auto& uid : seen) m_uploadedAt.erase(uid);  // listed: no longer awaited
@@ -533,10 +546,21 @@ std::function<void(bool, const nlohmann::json&)> TessaroWayfernProjectManager::l
 
 void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std::string& url,
                                               double cloudDate, const std::string& name,
-                                              const std::string& uid) {
+                                              const std::string& uid, bool bothChanged) {
     auto* target = &project;
     const double local = project.date().value_or(m_projects.now());
-    if (local < cloudDate) {
+    if (bothChanged) {
+        download(
+            url, cloudDate, name, uid,
+            [this, uid](bool ok) {
+                if (!ok) return;
+                if (auto* taken = projectWithOrbuid(uid)) {
+                    taken->setIsSynchronized(true);
+                    report(uid, true);
+                }
+            },
+            true);
+    } else if (local < cloudDate) {
         download(url, cloudDate, name, uid, [this, target](bool ok) {
             if (!ok || !stillListed(target)) return;
             target->setIsSynchronized(true);
@@ -557,9 +581,10 @@ void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std
 void TessaroWayfernProjectManager::recheckNewerFormat(TessaroProject& project,
                                                       const std::string& url, double cloudDate,
                                                       const std::string& name,
-                                                      const std::string& uid) {
+                                                      const std::string& uid, bool bothChanged) {
     auto* target = &project;
-    auto answered = [this, target, url, cloudDate, name, uid](bool ok, const std::string& text) {
+    auto answered = [this, target, url, cloudDate, name, uid, bothChanged](
+                        bool ok, const std::string& text) {
         auto* documents = m_projects.projectDocuments();
         if (ok && documents && text.size() <= kMaxDownloadBytes) {
             const auto format = documents->formatOf(text);
@@ -574,7 +599,7 @@ void TessaroWayfernProjectManager::recheckNewerFormat(TessaroProject& project,
             ++numberFileLoaded;
             holdBack(*target, version);
         } else {
-            syncListed(*target, url, cloudDate, name, uid);
+            syncListed(*target, url, cloudDate, name, uid, bothChanged);
         }
         reloadProjectList(numberFileLoaded == numberFile);
     };
@@ -646,7 +671,7 @@ void TessaroWayfernProjectManager::keepUnlisted(const std::set<std::string>& see
 
 void TessaroWayfernProjectManager::download(const std::string& url, double cloudDate,
                                             const std::string& name, const std::string& uid,
-                                            Then then) {
+                                            Then then, bool keepBoth) {
     if (!mayDownload(url) || !cloud.loadFile) {
         say("Refused download address for " + name);
         downloadFailed(name, "The file's address is not on the cloud", std::move(then));
@@ -665,7 +690,7 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
     const bool replaces = replaced != nullptr;
     const std::optional<double> dateAsked = replaced ? replaced->date() : std::nullopt;
     cloud.loadFile(token(), url,
-                   [this, url, cloudDate, name, uid, then, replaces, replaced, dateAsked,
+                   [this, url, cloudDate, name, uid, then, replaces, replaced, dateAsked, keepBoth,
                     asked = account()](bool ok, const std::string& text) {
                        // Listed for an account signed out of since: its file is not read in, and
                        // this account's synchronisation does not count it.
@@ -679,6 +704,8 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
                        if (ok && replaces && !local) return dropDeletedCopy(name, uid, then);
                        if (m_projects.isOpenOnCanvas(local))
                            return offerToOpenProject(url, name, uid, cloudDate, then);
+                       if (ok && keepBoth && local && local == replaced)
+                           return keepBothCopies(*local, text, cloudDate, name, uid, then);
                        // Left since the listing, the project is the later copy now, though
                        // this machine's clock, behind the cloud's, dated it earlier.
                        if (local && (local->date().value_or(0) >= cloudDate ||
@@ -686,6 +713,42 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
                            return keepEditedProject(*local, uid, then);
                        parseDownloadedProject(ok, text, cloudDate, name, uid, then);
                    });
+}
+
+void TessaroWayfernProjectManager::keepBothCopies(TessaroProject& project, const std::string& text,
+                                                  double cloudDate, const std::string& name,
+                                                  const std::string& uid, Then then) {
+    // A copy this app does not read replaces nothing: it is refused or held back as ever.
+    auto* documents = m_projects.projectDocuments();
+    if (!documents || text.size() > kMaxDownloadBytes || !documents->formatOf(text).read)
+        return parseDownloadedProject(true, text, cloudDate, name, uid, std::move(then));
+    auto* target = &project;
+    const std::string ownName = project.name().value_or("");
+    const std::string copyName = m_projects.uniqueProjectName(ownName);
+    // Unlinked, the reader's import leaves it in place, and its next save makes a file of its
+    // own in the cloud.
+    project.setOrbuid(std::nullopt);
+    project.setName(copyName);
+    project.setIsSynchronized(false);
+    m_projects.saveContext();
+    say("Kept " + copyName + ": " + ownName + " was changed here and in the cloud");
+    parseDownloadedProject(
+        true, text, cloudDate, name, uid,
+        [this, target, ownName, copyName, name, uid, then](bool parsed) {
+            if (stillListed(target) && !parsed) {
+                // Not taken in: the project is the cloud file's still.
+                if (!target->orbuid()) target->setOrbuid(uid);
+                if (target->name() == copyName) target->setName(ownName);
+                m_projects.saveContext();
+            } else if (stillListed(target)) {
+                noteOmissions(copyName, uid,
+                              "Changed here and in the cloud: this copy keeps the changes made "
+                              "here, \"" +
+                                  name + "\" holds the cloud's");
+                saveNotices();
+            }
+            if (then) then(parsed);
+        });
 }
 
 void TessaroWayfernProjectManager::dropDeletedCopy(const std::string& name, const std::string& uid,

@@ -170,6 +170,8 @@ private:
     std::optional<bool> takeRunningUpdate(TessaroProject* project);
     // Whether the project was changed here after the cloud copy its link last saw.
     bool changedSinceCloudCopy(const TessaroProject& project);
+    // Whether the listed cloud copy is later than the one the uid's link last saw.
+    bool cloudChangedSinceLink(const std::string& uid, double cloudDate);
     std::string account() const;
     // Whether that account is the one signed in still.
     bool signedInAs(const std::string& asked) const;
@@ -191,17 +193,23 @@ private:
     bool heldBack(TessaroProject& project);
     // The project kept from its cloud file: `why` for the log, `shown` on its card.
     void keepHere(TessaroProject& project, const std::string& why, const std::string& shown);
-    // The listed file's date against the project's: the later copy wins.
+    // The listed file's date against the project's: the later copy wins, unless both changed
+    // since the copy they last shared, when both are kept.
     void syncListed(TessaroProject& project, const std::string& url, double cloudDate,
-                    const std::string& name, const std::string& uid);
+                    const std::string& name, const std::string& uid, bool bothChanged = false);
     void recheckNewerFormat(TessaroProject& project, const std::string& url, double cloudDate,
-                            const std::string& name, const std::string& uid);
+                            const std::string& name, const std::string& uid, bool bothChanged);
     void loadLinks();
     void saveLinks() const;
     void loadNotices();
     void saveNotices() const;
+    // With keepBoth, the project the copy would replace is kept beside it (keepBothCopies).
     void download(const std::string& url, double cloudDate, const std::string& name,
-                  const std::string& uid, Then then);
+                  const std::string& uid, Then then, bool keepBoth = false);
+    // The project changed here is kept as a copy of its own, unlinked and told of, and the
+    // cloud's copy is taken in under its file; a copy not taken in leaves it as it was.
+    void keepBothCopies(TessaroProject& project, const std::string& text, double cloudDate,
+                        const std::string& name, const std::string& uid, Then then);
     void downloadFailed(const std::string& name, const std::string& why, Then then);
     // A newer cloud copy of the project open on the canvas: offered there, not taken.
     void offerToOpenProject(const std::string& url, const std::string& name, const std::string& uid,

@@ -989,6 +989,34 @@ TEST_F(CloudProjectsTest, ADownloadOutrunByAnEditLeavesTheEditedProject) {
     }
 }
 
+// Changed here and in the cloud since the copy both last shared, a project whose cloud copy
+// cannot be read in stays as it was, linked and unsent, and the next listing keeps both sides
+// again rather than taking this one as the only change.
+TEST_F(CloudProjectsTest, ACloudCopyNotReadInLeavesTheProjectChangedOnBothSides) {
+    linked({"h"});
+    auto* hall = project("Hall", kCloudDate + 60, "h");
+    const auto listing =
+        nlohmann::json::array({ScriptedCloud::record("h", "Hall", "2026-03-04 06:06:07 +0000")});
+    sc.contents["https://127.0.0.1:8443/content/h"] = {true, "not a project"};
+    m.synchronizeProjectList(true, listing);
+    ASSERT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{hall});
+    EXPECT_EQ(hall->name(), "Hall");
+    EXPECT_EQ(hall->orbuid(), "h");
+    EXPECT_EQ(sc.count("update"), 0u);
+    EXPECT_EQ(m.loadProjectError.count("Hall"), 1u);
+    EXPECT_TRUE(m.importOmissions.empty());
+
+    sc.contents["https://127.0.0.1:8443/content/h"] = {true, "project:cloud"};
+    m.numberFileLoaded = 0;
+    m.synchronizeProjectList(true, listing);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Hall", "Hall.1"}));
+    EXPECT_EQ(hall->name(), "Hall.1");
+    EXPECT_FALSE(hall->orbuid());
+    EXPECT_EQ(sc.count("update"), 0u);
+    EXPECT_EQ(m.importOmissions.count("Hall.1"), 1u);
+    EXPECT_EQ(reloads.back(), true);
+}
+
 TEST_F(CloudProjectsTest, CloudDatesAgreeWithPython) {
     for (const char* text :
          {"2026-03-04 05:06:07 +0000", "2026-03-04 05:06:07 +0530", "2026-03-04 05:06:07 -0800"}) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "../../../Store/StoreStandIns.h"
 #include "../../../Store/StoreTestSupport.h"
 #include "SignedInCloud.h"
 #include "Store/StoreEntities.h"
@@ -25,6 +26,15 @@ struct Reloads : TessaroWayfernProjectManager::ProjectList {
     void updatesSynchronisationInfoForProject(const std::string&, bool) override {}
     void showKeptProjects() override {}
 };
+
+// The uploads and updates the server was asked since its log was cleared.
+size_t fileWrites(const CloudTest::CloudServer& server) {
+    size_t n = 0;
+    for (const auto& request : server.requests())
+        n += (request["method"] == "PUT" || request["method"] == "POST") &&
+             request["path"].get<std::string>().rfind("/V2/CFS/Files/", 0) == 0;
+    return n;
+}
 
 // The store's cloud projects through the cloud framework against the tests'
 // cloud service on 127.0.0.1: one store uploads, another one lists and imports.
@@ -163,13 +173,7 @@ TEST_F(CloudProjectsLink, ACloudFileOfANewerFormatIsNeverWrittenOver) {
         CloudTest::MainLoop::shared().runFor(0.3);
         return done;
     };
-    auto writes = [] {
-        size_t n = 0;
-        for (const auto& request : cloud().server.requests())
-            n += (request["method"] == "PUT" || request["method"] == "POST") &&
-                 request["path"].get<std::string>().rfind("/V2/CFS/Files/", 0) == 0;
-        return n;
-    };
+    auto writes = [] { return fileWrites(cloud().server); };
     auto* files = Wayfernlink::WayfernManager::instance().get();
     auto putCloudText = [&](const std::string& uid, const std::string& text) {
         int written = -1;
@@ -254,6 +258,143 @@ TEST_F(CloudProjectsLink, ACloudFileOfANewerFormatIsNeverWrittenOver) {
     EXPECT_EQ(store.tessaroProjects.size(), 1u);
     const auto saved = nlohmann::json::parse(std::ifstream(dir.file("CloudLinks.json")));
     EXPECT_TRUE(saved["u-1"][uid].is_number()) << saved.dump();
+}
+
+// The cloud's answers to another install's versions.
+struct Offers : TessaroWayfernProjectManager::NewerVersion {
+    int count = 0;
+    void showVersionMoreRecentMessage(const std::string&, const std::string&,
+                                      const std::string&) override {
+        ++count;
+    }
+};
+
+std::string areaNames(const TessaroProject& project) {
+    std::vector<std::string> names;
+    for (auto* area : project.areas()) names.push_back(area->name().value_or(""));
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const auto& name : names) joined += name + ";";
+    return joined;
+}
+
+// "Hall" went to the cloud from here (the server dates it 08:00); then, while this install
+// was out of reach, the other install may have added "Encore" and sent it (dated 09:00), and
+// this one "Balcony" (at 08:30 or 10:00). The next listing here keeps every change made: when
+// both sides changed, the cloud copy is taken into "Hall" and this install's changes stay in a
+// copy of their own, unlinked, which the designer is told of; one side alone is taken as ever.
+TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
+    struct Case {
+        const char* what;
+        bool otherEdits;
+        double localEdit;  // seconds after the upload; 0: none here
+        bool open;
+        std::string hall, copy, cloudFile;  // areas; copy empty: none made
+        size_t writes;
+        int offers;
+    };
+    const std::string kept = "Balcony;Global;Stage;", theirs = "Encore;Global;Stage;";
+    const Case cases[] = {
+        {"both, cloud newer", true, 1800, false, theirs, kept, theirs, 0, 0},
+        {"both, local newer", true, 7200, false, theirs, kept, theirs, 0, 0},
+        {"only here", false, 7200, false, kept, "", kept, 1, 0},
+        {"only the cloud", true, 0, false, theirs, "", theirs, 0, 0},
+        {"both, cloud newer, open on the canvas", true, 1800, true, kept, "", theirs, 0, 1},
+        {"both, local newer, open on the canvas", true, 7200, true, kept, "", theirs, 0, 1},
+    };
+    auto writes = [] { return fileWrites(cloud().server); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(clearAccount());
+        StoreTest::TempFolder folder;
+        ProjectManager here(folder.file("here.sqlite")), other(folder.file("other.sqlite"));
+        ProjectXMLDocuments hereDocuments{here, fixtureFiles}, otherDocuments{other, fixtureFiles};
+        auto hereCloud = makeCloudProjects(here), otherCloud = makeCloudProjects(other);
+        std::vector<bool> reloads;
+        Reloads heard{reloads};
+        auto listAndSync = [&](TessaroWayfernProjectManager& sync) {
+            const auto link = sync.attach(heard);
+            reloads.clear();
+            sync.numberFileLoaded = 0;
+            sync.cloud.getListOfFiles(sync.cloud.accessToken(), sync.tessaroFileType,
+                                      sync.listingAnswer());
+            const bool done = run([&] { return !reloads.empty() && reloads.back(); });
+            CloudTest::MainLoop::shared().runFor(0.3);
+            return done;
+        };
+        for (auto* sync : {hereCloud.get(), otherCloud.get()}) sync->log = [](auto&) {};
+        here.createProject("Hall");
+        here.addArea("Stage", 0);
+        auto* hall = here.tessaroProjects[0];
+        int uploaded = -1;
+        hereCloud->uploadProject(*hall, [&](bool ok) { uploaded = ok; });
+        ASSERT_TRUE(run([&] { return uploaded >= 0; }));
+        ASSERT_EQ(uploaded, 1);
+        const std::string uid = hall->orbuid().value_or("");
+        const double uploadedAt = hall->date().value_or(0);
+
+        if (c.otherEdits) {
+            ASSERT_TRUE(listAndSync(*otherCloud));
+            ASSERT_EQ(other.tessaroProjects.size(), 1u);
+            other.currentProject = other.tessaroProjects[0];
+            other.addArea("Encore", 0);
+            other.currentProject->setIsSynchronized(false);
+            otherCloud->updateProject(*other.currentProject, true);
+            ASSERT_TRUE(run([&] { return other.currentProject->isSynchronized(); }));
+        }
+        if (c.localEdit > 0) {
+            here.currentProject = hall;
+            here.addArea("Balcony", 0);
+            hall->setDate(uploadedAt + c.localEdit);
+            here.saveContext();
+        }
+        std::optional<StoreTest::ProjectCanvasStandIn> canvas;
+        Offers offers;
+        const auto offering = hereCloud->attach(offers);
+        if (c.open) {
+            here.currentProject = hall;
+            canvas.emplace(here);
+        }
+        cloud().server.clearLog();
+        ASSERT_TRUE(listAndSync(*hereCloud));
+        EXPECT_EQ(writes(), c.writes);
+        EXPECT_EQ(offers.count, c.offers);
+
+        TessaroProject *linked = nullptr, *copy = nullptr;
+        for (auto* p : here.tessaroProjects) (p->orbuid() == uid ? linked : copy) = p;
+        ASSERT_NE(linked, nullptr);
+        EXPECT_EQ(linked->name(), "Hall");
+        EXPECT_EQ(areaNames(*linked), c.hall);
+        EXPECT_EQ(copy != nullptr, !c.copy.empty());
+        if (copy) {
+            EXPECT_EQ(areaNames(*copy), c.copy);
+            EXPECT_EQ(copy->name(), "Hall.1");
+            EXPECT_FALSE(copy->orbuid());
+            EXPECT_FALSE(copy->isSynchronized());
+            const auto notice = hereCloud->importOmissions.find("Hall.1");
+            ASSERT_NE(notice, hereCloud->importOmissions.end());
+            EXPECT_NE(notice->second.find("\"Hall\""), std::string::npos) << notice->second;
+            // Its next save makes it a cloud file of its own, the other one left as it is.
+            uploaded = -1;
+            hereCloud->uploadProject(*copy, [&](bool ok) { uploaded = ok; });
+            ASSERT_TRUE(run([&] { return uploaded >= 0; }));
+            EXPECT_EQ(uploaded, 1);
+            EXPECT_NE(copy->orbuid().value_or(uid), uid);
+        }
+        EXPECT_EQ(here.tessaroProjects.size(), copy ? 2u : 1u);
+
+        // What the cloud holds, as a third store reads it.
+        ProjectManager reader(folder.file("reader.sqlite"));
+        ProjectXMLDocuments readerDocuments{reader, fixtureFiles};
+        auto readerCloud = makeCloudProjects(reader);
+        readerCloud->log = [](auto&) {};
+        ASSERT_TRUE(listAndSync(*readerCloud));
+        std::string files;
+        for (auto* p : reader.tessaroProjects)
+            if (p->orbuid() == uid) files = areaNames(*p);
+        EXPECT_EQ(files, c.cloudFile);
+        EXPECT_EQ(reader.tessaroProjects.size(), copy ? 2u : 1u);
+    }
 }
 
 }  // namespace
