@@ -517,13 +517,15 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         // The link keeps the copy both sides last shared until the cloud's is taken in, so a
         // download that fails does not leave this copy looking the only one changed.
         const auto listedDate = parseCloudDate(*updated);
-        const bool bothChanged = listedDate && changedSinceCloudCopy(*project) &&
-                                 cloudChangedSinceLink(*uid, *listedDate);
-        if (!bothChanged) link(*uid, cloudDate);
+        const bool cloudChanged = listedDate && cloudChangedSinceLink(*uid, *listedDate);
+        const KeepBoth keep = !cloudChanged                     ? KeepBoth::never
+                              : changedSinceCloudCopy(*project) ? KeepBoth::always
+                                                                : KeepBoth::ifEditedMeanwhile;
+        if (keep != KeepBoth::always) link(*uid, cloudDate);
         if (newerCloudFormat(*uid).empty())
-            syncListed(*project, *url, cloudDate, *name, *uid, bothChanged);
+            syncListed(*project, *url, cloudDate, *name, *uid, keep);
         else
-            recheckNewerFormat(*project, *url, cloudDate, *name, *uid, bothChanged);
+            recheckNewerFormat(*project, *url, cloudDate, *name, *uid, keep);
     }
     m_projects.saveContext();
     for (const auto& uid : seen) m_uploadedAt.erase(uid);  // listed: no longer awaited
@@ -546,26 +548,18 @@ std::function<void(bool, const nlohmann::json&)> TessaroWayfernProjectManager::l
 
 void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std::string& url,
                                               double cloudDate, const std::string& name,
-                                              const std::string& uid, bool bothChanged) {
-    auto* target = &project;
+                                              const std::string& uid, KeepBoth keep) {
     const double local = project.date().value_or(m_projects.now());
-    if (bothChanged) {
-        download(
-            url, cloudDate, name, uid,
-            [this, uid](bool ok) {
-                if (!ok) return;
-                if (auto* taken = projectWithOrbuid(uid)) {
-                    taken->setIsSynchronized(true);
-                    report(uid, true);
-                }
-            },
-            true);
-    } else if (local < cloudDate) {
-        download(url, cloudDate, name, uid, [this, target](bool ok) {
-            if (!ok || !stillListed(target)) return;
-            target->setIsSynchronized(true);
-            report(target->orbuid(), true);
-        });
+    // The project taken in holds the file, whichever object it is.
+    auto taken = [this, uid](bool ok) {
+        if (!ok) return;
+        if (auto* holder = projectWithOrbuid(uid)) {
+            holder->setIsSynchronized(true);
+            report(uid, true);
+        }
+    };
+    if (keep == KeepBoth::always || local < cloudDate) {
+        download(url, cloudDate, name, uid, taken, keep);
     } else if (local > cloudDate) {
         ++numberFileLoaded;
         updateProject(project, true);
@@ -581,10 +575,10 @@ void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std
 void TessaroWayfernProjectManager::recheckNewerFormat(TessaroProject& project,
                                                       const std::string& url, double cloudDate,
                                                       const std::string& name,
-                                                      const std::string& uid, bool bothChanged) {
+                                                      const std::string& uid, KeepBoth keep) {
     auto* target = &project;
-    auto answered = [this, target, url, cloudDate, name, uid, bothChanged](
-                        bool ok, const std::string& text) {
+    auto answered = [this, target, url, cloudDate, name, uid, keep](bool ok,
+                                                                    const std::string& text) {
         auto* documents = m_projects.projectDocuments();
         if (ok && documents && text.size() <= kMaxDownloadBytes) {
             const auto format = documents->formatOf(text);
@@ -599,7 +593,7 @@ void TessaroWayfernProjectManager::recheckNewerFormat(TessaroProject& project,
             ++numberFileLoaded;
             holdBack(*target, version);
         } else {
-            syncListed(*target, url, cloudDate, name, uid, bothChanged);
+            syncListed(*target, url, cloudDate, name, uid, keep);
         }
         reloadProjectList(numberFileLoaded == numberFile);
     };
@@ -671,7 +665,7 @@ void TessaroWayfernProjectManager::keepUnlisted(const std::set<std::string>& see
 
 void TessaroWayfernProjectManager::download(const std::string& url, double cloudDate,
                                             const std::string& name, const std::string& uid,
-                                            Then then, bool keepBoth) {
+                                            Then then, KeepBoth keep) {
     if (!mayDownload(url) || !cloud.loadFile) {
         say("Refused download address for " + name);
         downloadFailed(name, "The file's address is not on the cloud", std::move(then));
@@ -689,30 +683,32 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
     TessaroProject* const replaced = projectWithOrbuid(uid);
     const bool replaces = replaced != nullptr;
     const std::optional<double> dateAsked = replaced ? replaced->date() : std::nullopt;
-    cloud.loadFile(token(), url,
-                   [this, url, cloudDate, name, uid, then, replaces, replaced, dateAsked, keepBoth,
-                    asked = account()](bool ok, const std::string& text) {
-                       // Listed for an account signed out of since: its file is not read in, and
-                       // this account's synchronisation does not count it.
-                       if (!signedInAs(asked)) {
-                           m_downloading.erase(uid);
-                           say("Not read in " + name + ": its account was signed out of");
-                           if (then) then(false);
-                           return;
-                       }
-                       auto* local = ok ? projectWithOrbuid(uid) : nullptr;
-                       if (ok && replaces && !local) return dropDeletedCopy(name, uid, then);
-                       if (m_projects.isOpenOnCanvas(local))
-                           return offerToOpenProject(url, name, uid, cloudDate, then);
-                       if (ok && keepBoth && local && local == replaced)
-                           return keepBothCopies(*local, text, cloudDate, name, uid, then);
-                       // Left since the listing, the project is the later copy now, though
-                       // this machine's clock, behind the cloud's, dated it earlier.
-                       if (local && (local->date().value_or(0) >= cloudDate ||
-                                     (local == replaced && local->date() != dateAsked)))
-                           return keepEditedProject(*local, uid, then);
-                       parseDownloadedProject(ok, text, cloudDate, name, uid, then);
-                   });
+    cloud.loadFile(
+        token(), url,
+        [this, url, cloudDate, name, uid, then, replaces, replaced, dateAsked, keep,
+         asked = account()](bool ok, const std::string& text) {
+            // Listed for an account signed out of since: its file is not read in, and
+            // this account's synchronisation does not count it.
+            if (!signedInAs(asked)) {
+                m_downloading.erase(uid);
+                say("Not read in " + name + ": its account was signed out of");
+                if (then) then(false);
+                return;
+            }
+            auto* local = ok ? projectWithOrbuid(uid) : nullptr;
+            if (ok && replaces && !local) return dropDeletedCopy(name, uid, then);
+            if (m_projects.isOpenOnCanvas(local))
+                return offerToOpenProject(url, name, uid, cloudDate, then);
+            // Left since the listing, the project is the later copy now, though
+            // this machine's clock, behind the cloud's, dated it earlier.
+            const bool edited = local && (local->date().value_or(0) >= cloudDate ||
+                                          (local == replaced && local->date() != dateAsked));
+            if (ok && local && local == replaced &&
+                (keep == KeepBoth::always || (keep == KeepBoth::ifEditedMeanwhile && edited)))
+                return keepBothCopies(*local, text, cloudDate, name, uid, then);
+            if (edited) return keepEditedProject(*local, uid, then);
+            parseDownloadedProject(ok, text, cloudDate, name, uid, then);
+        });
 }
 
 void TessaroWayfernProjectManager::keepBothCopies(TessaroProject& project, const std::string& text,

@@ -193,19 +193,21 @@ private:
     bool heldBack(TessaroProject& project);
     // The project kept from its cloud file: `why` for the log, `shown` on its card.
     void keepHere(TessaroProject& project, const std::string& why, const std::string& shown);
-    // The listed file's date against the project's: the later copy wins, unless both changed
-    // since the copy they last shared, when both are kept.
+    // When a project and its listed cloud copy are both kept: both changed since the copy they
+    // last shared, or the cloud's changed and the project is edited while it downloads.
+    enum class KeepBoth { never, always, ifEditedMeanwhile };
+    // The listed file's date against the project's: the later copy wins, unless both changed.
     void syncListed(TessaroProject& project, const std::string& url, double cloudDate,
-                    const std::string& name, const std::string& uid, bool bothChanged = false);
+                    const std::string& name, const std::string& uid, KeepBoth keep);
     void recheckNewerFormat(TessaroProject& project, const std::string& url, double cloudDate,
-                            const std::string& name, const std::string& uid, bool bothChanged);
+                            const std::string& name, const std::string& uid, KeepBoth keep);
     void loadLinks();
     void saveLinks() const;
     void loadNotices();
     void saveNotices() const;
-    // With keepBoth, the project the copy would replace is kept beside it (keepBothCopies).
+    // The project the copy would replace is kept beside it as `keep` says (keepBothCopies).
     void download(const std::string& url, double cloudDate, const std::string& name,
-                  const std::string& uid, Then then, bool keepBoth = false);
+                  const std::string& uid, Then then, KeepBoth keep = KeepBoth::never);
     // The project changed here is kept as a copy of its own, unlinked and told of, and the
     // cloud's copy is taken in under its file; a copy not taken in leaves it as it was.
     void keepBothCopies(TessaroProject& project, const std::string& text, double cloudDate,

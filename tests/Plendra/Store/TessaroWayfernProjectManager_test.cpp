@@ -1017,6 +1017,34 @@ TEST_F(CloudProjectsTest, ACloudCopyNotReadInLeavesTheProjectChangedOnBothSides)
     EXPECT_EQ(reloads.back(), true);
 }
 
+// The cloud copy another install changed downloads, and the project is edited here meanwhile,
+// dated after the copy or, by a clock behind the cloud's, before it: neither goes over the
+// other, the edit kept in a copy of its own.
+TEST_F(CloudProjectsTest, AnEditWhileAChangedCloudCopyDownloadsKeepsBothSides) {
+    linked({"later", "earlier"});
+    for (const auto& [uid, editedAt] :
+         {std::pair{"later", kCloudDate + 7200}, std::pair{"earlier", kCloudDate + 60}}) {
+        SCOPED_TRACE(uid);
+        while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+        auto* hall = project("Hall", kCloudDate, uid);
+        sc.holdLoads = true;
+        sc.heldLoads.clear();
+        sc.calls.clear();
+        m.numberFileLoaded = 0;
+        m.synchronizeProjectList(true, nlohmann::json::array({ScriptedCloud::record(
+                                           uid, "Hall", "2026-03-04 06:06:07 +0000")}));
+        ASSERT_EQ(sc.heldLoads.size(), 1u);
+        hall->setDate(editedAt);
+        pm.saveContext();
+        sc.heldLoads[0].second(true, "project:cloud");
+        EXPECT_EQ(names(), (std::vector<std::string>{"Hall", "Hall.1"}));
+        EXPECT_EQ(hall->name(), "Hall.1");
+        EXPECT_FALSE(hall->orbuid());
+        EXPECT_EQ(sc.count("update"), 0u);
+        EXPECT_EQ(reloads.back(), true);
+    }
+}
+
 TEST_F(CloudProjectsTest, CloudDatesAgreeWithPython) {
     for (const char* text :
          {"2026-03-04 05:06:07 +0000", "2026-03-04 05:06:07 +0530", "2026-03-04 05:06:07 -0800"}) {
