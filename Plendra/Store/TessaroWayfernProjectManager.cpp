@@ -441,7 +441,11 @@ void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& pro
             const double local = target->date().value_or(m_projects.now());
             const double remote = parseCloudDate(*updated).value_or(m_projects.now());
             say("*** " + dateText(remote) + " local " + dateText(local));
-            if (auto* screen = m_newerVersion.get(); remote > local && screen)
+            // Changed here too since the copy both last shared, a later date here is no reason
+            // to send this copy over the cloud's: the designer chooses.
+            const bool bothChanged =
+                changedSinceCloudCopy(*target) && cloudChangedSinceLink(*uid, remote);
+            if (auto* screen = m_newerVersion.get(); (remote > local || bothChanged) && screen)
                 offerNewerCopy(*screen, *url, *name, *uid, remote);
         });
 }

@@ -844,6 +844,7 @@ TEST_F(CloudProjectsTest, NewerCloudVersion) {
         const char* what;
         nlohmann::json record;
         bool told;
+        double local = kCloudDate;  // the project's date; its link saw the cloud's at kCloudDate
     };
     const auto later = ScriptedCloud::record("a", "Hall", "2026-03-04 05:06:08 +0000");
     auto otherUid = later;
@@ -856,7 +857,11 @@ TEST_F(CloudProjectsTest, NewerCloudVersion) {
         {"another uid", otherUid, false},
         {"no type", noType, false},
         {"not a dictionary", nlohmann::json::array(), false},
+        {"changed here later and in the cloud", later, true, kCloudDate + 7200},
+        {"changed here only", ScriptedCloud::record("a", "Hall", kCloudText), false,
+         kCloudDate + 7200},
     };
+    linked({"a"});
     auto* p = project("Hall", kCloudDate, "a");
     auto* unlinked = project("Plain", kCloudDate);
     for (const auto& c : cases) {
@@ -873,6 +878,7 @@ TEST_F(CloudProjectsTest, NewerCloudVersion) {
         } screen;
         const auto link = m.attach(screen);
         sc.info = c.record;
+        p->setDate(c.local);
         m.checkForNewerCloudVersion(*p);
         EXPECT_EQ(screen.told, c.told ? 1 : 0);
     }
