@@ -48,7 +48,9 @@ void Qor_NsaNameField::nameInLastError(const char* part, const Qor_WString& name
     const Qor_WString named(cut ? name.substr(0, kNamedLength) : std::wstring(name));
     Qor_Error* table = Qor_MasterObject::instance().errorTable();
     Qor_Error::ErrorWithMsg entry = table->getLastEntry();
-    entry.message += (entry.message.empty() ? "" : " ") + std::string("in ") + part + " \"" +
-                     named.toUtf8String() + (cut ? "...\"" : "\"");
+    // Appended piece by piece: one long chain of temporaries trips GCC's -O3 restrict warning.
+    if (!entry.message.empty()) entry.message += ' ';
+    entry.message.append("in ").append(part).append(" \"");
+    entry.message.append(named.toUtf8String()).append(cut ? "...\"" : "\"");
     table->restoreEntry(entry);
 }
