@@ -1,5 +1,6 @@
 #include "Presentation/Views/TipsView.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
