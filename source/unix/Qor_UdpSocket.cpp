@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -192,8 +193,15 @@ bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t po
         ok = false;
         failure = getLastError();
     }
+    // Only networks sharing a broadcast address need their adapter named; the adapter list is
+    // not read otherwise, as broadcast live output sends through here each frame.
+    bool shared = false;
+    for (auto a = networks.begin(); a != networks.end() && !shared; ++a)
+        for (auto b = std::next(a); b != networks.end() && !shared; ++b)
+            shared = *a && *b && (*a)->getAddress().isIpv4() &&
+                     (*a)->getNetworkBroadcastAddress() == (*b)->getNetworkBroadcastAddress();
     ifaddrs* list = nullptr;
-    if (networks.empty() || getifaddrs(&list) != 0) list = nullptr;
+    if (!shared || getifaddrs(&list) != 0) list = nullptr;
     const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> adapters(list, &freeifaddrs);
     for (const Qor_Network* network : networks) {
         if (!network || !network->getAddress().isIpv4()) continue;
