@@ -127,6 +127,8 @@ protected:
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     std::shared_ptr<Qorvane::Qor_Device> device;
     std::thread opener;
+    // Written by `opener`, which may outlive the test body until TearDown joins it.
+    std::atomic<bool> opening{true};
 };
 
 // The device takes its time to switch to the output mode the link asks once it is open. A
@@ -171,8 +173,7 @@ TEST_F(MenuDeviceWaits, TheWindowAnswersWhileAnOpenedDeviceIsSlowToTakeTheOutput
 // for the device.
 TEST_F(MenuDeviceWaits, TheMenuAnswersWhileTheDeviceIsSlowToOpen) {
     ASSERT_TRUE(emulator->commandOk("fault late op=all via=tcp param=400"));
-    std::atomic<bool> opening{true};
-    opener = std::thread([this, &opening] {
+    opener = std::thread([this] {
         device->open(true);
         opening = false;
     });
