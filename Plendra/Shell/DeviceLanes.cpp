@@ -8,7 +8,7 @@ DeviceLanes::DeviceLanes(Queue workers) : m_lanes(std::make_shared<Lanes>()) {
     m_lanes->workers = std::move(workers);
 }
 
-void DeviceLanes::post(const void* device, std::function<void()> work) {
+void DeviceLanes::post(const std::string& device, std::function<void()> work) {
     {
         std::lock_guard<std::mutex> lock(m_lanes->mutex);
         auto& lane = m_lanes->waiting[device];
@@ -19,7 +19,7 @@ void DeviceLanes::post(const void* device, std::function<void()> work) {
     m_lanes->workers([lanes = m_lanes, device] { runFront(lanes, device); });
 }
 
-void DeviceLanes::runFront(const std::shared_ptr<Lanes>& lanes, const void* device) {
+void DeviceLanes::runFront(const std::shared_ptr<Lanes>& lanes, const std::string& device) {
     std::function<void()> work;
     {
         std::lock_guard<std::mutex> lock(lanes->mutex);

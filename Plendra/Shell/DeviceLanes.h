@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace Plendra {
 
@@ -16,17 +17,17 @@ public:
     using Queue = std::function<void(std::function<void()>)>;
 
     explicit DeviceLanes(Queue workers);
-    // `work` runs after every piece posted before it for `device`.
-    void post(const void* device, std::function<void()> work);
+    // `work` runs after every piece posted before it for the device named `device`.
+    void post(const std::string& device, std::function<void()> work);
 
 private:
     struct Lanes {
         Queue workers;
         std::mutex mutex;
         // The piece running first, then those waiting; a device without work has no lane.
-        std::map<const void*, std::deque<std::function<void()>>> waiting;
+        std::map<std::string, std::deque<std::function<void()>>> waiting;
     };
-    static void runFront(const std::shared_ptr<Lanes>& lanes, const void* device);
+    static void runFront(const std::shared_ptr<Lanes>& lanes, const std::string& device);
 
     std::shared_ptr<Lanes> m_lanes;
 };

@@ -1,6 +1,7 @@
 #include "Shell/MenuViewModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "Ground/LocalizedTexts.h"
@@ -67,7 +68,12 @@ MenuViews& MenuViewModel::views() const {
 
 void MenuViewModel::onDevice(const std::shared_ptr<ShellDevice>& device,
                              std::function<void()> work) {
-    m_lanes.post(device.get(), std::move(work));
+    // By identity: a search makes a new object for a device found again, and a close on the
+    // old object must still come before an open on the new one.
+    const std::string uid = device ? device->uid() : std::string();
+    m_lanes.post(
+        uid.empty() ? std::to_string(reinterpret_cast<std::uintptr_t>(device.get())) : "uid " + uid,
+        std::move(work));
 }
 
 // Work posted here may come due after the menu is gone (it goes on the main thread too).

@@ -15,10 +15,10 @@ TEST(DeviceLanes, OneDevicesWorkRunsInTurnBesideAnothers) {
     ShellTest::ManualQueue workers;
     Plendra::DeviceLanes lanes(workers.queue());
     std::vector<std::string> ran;
-    int a = 0, b = 0;
-    lanes.post(&a, [&] { ran.push_back("close a"); });
-    lanes.post(&a, [&] { ran.push_back("open a"); });
-    lanes.post(&b, [&] { ran.push_back("open b"); });
+    const std::string a = "a", b = "b";
+    lanes.post(a, [&] { ran.push_back("close a"); });
+    lanes.post(a, [&] { ran.push_back("open a"); });
+    lanes.post(b, [&] { ran.push_back("open b"); });
     EXPECT_EQ(workers.work.size(), 2u) << "a's open waits for its close, b's does not";
     // b's runs first here: nothing of a's waits for it.
     auto first = std::move(workers.work.front());
@@ -32,7 +32,7 @@ TEST(DeviceLanes, OneDevicesWorkRunsInTurnBesideAnothers) {
     EXPECT_EQ(ran, (std::vector<std::string>{"open b", "close a", "open a"}));
     EXPECT_FALSE(workers.runOne());
     // A lane emptied starts again with the next piece.
-    lanes.post(&a, [&] { ran.push_back("close a"); });
+    lanes.post(a, [&] { ran.push_back("close a"); });
     EXPECT_TRUE(workers.runOne());
     EXPECT_EQ(ran.back(), "close a");
 }
