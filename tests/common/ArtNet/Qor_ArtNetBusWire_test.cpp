@@ -550,6 +550,18 @@ TEST_F(ArtNetWire, AnAdapterDownButKeepingItsAddressFailsNotTheSearch) {
                    length);
         }
     });
+    // Ended on every way out, a failed assertion's too: a running thread left unjoined would
+    // end the program instead of failing the test.
+    struct NodeEnd {
+        std::thread& node;
+        std::atomic<bool>& stop;
+        int fd;
+        ~NodeEnd() {
+            stop = true;
+            node.join();
+            ::close(fd);
+        }
+    } nodeEnd{node, stop, fd};
     bus->setEnumerationDelay(0);
     auto search = [&] {
         polls = 0;
@@ -589,7 +601,4 @@ TEST_F(ArtNetWire, AnAdapterDownButKeepingItsAddressFailsNotTheSearch) {
         EXPECT_TRUE(bus->sendArtSyncPacket());
         ASSERT_TRUE(host->ip("addr del 10.5.0.1/16 dev h14c"));
     }
-    stop = true;
-    node.join();
-    ::close(fd);
 }

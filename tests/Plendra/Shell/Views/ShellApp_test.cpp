@@ -426,7 +426,9 @@ struct HeldDevice : ShellTest::FakeDevice {
     using FakeDevice::FakeDevice;
     bool open() override {
         opening = true;
-        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Bounded: a test that never lets it go fails on its own checks, it does not hang.
+        for (int i = 0; hold && i < 2000; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return FakeDevice::open();
     }
     std::atomic<bool> opening{false}, hold{false};
