@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,16 @@
 namespace Plendra {
 
 namespace {
+
+// A percent stores p × 255 / 100, remainder dropped, so most stored values lie below their
+// percent: the value of a percent opens as that percent, any other cut toward zero.
+int percentOfChannelValue(double value) {
+    if (!std::isfinite(value)) return 0;
+    const double cut = std::trunc(value / 255 * 100);
+    if (cut < 0 || cut >= 100) return int(std::clamp(cut, -1e6, 1e6));
+    const int64_t up = int64_t(cut) + 1;
+    return double(up * 255 / 100) == value ? int(up) : int(cut);
+}
 
 QColor shown(const ColorMix& mix, const ColorMixingViewModel& model) {
     const RgbaColor c = mix.uiColor(model);
@@ -269,7 +280,7 @@ void EffectColorViewController::prepareSingleChannelSlider(
     destination.hideButtons = false;
     const auto kind =
         SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(m_models.engine.fixtureModel);
-    destination.value = int(std::trunc(channelValue(mix, kind) / 255 * 100));
+    destination.value = percentOfChannelValue(channelValue(mix, kind));
     destination.isDeleteButtonHidden = stepCount() <= 1;
 }
 

@@ -139,6 +139,35 @@ TEST_F(ColourPage, TheSingleValuePopoverEditsThePercentageOfTheFixturesChannel) 
     EXPECT_FALSE(single->deleteColorButton->isHidden());  // shown for a curve's two steps
 }
 
+// The value a percent stores is a whole number below it (1 % stores 2), which the popover
+// must open as that percent again; values made elsewhere still open cut toward zero.
+TEST_F(ColourPage, TheSingleValuePopoverOpensAtThePercentItSet) {
+    open(EffectType::CHASER, {ColorMix::rgb(0, 0, 0)});
+    page->didSelectItem(0);
+    auto reopened = [&] {
+        auto* single = dynamic_cast<EditParameterEffectPopoverViewController*>(
+            page->performSegue(EffectColorViewController::singleChannelSliderSegue));
+        return single ? single->value : -1;
+    };
+    ASSERT_GE(reopened(), 0);
+    for (int percent = 0; percent <= 100; ++percent) {
+        auto* single =
+            dynamic_cast<EditParameterEffectPopoverViewController*>(page->presentedPopover.data());
+        ASSERT_NE(single, nullptr);
+        single->delegate()->popoverValueChanged(percent);
+        EXPECT_EQ(reopened(), percent) << "stored " << stored(0).red;
+    }
+    struct Case {
+        double red;
+        int opens;
+    };
+    for (const Case& c : {Case{1, 0}, Case{3, 1}, Case{128, 50}, Case{254, 99}, Case{255, 100}}) {
+        open(EffectType::CHASER, {ColorMix::rgb(c.red, 0, 0)});
+        page->didSelectItem(0);
+        EXPECT_EQ(reopened(), c.opens) << c.red;
+    }
+}
+
 TEST_F(ColourPage, TheAddCellAddsSelectsAndOpensTheNewStep) {
     open(EffectType::RAINBOW,
          {ColorMix::rgb(255, 0, 0, 128), ColorMix::rgb(0, 255, 0), ColorMix::rgb(0, 0, 255)});
