@@ -1,10 +1,12 @@
 #include "Scenes/Views/SceneSettingsViewController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "Ground/LocalizedTexts.h"
 #include "Ground/SceneSettingType.h"
 #include "Presentation/Views/AlertHelper.h"
@@ -126,14 +128,33 @@ void SceneSettingsViewController::nameEdited() {
     m_links.model.setSceneName(m_name->text().toStdString());
 }
 
+bool SceneSettingsViewController::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange)
+        if (PopoverWidget* popover = popoverOf(this))
+            connect(popover, &PopoverWidget::dismissed, this,
+                    &SceneSettingsViewController::closedBeside, Qt::UniqueConnection);
+    return QWidget::event(event);
+}
+
 void SceneSettingsViewController::leave() {
+    m_left = true;
     if (m_links.dismissed) m_links.dismissed(this);
 }
 
-void SceneSettingsViewController::cancelButtonPressed() {
+void SceneSettingsViewController::dropEdits() {
     m_links.model.sceneScettingIsShow = false;
     auto& context = m_links.manager.context();
     if (context.hasChanges()) context.rollback();
+}
+
+void SceneSettingsViewController::closedBeside() {
+    if (m_left) return;
+    m_left = true;
+    dropEdits();
+}
+
+void SceneSettingsViewController::cancelButtonPressed() {
+    dropEdits();
     leave();
 }
 

@@ -51,6 +51,9 @@ public:
     void saveButtonPressed();
     void deleteButtonPressed();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void reloadTableView() override { reloadRows(); }
     static int tableRow(SceneSettingType type) { return int(type) - 1; }
@@ -58,6 +61,11 @@ private:
     void rowSelected(int row);
     void nameEdited();
     void leave();
+    // What Cancel drops: the rows' values never reached the scene, the triggers' edits did.
+    void dropEdits();
+    // The popover holding the screen shut by a tap outside it, not by the screen's own
+    // buttons: as Cancel, nothing of it is kept.
+    void closedBeside();
     // The scene's project was replaced while the screen showed it: it closes, saying nothing
     // was done.
     void leaveReplaced();
@@ -70,6 +78,7 @@ private:
     QLineEdit* m_name;
     QPushButton *m_cancel, *m_save, *m_delete;
     QPointer<QMessageBox> m_alert;
+    bool m_left = false;
     // Attached once the settings are loaded; made in place (a registration does not move).
     std::unique_ptr<ListenerSlot<SceneSettingViewModel::Table>::Registration> m_modelLink;
 };

@@ -46,10 +46,15 @@ struct PhoneApp : ShellTest::CanvasApp {
     }
 };
 
+// How the settings are left once the trigger was added.
+enum class Leave { Save, TapOutside };
+
 // The settings' calendar row stacks the trigger list over the settings, which come back
-// when it closes; a trigger added there is saved with the scene's settings. `openSettings`
-// opens the scene's settings as the user does.
-void addTriggerFromTheSettings(const std::function<void(PhoneApp&)>& openSettings) {
+// when it closes; a trigger added there is saved with the scene's settings, and goes with
+// them when a tap outside closes them unsaved. `openSettings` opens the scene's settings as
+// the user does.
+void addTriggerFromTheSettings(const std::function<void(PhoneApp&)>& openSettings,
+                               Leave leave = Leave::Save) {
     PhoneApp a;
     ASSERT_TRUE(a.canvas);
     TessaroScene* scene = a.store().currentScene;
@@ -79,20 +84,35 @@ void addTriggerFromTheSettings(const std::function<void(PhoneApp&)>& openSetting
     ASSERT_TRUE(settings) << "the list took the settings with it";
     EXPECT_TRUE(settings->isVisible());
 
-    a.tap(settings->saveButton());
+    if (leave == Leave::Save) {
+        a.tap(settings->saveButton());
+    } else {
+        // Beside the settings, on the window's own top edge.
+        a.tap(a.app->window(), {a.app->window()->width() / 2, 2});
+    }
     EXPECT_FALSE(a.shown<SceneSettingsViewController>());
-    EXPECT_EQ(scene->calendarTriggers().size(), 1u);
+    const size_t kept = leave == Leave::Save ? 1 : 0;
+    EXPECT_EQ(scene->calendarTriggers().size(), kept);
+    // Whatever is saved next stores no trigger the settings did not keep.
+    a.store().saveContext();
     EXPECT_EQ(StoreTest::sql(a.store().storePath(), "SELECT count(*) FROM TessaroCalendarTrigger"),
-              "1\n");
+              std::to_string(kept) + "\n");
+}
+
+void openFromAPlayAndWriteRow(PhoneApp& a) {
+    a.menu(3);
+    a.tap(a.button(QStringLiteral("settingsButton")));
+    a.tap(a.button(QStringLiteral("Edit Scene")));
 }
 
 // Each in a process of its own (OWN_PROCESS_TEST): the store is made once in a process.
 OWN_PROCESS_TEST(PhoneSceneTriggers, FromAPlayAndWriteRowAreSaved) {
-    addTriggerFromTheSettings([](PhoneApp& a) {
-        a.menu(3);
-        a.tap(a.button(QStringLiteral("settingsButton")));
-        a.tap(a.button(QStringLiteral("Edit Scene")));
-    });
+    addTriggerFromTheSettings(openFromAPlayAndWriteRow);
+}
+
+// There a tap outside closes the settings, as their Cancel does: nothing of them is kept.
+OWN_PROCESS_TEST(PhoneSceneTriggers, FromAPlayAndWriteRowGoWithATapOutside) {
+    addTriggerFromTheSettings(openFromAPlayAndWriteRow, Leave::TapOutside);
 }
 
 OWN_PROCESS_TEST(PhoneSceneTriggers, FromTheDesignScreenAreSaved) {
