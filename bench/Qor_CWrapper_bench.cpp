@@ -45,7 +45,7 @@ const Population& population(int64_t liveHandles) {
     Population p;
     p.table = cWrapperHandleManger;
     p.bufferHandle = Qor_DmxSecuredBuffer_init(512);
-    p.buffer = cWrapperHandleManger->getObjectFor<Qor_DmxSecuredBuffer>(p.bufferHandle);
+    p.buffer = cWrapperHandleManger.load()->getObjectFor<Qor_DmxSecuredBuffer>(p.bufferHandle);
     p.universe = new BenchUniverse();
     p.universeHandle = Qor_CWrapper::handleFor(p.universe);
     return made.emplace(liveHandles, p).first->second;

@@ -4,15 +4,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
 #include "ObjectModel/Qor_Qorstack.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
-Qor_HandleManager* cWrapperHandleManger = nullptr;
+std::atomic<Qor_HandleManager*> cWrapperHandleManger{nullptr};
 
 namespace {
+// Serialises starts, finalizations and the copies bridges take of the current table.
+std::mutex& lifeMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
 // Owns the current table; bridges keep weak references to it. Never destroyed: the
 // library's threads and the DMX clock call in while the process ends, and objects the
 // callers still hold stay reachable through it.
@@ -20,35 +26,56 @@ std::shared_ptr<Qor_HandleManager>& tableOwner() {
     static auto* owner = new std::shared_ptr<Qor_HandleManager>();
     return *owner;
 }
-// Tables replaced by a second start: they keep listening, as they did.
+// Tables replaced by a second start: they keep listening, as they did. A finalized table a
+// call still used past the wait stays here too.
 std::vector<std::shared_ptr<Qor_HandleManager>>& replacedTables() {
     static auto* tables = new std::vector<std::shared_ptr<Qor_HandleManager>>();
     return *tables;
 }
+std::atomic<Qor_CWrapper::HandleMakingHook> handleMakingHook{nullptr};
 }  // namespace
 
 namespace Qor_CWrapper {
 
-std::weak_ptr<Qor_HandleManager> currentTable() { return tableOwner(); }
+std::weak_ptr<Qor_HandleManager> currentTable() {
+    std::lock_guard<std::mutex> locker(lifeMutex());
+    return tableOwner();
+}
 
-uint64_t handleFor(Qor_ApiObject* object, bool temporary) {
-    Qor_HandleManager* table = cWrapperHandleManger;
-    if (!object) return Qor_HandleManager::NoHandle;
+void setHandleMakingHook(HandleMakingHook hook) { handleMakingHook = hook; }
+
+// The handle `make` registers in the current table; none, error 68, without one or once it
+// is being finalized.
+template <typename Make>
+uint64_t makeHandle(Make make) {
+    TableUse table;
     if (!table) {
         raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
         return Qor_HandleManager::NoHandle;
     }
-    return table->getHandleFor(object, temporary);
+    if (HandleMakingHook hook = handleMakingHook.load()) hook();
+    const uint64_t handle = make(*table.get());
+    if (handle == Qor_HandleManager::NoHandle && table->isClosed())
+        raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+    return handle;
+}
+
+uint64_t handleFor(Qor_ApiObject* object, bool temporary) {
+    if (!object) return Qor_HandleManager::NoHandle;
+    return makeHandle(
+        [&](Qor_HandleManager& table) { return table.getHandleFor(object, temporary); });
 }
 
 uint64_t handleFor(Qor_Interface* interface, Qor_ApiObject* owner) {
-    Qor_HandleManager* table = cWrapperHandleManger;
     if (!interface) return Qor_HandleManager::NoHandle;
-    if (!table) {
-        raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
-        return Qor_HandleManager::NoHandle;
-    }
-    return table->getHandleFor(interface, owner);
+    return makeHandle(
+        [&](Qor_HandleManager& table) { return table.getHandleFor(interface, owner); });
+}
+
+uint64_t ownedHandleFor(Qor_ApiObject* object, Qor_ApiObject* owner) {
+    if (!object) return Qor_HandleManager::NoHandle;
+    if (!owner) return handleFor(object);
+    return makeHandle([&](Qor_HandleManager& table) { return table.getHandleFor(object, owner); });
 }
 
 Qor_Qorstack* library() {
@@ -77,23 +104,39 @@ uint8_t Qor_initCWrapper(void) {
         Qor_CWrapper::raise(Qor_Error_System_OutOfMemory, std::string(), __LINE__);
         return 0;
     }
+    std::lock_guard<std::mutex> locker(lifeMutex());
     std::shared_ptr<Qor_HandleManager>& owner = tableOwner();
     if (owner) replacedTables().push_back(std::move(owner));
     owner = std::move(table);
-    cWrapperHandleManger = owner.get();
+    cWrapperHandleManger.store(owner.get());
     return 1;
 }
 
 void Qor_finalizeCWrapper(void) {
-    cWrapperHandleManger = nullptr;
+    std::shared_ptr<Qor_HandleManager> table;
+    {
+        std::lock_guard<std::mutex> locker(lifeMutex());
+        table = std::move(tableOwner());
+        tableOwner().reset();
+        cWrapperHandleManger.store(nullptr);
+    }
+    if (!table) return;
+    // A call that read the table before it was cleared makes no handle in it and ends its
+    // use before the table goes; one still in it past the wait leaves the table alive.
+    table->close();
+    if (!Qor_HandleManager::waitForUses(Qor_HandleManager::getReleaseWaitTimeOut())) {
+        std::lock_guard<std::mutex> locker(lifeMutex());
+        replacedTables().push_back(std::move(table));
+        return;
+    }
     // A bridge inside an event keeps the table until that event returns.
-    tableOwner().reset();
+    table.reset();
 }
 
 int32_t Qor_getCWrapperVersion(void) { return QOR_C_WRAPPER_VERSION; }
 
 void Qor_dereferenceHandle(uint64_t handle) {
-    Qor_HandleManager* table = cWrapperHandleManger;
+    Qor_CWrapper::TableUse table;
     if (table && table->isValidHandle(handle)) table->deleteTemporaryObject(handle);
 }
 

@@ -159,7 +159,7 @@ void Qor_Device_removeDeviceStateChangeListener(uint64_t handle, const uint64_t*
     }
     device->removeDeviceStateChangeListener(static_cast<Qor_CBind_DeviceStateChange::Port*>(port));
     // A running call keeps the bridge until it returns.
-    if (Qor_HandleManager* table = cWrapperHandleManger) table->releaseObject(*cbind);
+    if (Qor_CWrapper::TableUse table; table) table->releaseObject(*cbind);
 }
 
 uint8_t Qor_Device_restart(uint64_t handle) {
@@ -239,7 +239,7 @@ uint64_t Qor_OrbDeviceProducer_getProducerForDeviceTypeId(int32_t deviceTypeId) 
 // (when no other call holds it any more), the other finds no producer.
 uint8_t Qor_OrbDeviceProducer_destroyed(uint64_t handle) {
     const bool producer = bool(Qor_CWrapper::object<Qor_OrbDeviceProducer>(handle));
-    Qor_HandleManager* table = cWrapperHandleManger;
+    Qor_CWrapper::TableUse table;
     if (!producer || !table || !table->releaseObject(handle)) {
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
         return 0;

@@ -30,10 +30,7 @@ bool outOfBounds(uint32_t start, uint32_t count, uint32_t size) {
 
 // Lives no longer than its device: calls on it hold the device.
 uint64_t ownedHandle(Qor_ApiObject* object, Qor_Device* device) {
-    Qor_HandleManager* table = cWrapperHandleManger;
-    if (!object) return QOR_NO_HANDLE;
-    if (!table || !device) return Qor_CWrapper::handleFor(object);
-    return table->getHandleFor(object, device);
+    return Qor_CWrapper::ownedHandleFor(object, device);
 }
 
 // A zeroed array of count bytes copied into the channels from start.

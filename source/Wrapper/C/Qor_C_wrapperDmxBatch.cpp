@@ -82,7 +82,7 @@ uint8_t sendEach(const uint64_t* universes, uint32_t count, Send send, Pass pass
     // under its device's mutex, or not found, is pinned alone below, as a single send pins it.
     Qor_HandleManager::PinRun pinned;
     std::vector<Qor_DmxUniverse*> found(count);
-    if (Qor_HandleManager* table = cWrapperHandleManger)
+    if (Qor_CWrapper::TableUse table; table)
         table->pinObjects<Qor_DmxUniverse>({universes, count}, found.data(), pinned);
     std::vector<Qor_HandleManager::Pin<Qor_DmxUniverse>> held;
     bool ok = true;

@@ -12,11 +12,9 @@
 #include "Runtime/Qor_ErrorCode.h"
 #include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapperDeviceLock.h"
+#include "Wrapper/C/Qor_C_wrapperTableUse.h"
 
 class Qor_Qorstack;
-
-// Null before Qor_initCWrapper and after Qor_finalizeCWrapper.
-extern Qor_HandleManager* cWrapperHandleManger;
 
 namespace Qor_CWrapper {
 
@@ -30,16 +28,23 @@ inline void raise(Qor_ErrorCode code, const std::string& message, uint32_t line)
 }
 
 // lockDevice: for the calls listed in Qor_C_wrapperDeviceLock.h (Qor_HandleManager).
+// The device's mutex is waited for once the table is left.
 template <typename T>
 Qor_HandleManager::Pin<T> object(uint64_t handle, bool lockDevice = false) {
-    Qor_HandleManager* table = cWrapperHandleManger;
-    return table ? table->pinObject<T>(handle, lockDevice) : Qor_HandleManager::Pin<T>();
+    auto pin = [handle] {
+        TableUse table;
+        return table ? table->pinObjectOnly<T>(handle) : Qor_HandleManager::Pin<T>();
+    }();
+    return lockDevice ? Qor_HandleManager::withDeviceLock(std::move(pin), handle) : std::move(pin);
 }
 
 template <typename T>
 Qor_HandleManager::Pin<T> interface(uint64_t handle, bool lockDevice = false) {
-    Qor_HandleManager* table = cWrapperHandleManger;
-    return table ? table->pinInterface<T>(handle, lockDevice) : Qor_HandleManager::Pin<T>();
+    auto pin = [handle] {
+        TableUse table;
+        return table ? table->pinInterfaceOnly<T>(handle) : Qor_HandleManager::Pin<T>();
+    }();
+    return lockDevice ? Qor_HandleManager::withDeviceLock(std::move(pin), handle) : std::move(pin);
 }
 
 // For a family whose library class is not built yet: the interface registered as `type`.
@@ -51,9 +56,17 @@ inline Qor_HandleManager::Pin<Qor_Interface> interfaceOfType(uint64_t handle,
     return pin;
 }
 
-// The handle of an object the library keeps (temporary: made for the caller).
+// The handle of an object the library keeps (temporary: made for the caller). None, with
+// error 68, without a table or once it is being finalized.
 uint64_t handleFor(Qor_ApiObject* object, bool temporary = false);
 uint64_t handleFor(Qor_Interface* interface, Qor_ApiObject* owner);
+// An object that lives no longer than its owner; without an owner, its own handle.
+uint64_t ownedHandleFor(Qor_ApiObject* object, Qor_ApiObject* owner);
+
+// Called by handleFor once it has the table, before it registers: for tests that hold a
+// handle's making while the interface is finalized. Null: none.
+using HandleMakingHook = void (*)();
+void setHandleMakingHook(HandleMakingHook hook);
 
 // The library object; null only when it cannot be made (error 11).
 Qor_Qorstack* library();

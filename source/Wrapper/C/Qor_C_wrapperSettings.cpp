@@ -24,11 +24,7 @@ uint64_t temporary(Qor_Variant* value) { return Qor_CWrapper::handleFor(value, t
 
 // Items die with their device: the table forgets their handles then.
 uint64_t itemHandle(Qor_OrbSettingsInterface& settings, Qor_SettingItem* item) {
-    Qor_HandleManager* table = cWrapperHandleManger;
-    if (!item) return QOR_NO_HANDLE;
-    auto* device = dynamic_cast<Qor_Device*>(&settings);
-    if (!table || !device) return Qor_CWrapper::handleFor(item);
-    return table->getHandleFor(item, device);
+    return Qor_CWrapper::ownedHandleFor(item, dynamic_cast<Qor_Device*>(&settings));
 }
 
 void wipe(std::string& secret) {

@@ -254,7 +254,7 @@ void Qor_NsaInterface_removerCallBackOnProgress(uint64_t handle, Qor_C_CallBackO
     }
     nsa->removeCallBackOnProgress(static_cast<Qor_CBind_CallBackOnProgress::Port*>(port));
     // A running call keeps the bridge until it returns.
-    if (Qor_HandleManager* table = cWrapperHandleManger) table->releaseObject(record._cbind);
+    if (Qor_CWrapper::TableUse table; table) table->releaseObject(record._cbind);
 }
 
 }  // extern "C"

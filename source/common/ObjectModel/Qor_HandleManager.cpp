@@ -52,6 +52,9 @@ struct alignas(64) ThreadRecord {
     int top = 0;
     std::atomic<bool> inUse{true};
     ThreadRecord* next = nullptr;
+    // Outermost uses of a published table begun and ended: odd inside one.
+    std::atomic<uint64_t> uses{0};
+    int useDepth = 0;
 
     int take(Entry* entry) {
         int slot = top < kRecordedPins ? top : -1;
@@ -210,6 +213,47 @@ Qor_HandleManager::~Qor_HandleManager() {
     // Entries a call still holds stay retired: the last pin finishes them.
 }
 
+Qor_HandleManager::Use::Use() : _record(currentRecord()) {
+    auto* record = static_cast<ThreadRecord*>(_record);
+    // Seen before the pointer is read: a waiter either sees the use or cleared it first.
+    if (record->useDepth++ == 0)
+        record->uses.store(record->uses.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_seq_cst);
+}
+
+Qor_HandleManager::Use::~Use() {
+    auto* record = static_cast<ThreadRecord*>(_record);
+    if (--record->useDepth == 0)
+        record->uses.store(record->uses.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_release);
+}
+
+bool Qor_HandleManager::waitForUses(uint64_t timeoutMs) {
+    std::vector<std::pair<const ThreadRecord*, uint64_t>> running;
+    const ThreadRecord* own = threadRecord;
+    for (ThreadRecord* r = records.load(); r; r = r->next) {
+        const uint64_t uses = r->uses.load(std::memory_order_seq_cst);
+        if (r != own && uses % 2) running.emplace_back(r, uses);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (int spins = 0;; ++spins) {
+        std::erase_if(running, [](const auto& use) {
+            return use.first->uses.load(std::memory_order_acquire) != use.second;
+        });
+        if (running.empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (spins < 64)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Qor_HandleManager::close() {
+    WriteSection writing(*this);
+    _closed = true;
+}
+
 void Qor_HandleManager::setReleaseWaitTimeOut(uint64_t timeoutMs) {
     releaseWaitTimeOutMs = timeoutMs;
 }
@@ -260,8 +304,8 @@ uint64_t Qor_HandleManager::pRegister(Qor_ApiObject* object, bool temporary, Qor
         if (device) device->addDeviceStateChangeListener(&_deviceWatcher);
     }
     WriteSection writing(*this);
-    // Its destruction began meanwhile.
-    if (device && device->getDeviceState() == Qor_DeviceState_DeviceDestroyed) {
+    // Its destruction began meanwhile, or the table's.
+    if (_closed || (device && device->getDeviceState() == Qor_DeviceState_DeviceDestroyed)) {
         _retired.insert(object);
         return NoHandle;
     }
@@ -304,6 +348,7 @@ uint64_t Qor_HandleManager::getHandleFor(Qor_Interface* interface, Qor_ApiObject
     WriteSection writing(*this);
     auto found = _interfaceToHandle.find(interface);
     if (found != _interfaceToHandle.end()) return found->second;
+    if (_closed) return NoHandle;
     auto ownerEntry = _objectToEntry.find(owner);
     // The owner went meanwhile: its interfaces went with it.
     if (ownerEntry == _objectToEntry.end()) return NoHandle;
@@ -318,7 +363,7 @@ uint32_t Qor_HandleManager::getIntHandleFor(Qor_ApiObject* object, bool temporar
     return toIntHandle(getHandleFor(object, temporary));
 }
 
-void Qor_HandleManager::pRaiseUnknown(uint64_t handle, uint32_t line) const {
+void Qor_HandleManager::pRaiseUnknown(uint64_t handle, uint32_t line) {
     Qor_Object::setErrorD(Qor_Error_MVTR_HandleNoLongerValid,
                           "Handle = " + std::to_string(static_cast<uint32_t>(handle)), true,
                           kSourcePath, line);

@@ -57,6 +57,7 @@ public:
         PinBase& operator=(const PinBase&) = delete;
 
     protected:
+        friend class Qor_HandleManager;
         PinBase() = default;
         PinBase(const Acquired& acquired, Qor_Mutex* held)
             : _entry(acquired.entry), _slot(acquired.slot), _held(held) {}
@@ -161,23 +162,36 @@ public:
     // the device, where its destruction would have to wait for them.
     template <typename T>
     Pin<T> pinObject(uint64_t handle, bool lockDevice = false) {
-        const Acquired acquired = pAcquireObject(handle, castId<T>(), &castObject<T>);
-        if (!acquired.entry) return Pin<T>();
-        T* typed = static_cast<T*>(acquired.typed);
-        if (!typed) return Pin<T>(acquired, nullptr, nullptr);
-        Qor_Mutex* held = nullptr;
-        if (lockDevice && !pLockDevice(acquired, handle, held)) return Pin<T>();
-        return Pin<T>(acquired, held, typed);
+        Pin<T> pin = pinObjectOnly<T>(handle);
+        return lockDevice ? withDeviceLock(std::move(pin), handle) : std::move(pin);
     }
     template <typename T>
     Pin<T> pinInterface(uint64_t handle, bool lockDevice = false) {
+        Pin<T> pin = pinInterfaceOnly<T>(handle);
+        return lockDevice ? withDeviceLock(std::move(pin), handle) : std::move(pin);
+    }
+    // The look-up alone; its device lock, which may wait long, is taken apart
+    // (withDeviceLock), where the pin no longer needs the table.
+    template <typename T>
+    Pin<T> pinObjectOnly(uint64_t handle) {
+        const Acquired acquired = pAcquireObject(handle, castId<T>(), &castObject<T>);
+        if (!acquired.entry) return Pin<T>();
+        return Pin<T>(acquired, nullptr, static_cast<T*>(acquired.typed));
+    }
+    template <typename T>
+    Pin<T> pinInterfaceOnly(uint64_t handle) {
         const Acquired acquired = pAcquireInterface(handle, castId<T>(), &castInterface<T>);
         if (!acquired.entry) return Pin<T>();
-        T* typed = static_cast<T*>(acquired.typed);
-        if (!typed) return Pin<T>(acquired, nullptr, nullptr);
+        return Pin<T>(acquired, nullptr, static_cast<T*>(acquired.typed));
+    }
+    // The pin holding its device's mutex too (as lockDevice); touches no table.
+    template <typename T>
+    static Pin<T> withDeviceLock(Pin<T> pin, uint64_t handle) {
+        if (!pin) return pin;
+        const Acquired acquired{std::exchange(pin._entry, nullptr), pin._slot, nullptr};
         Qor_Mutex* held = nullptr;
-        if (lockDevice && !pLockDevice(acquired, handle, held)) return Pin<T>();
-        return Pin<T>(acquired, held, typed);
+        if (!pLockDevice(acquired, handle, held)) return Pin<T>();
+        return Pin<T>(acquired, held, std::exchange(pin._pointer, nullptr));
     }
 
     // As pinObject without the device lock, for each handle, under one read of the maps a
@@ -206,6 +220,28 @@ public:
     // How long a release or a device destruction waits for running calls (2000 ms).
     static void setReleaseWaitTimeOut(uint64_t timeoutMs);
     static uint64_t getReleaseWaitTimeOut();
+
+    // A table handed to calls through a pointer its owner clears before destroying it
+    // (the C interface's current table): a call reads the pointer and uses the table
+    // inside a Use, and the owner, once the pointer is clear, waits for the uses that
+    // may still hold it (waitForUses). Nests; stays on its thread.
+    class Use {
+    public:
+        Use();
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        void* _record;
+    };
+    // Waits, at most timeoutMs, for the other threads' uses running now to end; false
+    // when one still runs then.
+    static bool waitForUses(uint64_t timeoutMs);
+    // Makes no handle from now on (their getHandleFor give NoHandle): its owner is
+    // finalizing it.
+    void close();
+    bool isClosed() const { return _closed.load(); }
 
 private:
     // Unpublishes a device when it is about to be destroyed.
@@ -254,10 +290,10 @@ private:
     static constexpr size_t kRunLookUps = 64;
     void pAcquireObjects(std::span<const uint64_t> handles, uint32_t castId,
                          void* (*cast)(Qor_ApiObject*), void** typed, PinRun& pins);
-    void pRaiseUnknown(uint64_t handle, uint32_t line) const;
+    static void pRaiseUnknown(uint64_t handle, uint32_t line);
     // Takes the pinned device's mutex unless the device is unpublished first; then
     // drops the pin and raises error 70.
-    bool pLockDevice(const Acquired& acquired, uint64_t handle, Qor_Mutex*& held);
+    static bool pLockDevice(const Acquired& acquired, uint64_t handle, Qor_Mutex*& held);
     // Inside a write section: takes the entry and its interfaces out of the maps.
     void pUnpublishLocked(Entry* entry);
     // Takes the object's entry out; null when it had none.
@@ -287,5 +323,7 @@ private:
     // Serialises the changes to the maps; set while one waits for readers or runs.
     std::mutex _writeMutex;
     std::atomic<bool> _writing{false};
+    // Changed in a write section: a registration sees it there.
+    std::atomic<bool> _closed{false};
     DeviceWatcher _deviceWatcher{*this};
 };

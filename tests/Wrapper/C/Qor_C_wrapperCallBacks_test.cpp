@@ -74,7 +74,7 @@ TEST_F(QorCWrapperCallBacks, EnumerationEventsUntilRemovedAndTheBridgeStays) {
     clearError();
     Qor_removeCallBackEnumerate(&record);
     EXPECT_EQ(lastError(), 0);
-    EXPECT_TRUE(cWrapperHandleManger->isValidHandle(record._cbind));
+    EXPECT_TRUE(cWrapperHandleManger.load()->isValidHandle(record._cbind));
 
     record._cbind = firstBridge;
     Qor_removeCallBackEnumerate(&record);

@@ -112,7 +112,50 @@ TEST_F(QorCWrapperConcurrency, EightThreadsAddingListenersGetDistinctHandles) {
     for (auto& thread : threads) thread.join();
     // Removed, not destroyed: the bridges keep their handles.
     for (const auto& record : records)
-        EXPECT_TRUE(cWrapperHandleManger->isValidHandle(record._cbind));
+        EXPECT_TRUE(cWrapperHandleManger.load()->isValidHandle(record._cbind));
+}
+
+// Holds the test's one handle making until it is let go.
+struct HeldMaking {
+    static inline std::atomic<bool> held{false};
+    static inline std::atomic<bool> go{false};
+    static void hook() {
+        held = true;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!go && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    }
+};
+
+template <typename Done>
+bool waitUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done())
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::yield();
+    return true;
+}
+
+TEST_F(QorCWrapperConcurrency, AHandleMadeWhileTheInterfaceIsFinalizedIsRefused) {
+    const uint64_t handle = Qor_CWrapper::handleFor(device);
+    Qor_CWrapper::setHandleMakingHook(&HeldMaking::hook);
+    uint64_t made = 0;
+    int32_t error = 0;
+    std::thread caller([&] {
+        made = Qor_Device_getInterface(handle, 3);
+        error = Qor_getLastError();
+    });
+    ASSERT_TRUE(waitUntil([] { return HeldMaking::held.load(); }));
+    std::thread finalizer([] { Qor_finalizeCWrapper(); });
+    // Cleared, and the table destroyed unless the held call keeps it.
+    ASSERT_TRUE(waitUntil([] { return cWrapperHandleManger.load() == nullptr; }));
+    HeldMaking::go = true;
+    caller.join();
+    finalizer.join();
+    Qor_CWrapper::setHandleMakingHook(nullptr);
+    EXPECT_EQ(made, QOR_NO_HANDLE);
+    EXPECT_EQ(error, 68);
 }
 
 }  // namespace

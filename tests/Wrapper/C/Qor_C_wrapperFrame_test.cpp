@@ -36,7 +36,7 @@ TEST(QorCWrapperFrame, VersionTwoAndNoTableMeansBadHandles) {
     ASSERT_EQ(Qor_initCWrapper(), 1);
     EXPECT_EQ(Qor_getCWrapperVersion(), 2);
     Qor_finalizeCWrapper();
-    EXPECT_EQ(cWrapperHandleManger, nullptr);
+    EXPECT_EQ(cWrapperHandleManger.load(), nullptr);
     Qor_finalizeCWrapper();
 }
 

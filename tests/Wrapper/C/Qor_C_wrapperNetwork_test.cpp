@@ -167,7 +167,7 @@ TEST(QorCWrapperHostAddress, FormsAndNetworks) {
     CWrapperFixture::clearError();
     EXPECT_EQ(Qor_HostAddress_isValid(copy), 0);
     EXPECT_EQ(CWrapperFixture::lastError(), 68);
-    cWrapperHandleManger->releaseObject(network);
+    cWrapperHandleManger.load()->releaseObject(network);
 }
 
 // The machine's loopback adapter is among its networks, as a network of its own.

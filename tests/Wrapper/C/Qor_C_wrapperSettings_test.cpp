@@ -123,7 +123,7 @@ TEST_F(QorCWrapperSettings, ValueRoundTripIsStored) {
         }
         void onAboutToBeRemoved(Qor_SettingItem*) override {}
     } counter;
-    Qor_SettingItem* portItem = cWrapperHandleManger->getObjectFor<Qor_SettingItem>(port);
+    Qor_SettingItem* portItem = cWrapperHandleManger.load()->getObjectFor<Qor_SettingItem>(port);
     portItem->addListener(&counter);
     EXPECT_EQ(set(port, Qor_Variant_QorVariantInt(8080)), 0);
     EXPECT_EQ(set(port, Qor_Variant_QorVariantString("8080")), 0);
@@ -303,11 +303,11 @@ TEST(QorCWrapperVariant, ConstructorsAndConversions) {
     EXPECT_EQ(Qor_Variant_toInt(negative), -5);
     EXPECT_EQ(Qor_Variant_toInt(keep(Qor_Variant_QorVariantInt(INT32_MIN))), INT32_MIN);
     const uint64_t wide = keep(Qor_Variant_QorVariantWString("\xC3\xA9"));  // one UTF-8 character
-    auto* variant = cWrapperHandleManger->getObjectFor<Qor_Variant>(wide);
+    auto* variant = cWrapperHandleManger.load()->getObjectFor<Qor_Variant>(wide);
     ASSERT_NE(variant, nullptr);
     EXPECT_EQ(variant->getInternalType(), Qor_Variant::VT_Qor_WString);
     EXPECT_EQ(variant->toWString(), std::wstring(L"\u00C3\u00A9"));
-    EXPECT_EQ(cWrapperHandleManger->getObjectFor<Qor_Variant>(negative)->getInternalType(),
+    EXPECT_EQ(cWrapperHandleManger.load()->getObjectFor<Qor_Variant>(negative)->getInternalType(),
               Qor_Variant::VT_INTEGER);
 
     const uint64_t invalid = Qor_SettingItem_getValue(QOR_NO_HANDLE);
