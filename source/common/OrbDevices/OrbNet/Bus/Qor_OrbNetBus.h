@@ -263,6 +263,8 @@ private:
     AcceptOutcome pAcceptOnce(uint32_t device, unsigned pollMs, Qor_TcpSocket*& socket);
     // A parked connection of the device, moved into socket; false when none waits.
     bool pTakeParked(uint32_t device, Qor_TcpSocket*& socket);
+    // Deletes the device's parked connections that it has ended already.
+    void pDropClosedParked(uint32_t device);
     // A device keeps one command connection and a newer request replaces the older one: the
     // connection that answers a doubled or late request supersedes the one taken.
     void pKeepNewestFrom(uint32_t device, Qor_TcpSocket*& socket);

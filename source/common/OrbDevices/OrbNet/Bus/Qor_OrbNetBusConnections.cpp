@@ -1,3 +1,5 @@
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -27,6 +29,19 @@ std::wstring pWidePassword(const std::string& utf8) {
     Qor_WString wide;
     if (!wide.fromUtf8String(utf8)) wide.fromString(utf8);
     return static_cast<const std::wstring&>(wide);
+}
+
+// A parked connection its device has ended already (it connected again for a newer request,
+// or went): a link built on it would end in the same loss.
+bool closedByPeer(Qor_TcpSocket& socket) {
+    const Qor_ErrorKept kept;
+    if (!socket.poll(0, true, false)) return false;
+    uint8_t byte = 0;
+    unsigned received = 0;
+    if (socket.receive(&byte, 1, received, MSG_PEEK | MSG_DONTWAIT)) return received == 0;
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    return error != Qor_Error_TryAgain && error != Qor_Error_Qor_NoDataToRead &&
+           error != Qor_Error_Interrupted;
 }
 
 }  // namespace
@@ -200,6 +215,7 @@ bool Qor_OrbNetBus::hasConnectionWaitingFrom(const Qor_HostAddress& device) {
     const uint32_t wanted = device.toIPv4Address();
     const auto parked = [this, wanted] {
         Qor_MutexLocker locker(_tcpMutex);
+        pDropClosedParked(wanted);
         return std::any_of(_parkedConnections.begin(), _parkedConnections.end(),
                            [wanted](const auto& entry) { return entry.first == wanted; });
     };
@@ -220,8 +236,18 @@ bool Qor_OrbNetBus::hasConnectionWaitingFrom(const Qor_HostAddress& device) {
     return found;
 }
 
+void Qor_OrbNetBus::pDropClosedParked(uint32_t device) {
+    Qor_MutexLocker locker(_tcpMutex);
+    std::erase_if(_parkedConnections, [device](const auto& entry) {
+        if (entry.first != device || !closedByPeer(*entry.second)) return false;
+        delete entry.second;
+        return true;
+    });
+}
+
 bool Qor_OrbNetBus::pTakeParked(uint32_t device, Qor_TcpSocket*& socket) {
     Qor_MutexLocker locker(_tcpMutex);
+    pDropClosedParked(device);
     for (auto it = _parkedConnections.begin(); it != _parkedConnections.end(); ++it) {
         if (it->first != device) continue;
         delete socket;

@@ -109,3 +109,25 @@ TEST_F(OrbNetBusFixture, ReverseConnectionWaitsWithoutSpinningWhileDescriptorsRu
     EXPECT_TRUE(accepted->isValidSocket());
     delete accepted;
 }
+
+// A device's parked connection that the device has ended since is not one to build its link
+// on: the alive's look for a newer connection would rebuild on it and lose the device again.
+TEST_F(OrbNetBusFixture, AParkedConnectionItsDeviceEndedNoLongerWaits) {
+    const uint16_t port = bus()->getUsedTcpPort();
+    ASSERT_NE(port, 0);
+    const Qor_HostAddress host(10, 77, 0, 1);
+    const int device = connectAsDevice(port);
+    ASSERT_GE(device, 0);
+    EXPECT_TRUE(bus()->hasConnectionWaitingFrom(host));
+    ::close(device);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool waiting = true;
+    while (waiting && std::chrono::steady_clock::now() < deadline)
+        waiting = bus()->hasConnectionWaitingFrom(host);
+    EXPECT_FALSE(waiting);
+    // One the device keeps still waits.
+    const int kept = connectAsDevice(port);
+    ASSERT_GE(kept, 0);
+    EXPECT_TRUE(bus()->hasConnectionWaitingFrom(host));
+    ::close(kept);
+}
