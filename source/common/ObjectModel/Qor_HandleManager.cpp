@@ -70,10 +70,21 @@ struct alignas(64) ThreadRecord {
         slots[slot].store(nullptr, std::memory_order_seq_cst);
         while (top > 0 && !slots[top - 1].load(std::memory_order_relaxed)) --top;
     }
+    // This thread's pins, in its slots and past them.
     int countOf(const Entry* entry) const {
-        int found = 0;
+        int found = overflowOf(entry);
         for (int i = 0; i < top; ++i) found += slots[i].load(std::memory_order_relaxed) == entry;
         return found;
+    }
+    // The entries of this thread's pins that went to their shared count: a release from inside
+    // them tells them from other threads' pins, which it waits for.
+    std::vector<const Entry*> overflow;
+    int overflowOf(const Entry* entry) const {
+        return int(std::count(overflow.begin(), overflow.end(), entry));
+    }
+    void endOverflow(const Entry* entry) {
+        const auto found = std::find(overflow.rbegin(), overflow.rend(), entry);
+        if (found != overflow.rend()) overflow.erase(std::next(found).base());
     }
 };
 
@@ -415,13 +426,18 @@ Qor_Interface* Qor_HandleManager::getInterfaceFor(uint64_t handle) {
 }
 
 namespace {
+__attribute__((noinline)) void pinShared(ThreadRecord* record, Entry* entry) {
+    record->overflow.push_back(entry);
+    entry->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
 // The pin goes to the thread's record, or to the entry's count when the record is full.
 // Filled in place: a copy of the whole result costs a call more than the pin itself.
 inline __attribute__((always_inline)) void pin(ThreadRecord* record, Entry* entry,
                                                Qor_HandleManager::Acquired& acquired) {
     acquired.entry = entry;
     acquired.slot = record->take(entry);
-    if (acquired.slot < 0) entry->refs.fetch_add(1, std::memory_order_relaxed);
+    if (acquired.slot < 0) pinShared(record, entry);
 }
 }  // namespace
 
@@ -513,10 +529,12 @@ Qor_HandleManager::Acquired Qor_HandleManager::pAcquireInterface(uint64_t handle
 
 void Qor_HandleManager::pUnpin(Entry* entry, int slot) {
     // A retired entry is finished below, by whoever finds it held no more.
-    if (slot >= 0)
+    if (slot >= 0) {
         currentRecord()->clear(slot);
-    else
+    } else {
+        currentRecord()->endOverflow(entry);
         entry->refs.fetch_sub(1, std::memory_order_acq_rel);
+    }
     // After the slot is clear: a release either sees it clear or is seen here.
     if (waiters.load(std::memory_order_seq_cst) > 0) {
         Retirement& shared = retirement();
@@ -527,8 +545,9 @@ void Qor_HandleManager::pUnpin(Entry* entry, int slot) {
 }
 
 bool Qor_HandleManager::pHeldElsewhere(const Entry* entry) {
-    if (entry->refs.load(std::memory_order_seq_cst) > 0) return true;
     const ThreadRecord* own = threadRecord;
+    const int ownShared = own ? own->overflowOf(entry) : 0;
+    if (entry->refs.load(std::memory_order_seq_cst) > ownShared) return true;
     for (ThreadRecord* r = records.load(); r; r = r->next) {
         if (r == own) continue;
         for (const auto& slot : r->slots)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -262,6 +263,24 @@ TEST_F(QorHandleManager, DeeplyNestedPinsHoldTheEntryToTheLast) {
     // Ended out of order: first the innermost half, then the outermost ones.
     while (pins.size() > 20) pins.pop_back();
     pins.erase(pins.begin(), std::next(pins.begin(), 19));
+    EXPECT_EQ(destroyed, 0);
+    pins.clear();
+    EXPECT_EQ(destroyed, 1);
+    Qor_HandleManager::setReleaseWaitTimeOut(saved);
+}
+
+// A release from inside more pins of its own thread than the thread's slots hold (a callback
+// inside a batch over many devices) waits for no one: its own pins cannot end meanwhile.
+TEST_F(QorHandleManager, AReleaseInsideItsThreadsDeepPinsDoesNotWaitForThem) {
+    const uint64_t saved = Qor_HandleManager::getReleaseWaitTimeOut();
+    Qor_HandleManager::setReleaseWaitTimeOut(2000);
+    std::atomic<int> destroyed{0};
+    const uint64_t handle = table.getHandleFor(new Counted(&destroyed), true);
+    std::list<Qor_HandleManager::Pin<Counted>> pins;
+    for (int i = 0; i < 20; ++i) pins.push_back(table.pinObject<Counted>(handle));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(table.releaseObject(handle));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
     EXPECT_EQ(destroyed, 0);
     pins.clear();
     EXPECT_EQ(destroyed, 1);
