@@ -206,7 +206,7 @@ TEST_F(FYXLibraryTest, ConcurrentLoadsUnderOneTagEachReachTheirOwnReceiver) {
         ASSERT_TRUE(receivers[i]->events.waitFor(1));
         EXPECT_EQ(receivers[i]->events.count(), 1);
         ASSERT_TRUE(receivers[i]->loaded);
-        EXPECT_EQ(receivers[i]->loaded->getName(), "L" + std::to_string(i));
+        EXPECT_EQ(receivers[i]->loaded->getName(), std::string("L").append(std::to_string(i)));
     }
 }
 

@@ -168,6 +168,7 @@ TEST(WayfernAnswers, AListingIsRefusedAtItsFirstRecordPastTheLimit) {
         return text;
     };
     const std::string limit = records(kMaxListRecords, "{\"uid\":\"u\",\"n\":[1,2]}");
+    const std::string past = records(kMaxListRecords + 1, "0");
     const struct {
         std::string text;
         bool read, tooMany;
@@ -175,10 +176,10 @@ TEST(WayfernAnswers, AListingIsRefusedAtItsFirstRecordPastTheLimit) {
         {R"({"errors":[],"data":[)" + limit + "]}", true, false},
         {R"({"errors":[],"data":[)" + limit + ",{}]}", false, true},
         {R"({"errors":[],"data":[)" + limit + ",[],{\"never\":", false, true},  // unread tail
-        {R"({"data":[0],"other":[)" + records(kMaxListRecords + 1, "0") + "]}", true, false},
-        {R"({"x":{"data":[)" + records(kMaxListRecords + 1, "0") + "]}}", true, false},
-        {"[" + records(kMaxListRecords + 1, "0") + "]", true, false},
-        {R"({"data":[)" + records(kMaxListRecords + 1, "0") + R"(],"data":[]})", false, true},
+        {R"({"data":[0],"other":[)" + past + "]}", true, false},
+        {R"({"x":{"data":[)" + past + "]}}", true, false},
+        {"[" + past + "]", true, false},
+        {R"({"data":[)" + past + R"(],"data":[]})", false, true},
         {R"({"errors":[],"data":[1,2)", false, false},
         {std::string(300, '[') + std::string(300, ']'), false, false},
     };

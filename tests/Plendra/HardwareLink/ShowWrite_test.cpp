@@ -351,7 +351,7 @@ TEST_F(ShowWrite, TheDevicesMostReachesTheCardWholeAndOneMoreIsRefused) {
         }
         for (size_t s = 0; s < c.scenes; ++s) {
             auto& area = *areas[s % c.areas];
-            auto scene = std::make_shared<NSAScene>("S" + std::to_string(s),
+            auto scene = std::make_shared<NSAScene>(std::string("S").append(std::to_string(s)),
                                                     int64_t(area.scenes.size()), 80.0);
             for (size_t k = 0; k < 2; ++k)
                 scene->generatedSceneData.emplace_back(c.channels, uint8_t(s + k));
@@ -545,22 +545,23 @@ TEST_F(ShowWrite, RulesTheShowIsWrittenWithoutAreNamedInTheAlert) {
         bool withoutRules;
         std::string alert;
     };
-    const Case cases[] = {
-        {"bad stored values",
-         {.loop = -2, .port = 70000, .jumpTo = std::nullopt, .triggers = {late, farFromSunrise}},
-         false,
-         head + "\nOpening: loop (negative loop -2)\nOpening: port rule (port out of range "
-                "70000)\nOpening: calendar rule (trigger time out of range)\nOpening: calendar "
-                "rule (offset from sunrise or sunset beyond 12 hours)"},
-        {"jump to a scene not written",
-         {.jumpTo = 4, .triggers = {}},
-         false,
-         head + "\nOpening: jump (the scene it jumps to is not written)"},
-        {"no rule made",
-         {.port = 3, .jumpTo = 1, .triggers = {}},
-         true,
-         head + "\nOpening: jump (the rule "},
-    };
+    // Filled one by one: GCC's optimiser misreads an array of them built at once.
+    SceneSettings badValues{.loop = -2, .port = 70000, .jumpTo = std::nullopt, .triggers = {}};
+    badValues.triggers = {late, farFromSunrise};
+    std::vector<Case> cases;
+    cases.push_back({"bad stored values", badValues, false,
+                     head + "\nOpening: loop (negative loop -2)\nOpening: port rule (port out of "
+                            "range 70000)\nOpening: calendar rule (trigger time out of "
+                            "range)\nOpening: calendar rule (offset from sunrise or sunset "
+                            "beyond 12 hours)"});
+    cases.push_back({"jump to a scene not written",
+                     {.jumpTo = 4, .triggers = {}},
+                     false,
+                     head + "\nOpening: jump (the scene it jumps to is not written)"});
+    cases.push_back({"no rule made",
+                     {.port = 3, .jumpTo = 1, .triggers = {}},
+                     true,
+                     head + "\nOpening: jump (the rule "});
     for (const auto& c : cases) {
         alerts.clear();
         auto front = std::make_shared<NSAArea>("Front", 0);

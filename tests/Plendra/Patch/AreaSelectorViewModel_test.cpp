@@ -79,7 +79,7 @@ TEST_F(AreaListTest, NewAreasCycleThroughTheColoursAndTakeFreeNames) {
 TEST_F(AreaListTest, AReopenedProjectContinuesTheColourCycle) {
     // Areas of the project (the first included) -> colour of the next new area.
     for (auto [areas, expected] : {std::pair{1, 1}, {5, 5}, {12, 12}, {13, 1}, {24, 12}}) {
-        pm.createProject("P" + std::to_string(areas));
+        pm.createProject(std::string("P").append(std::to_string(areas)));
         for (int i = 1; i < areas; ++i) pm.addArea("Zone", 0);
         pm.projectPosition = 0;  // the newest
         pm.openSelectedProject();

@@ -202,7 +202,8 @@ TEST(TessaroFileManagerConcurrency, EntriesNamedLikeLibrariesThatNoLoadReadsAreT
 
     // Many of them are told in a notice a window can show: the first twenty, then how many more.
     std::vector<SkippedLibraryFile> many;
-    for (int i = 0; i < 25; ++i) many.push_back({"P" + std::to_string(i) + ".fyx2", "a pipe"});
+    for (int i = 0; i < 25; ++i)
+        many.push_back({std::string("P").append(std::to_string(i)).append(".fyx2"), "a pipe"});
     const std::string bounded = UnreadableLibraryTexts::startNotice({{"Spot", "damaged"}}, many);
     EXPECT_EQ(std::count(bounded.begin(), bounded.end(), '\n'), 20) << bounded;
     EXPECT_NE(bounded.find("\"P18.fyx2\""), std::string::npos) << bounded;

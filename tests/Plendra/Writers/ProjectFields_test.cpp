@@ -374,18 +374,21 @@ std::string arrangement(TessaroProject* p) {
         out += "area " + name(a) + "\n";
         for (auto* g : groupsInOrder(*a)) {
             out += " group " + name(g) + ":";
-            for (auto* m : groupPositionsInOrder(*g)) out += " " + name(m->fixture());
+            for (auto* m : groupPositionsInOrder(*g)) out.append(" ").append(name(m->fixture()));
             out += "\n";
         }
         for (auto* s : scenesInOrder(*a)) {
             out += " scene " + name(s) + " jumps to " + name(s->jumpToScene()) + " at";
-            for (auto* t : s->calendarTriggers()) out += " " + std::to_string(t->triggerTime());
+            for (auto* t : s->calendarTriggers())
+                out.append(" ").append(std::to_string(t->triggerTime()));
             out += "\n";
             for (auto* l : layersInOrder(s->layers())) {
                 out += "  layer " + name(l) + ":";
-                for (auto* c : fixturePositionsInOrder(*l)) out += " " + name(c->fixture());
+                for (auto* c : fixturePositionsInOrder(*l))
+                    out.append(" ").append(name(c->fixture()));
                 out += " |";
-                for (auto* m : colorMixesInOrder(*l)) out += " " + std::to_string(int(m->red()));
+                for (auto* m : colorMixesInOrder(*l))
+                    out.append(" ").append(std::to_string(int(m->red())));
                 out += "\n";
             }
         }

@@ -101,7 +101,7 @@ TEST_F(ProjectXmlRoundTrip, DuplicationThroughTheManager) {
     EXPECT_EQ(why, projectTooLarge("more than 131072 bytes in one attribute"));
     std::string many;
     for (size_t i = 0; i <= ProjectDocumentLimits::fixtures; ++i)
-        many += fixture("f" + std::to_string(i));
+        many += fixture(std::string("f").append(std::to_string(i)));
     EXPECT_FALSE(documents.createProjectFromXML(document(patch(rgbLibrary(), many), zone("")), "B",
                                                 1, &why));
     EXPECT_EQ(why, projectTooLarge("more than 4096 fixtures"));
@@ -169,7 +169,8 @@ std::string pictureOf(TessaroProject* p) {
         }
         for (auto* s : a->scenes()) {
             std::string line = "S " + name(s) + " jump " + name(s->jumpToScene()) + " triggers";
-            for (auto* t : s->calendarTriggers()) line += " " + std::to_string(t->triggerTime());
+            for (auto* t : s->calendarTriggers())
+                line.append(" ").append(std::to_string(t->triggerTime()));
             std::vector<std::string> layers;
             for (auto* l : s->layers()) {
                 std::vector<std::string> cells;
@@ -180,9 +181,12 @@ std::string pictureOf(TessaroProject* p) {
                 for (auto* m : l->colorMixes())
                     mixes.push_back(std::to_string(m->position()) + ":" + std::to_string(m->red()));
                 std::sort(mixes.begin(), mixes.end());
-                std::string layer = "L" + std::to_string(l->position()) + " t" +
-                                    std::to_string(l->type()) + " f" +
-                                    std::to_string(l->fixture().size());
+                std::string layer = std::string("L")
+                                        .append(std::to_string(l->position()))
+                                        .append(" t")
+                                        .append(std::to_string(l->type()))
+                                        .append(" f")
+                                        .append(std::to_string(l->fixture().size()));
                 for (const auto& c : cells) layer += " " + c;
                 for (const auto& m : mixes) layer += " " + m;
                 layers.push_back(layer);

@@ -117,7 +117,7 @@ TEST_F(ArtNetManyNodes, OneEnumerationListsEveryNodeOfABurstOnceInAddressOrder) 
     bus->setEnumerationDelay(1500);
     ASSERT_TRUE(bus->enumerate(false, false)) << errorLines();
     EXPECT_EQ(unsigned(Count), bus->getDeviceCount());
-    std::set<std::vector<uint8_t>> macs;
+    std::set<uint64_t> macs;
     uint32_t previous = 0;
     for (unsigned index = 0; index < bus->getDeviceCount(); ++index) {
         auto* node = dynamic_cast<Qor_ArtNetDevice*>(bus->getDevice(index));
@@ -127,7 +127,9 @@ TEST_F(ArtNetManyNodes, OneEnumerationListsEveryNodeOfABurstOnceInAddressOrder) 
         previous = address;
         std::vector<uint8_t> mac;
         ASSERT_TRUE(node->getMac(mac));
-        macs.insert(mac);
+        uint64_t key = mac.size();
+        for (const uint8_t byte : mac) key = key << 8 | byte;
+        macs.insert(key);
     }
     EXPECT_EQ(size_t(bus->getDeviceCount()), macs.size());
     rack.stop();

@@ -118,7 +118,7 @@ TEST_F(FatNames, NamesThatFoldToOneAreOneFile) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
-        const std::string folder = "d" + std::to_string(i);
+        const std::string folder = std::string("d").append(std::to_string(i));
         ASSERT_TRUE(store->writeFile(folder + "/" + c.first, Bytes{1})) << c.first;
         ASSERT_TRUE(store->writeFile(folder + "/" + c.second, Bytes{2})) << c.second;
         std::vector<std::string> list;

@@ -174,7 +174,8 @@ TEST_F(UdpBroadcastTest, EachNetworksBroadcastLeavesThroughItsOwnAdapter) {
     } sides[] = {{first, "2.0.0.10/8", "2.0.0.20/8"}, {second, "2.0.0.11/8", "2.0.0.21/8"}};
     std::vector<int> receivers;
     for (size_t i = 0; i < 2; ++i) {
-        const std::string near = "n" + std::to_string(i), far = "f" + std::to_string(i);
+        const std::string near = std::string("n").append(std::to_string(i)),
+                          far = std::string("f").append(std::to_string(i));
         ASSERT_TRUE(ns->ip("link add " + near + " type veth peer name " + far + " netns " +
                            sides[i].peer.name()));
         ASSERT_TRUE(ns->ip(std::string("addr add ") + sides[i].own + " brd + dev " + near));

@@ -27,7 +27,11 @@ std::vector<Stored> storedCentres(Job& job) {
 std::string listed(const std::vector<Stored>& all) {
     std::string text;
     for (const auto& s : all)
-        text += "(" + std::to_string(int(s.x)) + ", " + std::to_string(int(s.y)) + ") ";
+        text.append("(")
+            .append(std::to_string(int(s.x)))
+            .append(", ")
+            .append(std::to_string(int(s.y)))
+            .append(") ");
     return text;
 }
 
