@@ -137,25 +137,43 @@ bool waitUntil(Done done) {
     return true;
 }
 
+// Held past the finalize's wait, the call leaves the table alive rather than the finalize
+// waiting for it without end.
 TEST_F(QorCWrapperConcurrency, AHandleMadeWhileTheInterfaceIsFinalizedIsRefused) {
-    const uint64_t handle = Qor_CWrapper::handleFor(device);
-    Qor_CWrapper::setHandleMakingHook(&HeldMaking::hook);
-    uint64_t made = 0;
-    int32_t error = 0;
-    std::thread caller([&] {
-        made = Qor_Device_getInterface(handle, 3);
-        error = Qor_getLastError();
-    });
-    ASSERT_TRUE(waitUntil([] { return HeldMaking::held.load(); }));
-    std::thread finalizer([] { Qor_finalizeCWrapper(); });
-    // Cleared, and the table destroyed unless the held call keeps it.
-    ASSERT_TRUE(waitUntil([] { return cWrapperHandleManger.load() == nullptr; }));
-    HeldMaking::go = true;
-    caller.join();
-    finalizer.join();
-    Qor_CWrapper::setHandleMakingHook(nullptr);
-    EXPECT_EQ(made, QOR_NO_HANDLE);
-    EXPECT_EQ(error, 68);
+    const uint64_t saved = Qor_HandleManager::getReleaseWaitTimeOut();
+    for (const bool pastTheWait : {false, true}) {
+        SCOPED_TRACE(pastTheWait ? "held past the wait" : "held within the wait");
+        Qor_initCWrapper();
+        Qor_HandleManager::setReleaseWaitTimeOut(pastTheWait ? 50 : saved);
+        const uint64_t handle = Qor_CWrapper::handleFor(device);
+        HeldMaking::held = false;
+        HeldMaking::go = false;
+        Qor_CWrapper::setHandleMakingHook(&HeldMaking::hook);
+        uint64_t made = 0;
+        int32_t error = 0;
+        std::thread caller([&] {
+            made = Qor_Device_getInterface(handle, 3);
+            error = Qor_getLastError();
+        });
+        EXPECT_TRUE(waitUntil([] { return HeldMaking::held.load(); }));
+        std::atomic<bool> finalized{false};
+        std::thread finalizer([&] {
+            Qor_finalizeCWrapper();
+            finalized = true;
+        });
+        // Cleared, and the table destroyed unless the held call keeps it.
+        EXPECT_TRUE(waitUntil([] { return cWrapperHandleManger.load() == nullptr; }));
+        if (pastTheWait) {
+            EXPECT_TRUE(waitUntil([&] { return finalized.load(); }));
+        }
+        HeldMaking::go = true;
+        caller.join();
+        finalizer.join();
+        Qor_CWrapper::setHandleMakingHook(nullptr);
+        EXPECT_EQ(made, QOR_NO_HANDLE);
+        EXPECT_EQ(error, 68);
+    }
+    Qor_HandleManager::setReleaseWaitTimeOut(saved);
 }
 
 }  // namespace
