@@ -256,7 +256,7 @@ void AddFixtureViewModel::startAddingFixtures(std::function<void()> finishedAddi
     if (warning == text("Insufficient continous space for fixtures")) return;
     addLoadedFYX = true;
     m_finishedAddingFixtures = std::move(finishedAddingFixtures);
-    m_addProjectOpening = m_manager.projectOpenings();
+    m_addProjectOpening.chosen();
     std::string name = fixtureTypeString(currentFixtureType);
     if (m_library.fileExists && m_library.fileExists(name)) {
         // Only a loaded library makes fixtures that can be drawn: none is stored without, nor
@@ -317,7 +317,7 @@ void AddFixtureViewModel::libraryAdded() {
         return refuseAdd(UnreadableLibraryTexts::addRefused(*m_waitingType, reason));
     // Added now they would land in the project open now, and its undo would take them away
     // with that project's own fixtures. The type's file stays: Add again adds at once.
-    if (m_manager.projectOpenings() != m_addProjectOpening)
+    if (!m_addProjectOpening.chosenInOpenProject())
         return refuseAdd(
             "The fixtures were not added: a project was opened while their fixture type was "
             "being stored and loaded. Please add them again.");

@@ -11,6 +11,7 @@
 #include "Ground/Required.h"
 #include "Patch/AddFixtureCellViewModel.h"
 #include "Patch/AddFixtureSelectionType.h"
+#include "Store/EditedRowOpening.h"
 #include "Store/LibraryLoadListener.h"
 #include "Store/ProjectManager.h"
 
@@ -132,8 +133,8 @@ private:
     ProjectManager& m_manager;
     Library m_library;
     std::optional<std::string> m_waitingType;
-    // The project open when the waiting add was asked for (its opening's number).
-    uint64_t m_addProjectOpening = 0;
+    // The project open when the waiting add was asked for.
+    EditedRowOpening m_addProjectOpening{m_manager};
     // `selectionData` holds the type list as the option list shows it.
     bool m_typesListed = false;
     std::function<void()> m_finishedAddingFixtures;

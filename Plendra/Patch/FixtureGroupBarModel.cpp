@@ -71,7 +71,7 @@ bool FixtureGroupBarModel::editGroupAt(std::optional<int64_t> index) {
     if (!index || *index < 0 || size_t(*index) >= m_manager.groupsOfCurrentArea().size())
         return false;
     currentGroupIndex = *index;
-    m_editOpening = m_manager.projectOpenings();
+    m_editOpening.chosen();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Ground/Required.h"
 #include "Selection/FixtureGroupButtonDelegate.h"
+#include "Store/EditedRowOpening.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -68,9 +69,7 @@ public:
     bool editGroupAt(std::optional<int64_t> index);
     // Whether the project the edited group was chosen in is open still: a cloud copy taken
     // meanwhile has another group at its place, and rename, update and delete then do nothing.
-    bool groupOfOpenProject() const {
-        return !m_editOpening || *m_editOpening == m_manager.projectOpenings();
-    }
+    bool groupOfOpenProject() const { return m_editOpening.chosenInOpenProject(); }
     std::string currentGroupName() const;
     // The group's own unchanged name is accepted; another group's is not.
     Rename renameCurrentGroup(const std::string& name);
@@ -87,8 +86,7 @@ private:
 
     ProjectManager& m_manager;
     const Canvas m_canvas;
-    // The store's opening the edited group was chosen in; none before the first.
-    std::optional<uint64_t> m_editOpening;
+    EditedRowOpening m_editOpening{m_manager};
 };
 
 }  // namespace Plendra

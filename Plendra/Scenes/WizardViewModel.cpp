@@ -53,7 +53,7 @@ WizardAreaCellVM* WizardViewModel::currentAreaCell() {
 void WizardViewModel::reloadWizardData() {
     // Previews of an earlier run go before their lists do.
     clearPreviewLayers();
-    m_loadedOpening = m_manager.projectOpenings();
+    m_loadedOpening.chosen();
     areasCellsViewModels.clear();
     starredLayersCellViewModels.clear();
     preProgrammedLayersCellViewModels.clear();
@@ -176,7 +176,7 @@ void WizardViewModel::clearPreviewLayers() {
 }
 
 void WizardViewModel::generateScenes() {
-    if (m_loadedOpening && *m_loadedOpening != m_manager.projectOpenings()) {
+    if (!m_loadedOpening.chosenInOpenProject()) {
         reloadWizardData();
         if (auto* v = m_views.get()) v->showProjectReplaced();
         return;

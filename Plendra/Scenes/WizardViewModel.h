@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "Ground/ListenerSlot.h"
 #include "Ground/WizardLayerCellVM.h"
 #include "Scenes/WizardAreaCellVM.h"
+#include "Store/EditedRowOpening.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -70,8 +70,8 @@ private:
     EffectEngine& m_engine;
     int64_t m_layerSelectedNumbers = 0;
     ListenerSlot<View> m_views;
-    // The store's opening the wizard was loaded in; none before the first load.
-    std::optional<uint64_t> m_loadedOpening;
+    // The store's opening the wizard was loaded in.
+    EditedRowOpening m_loadedOpening{m_manager};
 };
 
 }  // namespace Plendra

@@ -30,7 +30,7 @@ void SceneSettingViewModel::append(SceneSettingType type, std::string value, int
 }
 
 void SceneSettingViewModel::loadSceneSettings() {
-    m_loadedOpening = m_manager.projectOpenings();
+    m_loadedOpening.chosen();
     sceneSettingCellList.clear();
     reload();
     auto scenes = areaScenes();

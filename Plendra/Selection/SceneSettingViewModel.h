@@ -9,6 +9,7 @@
 #include "Ground/SceneSettingCellViewModel.h"
 #include "Ground/SceneSettingType.h"
 #include "Selection/SceneSelectionViewModel.h"
+#include "Store/EditedRowOpening.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -65,9 +66,7 @@ public:
     // Whether the scene loaded is of the project open now: one opened since (a cloud copy
     // taken) has it no more, and its place names another scene. Save and delete then do
     // nothing and answer false.
-    bool ofOpenProject() const {
-        return !m_loadedOpening || m_manager.projectOpenings() == *m_loadedOpening;
-    }
+    bool ofOpenProject() const { return m_loadedOpening.chosenInOpenProject(); }
 
 private:
     std::vector<TessaroScene*> areaScenes() const;
@@ -82,8 +81,8 @@ private:
     // The scene jumps to itself (a document may hold that): the picker offers no such entry,
     // so the row names the scene and a save keeps the jump until the designer picks another.
     bool m_keepsOwnJump = false;
-    // The store's opening the scene was loaded in; none before the first load.
-    std::optional<uint64_t> m_loadedOpening;
+    // The store's opening the scene was loaded in.
+    EditedRowOpening m_loadedOpening{m_manager};
 };
 
 }  // namespace Plendra

@@ -14,12 +14,12 @@
 #include "Ground/Required.h"
 #include "Presentation/Views/DelegatePointer.h"
 #include "Scenes/EditAreaDelegate.h"
-#include "Scenes/EditedRowOpening.h"
 #include "Scenes/Views/AreaSelectorCell.h"
 #include "Scenes/Views/EditAreaViewController.h"
 #include "Selection/AreaDelegate.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
+#include "Store/EditedRowOpening.h"
 
 namespace Plendra {
 

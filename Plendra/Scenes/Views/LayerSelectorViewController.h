@@ -16,11 +16,11 @@
 #include "Ground/RgbaColor.h"
 #include "Presentation/Views/DelegatePointer.h"
 #include "Scenes/EditLayerDelegate.h"
-#include "Scenes/EditedRowOpening.h"
 #include "Scenes/Views/EditLayerViewController.h"
 #include "Scenes/Views/LayerSelectorCell.h"
 #include "Selection/LayerDelegate.h"
 #include "Selection/LayerSelectorViewModel.h"
+#include "Store/EditedRowOpening.h"
 
 namespace Plendra {
 

@@ -18,6 +18,8 @@ public:
     // never chosen.
     uint64_t asked() const { return m_opening.value_or(m_store.projectOpenings()); }
     bool stillOpen(uint64_t asked) const { return asked == m_store.projectOpenings(); }
+    // Whether the row chosen last is of the project open now; a row never chosen is.
+    bool chosenInOpenProject() const { return stillOpen(asked()); }
 
 private:
     const ProjectManager& m_store;
