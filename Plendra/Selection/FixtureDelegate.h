@@ -20,8 +20,9 @@ public:
     // Which opening of a project the canvas shows. A question about the selected fixtures asked
     // under one opening acts on nothing under another: the selection is no longer the one named.
     virtual uint64_t shownProject() const { return 0; }
-    // Says that an answer came after the project was replaced, and that nothing was done.
-    virtual void tellAnswerCameTooLate() {}
+    // Whether the opening a question was `asked` under is shown still; when not, the designer
+    // is told that its answer did nothing.
+    virtual bool answeredInTime(uint64_t asked) { return asked == shownProject(); }
 };
 
 inline uint64_t shownProjectOf(const FixtureDelegate* delegate) {

@@ -26,6 +26,7 @@
 #include "Presentation/Views/PassThroughView.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/ReplacedProjectAlert.h"
 #include "Presentation/Views/TipsViewController.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -1049,7 +1050,7 @@ QMessageBox* FixtureArrangerViewController::showAreaChangeWarning(bool newArea) 
     QPointer<FixtureArrangerViewController> self(this);
     connect(box, &QMessageBox::finished, this, [self, box, go, newArea, asked = shownProject()] {
         if (!self || box->clickedButton() != go) return;
-        if (self->shownProject() != asked) return self->tellAnswerCameTooLate();
+        if (!self->answeredInTime(asked)) return;
         const auto& act = newArea ? self->m_links.insertNewArea : self->m_links.changeArea;
         if (act) act();
     });
@@ -1061,11 +1062,9 @@ QMessageBox* FixtureArrangerViewController::showAreaChangeWarning(bool newArea) 
     return box;
 }
 
-void FixtureArrangerViewController::tellAnswerCameTooLate() {
-    AlertHelper::show(this, text("Warning"),
-                      QStringLiteral("The project was replaced by its cloud version before the "
-                                     "answer came: nothing was done to its fixtures."),
-                      text("Ok"));
+bool FixtureArrangerViewController::answeredInTime(uint64_t asked) {
+    return ReplacedProjectAlert::answeredInTime(m_selectionOpening.stillOpen(asked), this,
+                                                "its fixtures");
 }
 
 bool FixtureArrangerViewController::popoverShouldDismiss() {

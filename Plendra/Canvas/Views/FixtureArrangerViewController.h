@@ -28,6 +28,7 @@ class QHBoxLayout;
 #include "Selection/FixtureGroupButtonDelegate.h"
 #include "Selection/KeyboardDelegate.h"
 #include "Selection/LayerDelegate.h"
+#include "Store/EditedRowOpening.h"
 #include "Store/ProjectManager.h"
 #include "Store/UndoModel.h"
 
@@ -157,8 +158,8 @@ public:
     // The fixture editors' shape control: the selection's shape, saved and redrawn.
     void shapeTypeChanged(int segment, int segments) override;
     FixtureViewModel& fixtureViewModel() override { return m_shared.viewModel; }
-    uint64_t shownProject() const override { return projects().projectOpenings(); }
-    void tellAnswerCameTooLate() override;
+    uint64_t shownProject() const override { return m_selectionOpening.asked(); }
+    bool answeredInTime(uint64_t asked) override;
     void longTap(QPoint at);
 
     // Screen modes.
@@ -340,6 +341,9 @@ private:
 
     Shared m_shared;
     Links m_links;
+    // The selection is chosen on the canvas all the time: a question about it is of the
+    // opening shown as it is asked.
+    EditedRowOpening m_selectionOpening{projects()};
     // The canvas's zoom is the view model's while the screen lives.
     std::unique_ptr<ListenerSlot<ZoomViewModel>::Registration> m_zoomLink;
     std::map<QToolButton*, FixtureArrangerCommands::ModeButton> m_modeButtons;

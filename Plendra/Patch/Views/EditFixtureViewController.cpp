@@ -239,9 +239,7 @@ void EditFixtureViewController::showDeleteFixturesPopUp() {
         showDeleteFixturesAlert(this, [this, hold, asked = shownProjectOf(fixtureDelegate.get())] {
             hold->release();  // the screen closes right after
             if (auto* delegate = fixtureDelegate.get()) {
-                if (delegate->shownProject() != asked) {
-                    delegate->tellAnswerCameTooLate();
-                } else {
+                if (delegate->answeredInTime(asked)) {
                     delegate->fixtureViewModel().deleteSelectedFixtures();
                     delegate->showSelectFixtureMode();
                 }

@@ -10,6 +10,7 @@
 #include "Patch/Views/EditFixtureGroupViewController.h"
 #include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/ReplacedProjectAlert.h"
 
 namespace Plendra {
 
@@ -219,13 +220,8 @@ void FixtureGroupViewController::showRenameGroupAlert() {
 }
 
 bool FixtureGroupViewController::tellIfReplaced() {
-    if (model.groupOfOpenProject()) return false;
-    m_alert = AlertHelper::show(alertParent(), text("Warning"),
-                                QStringLiteral("The project was replaced by its cloud version "
-                                               "before the answer came: nothing was done to its "
-                                               "groups."),
-                                text("Ok"));
-    return true;
+    return !ReplacedProjectAlert::answeredInTime(model.groupOfOpenProject(), alertParent(),
+                                                 "its groups", &m_alert);
 }
 
 void FixtureGroupViewController::updateCurrentGroup() {

@@ -335,7 +335,7 @@ void FixturePropertiesViewController::showDeleteFixturesPopUp() {
         popup ? PopoverWidget::appWindowOf(this) : this,
         [canvas = fixtureDelegate, asked = shownProjectOf(fixtureDelegate.get())] {
             if (auto* delegate = canvas.get()) {
-                if (delegate->shownProject() != asked) return delegate->tellAnswerCameTooLate();
+                if (!delegate->answeredInTime(asked)) return;
                 delegate->fixtureViewModel().deleteSelectedFixtures();
                 delegate->showSelectFixtureMode();
             }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/ReplacedProjectAlert.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -161,7 +162,7 @@ void AreaSelectorViewController::showDeleteAreaAlert() {
 }
 
 bool AreaSelectorViewController::answeredInTime(uint64_t asked) {
-    return SceneAlerts::answeredInTime(m_rowOpening.stillOpen(asked), alertParent());
+    return ReplacedProjectAlert::answeredInTime(m_rowOpening.stillOpen(asked), alertParent(), "it");
 }
 
 void AreaSelectorViewController::renameEditedArea(const std::string& name) {

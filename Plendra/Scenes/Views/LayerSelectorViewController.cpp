@@ -7,6 +7,7 @@
 
 #include "Ground/EffectType.h"
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/ReplacedProjectAlert.h"
 #include "Reorderkit/Reorderkit.h"
 #include "Scenes/Views/LayerSelectorDragDelegate.h"
 #include "Scenes/Views/SceneAlerts.h"
@@ -242,7 +243,7 @@ void LayerSelectorViewController::showDeleteLayerAlert() {
 }
 
 bool LayerSelectorViewController::answeredInTime(uint64_t asked) {
-    return SceneAlerts::answeredInTime(m_rowOpening.stillOpen(asked), alertParent());
+    return ReplacedProjectAlert::answeredInTime(m_rowOpening.stillOpen(asked), alertParent(), "it");
 }
 
 void LayerSelectorViewController::applyEditedLayerName(const std::string& name) {

@@ -48,15 +48,6 @@ QInputDialog* SceneAlerts::askName(QWidget* parent, const char* title, const cha
     return dialog;
 }
 
-bool SceneAlerts::answeredInTime(bool stillOpen, QWidget* parent) {
-    if (stillOpen) return true;
-    AlertHelper::show(parent, text("Warning"),
-                      QStringLiteral("The project was replaced by its cloud version before the "
-                                     "answer came: nothing was done to it."),
-                      text("Ok"));
-    return false;
-}
-
 bool SceneAlerts::nameAccepted(const std::string& name, QWidget* parent) {
     if (!name.empty()) return true;
     AlertHelper::showAlert("Name cannot be empty", "Please enter a valid name", parent);

@@ -23,10 +23,6 @@ public:
                                  std::function<void(const std::string&)> saved);
     // Shows "Name cannot be empty" for the exactly empty text and answers false.
     static bool nameAccepted(const std::string& name, QWidget* parent);
-    // Whether the project a question was asked in is open still: a cloud copy taken meanwhile
-    // has other rows at the places the question named. When not, the designer is told that the
-    // answer did nothing.
-    static bool answeredInTime(bool stillOpen, QWidget* parent);
 };
 
 }  // namespace Plendra

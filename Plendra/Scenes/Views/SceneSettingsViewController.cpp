@@ -9,8 +9,8 @@
 #include "Controls/Views/PopoverPresentation.h"
 #include "Ground/LocalizedTexts.h"
 #include "Ground/SceneSettingType.h"
-#include "Presentation/Views/AlertHelper.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/ReplacedProjectAlert.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -163,10 +163,7 @@ void SceneSettingsViewController::leaveReplaced() {
     // Over the app's window: the popover holding this screen goes now.
     QWidget* host = PopoverWidget::appWindowOf(this);
     leave();
-    AlertHelper::show(host, qs(localizedText("Warning")),
-                      QStringLiteral("The project was replaced by its cloud version while this "
-                                     "scene's settings were open: nothing was done to its scenes."),
-                      qs(localizedText("Ok")));
+    ReplacedProjectAlert::show(host, "its scenes", "while this scene's settings were open");
 }
 
 void SceneSettingsViewController::saveButtonPressed() {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Scenes/Views/SceneAlerts.h"
+#include "Presentation/Views/ReplacedProjectAlert.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Scenes/Views/WizardHeaderEffectCollectionViewController.h"
 
@@ -109,6 +109,6 @@ void WizardViewController::updateButton() {
 }
 
 // The picks went with the project they were made in; the rows are the open one's again.
-void WizardViewController::showProjectReplaced() { SceneAlerts::answeredInTime(false, this); }
+void WizardViewController::showProjectReplaced() { ReplacedProjectAlert::show(this, "it"); }
 
 }  // namespace Plendra

@@ -5,7 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Scenes/Views/SceneAlerts.h"
+#include "Presentation/Views/ReplacedProjectAlert.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Scenes/Views/WizardHeaderViewPhone.h"
 
@@ -99,6 +99,6 @@ void WizardViewControllerPhone::enableGenerateButton(bool enabled) {
 }
 
 // The picks went with the project they were made in; the rows are the open one's again.
-void WizardViewControllerPhone::showProjectReplaced() { SceneAlerts::answeredInTime(false, this); }
+void WizardViewControllerPhone::showProjectReplaced() { ReplacedProjectAlert::show(this, "it"); }
 
 }  // namespace Plendra
