@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "Presentation/Views/PixelRatioWatch.h"
 #include "Presentation/Views/ReleaseLost.h"
 
 namespace Plendra {
@@ -212,17 +213,12 @@ void FixtureArrangerCanvas::focusOutEvent(QFocusEvent* e) {
 bool FixtureArrangerCanvas::event(QEvent* e) {
     // A hidden canvas, or one a modal window covers, gets no release.
     if (ReleaseLost::by(*e)) cancelTouch();
+    // At another scale, which resizes nothing, the image takes its pixels.
+    if (PixelRatioWatch::changed(*e, *this, renderer.pixelRatio())) {
+        renderer.setSize(size(), devicePixelRatioF());
+        redraw();
+    }
     switch (e->type()) {
-        // On a screen of another scale, which resizes nothing, the image takes its pixels.
-        case QEvent::ScreenChangeInternal:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-        case QEvent::DevicePixelRatioChange:
-#endif
-            if (renderer.pixelRatio() != devicePixelRatioF()) {
-                renderer.setSize(size(), devicePixelRatioF());
-                redraw();
-            }
-            return QWidget::event(e);
         case QEvent::NativeGesture: {
             auto* g = static_cast<QNativeGestureEvent*>(e);
             if (g->gestureType() == Qt::BeginNativeGesture) {

@@ -10,6 +10,7 @@
 #include "Controls/ColorSliderScale.h"
 #include "Controls/Views/ControlImages.h"
 #include "HardwareLink/Views/AreaColorDot.h"
+#include "Presentation/Views/PixelRatioWatch.h"
 
 namespace Plendra {
 
@@ -122,10 +123,9 @@ void TessaroColorSlider::mouseMoveEvent(QMouseEvent* e) {
 void TessaroColorSlider::paintEvent(QPaintEvent*) {
     // Images made before the slider reached its screen, or on another one, are made again at
     // this one's pixels.
-    const qreal ratio = devicePixelRatioF();
-    if (!m_trackImage.isNull() && m_trackImage.devicePixelRatio() != ratio) drawHueTrack();
-    if (!m_thumbImage.isNull() && m_thumbImage.devicePixelRatio() != ratio)
-        m_thumbImage = ControlImages::thumb(m_thumbSize, m_color, Qt::white, ratio);
+    if (PixelRatioWatch::outdated(*this, m_trackImage)) drawHueTrack();
+    if (PixelRatioWatch::outdated(*this, m_thumbImage))
+        m_thumbImage = ControlImages::thumb(m_thumbSize, m_color, Qt::white, devicePixelRatioF());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_turned) {

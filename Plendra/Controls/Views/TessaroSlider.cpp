@@ -9,6 +9,7 @@
 
 #include "Controls/SliderGeometry.h"
 #include "Controls/Views/ControlImages.h"
+#include "Presentation/Views/PixelRatioWatch.h"
 #include "Presentation/Views/ReleaseLost.h"
 
 namespace Plendra {
@@ -133,9 +134,8 @@ CanvasRect TessaroSlider::thumbRect() const {
 void TessaroSlider::paintEvent(QPaintEvent*) {
     // Images made before the slider reached its screen, or on another one, are made again at
     // this one's pixels.
-    const qreal ratio = devicePixelRatioF();
-    if (!m_thumbImage.isNull() && m_thumbImage.devicePixelRatio() != ratio) drawThumbImage();
-    if (!m_minimumTrackImage.isNull() && m_minimumTrackImage.devicePixelRatio() != ratio)
+    if (PixelRatioWatch::outdated(*this, m_thumbImage)) drawThumbImage();
+    if (PixelRatioWatch::outdated(*this, m_minimumTrackImage))
         makeMinimumTrackImage(m_minimumTrackRect);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/PixelRatioWatch.h"
 
 namespace Plendra {
 
@@ -114,10 +115,10 @@ void TipsView::showIcon(const QImage& image, QPoint at) {
 }
 
 bool TipsView::event(QEvent* event) {
-    // On a screen of another scale the placeholder is drawn again at its pixels.
-    if (event->type() == QEvent::ScreenChangeInternal && m_placeholder != 0 &&
-        imageReduce.cacheKey() == m_placeholder && imageExpanded.cacheKey() == m_placeholder &&
-        imageReduce.devicePixelRatio() != devicePixelRatioF()) {
+    // At another scale the placeholder is drawn again at its pixels.
+    if (m_placeholder != 0 && imageReduce.cacheKey() == m_placeholder &&
+        imageExpanded.cacheKey() == m_placeholder &&
+        PixelRatioWatch::changed(*event, *this, imageReduce.devicePixelRatio())) {
         imageReduce = imageExpanded = placeholderIcon(40, devicePixelRatioF());
         m_placeholder = imageReduce.cacheKey();
         if (isInitialized && !m_icon->isHidden()) showIcon(imageReduce, m_icon->pos());

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Presentation/Views/ElidedLabel.h"
+#include "Presentation/Views/PixelRatioWatch.h"
 
 namespace Plendra {
 
@@ -145,8 +146,8 @@ void ProjectCell::fitPreview() {
 }
 
 bool ProjectCell::event(QEvent* event) {
-    // On a screen of another scale the pictures are drawn again at its pixels.
-    if (event->type() == QEvent::ScreenChangeInternal) {
+    // At another scale the pictures are drawn again at its pixels.
+    if (PixelRatioWatch::mayChange(*event)) {
         updateSyncImage();
         updateAreaCircles();
         fitPreview();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Projects/Views/ProjectCell.h"
 #include "ProjectsViewsApp.h"
@@ -43,6 +47,35 @@ TEST(ProjectCellTwoScreensInner, PicturesFollowTheScreen) {
 }
 
 QOR_TWO_SCREENS_TEST(ProjectCellTwoScreens, PicturesFollowTheScreen)
+
+// A card is told of another scale by a move to another screen and, from Qt 6.6 on, by a change
+// of its own screen's scale: either draws its pictures again.
+TEST(ProjectCellScale, EitherChangeOfScaleDrawsThePicturesAgain) {
+    ProjectsViewsTest::application();
+    ProjectCell cell;
+    cell.colorAreaArray = {Qt::red};
+    cell.updateSyncImage();
+    cell.updateAreaCircles();
+    QPixmap stored(226, 141);
+    stored.fill(Qt::gray);
+    cell.showPreview(stored);
+    std::vector<std::pair<const char*, QEvent::Type>> changes{
+        {"another screen", QEvent::ScreenChangeInternal}};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    changes.push_back({"the screen's scale", QEvent::DevicePixelRatioChange});
+#endif
+    for (const auto& [what, type] : changes) {
+        SCOPED_TRACE(what);
+        const std::vector<const QLabel*> labels{cell.synchronizedImage, cell.circlesImageView,
+                                                cell.previewView};
+        std::vector<qint64> before;
+        for (const QLabel* label : labels) before.push_back(label->pixmap().cacheKey());
+        QEvent change(type);
+        QCoreApplication::sendEvent(&cell, &change);
+        for (size_t i = 0; i < labels.size(); ++i)
+            EXPECT_NE(labels[i]->pixmap().cacheKey(), before[i]) << i;
+    }
+}
 
 }  // namespace
 }  // namespace Plendra
