@@ -41,7 +41,7 @@ std::string AppMenuServices::currentProjectCloudId() const {
 }
 
 void AppMenuServices::updateProjectInCloud() {
-    if (m_store.currentProject) m_cloud.updateProject(*m_store.currentProject, true);
+    if (m_store.currentProject) m_cloud.updateLeftProject(*m_store.currentProject);
 }
 
 void AppMenuServices::uploadProjectToCloud() {

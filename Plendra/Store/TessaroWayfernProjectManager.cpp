@@ -423,6 +423,47 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
                      });
 }
 
+void TessaroWayfernProjectManager::updateLeftProject(TessaroProject& project) {
+    auto* target = &project;
+    const std::string uid = project.orbuid().value_or("");
+    // An update or check under way: this ask follows its answer, which brought the cloud's date.
+    if (uid.empty() || !cloud.getInfoFile || m_updatesRunning.count(target))
+        return updateProject(project, true);
+    if (heldBack(project)) return;
+    // Held as an update, so a rename or update asked meanwhile waits for the check.
+    m_updatesRunning[target];
+    cloud.getInfoFile(
+        token(), uid,
+        [this, target, uid, asked = account()](bool found, const nlohmann::json& record) {
+            takeRunningUpdate(target);
+            if (!stillListed(target) || target->orbuid() != uid || !signedInAs(asked)) return;
+            const auto updated = record.is_object() ? textOf(record, "updatedDate") : std::nullopt;
+            const auto name = record.is_object() ? textOf(record, "name") : std::nullopt;
+            const auto url = record.is_object() ? textOf(record, "publicUrl") : std::nullopt;
+            if (!found || !updated || !name || !url || textOf(record, "uid") != uid) {
+                // Dated as changed, the project goes with the next listing, which sees both dates;
+                // a file gone from the cloud is then kept here and told.
+                say("Not sent " + target->name().value_or("") + ": its cloud date is not known");
+                target->setIsSynchronized(false);
+                report(uid, false);
+                m_projects.saveContext();
+                return;
+            }
+            const auto cloudDate = parseCloudDate(*updated);
+            if (!cloudDate || !cloudChangedSinceLink(uid, *cloudDate))
+                return updateProject(*target, true);
+            say("Not sent " + target->name().value_or("") + ": changed in the cloud since");
+            target->setIsSynchronized(false);
+            report(uid, false);
+            // One more file for the synchronisation under way, or a new one: the list is reloaded
+            // and the designer told once it is in.
+            ++numberFile;
+            download(
+                *url, *cloudDate, *name, uid, takenInto(uid),
+                changedSinceCloudCopy(*target) ? KeepBoth::always : KeepBoth::ifEditedMeanwhile);
+        });
+}
+
 void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& project) {
     auto orbuid = project.orbuid();
     if (!orbuid || orbuid->empty() || !cloud.getInfoFile) return;
@@ -508,14 +549,7 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
             continue;
         }
         if (!project) {
-            const std::string id = *uid;
-            download(*url, cloudDate, *name, id, [this, id](bool ok) {
-                if (!ok) return;
-                if (auto* imported = projectWithOrbuid(id)) {
-                    imported->setIsSynchronized(true);
-                    report(id, true);
-                }
-            });
+            download(*url, cloudDate, *name, *uid, takenInto(*uid));
             continue;
         }
         // The link keeps the copy both sides last shared until the cloud's is taken in, so a
@@ -550,20 +584,23 @@ std::function<void(bool, const nlohmann::json&)> TessaroWayfernProjectManager::l
     };
 }
 
-void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std::string& url,
-                                              double cloudDate, const std::string& name,
-                                              const std::string& uid, KeepBoth keep) {
-    const double local = project.date().value_or(m_projects.now());
-    // The project taken in holds the file, whichever object it is.
-    auto taken = [this, uid](bool ok) {
+// The project taken in holds the file, whichever object it is.
+TessaroWayfernProjectManager::Then TessaroWayfernProjectManager::takenInto(const std::string& uid) {
+    return [this, uid](bool ok) {
         if (!ok) return;
         if (auto* holder = projectWithOrbuid(uid)) {
             holder->setIsSynchronized(true);
             report(uid, true);
         }
     };
+}
+
+void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std::string& url,
+                                              double cloudDate, const std::string& name,
+                                              const std::string& uid, KeepBoth keep) {
+    const double local = project.date().value_or(m_projects.now());
     if (keep == KeepBoth::always || local < cloudDate) {
-        download(url, cloudDate, name, uid, taken, keep);
+        download(url, cloudDate, name, uid, takenInto(uid), keep);
     } else if (local > cloudDate) {
         ++numberFileLoaded;
         updateProject(project, true);

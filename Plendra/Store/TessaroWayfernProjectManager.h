@@ -126,6 +126,10 @@ public:
     void renameProject(TessaroProject& project);
     // Neither is sent while the project's cloud file is of a newer format: the designer is told.
     void updateProject(TessaroProject& project, bool takeCloudDate);
+    // The update sent as the canvas is left. The cloud copy's date is asked first: one another
+    // install changed since the two last shared it is not written over, both being kept as a
+    // listing keeps them; one whose date cannot be learnt is left to the next listing.
+    void updateLeftProject(TessaroProject& project);
     void checkForNewerCloudVersion(TessaroProject& project);
     void synchronizeProjectList(bool success, const nlohmann::json& list);
     // The completion of a listing asked now: synchronizeProjectList, unless the account it was
@@ -199,6 +203,8 @@ private:
     // The listed file's date against the project's: the later copy wins, unless both changed.
     void syncListed(TessaroProject& project, const std::string& url, double cloudDate,
                     const std::string& name, const std::string& uid, KeepBoth keep);
+    // A download's then: the project that took the file in is marked in step.
+    Then takenInto(const std::string& uid);
     void recheckNewerFormat(TessaroProject& project, const std::string& url, double cloudDate,
                             const std::string& name, const std::string& uid, KeepBoth keep);
     void loadLinks();

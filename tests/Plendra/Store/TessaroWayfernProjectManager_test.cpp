@@ -839,6 +839,104 @@ TEST_F(CloudProjectsTest, AsksWhileAnUpdateRunsFollowItsAnswer) {
     }
 }
 
+// The update sent as the canvas is left asks the cloud copy's date first. A copy another
+// install changed since the two last shared it is not written over: the edits made here are
+// kept as a copy of their own, unlinked, the cloud's taken in under the project's name, and the
+// list is told. A date not learnt sends nothing; the next listing sees both dates.
+TEST_F(CloudProjectsTest, TheUpdateAsTheCanvasIsLeftWritesNoChangedCloudCopyOver) {
+    const char* later = "2026-03-04 06:06:07 +0000";
+    struct Case {
+        const char* what;
+        std::string uid;
+        bool infoOk;
+        nlohmann::json record;
+        std::optional<std::string> content;  // the cloud copy's; none: its download fails
+        std::string ops;
+        std::vector<std::string> names;
+    };
+    auto elsewhere = ScriptedCloud::record("d", "Hall", kCloudText);
+    elsewhere["uid"] = "x";
+    const std::vector<Case> cases = {
+        {"as last shared",
+         "a",
+         true,
+         ScriptedCloud::record("a", "Hall", kCloudText),
+         {},
+         "info update",
+         {"Hall"}},
+        {"changed in the cloud",
+         "b",
+         true,
+         ScriptedCloud::record("b", "Hall", later),
+         "project:cloud",
+         "info load",
+         {"Hall", "Hall.1"}},
+        {"date not learnt", "c", false, nlohmann::json::object(), {}, "info", {"Hall"}},
+        {"another file's record", "d", true, elsewhere, {}, "info", {"Hall"}},
+        {"changed in the cloud, not downloaded",
+         "e",
+         true,
+         ScriptedCloud::record("e", "Hall", later),
+         {},
+         "info load",
+         {"Hall"}},
+    };
+    linked({"a", "b", "c", "d", "e"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+        m.importOmissions.clear();
+        m.loadProjectError.clear();
+        reloads.clear();
+        syncReports.clear();
+        // Edited here since the copy both last shared.
+        auto* hall = project("Hall", kCloudDate + 60, c.uid);
+        sc.infoOk = c.infoOk;
+        sc.info = c.record;
+        const std::string url = "https://127.0.0.1:8443/content/" + c.uid;
+        if (c.content) sc.contents[url] = {true, *c.content};
+        sc.calls.clear();
+        m.updateLeftProject(*hall);
+        EXPECT_EQ(ops(), c.ops);
+        EXPECT_EQ(names(), c.names);
+        const bool sent = c.ops.find("update") != std::string::npos;
+        const bool kept = c.names.size() == 2;
+        EXPECT_EQ(hall->isSynchronized(), sent);
+        EXPECT_EQ(hall->name(), kept ? "Hall.1" : "Hall");
+        EXPECT_EQ(hall->orbuid(), kept ? std::nullopt : std::optional<std::string>(c.uid));
+        EXPECT_EQ(m.importOmissions.count("Hall.1"), kept ? 1u : 0u);
+        if (!sent) {
+            ASSERT_FALSE(syncReports.empty());
+            EXPECT_EQ(syncReports.back().second, kept);
+        }
+        // The list redraws the copy and tells it, or the failed download.
+        if (c.ops == "info load") {
+            ASSERT_FALSE(reloads.empty());
+            EXPECT_TRUE(reloads.back());
+            EXPECT_EQ(m.loadProjectError.count("Hall"), c.content ? 0u : 1u);
+        }
+    }
+}
+
+// Asked while the date is asked (the canvas left twice, a rename on the list at once), the
+// update or the name waits for the answer and goes with the one update then.
+TEST_F(CloudProjectsTest, AsksWhileTheCanvasLeftChecksTheCloudDateFollowIt) {
+    linked({"h"});
+    auto* hall = project("Hall", kCloudDate + 60, "h");
+    sc.info = ScriptedCloud::record("h", "Hall", kCloudText);
+    sc.holdInfo = true;
+    m.updateLeftProject(*hall);
+    m.updateLeftProject(*hall);
+    hall->setName("Hall, renamed");
+    m.renameProject(*hall);
+    ASSERT_EQ(ops(), "info");
+    sc.heldInfo.at(0)(true, sc.info);
+    EXPECT_EQ(ops(), "info update");
+    EXPECT_EQ(sc.calls.back().name, "Hall, renamed");
+    EXPECT_TRUE(sc.calls.back().withData);
+    EXPECT_TRUE(hall->isSynchronized());
+}
+
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
     struct Case {
         const char* what;

@@ -283,6 +283,7 @@ std::string areaNames(const TessaroProject& project) {
 // this one "Balcony" (at 08:30 or 10:00). The next listing here keeps every change made: when
 // both sides changed, the cloud copy is taken into "Hall" and this install's changes stay in a
 // copy of their own, unlinked, which the designer is told of; one side alone is taken as ever.
+// The same holds when the canvas is left, its update asking the cloud's date first.
 TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
     struct Case {
         const char* what;
@@ -292,6 +293,7 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
         std::string hall, copy, cloudFile;  // areas; copy empty: none made
         size_t writes;
         int offers;
+        bool left = false;  // the canvas left, in place of the listing
     };
     const std::string kept = "Balcony;Global;Stage;", theirs = "Encore;Global;Stage;";
     const Case cases[] = {
@@ -301,6 +303,8 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
         {"only the cloud", true, 0, false, theirs, "", theirs, 0, 0},
         {"both, cloud newer, open on the canvas", true, 1800, true, kept, "", theirs, 0, 1},
         {"both, local newer, open on the canvas", true, 7200, true, kept, "", theirs, 0, 1},
+        {"both, the canvas left", true, 7200, false, theirs, kept, theirs, 0, 0, true},
+        {"only here, the canvas left", false, 7200, false, kept, "", kept, 1, 0, true},
     };
     auto writes = [] { return fileWrites(cloud().server); };
     for (const auto& c : cases) {
@@ -356,7 +360,18 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
             canvas.emplace(here);
         }
         cloud().server.clearLog();
-        ASSERT_TRUE(listAndSync(*hereCloud));
+        if (c.left) {
+            const auto link = hereCloud->attach(heard);
+            reloads.clear();
+            hall->setIsSynchronized(false);
+            hereCloud->updateLeftProject(*hall);
+            // Sent and in step, or the cloud's copy taken in and the list told.
+            ASSERT_TRUE(run(
+                [&] { return hall->isSynchronized() || (!reloads.empty() && reloads.back()); }));
+            CloudTest::MainLoop::shared().runFor(0.3);
+        } else {
+            ASSERT_TRUE(listAndSync(*hereCloud));
+        }
         EXPECT_EQ(writes(), c.writes);
         EXPECT_EQ(offers.count, c.offers);
 
