@@ -759,6 +759,10 @@ void TessaroWayfernProjectManager::keepBothCopies(TessaroProject& project, const
     auto* documents = m_projects.projectDocuments();
     if (!documents || text.size() > kMaxDownloadBytes || !documents->formatOf(text).read)
         return parseDownloadedProject(true, text, cloudDate, name, uid, std::move(then));
+    // The cloud holds this copy, under its name: an update it took whose answer was lost, not a
+    // change made elsewhere. A file renamed there alone still comes in under its new name.
+    if (project.name().value_or("") == name && projectText(project) == text)
+        return takeAsInStep(project, cloudDate, uid, then);
     auto* target = &project;
     const std::string ownName = project.name().value_or("");
     const std::string copyName = m_projects.uniqueProjectName(ownName);
@@ -786,6 +790,20 @@ void TessaroWayfernProjectManager::keepBothCopies(TessaroProject& project, const
             }
             if (then) then(parsed);
         });
+}
+
+void TessaroWayfernProjectManager::takeAsInStep(TessaroProject& project, double cloudDate,
+                                                const std::string& uid, Then then) {
+    m_downloading.erase(uid);
+    ++numberFileLoaded;
+    say("In step " + project.name().value_or("") + ": the cloud holds this copy");
+    link(uid, cloudDate);
+    project.setDate(cloudDate);
+    project.setIsSynchronized(true);
+    report(uid, true);
+    m_projects.saveContext();
+    if (then) then(true);
+    reloadProjectList(numberFileLoaded == numberFile);
 }
 
 void TessaroWayfernProjectManager::dropDeletedCopy(const std::string& name, const std::string& uid,

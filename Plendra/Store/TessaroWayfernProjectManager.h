@@ -218,6 +218,8 @@ private:
     // cloud's copy is taken in under its file; a copy not taken in leaves it as it was.
     void keepBothCopies(TessaroProject& project, const std::string& text, double cloudDate,
                         const std::string& name, const std::string& uid, Then then);
+    // The cloud's copy is the project's own: both are marked in step, dated as the cloud's.
+    void takeAsInStep(TessaroProject& project, double cloudDate, const std::string& uid, Then then);
     void downloadFailed(const std::string& name, const std::string& why, Then then);
     // A newer cloud copy of the project open on the canvas: offered there, not taken.
     void offerToOpenProject(const std::string& url, const std::string& name, const std::string& uid,

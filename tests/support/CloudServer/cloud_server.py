@@ -12,7 +12,8 @@ with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
 listing only "list-no-data" ({"errors": []}), "list-null-data" and "list-object-data"
 ("data" null or an object in place of the array) and "list-empty" (no records); for an upload
 only "upload-unkept" (answered as stored, then forgotten) and "upload-as <uid> <date>"
-(answered with that file's uid and the date, nothing stored); and "big": any listing answers
+(answered with that file's uid and the date, nothing stored); for an update only "lost-update"
+(applied, then the connection closed without an answer); and "big": any listing answers
 100,000 records (about 20 MB) and any content 32 MiB of UTF-8 text, signed in or not.
 Answers out of shape, to any request: "stall-body" (headers, then silence), "short-body" (less
 than its Content-Length), "chunked-cut" (no last chunk), "deflate" (a deflated 128 MiB),
@@ -70,11 +71,16 @@ def next_id(prefix):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    lose_answer = False
 
     def log_message(self, *a):
         pass
 
     def answer(self, status, body, content_type="application/json", extra=None):
+        if self.lose_answer:
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
         data = body if isinstance(body, bytes) else json.dumps(body).encode()
         self.send_response(status)
         self.send_header("Content-Type", content_type)
@@ -106,6 +112,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(args.log, "a") as log:
                 log.write(json.dumps(entry) + "\n")
         m = mode()
+        self.lose_answer = m == "lost-update" and self.command == "PUT"
         if m == "late":
             time.sleep(1)
         if m == "slow":

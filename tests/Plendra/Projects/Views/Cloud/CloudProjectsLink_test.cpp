@@ -43,6 +43,15 @@ protected:
     StoreTest::TempFolder dir;
     std::shared_ptr<TessaroFileManager> fixtureFiles =
         std::make_shared<TessaroFileManager>(dir.path.string(), dir.path.string());
+    // "Hall" with a "Stage" area, uploaded (the server dates it 08:00); null when it was not.
+    TessaroProject* uploadedHall(ProjectManager& store, TessaroWayfernProjectManager& sync) {
+        store.createProject("Hall");
+        store.addArea("Stage", 0);
+        auto* hall = store.tessaroProjects.back();
+        int uploaded = -1;
+        sync.uploadProject(*hall, [&](bool ok) { uploaded = ok; });
+        return run([&] { return uploaded >= 0; }) && uploaded == 1 ? hall : nullptr;
+    }
 };
 
 TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
@@ -327,13 +336,8 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
             return done;
         };
         for (auto* sync : {hereCloud.get(), otherCloud.get()}) sync->log = [](auto&) {};
-        here.createProject("Hall");
-        here.addArea("Stage", 0);
-        auto* hall = here.tessaroProjects[0];
-        int uploaded = -1;
-        hereCloud->uploadProject(*hall, [&](bool ok) { uploaded = ok; });
-        ASSERT_TRUE(run([&] { return uploaded >= 0; }));
-        ASSERT_EQ(uploaded, 1);
+        auto* hall = uploadedHall(here, *hereCloud);
+        ASSERT_NE(hall, nullptr);
         const std::string uid = hall->orbuid().value_or("");
         const double uploadedAt = hall->date().value_or(0);
 
@@ -390,7 +394,7 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
             ASSERT_NE(notice, hereCloud->importOmissions.end());
             EXPECT_NE(notice->second.find("\"Hall\""), std::string::npos) << notice->second;
             // Its next save makes it a cloud file of its own, the other one left as it is.
-            uploaded = -1;
+            int uploaded = -1;
             hereCloud->uploadProject(*copy, [&](bool ok) { uploaded = ok; });
             ASSERT_TRUE(run([&] { return uploaded >= 0; }));
             EXPECT_EQ(uploaded, 1);
@@ -410,6 +414,55 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
         EXPECT_EQ(files, c.cloudFile);
         EXPECT_EQ(reader.tessaroProjects.size(), copy ? 2u : 1u);
     }
+}
+
+// An update the cloud took whose answer was lost leaves the cloud's date later than the one
+// this install last saw, and the project changed since: the next listing finds the cloud
+// holding this very copy and keeps no second one.
+TEST_F(CloudProjectsLink, AnUpdateTakenWithoutAnAnswerKeepsNoSecondCopy) {
+    ASSERT_TRUE(clearAccount());
+    ProjectManager store(dir.file("store.sqlite"));
+    ProjectXMLDocuments storeDocuments{store, fixtureFiles};
+    auto sync = makeCloudProjects(store);
+    sync->log = [](const std::string&) {};
+    struct Heard : Reloads {
+        using Reloads::Reloads;
+        int unsynced = 0;
+        void updatesSynchronisationInfoForProject(const std::string&, bool s) override {
+            unsynced += !s;
+        }
+    };
+    std::vector<bool> reloads;
+    Heard heard{reloads};
+    const auto link = sync->attach(heard);
+    auto* hall = uploadedHall(store, *sync);
+    ASSERT_NE(hall, nullptr);
+    const std::string uid = hall->orbuid().value_or("");
+
+    store.currentProject = hall;
+    store.addArea("Balcony", 0);
+    hall->setDate(*hall->date() + 7200);
+    store.saveContext();
+    cloud().server.setMode("lost-update");
+    sync->updateProject(*hall, true);
+    // Refused as unanswered, the update finds the file still there and leaves it linked.
+    ASSERT_TRUE(run([&] { return heard.unsynced > 0; }));
+    cloud().server.setMode("");
+    EXPECT_EQ(hall->orbuid(), uid);
+
+    cloud().server.clearLog();
+    reloads.clear();
+    sync->numberFileLoaded = 0;
+    sync->cloud.getListOfFiles(sync->cloud.accessToken(), sync->tessaroFileType,
+                               sync->listingAnswer());
+    ASSERT_TRUE(run([&] { return !reloads.empty() && reloads.back(); }));
+    ASSERT_EQ(store.tessaroProjects.size(), 1u);
+    EXPECT_EQ(store.tessaroProjects[0], hall);
+    EXPECT_EQ(hall->orbuid(), uid);
+    EXPECT_TRUE(hall->isSynchronized());
+    EXPECT_EQ(areaNames(*hall), "Balcony;Global;Stage;");
+    EXPECT_TRUE(sync->importOmissions.empty());
+    EXPECT_EQ(fileWrites(cloud().server), 0u);
 }
 
 }  // namespace
