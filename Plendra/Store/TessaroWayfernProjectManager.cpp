@@ -330,21 +330,23 @@ std::optional<bool> TessaroWayfernProjectManager::takeRunningUpdate(TessaroProje
     return again;
 }
 
-bool TessaroWayfernProjectManager::cloudChangedSinceLink(const std::string& uid, double cloudDate) {
+const TessaroWayfernProjectManager::Link* TessaroWayfernProjectManager::linkOf(
+    const std::string& uid) {
     loadLinks();
     const auto links = m_links.find(account());
-    if (links == m_links.end()) return false;
+    if (links == m_links.end()) return nullptr;
     const auto it = links->second.find(uid);
-    return it != links->second.end() && it->second.date && cloudDate > *it->second.date;
+    return it == links->second.end() ? nullptr : &it->second;
+}
+
+bool TessaroWayfernProjectManager::cloudChangedSinceLink(const std::string& uid, double cloudDate) {
+    const Link* seen = linkOf(uid);
+    return seen && seen->date && cloudDate > *seen->date;
 }
 
 bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& project) {
-    loadLinks();
-    const auto links = m_links.find(account());
-    if (links == m_links.end()) return false;
-    const auto it = links->second.find(project.orbuid().value_or(""));
-    return it != links->second.end() && it->second.date && project.date() &&
-           *project.date() > *it->second.date;
+    const Link* seen = linkOf(project.orbuid().value_or(""));
+    return seen && seen->date && project.date() && *project.date() > *seen->date;
 }
 
 void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {
@@ -944,19 +946,12 @@ void TessaroWayfernProjectManager::deleteFileOf(const std::string& uid, const st
 }
 
 bool TessaroWayfernProjectManager::isLinked(const std::string& uid) {
-    loadLinks();
-    const std::string id = account();
-    if (id.empty()) return false;
-    auto it = m_links.find(id);
-    return it != m_links.end() && it->second.count(uid) > 0;
+    return linkOf(uid) && !account().empty();
 }
 
 std::string TessaroWayfernProjectManager::newerCloudFormat(const std::string& uid) {
-    loadLinks();
-    auto links = m_links.find(account());
-    if (links == m_links.end()) return {};
-    auto it = links->second.find(uid);
-    return it == links->second.end() ? std::string() : it->second.newerFormat;
+    const Link* seen = linkOf(uid);
+    return seen ? seen->newerFormat : std::string();
 }
 
 void TessaroWayfernProjectManager::setNewerCloudFormat(const std::string& uid,

@@ -238,6 +238,8 @@ private:
     };
     // account → uid → its link.
     std::map<std::string, std::map<std::string, Link>> m_links;
+    // The uid's link under the signed-in account, the links file read first; null: none.
+    const Link* linkOf(const std::string& uid);
     // account → every uid its last listing named.
     std::map<std::string, std::set<std::string>> m_listed;
     std::vector<std::function<void()>> m_awaitingListing;
