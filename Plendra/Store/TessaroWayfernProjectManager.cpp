@@ -439,6 +439,9 @@ void TessaroWayfernProjectManager::updateLeftProject(TessaroProject& project) {
         [this, target, uid, asked = account()](bool found, const nlohmann::json& record) {
             takeRunningUpdate(target);
             if (!stillListed(target) || target->orbuid() != uid || !signedInAs(asked)) return;
+            // A listing's download of a later copy under way: as it lands it keeps this project,
+            // changed since it was asked, beside that copy, and counts for the listing.
+            if (m_downloading.count(uid)) return;
             const auto updated = record.is_object() ? textOf(record, "updatedDate") : std::nullopt;
             const auto name = record.is_object() ? textOf(record, "name") : std::nullopt;
             const auto url = record.is_object() ? textOf(record, "publicUrl") : std::nullopt;

@@ -937,6 +937,25 @@ TEST_F(CloudProjectsTest, AsksWhileTheCanvasLeftChecksTheCloudDateFollowIt) {
     EXPECT_TRUE(hall->isSynchronized());
 }
 
+// The canvas left while a listing downloads the copy another install changed: that download
+// alone keeps both sides as it lands, and the listing still ends.
+TEST_F(CloudProjectsTest, TheCanvasLeftWhileAListingDownloadsTheChangedCopyFetchesItOnce) {
+    linked({"h"});
+    auto* hall = project("Hall", kCloudDate, "h");
+    sc.info = ScriptedCloud::record("h", "Hall", "2026-03-04 06:06:07 +0000");
+    sc.holdLoads = true;
+    m.synchronizeProjectList(true, nlohmann::json::array({sc.info}));
+    ASSERT_EQ(sc.heldLoads.size(), 1u);
+    hall->setDate(kCloudDate + 60);
+    m.updateLeftProject(*hall);
+    EXPECT_EQ(ops(), "load info");
+    sc.heldLoads[0].second(true, "project:cloud");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Hall", "Hall.1"}));
+    EXPECT_EQ(sc.count("update"), 0u);
+    ASSERT_FALSE(reloads.empty());
+    EXPECT_TRUE(reloads.back());
+}
+
 TEST_F(CloudProjectsTest, NewerCloudVersion) {
     struct Case {
         const char* what;
