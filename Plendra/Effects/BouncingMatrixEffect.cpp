@@ -55,7 +55,7 @@ void BouncingMatrixEffect::colorsChanged() {
     for (size_t i = 0; i < items.size(); ++i) items[i].color = ballColor(int64_t(i));
 }
 
-void BouncingMatrixEffect::drawFrame(float, float) {
+void BouncingMatrixEffect::drawFrame(double, float) {
     MatrixPainter& painter = *matrixPainter;
     painter.fillRect(colorBackground, 0, 0, painter.widthMatrix, painter.heightMatrix);
     const double r = sizeBall * 0.5;

@@ -26,7 +26,7 @@ public:
     const std::vector<EffectParameterName>& parameterNames() const override;
     void setParameter(EffectParameterName name, int value) override;
     void colorsChanged() override;
-    void drawFrame(float elapsedMillis, float loopProportion) override;
+    void drawFrame(double elapsedMillis, float loopProportion) override;
     bool hidesColorMixButton() const override { return false; }
     void moveBalls();
 

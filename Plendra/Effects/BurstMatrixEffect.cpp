@@ -14,7 +14,7 @@ const std::vector<EffectParameterName>& BurstMatrixEffect::parameterNames() cons
     return names;
 }
 
-void BurstMatrixEffect::drawFrame(float, float p) {
+void BurstMatrixEffect::drawFrame(double, float p) {
     MatrixPainter& painter = *matrixPainter;
     const int64_t n = int64_t(mColors.size());
     const float ringWidth = mSignal->size() * 90 / 100 + 10;

@@ -14,7 +14,7 @@ public:
     explicit BurstMatrixEffect(EffectEngine& engine);
 
     const std::vector<EffectParameterName>& parameterNames() const override;
-    void drawFrame(float elapsedMillis, float loopProportion) override;
+    void drawFrame(double elapsedMillis, float loopProportion) override;
 };
 
 }  // namespace Plendra

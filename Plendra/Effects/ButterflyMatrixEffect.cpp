@@ -37,7 +37,7 @@ void ButterflyMatrixEffect::colorsChanged() {
     rebuildFan();
 }
 
-void ButterflyMatrixEffect::drawFrame(float, float p) {
+void ButterflyMatrixEffect::drawFrame(double, float p) {
     MatrixPainter& painter = *matrixPainter;
     const int64_t w = painter.widthMatrix, h = painter.heightMatrix;
     painter.fillRect(colorOf(0), 0, 0, w, h);

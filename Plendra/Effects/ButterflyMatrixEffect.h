@@ -13,7 +13,7 @@ public:
     const std::vector<EffectParameterName>& parameterNames() const override;
     void setParameter(EffectParameterName name, int value) override;
     void colorsChanged() override;
-    void drawFrame(float elapsedMillis, float loopProportion) override;
+    void drawFrame(double elapsedMillis, float loopProportion) override;
 
     MatrixPainter::Colors colors;
     MatrixPainter::Colors gradientColor;

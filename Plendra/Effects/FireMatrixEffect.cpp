@@ -142,7 +142,7 @@ void FireMatrixEffect::advanceFire(float dt) {
     }
 }
 
-void FireMatrixEffect::drawFrame(float e, float) {
+void FireMatrixEffect::drawFrame(double e, float) {
     if (firstTick) {
         firstTick = false;
         lastTickEffectTimeMillis = e;
@@ -156,7 +156,7 @@ void FireMatrixEffect::drawFrame(float e, float) {
         lastTickEffectTimeMillis = e;
         if (startUp == 1) resetFire();
     }
-    const float dt = e - lastTickEffectTimeMillis;
+    const auto dt = static_cast<float>(e - lastTickEffectTimeMillis);
     if (minTickIntervalMillis > dt) return;
     advanceFire(dt);
     if (!isCreatingLines) {

@@ -24,7 +24,7 @@ public:
     const std::vector<EffectParameterName>& parameterNames() const override;
     void setParameter(EffectParameterName name, int value) override;
     void colorsChanged() override { buildPalette(); }
-    void drawFrame(float elapsedMillis, float loopProportion) override;
+    void drawFrame(double elapsedMillis, float loopProportion) override;
     virtual void advanceFire(float dt);
     virtual void updateFlames(float dt);
     virtual void createFlames();
@@ -51,7 +51,7 @@ public:
     float flameProportionPerMillis = 0;
     float minTickIntervalMillis = 0;
     bool firstTick = true;
-    float lastTickEffectTimeMillis = 0;
+    double lastTickEffectTimeMillis = 0;
     float flameProportion = 0.5f;
     float widthProportion = 0.7f;
     bool isCreatingLines = false;

@@ -36,7 +36,7 @@ void GraphMatrixEffect::colorsChanged() {
     if (!mColors.empty()) colorBackground = colorOf(0);
 }
 
-void GraphMatrixEffect::drawFrame(float, float p) {
+void GraphMatrixEffect::drawFrame(double, float p) {
     MatrixPainter& painter = *matrixPainter;
     const int64_t w = painter.widthMatrix, h = painter.heightMatrix;
     const int64_t n = int64_t(mColors.size());

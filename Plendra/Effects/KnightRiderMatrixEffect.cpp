@@ -15,7 +15,7 @@ const std::vector<EffectParameterName>& KnightRiderMatrixEffect::parameterNames(
     return names;
 }
 
-void KnightRiderMatrixEffect::drawFrame(float, float p) {
+void KnightRiderMatrixEffect::drawFrame(double, float p) {
     MatrixPainter& painter = *matrixPainter;
     const int64_t n = int64_t(mColors.size());
     painter.fillRect(colorOf(0), 0, 0, painter.widthMatrix, painter.heightMatrix);

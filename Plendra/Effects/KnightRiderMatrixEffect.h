@@ -11,7 +11,7 @@ public:
     explicit KnightRiderMatrixEffect(EffectEngine& engine);
 
     const std::vector<EffectParameterName>& parameterNames() const override;
-    void drawFrame(float elapsedMillis, float loopProportion) override;
+    void drawFrame(double elapsedMillis, float loopProportion) override;
     virtual void drawBar(const RgbaColor& color, float loopProportion, float offset);
 
     int64_t knightAmplitude = 100;

@@ -11,6 +11,7 @@
 #include "Effects/ColourStamp.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/ExactRemainder.h"
 #include "Effects/FixtureFirstPlaces.h"
 #include "Effects/SlotRows.h"
 #include "Ground/MathsHelper.h"
@@ -185,8 +186,21 @@ RgbaColor MatrixEffect::colorOf(int64_t index) const {
 void MatrixEffect::updateFixtures(double time) {
     if (mColors.empty() || mFixtures.empty() || paused()) return;
     m_engine.controllersLock.sync([&] {
-        const auto elapsed = static_cast<float>(std::max(time, startingTime) - startingTime);
-        float p = std::fmod(elapsed / loopDuration, 1.0f);
+        const double since = std::max(time, startingTime) - startingTime;
+        // A float holds every millisecond up to 2^24 ms (4 h 39 min): short runs keep the float
+        // arithmetic their frames always had; a layer played longer would have its time and phase
+        // advance in coarse steps (8 ms at 20 h) and stutter, so it is worked out in doubles.
+        constexpr double kFloatMs = 16777216.0;
+        double elapsed = since;
+        float p = 0;
+        if (since < kFloatMs) {
+            const auto e = static_cast<float>(since);
+            elapsed = e;
+            p = std::fmod(e / loopDuration, 1.0f);
+        } else {
+            const double loop = loopDuration;
+            p = static_cast<float>(exactRemainder(since, loop) / loop);
+        }
         if (!(p >= 0 && p < 1)) p = 0;
         drawFrame(elapsed, p);
         const auto& cells = viewCells();

@@ -40,7 +40,7 @@ public:
     virtual void computeMatrixBounds();
     virtual void buildFixtureViewInfos();
     virtual CanvasPoint rotateFixtureView(const TessaroTouchMoveView& view);
-    virtual void drawFrame(float, float) {}
+    virtual void drawFrame(double, float) {}
 
     // The painter's cell under a view's centre, kept inside the grid.
     std::pair<int64_t, int64_t> cellOf(const FixtureViewInfo& info) const;

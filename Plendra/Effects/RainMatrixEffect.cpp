@@ -58,7 +58,7 @@ void RainMatrixEffect::colorsChanged() {
     if (!mColors.empty()) backgroundColor = colorOf(0);
 }
 
-void RainMatrixEffect::drawFrame(float, float p) {
+void RainMatrixEffect::drawFrame(double, float p) {
     MatrixPainter& painter = *matrixPainter;
     const int64_t w = painter.widthMatrix, h = painter.heightMatrix;
     painter.fillRect(backgroundColor, 0, 0, w, h);

@@ -48,7 +48,7 @@ void RandomFillMatrixEffect::rebuildPointList() {
     m_engine.random.shuffle(availablePointList);
 }
 
-void RandomFillMatrixEffect::drawFrame(float, float p) {
+void RandomFillMatrixEffect::drawFrame(double, float p) {
     MatrixPainter& painter = *matrixPainter;
     const int64_t n = int64_t(mColors.size());
     const int64_t ci = cellInt(float(n) * p);

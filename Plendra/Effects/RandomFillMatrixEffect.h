@@ -14,7 +14,7 @@ public:
     const std::vector<EffectParameterName>& parameterNames() const override;
     void setParameter(EffectParameterName name, int value) override;
     void colorsChanged() override;
-    void drawFrame(float elapsedMillis, float loopProportion) override;
+    void drawFrame(double elapsedMillis, float loopProportion) override;
     virtual void rebuildPointList();
 
     int64_t maxPoint = 0;

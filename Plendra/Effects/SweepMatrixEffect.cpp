@@ -17,10 +17,10 @@ const std::vector<EffectParameterName>& SweepMatrixEffect::parameterNames() cons
 
 void SweepMatrixEffect::colorsChanged() { totalSweepCount = std::lcm(int64_t(mColors.size()), 4); }
 
-void SweepMatrixEffect::drawFrame(float e, float) {
+void SweepMatrixEffect::drawFrame(double e, float) {
     MatrixPainter& painter = *matrixPainter;
     const int64_t w = painter.widthMatrix, h = painter.heightMatrix;
-    const int64_t time = cellInt(std::fmod(e, loopDuration));
+    const int64_t time = cellInt(std::fmod(e, double(loopDuration)));
     float perSweep = (loopDuration - 1) / float(std::max<int64_t>(totalSweepCount, 1));
     if (!(perSweep >= 1)) perSweep = 1;
     const int64_t sweep = std::max<int64_t>(cellInt(std::round(perSweep)), 1);

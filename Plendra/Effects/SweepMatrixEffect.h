@@ -12,7 +12,7 @@ public:
 
     const std::vector<EffectParameterName>& parameterNames() const override;
     void colorsChanged() override;
-    void drawFrame(float elapsedMillis, float loopProportion) override;
+    void drawFrame(double elapsedMillis, float loopProportion) override;
 
     int64_t totalSweepCount = 4;
 };

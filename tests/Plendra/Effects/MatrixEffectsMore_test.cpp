@@ -10,6 +10,7 @@
 #include "Effects/ButterflyMatrixEffect.h"
 #include "Effects/FireMatrixEffect.h"
 #include "Effects/GraphMatrixEffect.h"
+#include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RainMatrixEffect.h"
 #include "Effects/SweepMatrixEffect.h"
 #include "MatrixTestPainter.h"
@@ -152,6 +153,40 @@ TEST_F(MatrixKindsTest, SweepEdges) {
     painter.calls.clear();
     sweep.drawFrame(2, 0);
     EXPECT_EQ(painter.ofKind("fill").size(), 2u);
+}
+
+// A frame a whole number of loops after the start draws what the same place in the first loop
+// draws, however long the show has played: at 20 hours a float of milliseconds is 8 ms coarse,
+// so a sweep's last moments read as the next step and a bar leapt back to its start.
+TEST_F(MatrixKindsTest, AFrameAfterHoursOfLoopsDrawsAsInTheFirstLoop) {
+    constexpr double kLoop = 4000, kHour = 3'600'000, kStart = 100000;
+    const auto view = addFixture(0);
+    SweepMatrixEffect sweep(*engine);
+    KnightRiderMatrixEffect rider(*engine);
+    for (MatrixEffect* effect : std::initializer_list<MatrixEffect*>{&sweep, &rider}) {
+        effect->setColors({kA, kB, kC, kD});
+        effect->addFixture(fixtures.back());
+        effect->addFixtureView(view);
+        effect->setLoopDuration(float(kLoop));
+        effect->start(kStart);
+        effect->setPaused(false);
+        for (const double into : {3.0, 999.0, 2507.5, 3999.0}) {
+            const auto drawn = [&](double hours) {
+                auto& painter = painterOf(*effect);
+                painter.calls.clear();
+                effect->updateFixtures(kStart + hours * kHour + into);
+                std::vector<std::pair<std::vector<double>, RgbaColor>> fills;
+                for (const auto& call : painter.ofKind("fill"))
+                    fills.emplace_back(call.args, call.colors.at(0));
+                return fills;
+            };
+            const auto first = drawn(0);
+            ASSERT_FALSE(first.empty());
+            for (const double hours : {6.0, 20.0, 24.0})
+                EXPECT_EQ(drawn(hours), first) << (effect == &sweep ? "sweep " : "bar ") << hours
+                                               << " h, " << into << " ms into the loop";
+        }
+    }
 }
 
 TEST_F(MatrixKindsTest, RainDrops) {
