@@ -57,6 +57,9 @@ public:
     void dropLayer(const LayerRef& layer);
     // The same for every layer read from a stored layer (identity only).
     void dropStoredLayer(const void* storedLayer);
+    // Renumbers the priorities of the schedule and the running effects 1, 2, ... in their order,
+    // equal ones staying equal; answers the highest (0 for none).
+    int64_t packPriorities();
     // Every effect stopped and the schedule emptied: nothing of an earlier screen plays on.
     void clearSchedule();
     // With no effect left in the engine, the canvas and the universes go dark at once (no

@@ -379,8 +379,12 @@ std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::selectScene(int64_
     int64_t base = 0;
     for (const auto& l : manager.scheduleLayers)
         if (l) base = std::max<int64_t>(base, l->position);
-    auto selected = std::make_shared<SelectedScene>();
     const int64_t n = int64_t(stored.size());
+    // A jump lifts the next scene above the one it ends, so scenes jumping to each other climb
+    // by their layers each time: the priorities playing are packed before they would pass the
+    // 16-bit ceiling, where a scene's layers would share one and pause each other's effects.
+    if (base + n > INT16_MAX) base = manager.packPriorities();
+    auto selected = std::make_shared<SelectedScene>();
     for (int64_t i = 0; i < n; ++i) {
         auto values = effectLayerOf(*stored[size_t(i)]);
         if (!values) continue;

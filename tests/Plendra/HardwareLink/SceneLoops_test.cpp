@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlayWriteClockFixture.h"
+#include "Store/TessaroLayer.h"
 #include "Store/TessaroScene.h"
 
 using namespace Plendra;
@@ -145,6 +146,37 @@ TEST_F(SceneLoops, WhereAFinishedSceneGoes) {
     model.selectScene(1, 0, false);
     tickAfter(50);
     EXPECT_TRUE(model.selectedScenes.empty());
+}
+
+// Each jump lifts the next scene above the one it ends, so two scenes jumping to each other
+// climb by their layer count a jump: left to play for days they reached the 16-bit ceiling, where
+// the scene's layers shared one priority and ending the last scene paused the next one's effects.
+TEST_F(SceneLoops, ScenesJumpingToEachOtherForDaysKeepTheirOrderAndPlay) {
+    for (int64_t k = 0; k < 2; ++k)
+        for (int16_t position = 1; position <= 4; ++position) layer(0, k, position, 0, 10);
+    for (int64_t k = 0; k < 2; ++k) {
+        scene(0, k)->setLoop(1);
+        scene(0, k)->setJumpToScene(scene(0, 1 - k));
+    }
+    pm.saveContext();
+    build();
+    model.selectScene(0, 0, false);
+    // 9,000 jumps of four layers each: past the ceiling of 32,767.
+    for (int jump = 0; jump < 9000; ++jump) tickAfter(10);
+    ASSERT_EQ(model.selectedScenes.size(), 1u);
+    const auto& layers = engine.manager().scheduleLayers;
+    ASSERT_EQ(layers.size(), 4u);
+    const auto stored = [](const auto& l) {
+        return static_cast<const TessaroLayer*>(l->storedLayer)->position();
+    };
+    for (const auto& a : layers)
+        for (const auto& b : layers)
+            if (stored(a) > stored(b)) {
+                EXPECT_GT(a->position, b->position) << "the scene's layers keep their order";
+            }
+    const auto effects = engine.manager().runningEffects();
+    ASSERT_EQ(effects.size(), 4u);
+    for (const auto& effect : effects) EXPECT_FALSE(effect->paused()) << "the scene plays";
 }
 
 TEST_F(SceneLoops, ALateTickLoopsASceneOncePerTick) {
