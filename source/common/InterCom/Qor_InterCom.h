@@ -114,6 +114,10 @@ public:
     static uint16_t getPort();
     // Null puts the Orb device layer's reader back.
     static void setRawConfigurationReader(RawConfigurationReader reader);
+    // The system clock the last-seen times are read from (seconds since 1970); null puts
+    // std::time back. A setting so that tests can step it.
+    using WallClock = uint64_t (*)();
+    static void setWallClock(WallClock clock);
     // An Orb device's record as the device holds it; NotAnOrbDevice for other devices.
     static RawConfigurationResult readOrbConfiguration(Qor_Device* device,
                                                        std::vector<uint8_t>& configuration);
@@ -176,6 +180,11 @@ private:
     uint16_t _port = DefaultPort;
     Qor_Qorstack& _library;
     std::map<uint64_t, QorInstance> _instances;
+    // When each instance was last heard, in replies handled: the one heard longest ago goes
+    // when the table is full, whatever steps the system clock took meanwhile. Under
+    // _instancesLock.
+    std::map<uint64_t, uint64_t> _heard;
+    uint64_t _replies = 0;
     mutable Qor_ReadWriteLock _instancesLock;
     Qor_ListenerManager<InterComListener> _listeners;
     std::map<uint32_t, RequestReply*> _pendingRequests;

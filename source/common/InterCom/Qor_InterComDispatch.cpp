@@ -18,6 +18,10 @@ namespace {
 std::atomic<Qor_InterCom::RawConfigurationReader> rawConfigurationReader{
     &Qor_InterCom::readOrbConfiguration};
 
+uint64_t systemSeconds() { return static_cast<uint64_t>(std::time(nullptr)); }
+
+std::atomic<Qor_InterCom::WallClock> wallClock{&systemSeconds};
+
 // Handlers never wait for the library's locks: they try this often, this far apart.
 constexpr int LockAttempts = 10;
 constexpr uint64_t LockRetryPauseMs = 100;
@@ -58,6 +62,10 @@ std::string readText(const char* field, size_t width) {
 
 void Qor_InterCom::setRawConfigurationReader(RawConfigurationReader reader) {
     rawConfigurationReader.store(reader ? reader : &Qor_InterCom::readOrbConfiguration);
+}
+
+void Qor_InterCom::setWallClock(WallClock clock) {
+    wallClock.store(clock ? clock : &systemSeconds);
 }
 
 void* Qor_InterCom::run() {
@@ -144,18 +152,26 @@ void Qor_InterCom::dispatchOpEnumerateQorInstanceReply(const std::vector<uint8_t
     Qor_RWLLocker locker(_instancesLock, Qor_ReadWriteLock::Write);
     const bool known = _instances.count(reply.header.instanceId) != 0;
     if (!known && _instances.size() >= MaxInstances) {
+        // Not by the last-seen time: with the clock set back, the instances heard since would
+        // look the oldest and go first, and within a second the order is lost.
+        const auto heard = [this](uint64_t id) {
+            const auto found = _heard.find(id);
+            return found == _heard.end() ? uint64_t(0) : found->second;
+        };
         auto oldest = std::min_element(
             _instances.begin(), _instances.end(),
-            [](const auto& a, const auto& b) { return a.second.lastSeen < b.second.lastSeen; });
+            [&](const auto& a, const auto& b) { return heard(a.first) < heard(b.first); });
         const QorInstance gone = oldest->second;
+        _heard.erase(oldest->first);
         _instances.erase(oldest);
         emitCloseQorInstance(gone);
     }
+    _heard[reply.header.instanceId] = ++_replies;
     QorInstance& entry = _instances[reply.header.instanceId];
     entry.address = sender;
     entry.softwareName = readText(reply.softwareName, sizeof reply.softwareName);
     entry.softwareCode = static_cast<Qor_SoftwareCode>(reply.softwareCode);
-    entry.lastSeen = static_cast<uint64_t>(std::time(nullptr));
+    entry.lastSeen = wallClock.load()();
     entry.instanceId = reply.header.instanceId;
     if (!known) emitNewQorInstance(entry);
 }
@@ -165,6 +181,7 @@ void Qor_InterCom::dispatchOpQorClose(const PacketHeader& header) {
     auto found = _instances.find(header.instanceId);
     if (found == _instances.end()) return;
     const QorInstance closed = found->second;
+    _heard.erase(found->first);
     _instances.erase(found);
     emitCloseQorInstance(closed);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -34,6 +35,10 @@ namespace {
 
 constexpr uint64_t kPeerId = 0x1122334455667788ull;
 const std::string kIdentifierHex = "48454d42555259574f524b535f516f72";  // "HEMBURYWORKS_Qor"
+
+// The system clock as the announcer reads it, stepped by the tests that set it.
+std::atomic<uint64_t> wallSeconds{0};
+uint64_t steppedWallClock() { return wallSeconds; }
 
 std::string hex(const std::vector<uint8_t>& bytes, size_t from, size_t count) {
     static const char digits[] = "0123456789abcdef";
@@ -105,6 +110,7 @@ protected:
     }
     void TearDown() override {
         Qor_InterCom::setRawConfigurationReader(nullptr);
+        Qor_InterCom::setWallClock(nullptr);
         QorstackFixture::TearDown();
         peer.reset();
         // The receive thread has ended with the library.
@@ -278,6 +284,34 @@ TEST_F(InterComTest, InstancesThatNeverCloseAreBounded) {
     ASSERT_TRUE(peer->send(InterComPeer::instanceReply(1, 2, 77, "Back")));
     ASSERT_TRUE(waitUntil([&] { return announcer->getQorInstanceById(1).softwareName == "Back"; }));
     EXPECT_EQ(announcer->getQorInstanceCount(), Qor_InterCom::MaxInstances);
+    announcer->removeInterComListener(&listener);
+}
+
+TEST_F(InterComTest, AClockSetBackStillForgetsTheInstanceHeardLongestAgo) {
+    Qor_InterCom::setWallClock(&steppedWallClock);
+    wallSeconds = 2'000'000'000;
+    Qor_InterCom* announcer = openAnnouncer();
+    RecordingInterCom listener;
+    announcer->addInterComListerner(&listener);
+    const auto join = [&](uint64_t id, const std::string& name) {
+        const size_t before = [&] {
+            std::lock_guard<std::mutex> lock(listener.mutex);
+            return listener.added.size();
+        }();
+        ASSERT_TRUE(peer->send(InterComPeer::instanceReply(id, 1, 77, name)));
+        ASSERT_TRUE(waitUntil([&] {
+            std::lock_guard<std::mutex> lock(listener.mutex);
+            return listener.added.size() > before;
+        }));
+    };
+    for (uint64_t id = 1; id <= Qor_InterCom::MaxInstances; ++id) join(id, "Left running");
+    wallSeconds -= 3600;  // a daylight-saving or manual correction
+    join(1000, "Started after");
+    join(1001, "Started next");
+    std::lock_guard<std::mutex> lock(listener.mutex);
+    EXPECT_EQ(listener.closed, (std::vector<std::string>{"Left running", "Left running"}));
+    EXPECT_EQ(announcer->getQorInstanceById(1000).softwareName, "Started after");
+    EXPECT_EQ(announcer->getQorInstanceById(1001).lastSeen, 2'000'000'000u - 3600);
     announcer->removeInterComListener(&listener);
 }
 
