@@ -1,6 +1,7 @@
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewController.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <cmath>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
@@ -45,6 +46,20 @@ void EffectSpeedTimeEditorViewController::resizeEvent(QResizeEvent*) {
     // The platform's layout pass: rows follow the page's new size.
     reloadCollectionView();
     updateContainerView();
+    // The open popover points at its field where the new size has put it.
+    if (editParameterPopoverController) followTappedField();
+}
+
+void EffectSpeedTimeEditorViewController::followTappedField() {
+    const int64_t index = m_model.cellIndexTapped;
+    QWidget* cell = index >= 0 ? cellAt(size_t(index)) : nullptr;
+    auto* row = dynamic_cast<EffectTimeFieldOutlets*>(cell);
+    if (!row) return;
+    const QPointF centre =
+        EffectTimeFields::centreIn(row->fields->buttons[size_t(m_model.timeProperty)], cell);
+    m_model.cellOffset = double(index) * m_model.cellWidth;
+    m_model.tappedViewCentre = {centre.x(), centre.y()};
+    placeSliderAnchor();
 }
 
 QWidget* EffectSpeedTimeEditorViewController::cellAt(size_t section) const {
@@ -126,10 +141,14 @@ void EffectSpeedTimeEditorViewController::timeFieldTapped(int64_t index, TimePro
 }
 
 void EffectSpeedTimeEditorViewController::showSlider() {
+    placeSliderAnchor();
+    performEditEffectTimeSegue();
+}
+
+void EffectSpeedTimeEditorViewController::placeSliderAnchor() {
     sliderAnchor->setGeometry(
         int(collectionView->x() + m_model.tappedViewCentre.x + m_model.cellOffset),
         int(m_model.tappedViewCentre.y), 1, 1);
-    performEditEffectTimeSegue();
 }
 
 EditParameterEffectPopoverViewController*

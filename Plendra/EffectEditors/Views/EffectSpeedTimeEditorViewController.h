@@ -62,6 +62,8 @@ protected:
     bool rowsChanged(const std::vector<EffectParameterName>& rows);
     void showEvent(QShowEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    // The popover's anchor at the tapped field the model records.
+    virtual void placeSliderAnchor();
 
     EffectEngine& m_engine;
     EffectSpeedTimeViewModel& m_model;
@@ -70,6 +72,10 @@ protected:
     std::vector<EffectParameterName> m_rowNames;
     std::vector<QPointer<QWidget>> m_cells;
     ListenerSlot<EffectSpeedTimeViewModel::Listener>::Registration m_modelLink;
+
+private:
+    // The tapped field's place read anew from the row laid out again.
+    void followTappedField();
 };
 
 }  // namespace Plendra

@@ -63,12 +63,16 @@ void EffectSpeedTimeEditorViewControllerPhone::updateContainerView() {
     m_model.cellWidth = n ? double(width()) / double(n) : 0;
 }
 
-void EffectSpeedTimeEditorViewControllerPhone::showSlider() {
+void EffectSpeedTimeEditorViewControllerPhone::placeSliderAnchor() {
     // Over the tapped field, on the top edge of its row: the popover opens just above it.
     const QPoint centre(int(m_model.tappedViewCentre.x), 0);
     QWidget* row = m_model.cellIndexTapped >= 0 ? cellAt(size_t(m_model.cellIndexTapped)) : nullptr;
     const QPoint at = row ? row->mapTo(this, centre) : centre;
     sliderAnchor->setGeometry(at.x(), at.y(), 1, 1);
+}
+
+void EffectSpeedTimeEditorViewControllerPhone::showSlider() {
+    placeSliderAnchor();
     if (!editParameterPopoverController) {
         performEditEffectTimeSegue();
         return;

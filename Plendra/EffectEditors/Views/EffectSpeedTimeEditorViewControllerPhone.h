@@ -21,6 +21,7 @@ public:
 protected:
     void reloadCollectionView() override;
     void updateContainerView() override;
+    void placeSliderAnchor() override;
 };
 
 }  // namespace Plendra

@@ -77,6 +77,23 @@ void TimelineEditorTimeViewController::layoutCells() {
         const double y = phone ? double(row / 2) * cellHeight : 0;
         m_cells[row]->setGeometry(int(x), int(y), int(cellWidth), int(cellHeight));
     }
+    // The open popover points at its field where the new size has put it.
+    const auto row = m_model.selectedCellIndex;
+    if (editParameterPopoverController && row && *row < 4 && m_model.timeProperty) {
+        const QPointF centre =
+            EffectTimeFields::centreIn(fieldButton(*row, *m_model.timeProperty), m_cells[*row]);
+        placeSliderAnchor(*row, centre.x(), centre.y());
+    }
+}
+
+void TimelineEditorTimeViewController::placeSliderAnchor(size_t row, double x, double y) {
+    const QPoint origin = collectionView->pos();
+    if (m_model.phone)
+        sliderAnchor->setGeometry(int(origin.x() + double(row % 2) * cellWidth + x),
+                                  int(origin.y() + double(row / 2) * cellHeight + y - 10), 1, 1);
+    else
+        sliderAnchor->setGeometry(int(origin.x() + double(row) * cellWidth + x),
+                                  int(origin.y() + y), 2, 2);
 }
 
 void TimelineEditorTimeViewController::updateCollectionView() {
@@ -103,13 +120,7 @@ void TimelineEditorTimeViewController::timeFieldTapped(int64_t index, TimeProper
     if (index < 0 || index > 3) return;
     m_model.timeProperty = field;
     m_model.selectedCellIndex = size_t(index);
-    const QPoint origin = collectionView->pos();
-    if (m_model.phone)
-        sliderAnchor->setGeometry(int(origin.x() + double(index % 2) * cellWidth + x),
-                                  int(origin.y() + double(index / 2) * cellHeight + y - 10), 1, 1);
-    else
-        sliderAnchor->setGeometry(int(origin.x() + double(index) * cellWidth + x),
-                                  int(origin.y() + y), 2, 2);
+    placeSliderAnchor(size_t(index), x, y);
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
     auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr, this);
     prepareEditEffectTimeSegue(*popover);

@@ -63,6 +63,8 @@ private:
     void reloadCollectionView() override { reload(); }
     void updateCollectionView() override;
     void layoutCells();
+    // The popover's anchor at (x, y) of row `row`'s cell: above the field on the phone.
+    void placeSliderAnchor(size_t row, double x, double y);
 
     TimelineEditorTimeViewModel& m_model;
     TimeViewModel& m_clock;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <memory>
@@ -23,6 +25,13 @@ using N = EffectParameterName;
 
 class SpeedTimePages : public EditorPagesTest {
 protected:
+    using Page = std::unique_ptr<EffectSpeedTimeEditorViewController>;
+    // The tablet's page, or the phone's.
+    Page makePage(bool phone) {
+        if (phone)
+            return Page(new EffectSpeedTimeEditorViewControllerPhone(*engine, models->speedTime));
+        return Page(new EffectSpeedTimeEditorViewController(*engine, models->speedTime));
+    }
     EffectTimeCell* timeCell(EffectSpeedTimeEditorViewController& page, size_t s) {
         return dynamic_cast<EffectTimeCell*>(page.cellAt(s));
     }
@@ -130,25 +139,14 @@ TEST_F(SpeedTimePages, TheSpeedSliderStartsAtTheLayersSpeedAndSetsIt) {
 // The tablet's and the phone's speed sliders show the speed of the layer opened, the second
 // layer opened as much as the first.
 TEST_F(SpeedTimePages, BothSpeedSlidersShowEachOpenedLayersSpeed) {
-    using Page = std::unique_ptr<EffectSpeedTimeEditorViewController>;
     struct Form {
         const char* what;
-        std::function<Page()> make;
+        bool phone;
         size_t speedRow;
     };
-    const Form forms[] = {
-        {"tablet",
-         [&] { return Page(new EffectSpeedTimeEditorViewController(*engine, models->speedTime)); },
-         1},
-        {"phone",
-         [&] {
-             return Page(new EffectSpeedTimeEditorViewControllerPhone(*engine, models->speedTime));
-         },
-         0},
-    };
-    for (const Form& form : forms) {
+    for (const Form& form : {Form{"tablet", false, 1}, Form{"phone", true, 0}}) {
         // The page made last is the one the model reloads.
-        const Page page = form.make();
+        const Page page = makePage(form.phone);
         page->resize(600, 500);
         for (int64_t speed : {35, 70}) {
             layer->setSpeedPercent(speed);
@@ -194,6 +192,50 @@ TEST_F(SpeedTimePages, ThePhoneStacksTheRowsOnTheBottomEdgeSpeedFirst) {
     // Another sender records the row but picks no field.
     time->showSliderWithSender(&page);
     EXPECT_EQ(models->speedTime.timeProperty, TimeProperty::HOURS);
+}
+
+// The page resized (a window dragged, a phone turned) while a field's popover is open: the
+// popover stands where a fresh tap on the field, now elsewhere, would open it, and still
+// edits that field.
+TEST_F(SpeedTimePages, AnOpenPopoverFollowsItsFieldAsThePageResizes) {
+    struct Form {
+        const char* what;
+        bool phone;
+        size_t timeRow;
+        QSize opened, resized;
+    };
+    const Form forms[] = {{"tablet", false, 0, {1280, 100}, {800, 100}},
+                          {"desktop", false, 0, {800, 100}, {1600, 100}},
+                          {"phone", true, 1, {390, 500}, {844, 300}}};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        const Page page = makePage(form.phone);
+        page->resize(form.opened);
+        layer->setStartTime(0);
+        layer->setEndTime(30 * 6'000);
+        open(EffectType::CHASER);
+        page->show();
+        auto field = [&] {
+            auto* row = dynamic_cast<EffectTimeFieldOutlets*>(page->cellAt(form.timeRow));
+            return row ? row->secondsButton : nullptr;
+        };
+        ASSERT_NE(field(), nullptr);
+        field()->click();
+        const QPointer<EditParameterEffectPopoverViewController> popover =
+            page->editParameterPopoverController.data();
+        ASSERT_TRUE(popover);
+        page->resize(form.resized);
+        QApplication::processEvents();
+        ASSERT_TRUE(popover && popoverOf(popover)->isVisible());
+        const QPoint followed = popoverOf(popover)->pos();
+        popover->delegate()->popoverValueChanged(50);
+        EXPECT_EQ(layer->endTime(), 30 * 6'000 + 29 * 100);
+        popoverOf(popover)->close();
+        field()->click();
+        ASSERT_NE(page->editParameterPopoverController, nullptr);
+        EXPECT_EQ(followed, popoverOf(page->editParameterPopoverController)->pos());
+        popoverOf(page->editParameterPopoverController)->close();
+    }
 }
 
 }  // namespace

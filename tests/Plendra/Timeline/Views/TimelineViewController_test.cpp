@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSlider>
@@ -333,6 +334,44 @@ TEST_F(TimelineViewControllerTest, ThePhoneEditorIsATwoByTwoGridAndMovesTheMinim
     }
     screen->deselect();
     EXPECT_EQ(mini.offsets.back(), 70);
+}
+
+// The screen resized (a window dragged, a phone turned) while a field's popover is open: the
+// popover stands where a fresh tap on the field, now elsewhere, would open it, and still
+// edits that field.
+TEST_F(TimelineViewControllerTest, AnOpenPopoverFollowsItsFieldAsTheScreenResizes) {
+    struct Case {
+        const char* what;
+        bool phone;
+        QSize opened, resized;
+    };
+    for (const Case& c : {Case{"tablet", false, {1280, 500}, {800, 500}},
+                          Case{"desktop", false, {800, 500}, {1600, 500}},
+                          Case{"phone", true, {390, 600}, {844, 390}}}) {
+        SCOPED_TRACE(c.what);
+        auto* editor = screen->editorView;
+        editor->setPhone(c.phone);
+        screen->resize(c.opened);
+        screen->selectRow(0);
+        QApplication::processEvents();
+        QPushButton* field = editor->fieldButton(1, TimeProperty::SECONDS);  // end's seconds
+        field->click();
+        const QPointer<EditParameterEffectPopoverViewController> popover =
+            editor->editParameterPopoverController.data();
+        ASSERT_TRUE(popover);
+        screen->resize(c.resized);
+        QApplication::processEvents();
+        ASSERT_TRUE(popover && popoverOf(popover)->isVisible());
+        const QPoint followed = popoverOf(popover)->pos();
+        popover->sliderView->setValue(9);
+        popover->sliderView->delegate->sliderViewDidChangeValue(popover->sliderView);
+        EXPECT_EQ(pm.currentLayers[0]->endTime(), 900);
+        popoverOf(popover)->close();
+        field->click();
+        ASSERT_NE(editor->editParameterPopoverController, nullptr);
+        EXPECT_EQ(followed, popoverOf(editor->editParameterPopoverController)->pos());
+        popoverOf(editor->editParameterPopoverController)->close();
+    }
 }
 
 using QtTest::mouseOnTable;
