@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/CentredDialogs.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/Views/MenuViewController.h"
 #include "Shell/Views/SlideContainerController.h"
@@ -37,6 +38,7 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_menuView->tessaroVersion->setText(
         QString::fromStdString(MenuViewModel::appVersionText(versions.app, versions.build)));
     m_container->setLeftMenu(m_menuView, menuWidth);
+    new CentredDialogs(this);
     resize(1280, 800);
 }
 

@@ -321,6 +321,25 @@ EffectEditorViewController* openDynamicEffectEditor(App& s, int row) {
 }
 EffectEditorViewController* openRainbowEditor(App& s) { return openDynamicEffectEditor(s, 0); }
 
+// Every fixture selected, their properties opened and Delete tapped: the question it asks.
+QMessageBox* askToDeleteFixtures(App& s) {
+    s.menu(1);
+    s.canvas->selectAllFixtures();  // what the select-all control does
+    s.settle();
+    s.click(s.canvas->fixtureOptionButton);
+    QWidget* properties = topPopover();
+    expectFits(properties, s.window(), "fixture properties");
+    if (!properties) return nullptr;
+    // The tablet's popover has its delete button, the phone's edit screen its Delete.
+    QWidget* remove = properties->findChild<QWidget*>("deleteButton");
+    if (!remove || !remove->isVisible())
+        for (auto* b : properties->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->text().contains("Delete")) remove = b;
+    s.click(remove);
+    QTest::qWait(100);
+    return shownWindow<QMessageBox>();
+}
+
 OWN_PROCESS_TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore) {
     App s(param);
     addColourFixture(s);
@@ -328,21 +347,7 @@ OWN_PROCESS_TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore
     ASSERT_GT(added, 0);
     for (const char* answer : {"Cancel", "Ok"}) {
         SCOPED_TRACE(answer);
-        s.menu(1);
-        s.canvas->selectAllFixtures();  // what the select-all control does
-        s.settle();
-        s.click(s.canvas->fixtureOptionButton);
-        QWidget* properties = topPopover();
-        expectFits(properties, s.window(), "fixture properties");
-        ASSERT_TRUE(properties);
-        // The tablet's popover has its delete button, the phone's edit screen its Delete.
-        QWidget* remove = properties->findChild<QWidget*>("deleteButton");
-        if (!remove || !remove->isVisible())
-            for (auto* b : properties->findChildren<QAbstractButton*>())
-                if (b->isVisible() && b->text().contains("Delete")) remove = b;
-        s.click(remove);
-        QTest::qWait(100);
-        auto* alert = shownWindow<QMessageBox>();
+        auto* alert = askToDeleteFixtures(s);
         ASSERT_TRUE(alert) << "no alert";
         EXPECT_EQ(alert->text(), "Delete Fixtures");
         expectFits(alert, s.window(), "delete alert");
@@ -357,6 +362,32 @@ OWN_PROCESS_TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore
         while (s.presenter().presented() && s.presenter().unwind()) {
         }
     }
+}
+
+// The window turned and turned back while the Delete Fixtures question is up: the question
+// stays centred on the window as it now is, and still answers.
+OWN_PROCESS_TEST_P(WindowFit, AQuestionUpAsTheWindowTurnsStaysCentredOnIt) {
+    App s(param);
+    addColourFixture(s);
+    const QPointer<QMessageBox> alert = askToDeleteFixtures(s);
+    ASSERT_TRUE(alert) << "no alert";
+    for (const QSize turned : {param.size.transposed(), param.size}) {
+        s.window()->resize(turned);
+        s.settle();
+        ASSERT_TRUE(alert && alert->isVisible()) << turned.width() << "x" << turned.height();
+        const QPoint off = alert->frameGeometry().center() - globalRect(s.window()).center();
+        EXPECT_LE(std::abs(off.x()), 1) << turned.width() << "x" << turned.height();
+        EXPECT_LE(std::abs(off.y()), 1) << turned.width() << "x" << turned.height();
+        expectFits(alert, s.window(), "delete alert");
+    }
+    QAbstractButton* ok = nullptr;
+    for (auto* b : alert->buttons())
+        if (b->text() == "Ok") ok = b;
+    ASSERT_TRUE(ok);
+    s.click(ok);
+    QTest::qWait(100);
+    s.settle();
+    EXPECT_EQ(s.stored(kFixtures), 0);
 }
 
 // "Favorite" in the editor keeps a copy; the chooser offers it again (the tablet through its
