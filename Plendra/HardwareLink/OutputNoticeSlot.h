@@ -22,9 +22,10 @@ class OutputNoticeSlot {
 public:
     class Listener {
     public:
-        // The output's device is gone, with its name; `told` when the designer has been told
-        // already (by the alert of the write it was lost during).
-        virtual void outputDeviceLost(const std::string& name, bool told) = 0;
+        // The output's device is gone, with its name and the device lost; `told` when the
+        // designer has been told already (by the alert of the write it was lost during).
+        virtual void outputDeviceLost(const std::string& name, bool told,
+                                      const std::shared_ptr<Qorvane::Qor_Device>& device) = 0;
         virtual void outputDeviceBack() = 0;
         // The search for the lost device ended without it, with the library's error code and
         // the device it ended on: found again, the one that refused the open.
@@ -46,12 +47,14 @@ public:
             : LockedListenerSlot<Listener>::Registration(slot.m_listeners, listener) {}
     };
 
-    void outputDeviceLost(const std::string& name) {
+    // A notice that waits keeps its device: the one current at its end may be another.
+    void outputDeviceLost(const std::string& name,
+                          const std::shared_ptr<Qorvane::Qor_Device>& device = nullptr) {
         bool told = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_holds > 0) {
-                m_held = name;
+                m_held = Lost{name, device};
                 m_backHeld = false;
                 m_notBackHeld.reset();
                 return;
@@ -59,7 +62,7 @@ public:
             told = m_lossTold;
             m_lossTold = false;
         }
-        tellLost(name, told);
+        tellLost({name, device}, told);
     }
     // Back after a loss that waits, waits behind it: told first, the loss would leave the
     // device found again shown as reconnecting.
@@ -112,7 +115,7 @@ public:
     // waited goes on, told or not; without one, the next notice (the library's report of the
     // loss may come late) counts as told.
     void releaseAfterWrite(bool lossTold) {
-        std::optional<std::string> held;
+        std::optional<Lost> held;
         bool back = false;
         std::optional<NotBack> notBack;
         {
@@ -130,6 +133,10 @@ public:
     }
 
 private:
+    struct Lost {
+        std::string name;
+        std::shared_ptr<Qorvane::Qor_Device> device;
+    };
     struct NotBack {
         std::string name;
         int64_t code = 0;
@@ -141,14 +148,15 @@ private:
         });
     }
 
-    void tellLost(const std::string& name, bool told) {
-        m_listeners.tell([&name, told](Listener& l) { l.outputDeviceLost(name, told); });
+    void tellLost(const Lost& lost, bool told) {
+        m_listeners.tell(
+            [&lost, told](Listener& l) { l.outputDeviceLost(lost.name, told, lost.device); });
     }
 
     LockedListenerSlot<Listener> m_listeners;
     mutable std::mutex m_mutex;
     int m_holds = 0;
-    std::optional<std::string> m_held;
+    std::optional<Lost> m_held;
     bool m_backHeld = false;
     std::optional<NotBack> m_notBackHeld;
     bool m_lossTold = false;

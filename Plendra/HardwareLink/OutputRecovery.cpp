@@ -32,7 +32,7 @@ void OutputRecovery::deviceLost(const Device& device, const std::string& uid,
         m_beats = 0;
         m_searching = true;
     }
-    if (m_links.lost) m_links.lost(name);
+    if (m_links.lost) m_links.lost(name, device);
     m_timer->scheduleRepeating(std::chrono::milliseconds(kBeatMs));
 }
 

@@ -42,9 +42,10 @@ public:
         Required<std::function<Reopened(const Device& found, const Device& lost)>> reopen;
         // The library's last error on this thread, read after a reopen it refused.
         Required<std::function<int64_t()>> lastError;
-        // The designer's side: the device is gone, it is back, the search ended without it
-        // (with the library's error code and the device it ended on: the one that refused).
-        Required<std::function<void(const std::string& name)>> lost;
+        // The designer's side: the device is gone (with the device lost), it is back, the search
+        // ended without it (with the library's error code and the device it ended on: the one
+        // that refused).
+        Required<std::function<void(const std::string& name, const Device& device)>> lost;
         Required<std::function<void()>> back;
         Required<std::function<void(const std::string& name, int64_t code, const Device& device)>>
             notBack;

@@ -97,7 +97,9 @@ QorManager::QorManager(EffectEngine& engine, OutputNoticeSlot& notices)
       m_recovery({[this] { return libraryDevices ? libraryDevices() : DeviceList{}; },
                   [this](const Device& found, const Device& lost) { return reopen(found, lost); },
                   [] { return int64_t(Qorvane::Qor::libQRV().getLastError()); },
-                  [this](const std::string& name) { m_notices.outputDeviceLost(name); },
+                  [this](const std::string& name, const Device& device) {
+                      m_notices.outputDeviceLost(name, device);
+                  },
                   [this] { m_notices.outputDeviceBack(); },
                   [this](const std::string& name, int64_t code, const Device& device) {
                       m_notices.outputDeviceNotBack(name, code, device);

@@ -9,8 +9,10 @@ void MenuLifeline::with(const std::function<void(MenuViewModel&)>& call) {
     if (m_menu) call(*m_menu);
 }
 
-void MenuLifeline::outputDeviceLost(const std::string& name, bool told) {
-    with([&name, told](MenuViewModel& menu) { menu.outputDeviceLost(name, told); });
+void MenuLifeline::outputDeviceLost(const std::string& name, bool told,
+                                    const std::shared_ptr<Qorvane::Qor_Device>& device) {
+    with(
+        [&name, told, &device](MenuViewModel& menu) { menu.outputDeviceLost(name, told, device); });
 }
 
 void MenuLifeline::outputDeviceBack() {

@@ -23,7 +23,8 @@ public:
     void cut();
     bool alive() const { return m_alive.load(); }
 
-    void outputDeviceLost(const std::string& name, bool told) override;
+    void outputDeviceLost(const std::string& name, bool told,
+                          const std::shared_ptr<Qorvane::Qor_Device>& device) override;
     void outputDeviceBack() override;
     void outputDeviceNotBack(const std::string& name, int64_t code,
                              const std::shared_ptr<Qorvane::Qor_Device>& device) override;

@@ -259,11 +259,16 @@ void MenuViewModel::onDeviceListChanged() {
     onMain([this] { views().reloadTable(); });
 }
 
-void MenuViewModel::outputDeviceLost(const std::string&, bool told) {
+void MenuViewModel::outputDeviceLost(const std::string&, bool told,
+                                     const std::shared_ptr<Qorvane::Qor_Device>& device) {
     const ConnectionError gone = connectionErrorFor(
         static_cast<int64_t>(QorErrorType::Qor_Error_System_Network_is_unreachable));
-    auto device = m_library->currentDevice();
-    onMain([this, device] { m_reconnecting = device; });
+    // Read on the main thread, after any choice the designer made before the notice came.
+    onMain([this, device] {
+        auto current = m_library->currentDevice();
+        if (current && device && current->libraryDevice() != device) current.reset();
+        m_reconnecting = current;
+    });
     if (!told) showErrorAlert(gone.title, gone.message);
 }
 

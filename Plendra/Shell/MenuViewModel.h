@@ -101,8 +101,11 @@ public:
     void onDeviceListChanged();
     // The live output's device gone while open (its row turns grey and connecting, and the
     // designer is told), and open again (its row turns green).
-    // `told`: the write the device was lost during said so; no second alert.
-    void outputDeviceLost(const std::string& name, bool told = false);
+    // `told`: the write the device was lost during said so; no second alert. A notice held
+    // behind a write may come once the designer has chosen another device: only `device`'s
+    // row turns, and only while it is still the output's (without one, the current device).
+    void outputDeviceLost(const std::string& name, bool told = false,
+                          const std::shared_ptr<Qorvane::Qor_Device>& device = nullptr);
     void outputDeviceBack();
     // The search for the lost output device ended without it (the library's error code), on
     // `device`: what a tap on its row would say is said of that device, whichever is current

@@ -313,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow,
 // output mode and a frame per tick, and the designer hears of no refusal.
 class LiveOutputByKind : public DeviceKind, public OutputNoticeSlot::Listener {
 protected:
-    void outputDeviceLost(const std::string&, bool) override {}
+    void outputDeviceLost(const std::string&, bool,
+                          const std::shared_ptr<Qorvane::Qor_Device>&) override {}
     void outputDeviceBack() override {}
     void outputRefused(const std::string& name, const std::string& why) override {
         std::lock_guard<std::mutex> lock(mutex);

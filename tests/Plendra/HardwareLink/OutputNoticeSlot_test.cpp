@@ -9,7 +9,8 @@ namespace Plendra {
 namespace {
 
 struct Heard : OutputNoticeSlot::Listener {
-    void outputDeviceLost(const std::string& name, bool told) override {
+    void outputDeviceLost(const std::string& name, bool told,
+                          const std::shared_ptr<Qorvane::Qor_Device>&) override {
         said.push_back("lost " + name + (told ? " told" : ""));
     }
     void outputDeviceBack() override { said.push_back("back"); }

@@ -47,7 +47,7 @@ TEST(OutputRecoverySearch, TheSearchThatEndsWithoutTheDeviceSaysSo) {
          [](const OutputRecovery::Device&, const OutputRecovery::Device&) {
              return OutputRecovery::Reopened::Refused;
          },
-         [] { return int64_t(0); }, [](const std::string&) {}, [] {},
+         [] { return int64_t(0); }, [](const std::string&, const OutputRecovery::Device&) {}, [] {},
          [&](const std::string& name, int64_t code, const OutputRecovery::Device& device) {
              ended.emplace_back(name, code);
              endedOn = device;
@@ -157,7 +157,8 @@ protected:
     // The designer's side: what the link tells of the output's device.
     struct Designer : OutputNoticeSlot::Listener {
         explicit Designer(OutputRecoveryTest& test) : test(test) {}
-        void outputDeviceLost(const std::string& name, bool) override {
+        void outputDeviceLost(const std::string& name, bool,
+                              const std::shared_ptr<Qorvane::Qor_Device>&) override {
             test.lostName = name;
             test.lostAt = Clock::now();
             test.framesAtLoss = test.emulator->records("dmx").size();
@@ -288,8 +289,8 @@ TEST_F(OutputRecoveryTest, AReopenOvertakenByTheDesignersChoiceTellsNothing) {
     OutputRecovery search(
         {[this] { return link->libraryDevices(); },
          [this](const auto& found, const auto& lost) { return link->reopen(found, lost); },
-         [] { return int64_t(Qorvane::Qor::libQRV().getLastError()); }, [](const std::string&) {},
-         [] {},
+         [] { return int64_t(Qorvane::Qor::libQRV().getLastError()); },
+         [](const std::string&, const OutputRecovery::Device&) {}, [] {},
          [&](const std::string& name, int64_t code, const OutputRecovery::Device&) {
              told.emplace_back(name, code);
          }});

@@ -445,7 +445,8 @@ TEST_F(PlayWrite, Concurrency_AForceAnsweredAfterTheDeviceChangedFitsTheDeviceOp
 TEST_F(PlayWrite, Concurrency_ADeviceLostDuringGenerationGivesTheWritesAlertAlone) {
     everySceneLasts(8);
     struct : OutputNoticeSlot::Listener {
-        void outputDeviceLost(const std::string&, bool told) override {
+        void outputDeviceLost(const std::string&, bool told,
+                              const std::shared_ptr<Qorvane::Qor_Device>&) override {
             said.push_back(told ? "lost, told" : "lost");
         }
         void outputDeviceBack() override {}

@@ -67,7 +67,8 @@ TEST_F(QorManagerTest, BuffersGrowToTheWidestOpenedDeviceAndDevicesAreListedOnce
 // output's listeners hear it with the library's reason; the device stays listed.
 TEST_F(QorManagerTest, ADeviceThatRefusesLiveOutputIsTold) {
     struct Heard : OutputNoticeSlot::Listener {
-        void outputDeviceLost(const std::string&, bool) override {}
+        void outputDeviceLost(const std::string&, bool,
+                              const std::shared_ptr<Qorvane::Qor_Device>&) override {}
         void outputDeviceBack() override {}
         void outputRefused(const std::string& name, const std::string& why) override {
             refused.push_back(name + ": " + why);
@@ -202,7 +203,8 @@ TEST_F(QorManagerTest, ASearchRefusedAtItsStartEndsAndIsToldWithTheLibrarysText)
     struct Heard final : OutputNoticeSlot::Listener {
         std::mutex mutex;
         std::vector<std::string> refusals;
-        void outputDeviceLost(const std::string&, bool) override {}
+        void outputDeviceLost(const std::string&, bool,
+                              const std::shared_ptr<Qorvane::Qor_Device>&) override {}
         void outputDeviceBack() override {}
         void enumerationRefused(const std::string& why) override {
             std::lock_guard lock(mutex);

@@ -551,7 +551,8 @@ TEST_F(DesignerShowWrite, ADeviceKilledDuringWriteAllGivesOneAlertThatSaysSo) {
     redShowBeforeWriting();
     if (HasFatalFailure()) return;
     struct Menu final : OutputNoticeSlot::Listener {
-        void outputDeviceLost(const std::string&, bool told) override {
+        void outputDeviceLost(const std::string&, bool told,
+                              const std::shared_ptr<Qorvane::Qor_Device>&) override {
             ++lost;
             if (told) ++quiet;
         }

@@ -40,6 +40,17 @@ struct MenuFixture : ::testing::Test {
         drain();
         events.clear();
     }
+    // Only A and B are listed, each with a library device behind it.
+    std::pair<std::shared_ptr<FakeDevice>, std::shared_ptr<FakeDevice>> twoLibraryDevices() {
+        library->found.clear();
+        library->listed.clear();
+        auto a = found("A");
+        auto b = found("B");
+        a->behind = std::make_shared<Qorvane::Qor_Device>(0);
+        b->behind = std::make_shared<Qorvane::Qor_Device>(0);
+        endEnumeration();
+        return {a, b};
+    }
     // A, whose open fails with `code`, chosen, then B while A opens; A's open is run.
     std::pair<std::shared_ptr<FakeDevice>, std::shared_ptr<FakeDevice>> chooseBWhileAFails(
         int64_t code) {
@@ -616,6 +627,40 @@ TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
                           "(Functionality not supported)."}));
 }
 
+// A loss held behind a show write is told once the write ends: it turns the lost device's row
+// while that device is still the output's; once the designer has chosen another one meanwhile
+// (here B, whose open failed), no row turns, B's least of all, and the designer is still told.
+TEST_F(MenuFixture, ALossHeldBehindAWriteTurnsOnlyTheLostDevicesRow) {
+    const std::string gone =
+        "alert Device No Longer Available / Please tap 'Refresh' to see device availability";
+    for (const bool chooseB : {false, true}) {
+        SCOPED_TRACE(chooseB ? "B chosen meanwhile" : "A still the output's");
+        auto [a, b] = twoLibraryDevices();
+        const Plendra::OutputNoticeSlot::Registration heard(library->notices, *menu.lifeline());
+        menu.select(1, 2);
+        drain();
+        ASSERT_TRUE(a->opened);
+        library->notices.holdForWrite();
+        a->opened = false;
+        library->notices.outputDeviceLost("A", a->behind);
+        if (chooseB) {
+            b->failures = {16};  // in use elsewhere
+            menu.select(1, 3);
+            drain();
+            ASSERT_EQ(library->current, b);
+            ASSERT_FALSE(b->opened);
+        }
+        events.clear();
+        library->notices.releaseAfterWrite(false);
+        drain();
+        EXPECT_EQ(menu.row(1, 2).connecting, !chooseB);
+        EXPECT_FALSE(menu.row(1, 3).connecting);
+        EXPECT_TRUE(menu.row(1, 3).infoButtonVisible);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), gone);
+    }
+}
+
 // The search for the lost output device ended without it: its row no longer shows it
 // reconnecting, and the designer gets what a tap on the row would give for that refusal.
 TEST_F(MenuFixture, TheOutputsDeviceNotBackEndsItsReconnectingRowAndSaysWhy) {
@@ -679,13 +724,7 @@ TEST_F(MenuFixture, TheOutputsDeviceNotBackAsksAboutTheDeviceThatRefused) {
                                "alert Device Already In Use / Device is already being "
                                "connected to"}}) {
         SCOPED_TRACE(std::to_string(c.code) + (c.listed ? " listed" : " gone"));
-        library->found.clear();
-        library->listed.clear();
-        auto a = found("A");
-        auto b = found("B");
-        a->behind = std::make_shared<Qorvane::Qor_Device>(0);
-        b->behind = std::make_shared<Qorvane::Qor_Device>(0);
-        endEnumeration();
+        auto [a, b] = twoLibraryDevices();
         menu.select(1, 2);
         drain();
         a->opened = false;

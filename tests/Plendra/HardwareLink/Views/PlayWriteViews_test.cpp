@@ -443,7 +443,8 @@ TEST_F(ViewsOnCard, TheEraseFirstQuestionTakesTheClickWhileTheRingIsUp) {
 TEST_F(ViewsOnCard, ADeviceLostDuringWriteAllShowsOneAlertThatSaysSo) {
     everySceneLasts(8);
     struct Menu final : OutputNoticeSlot::Listener {
-        void outputDeviceLost(const std::string&, bool told) override {
+        void outputDeviceLost(const std::string&, bool told,
+                              const std::shared_ptr<Qorvane::Qor_Device>&) override {
             std::lock_guard<std::mutex> lock(mutex);
             heard.push_back(told);
         }
