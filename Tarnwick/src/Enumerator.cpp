@@ -1,5 +1,8 @@
 #include "Tarnwick/Enumerator.h"
 
+#include <system_error>
+#include <utility>
+
 #include "Tarnwick/Drune1.h"
 #include "Tarnwick/Drune3.h"
 #include "Tarnwick/EnumerationRequest.h"
@@ -60,6 +63,8 @@ void Enumerator::enumerate(std::shared_ptr<EnumeratorListener> listener,
     }
     {
         std::lock_guard lock(m_mutex);
+        // Each run tells of a named adapter that is down, once while it stays down.
+        m_adapterDownTold = false;
         if (*druneClass == NetworkDeviceKind::parvo7B)
             m_parvo7b = true;
         else if (*druneClass == NetworkDeviceKind::drune3)
@@ -87,11 +92,24 @@ void Enumerator::enumerateAgain(std::optional<NetworkDeviceKind> druneClass, int
 }
 
 void Enumerator::sendCycle(NetworkDeviceKind kind) {
+    tellIfAdapterDown();
     const std::string broadcast = NetworkUtility::getNetworkIPBroadcast();
     const auto request = requestFor(kind);
     const auto udp = socket();
     udp->sendData(request, broadcast, NetworkDevice::PORT_ENUMERATION, -1, 100);
     udp->sendData(request, "255.255.255.255", NetworkDevice::PORT_ENUMERATION, -1, 101);
+}
+
+void Enumerator::tellIfAdapterDown() {
+    const bool down = NetworkUtility::isNamedInterfaceDown();
+    std::shared_ptr<EnumeratorListener> listener;
+    {
+        std::lock_guard lock(m_mutex);
+        const bool told = std::exchange(m_adapterDownTold, down);
+        if (!down || told) return;
+        listener = m_listnerEnumerate;
+    }
+    if (listener) listener->onEnumerationError(std::make_error_code(std::errc::network_down));
 }
 
 void Enumerator::scheduleNext(NetworkDeviceKind kind, int times) {

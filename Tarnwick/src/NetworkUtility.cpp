@@ -15,6 +15,8 @@ namespace {
 struct Found {
     std::string address;
     std::string broadcast;
+    // The named interface has IPv4 entries, all on an adapter that is down.
+    bool namedDown = false;
 };
 
 std::string dotted(const sockaddr* address) {
@@ -44,7 +46,8 @@ std::string broadcastOf(const ifaddrs& entry) {
     return dotted(reinterpret_cast<const sockaddr*>(&broadcast));
 }
 
-// The named interface's last IPv4 entry, or, unnamed, the first suitable one.
+// The named interface's last IPv4 entry, or, unnamed, the first suitable one. A named adapter
+// that is down keeps its address but carries no poll: it has none, as an absent one.
 Found lookup() {
     Found found;
     const std::string wanted = OlderDeviceSettings::interfaceName();
@@ -61,8 +64,13 @@ Found lookup() {
             break;
         }
         if (wanted != entry->ifa_name) continue;
+        if (!(entry->ifa_flags & IFF_UP)) {
+            found.namedDown = found.address.empty();
+            continue;
+        }
         found.address = dotted(entry->ifa_addr);
         found.broadcast = broadcast;
+        found.namedDown = false;
     }
     ::freeifaddrs(list);
     return found;
@@ -79,6 +87,8 @@ std::string NetworkUtility::getNetworkIPBroadcast() {
     const std::string broadcast = lookup().broadcast;
     return broadcast.empty() ? "255.255.255.255" : broadcast;
 }
+
+bool NetworkUtility::isNamedInterfaceDown() { return lookup().namedDown; }
 
 bool NetworkUtility::isValidIpAddress(const std::string& text) {
     in_addr address{};

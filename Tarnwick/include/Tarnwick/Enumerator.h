@@ -14,7 +14,10 @@ namespace Tarnwick {
 
 // A discovery run of older network devices on UDP 2430: eleven cycles, 250 ms
 // apart, each sending the kind's request to the host's broadcast address and
-// to 255.255.255.255; every accepted reply becomes a new device.
+// to 255.255.255.255; every accepted reply becomes a new device. An adapter the
+// settings name that is down is passed over (only 255.255.255.255 is polled) and
+// the listener is told `std::errc::network_down` through onEnumerationError, as
+// the cycle finds it down; the run goes on.
 class Enumerator : public UdpSocketDelegate, public std::enable_shared_from_this<Enumerator> {
 public:
     static constexpr auto cycleInterval = std::chrono::milliseconds(250);
@@ -36,6 +39,7 @@ private:
     Enumerator();
     void sendCycle(NetworkDeviceKind kind);
     void scheduleNext(NetworkDeviceKind kind, int times);
+    void tellIfAdapterDown();
     std::shared_ptr<UdpSocket> socket();
 
     std::shared_ptr<UdpSocket> m_socket;
@@ -44,6 +48,7 @@ private:
     bool m_parvo7b = false;
     bool m_drune3 = false;
     bool m_drune1 = false;
+    bool m_adapterDownTold = false;
 };
 
 }  // namespace Tarnwick

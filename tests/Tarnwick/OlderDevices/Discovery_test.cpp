@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "../TarnwickNamespace.h"
 #include "OlderDeviceLoopback.h"
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
@@ -13,6 +14,7 @@
 #include "Tarnwick/Drune3.h"
 #include "Tarnwick/Enumerator.h"
 #include "Tarnwick/NetworkUtility.h"
+#include "Tarnwick/OlderDeviceSettings.h"
 #include "Tarnwick/Parvo7B.h"
 #include "Tarnwick/SocketManager.h"
 
@@ -28,7 +30,10 @@ public:
         devices.push_back(std::move(device));
         changed.notify_all();
     }
-    void onEnumerationError(std::error_code) override {}
+    void onEnumerationError(std::error_code error) override {
+        std::lock_guard lock(mutex);
+        errors.push_back(error);
+    }
     void onEndEnumerate() override {
         std::lock_guard lock(mutex);
         ++ends;
@@ -51,6 +56,7 @@ public:
     std::condition_variable changed;
     std::vector<std::shared_ptr<NetworkDevice>> devices;
     std::vector<std::array<std::uint16_t, 3>> statuses;
+    std::vector<std::error_code> errors;
     int ends = 0;
 };
 
@@ -264,5 +270,43 @@ TEST_F(OlderDeviceNamespaceTest, SilentAndForeignDevicesGiveNoDevices) {
         const InsideRun result = runInside(*ns, "discovery", {"--fault", fault});
         EXPECT_NE(result.exitCode, 0) << fault;  // no device found: the inside part fails
         EXPECT_NE(result.emulatorLog.find("udp 10.77.0.1"), std::string::npos) << fault;
+    }
+}
+
+// The adapter the settings name is down, keeping its address: the run tells its listener the
+// network is down, once, as it starts, and still goes through its cycles to their end; the
+// adapter up again, a run tells nothing.
+TEST(OlderDeviceDiscovery, ANamedAdapterDownIsToldAndTheRunGoesOn) {
+    const std::string reason = OlderDeviceNamespaces::unavailableReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    TarnwickTest::Namespace ns;
+    ASSERT_TRUE(ns.ready);
+    ASSERT_TRUE(ns.ip("addr add 10.6.0.1/24 dev va"));
+    installMainQueue();
+    for (const bool up : {false, true}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        ASSERT_TRUE(ns.ip(std::string("link set va ") + (up ? "up" : "down")));
+        auto recorder = std::make_shared<Recorder>();
+        std::vector<std::error_code> atStart;
+        std::shared_ptr<UdpSocket> inside;
+        OlderDeviceSettings::setInterfaceName("va");
+        ASSERT_TRUE(ns.run([&] {
+            // The port's socket is made anew in here, so every poll stays in the namespace.
+            auto& sockets = SocketManager::sharedInstance();
+            sockets.getUdpSocket(NetworkDevice::PORT_ENUMERATION)->close();
+            inside = sockets.getUdpSocket(NetworkDevice::PORT_ENUMERATION);
+            Enumerator::make()->enumerate(recorder, NetworkDeviceKind::drune1);
+            std::lock_guard lock(recorder->mutex);
+            atStart = recorder->errors;
+        }));
+        EXPECT_TRUE(recorder->waitFor([&] { return recorder->ends == 1; }));
+        OlderDeviceSettings::setInterfaceName("");
+        inside->close();
+        const std::vector<std::error_code> told =
+            up ? std::vector<std::error_code>{}
+               : std::vector<std::error_code>{std::make_error_code(std::errc::network_down)};
+        EXPECT_EQ(atStart, told);
+        std::lock_guard lock(recorder->mutex);
+        EXPECT_EQ(recorder->errors, told);
     }
 }
