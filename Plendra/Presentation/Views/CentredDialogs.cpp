@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -22,11 +23,21 @@ void CentredDialogs::placeAll() const {
         if (!dialog || !dialog->isVisible() || dialog == m_window ||
             PopoverWidget::appWindowOf(dialog->parentWidget()) != m_window)
             continue;
-        // The frame the window system adds goes with it; one larger than the window keeps its
-        // top left inside it.
-        const QSize margin = (area.size() - dialog->frameGeometry().size()) / 2;
-        dialog->move(area.topLeft() +
-                     QPoint(std::max(0, margin.width()), std::max(0, margin.height())));
+        // The frame the window system adds goes with it. One wider or taller than the window
+        // stands out of it evenly, yet not off the screen where the screen holds it.
+        const QSize frame = dialog->frameGeometry().size();
+        const QSize margin = (area.size() - frame) / 2;
+        QPoint topLeft = area.topLeft() + QPoint(margin.width(), margin.height());
+        if (const QScreen* screen = m_window->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (margin.width() < 0 && frame.width() <= room.width())
+                topLeft.setX(
+                    std::clamp(topLeft.x(), room.left(), room.right() + 1 - frame.width()));
+            if (margin.height() < 0 && frame.height() <= room.height())
+                topLeft.setY(
+                    std::clamp(topLeft.y(), room.top(), room.bottom() + 1 - frame.height()));
+        }
+        dialog->move(topLeft);
     }
 }
 

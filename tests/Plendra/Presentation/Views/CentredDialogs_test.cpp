@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "Presentation/Views/AlertHelper.h"
@@ -95,4 +97,33 @@ TEST(CentredDialogs, AQuestionUpAsTheWindowTurnsOrMovesStaysCentredOnIt) {
             QApplication::processEvents();
         }
     }
+}
+
+// A question wider than the window (a narrow window, a long word): it stands out of the window
+// evenly on both sides, and a window moved to the screen's edge does not push it off the screen.
+TEST(CentredDialogs, AQuestionWiderThanTheWindowStaysOnTheScreen) {
+    PresentationViewsTest::application();
+    QWidget window;
+    CentredDialogs centred(&window);
+    window.resize(200, 300);
+    window.move(300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* wide = new QDialog(&window);
+    wide->setAttribute(Qt::WA_DeleteOnClose);
+    wide->setFixedSize(400, 100);
+    wide->open();
+    const QRect screen = window.screen()->availableGeometry();
+    ASSERT_GE(screen.width(), 400);
+    for (const int left : {320, screen.left()}) {
+        SCOPED_TRACE(left);
+        window.move(left, 100);
+        const int centredX =
+            globalRect(&window).x() + (window.width() - wide->frameGeometry().width()) / 2;
+        const int expected = std::max(screen.left(), centredX);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wide->frameGeometry().x() == expected; }))
+            << wide->frameGeometry().x() << " for " << expected;
+        EXPECT_NEAR(wide->frameGeometry().center().y(), globalRect(&window).center().y(), 1);
+    }
+    delete wide;
 }
