@@ -1,25 +1,22 @@
 #include "Tarnwick/NetworkUtility.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Tarnwick/OlderDeviceSettings.h"
-#include "TarnwickNamespace.h"
+#include "support/Network/TestNetNamespace.h"
 
 namespace {
 
-using TarnwickTest::Namespace;
+class TarnwickNetworkUtility : public NetNamespaceTest {};
 
 // An address set without a broadcast attribute ("ip addr add 10.79.0.1/24") reports
 // itself as its broadcast address, yet its subnet's broadcast is routed all the same:
 // discovery takes it from the mask. /31 and /32 networks have none.
-TEST(TarnwickNetworkUtility, BroadcastOfAnAddressSetWithoutOne) {
-    if (::geteuid() != 0 || std::system("command -v ip >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs root and the ip tool";
+TEST_F(TarnwickNetworkUtility, BroadcastOfAnAddressSetWithoutOne) {
     const struct {
         std::vector<std::string> addresses;
         const char *local, *broadcast;
@@ -34,12 +31,14 @@ TEST(TarnwickNetworkUtility, BroadcastOfAnAddressSetWithoutOne) {
     Tarnwick::OlderDeviceSettings::setInterfaceName("");
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.addresses.front());
-        Namespace ns;
-        ASSERT_TRUE(ns.ready);
+        // Each case on adapters of its own.
+        ns = std::make_unique<TestNetNamespace>();
+        ASSERT_TRUE(ns->isReady());
+        ASSERT_TRUE(ns->addVethPair({}));
         for (const std::string& address : entry.addresses)
-            ASSERT_TRUE(ns.ip("addr add " + address + " dev va"));
+            ASSERT_TRUE(ns->ip("addr add " + address + " dev va"));
         std::string local, broadcast, named;
-        ASSERT_TRUE(ns.run([&] {
+        ASSERT_TRUE(ns->run([&] {
             local = Tarnwick::NetworkUtility::getLocalAddress();
             broadcast = Tarnwick::NetworkUtility::getNetworkIPBroadcast();
             Tarnwick::OlderDeviceSettings::setInterfaceName("va");
@@ -55,16 +54,12 @@ TEST(TarnwickNetworkUtility, BroadcastOfAnAddressSetWithoutOne) {
 // An adapter taken down keeps its address and its place first in the list, but carries no
 // poll: unnamed, discovery takes the next adapter that is up; named, it gives the host no
 // address, as an absent one, and is known to be down; up again, it is used.
-TEST(TarnwickNetworkUtility, AnAdapterDownButKeepingItsAddressIsPassedOver) {
-    if (::geteuid() != 0 || std::system("command -v ip >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs root and the ip tool";
-    Namespace ns;
-    ASSERT_TRUE(ns.ready);
-    ASSERT_TRUE(ns.ip("addr add 10.5.0.1/16 dev va"));
-    ASSERT_TRUE(ns.ip("link add h14c type veth peer name h14d"));
-    ASSERT_TRUE(ns.ip("addr add 192.168.1.20/24 dev h14c"));
-    ASSERT_TRUE(ns.ip("link set h14c up"));
-    ASSERT_TRUE(ns.ip("link set h14d up"));
+TEST_F(TarnwickNetworkUtility, AnAdapterDownButKeepingItsAddressIsPassedOver) {
+    ASSERT_TRUE(ns->addVethPair({"10.5.0.1/16"}));
+    ASSERT_TRUE(ns->ip("link add h14c type veth peer name h14d"));
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev h14c"));
+    ASSERT_TRUE(ns->ip("link set h14c up"));
+    ASSERT_TRUE(ns->ip("link set h14d up"));
     const struct {
         const char* named;
         bool up;
@@ -78,10 +73,10 @@ TEST(TarnwickNetworkUtility, AnAdapterDownButKeepingItsAddressIsPassedOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.named) + (c.up ? " up" : " down"));
-        ASSERT_TRUE(ns.ip(std::string("link set va ") + (c.up ? "up" : "down")));
+        ASSERT_TRUE(ns->ip(std::string("link set va ") + (c.up ? "up" : "down")));
         std::string local, broadcast;
         bool down = !c.down;
-        ASSERT_TRUE(ns.run([&] {
+        ASSERT_TRUE(ns->run([&] {
             Tarnwick::OlderDeviceSettings::setInterfaceName(c.named);
             local = Tarnwick::NetworkUtility::getLocalAddress();
             broadcast = Tarnwick::NetworkUtility::getNetworkIPBroadcast();

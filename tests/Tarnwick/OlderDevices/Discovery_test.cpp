@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "../TarnwickNamespace.h"
 #include "OlderDeviceLoopback.h"
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
@@ -17,6 +16,7 @@
 #include "Tarnwick/OlderDeviceSettings.h"
 #include "Tarnwick/Parvo7B.h"
 #include "Tarnwick/SocketManager.h"
+#include "support/Network/TestNetNamespace.h"
 
 using namespace OlderDeviceTest;
 using namespace Tarnwick;
@@ -279,9 +279,9 @@ TEST_F(OlderDeviceNamespaceTest, SilentAndForeignDevicesGiveNoDevices) {
 TEST(OlderDeviceDiscovery, ANamedAdapterDownIsToldAndTheRunGoesOn) {
     const std::string reason = OlderDeviceNamespaces::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
-    TarnwickTest::Namespace ns;
-    ASSERT_TRUE(ns.ready);
-    ASSERT_TRUE(ns.ip("addr add 10.6.0.1/24 dev va"));
+    TestNetNamespace ns;
+    ASSERT_TRUE(ns.isReady());
+    ASSERT_TRUE(ns.addVethPair({"10.6.0.1/24"}));
     installMainQueue();
     for (const bool up : {false, true}) {
         SCOPED_TRACE(up ? "up" : "down");
