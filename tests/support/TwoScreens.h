@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -58,15 +59,27 @@ inline bool runInner(const std::string& filter, std::string& log) {
 }
 
 // Puts the shown top-level `window` on screen `index` of the inner run (0 plain, 1 sharp) and
-// lets the move reach its widgets. False when there is no such screen.
+// waits (up to 10 s, for a slow host) until the move has reached it and each of its widgets,
+// then delivers what the change posted. False when there is no such screen or it never did.
 inline bool moveTo(QWidget& window, int index) {
     const auto screens = QGuiApplication::screens();
     if (index < 0 || index >= screens.size() || !window.windowHandle()) return false;
     QScreen* screen = screens[index];
     window.windowHandle()->setScreen(screen);
     window.move(screen->geometry().topLeft() + QPoint(20, 20));
-    QTest::qWait(50);
-    return window.devicePixelRatioF() == screen->devicePixelRatio();
+    const qreal ratio = screen->devicePixelRatio();
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            if (window.windowHandle()->screen() != screen || window.devicePixelRatioF() != ratio ||
+                !screen->geometry().contains(window.geometry().topLeft()))
+                return false;
+            for (const QWidget* child : window.findChildren<QWidget*>())
+                if (child->devicePixelRatioF() != ratio) return false;
+            return true;
+        },
+        10000);
+    QCoreApplication::sendPostedEvents();
+    return arrived;
 }
 
 }  // namespace TwoScreens

@@ -9,6 +9,7 @@
 
 #include "Presentation/Views/TipsViewController.h"
 #include "ViewsApp.h"
+#include "support/QtWaitAssert.h"
 #include "support/TwoScreens.h"
 
 namespace Plendra {
@@ -34,13 +35,12 @@ TEST(TipsTwoScreensInner, TipsOpenInsideAWindowOnTheSecondScreen) {
         ASSERT_EQ(window.screen(), on);
         for (TipsView* tip : {tips->mainMenuTip, tips->fixtureSelectionTip}) {
             tip->tipIsTouch();
-            QTest::qWait(400);
-            ASSERT_TRUE(tip->isExpanded);
+            WAIT_ASSERT_WITH_TIMEOUT(tip->isExpanded, 10000);
             const QRect shown(tip->mapTo(&window, QPoint()), tip->size());
             EXPECT_TRUE(window.rect().contains(shown))
                 << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
             tip->tipIsTouch();
-            QTest::qWait(400);
+            WAIT_ASSERT_WITH_TIMEOUT(!tip->isExpanded, 10000);
         }
     }
 }
@@ -72,7 +72,7 @@ TEST(TipsTwoScreensInner, IconsFollowTheScreen) {
             SCOPED_TRACE(open);
             if (open) {
                 tip->tipIsTouch();
-                QTest::qWait(400);
+                WAIT_ASSERT_WITH_TIMEOUT(tip->isExpanded, 10000);
             }
             const QLabel* shown = icon();
             ASSERT_TRUE(shown);
@@ -80,7 +80,7 @@ TEST(TipsTwoScreensInner, IconsFollowTheScreen) {
             EXPECT_EQ(shown->size(), QSize(40, 40));
         }
         tip->tipIsTouch();
-        QTest::qWait(400);
+        WAIT_ASSERT_WITH_TIMEOUT(!tip->isExpanded, 10000);
     }
 }
 
