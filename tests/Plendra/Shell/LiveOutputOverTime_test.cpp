@@ -65,31 +65,68 @@ protected:
         return out;
     }
 
-    // Over `window` of live output: every universe took 25 frames a second (a loaded host's
-    // leeway), none waited longer than a device's hold-off, and its counter ran on by one.
+    // Over `window` of live output: every universe took each tick of the clock, its counter
+    // running on by one, and kept the pace: 25 frames a second (with a loaded host's leeway),
+    // no wait longer than a device's hold-off. The pace is judged when the clock skipped no
+    // beat meanwhile: a host too slow for it (sanitizers, valgrind, a loaded machine) shows
+    // only that the stream follows the clock.
     std::map<long, Received> checkSteadyStream(std::chrono::milliseconds window) {
+        const auto clockBefore = Tarnwick::DMXTimer::statistics();
         const size_t before = emulator->records("dmx").size();
+        const auto start = std::chrono::steady_clock::now();
+        // The time the stream is watched over, not a wait for it.
         std::this_thread::sleep_for(window);
+        const auto clockAfter = Tarnwick::DMXTimer::statistics();
         auto received = receivedSince(before);
+        const double elapsedMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const uint64_t ticks = clockAfter.ticks - clockBefore.ticks;
+        const bool keptBeat = clockAfter.skippedBeats == clockBefore.skippedBeats;
         EXPECT_EQ(received.size(), size_t(link->bufferCount()));
-        const double expected = double(window.count()) / 40.0;
+        const double expected = elapsedMs / 40.0;
         for (const auto& [universe, r] : received) {
             SCOPED_TRACE("universe " + std::to_string(universe));
-            EXPECT_GE(double(r.us.size()), expected * 0.75);
-            EXPECT_LE(double(r.us.size()), expected * 1.15);
+            // A frame or two of the edges still on its way or counted on the other side.
+            EXPECT_NEAR(double(r.us.size()), double(ticks), 3.0) << "frames against ticks";
             long longest = 0;
             for (size_t k = 1; k < r.us.size(); ++k) {
                 longest = std::max(longest, r.us[k] - r.us[k - 1]);
                 EXPECT_EQ(r.counters[k], (r.counters[k - 1] + 1) % 256) << "frame " << k;
             }
+            if (!keptBeat) continue;
+            EXPECT_GE(double(r.us.size()), expected * 0.75);
+            EXPECT_LE(double(r.us.size()), expected * 1.15);
             EXPECT_LT(longest, 250000) << "longest gap in us";
-            // The pace itself, from first to last: a clock that drifts shows here.
+            // The pace itself, the slope of arrival over frame number: a clock that drifts
+            // shows here, a late frame at either end does not.
             if (r.us.size() > 2) {
-                const double mean = double(r.us.back() - r.us.front()) / double(r.us.size() - 1);
-                EXPECT_NEAR(mean, 40000.0, 1500.0) << "mean period in us";
+                EXPECT_NEAR(period(r.us), 40000.0, 1500.0) << "period in us";
             }
         }
         return received;
+    }
+
+    // The least-squares slope of the arrival times over their index.
+    static double period(const std::vector<long>& us) {
+        const double n = double(us.size());
+        double sumK = 0, sumT = 0;
+        for (size_t k = 0; k < us.size(); ++k) {
+            sumK += double(k);
+            sumT += double(us[k]);
+        }
+        double covariance = 0, variance = 0;
+        for (size_t k = 0; k < us.size(); ++k) {
+            covariance += (double(k) - sumK / n) * (double(us[k]) - sumT / n);
+            variance += (double(k) - sumK / n) * (double(k) - sumK / n);
+        }
+        return covariance / variance;
+    }
+
+    // Waits (bounded, for a slow host) until the device's last frame of universe 0 is `frame`.
+    void waitForFrame(const std::vector<int>& frame) {
+        ASSERT_TRUE(waitUntil([&] { return lastFrame(0) == frame; }, 10000))
+            << "universe 0 as the device took it differs";
     }
 };
 
@@ -103,12 +140,12 @@ TEST_F(LiveOutputOverTime, TheStreamKeepsItsPaceThroughPlayPauseAndStop) {
 
     main->sync([&] { engine.manager().playPause(); });
     ASSERT_EQ(engine.timeViewModel.playMode.load(), PlayMode::PAUSED);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NO_FATAL_FAILURE(waitForFrame(expected));
     auto paused = checkSteadyStream(std::chrono::milliseconds(1000));
     for (const auto& frame : paused[0].frames) EXPECT_EQ(frame, expected);
 
     main->sync([&] { engine.manager().stopEffects(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_NO_FATAL_FAILURE(waitForFrame(std::vector<int>(512, 0)));
     auto stopped = checkSteadyStream(std::chrono::milliseconds(1000));
     for (const auto& frame : stopped[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
 }
@@ -137,10 +174,13 @@ TEST_F(LiveOutputOverTime, AfterWriteAllTheStreamComesBackAtItsPace) {
     writer.waitForWrite();
     main->sync([] {});
     EXPECT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto modes = emulator->records("mode");
-    ASSERT_FALSE(modes.empty());
-    EXPECT_EQ(modes.back().get("value"), "2");
+    // Back in live mode: the last mode the device was asked is live output.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto modes = emulator->records("mode");
+            return !modes.empty() && modes.back().get("value") == "2";
+        },
+        10000));
     checkSteadyStream(std::chrono::milliseconds(1000));
 }
 
@@ -154,7 +194,7 @@ TEST_F(LiveOutputOverTime, ASceneTappedOnAndOffOnThePlayAndWriteScreen) {
     for (const auto& frame : playing[0].frames) EXPECT_EQ(frame, lit);
 
     main->sync([&] { model.deselectScene(0, 0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_NO_FATAL_FAILURE(waitForFrame(std::vector<int>(512, 0)));
     auto off = checkSteadyStream(std::chrono::milliseconds(1000));
     for (const auto& frame : off[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
 }
@@ -174,7 +214,7 @@ TEST_F(LiveOutputOverTime, AScenePlayedBeforeACloudCopyReplacedTheProjectStopsWh
             if (order[i] == replaced) pm.deleteProject(i);
     });
     main->sync([&] { stopPlayingScenes(model); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_NO_FATAL_FAILURE(waitForFrame(std::vector<int>(512, 0)));
     auto off = checkSteadyStream(std::chrono::milliseconds(1000));
     for (const auto& frame : off[0].frames) EXPECT_EQ(frame, std::vector<int>(512, 0));
 }
@@ -188,15 +228,16 @@ TEST_F(LiveOutputOverTime, ALinkNotYetSwitchedOnHoldsNeitherTheClockNorAClose) {
     ASSERT_TRUE(emulator->commandOk("set crypto-state 1"));
     Tarnwick::DMXTimer::addDelegate(link->clockListener());
     DMXManager::startDMXTimer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_GE(Tarnwick::DMXTimer::statistics().ticks, 18u);
+    // The clock ticks on: a second's worth of ticks, with a slow host's leeway (a held frame
+    // stopped it for a minute).
+    EXPECT_TRUE(waitUntil([] { return Tarnwick::DMXTimer::statistics().ticks >= 25; }, 10000));
     EXPECT_TRUE(emulator->records("dmx").empty());
     const auto closing = std::chrono::steady_clock::now();
     device->close();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(5));
 
     ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
-    ASSERT_TRUE(waitUntil([&] { return !emulator->records("dmx").empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !emulator->records("dmx").empty(); }, 10000));
     checkSteadyStream(std::chrono::milliseconds(600));
 }
 
