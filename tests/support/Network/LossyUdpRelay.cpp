@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -58,6 +59,19 @@ unsigned LossyUdpRelay::sentWithOpcode(Direction direction, int opcode) const {
     for (const auto& entry : _sentByOpcode[direction])
         if (entry.first == opcode) return entry.second;
     return 0;
+}
+
+bool LossyUdpRelay::quiet() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_busy || !_pending.empty()) return false;
+    for (const auto& held : _heldBack)
+        if (!held.empty()) return false;
+    // Under the lock: the serve thread marks itself busy before it reads a socket.
+    for (int fd : _fds) {
+        int waiting = 0;
+        if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting > 0) return false;
+    }
+    return true;
 }
 
 bool LossyUdpRelay::replay(Direction direction, int opcode) {
@@ -162,19 +176,25 @@ void LossyUdpRelay::serve() {
                                                [now](const Pending& p) { return p.due > now; });
             due.assign(std::make_move_iterator(split), std::make_move_iterator(_pending.end()));
             _pending.erase(split, _pending.end());
+            _busy = !due.empty();
         }
         std::stable_sort(due.begin(), due.end(),
                          [](const Pending& a, const Pending& b) { return a.due < b.due; });
         for (const Pending& pending : due) sendNow(pending);
+        setBusy(false);
         if (::poll(entries.data(), entries.size(), 1) <= 0) continue;
         for (const pollfd& entry : entries) {
             if (!(entry.revents & POLLIN)) continue;
+            setBusy(true);
             std::vector<uint8_t> bytes(2048);
             sockaddr_in from{};
             socklen_t fromLength = sizeof from;
             const ssize_t count = recvfrom(entry.fd, bytes.data(), bytes.size(), 0,
                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (count < 0) continue;
+            if (count < 0) {
+                setBusy(false);
+                continue;
+            }
             bytes.resize(size_t(count));
             const bool fromDevice =
                 from.sin_addr.s_addr == _target && ntohs(from.sin_port) == _targetPort;
@@ -184,6 +204,12 @@ void LossyUdpRelay::serve() {
                 _hostPort = ntohs(from.sin_port);
             }
             take(fromDevice ? ToHost : ToDevice, std::move(bytes));
+            setBusy(false);
         }
     }
+}
+
+void LossyUdpRelay::setBusy(bool busy) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _busy = busy;
 }

@@ -45,6 +45,9 @@ public:
     Counts counts(Direction direction) const;
     // Datagrams of this opcode that left in that direction (doubles counted).
     unsigned sentWithOpcode(Direction direction, int opcode) const;
+    // True when nothing waits in its sockets, in its hands or in its queues: all it took has
+    // left or was dropped.
+    bool quiet() const;
     // Sends the last datagram of this opcode that left in that direction once more, now (a
     // late copy); false when none left.
     bool replay(Direction direction, int opcode);
@@ -58,6 +61,7 @@ private:
     void serve();
     void take(Direction direction, std::vector<uint8_t> bytes);
     void sendNow(const Pending& pending);
+    void setBusy(bool busy);
 
     std::vector<int> _fds;
     bool _ready = false;
@@ -74,6 +78,8 @@ private:
     std::array<std::vector<std::vector<uint8_t>>, 2> _lastSent;
     std::array<std::vector<Pending>, 2> _heldBack;
     std::vector<Pending> _pending;
+    // Taken from a socket or the queue and not yet handed on.
+    bool _busy = false;
     std::atomic<bool> _stop{false};
     std::thread _thread;
 };

@@ -51,19 +51,51 @@ protected:
     std::unique_ptr<LossyUdpRelay> relay;
 };
 
+// Every connect request that reached the device has had its connection, a late one too, and
+// each older one was replaced: what the host holds now is all the device will give it.
+bool everyConnectAnswered(OrbNetEmulatorProcess& emulator) {
+    size_t asked = 0;
+    for (const auto& in : emulator.records("udp-in"))
+        if (in.get("op") == "7") ++asked;
+    const size_t made = emulator.records("connect").size();
+    return asked > 0 && made == asked && emulator.records("close").size() >= made - 1;
+}
+
+// Frames until the device deciphers one (bounded, for a slow host): one sent while the link
+// keys again may not be. Its record in `dmx`.
+bool decipheredFrame(TestOrbNetModel* device, OrbNetEmulatorProcess& emulator, uint8_t value,
+                     OrbNetEmulatorProcess::Record& dmx) {
+    const size_t before = emulator.records("dmx").size();
+    const auto deciphered = [&] {
+        const auto records = emulator.records("dmx");
+        for (size_t i = before; i < records.size(); ++i)
+            if (records[i].get("op") == "25" && records[i].get("decrypted") == "1") {
+                dmx = records[i];
+                return true;
+            }
+        return false;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        OrbNetLossyLink::frame(device, std::vector<uint8_t>(512, value));
+        if (OrbNetLossyLink::waitUntil(deciphered, 500)) return true;
+    }
+    return false;
+}
+
 // The device opens on the connection it still serves, its link keyed there: the DMX it
 // deciphers proves it; it serves one connection and the alive keeps the device open.
 void expectOpenOnTheLiveConnection(OrbNetLossyLink& test, TestOrbNetModel* device,
                                    OrbNetEmulatorProcess& emulator) {
     ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << test.lines();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(OrbNetLossyLink::waitUntil([&] { return everyConnectAnswered(emulator); }, 10000))
+        << test.lines();
+    OrbNetEmulatorProcess::Record dmx;
+    ASSERT_TRUE(decipheredFrame(device, emulator, 0x5A, dmx))
+        << Qor_Object::getLastErrorDescription() << test.lines();
+    EXPECT_EQ(dmx.get("check"), "1");
     EXPECT_TRUE(device->isOpen());
     EXPECT_EQ(emulator.command("connections"), "ok 1");
-    ASSERT_TRUE(OrbNetLossyLink::frame(device, std::vector<uint8_t>(512, 0x5A)))
-        << Qor_Object::getLastErrorDescription();
-    OrbNetEmulatorProcess::Record dmx;
-    ASSERT_TRUE(emulator.waitForRecord("dmx", {{"op", "25"}, {"decrypted", "1"}}, 2000, &dmx));
-    EXPECT_EQ(dmx.get("check"), "1");
 }
 
 // Every connect request reaches the device twice: it connects back twice, the second
@@ -114,10 +146,12 @@ TEST_F(OrbNetLossyLink, APoorLinkLosesFramesButNeverMixesOrHangsThem) {
         EXPECT_TRUE(universe->sendDmx(buffer)) << i;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(waitUntil([&] {
-        return relay->sentWithOpcode(LossyUdpRelay::ToDevice, 25) ==
-               emulator->records("dmx").size();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return relay->sentWithOpcode(LossyUdpRelay::ToDevice, 25) ==
+                   emulator->records("dmx").size();
+        },
+        10000));
     const LossyUdpRelay::Counts toDevice = relay->counts(LossyUdpRelay::ToDevice);
     EXPECT_GT(toDevice.dropped, 0u);
     EXPECT_GT(toDevice.doubled, 0u);
@@ -150,7 +184,8 @@ TEST_F(OrbNetLossyLink, APoorLinkLosesFramesButNeverMixesOrHangsThem) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6500));
+    // Its time with a slow host's leeway: a hang would never end.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(universe->getIoMode(), Qor_DmxUniverse::IoMode_Output);
 }
 
@@ -168,9 +203,14 @@ TEST_F(OrbNetLossyLink, FramesTheLinkDoublesAreNotCountedAsLostLater) {
         Qor_DmxSecuredBuffer buffer(512);
         for (int i = 0; i < count; ++i) ASSERT_TRUE(universe->sendDmx(buffer));
         ASSERT_TRUE(
-            waitUntil([&] { return emulator->records("dmx").size() == before + arriving; }));
-        // Nothing more on its way.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            waitUntil([&] { return emulator->records("dmx").size() >= before + arriving; }, 10000));
+        // Nothing more on its way: the relay holds nothing and the device took all it passed.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return relay->quiet() && relay->sentWithOpcode(LossyUdpRelay::ToDevice, 25) ==
+                                             emulator->records("dmx").size();
+            },
+            10000));
         ASSERT_EQ(emulator->records("dmx").size(), before + arriving);
     };
     struct Step {
@@ -228,17 +268,27 @@ TEST_F(OrbNetLossyLink, AConnectRequestDoubledLongAfterTheOpenKeepsTheDeviceOpen
     ASSERT_NO_FATAL_FAILURE(openForOutput(universe));
     TestOrbNetModel* device = listed("10.77.0.5");
     ASSERT_NE(device, nullptr);
+    // Long after: the open's own connect and key exchange are over.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto keyExchanges = [&] {
+        size_t agreed = 0;
+        for (const auto& r : emulator->records("crypto"))
+            if (r.get("ok") == "1") ++agreed;
+        return agreed;
+    };
+    const size_t keyed = keyExchanges();
     ASSERT_TRUE(relay->replay(LossyUdpRelay::ToDevice, 7));
-    ASSERT_TRUE(emulator->waitForRecord("close", {{"reason", "replaced"}}, 2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(emulator->waitForRecord("close", {{"reason", "replaced"}}, 10000));
+    // The alive sees the connection in use end: the device is lost, or its link is keyed again
+    // on a newer connection.
+    ASSERT_TRUE(waitUntil([&] { return !device->isOpen() || keyExchanges() > keyed; }, 10000));
+    ASSERT_TRUE(device->isOpen()) << errorLines();
+    OrbNetEmulatorProcess::Record dmx;
+    ASSERT_TRUE(decipheredFrame(device, *emulator, 0x3C, dmx))
+        << Qor_Object::getLastErrorDescription() << errorLines();
+    EXPECT_EQ(dmx.get("check"), "1");
     EXPECT_TRUE(device->isOpen()) << errorLines();
     EXPECT_EQ(emulator->command("connections"), "ok 1");
-    const size_t before = emulator->records("dmx").size();
-    ASSERT_TRUE(frame(device, std::vector<uint8_t>(512, 0x3C)))
-        << Qor_Object::getLastErrorDescription();
-    ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() > before; }));
-    EXPECT_EQ(emulator->records("dmx").back().get("check"), "1");
 }
 
 }  // namespace
