@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Reorderkit/DragableHelper.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Reorderkit;
 
@@ -131,7 +132,8 @@ protected:
                           Qt::NoModifier);
         QApplication::sendEvent(table.viewport(), &event);
     }
-    void settle() { QTest::qWait(260); }
+    // Until the snapshot's flight home (200 ms) has ended, however slow the host.
+    void settle() { WAIT_ASSERT_WITH_TIMEOUT(!helper() || !helper()->floatShown(), 10000); }
 
     struct ApplicationFirst {
         ApplicationFirst() { application(); }
@@ -176,8 +178,7 @@ TEST_F(ReorderkitTest, ValuesKeptWithTheTable) {
 
 TEST_F(ReorderkitTest, ALongPressAndDragMovesTheRowWithCallbacksInOrder) {
     mouse(QEvent::MouseButtonPress, {50, 66});  // row 1
-    QTest::qWait(600);
-    ASSERT_TRUE(helper()->floatShown());
+    WAIT_ASSERT_WITH_TIMEOUT(helper()->floatShown(), 10000);
     EXPECT_EQ(helper()->draggingRow(), 1);
     EXPECT_EQ(recorder.touchPoint, QPointF(50, 22));  // from the row's own origin
     EXPECT_EQ(table.selectionMode(), QAbstractItemView::NoSelection);
@@ -246,8 +247,7 @@ TEST_F(ReorderkitTest, ADragCutOffByHidingOrAModalWindowEndsThere) {
         SCOPED_TRACE(modal);
         recorder.calls.clear();
         mouse(QEvent::MouseButtonPress, {50, 66});
-        QTest::qWait(600);
-        ASSERT_TRUE(helper()->floatShown());
+        WAIT_ASSERT_WITH_TIMEOUT(helper()->floatShown(), 10000);
         mouse(QEvent::MouseMove, {50, 126});
         QWidget other;
         if (modal) {
@@ -297,14 +297,11 @@ TEST_F(ReorderkitTest, AutoScrollStaysWithinTheContent) {
     handleLongPress(&table, PressState::Began, {50, offset() + 110});
     handleLongPress(&table, PressState::Changed,
                     {50, offset() + 220});  // the finger at the bottom edge
-    QTest::qWait(150);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(bar->value(), bar->maximum(), 10000);
     handleLongPress(&table, PressState::Changed, {50, offset()});
-    QTest::qWait(150);
-    EXPECT_LT(bar->value(), bar->maximum() - 10);
+    WAIT_ASSERT_WITH_TIMEOUT(bar->value() < bar->maximum() - 10, 10000);
     bar->setValue(4);
-    QTest::qWait(100);
-    EXPECT_EQ(bar->value(), 0);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(bar->value(), 0, 10000);
     // The snapshot stays under the finger while the content scrolls.
     EXPECT_EQ(helper()->floatFrame().center().y(), offset());
     handleLongPress(&table, PressState::Ended, {50, offset()});
@@ -460,9 +457,8 @@ TEST_F(ReorderkitTest, ADelegateMayTurnReorderingOffOrOnFromItsCallbacks) {
     setDragableDelegate(&table, &delegate);
     delegate.when = "canFrom";
     mouse(QEvent::MouseButtonPress, {50, 66});
-    QTest::qWait(600);
+    WAIT_ASSERT_WITH_TIMEOUT(delegate.when.empty(), 10000);
     mouse(QEvent::MouseButtonRelease, {50, 66});
-    EXPECT_TRUE(delegate.when.empty());
     EXPECT_EQ(helper(), nullptr);
     setDragableDelegate(&table, &recorder);
 }

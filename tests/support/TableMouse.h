@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include "Reorderkit/DragableHelper.h"
+
 namespace QtTest {
 
 // A left-button event on a table as the window system delivers it: to the widget
@@ -16,6 +18,12 @@ inline void mouseOnTable(QTableView* table, QEvent::Type type, QPoint at) {
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// Whether a press held on a row has begun its drag: the row's snapshot is lifted.
+inline bool dragBegun(const QTableView* table) {
+    const auto* helper = Reorderkit::DragableHelper::of(table);
+    return helper && helper->floatShown();
 }
 
 }  // namespace QtTest

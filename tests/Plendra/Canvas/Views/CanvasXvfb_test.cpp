@@ -13,6 +13,7 @@
 #include "CanvasViewsApp.h"
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/TipsViewController.h"
+#include "support/QtWaitAssert.h"
 
 namespace fs = std::filesystem;
 
@@ -111,8 +112,7 @@ TEST(CanvasXvfbInner, OpenTipPicture) {
     s.tips.showTips(true);
     TipsView* tip = s.screen->tips->mainMenuTip;
     tip->tipIsTouch();
-    QTest::qWait(500);
-    ASSERT_TRUE(tip->isExpanded);
+    WAIT_ASSERT_WITH_TIMEOUT(tip->isExpanded, 10000);
     ASSERT_TRUE(s.screen->grab().save(QString::fromStdString(std::string(out) + ".png")));
     const QPoint body = tip->mapTo(s.screen.get(), tip->expendedView()->geometry().topLeft());
     std::ofstream(out) << body.x() << " " << body.y() << " " << tip->expendedView()->width() << " "

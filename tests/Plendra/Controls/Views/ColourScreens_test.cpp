@@ -27,6 +27,7 @@
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 
@@ -154,8 +155,9 @@ TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
     // colour in its slot, in the list and in the store; no menu shows.
     const std::function<void(UserPalletteCell*)> ways[] = {
         [&](UserPalletteCell* cell) {
+            QSignalSpy held(cell, &UserPalletteCell::longPressed);
             QTest::mousePress(cell, Qt::LeftButton);
-            QTest::qWait(700);
+            WAIT_ASSERT_WITH_TIMEOUT(held.count() == 1, 10000);
             model.currentColorMix = ColorMix::rgb(1, 2, 3);
             // The palette was remade under the finger: the cell in its place gets the release.
             QTest::mouseRelease(screen.paletteCells()[0], Qt::LeftButton);

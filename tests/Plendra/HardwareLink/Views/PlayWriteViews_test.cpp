@@ -630,7 +630,7 @@ TEST_F(Views, ALongPressDragReordersTheAreaAndAPlainDragDoesNot) {
 
     // Held, then dragged: the rows trade places on screen as it passes them.
     mouse(QEvent::MouseButtonPress, QPoint(100, y(0)));
-    QTest::qWait(600);
+    WAIT_ASSERT_WITH_TIMEOUT(QtTest::dragBegun(table), 10000);
     mouse(QEvent::MouseMove, past(1));
     QTest::qWait(50);
     mouse(QEvent::MouseMove, past(2));
@@ -645,8 +645,10 @@ TEST_F(Views, ALongPressDragReordersTheAreaAndAPlainDragDoesNot) {
 
     // A drag a modal alert cuts off ends there as on a release: the next tap only selects.
     const std::string top = name(0), middle = name(1);
+    // The last drag's snapshot home first, so that the one seen lifted is this press's.
+    WAIT_ASSERT_WITH_TIMEOUT(!QtTest::dragBegun(table), 10000);
     mouse(QEvent::MouseButtonPress, QPoint(100, y(0)));
-    QTest::qWait(600);
+    WAIT_ASSERT_WITH_TIMEOUT(QtTest::dragBegun(table), 10000);
     mouse(QEvent::MouseMove, past(1));
     mouse(QEvent::MouseMove, past(2));
     {

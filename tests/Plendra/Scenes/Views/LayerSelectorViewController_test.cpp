@@ -20,6 +20,7 @@
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
+#include "support/QtWaitAssert.h"
 #include "support/TableMouse.h"
 
 using namespace Plendra;
@@ -348,7 +349,7 @@ TEST_F(LayerScreens, AMouseLongPressDragsTheBottomLayerToTheTop) {
     const int lift = table->rowHeight(0) * 2 / 5;
     const QString bottom = list.cell(3)->layerSelectorName()->text();
     mouse(QEvent::MouseButtonPress, centre(3));
-    QTest::qWait(600);
+    WAIT_ASSERT_WITH_TIMEOUT(QtTest::dragBegun(table), 10000);
     for (int row : {2, 1, 0}) mouse(QEvent::MouseMove, centre(row) - QPoint(0, lift));
     // The rows traded places on screen as the layer passed them.
     auto* top = qobject_cast<LayerSelectorCell*>(table->indexWidget(table->indexAt({40, 2})));

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -37,6 +38,7 @@
 #include "Timeline/Views/TimelineEffectCell.h"
 #include "Timeline/Views/TimelineViewController.h"
 #include "ViewsApp.h"
+#include "support/QtWaitAssert.h"
 #include "support/SliderMouse.h"
 
 using namespace Plendra;
@@ -174,8 +176,11 @@ OWN_PROCESS_TEST_P(EditorControls, TheColourMixingScreenOfEachSizeStoresTheColou
     ASSERT_EQ(screen->paletteCells().size(), 2u);
     EXPECT_EQ(s.stored(palette), "255.0,0.0,0.0\n");
     slide(2, true);
-    QTest::mousePress(screen->paletteCells()[0], Qt::LeftButton);
-    QTest::qWait(700);
+    {
+        QSignalSpy held(screen->paletteCells()[0], &UserPalletteCell::longPressed);
+        QTest::mousePress(screen->paletteCells()[0], Qt::LeftButton);
+        WAIT_ASSERT_WITH_TIMEOUT(held.count() == 1, 10000);
+    }
     QTest::mouseRelease(screen->paletteCells()[0], Qt::LeftButton);
     EXPECT_EQ(s.stored(palette), "255.0,255.0,0.0\n");
     ASSERT_EQ(screen->paletteCells().size(), 2u);

@@ -21,6 +21,7 @@
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroScene.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 using namespace CanvasJobTest;
@@ -237,26 +238,36 @@ OWN_PROCESS_TEST(PhoneJob, PlayAndWritesMinimapShowsTheLights) {
     ASSERT_TRUE(scene) << "Play & Write shows no scene";
     auto* label = scene->findChild<QLabel*>();
     job.click(label ? static_cast<QWidget*>(label) : scene);
-    QTest::qWait(600);
-    job.settle();
     QWidget* panel = job.canvas->miniView;
     auto* picture = panel->findChild<QLabel*>("miniFixturesView");
-    ASSERT_TRUE(panel->isVisible() && picture);
-    ASSERT_FALSE(picture->pixmap().isNull()) << "the minimap shows no picture";
-    const double scale = picture->width() / double(job.canvas->canvas->width());
+    ASSERT_TRUE(picture);
+    WAIT_ASSERT_WITH_TIMEOUT(panel->isVisible() && !picture->pixmap().isNull(), 10000)
+        << "the minimap shows no picture";
+    const auto place = [&](const auto& v) {
+        const double scale = picture->width() / double(job.canvas->canvas->width());
+        const CanvasRect b = v->rotatedBoundingBox();
+        return QRect(picture->geometry().topLeft() + QPoint(int(b.x * scale), int(b.y * scale)),
+                     QSize(int(b.width * scale), int(b.height * scale)));
+    };
+    const auto lit = [&](const QImage& shown, const QRect& at) {
+        return std::abs(shown.pixelColor(at.center()).lightness() -
+                        shown.pixelColor(2, 2).lightness()) > 40;
+    };
+    // The scene's light reaches the picture with the next frames.
+    ASSERT_FALSE(job.views().empty());
+    WAIT_ASSERT_WITH_TIMEOUT(lit(panel->grab().toImage(), place(job.views().front())), 10000);
+    job.settle();
     const QImage shown = panel->grab().toImage();
     const QColor empty = shown.pixelColor(2, 2);
     for (const auto& v : job.views()) {
-        const CanvasRect b = v->rotatedBoundingBox();
-        const QRect at(picture->geometry().topLeft() + QPoint(int(b.x * scale), int(b.y * scale)),
-                       QSize(int(b.width * scale), int(b.height * scale)));
+        const QRect at = place(v);
         EXPECT_TRUE(panel->rect().contains(at))
             << "a fixture at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
             << " lies outside the " << panel->width() << "x" << panel->height() << " minimap";
-        const QColor c = shown.pixelColor(at.center());
-        EXPECT_GT(std::abs(c.lightness() - empty.lightness()), 40)
+        EXPECT_TRUE(lit(shown, at))
             << "the fixture at " << at.x() << "," << at.y() << " shows unlit ("
-            << c.name().toStdString() << " on " << empty.name().toStdString() << ")";
+            << shown.pixelColor(at.center()).name().toStdString() << " on "
+            << empty.name().toStdString() << ")";
     }
 }
 

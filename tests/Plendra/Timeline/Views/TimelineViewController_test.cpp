@@ -31,6 +31,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "support/QtTestApplication.h"
+#include "support/QtWaitAssert.h"
 #include "support/ShownToolTip.h"
 #include "support/SliderMouse.h"
 #include "support/TableMouse.h"
@@ -403,11 +404,10 @@ TEST_F(TimelineViewControllerTest, ALongPressOnANameDragsTheLayerAndTheStoreKeep
 
     // Held 500 ms on the bottom row's name, dragged to the top and let go.
     mouseOnTable(table, QEvent::MouseButtonPress, onName(2));
-    QTest::qWait(600);
+    WAIT_ASSERT_WITH_TIMEOUT(QtTest::dragBegun(table), 10000);
     for (int row : {1, 0}) mouseOnTable(table, QEvent::MouseMove, onName(row) - QPoint(0, lift));
     mouseOnTable(table, QEvent::MouseButtonRelease, onName(0) - QPoint(0, lift));
-    QTest::qWait(50);
-    EXPECT_EQ(timeline.timelineCellVMs[0].name, "layer 2");
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(timeline.timelineCellVMs[0].name, "layer 2", 10000);
     EXPECT_EQ(screen->cellAt(0)->nameEffectLabel->text(), "layer 2");
     EXPECT_EQ(timeline.selectedEffectIndex, 0u);
     // The dragged layer is on top now: its priority is the highest, saved.
