@@ -154,12 +154,18 @@ TEST_F(Ek1Road, SpacedReadsAndShowAcknowledgements) {
     ASSERT_NE(device, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(320));
     uint8_t record[62];
+    const auto first = std::chrono::steady_clock::now();
     ASSERT_TRUE(device->readRawConfig_withoutRetry(record, 62));
     const size_t reads = framesOf(11).size();
+    // The spacing itself; a host so slow that 300 ms passed anyway cannot show the refusal.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(device->readRawConfig(record, 62));
-    EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
-    EXPECT_EQ(reads, framesOf(11).size()) << "no frame for a read within 300 ms";
+    const bool within = std::chrono::steady_clock::now() - first < std::chrono::milliseconds(290);
+    const bool read = device->readRawConfig(record, 62);
+    if (within) {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
+        EXPECT_EQ(reads, framesOf(11).size()) << "no frame for a read within 300 ms";
+    }
 
     ASSERT_TRUE(emulator->commandOk("fault silence op=30 count=1"));
     const Bytes show(100, 0x42);
