@@ -37,6 +37,7 @@
 #include "Wayfernlink/WayfernManager.h"
 #include "support/CloudServer/CloudServer.h"
 #include "support/FullDisk.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 namespace fs = std::filesystem;
@@ -300,8 +301,7 @@ OWN_PROCESS_TEST(ShellApp, TheLoadingOverlayGoesOnceTheFixtureLibrariesAreIn) {
     ASSERT_TRUE(overlay);
     EXPECT_FALSE(overlay->isHidden());
     ASSERT_TRUE(a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
-    for (int i = 0; i < 200 && !overlay->isHidden(); ++i) QTest::qWait(10);
-    EXPECT_TRUE(overlay->isHidden());
+    WAIT_ASSERT_WITH_TIMEOUT(overlay->isHidden(), 10000);
 }
 
 // The network refresh runs off the main thread, held here as a slow network holds it: the

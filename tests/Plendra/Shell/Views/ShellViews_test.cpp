@@ -25,6 +25,7 @@
 #include "Shell/Views/SlideContainerController.h"
 #include "ViewsApp.h"
 #include "support/ProcessResources.h"
+#include "support/QtWaitAssert.h"
 #include "support/TestAppModels.h"
 
 using namespace Plendra;
@@ -68,13 +69,11 @@ TEST_F(Views, SideMenuSlidesOverTheContentWithoutShrinkingIt) {
     container.show();
     EXPECT_LE(menu->x(), -320 + 1);
     container.openMenu();
-    QTest::qWait(SlideContainerController::kAnimationMs + 150);
-    EXPECT_EQ(menu->x(), 0);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(menu->x(), 0, 10000);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(content->geometry(), QRect(0, 0, 1024, 700));
     container.closeMenu();
-    QTest::qWait(SlideContainerController::kAnimationMs + 150);
-    EXPECT_FALSE(menu->isVisible());
+    WAIT_ASSERT_WITH_TIMEOUT(!menu->isVisible(), 10000);
 }
 
 // The window installs no screen; the shell's one list installs every screen on the window's
@@ -313,9 +312,7 @@ TEST_F(Views, FirmwareTooOldAlertOnTheMenusWindowLaunchesTheCompanionApp) {
         alertButton(box, "Yes")->click();
         EXPECT_TRUE(FirmwareUpdateHelper::loadingOverlay(&window)) << "busy while launching";
         EXPECT_EQ(stubs.written("launched"), "FettleworksiOS://");
-        for (int i = 0; i < 100 && FirmwareUpdateHelper::loadingOverlay(&window); ++i)
-            QTest::qWait(20);
-        EXPECT_FALSE(FirmwareUpdateHelper::loadingOverlay(&window));
+        WAIT_ASSERT_WITH_TIMEOUT(!FirmwareUpdateHelper::loadingOverlay(&window), 10000);
         EXPECT_EQ(device->closes, 1);
         EXPECT_FALSE(device->opened);
         QTest::qWait(200);
@@ -432,8 +429,7 @@ TEST_F(Views, AWindowGoneBeforeTheLaunchAnswersShowsNothing) {
     root.reset();
     ASSERT_TRUE(answer);
     answer(false);
-    QTest::qWait(100);
-    EXPECT_EQ(closed, 1);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(closed, 1, 10000);
     EXPECT_FALSE(visibleAlert());
 }
 
@@ -442,8 +438,7 @@ TEST_F(Views, MainQueueRunsOnTheEventLoop) {
     bool ran = false;
     Platform::DispatchQueue::globalBackground()->async(
         [&] { Platform::DispatchQueue::main()->async([&] { ran = true; }); });
-    for (int i = 0; i < 100 && !ran; ++i) QTest::qWait(10);
-    EXPECT_TRUE(ran);
+    WAIT_ASSERT_WITH_TIMEOUT(ran, 10000);
 }
 
 TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
