@@ -105,19 +105,30 @@ TEST(Drune2PortPollingConcurrency, ListenersHearChangesAndNothingAfterAFailedRea
     // A read that fails without closing the device tells the listener nothing: its buttons
     // are not read as released from bytes nobody received.
     panel.transfer->script(0x08, {Reply{{}, Qor_Error_System_PermissionDenied}});
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto readsAfter = [&](size_t count) {
+        for (int i = 0; i < 5000 && portReads(*panel.transfer) < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return portReads(*panel.transfer) >= count;
+    };
+    // A read on the failing reply has run (two, so that one begun before the script is past).
+    panel.transfer->clearLog();
+    ASSERT_TRUE(readsAfter(2));
     panel.transfer->clearLog();
     const unsigned buttons = first.buttons, ports = first.ports;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(readsAfter(10)) << "the polling goes on";
+    const size_t reads = portReads(*panel.transfer);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
     EXPECT_EQ(first.buttons.load(), buttons);
     EXPECT_EQ(first.ports.load(), ports);
     EXPECT_TRUE(first.pressedLeft.load());
     EXPECT_TRUE(panel.device->isOpen());
-    // One attempt per run, not one more per reading of the listeners.
-    EXPECT_LE(portReads(*panel.transfer), 12u);
-    EXPECT_GE(portReads(*panel.transfer), 3u);
+    // One attempt per 10 ms run, not one more per reading of the listeners.
+    EXPECT_LE(reads, size_t(elapsed / 10 + 2)) << elapsed << " ms";
     panel.device->removeChangeInputListener(&first);
-    for (int i = 0; i < 150 && panel.device->isPollingScheduled(); ++i)
+    for (int i = 0; i < 5000 && panel.device->isPollingScheduled(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_FALSE(panel.device->isPollingScheduled());
 }
