@@ -16,6 +16,7 @@
 
 #include "OlderDeviceTestSupport.h"
 #include "Platform/DispatchQueue.h"
+#include "support/Network/TestNetNamespace.h"
 
 extern char** environ;
 
@@ -116,39 +117,34 @@ inline std::string readFile(const std::string& path) {
 // 10.77.0.1/24) for the library, "device" (vb, 10.77.0.2/24) for the emulator.
 // Nothing here touches this machine's adapters.
 class OlderDeviceNamespaces {
+    // Made first: the names below are theirs.
+    TestNetNamespace m_host, m_device;
+
 public:
-    OlderDeviceNamespaces() {
-        const std::string tag = std::to_string(::getpid());
-        host = "twold-h" + tag;
-        device = "twold-d" + tag;
-        folder = std::filesystem::temp_directory_path().string() + "/twold-" + tag;
+    OlderDeviceNamespaces()
+        : host(m_host.name()),
+          device(m_device.name()),
+          folder(std::filesystem::temp_directory_path().string() + "/twold-" +
+                 std::to_string(::getpid())) {
         std::filesystem::create_directories(folder);
-        m_ready =
-            sh("ip netns add " + host) && sh("ip netns add " + device) &&
-            sh("ip -n " + host + " link add va type veth peer name vb netns " + device) &&
-            sh("ip -n " + host + " addr add 10.77.0.1/24 brd + dev va") &&
-            sh("ip -n " + device + " addr add 10.77.0.2/24 brd + dev vb") &&
-            sh("ip -n " + host + " link set va up") && sh("ip -n " + device + " link set vb up") &&
-            sh("ip -n " + host + " link set lo up") && sh("ip -n " + device + " link set lo up") &&
-            sh("ip -n " + host + " route add default dev va");
+        m_ready = m_host.isReady() && m_device.isReady() &&
+                  m_host.ip("link add va type veth peer name vb netns " + device) &&
+                  m_host.ip("addr add 10.77.0.1/24 brd + dev va") &&
+                  m_device.ip("addr add 10.77.0.2/24 brd + dev vb") &&
+                  m_host.ip("link set va up") && m_device.ip("link set vb up") &&
+                  m_host.ip("route add default dev va");
     }
     ~OlderDeviceNamespaces() {
-        sh("ip netns del " + host);
-        sh("ip netns del " + device);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
     bool ready() const { return m_ready; }
-    static std::string unavailableReason() {
-        if (::geteuid() != 0) return "needs root for network namespaces";
-        if (std::system("ip netns list >/dev/null 2>&1") != 0) return "no ip netns here";
-        return {};
-    }
+    static std::string unavailableReason() { return TestNetNamespace::unavailableReason(); }
     static bool sh(const std::string& command) {
         return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
     }
 
-    std::string host, device, folder;
+    const std::string host, device, folder;
 
 private:
     bool m_ready = false;
