@@ -143,17 +143,23 @@ TEST_F(OrbNetBusDiscovery, FindDeviceAnswersBySerial) {
 TEST_F(OrbNetBusDiscovery, AnAdapterDownButKeepingItsAddressHidesNoDevice) {
     auto five = startDevice(5, {{"family", "Varn__1A"}, {"serial", "777"}});
     auto polls = [&] { return std::stol(five->command("count udp 0").substr(3)); };
+    // The pool's datagrams are all sent when it returns: a count that holds across two asks
+    // of the device has them all.
     EXPECT_TRUE(bus()->sendBroadcastPool());
-    Qor_Thread::msleep(200);
-    const long alone = polls();
-    ASSERT_GE(alone, 3);
+    long alone = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const long seen = polls();
+        const bool settled = seen >= 3 && seen == alone;
+        alone = seen;
+        return settled;
+    }));
     const TestNetNamespace& ns = netNamespace();
     ASSERT_TRUE(ns.ip("link add h14c type veth peer name h14d"));
     ASSERT_TRUE(ns.ip("addr add 10.5.0.1/16 dev h14c"));
     ASSERT_TRUE(ns.ip("link set h14d up"));
     Qor_Qorstack::getInstance()->getNetworksManager()->getUsedNetworks(true);
     EXPECT_TRUE(bus()->sendBroadcastPool());
-    Qor_Thread::msleep(200);
+    EXPECT_TRUE(waitUntil([&] { return polls() >= 2 * alone; }));
     EXPECT_EQ(polls(), 2 * alone);
     EXPECT_EQ(1u, enumerateQuickly(800)) << errorLines();
     EXPECT_TRUE(bus()->findDevice(777));

@@ -241,8 +241,10 @@ TEST_F(OrbNetBusForgedReplies, BusyReplyFromAnotherAddressDoesNotLockTheDeviceOu
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 
     ASSERT_TRUE(emulator->commandOk("set busy 1"));
-    bus()->sendBroadcastPool();
-    Qor_Thread::msleep(300);
+    ASSERT_TRUE(waitUntil([&] {
+        bus()->sendBroadcastPool();
+        return device->getInUseStatus() == 1;
+    }));
     EXPECT_FALSE(device->open(true));
     EXPECT_EQ(Qor_Error_Qor_DeviceAlreadyInUse, Qor_Object::getLastError());
 }

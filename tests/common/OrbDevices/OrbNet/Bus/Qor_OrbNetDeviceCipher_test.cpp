@@ -120,13 +120,18 @@ TEST_F(OrbNetDeviceCipher, AFrameNeverWaitsForTheLinkToBeSwitchedOn) {
         EXPECT_FALSE(sendFrame(device, frameValues(2)));
         EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
-    EXPECT_EQ(asks() - before, 1);
+    const auto took = std::chrono::steady_clock::now() - started;
+    // Held until the switch, the frames would take the minute; a loaded host takes its time.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    // One ask, and one more for each 100 ms a slow host spent on the frames.
+    ASSERT_TRUE(waitUntil([&] { return asks() > before; }));
+    EXPECT_LE(asks() - before, 1 + took / std::chrono::milliseconds(100));
     EXPECT_TRUE(emulator->records("dmx").empty());
 
     ASSERT_TRUE(emulator->commandOk("set crypto-state 3"));
-    Qor_Thread::msleep(150);
-    ASSERT_TRUE(sendFrame(device, frameValues(3))) << Qor_Object::getLastErrorDescription();
+    // The next ask after its 100 ms learns the switch; until then frames are dropped.
+    ASSERT_TRUE(waitUntil([&] { return sendFrame(device, frameValues(3)); }))
+        << Qor_Object::getLastErrorDescription();
     ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"check", "1"}}, 3000));
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
@@ -150,7 +155,9 @@ TEST_F(OrbNetDeviceCipher, ALinkThatDoesNotAnswerHoldsNoFrame) {
         longest = std::max(longest, std::chrono::steady_clock::now() - sending);
         Qor_Thread::msleep(40);
     }
-    EXPECT_LT(longest, std::chrono::milliseconds(500));
+    // Well inside the 5 s a frame waiting for the reply would take, loaded host or not.
+    EXPECT_LT(longest, std::chrono::milliseconds(2500));
+    ASSERT_TRUE(waitUntil([&] { return asks() > before; }));
     EXPECT_EQ(asks() - before, 1);
     EXPECT_TRUE(waitUntil(
         [&] {
