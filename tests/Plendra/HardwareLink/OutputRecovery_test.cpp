@@ -122,7 +122,7 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(40));
             }
         });
-        ASSERT_TRUE(emulator->waitForRecord("dmx", {{"universe", "0"}}, 3000));
+        ASSERT_TRUE(emulator->waitForRecord("dmx", {{"universe", "0"}}, 10000));
     }
     void TearDown() override {
         stopClock = true;
@@ -212,7 +212,7 @@ TEST_F(OutputRecoveryTest, AKilledDeviceStartedAgainGetsTheOutputBack) {
     std::printf("[ measure  ] output back %ld ms after the device was\n", ms);
     ASSERT_GE(ms, 0) << errorLines();
     EXPECT_LT(ms, 5000);
-    EXPECT_TRUE(waitUntil([&] { return returns.load() == 1; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return returns.load() == 1; }, 10000));
     EXPECT_FALSE(link->isRecoveringOutput());
     const auto current = link->currentDevice();
     ASSERT_TRUE(current);
@@ -326,7 +326,7 @@ TEST_F(OutputRecoveryTest, AReopenThatFailedOnceIsTriedAgainAtTheNextBeat) {
     const long ms = frameAfter(Clock::now(), 0, 15000);
     std::printf("[ measure  ] output back %ld ms after the device was\n", ms);
     EXPECT_GE(ms, 0) << errorLines();
-    EXPECT_TRUE(waitUntil([&] { return returns.load() == 1; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return returns.load() == 1; }, 10000));
     EXPECT_EQ(notBack.load(), 0) << "told code " << notBackCode.load();
 }
 

@@ -190,9 +190,8 @@ TEST_F(Views, TheProgressPopoverShowsTheWrittenAreasAndClosesAt99Only) {
     frame->close();
     EXPECT_TRUE(frame->isVisible()) << "no dismissal while writing";
     for (int64_t p : {25, 98}) PlayWriteTest::reportProgress(writer, p);
-    QTest::qWait(20);
+    WAIT_ASSERT_WITH_TIMEOUT(!popover || popover->circularProgressBar->value == 98, 10000);
     ASSERT_TRUE(popover);
-    EXPECT_DOUBLE_EQ(popover->circularProgressBar->value, 98);
     EXPECT_TRUE(popover->circularProgressBar->hasProgressBar());
     PlayWriteTest::reportProgress(writer, 99);
     WAIT_ASSERT(frame.isNull() || !frame->isVisible());
@@ -632,13 +631,13 @@ TEST_F(Views, ALongPressDragReordersTheAreaAndAPlainDragDoesNot) {
     mouse(QEvent::MouseButtonPress, QPoint(100, y(0)));
     WAIT_ASSERT_WITH_TIMEOUT(QtTest::dragBegun(table), 10000);
     mouse(QEvent::MouseMove, past(1));
-    QTest::qWait(50);
+    // The second row rises into the first place, then the third into the second.
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(name(table->rowAt(y(0))), second, 10000);
     mouse(QEvent::MouseMove, past(2));
-    QTest::qWait(50);
-    EXPECT_EQ(name(table->rowAt(y(0))), second) << "the second row rose into the first place";
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(name(table->rowAt(y(1))), third, 10000);
+    EXPECT_EQ(name(table->rowAt(y(0))), second);
     mouse(QEvent::MouseButtonRelease, past(2));
-    QTest::qWait(10);
-    EXPECT_EQ(name(2), first);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(name(2), first, 10000);
     EXPECT_EQ(name(0), second);
     EXPECT_EQ(stored(2), first);
     EXPECT_FALSE(model.areaCellViewModels[0].scenes[2].isSelected) << "a drag is no tap";
