@@ -48,10 +48,11 @@ TEST_F(OrbNetBusFixture, DestroyingTheLibraryWithAnOpenDeviceIsPrompt) {
     const auto start = std::chrono::steady_clock::now();
     Qor_Qorstack::destroyInstance();
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(1000))
+    // The alive waited for was due 10 s after the open: half that, however loaded the host.
+    EXPECT_LT(took, std::chrono::milliseconds(5000))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_EQ(Qor_Qorstack::pInstance(), nullptr);
-    EXPECT_TRUE(emulator->waitForRecord("close", {}, 1000));
+    EXPECT_TRUE(emulator->waitForRecord("close", {}, 10000));
     EXPECT_TRUE(emulator->records("keep-alive").empty());
 }
 

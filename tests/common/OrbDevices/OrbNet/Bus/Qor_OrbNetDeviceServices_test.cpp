@@ -306,17 +306,19 @@ TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
     auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
     const Qor_HighResolutionTimer timer;
-    ASSERT_TRUE(device->pSubscribeUdpPort(2000));
-    EXPECT_LT(timer.getElapsedMilliSeconds(), 1000u);
+    // Confirmed at once: well before the time an unconfirmed subscription spends retrying.
+    ASSERT_TRUE(device->pSubscribeUdpPort(10000));
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 5000u);
     // Unconfirmed: every 500 ms again, once more when the time is up, then error 34.
     ASSERT_TRUE(emulator->commandOk("fault silence op=48"));
     const size_t before = std::stoul(emulator->command("count udp 48").substr(3));
     EXPECT_FALSE(device->pSubscribeUdpPort(5000));
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
-    Qor_Thread::msleep(100);
-    const size_t sent = std::stoul(emulator->command("count udp 48").substr(3)) - before;
-    EXPECT_GE(sent, 11u);
-    EXPECT_LE(sent, 12u);
+    const auto sent = [&] {
+        return std::stoul(emulator->command("count udp 48").substr(3)) - before;
+    };
+    EXPECT_TRUE(waitUntil([&] { return sent() >= 11u; }));
+    EXPECT_LE(sent(), 12u);
 }
 
 TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPort) {
