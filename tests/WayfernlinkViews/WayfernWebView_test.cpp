@@ -168,6 +168,8 @@ TEST_F(WayfernWebView, TheRedirectReachesTheViewModelOnceAndIsNeverLoaded) {
     controller.resize(600, 500);
     controller.show();
     WAIT_ASSERT_WITH_TIMEOUT(model->isLoggedIn(), 30000);
+    WAIT_ASSERT_WITH_TIMEOUT(screen.hidden > 0, 10000);
+    // Room for a second hide or token request, which a redirect seen twice would make.
     QTest::qWait(300);
     EXPECT_EQ(screen.hidden, 1);
     EXPECT_EQ(requestsTo("/oauth2/token/").size(), 1u);

@@ -71,11 +71,10 @@ TEST(CanvasXvfbInner, WheelButtonsZoom) {
             {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("640"),
              QStringLiteral("400"), QStringLiteral("click"), QString::fromLatin1(button)});
     };
+    // The zoom moved, then the wheel gesture ended on its idle time.
     auto waitForZoom = [&](auto done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 5000) QTest::qWait(20);
-        QTest::qWait(FixtureArrangerCanvas::kWheelIdleMs + 50);  // the wheel gesture ends
+        (void)QTest::qWaitFor(done, 10000);
+        (void)QTest::qWaitFor([&] { return !s.screen->canvas->wheelZoom.active(); }, 10000);
     };
     const double start = s.screen->canvas->zoom.currentZoom;
     click("5");

@@ -11,6 +11,7 @@
 
 #include "Canvas/FixtureArrangerCommands.h"
 #include "CanvasViewsApp.h"
+#include "support/QtWaitAssert.h"
 
 namespace Plendra {
 namespace {
@@ -96,9 +97,8 @@ TEST_F(CanvasWidgetTest, WheelDownZoomsInUpZoomsOutAndEndsWhenIdle) {
     const double in = canvas->zoom.currentZoom;
     EXPECT_GT(in, 1.0);
     EXPECT_GT(view->frame().width, 40);
-    QTest::qWait(FixtureArrangerCanvas::kWheelIdleMs + 100);
+    WAIT_ASSERT_WITH_TIMEOUT(!canvas->wheelZoom.active(), 10000);
     EXPECT_EQ(canvas->zoom.lastZoomScale, 1.0);
-    EXPECT_FALSE(canvas->wheelZoom.active());
     wheel({400, 300}, 120);
     EXPECT_LT(canvas->zoom.currentZoom, in);
     wheel({400, 300}, 0, Qt::ScrollEnd);
@@ -173,15 +173,14 @@ TEST_F(CanvasWidgetTest, PencilStrokesShowForAMoment) {
     EXPECT_EQ(canvas->pencilSegmentCount(), 2u);
     const QImage shown = canvas->grab().toImage();
     EXPECT_EQ(shown.pixelColor(310, 300), QColor(Qt::black));
-    QTest::qWait(FixtureArrangerCanvas::kPencilLifeMs + 100);
-    EXPECT_EQ(canvas->pencilSegmentCount(), 0u);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(canvas->pencilSegmentCount(), 0u, 10000);
 }
 
 TEST_F(CanvasWidgetTest, LongPressIsReported) {
     int pressed = 0;
     longPress = [&](QPoint) { ++pressed; };
     QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
-    QTest::qWait(FixtureArrangerCanvas::kLongPressMs + 150);
+    WAIT_ASSERT_WITH_TIMEOUT(pressed == 1, 10000);
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
     EXPECT_EQ(pressed, 1);
 }
@@ -240,8 +239,7 @@ TEST_F(CanvasWidgetTest, APressWhoseReleaseGoesElsewhereEndsTheTouch) {
         longPress = [&](QPoint) { other.show(); };
         QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
         if (cut == Cut::LongPressPopup) {
-            QTest::qWait(FixtureArrangerCanvas::kLongPressMs + 150);
-            ASSERT_TRUE(other.isVisible());
+            WAIT_ASSERT_WITH_TIMEOUT(other.isVisible(), 10000);
             QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(10, 10));
         } else if (cut == Cut::Hidden) {
             canvas->hide();

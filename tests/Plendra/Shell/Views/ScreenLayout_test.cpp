@@ -16,6 +16,7 @@
 #include "Shell/Views/MenuViewController.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 
@@ -62,9 +63,8 @@ void openEffectEditor(Screens& s) {
         s.click(phone->cellAt(1, 0));
     else
         s.click(chooser->rainbowButton);
-    QTest::qWait(100);
     // The chooser closes with the choice; the editor takes its place.
-    EXPECT_FALSE(s.app->window()->presenter()->presented());
+    WAIT_ASSERT_WITH_TIMEOUT(!s.app->window()->presenter()->presented(), 10000);
     EXPECT_TRUE(!chooser || !chooser->isVisible());
 }
 
@@ -235,11 +235,9 @@ OWN_PROCESS_TEST(ScreenLayout, OneMenuButtonOnEachScreen) {
             ASSERT_TRUE(button);
             QWidget* menu = list.app->window()->menuView();
             list.click(button);
-            QTest::qWait(400);
-            EXPECT_GE(menu->geometry().right(), 0);
+            WAIT_ASSERT_EQ_WITH_TIMEOUT(menu->x(), 0, 10000);
             list.click(button);
-            QTest::qWait(400);
-            EXPECT_TRUE(!menu->isVisible() || menu->geometry().right() < 0);
+            WAIT_ASSERT_WITH_TIMEOUT(!menu->isVisible() || menu->geometry().right() < 0, 10000);
         }
         Screens s(size.phone, size.size);
         for (int row : {1, 2, 3}) {

@@ -60,6 +60,7 @@
 #include "Timeline/Views/SelectionDateTwoPickerCell.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 
@@ -336,7 +337,7 @@ QMessageBox* askToDeleteFixtures(App& s) {
         for (auto* b : properties->findChildren<QAbstractButton*>())
             if (b->isVisible() && b->text().contains("Delete")) remove = b;
     s.click(remove);
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([] { return shownWindow<QMessageBox>() != nullptr; }, 10000);
     return shownWindow<QMessageBox>();
 }
 
@@ -355,10 +356,12 @@ OWN_PROCESS_TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore
         for (auto* b : alert->buttons())
             if (b->text() == answer) chosen = b;
         ASSERT_TRUE(chosen);
+        const QPointer<QMessageBox> shown = alert;
         s.click(chosen);
-        QTest::qWait(100);
+        WAIT_ASSERT_WITH_TIMEOUT(!shown || !shown->isVisible(), 10000);
         s.settle();
-        EXPECT_EQ(s.stored(kFixtures), std::string(answer) == "Ok" ? 0 : added);
+        WAIT_ASSERT_EQ_WITH_TIMEOUT(s.stored(kFixtures), std::string(answer) == "Ok" ? 0 : added,
+                                    10000);
         while (s.presenter().presented() && s.presenter().unwind()) {
         }
     }
@@ -385,9 +388,9 @@ OWN_PROCESS_TEST_P(WindowFit, AQuestionUpAsTheWindowTurnsStaysCentredOnIt) {
         if (b->text() == "Ok") ok = b;
     ASSERT_TRUE(ok);
     s.click(ok);
-    QTest::qWait(100);
+    WAIT_ASSERT_WITH_TIMEOUT(!alert || !alert->isVisible(), 10000);
     s.settle();
-    EXPECT_EQ(s.stored(kFixtures), 0);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(s.stored(kFixtures), 0, 10000);
 }
 
 // "Favorite" in the editor keeps a copy; the chooser offers it again (the tablet through its
