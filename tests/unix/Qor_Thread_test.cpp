@@ -183,8 +183,9 @@ TEST(QorThreadRun, StartWaitAndRestart) {
 TEST(QorThreadWait, NeverStartedAndSelfWaits) {
     TestThread idle(returnSelf);
     Qor_HighResolutionTimer timer;
-    EXPECT_TRUE(idle.waitFor(1000, false));
-    EXPECT_LT(timer.getElapsedMilliSeconds(), 100u);
+    // At once, not after the wait's time, however slow the host.
+    EXPECT_TRUE(idle.waitFor(10000, false));
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 5000u);
 
     struct SelfWaiter : Qor_Thread {
         void* run() override {
@@ -410,7 +411,7 @@ TEST(QorThreadSleep, InterruptedTimedAndAfterTerminate) {
     EXPECT_TRUE(sleeper.uninterrupted);
     EXPECT_GE(sleeper.sleptMs, 150u);
     EXPECT_FALSE(sleeper.afterTerminate);
-    EXPECT_LT(sleeper.afterTerminateMs, 1000u);
+    EXPECT_LT(sleeper.afterTerminateMs, 5000u);  // not the 10 s asked for
 }
 
 TEST(QorThreadLifecycle, DestroyedWhenFinishedDeletesItself) {

@@ -86,7 +86,9 @@ TEST_F(QorCWrapperConcurrency, HotPlugBridgeRemovedWhileThreadsEmit) {
         emitters.emplace_back([&] {
             while (!stop) libQRV()->onDeviceListChanged();
         });
-    while (calls < 100) std::this_thread::yield();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (calls < 100 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_GE(calls.load(), 100) << "the listener heard too few changes";
     Qor_removeCallBackHotPlug(&record);
     const int atRemoval = calls.load();
     std::this_thread::sleep_for(20ms);
