@@ -365,7 +365,9 @@ TEST_F(OrbNetDeviceLink, TcpPollAliveReceivesItsAnswer) {
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(device->sendAlive()) << round << ": " << Qor_Object::getLastErrorDescription();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+        // Answered, not timed out: under half the reply time-out on a loaded host too.
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(Qor_OrbNetDevice::ReplyTimeOutMs / 2));
     }
     EXPECT_EQ("ok 3", device5->command("count tcp 0"));
     EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
