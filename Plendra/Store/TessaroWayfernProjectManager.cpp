@@ -445,7 +445,9 @@ void TessaroWayfernProjectManager::updateLeftProject(TessaroProject& project) {
             const auto updated = record.is_object() ? textOf(record, "updatedDate") : std::nullopt;
             const auto name = record.is_object() ? textOf(record, "name") : std::nullopt;
             const auto url = record.is_object() ? textOf(record, "publicUrl") : std::nullopt;
-            if (!found || !updated || !name || !url || textOf(record, "uid") != uid) {
+            // A date that does not read is not learnt either: the cloud copy may be changed.
+            const auto cloudDate = updated ? parseCloudDate(*updated) : std::nullopt;
+            if (!found || !cloudDate || !name || !url || textOf(record, "uid") != uid) {
                 // Dated as changed, the project goes with the next listing, which sees both dates;
                 // a file gone from the cloud is then kept here and told.
                 say("Not sent " + target->name().value_or("") + ": its cloud date is not known");
@@ -454,9 +456,7 @@ void TessaroWayfernProjectManager::updateLeftProject(TessaroProject& project) {
                 m_projects.saveContext();
                 return;
             }
-            const auto cloudDate = parseCloudDate(*updated);
-            if (!cloudDate || !cloudChangedSinceLink(uid, *cloudDate))
-                return updateProject(*target, true);
+            if (!cloudChangedSinceLink(uid, *cloudDate)) return updateProject(*target, true);
             say("Not sent " + target->name().value_or("") + ": changed in the cloud since");
             target->setIsSynchronized(false);
             report(uid, false);

@@ -842,7 +842,8 @@ TEST_F(CloudProjectsTest, AsksWhileAnUpdateRunsFollowItsAnswer) {
 // The update sent as the canvas is left asks the cloud copy's date first. A copy another
 // install changed since the two last shared it is not written over: the edits made here are
 // kept as a copy of their own, unlinked, the cloud's taken in under the project's name, and the
-// list is told. A date not learnt sends nothing; the next listing sees both dates.
+// list is told. A date not learnt, or not readable, sends nothing; the next listing sees both
+// dates.
 TEST_F(CloudProjectsTest, TheUpdateAsTheCanvasIsLeftWritesNoChangedCloudCopyOver) {
     const char* later = "2026-03-04 06:06:07 +0000";
     struct Case {
@@ -872,6 +873,13 @@ TEST_F(CloudProjectsTest, TheUpdateAsTheCanvasIsLeftWritesNoChangedCloudCopyOver
          "info load",
          {"Hall", "Hall.1"}},
         {"date not learnt", "c", false, nlohmann::json::object(), {}, "info", {"Hall"}},
+        {"date unreadable",
+         "f",
+         true,
+         ScriptedCloud::record("f", "Hall", "yesterday"),
+         {},
+         "info",
+         {"Hall"}},
         {"another file's record", "d", true, elsewhere, {}, "info", {"Hall"}},
         {"changed in the cloud, not downloaded",
          "e",
@@ -881,7 +889,7 @@ TEST_F(CloudProjectsTest, TheUpdateAsTheCanvasIsLeftWritesNoChangedCloudCopyOver
          "info load",
          {"Hall"}},
     };
-    linked({"a", "b", "c", "d", "e"});
+    linked({"a", "b", "c", "d", "e", "f"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
