@@ -62,6 +62,14 @@ uint64_t handleFor(Qor_ApiObject* object, bool temporary = false);
 uint64_t handleFor(Qor_Interface* interface, Qor_ApiObject* owner);
 // An object that lives no longer than its owner; without an owner, its own handle.
 uint64_t ownedHandleFor(Qor_ApiObject* object, Qor_ApiObject* owner);
+// The temporary handle of an object made for the caller, who frees it through the handle:
+// without one (no table, or one being finalized) the object is destroyed here, not leaked.
+template <typename T>
+uint64_t madeHandleFor(std::unique_ptr<T> made) {
+    const uint64_t handle = handleFor(made.get(), true);
+    if (handle != Qor_HandleManager::NoHandle) made.release();
+    return handle;
+}
 
 // Called by handleFor once it has the table, before it registers: for tests that hold a
 // handle's making while the interface is finalized. Null: none.

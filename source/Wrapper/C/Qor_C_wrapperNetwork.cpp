@@ -24,7 +24,7 @@ constexpr uint64_t kMacSize = 6;
 constexpr uint64_t kMaxDnsServers = 256;
 
 uint64_t newAddress(const Qor_HostAddress& address) {
-    return Qor_CWrapper::handleFor(new Qor_HostAddress(address), true);
+    return Qor_CWrapper::madeHandleFor(std::make_unique<Qor_HostAddress>(address));
 }
 
 bool refuse(Qor_ErrorCode code, uint32_t line) {
@@ -314,7 +314,7 @@ uint64_t* Qor_NetworksManager_getLocalNetworks(int32_t* count) {
     }
     int32_t n = 0;
     for (const Qor_Network& network : *networks)
-        handles[n++] = Qor_CWrapper::handleFor(new Qor_Network(network), true);
+        handles[n++] = Qor_CWrapper::madeHandleFor(std::make_unique<Qor_Network>(network));
     *count = n;
     return handles;
 }

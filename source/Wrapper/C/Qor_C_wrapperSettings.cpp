@@ -20,7 +20,9 @@
 namespace {
 
 // The caller's copy of a value, made a temporary the caller releases.
-uint64_t temporary(Qor_Variant* value) { return Qor_CWrapper::handleFor(value, true); }
+uint64_t temporary(Qor_Variant* value) {
+    return Qor_CWrapper::madeHandleFor(std::unique_ptr<Qor_Variant>(value));
+}
 
 // Items die with their device: the table forgets their handles then.
 uint64_t itemHandle(Qor_OrbSettingsInterface& settings, Qor_SettingItem* item) {

@@ -40,6 +40,28 @@ TEST(QorCWrapperFrame, VersionTwoAndNoTableMeansBadHandles) {
     Qor_finalizeCWrapper();
 }
 
+// A value or address made for the caller while no table is up gets no handle, and is freed
+// here: the caller has nothing to free it through (the leak check sees any left).
+TEST(QorCWrapperFrame, ValuesMadeWithoutATableAreFreed) {
+    const struct {
+        const char* what;
+        uint64_t (*make)();
+    } cases[] = {
+        {"bool", [] { return Qor_Variant_QorVariantBool(1); }},
+        {"int", [] { return Qor_Variant_QorVariantInt(-7); }},
+        {"string", [] { return Qor_Variant_QorVariantString("text"); }},
+        {"address", [] { return Qor_HostAddress_Init_IP(0x7f000001); }},
+        {"empty address", [] { return Qor_HostAddress_NewHandle(); }},
+    };
+    ASSERT_EQ(cWrapperHandleManger.load(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        EXPECT_EQ(c.make(), QOR_NO_HANDLE);
+        EXPECT_EQ(Qor_getLastError(), 68);
+    }
+}
+
 TEST(QorCWrapperFrame, DereferenceDestroysOnlyTemporaries) {
     CWrapperFixture f;
     int destroyed = 0;
