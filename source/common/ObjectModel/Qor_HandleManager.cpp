@@ -261,6 +261,8 @@ bool Qor_HandleManager::waitForUses(uint64_t timeoutMs) {
 }
 
 void Qor_HandleManager::close() {
+    // After the registration under way: one begun later sees the flag before it listens.
+    std::lock_guard<std::mutex> registering(_registerMutex);
     WriteSection writing(*this);
     _closed = true;
 }
@@ -304,6 +306,9 @@ uint64_t Qor_HandleManager::pRegister(Qor_ApiObject* object, bool temporary, Qor
     std::lock_guard<std::mutex> registering(_registerMutex);
     handle = known();
     if (handle != NoHandle) return handle;
+    // Being finalized, it listens to no more objects: the caller frees one it gets no handle
+    // for, and that end would race the table's own.
+    if (_closed) return NoHandle;
     bool listening = false;
     {
         ReadSection reading(*this);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Network/Qor_HostAddress.h"
 #include "ObjectModel/Qor_Qorstack.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
@@ -176,6 +177,34 @@ TEST_F(QorCWrapperConcurrency, AHandleMadeWhileTheInterfaceIsFinalizedIsRefused)
         EXPECT_EQ(error, 68);
     }
     Qor_HandleManager::setReleaseWaitTimeOut(saved);
+}
+
+// A call that read the table before a finalize closed it offers its object too late: the closed
+// table makes no handle and leaves the object alone, since the caller then frees it and its end
+// would race the table's own.
+TEST_F(QorCWrapperConcurrency, ATableBeingFinalizedLeavesAnObjectOfferedAlone) {
+    const uint64_t saved = Qor_HandleManager::getReleaseWaitTimeOut();
+    Qor_HandleManager::setReleaseWaitTimeOut(50);
+    HeldMaking::held = false;
+    HeldMaking::go = false;
+    Qor_CWrapper::setHandleMakingHook(&HeldMaking::hook);
+    Qor_HostAddress offered(0x7f000001);
+    uint64_t made = 0;
+    int32_t error = 0;
+    std::thread caller([&] {
+        made = Qor_CWrapper::handleFor(&offered, true);
+        error = Qor_getLastError();
+    });
+    EXPECT_TRUE(waitUntil([] { return HeldMaking::held.load(); }));
+    // Its wait ends while the call is held: the table stays, closed.
+    Qor_finalizeCWrapper();
+    HeldMaking::go = true;
+    caller.join();
+    Qor_CWrapper::setHandleMakingHook(nullptr);
+    Qor_HandleManager::setReleaseWaitTimeOut(saved);
+    EXPECT_EQ(made, QOR_NO_HANDLE);
+    EXPECT_EQ(error, 68);
+    EXPECT_FALSE(offered.hasDestroyedListenerManager()) << "the closed table listens to it";
 }
 
 }  // namespace
