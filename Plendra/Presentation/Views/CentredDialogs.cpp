@@ -2,17 +2,16 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 
+#include "Presentation/Views/AfterWindowChange.h"
 #include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 
 CentredDialogs::CentredDialogs(QWidget* window) : QObject(window), m_window(window) {
-    if (window) window->installEventFilter(this);
+    new AfterWindowChange(window, this, [this] { placeAll(); });
 }
 
 void CentredDialogs::placeAll() const {
@@ -39,19 +38,6 @@ void CentredDialogs::placeAll() const {
         }
         dialog->move(topLeft);
     }
-}
-
-bool CentredDialogs::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    if (watched == m_window && (type == QEvent::Resize || type == QEvent::Move) && !m_placeAsked) {
-        // Once the resize has been laid out, as the popovers are placed.
-        m_placeAsked = true;
-        QTimer::singleShot(0, this, [this] {
-            m_placeAsked = false;
-            placeAll();
-        });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace Plendra

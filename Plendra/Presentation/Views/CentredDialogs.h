@@ -16,12 +16,8 @@ public:
     // Centres every dialog shown over the window (one opened from a popover in it too).
     void placeAll() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QPointer<QWidget> m_window;
-    bool m_placeAsked = false;
 };
 
 }  // namespace Plendra

@@ -1,5 +1,6 @@
 #include "Presentation/Views/Presenter.h"
 
+#include "Presentation/Views/AfterWindowChange.h"
 #include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
@@ -19,7 +20,10 @@ bool NavigationStack::pop() {
 }
 
 Presenter::Presenter(NavigationStack* stack, QWidget* window)
-    : QObject(window), m_stack(stack), m_window(window) {}
+    : QObject(window), m_stack(stack), m_window(window) {
+    // As the popovers and the alerts are placed again.
+    new AfterWindowChange(window, this, [this] { refitModals(); });
+}
 
 void Presenter::addSegue(const QString& id, Style style, Factory factory) {
     m_segues[id] = {style, std::move(factory)};
@@ -57,9 +61,11 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             // Showing a modal shuts the open popup (the scene settings with the triggers added
             // from them).
             stepAsideFor(destination);
-            fitIntoWindow(destination);
+            if (!destination->testAttribute(Qt::WA_Resized)) destination->adjustSize();
+            const QSize asked = destination->size();
+            fitIntoWindow(destination, asked);
             destination->show();
-            m_presented.push_back({destination});
+            m_presented.push_back({destination, asked});
             break;
         }
         case Style::Overlay:
@@ -93,13 +99,20 @@ std::function<bool()> Presenter::askBeforeShutting(const QString& id, QWidget* s
     };
 }
 
-void Presenter::fitIntoWindow(QWidget* modal) const {
+void Presenter::fitIntoWindow(QWidget* modal, QSize asked) const {
     // A size asked for a larger screen is cut to the window, and the modal centred over it.
-    if (!modal->testAttribute(Qt::WA_Resized)) modal->adjustSize();
-    const QSize size = modal->size().boundedTo(m_window->size());
+    const QSize size = asked.boundedTo(m_window->size());
     const QSize margin = (m_window->size() - size) / 2;
     // The inside of the modal, whatever frame the window system adds around it.
     modal->setGeometry(QRect(m_window->mapToGlobal(QPoint(margin.width(), margin.height())), size));
+}
+
+void Presenter::refitModals() {
+    if (!m_window || !m_window->isVisible()) return;
+    // Back to the size it asked for where the window has grown room for it again.
+    for (const Shown& shown : m_presented)
+        if (shown.asked.isValid() && shown.widget && shown.widget->isVisible())
+            fitIntoWindow(shown.widget, shown.asked);
 }
 
 QWidget* Presenter::presented() const {

@@ -76,6 +76,8 @@ private:
     std::vector<ShouldDismiss> m_shouldDismissHooks;
     struct Shown {
         QPointer<QWidget> widget;
+        // A modal's size as it asked for it, before the window cut it; invalid for the rest.
+        QSize asked = {};
         // Shut ones are hidden; one inside a screen beneath the top, or stepped aside under a
         // modal, stays presented.
         bool standing() const {
@@ -88,7 +90,10 @@ private:
     void dropShut();
     std::function<bool()> askBeforeShutting(const QString& id, QWidget* sender,
                                             std::function<bool()> shouldDismiss);
-    void fitIntoWindow(QWidget* modal) const;
+    // Cuts `asked` to the window and centres the modal over it.
+    void fitIntoWindow(QWidget* modal, QSize asked) const;
+    // Fits every modal standing again, once the window has been resized, turned or moved.
+    void refitModals();
 };
 
 }  // namespace Plendra

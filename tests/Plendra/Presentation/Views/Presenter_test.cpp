@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
@@ -407,5 +408,53 @@ TEST(PopoverWidget, StepsBackWithTheWindowAQuestionWasAnsweredAwayFrom) {
         window.showNormal();
         WAIT_ASSERT(popover && popover->isVisible());
         delete popover;
+    }
+}
+
+// The window turned, turned back and moved while a modal it presented is up: the modal stays
+// centred on the window as it now is, cut to it where the window is smaller than the size it
+// asked for and back to that size where the window has room again, at each of the app's sizes.
+TEST(Presenter, AModalStaysCentredInsideTheWindowAsItTurnsOrMoves) {
+    PresentationViewsTest::application();
+    const QSize asked(480, 640);
+    for (const QSize size : {QSize(390, 844), QSize(1280, 800), QSize(1600, 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        QWidget window;
+        auto* stack = new NavigationStack(&window);
+        stack->push(new QLabel("canvas"));
+        Presenter presenter(stack, &window);
+        presenter.addSegue("CalendarTriggeringSegue", Presenter::Style::Modal, [&](QWidget*) {
+            auto* triggers = new QLabel("triggers");
+            triggers->resize(asked);
+            return triggers;
+        });
+        window.resize(size);
+        window.move(40, 30);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QPointer<QWidget> modal = presenter.perform("CalendarTriggeringSegue", nullptr);
+        ASSERT_TRUE(modal);
+        const auto placed = [&] {
+            const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+            const QRect r = modal->geometry();
+            const QPoint off = r.center() - area.center();
+            return r.size() == asked.boundedTo(window.size()) && area.contains(r) &&
+                   std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+        };
+        EXPECT_TRUE(placed());
+        const struct {
+            const char* what;
+            std::function<void()> change;
+        } changes[] = {{"turned", [&] { window.resize(size.transposed()); }},
+                       {"turned back", [&] { window.resize(size); }},
+                       {"moved", [&] { window.move(300, 120); }}};
+        for (const auto& c : changes) {
+            c.change();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return modal && placed(); }))
+                << c.what << ": " << modal->x() << "," << modal->y() << " " << modal->width() << "x"
+                << modal->height();
+            ASSERT_TRUE(modal && modal->isVisible());
+        }
+        presenter.unwind();
     }
 }
