@@ -1,12 +1,14 @@
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
@@ -58,8 +60,11 @@ EditCalendarTriggerViewController::EditCalendarTriggerViewController(
       time(int64_t(currentHour) * 3'600'000),
       m_model(model),
       m_openDaySelection(std::move(openDaySelection)),
+      m_sliderAnchor(new QWidget(this)),
       m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("EditCalendarTriggerScreen"));
+    m_sliderAnchor->setObjectName(QStringLiteral("sliderAnchor"));
+    m_sliderAnchor->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -281,17 +286,19 @@ void EditCalendarTriggerViewController::timeSignDidChange(bool negative) {
 
 void EditCalendarTriggerViewController::timeFieldTapped(int field, double x, double y) {
     showSlider(SliderTimeType::TIME_TRIGGER,
-               field == 0 ? TimeProperty::HOURS : TimeProperty::MINUTES, timeCell, x, y);
+               field == 0 ? TimeProperty::HOURS : TimeProperty::MINUTES, timeCell,
+               field == 0 ? timeCell->hoursButton : timeCell->minutesButton, x, y);
 }
 
 void EditCalendarTriggerViewController::intervalTapped(double x, double y) {
-    showSlider(SliderTimeType::INTERVAL_REAPEATING_TIME, TimeProperty::MINUTES, repeatingCell, x,
-               y);
+    showSlider(SliderTimeType::INTERVAL_REAPEATING_TIME, TimeProperty::MINUTES, repeatingCell,
+               repeatingCell->minutesIntervalValue, x, y);
 }
 
 void EditCalendarTriggerViewController::stopTimeFieldTapped(int field, double x, double y) {
     showSlider(SliderTimeType::STOP_REPEATING_TIME,
-               field == 0 ? TimeProperty::HOURS : TimeProperty::MINUTES, repeatingCell, x, y);
+               field == 0 ? TimeProperty::HOURS : TimeProperty::MINUTES, repeatingCell,
+               field == 0 ? repeatingCell->hourStopValue : repeatingCell->minuteStopValue, x, y);
 }
 
 void EditCalendarTriggerViewController::dateRangeDidChange(int startMonth,
@@ -303,7 +310,8 @@ void EditCalendarTriggerViewController::dateRangeDidChange(int startMonth,
 }
 
 void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProperty field,
-                                                   QWidget* cell, double x, double y) {
+                                                   QWidget* cell, QWidget* button, double x,
+                                                   double y) {
     timePropertyType = field;
     sliderPopoverType = type;
     const auto& t = shown();
@@ -331,10 +339,33 @@ void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProp
     popover->value = int(std::clamp<int64_t>(value, 0, maximum));
     popover->load();
     // A tap outside shuts the popover at once and forgets it.
-    presentPopover(popover, cell, QPoint(int(x), int(y)), [self] {
+    // The point tapped, in parts of the field, kept there as the field grows or shrinks.
+    if (m_sliderAnchor->parentWidget()) m_sliderAnchor->parentWidget()->removeEventFilter(this);
+    const QRect frame(button->mapTo(cell, QPoint(0, 0)), button->size());
+    m_sliderAnchorAt = {(x - frame.x()) / std::max(1, frame.width()),
+                        (y - frame.y()) / std::max(1, frame.height())};
+    m_sliderAnchor->setParent(button);
+    m_sliderAnchor->hide();
+    button->installEventFilter(this);
+    placeSliderAnchor();
+    presentPopover(popover, m_sliderAnchor, {}, [self] {
         if (self) self->editParameterPopoverController = nullptr;
         return true;
     });
+}
+
+void EditCalendarTriggerViewController::placeSliderAnchor() {
+    const QWidget* field = m_sliderAnchor->parentWidget();
+    if (!field) return;
+    m_sliderAnchor->setGeometry(int(m_sliderAnchorAt.x() * field->width()),
+                                int(m_sliderAnchorAt.y() * field->height()), 1, 1);
+}
+
+bool EditCalendarTriggerViewController::eventFilter(QObject* watched, QEvent* event) {
+    // Before the popover places itself, which it does once the window's resize is laid out.
+    if (watched == m_sliderAnchor->parentWidget() && event->type() == QEvent::Resize)
+        placeSliderAnchor();
+    return QWidget::eventFilter(watched, event);
 }
 
 void EditCalendarTriggerViewController::popoverValueChanged(int value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -75,6 +76,7 @@ protected:
     void hideEvent(QHideEvent*) override;
     // A tap beside the rows ends the typing, which commits the interval.
     void mousePressEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadTableView() override { reloadData(); }
@@ -84,11 +86,19 @@ private:
     const TessaroCalendarTrigger& shown() const;
     TriggerTimeType shownTimeType() const;
     void remember(int64_t value, TriggerTimeType type);
-    void showSlider(SliderTimeType type, TimeProperty field, QWidget* cell, double x, double y);
+    // The slider popover for `field` of `type`, pointing at (x, y) of `cell`, in `button`.
+    void showSlider(SliderTimeType type, TimeProperty field, QWidget* cell, QWidget* button,
+                    double x, double y);
+    // Puts the popover's anchor back at its place in the tapped field, whatever its width.
+    void placeSliderAnchor();
     void intervalEditingEnded();
 
     EditCalendarTriggerViewModel& m_model;
     std::function<void()> m_openDaySelection;
+    // Never shown: the popover follows it, and it the tapped field, as a resize widens the
+    // field inside its cell.
+    QWidget* m_sliderAnchor;
+    QPointF m_sliderAnchorAt;        // in parts of the field's width and height
     TessaroCalendarTrigger m_empty;  // shown when no trigger is loaded; never stored
     ListenerSlot<EditCalendarTriggerViewModel::Editor>::Registration m_modelLink;
 };

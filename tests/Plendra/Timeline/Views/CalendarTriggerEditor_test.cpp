@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/Views/CalendarPicker.h"
@@ -169,6 +172,50 @@ TEST_F(TriggerScreenTest, RepetitionSliderAndTypedInterval) {
     EXPECT_EQ(field->text(), "100");
     QTest::keyClicks(field, "1");
     EXPECT_EQ(field->text(), "1100");
+}
+
+// The screen widened and narrowed again (a window turned) with a field's slider popover open:
+// the popover follows its field, which moves inside its widening row, and stands where a tap
+// on the field would open it now, for each field that opens one.
+TEST_F(TriggerScreenTest, ASliderPopoverFollowsItsFieldAsTheRowWidens) {
+    trigger->setRepeatingTimeInterval(30 * 60'000);
+    trigger->setRepeatingStopTime(3'600'000);
+    open();
+    const QSize narrow(390, 844), wide(844, 844);
+    screen->resize(narrow);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const struct {
+        const char* name;
+        QPushButton* field;
+    } fields[] = {{"hours", screen->timeCell->hoursButton},
+                  {"minutes", screen->timeCell->minutesButton},
+                  {"interval", screen->repeatingCell->minutesIntervalValue},
+                  {"stop hours", screen->repeatingCell->hourStopValue},
+                  {"stop minutes", screen->repeatingCell->minuteStopValue}};
+    const auto shown = [&] { return popoverOf(screen->editParameterPopoverController); };
+    for (const auto& f : fields) {
+        for (const auto& [from, to] : {std::pair{narrow, wide}, std::pair{wide, narrow}}) {
+            SCOPED_TRACE(std::string(f.name) + " to " + std::to_string(to.width()));
+            screen->resize(from);
+            f.field->click();
+            ASSERT_TRUE(shown());
+            const QPoint opened = shown()->pos();
+            screen->resize(to);
+            QApplication::processEvents();
+            ASSERT_TRUE(shown() && shown()->isVisible());
+            const QPoint followed = shown()->pos();
+            shown()->close();
+            f.field->click();
+            ASSERT_TRUE(shown());
+            const QPoint fresh = shown()->pos();
+            EXPECT_NE(opened, fresh) << "the field does not move";
+            // Off by a pixel's rounding at most.
+            EXPECT_LE((followed - fresh).manhattanLength(), 2)
+                << followed.x() << "," << followed.y() << " for " << fresh.x() << "," << fresh.y();
+            shown()->close();
+        }
+    }
 }
 
 // There is no save on this screen: minutes typed and not confirmed are stored when the screen
