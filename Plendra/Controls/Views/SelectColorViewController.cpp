@@ -1,5 +1,6 @@
 #include "Controls/Views/SelectColorViewController.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPushButton>
@@ -33,7 +34,10 @@ SelectColorViewController::SelectColorViewController(QWidget* anchorView, QPoint
       m_delete(new TessaroButton(m_grey)),
       m_mix(new TessaroButton(m_grey)),
       m_modelLink(model.attach(static_cast<ColorMixingViewModel::SliderColor&>(*this))) {
-    if (anchorView) setGeometry(anchorView->rect());
+    if (anchorView) {
+        setGeometry(anchorView->rect());
+        anchorView->installEventFilter(this);
+    }
     m_box->resize(150, 250);
     m_grey->setGeometry(0, 0, 150, 236);
     m_grey->setAttribute(Qt::WA_StyledBackground);
@@ -80,6 +84,10 @@ void SelectColorViewController::viewDidLoad() {
     m_delete->setVisible(!isDeleteButtonHidden);
     m_mix->setVisible(!isColorMixButtonHidden);
     m_arrow->setVisible(!isArrowHidden && !inPopover());
+    placeBox();
+}
+
+void SelectColorViewController::placeBox() {
     // The shell's popover places itself.
     if (inPopover()) return;
     ColorSelectionPlacement::Input in;
@@ -93,6 +101,16 @@ void SelectColorViewController::viewDidLoad() {
     in.greyHeight = m_grey->height();
     const CanvasPoint c = ColorSelectionPlacement::boxCentre(in);
     m_box->move(int(c.x - m_box->width() / 2.0), int(c.y - m_box->height() / 2.0));
+}
+
+bool SelectColorViewController::eventFilter(QObject* watched, QEvent* event) {
+    // A window resized or turned resizes the presenter: the cover goes on covering it, and
+    // the box stays inside it.
+    if (watched == m_anchor && event->type() == QEvent::Resize && !inPopover()) {
+        setGeometry(m_anchor->rect());
+        placeBox();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool SelectColorViewController::inPopover() const { return popoverOf(this) != nullptr; }

@@ -59,11 +59,14 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent*) override;
     bool event(QEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The cross slider's colour goes on to the colour delegate.
     void crossColorSliderDidChange(const ColorMix& mix) override;
     void becomePopoverContent();
+    // The box beside the source point, kept whole inside the cover.
+    void placeBox();
     void popoverDismissAgreed();
     void closeSelection();
     // A colour saved on the colour-mixing screen shows on the slider.

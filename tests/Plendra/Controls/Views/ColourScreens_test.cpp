@@ -5,7 +5,9 @@
 #include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
+#include <memory>
 
 #include "../../Store/StoreTestSupport.h"
 #include "../CountedColourScreens.h"
@@ -245,6 +247,21 @@ TEST_F(Popover, BoxKeepsItsMargins) {
     EXPECT_EQ(bottom->sliderBackground()->geometry().right() + 1, 390);
     EXPECT_EQ(bottom->sliderBackground()->geometry().bottom() + 1, 590);
     EXPECT_TRUE(model.currentColorMix == SelectColorViewController::initialColorMix());
+}
+
+// The presenter resized (a window turned) and back while the picker is up: the picker goes on
+// covering it all, and its box stays whole inside it, beside the source point where it fits.
+TEST_F(Popover, TheCoverAndItsBoxFollowThePresentersSize) {
+    const std::unique_ptr<SelectColorViewController> picker(open({350, 550}));
+    const QRect opened = picker->sliderBackground()->geometry();
+    for (const QSize size : {QSize(600, 400), QSize(400, 600)}) {
+        SCOPED_TRACE(size.width());
+        presenter.resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker->geometry() == presenter.rect(); }))
+            << picker->width() << "x" << picker->height();
+        EXPECT_TRUE(presenter.rect().contains(picker->sliderBackground()->geometry()));
+    }
+    EXPECT_EQ(picker->sliderBackground()->geometry(), opened);
 }
 
 TEST_F(Popover, ClicksOnTheBoxStayOutsideClose) {
