@@ -393,6 +393,47 @@ OWN_PROCESS_TEST_P(WindowFit, AQuestionUpAsTheWindowTurnsStaysCentredOnIt) {
     WAIT_ASSERT_EQ_WITH_TIMEOUT(s.stored(kFixtures), 0, 10000);
 }
 
+// The window turned and turned back while the scene's trigger sheets are up: the trigger list,
+// then the editor with its hour popover open, stay inside the window as it now is, centred
+// on it, and the popover beside its field.
+OWN_PROCESS_TEST_P(WindowFit, TheTriggerSheetsStayInsideTheWindowAsItTurns) {
+    App s(param);
+    auto* rows = openSceneSettings(s);
+    ASSERT_TRUE(rows);
+    s.click(rows->viewport(), rows->visualItemRect(rows->item(rows->count() - 1)).center());
+    const QPointer<QWidget> triggers = s.presenter().presented();
+    ASSERT_TRUE(triggers && triggers->objectName() == "calendarTriggerStack");
+    const auto turnAndBack = [&](const char* what, QWidget* popover, QWidget* field) {
+        for (const QSize turned : {param.size.transposed(), param.size}) {
+            SCOPED_TRACE(std::string(what) + " at " + std::to_string(turned.width()));
+            s.window()->resize(turned);
+            s.settle();
+            ASSERT_TRUE(triggers && triggers->isVisible());
+            // The popover's controls lie in the sheet's children too: with it open, the sheet
+            // is only held inside the window.
+            if (popover)
+                EXPECT_TRUE(globalRect(s.window()).contains(globalRect(triggers)));
+            else
+                expectFits(triggers, s.window(), what);
+            const QPoint off = globalRect(triggers).center() - globalRect(s.window()).center();
+            EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+            if (!popover) continue;
+            ASSERT_TRUE(popover->isVisible());
+            expectFits(popover, s.window(), "hour popover");
+            // Beside its field: the popover's edge where the field ends, as it opened.
+            const QRect f = globalRect(field), p = globalRect(popover);
+            EXPECT_TRUE(p.intersects(f.adjusted(-f.width(), 0, f.width(), 30)))
+                << p.x() << "," << p.y() << " for the field at " << f.x() << "," << f.y();
+        }
+    };
+    turnAndBack("trigger list", nullptr, nullptr);
+    s.click(triggers->findChild<QWidget*>("addCalendarTrigger"));
+    auto* editor = shownChild<EditCalendarTriggerViewController>(triggers);
+    ASSERT_TRUE(editor);
+    s.click(editor->timeCell->hoursButton);
+    turnAndBack("trigger editor", topPopover(), editor->timeCell->hoursButton);
+}
+
 // "Favorite" in the editor keeps a copy; the chooser offers it again (the tablet through its
 // Favorites button and list, the phone in its favourites section) and a tap puts it in the
 // scene as a new layer.
