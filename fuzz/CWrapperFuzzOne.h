@@ -99,9 +99,12 @@ inline uint64_t anyHandle(const World& world, uint8_t pick) {
     return from[pick / 3 % from.size()];
 }
 
-// Shows never get more channels than this here, so a table of one value per channel
-// (whose length the functions cannot check) is always whole.
+// The channels the sequences mostly name.
 constexpr uint32_t kShowChannels = 1024;
+// A table of one value per channel, whose length the functions cannot check, is as long as the
+// most channels a show takes (a channel count set from the input may reach it), so it is always
+// whole.
+constexpr uint32_t kMostShowChannels = 65535;
 
 inline void keep(World& world, uint64_t made) {
     if (made != QOR_NO_HANDLE && made != 0) world.temporaries.push_back(made);
@@ -110,7 +113,7 @@ inline void keep(World& world, uint64_t made) {
 // The show-builder functions; false when the call does not raise 68 for an unknown handle.
 inline bool showBuilderCall(World& world, uint8_t op, uint64_t handle, uint64_t part,
                             const char* name, int64_t number, uint8_t length) {
-    static const std::vector<uint8_t> channels(kShowChannels, 1);
+    static const std::vector<uint8_t> channels(kMostShowChannels, 1);
     const uint32_t small = uint32_t(number) % kShowChannels;
     switch (op % 9) {
         case 0:
