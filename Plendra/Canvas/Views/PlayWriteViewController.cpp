@@ -8,6 +8,8 @@
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
+#include "HardwareLink/Views/PlayWriteSceneCell.h"
+#include "HardwareLink/Views/PlayWriteSceneTable.h"
 
 namespace Plendra {
 
@@ -90,7 +92,8 @@ void PlayWriteViewController::showEditScenePopover(int64_t scene, double x, doub
     const int offset = collectionView->horizontalScrollBar()->value();
     popoverAnchor->move(int(cell->x() + x - offset), int(y + collectionView->y()));
     m_context.model.editScene = std::make_pair(scene, area);
-    perform(QStringLiteral("EditScenePopoverSegue"), popoverAnchor->pos());
+    PlayWriteSceneCell* row = cell->sceneTableView->cell(int(scene));
+    performOnControl(QStringLiteral("EditScenePopoverSegue"), row ? row->settingsButton : nullptr);
 }
 
 QPoint PlayWriteViewController::progressAnchor() const {

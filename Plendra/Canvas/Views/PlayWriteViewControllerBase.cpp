@@ -48,13 +48,39 @@ PlayWriteViewControllerBase::PlayWriteViewControllerBase(PlayWriteScreenContext 
 
 PlayWriteViewControllerBase::~PlayWriteViewControllerBase() = default;
 
-QWidget* PlayWriteViewControllerBase::perform(const QString& id, QPoint anchor) {
+QWidget* PlayWriteViewControllerBase::perform(const QString& id, QWidget* anchor,
+                                              QPoint pointInAnchor) {
     std::weak_ptr<int> alive = m_alive;
-    return m_presenter->perform(id, this, anchor, PopoverWidget::Corner::LeftMiddle, [this, alive] {
-        if (!alive.lock()) return true;
-        return controller.shouldDismissPopover(m_context.sceneSettingsShown(),
-                                               m_context.endEditing());
-    });
+    // The screen stays the sender: the popovers' makers read it.
+    return m_presenter->perform(id, this, anchor, pointInAnchor, PopoverWidget::Corner::LeftMiddle,
+                                [this, alive] {
+                                    if (!alive.lock()) return true;
+                                    return controller.shouldDismissPopover(
+                                        m_context.sceneSettingsShown(), m_context.endEditing());
+                                });
+}
+
+QWidget* PlayWriteViewControllerBase::performOnControl(const QString& id, QWidget* control) {
+    m_anchorPlace = nullptr;
+    // Mapped into the control, not looked up under the anchor: a row cut off by a short screen
+    // still carries it.
+    const QPoint at = popoverAnchor->pos();
+    if (!control) control = this;
+    return perform(id, control, control->mapFrom(this, at));
+}
+
+QWidget* PlayWriteViewControllerBase::performAtAnchor(const QString& id,
+                                                      QPoint (PlayWriteViewControllerBase::*place)()
+                                                          const) {
+    m_anchorPlace = place;
+    popoverAnchor->move((this->*place)());
+    return perform(id, popoverAnchor, {});
+}
+
+void PlayWriteViewControllerBase::resizeEvent(QResizeEvent* event) {
+    // Laid out already: the collection's frame is the new one. The popover follows the anchor.
+    if (m_anchorPlace) popoverAnchor->move((this->*m_anchorPlace)());
+    QWidget::resizeEvent(event);
 }
 
 void PlayWriteViewControllerBase::attach() {
@@ -136,7 +162,8 @@ void PlayWriteViewControllerBase::presentEraseFirstQuestion(const std::string& t
 }
 
 void PlayWriteViewControllerBase::presentProgressPopover() {
-    perform(QStringLiteral("WritingProgressionSegue"), progressAnchor());
+    performAtAnchor(QStringLiteral("WritingProgressionSegue"),
+                    &PlayWriteViewControllerBase::progressAnchor);
 }
 
 void PlayWriteViewControllerBase::showSceneSetting() {
@@ -146,7 +173,9 @@ void PlayWriteViewControllerBase::showSceneSetting() {
     const bool tablet = m_idiom == PlayWriteScreenController::Idiom::Tablet;
     if (tablet) m_context.setSceneSettingsShown(true);
     // Without a settings screen to clear it, the flag would block every dismissal.
-    if (!perform(QStringLiteral("SceneSettingSegue"), popoverAnchor->pos()) && tablet)
+    if (!performAtAnchor(QStringLiteral("SceneSettingSegue"),
+                         &PlayWriteViewControllerBase::settingsAnchor) &&
+        tablet)
         m_context.setSceneSettingsShown(false);
 }
 

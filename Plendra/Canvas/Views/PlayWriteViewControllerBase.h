@@ -63,8 +63,14 @@ protected:
     virtual void reloadAreaAt(int64_t area) = 0;
     virtual QPoint progressAnchor() const = 0;
     virtual QPoint settingsAnchor() const = 0;
-    // A popover this screen presented: taps outside follow the model.
-    QWidget* perform(const QString& id, QPoint anchor);
+    // A popover this screen presented at `pointInAnchor` of `anchor`, which it follows: taps
+    // outside follow the model.
+    QWidget* perform(const QString& id, QWidget* anchor, QPoint pointInAnchor);
+    // The same on `control` (a scene row's button; null: the screen), at the place in it
+    // `popoverAnchor` has just been moved to.
+    QWidget* performOnControl(const QString& id, QWidget* control);
+    // Keeps `popoverAnchor` where the settings or the progress popover open at the screen's size.
+    void resizeEvent(QResizeEvent* event) override;
 
     // The model's calls the tablet and the phone answer alike; the edit popover's position
     // only the tablet (the phone's rows open it themselves).
@@ -91,6 +97,12 @@ protected:
 private:
     Presenter* m_presenter;
     QPointer<QMessageBox> m_lastAlert;
+    // Where `popoverAnchor` goes at the screen's size, for the popover open on it (none: it
+    // stays where it was moved).
+    QPoint (PlayWriteViewControllerBase::*m_anchorPlace)() const = nullptr;
+    // Moves `popoverAnchor` to `place`, kept there at each new size, and opens `id` on it.
+    QWidget* performAtAnchor(const QString& id,
+                             QPoint (PlayWriteViewControllerBase::*place)() const);
     // Last: attached once the screen is made, detached before it goes.
     std::optional<ListenerSlot<PlayWriteViewModel::Screen>::Registration> m_attached;
     std::optional<ListenerSlot<SceneSettingViewModel::SceneChanges>::Registration> m_sceneChanges;

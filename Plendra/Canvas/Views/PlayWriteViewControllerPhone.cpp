@@ -126,11 +126,12 @@ void PlayWriteViewControllerPhone::showEditScenePopover(int row, double x) {
         c->geometry().center().y() + sceneTableView->y() + sceneTableView->viewport()->y();
     popoverAnchor->move(int(x) - 7, y);
     m_context.model.editScene = std::make_pair(int64_t(row), sceneController.indexArea);
-    perform(QStringLiteral("EditScenePopoverSegue"), popoverAnchor->pos());
+    performOnControl(QStringLiteral("EditScenePopoverSegue"), c->settingsButton);
 }
 
 void PlayWriteViewControllerPhone::showSelectAreaPopover() {
-    perform(QStringLiteral("PlayWriteSelectAreaSegue"), areaButton->geometry().bottomLeft());
+    perform(QStringLiteral("PlayWriteSelectAreaSegue"), areaButton,
+            areaButton->rect().bottomLeft());
 }
 
 QPoint PlayWriteViewControllerPhone::progressAnchor() const {

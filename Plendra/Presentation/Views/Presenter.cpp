@@ -31,6 +31,13 @@ void Presenter::addSegue(const QString& id, Style style, Factory factory) {
 
 QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
                             PopoverWidget::Corner corner, std::function<bool()> shouldDismiss) {
+    return perform(id, sender, sender ? sender : m_window, anchor, corner,
+                   std::move(shouldDismiss));
+}
+
+QWidget* Presenter::perform(const QString& id, QWidget* sender, QWidget* anchor,
+                            QPoint pointInAnchor, PopoverWidget::Corner corner,
+                            std::function<bool()> shouldDismiss) {
     const auto found = m_segues.find(id);
     if (found == m_segues.end() || !found->second.factory) return nullptr;
     QWidget* destination = found->second.factory(sender);
@@ -49,7 +56,7 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
             auto* popover = new PopoverWidget(
                 m_window, askBeforeShutting(id, sender, std::move(shouldDismiss)));
             popover->setContent(destination);
-            popover->showAt(sender ? sender : m_window, anchor, corner);
+            popover->showAt(anchor ? anchor : m_window, pointInAnchor, corner);
             m_presented.push_back({popover});
             for (const auto& hook : m_presentedHooks) hook(id, popover, sender);
             return destination;

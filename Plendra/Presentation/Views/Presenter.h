@@ -54,6 +54,11 @@ public:
     QWidget* perform(const QString& id, QWidget* sender, QPoint anchor = {},
                      PopoverWidget::Corner corner = PopoverWidget::Corner::LeftMiddle,
                      std::function<bool()> shouldDismiss = {});
+    // The same with the popover at `pointInAnchor` of `anchor`, a control of the sender's, which
+    // it follows as the window is laid out anew.
+    QWidget* perform(const QString& id, QWidget* sender, QWidget* anchor, QPoint pointInAnchor,
+                     PopoverWidget::Corner corner = PopoverWidget::Corner::LeftMiddle,
+                     std::function<bool()> shouldDismiss = {});
     // Back to the screen below the top one (push) or shut the top popover or modal; false
     // when nothing is left to pop or the top popover refused to shut (it stays presented).
     bool unwind();

@@ -722,6 +722,38 @@ TEST_F(Views, EditPopoverOpensFromTheRowsSettingsButton) {
     EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "no write running: a tap outside closes";
 }
 
+// A wider screen scrolls the columns back from the end they were scrolled to: the edit popover
+// open on a row moves with the row's settings button, not left where it was.
+TEST_F(Views, TheEditPopoverFollowsItsRowWhenAWiderScreenScrollsTheColumnsBack) {
+    PlayWriteViewController screen(context());
+    screen.presenter()->addSegue("EditScenePopoverSegue", Presenter::Style::Popover,
+                                 [](QWidget*) { return new QLabel("edit"); });
+    screen.resize(500, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QScrollBar* bar = screen.collectionView->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 100);
+    // The first column, cut at the left: the box beside its button fits at either width.
+    PlayWriteSceneCell* row = screen.areaCell(0)->sceneTableView->cell(0);
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row->settingsButton, Qt::LeftButton);
+    const QPointer<PopoverWidget> frame = presentedPopover(screen);
+    ASSERT_TRUE(frame);
+    // The popover's left middle from the button's centre.
+    const auto off = [&] {
+        const QPoint centre =
+            row->settingsButton->mapToGlobal(row->settingsButton->rect().center());
+        return QPoint(frame->x(), frame->geometry().center().y()) - centre;
+    };
+    const QPoint opened = off();
+    screen.resize(1000, 700);
+    ASSERT_EQ(bar->maximum(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame && off() == opened; }, 5000))
+        << "the popover stands " << off().x() - opened.x() << " px beside where it pointed";
+    frame->close();
+}
+
 // A cloud copy opened under the shown screen: its cells are the copy's at once, and the Delete
 // Scene question and the Edit Scene button left open over a cell of the project before change
 // nothing of the copy's scenes and say so.

@@ -22,6 +22,8 @@
 
 #include "../../Store/StoreTestSupport.h"
 #include "../OwnProcess.h"
+#include "Canvas/Views/PlayWriteViewControllerBase.h"
+#include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "CanvasApp.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/EffectTimeFields.h"
@@ -40,9 +42,11 @@
 #include "EffectEditors/Views/EffectSwitchCellPhone.h"
 #include "EffectEditors/Views/EffectTitleReusableView.h"
 #include "Ground/EffectType.h"
+#include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "Patch/Views/FixturePropertiesViewController.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Scenes/Views/AreaSelectorViewController.h"
+#include "Scenes/Views/EditScenePopoverViewController.h"
 #include "Scenes/Views/LayerSelectorViewController.h"
 #include "Scenes/Views/WizardCells.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
@@ -72,7 +76,9 @@ struct Size {
     QSize size;
 };
 void PrintTo(const Size& size, std::ostream* out) { *out << size.name; }
-const Size kTablet{"tablet", false, {1280, 800}}, kPhone{"phone", true, {390, 844}};
+// The desktop shows the tablet's screens in its larger window.
+const Size kTablet{"tablet", false, {1280, 800}}, kPhone{"phone", true, {390, 844}},
+    kDesktop{"desktop", false, {1600, 1000}};
 
 struct App : ShellTest::CanvasApp {
     App(const Size& size, bool openCanvas = true)
@@ -1050,6 +1056,106 @@ OWN_PROCESS_TEST_P(WindowFit, APopoverOpenAsTheWindowTurnsStaysInsideIt) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
+// The play and write screen's popovers, each opened by what opens it (false: not at this size),
+// and the control whose left edge the box's left middle points at where the box fits beside it
+// (null: a place on the screen).
+struct PlayWritePopover {
+    const char* name;
+    std::function<bool(App&, PlayWriteViewControllerBase&)> open;
+    std::function<QWidget*(PlayWriteViewControllerBase&)> pointedAt;
+};
+QWidget* firstRowsSettings(PlayWriteViewControllerBase& screen) {
+    auto* row = shownChild<PlayWriteSceneCell>(&screen);
+    return row ? row->settingsButton : nullptr;
+}
+QWidget* areaButton(PlayWriteViewControllerBase& screen) {
+    auto* phone = dynamic_cast<PlayWriteViewControllerPhone*>(&screen);
+    return phone ? phone->areaButton : nullptr;
+}
+const PlayWritePopover kPlayWritePopovers[] = {
+    {"edit scene",
+     [](App& s, PlayWriteViewControllerBase& screen) {
+         s.click(firstRowsSettings(screen));
+         return true;
+     },
+     &firstRowsSettings},
+    {"scene settings",
+     [](App& s, PlayWriteViewControllerBase& screen) {
+         s.click(firstRowsSettings(screen));
+         auto* edit = shownChild<EditScenePopoverViewController>(topPopover());
+         EXPECT_TRUE(edit) << "no edit popover";
+         if (edit) s.click(edit->editSceneButton());
+         return true;
+     },
+     nullptr},
+    {"writing progress",
+     [](App& s, PlayWriteViewControllerBase& screen) {
+         screen.presentProgressPopover();  // what a write's start does
+         s.settle();
+         return true;
+     },
+     nullptr},
+    {"area selection",
+     [](App& s, PlayWriteViewControllerBase& screen) {
+         if (!areaButton(screen)) return false;
+         s.click(areaButton(screen));
+         return true;
+     },
+     &areaButton},
+};
+
+// Each play and write popover open as the window turns and turns back follows what it points
+// at: it stands inside the window where it opens at the window's new size, and points at its
+// control where it fits beside it.
+OWN_PROCESS_TEST_P(WindowFit, ThePlayAndWritePopoversFollowTheirAnchorAsTheWindowTurns) {
+    App s(param);
+    s.menu(3);
+    auto* screen = shownChild<PlayWriteViewControllerBase>(s.canvas);
+    ASSERT_TRUE(screen) << "no play and write screen";
+    ASSERT_TRUE(firstRowsSettings(*screen)) << "no scene row";
+    const auto shut = [&s] {
+        for (int i = 0; i < 5 && topPopover(); ++i) {
+            topPopover()->dismiss();
+            s.settle();
+        }
+    };
+    for (const auto& popover : kPlayWritePopovers) {
+        SCOPED_TRACE(popover.name);
+        if (!popover.open(s, *screen)) continue;
+        for (const QSize turned : {param.size.transposed(), param.size}) {
+            SCOPED_TRACE(std::to_string(turned.width()) + "x" + std::to_string(turned.height()));
+            const QPointer<PopoverWidget> followed = topPopover();
+            ASSERT_TRUE(followed);
+            s.window()->resize(turned);
+            s.settle();
+            ASSERT_TRUE(followed && followed->isVisible());
+            expectFits(followed, s.window(), popover.name);
+            const QRect r = globalRect(followed);
+            if (QWidget* control = popover.pointedAt ? popover.pointedAt(*screen) : nullptr) {
+                const QRect c = globalRect(control);
+                const QPoint point(r.left(), r.center().y());
+                const QRect beside(QPoint(c.center().x(), c.center().y() - r.height() / 2),
+                                   r.size());
+                if (globalRect(s.window()).contains(beside)) {
+                    EXPECT_TRUE(c.contains(point))
+                        << "the popover points " << point.x() - c.x() << ","
+                        << point.y() - c.center().y() << " px off its control's left middle";
+                }
+            }
+            // Where it opens at this size.
+            shut();
+            ASSERT_TRUE(popover.open(s, *screen));
+            ASSERT_TRUE(topPopover());
+            const QRect opened = globalRect(topPopover());
+            EXPECT_EQ(r, opened) << "the popover stands " << r.x() - opened.x() << ","
+                                 << r.y() - opened.y() << " px off where it opens, "
+                                 << r.width() - opened.width() << ","
+                                 << r.height() - opened.height() << " px larger";
+        }
+        shut();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone, kDesktop), sizeName);
 
 }  // namespace
