@@ -158,9 +158,11 @@ struct Size {
     bool phone;
     QSize size;
 };
-const Size kSizes[] = {{"tablet", false, {1280, 800}}, {"phone", true, {390, 844}}};
+// The desktop shows the tablet's screens in its larger window.
+const Size kSizes[] = {
+    {"tablet", false, {1280, 800}}, {"phone", true, {390, 844}}, {"desktop", false, {1600, 1000}}};
 
-// Walks each screen of a family at both sizes inside the canvas, saves its picture and
+// Walks each screen of a family at each size inside the canvas, saves its picture and
 // checks that the panels it shows do not cover each other.
 void walk(std::span<const Screen> screens) {
     const QString pictures = QDir::temp().filePath(QStringLiteral("plendra-screens"));
