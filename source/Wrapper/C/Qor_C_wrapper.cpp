@@ -118,12 +118,16 @@ void Qor_finalizeCWrapper(void) {
         std::lock_guard<std::mutex> locker(lifeMutex());
         table = std::move(tableOwner());
         tableOwner().reset();
+        // Closed before it is cleared: a call that read it makes no handle from then on, so
+        // none reports one the table then takes with it. The close waits for nothing: a
+        // registration under way may wait on a listener, which must not wait on this lock.
+        if (table) table->close();
         cWrapperHandleManger.store(nullptr);
     }
     if (!table) return;
-    // A call that read the table before it was cleared makes no handle in it and ends its
-    // use before the table goes; one still in it past the wait leaves the table alive.
-    table->close();
+    // A call that read the table ends its use before the table goes; one still in it past
+    // the wait leaves the table alive.
+    table->waitForRegistrations();
     if (!Qor_HandleManager::waitForUses(Qor_HandleManager::getReleaseWaitTimeOut())) {
         std::lock_guard<std::mutex> locker(lifeMutex());
         replacedTables().push_back(std::move(table));

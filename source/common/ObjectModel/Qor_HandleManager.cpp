@@ -260,11 +260,10 @@ bool Qor_HandleManager::waitForUses(uint64_t timeoutMs) {
     }
 }
 
-void Qor_HandleManager::close() {
-    // After the registration under way: one begun later sees the flag before it listens.
+void Qor_HandleManager::waitForRegistrations() {
     std::lock_guard<std::mutex> registering(_registerMutex);
+    // An interface's handle is made in a write section alone.
     WriteSection writing(*this);
-    _closed = true;
 }
 
 void Qor_HandleManager::setReleaseWaitTimeOut(uint64_t timeoutMs) {

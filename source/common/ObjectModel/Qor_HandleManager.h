@@ -239,8 +239,11 @@ public:
     // when one still runs then.
     static bool waitForUses(uint64_t timeoutMs);
     // Makes no handle from now on (their getHandleFor give NoHandle): its owner is
-    // finalizing it.
-    void close();
+    // finalizing it. Waits for nothing, so the owner may close it before it unpublishes it.
+    void close() { _closed.store(true, std::memory_order_seq_cst); }
+    // Returns once the registration under way, if any, has ended: one begun after close
+    // sees the flag before it listens.
+    void waitForRegistrations();
     bool isClosed() const { return _closed.load(); }
 
 private:
@@ -323,7 +326,8 @@ private:
     // Serialises the changes to the maps; set while one waits for readers or runs.
     std::mutex _writeMutex;
     std::atomic<bool> _writing{false};
-    // Changed in a write section: a registration sees it there.
+    // Read again in the registration's write section: one that read it clear there ends
+    // before waitForRegistrations returns.
     std::atomic<bool> _closed{false};
     DeviceWatcher _deviceWatcher{*this};
 };

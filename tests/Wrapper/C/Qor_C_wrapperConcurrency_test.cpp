@@ -207,4 +207,63 @@ TEST_F(QorCWrapperConcurrency, ATableBeingFinalizedLeavesAnObjectOfferedAlone) {
     EXPECT_FALSE(offered.hasDestroyedListenerManager()) << "the closed table listens to it";
 }
 
+// Keeps a device's state change on its way, so a registration of that device waits inside
+// the table's registration, holding it, until the change ends.
+struct HeldStateChange : Qor_Device::DeviceStateChangeListener {
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> go{false};
+    void onDeviceStateChange(Qor_Device*, Qor_DeviceState, Qor_DeviceState) override {
+        inCall = true;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!go && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    }
+};
+
+// Calls that read the table before a finalize cleared it and make their handle after: one
+// making an interface's handle (held by the hook) and one registering an object (held in its
+// registration, which also holds the finalize). Neither may report a handle the finalize then
+// destroys.
+TEST_F(QorCWrapperConcurrency, NoHandleIsMadeAfterTheFinalizeClearedTheTable) {
+    const uint64_t handle = Qor_CWrapper::handleFor(device);
+    auto* offered = new TestDevice("ORB:Parvo11A:52");
+    ASSERT_FALSE(offered->hasDestroyedListenerManager());
+    HeldStateChange change;
+    offered->addDeviceStateChangeListener(&change);
+    std::thread changer([&] { offered->setDeviceState(Qor_DeviceState_Error); });
+    EXPECT_TRUE(waitUntil([&] { return change.inCall.load(); }));
+    uint64_t registered = 0;
+    int32_t registeredError = 0;
+    std::thread registrar([&] {
+        registered = Qor_CWrapper::handleFor(offered);
+        registeredError = Qor_getLastError();
+    });
+    // It listens to the object's end before its state: it is inside the registration.
+    EXPECT_TRUE(waitUntil([&] { return offered->hasDestroyedListenerManager(); }));
+    HeldMaking::held = false;
+    HeldMaking::go = false;
+    Qor_CWrapper::setHandleMakingHook(&HeldMaking::hook);
+    uint64_t made = 0;
+    int32_t madeError = 0;
+    std::thread caller([&] {
+        made = Qor_Device_getInterface(handle, 3);
+        madeError = Qor_getLastError();
+    });
+    EXPECT_TRUE(waitUntil([] { return HeldMaking::held.load(); }));
+    std::thread finalizer([] { Qor_finalizeCWrapper(); });
+    EXPECT_TRUE(waitUntil([] { return cWrapperHandleManger.load() == nullptr; }));
+    HeldMaking::go = true;
+    caller.join();
+    Qor_CWrapper::setHandleMakingHook(nullptr);
+    change.go = true;
+    registrar.join();
+    changer.join();
+    finalizer.join();
+    EXPECT_EQ(made, QOR_NO_HANDLE);
+    EXPECT_EQ(madeError, 68);
+    EXPECT_EQ(registered, QOR_NO_HANDLE);
+    EXPECT_EQ(registeredError, 68);
+    offered->removeDeviceStateChangeListener(&change);
+    Qor_Device::DeleteDeviceAndNull(offered);
+}
+
 }  // namespace
