@@ -92,16 +92,16 @@ void Enumerator::enumerateAgain(std::optional<NetworkDeviceKind> druneClass, int
 }
 
 void Enumerator::sendCycle(NetworkDeviceKind kind) {
-    tellIfAdapterDown();
-    const std::string broadcast = NetworkUtility::getNetworkIPBroadcast();
+    // Read once: the broadcast and the state told are the same adapter's.
+    const NetworkUtility::Reading adapters = NetworkUtility::read();
+    tellIfAdapterDown(adapters.namedDown);
     const auto request = requestFor(kind);
     const auto udp = socket();
-    udp->sendData(request, broadcast, NetworkDevice::PORT_ENUMERATION, -1, 100);
+    udp->sendData(request, adapters.broadcast, NetworkDevice::PORT_ENUMERATION, -1, 100);
     udp->sendData(request, "255.255.255.255", NetworkDevice::PORT_ENUMERATION, -1, 101);
 }
 
-void Enumerator::tellIfAdapterDown() {
-    const bool down = NetworkUtility::isNamedInterfaceDown();
+void Enumerator::tellIfAdapterDown(bool down) {
     std::shared_ptr<EnumeratorListener> listener;
     {
         std::lock_guard lock(m_mutex);

@@ -83,12 +83,14 @@ std::string NetworkUtility::getLocalAddress() {
     return address.empty() ? "error" : address;
 }
 
-std::string NetworkUtility::getNetworkIPBroadcast() {
-    const std::string broadcast = lookup().broadcast;
-    return broadcast.empty() ? "255.255.255.255" : broadcast;
-}
+std::string NetworkUtility::getNetworkIPBroadcast() { return read().broadcast; }
 
-bool NetworkUtility::isNamedInterfaceDown() { return lookup().namedDown; }
+bool NetworkUtility::isNamedInterfaceDown() { return read().namedDown; }
+
+NetworkUtility::Reading NetworkUtility::read() {
+    const Found found = lookup();
+    return {found.broadcast.empty() ? "255.255.255.255" : found.broadcast, found.namedDown};
+}
 
 bool NetworkUtility::isValidIpAddress(const std::string& text) {
     in_addr address{};

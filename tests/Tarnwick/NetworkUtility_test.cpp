@@ -76,16 +76,21 @@ TEST_F(TarnwickNetworkUtility, AnAdapterDownButKeepingItsAddressIsPassedOver) {
         ASSERT_TRUE(ns->ip(std::string("link set va ") + (c.up ? "up" : "down")));
         std::string local, broadcast;
         bool down = !c.down;
+        Tarnwick::NetworkUtility::Reading reading;
         ASSERT_TRUE(ns->run([&] {
             Tarnwick::OlderDeviceSettings::setInterfaceName(c.named);
             local = Tarnwick::NetworkUtility::getLocalAddress();
             broadcast = Tarnwick::NetworkUtility::getNetworkIPBroadcast();
             down = Tarnwick::NetworkUtility::isNamedInterfaceDown();
+            reading = Tarnwick::NetworkUtility::read();
             Tarnwick::OlderDeviceSettings::setInterfaceName("");
         }));
         EXPECT_EQ(local, c.local);
         EXPECT_EQ(broadcast, c.broadcast);
         EXPECT_EQ(down, c.down);
+        // The discovery cycle's single reading gives both.
+        EXPECT_EQ(reading.broadcast, c.broadcast);
+        EXPECT_EQ(reading.namedDown, c.down);
     }
 }
 

@@ -39,7 +39,7 @@ private:
     Enumerator();
     void sendCycle(NetworkDeviceKind kind);
     void scheduleNext(NetworkDeviceKind kind, int times);
-    void tellIfAdapterDown();
+    void tellIfAdapterDown(bool down);
     std::shared_ptr<UdpSocket> socket();
 
     std::shared_ptr<UdpSocket> m_socket;

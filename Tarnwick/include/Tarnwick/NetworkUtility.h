@@ -16,6 +16,13 @@ public:
     static std::string getNetworkIPBroadcast();
     // The settings name an interface with IPv4 addresses whose adapter is down.
     static bool isNamedInterfaceDown();
+    // The broadcast address and the named adapter's state from one reading of the host's
+    // interfaces, which a change between two readings cannot set against each other.
+    struct Reading {
+        std::string broadcast;
+        bool namedDown = false;
+    };
+    static Reading read();
     static bool isValidIpAddress(const std::string& text);
 };
 
