@@ -382,11 +382,12 @@ size_t ColorEffect::outputSteady(const RunCell* cells, size_t count, const RunCo
             break;
         const FixturePatch& kept = m_fixturePatches[i];
         const Tarnwick::Fixture* fixture = mFixtures[i].get();
-        if (!fixture || kept.fixture != fixture || !m_engine.patchHolds(kept.entry)) break;
+        if (!fixture || kept.fixture != fixture || !m_engine.patchHolds(kept.entry, *fixture))
+            break;
         const FixturePatchCache::Patch& patch = *kept.entry;
-        if (!patch.patched || !patch.channels.plainRgb() || patch.channels.size() != 3 ||
-            patch.universe != universe || patch.address != m_held.first + int64_t(held) ||
-            std::size(m_held.values) - held < 3 || generation != m_engine.dmxBuffers.generation())
+        if (!patch.patched || !patch.channels.plainRgb() || patch.universe != universe ||
+            patch.address != m_held.first + int64_t(held) || std::size(m_held.values) - held < 3 ||
+            generation != m_engine.dmxBuffers.generation())
             break;
         // The view's fixture the one written, its output slot known, the run's letters its own.
         const OutputCache& output = m_outputCaches[i];

@@ -136,14 +136,17 @@ public:
     // The same through an entry the caller keeps (null at first: it is looked up once).
     const FixturePatchCache::Patch& patchOf(const Tarnwick::Fixture& fixture,
                                             FixturePatchCache::Patch*& entry) {
-        if (m_inFrame && entry) return m_patches.refreshed(*entry, fixture);
+        const bool held = entry && FixturePatchCache::heldBy(*entry, fixture);
+        if (m_inFrame && held) return m_patches.refreshed(*entry, fixture);
         if (!m_inFrame) m_patches.nextFrame();
-        if (!entry) entry = &m_patches.entryOf(fixture);
+        // An entry given up with its fixture gone may be another's now.
+        if (!held) entry = &m_patches.entryOf(fixture);
         return m_patches.refreshed(*entry, fixture);
     }
     // Within a frame, whether patchOf() through this kept entry would give it unread.
-    bool patchHolds(const FixturePatchCache::Patch* entry) const {
-        return m_inFrame && entry && m_patches.holds(*entry);
+    bool patchHolds(const FixturePatchCache::Patch* entry, const Tarnwick::Fixture& fixture) const {
+        return m_inFrame && entry && FixturePatchCache::heldBy(*entry, fixture) &&
+               m_patches.holds(*entry);
     }
     // Within a frame, the patches' generation: entries checked under it hold while it stays
     // (0 outside a frame).

@@ -40,8 +40,51 @@ FixturePatchCache::Patch& FixturePatchCache::newPatch() {
     return m_blocks.back().emplace_back();
 }
 
+FixturePatchCache::Patch& FixturePatchCache::newEntry(const Tarnwick::Fixture& fixture) {
+    // A fixture made where a gone one was finds its entry still held.
+    if (auto stale = m_places.find(&fixture); stale != m_places.end()) giveUp(stale);
+    if (m_places.size() >= std::max(kBlock, 2 * m_heldAtDrop)) dropGone();
+    Patch* patch = nullptr;
+    if (m_free.empty()) {
+        patch = &newPatch();
+    } else {
+        // Nothing of the fixture it was for: it is read anew.
+        patch = m_free.back();
+        m_free.pop_back();
+        *patch = Patch();
+    }
+    patch->fixture = &fixture;
+    Place place{patch, fixture.weak_from_this(), false};
+    place.owned = !place.life.expired();
+    m_places.emplace(&fixture, std::move(place));
+    return *patch;
+}
+
+void FixturePatchCache::dropGone() {
+    for (auto it = m_places.begin(); it != m_places.end();) {
+        if (!it->second.gone()) {
+            ++it;
+            continue;
+        }
+        it = giveUp(it);
+    }
+    m_heldAtDrop = m_places.size();
+}
+
+FixturePatchCache::Places::iterator FixturePatchCache::giveUp(Places::iterator place) {
+    Patch* patch = place->second.patch;
+    if (m_lastPatch == patch) {
+        m_lastFixture = nullptr;
+        m_lastPatch = nullptr;
+    }
+    patch->fixture = nullptr;
+    m_free.push_back(patch);
+    return m_places.erase(place);
+}
+
 const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixture& fixture) {
-    if (m_lastFixture == &fixture) return refreshed(*m_lastPatch, fixture);
+    if (m_lastFixture == &fixture && heldBy(*m_lastPatch, fixture))
+        return refreshed(*m_lastPatch, fixture);
     Patch& patch = entryOf(fixture);
     m_lastFixture = &fixture;
     m_lastPatch = &patch;  // entries keep their place

@@ -356,11 +356,12 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
         const Tarnwick::Fixture* fixture = effect.mFixtures[i].get();
         const auto& kept = effect.m_fixturePatches[i];
         if (kept.fixture != fixture || !kept.entry ||
+            !FixturePatchCache::heldBy(*kept.entry, *fixture) ||
             kept.entry->generation != keys.patchGeneration)
             return;
         const FixturePatchCache::Patch& patch = *kept.entry;
-        if (!patch.patched || !patch.channels.plainRgb() || patch.channels.size() != 3 ||
-            patch.universe < 0 || patch.address < 0 || patch.address > DmxUniverseBuffer::kSize - 3)
+        if (!patch.patched || !patch.channels.plainRgb() || patch.universe < 0 ||
+            patch.address < 0 || patch.address > DmxUniverseBuffer::kSize - 3)
             return;
         if (k == 0) {
             run.letters = patch.letters;

@@ -29,5 +29,84 @@ TEST_F(FixturePatchCacheTest, EachEntryTakesTheLettersOfItsOwnName) {
     }
 }
 
+// Unregisters the fixture and lets it go: nothing holds it then.
+void destroy(Tarnwick::Fixture::Ref& fixture) {
+    fixture->deleteFixture();
+    fixture.reset();
+}
+
+// Fixtures made again and again, as a project's effects make theirs anew, leave no entries
+// behind: the gone ones' are given up as new ones come.
+TEST_F(FixturePatchCacheTest, EntriesOfGoneFixturesAreGivenUp) {
+    FixturePatchCache cache;
+    cache.nextFrame();
+    std::vector<Tarnwick::Fixture::Ref> live;
+    for (int round = 0; round < 4; ++round) {
+        for (auto& fixture : live) destroy(fixture);
+        live.clear();
+        for (int k = 0; k < 300; ++k) {
+            live.push_back(make("RGB", rgbLibrary(), 0, k));
+            cache.patchOf(*live.back());
+        }
+        EXPECT_EQ(cache.size(), live.size()) << "round " << round;
+    }
+    destroy(live.front());
+    cache.dropGone();
+    EXPECT_EQ(cache.size(), live.size() - 1);
+}
+
+// A fixture made after another went takes the gone one's entry: it reads its own patch, in
+// the same frame too, and an entry kept for the gone fixture is not the new one's.
+TEST_F(FixturePatchCacheTest, AFixtureMadeAfterAnotherWentReadsItsOwnPatch) {
+    using TarnwickTest::channel;
+    const auto four = TarnwickTest::library(
+        {{channel(25, "Red"), channel(26, "Green"), channel(27, "Blue"), channel(29, "White")}});
+    FixturePatchCache cache;
+    cache.nextFrame();
+    auto gone = make("RGBW", four, 1, 40);
+    FixturePatchCache::Patch& kept = cache.entryOf(*gone);
+    EXPECT_EQ(cache.patchOf(*gone).universe, 1);
+    destroy(gone);
+    cache.dropGone();
+    EXPECT_EQ(cache.size(), 0u);
+    auto made = make("RGB", rgbLibrary(), 0, 7);
+    const auto& patch = cache.patchOf(*made);
+    EXPECT_EQ(&patch, &kept) << "the gone entry's place is taken again";
+    EXPECT_TRUE(FixturePatchCache::heldBy(kept, *made));
+    EXPECT_EQ(patch.universe, 0);
+    EXPECT_EQ(patch.address, 7);
+    EXPECT_EQ(patch.name, "RGB");
+    EXPECT_EQ(patch.channels.size(), 3u);
+    EXPECT_TRUE(patch.channels.plainRgb());
+    const ChannelLetters expected = ChannelLetters::of("RGB");
+    EXPECT_EQ(std::memcmp(&patch.letters, &expected, sizeof expected), 0);
+}
+
+// A caller keeping an entry of a gone fixture reads its fixture's own patch through the engine
+// and leaves the fixture that entry serves now as it is.
+TEST_F(FixturePatchCacheTest, AnEntryKeptForAGoneFixtureIsLookedUpAgain) {
+    auto gone = make("RGB", rgbLibrary(), 1, 10);
+    FixturePatchCache::Patch* kept = nullptr;
+    engine->patchOf(*gone, kept);
+    ASSERT_NE(kept, nullptr);
+    FixturePatchCache::Patch* keptForGone = kept;
+    destroy(gone);
+    // Enough new fixtures for the engine's cache to give up the gone one's entry.
+    std::vector<Tarnwick::Fixture::Ref> others;
+    for (int k = 0; k < 300; ++k) {
+        others.push_back(make("RGB", rgbLibrary(), 0, 3 * k));
+        engine->patchOf(*others.back());
+    }
+    const Tarnwick::Fixture* taker = keptForGone->fixture;
+    ASSERT_NE(taker, nullptr) << "the gone entry's place is taken again";
+    auto asker = make("D", TarnwickTest::library({{TarnwickTest::channel(1, "Dimmer")}}), 1, 99);
+    const auto& patch = engine->patchOf(*asker, kept);
+    EXPECT_NE(kept, keptForGone);
+    EXPECT_EQ(patch.address, 99);
+    EXPECT_EQ(keptForGone->fixture, taker);
+    EXPECT_EQ(keptForGone->channels.size(), 3u);
+    EXPECT_EQ(keptForGone->universe, 0);
+}
+
 }  // namespace
 }  // namespace PlendraTest
