@@ -146,7 +146,9 @@ struct Scene {
     ~Scene() {
         engine.manager().stopEffects();
         // A shared engine outlives the scene: its views must not stay in the next one's frames.
-        for (const auto& view : views) engine.manager().removeSdkFixture(view.get());
+        std::vector<const TessaroTouchMoveView*> gone;
+        for (const auto& view : views) gone.push_back(view.get());
+        engine.manager().removeSdkFixtures(gone);
         Tarnwick::Fixture::deleteAll();
     }
 

@@ -58,13 +58,20 @@ bool FixtureViewEngineLinks::attachControlObject(const TessaroFixture& fixture, 
 }
 
 void FixtureViewEngineLinks::detachControlObject(const TessaroTouchMoveView& view) {
+    detachControlObjects({&view});
+}
+
+void FixtureViewEngineLinks::detachControlObjects(
+    const std::vector<const TessaroTouchMoveView*>& views) {
     EffectManager& manager = m_engine.manager();
-    auto control = manager.sdkFixtureOfView(&view);
-    manager.removeSdkFixture(&view);
-    if (!control) return;
+    std::vector<Tarnwick::Fixture::Ref> controls;
+    for (const auto* view : views)
+        if (auto control = manager.sdkFixtureOfView(view)) controls.push_back(control);
+    manager.removeSdkFixtures(views);
+    if (controls.empty()) return;
     std::vector<EffectArea> areas;
     for (const auto& [area, list] : manager.areaPlayWriteFixtures) areas.push_back(area);
-    for (const auto& area : areas) manager.removeFixturesFromPlayWriteArea(area, {control});
+    for (const auto& area : areas) manager.removeFixturesFromPlayWriteArea(area, controls);
 }
 
 void FixtureViewEngineLinks::lightUp(TessaroTouchMoveView& view, bool lit) {

@@ -32,6 +32,7 @@ public:
                              const TessaroTouchMoveView::Ref& view, TessaroArea* area,
                              TessaroArea* firstArea) override;
     void detachControlObject(const TessaroTouchMoveView& view) override;
+    void detachControlObjects(const std::vector<const TessaroTouchMoveView*>& views) override;
     void currentLayerSelection(TessaroTouchMoveView& view, bool selected) override;
     void lightUp(TessaroTouchMoveView& view, bool lit) override;
 

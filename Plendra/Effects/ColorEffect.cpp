@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <unordered_set>
 #include <utility>
 
 #include "Effects/CellOutput.h"
@@ -165,12 +166,36 @@ void ColorEffect::removeFixtureView(const ViewRef& view) {
     });
 }
 
+void ColorEffect::removeFixtureViews(const std::vector<ViewRef>& views) {
+    const std::unordered_set<const TessaroTouchMoveView*> gone = [&] {
+        std::unordered_set<const TessaroTouchMoveView*> set;
+        for (const auto& view : views) set.insert(view.get());
+        return set;
+    }();
+    m_engine.effectLock.sync([&] {
+        std::erase_if(tessaroFixtureViews,
+                      [&](const ViewRef& v) { return gone.contains(v.get()); });
+        viewsChanged();
+    });
+}
+
 void ColorEffect::addFixtureView(const ViewRef& view) {
     m_engine.effectLock.sync([&] {
         if (std::find(tessaroFixtureViews.begin(), tessaroFixtureViews.end(), view) !=
             tessaroFixtureViews.end())
             return;
         tessaroFixtureViews.push_back(view);
+        viewsChanged();
+    });
+}
+
+void ColorEffect::addFixtureViews(const std::vector<ViewRef>& views) {
+    std::unordered_set<const TessaroTouchMoveView*> fresh;
+    for (const auto& view : views) fresh.insert(view.get());
+    m_engine.effectLock.sync([&] {
+        for (const auto& v : tessaroFixtureViews) fresh.erase(v.get());
+        for (const auto& view : views)
+            if (fresh.erase(view.get())) tessaroFixtureViews.push_back(view);
         viewsChanged();
     });
 }
@@ -184,6 +209,19 @@ void ColorEffect::removeFixture(const Tarnwick::Fixture::Ref& fixture) {
     m_engine.effectLock.sync([&] {
         auto it = std::find(mFixtures.begin(), mFixtures.end(), fixture);
         if (it != mFixtures.end()) mFixtures.erase(it);
+    });
+}
+
+void ColorEffect::removeFixtures(const std::vector<Tarnwick::Fixture::Ref>& fixtures) {
+    std::unordered_map<const Tarnwick::Fixture*, size_t> left;
+    for (const auto& fixture : fixtures) ++left[fixture.get()];
+    m_engine.effectLock.sync([&] {
+        std::erase_if(mFixtures, [&](const Tarnwick::Fixture::Ref& f) {
+            auto it = left.find(f.get());
+            if (it == left.end() || it->second == 0) return false;
+            --it->second;
+            return true;
+        });
     });
 }
 

@@ -52,10 +52,17 @@ public:
     virtual void refreshFixtureLayout() {}
     virtual void setFixtureViews(std::vector<ViewRef> views);
     virtual void removeFixtureView(const ViewRef& view);
+    // The views of one delete at once, in one pass: as many single removals would each
+    // go over all the views left (and a matrix lay them out again each time).
+    virtual void removeFixtureViews(const std::vector<ViewRef>& views);
     virtual void addFixtureView(const ViewRef& view);
+    // The same for many, in one pass; a view held already or listed twice is added once.
+    virtual void addFixtureViews(const std::vector<ViewRef>& views);
     virtual void addFixture(const Tarnwick::Fixture::Ref& fixture);
     // Removes the first occurrence of the fixture.
     void removeFixture(const Tarnwick::Fixture::Ref& fixture);
+    // The same for each in the list, in one pass: a fixture listed k times takes the first k.
+    void removeFixtures(const std::vector<Tarnwick::Fixture::Ref>& fixtures);
 
     void applyColorToFixture(const ColorMix& color, size_t index);
     void outputColor(const ColorMix& color, size_t index, TessaroTouchMoveView* view, bool white);

@@ -837,19 +837,25 @@ void EffectManager::unselectOtherFixtureViews(const std::vector<ViewRef>& views)
 void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {
     auto layer = m_engine.currentLayer;
     if (!layer || !m_engine.fixtureViewModel.editMode) return;
-    for (const auto& cell : view.effectViews()) {
+    // The cells join the effect together: one at a time, a matrix layer laid all its views
+    // out again for each. A view the effect holds keeps its one fixture entry, so fixtures and
+    // views stay paired index by index; the held ones are found in one pass over its views.
+    const auto offered = view.effectViews();
+    std::unordered_set<const TessaroTouchMoveView*> fresh;
+    for (const auto& cell : offered) fresh.insert(cell.get());
+    for (const auto& v : currentEffect->tessaroFixtureViews) fresh.erase(v.get());
+    std::vector<ViewRef> cells;
+    for (const auto& cell : offered) {
         auto fixture = sdkFixtureOfView(cell.get());
         if (!fixture) {
             m_engine.log("addFixtureToCurrentLayer: a view without a library fixture is skipped");
             continue;
         }
-        // A view the effect holds keeps its one fixture entry, so fixtures and views stay
-        // paired index by index.
-        const auto& held = currentEffect->tessaroFixtureViews;
-        if (std::find(held.begin(), held.end(), cell) != held.end()) continue;
+        if (!fresh.erase(cell.get())) continue;
         currentEffect->addFixture(fixture);
-        currentEffect->addFixtureView(cell);
+        cells.push_back(cell);
     }
+    if (!cells.empty()) currentEffect->addFixtureViews(cells);
     if (view.shape != TessaroTouchMoveShape::MatrixSub) {
         const auto* entry = m_engine.fixtureModel.entryOf(&view);
         if (!entry) {
@@ -867,12 +873,27 @@ void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {
 void EffectManager::removeFixtureFromCurrentLayer(TessaroTouchMoveView& view) {
     auto layer = m_engine.currentLayer;
     if (!layer || !m_engine.fixtureViewModel.editMode) return;
+    // The cells leave the effect together: one at a time, a matrix layer laid all its views
+    // out again for each. The stored positions go cell by cell as the views would have, each
+    // at its place among the views still held.
+    std::vector<ViewRef> cells;
+    std::vector<FixtureRef> cellFixtures;
+    std::vector<ViewRef> held = currentEffect->tessaroFixtureViews;
     for (const auto& cell : view.effectViews()) {
-        const auto& held = currentEffect->tessaroFixtureViews;
-        if (std::find(held.begin(), held.end(), cell) == held.end()) continue;
-        removeStoredPositionOf(cell);
-        removeViewFromCurrentEffect(cell);
+        auto at = std::find(held.begin(), held.end(), cell);
+        if (at == held.end()) continue;
+        removeStoredPositionAt(size_t(at - held.begin()));
+        std::erase(held, cell);
+        cells.push_back(cell);
+        if (auto fixture = sdkFixtureOfView(cell.get())) {
+            m_engine.controllersLock.sync([&] { switchOffFixture(fixture); });
+            cellFixtures.push_back(fixture);
+        } else {
+            m_engine.log("removeViewFromCurrentEffect: the view has no library fixture");
+        }
     }
+    if (!cellFixtures.empty()) currentEffect->removeFixtures(cellFixtures);
+    if (!cells.empty()) currentEffect->removeFixtureViews(cells);
     if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
     if (const auto* entry = m_engine.fixtureModel.entryOf(&view))
         std::erase(layer->fixtures, entry->storedFixture);
@@ -1074,6 +1095,11 @@ void EffectManager::setSdkFixture(const ViewRef& view, const FixtureRef& fixture
 }
 
 void EffectManager::removeSdkFixture(const TessaroTouchMoveView* view) {
+    removeSdkFixtures({view});
+}
+
+void EffectManager::removeSdkFixtures(const std::vector<const TessaroTouchMoveView*>& views) {
+    if (views.empty()) return;
     // A view gone from the canvas leaves every effect with its fixture: an effect holding
     // them went on writing a deleted fixture's channels.
     std::vector<ColorEffect::Ref> holders = scheduleEffects;
@@ -1081,21 +1107,26 @@ void EffectManager::removeSdkFixture(const TessaroTouchMoveView* view) {
     for (const auto& effect : m_engine.registeredEffects())
         if (auto colour = std::dynamic_pointer_cast<ColorEffect>(effect)) holders.push_back(colour);
     if (currentEffect) holders.push_back(currentEffect);
-    const FixtureRef fixture = sdkFixtureOfView(view);
+    const std::unordered_set<const TessaroTouchMoveView*> gone(views.begin(), views.end());
     std::unordered_set<const ColorEffect*> seen;
     for (const auto& effect : holders) {
         if (!effect || !seen.insert(effect.get()).second) continue;
-        const ViewRef held = m_engine.effectLock.sync([&] {
-            for (const auto& v : effect->tessaroFixtureViews)
-                if (v.get() == view) return v;
-            return ViewRef();
+        std::vector<ViewRef> held;
+        std::vector<FixtureRef> fixtures;
+        m_engine.effectLock.sync([&] {
+            std::unordered_set<const TessaroTouchMoveView*> taken;
+            for (const auto& v : effect->tessaroFixtureViews) {
+                if (!gone.contains(v.get()) || !taken.insert(v.get()).second) continue;
+                held.push_back(v);
+                if (auto fixture = sdkFixtureOfView(v.get())) fixtures.push_back(fixture);
+            }
         });
-        if (!held) continue;
-        if (fixture) effect->removeFixture(fixture);
-        effect->removeFixtureView(held);
+        if (held.empty()) continue;
+        if (!fixtures.empty()) effect->removeFixtures(fixtures);
+        effect->removeFixtureViews(held);
     }
     m_engine.effectLock.sync([&] {
-        m_sdkFixtures.erase(view);
+        for (const auto* view : views) m_sdkFixtures.erase(view);
         ++m_sdkStamp;
     });
 }
@@ -1298,20 +1329,48 @@ void EffectManager::removeFixturesFromPlayWriteArea(const EffectArea& area,
     auto listed = areaPlayWriteFixtures.find(area);
     if (listed == areaPlayWriteFixtures.end()) return;
     auto& list = listed->second;
+    // Each fixture's first listing goes (one asked k times, its first k), in one pass over the
+    // list: a search of it for each fixture made a large area's delete quadratic.
+    struct Asked {
+        FixtureRef fixture;
+        size_t left = 0;
+        bool taken = false, still = false;
+    };
+    std::unordered_map<const Tarnwick::Fixture*, Asked> asked;
     for (const auto& fixture : fixtures) {
-        auto found = std::find(list.begin(), list.end(), fixture);
-        if (found == list.end()) continue;
-        list.erase(found);
-        if (std::find(list.begin(), list.end(), fixture) != list.end()) continue;
-        // Out of the area while it plays: its stop would no longer find the fixture, which
-        // then stayed driven by it for good, and kept alive.
-        m_engine.fixtureAreasLock.sync([&] {
-            auto entry = m_fixtureAreas.find(fixture);
-            if (entry == m_fixtureAreas.end()) return;
+        auto& a = asked[fixture.get()];
+        a.fixture = fixture;
+        ++a.left;
+    }
+    // One fixture, as an area move asks cell by cell, is compared without the map.
+    Asked* const only = asked.size() == 1 ? &asked.begin()->second : nullptr;
+    const Tarnwick::Fixture* const onlyFixture = only ? only->fixture.get() : nullptr;
+    std::erase_if(list, [&](const FixtureRef& f) {
+        Asked* a = only ? (f.get() == onlyFixture ? only : nullptr) : nullptr;
+        if (!only) {
+            auto it = asked.find(f.get());
+            if (it != asked.end()) a = &it->second;
+        }
+        if (!a) return false;
+        if (a->left == 0) {
+            a->still = true;
+            return false;
+        }
+        --a->left;
+        a->taken = true;
+        return true;
+    });
+    // Out of the area while it plays: its stop would no longer find the fixture, which
+    // then stayed driven by it for good, and kept alive.
+    m_engine.fixtureAreasLock.sync([&] {
+        for (const auto& [key, a] : asked) {
+            if (!a.taken || a.still) continue;
+            auto entry = m_fixtureAreas.find(a.fixture);
+            if (entry == m_fixtureAreas.end()) continue;
             std::erase(entry->second, area);
             if (entry->second.empty()) m_fixtureAreas.erase(entry);
-        });
-    }
+        }
+    });
     if (list.empty()) areaPlayWriteFixtures.erase(listed);
 }
 

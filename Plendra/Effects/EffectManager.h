@@ -141,6 +141,9 @@ public:
     // The canvas views' library fixtures.
     void setSdkFixture(const ViewRef& view, const FixtureRef& fixture);
     void removeSdkFixture(const TessaroTouchMoveView* view);
+    // The views of one delete together: each effect holding some of them loses them in one
+    // pass, where one removal a view went over every effect's views for each.
+    void removeSdkFixtures(const std::vector<const TessaroTouchMoveView*>& views);
     FixtureRef sdkFixtureOfView(const TessaroTouchMoveView* view) const;
     // The same without taking a share of it, for look-ups of every view (on the effect lock).
     const Tarnwick::Fixture* sdkFixturePointerOfView(const TessaroTouchMoveView* view) const;
@@ -222,7 +225,8 @@ private:
     bool storedLayerFixtures(std::vector<std::shared_ptr<void>>& handles);
     void rollBackUnsavedEdits();
     void linkStoredFixture(const TessaroTouchMoveView& view, bool add);
-    void removeStoredPositionOf(const ViewRef& cell);
+    // The stored position of the view at this place in the current effect's views.
+    void removeStoredPositionAt(size_t place);
     ColorEffect::Ref layerEffect(const LayerRef& layer) const;
     void seekLayer(const LayerRef& layer, double t);
     void stopLayerForGeneration(const LayerRef& layer, const ColorEffect::Ref& effect, double t);

@@ -90,12 +90,8 @@ void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add
     if (!add && present) layer->removeFixtureObject(fixture);
 }
 
-void EffectManager::removeStoredPositionOf(const ViewRef& cell) {
-    auto* store = storeOfEditedLayer(m_engine);
-    if (!store) return;
-    const auto& held = currentEffect->tessaroFixtureViews;
-    auto at = std::find(held.begin(), held.end(), cell);
-    if (at != held.end()) store->removeFixturePosition(size_t(at - held.begin()));
+void EffectManager::removeStoredPositionAt(size_t place) {
+    if (auto* store = storeOfEditedLayer(m_engine)) store->removeFixturePosition(place);
 }
 
 }  // namespace Plendra

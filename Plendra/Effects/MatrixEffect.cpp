@@ -63,8 +63,18 @@ void MatrixEffect::removeFixtureView(const ViewRef& view) {
     computeMatrixBounds();
 }
 
+void MatrixEffect::removeFixtureViews(const std::vector<ViewRef>& views) {
+    ColorEffect::removeFixtureViews(views);
+    computeMatrixBounds();
+}
+
 void MatrixEffect::addFixtureView(const ViewRef& view) {
     ColorEffect::addFixtureView(view);
+    computeMatrixBounds();
+}
+
+void MatrixEffect::addFixtureViews(const std::vector<ViewRef>& views) {
+    ColorEffect::addFixtureViews(views);
     computeMatrixBounds();
 }
 

@@ -33,7 +33,9 @@ public:
     void updateFixtures(double time) override;
     void setFixtureViews(std::vector<ViewRef> views) override;
     void removeFixtureView(const ViewRef& view) override;
+    void removeFixtureViews(const std::vector<ViewRef>& views) override;
     void addFixtureView(const ViewRef& view) override;
+    void addFixtureViews(const std::vector<ViewRef>& views) override;
     float loopDurationMillis() override;
     void setLoopDuration(float ms) override;
 
@@ -49,6 +51,8 @@ public:
     // The display colour of a colour step, taken cyclically.
     RgbaColor colorOf(int64_t index) const;
     MatrixPainter& painter() { return *matrixPainter; }
+    // How many times the views' infos were built, each a pass over all the views.
+    uint64_t infosBuilt() const { return m_infosBuilt; }
     // The colour editor hides its colour-mix button for these.
     virtual bool hidesColorMixButton() const { return true; }
 

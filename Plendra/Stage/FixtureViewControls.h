@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Ground/TessaroTouchMoveView.h"
 
 namespace Plendra {
@@ -21,6 +23,10 @@ public:
                                      TessaroArea* firstArea) = 0;
     // Lets go of an effect view's control object, in every area list too.
     virtual void detachControlObject(const TessaroTouchMoveView& view) = 0;
+    // The same for the effect views of one delete, together.
+    virtual void detachControlObjects(const std::vector<const TessaroTouchMoveView*>& views) {
+        for (const auto* view : views) detachControlObject(*view);
+    }
     // The current layer gains or loses a view.
     virtual void currentLayerSelection(TessaroTouchMoveView& view, bool selected) = 0;
     // The real fixture of a view is lit up or switched back.

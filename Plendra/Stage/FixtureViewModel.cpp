@@ -149,8 +149,11 @@ bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, in
             controls && controls->attachControlObject(fixture, channels * int(k), effectViews[k],
                                                       area, area == first ? nullptr : first);
         if (!made) {
-            if (controls)
-                for (size_t j = 0; j < k; ++j) controls->detachControlObject(*effectViews[j]);
+            if (controls) {
+                std::vector<const TessaroTouchMoveView*> attached;
+                for (size_t j = 0; j < k; ++j) attached.push_back(effectViews[j].get());
+                controls->detachControlObjects(attached);
+            }
             return false;
         }
     }
@@ -377,6 +380,9 @@ void FixtureViewModel::deleteSelectedFixtures() {
 void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView::Ref>& views) {
     FixtureModel& model = m_fixtureModel;
     FixtureViewControls* controls = m_controls.get();
+    // The deleted cells' control objects go together at the end: one by one, each went over
+    // every layer's views, and a matrix layer laid its views out again for each cell.
+    std::vector<TessaroTouchMoveView::Ref> cells;
     {
         // One commit for the whole deletion: a commit a fixture flushed the disk as many times
         // as fixtures were selected, seconds for a thousand.
@@ -393,12 +399,18 @@ void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView
                 // The control objects go from the area lists too: a deleted
                 // fixture keeps no output of its own.
                 if (controls)
-                    for (const auto& ev : v->effectViews()) controls->detachControlObject(*ev);
+                    for (auto& ev : v->effectViews()) cells.push_back(std::move(ev));
             }
             if (auto it = std::find(m_views.begin(), m_views.end(), v); it != m_views.end()) {
                 m_views.erase(it);
                 viewsChanged();
             }
+        }
+        if (controls && !cells.empty()) {
+            std::vector<const TessaroTouchMoveView*> gone;
+            gone.reserve(cells.size());
+            for (const auto& cell : cells) gone.push_back(cell.get());
+            controls->detachControlObjects(gone);
         }
     }
     m_fixturePainter.updateFixturesImage(false);

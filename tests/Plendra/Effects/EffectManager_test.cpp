@@ -832,6 +832,27 @@ TEST_F(EffectManagerTest, PlayWriteCyclesKeepNoDetachedFixture) {
     EXPECT_TRUE(manager().areaPlayWriteFixtures.empty());
 }
 
+// Many fixtures taken out of a playing area at once, as a delete takes them: each loses its
+// first listings, one a time asked, and leaves the area's play only with its last listing.
+TEST_F(EffectManagerTest, FixturesTakenOutTogetherLeaveTheAreaByTheirListings) {
+    auto area = std::make_shared<int>(1);
+    auto once = make("RGB", rgbLibrary()), twice = make("RGB", rgbLibrary()),
+         kept = make("RGB", rgbLibrary()), never = make("RGB", rgbLibrary());
+    manager().addFixturesToPlayWriteArea(area, {twice, once, kept, twice});
+    manager().addPlayWriteArea(area);
+    // `twice` asked once keeps its second listing; `never` was not listed.
+    manager().removeFixturesFromPlayWriteArea(area, {once, twice, never, once});
+    EXPECT_EQ(manager().areaPlayWriteFixtures[area],
+              (std::vector<EffectManager::FixtureRef>{kept, twice}));
+    EXPECT_TRUE(manager().fixtureAreasCopy(once).empty());
+    EXPECT_FALSE(manager().fixtureAreasCopy(twice).empty());
+    EXPECT_EQ(manager().fixtureAreasCopy(kept), std::vector<EffectArea>{area});
+    manager().removeFixturesFromPlayWriteArea(area, {twice, kept});
+    EXPECT_TRUE(manager().fixtureAreasCopy(twice).empty());
+    EXPECT_TRUE(manager().fixtureAreasCopy(kept).empty());
+    EXPECT_FALSE(manager().areaPlayWriteFixtures.contains(area));
+}
+
 // A fixture moved out of a playing area is no longer driven by it, and after that area
 // stopped by no area at all.
 TEST_F(EffectManagerTest, FixtureMovedOutOfAPlayingAreaLeavesIt) {
