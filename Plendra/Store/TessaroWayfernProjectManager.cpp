@@ -14,6 +14,7 @@
 
 #include "Ground/ProcessWide.h"
 #include "Platform/AtomicFile.h"
+#include "Store/ContentDigest.h"
 #include "Store/ProjectDateFormat.h"
 #include "Store/SortedQueries.h"
 
@@ -173,10 +174,11 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
         }
         const std::string name = target->name().value_or("");
         auto data = projectText(*target);
+        const auto shared = data ? std::optional<Shared>(sharedOf(name, *data)) : std::nullopt;
         const auto listed = m_listed.find(account());
         auto listedBefore = listed == m_listed.end() ? std::set<std::string>() : listed->second;
         // The file is made in the cloud of the account signed in now, whoever is by the answer.
-        auto done = [this, target, name, then, listedBefore = std::move(listedBefore),
+        auto done = [this, target, name, then, shared, listedBefore = std::move(listedBefore),
                      asked = account()](bool success, const std::string& uid,
                                         const std::string& updated) {
             if (!stillListed(target)) {
@@ -199,7 +201,7 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
                 m_uploadedAt[uid] = ++m_uploads;
                 target->setOrbuid(uid);
                 const double date = parseCloudDate(updated).value_or(m_projects.now());
-                link(uid, date, asked);
+                link(uid, date, asked, shared);
                 report(uid, true);
                 target->setDate(date);
                 target->setIsSynchronized(true);
@@ -295,6 +297,14 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
             if (!stillListed(target)) return;
             target->setIsSynchronized(success);
             if (success) {
+                // The cloud copy bears the name sent now, its document as before.
+                const std::string uid = target->orbuid().value_or("");
+                loadLinks();
+                if (auto links = m_links.find(asked); links != m_links.end())
+                    if (auto it = links->second.find(uid);
+                        it != links->second.end() && it->second.shared)
+                        link(uid, std::nullopt, asked,
+                             Shared{ContentDigest::of(name), it->second.shared->document});
                 const bool changedHere = changedSinceCloudCopy(*target);
                 const double date = parseCloudDate(updated).value_or(m_projects.now());
                 target->setDate(date);
@@ -344,9 +354,24 @@ bool TessaroWayfernProjectManager::cloudChangedSinceLink(const std::string& uid,
     return seen && seen->date && cloudDate > *seen->date;
 }
 
-bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& project) {
+bool TessaroWayfernProjectManager::changedSinceCloudCopy(TessaroProject& project) {
+    if (const auto differs = differsFromShared(project)) return *differs;
     const Link* seen = linkOf(project.orbuid().value_or(""));
     return seen && seen->date && project.date() && *project.date() > *seen->date;
+}
+
+std::optional<bool> TessaroWayfernProjectManager::differsFromShared(TessaroProject& project) {
+    const Link* seen = linkOf(project.orbuid().value_or(""));
+    if (!seen || !seen->shared) return std::nullopt;
+    const Shared kept = *seen->shared;
+    const auto text = projectText(project);
+    // A project that cannot be written cannot be told the same: changed, so both copies stay.
+    return !text || sharedOf(project.name().value_or(""), *text) != kept;
+}
+
+TessaroWayfernProjectManager::Shared TessaroWayfernProjectManager::sharedOf(
+    const std::string& name, const std::string& document) {
+    return {ContentDigest::of(name), ContentDigest::of(document)};
 }
 
 void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {
@@ -365,8 +390,8 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
     const std::string uid = project.orbuid().value_or("");
     m_updatesRunning[target];
     cloud.updateFile(token(), uid, name, data, tessaroFileType,
-                     [this, target, name, uid, takeCloudDate, asked = account()](
-                         bool success, const std::string& updated) {
+                     [this, target, name, uid, takeCloudDate, shared = sharedOf(name, *data),
+                      asked = account()](bool success, const std::string& updated) {
                          const auto again = takeRunningUpdate(target);
                          if (!stillListed(target)) return;
                          if (success && again) {
@@ -374,7 +399,7 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
                              // its update fail.
                              const auto cloudDate = parseCloudDate(updated);
                              if (cloudDate) {
-                                 link(uid, cloudDate, asked);
+                                 link(uid, cloudDate, asked, shared);
                                  target->setDate(*cloudDate);
                                  target->setDate(m_projects.modificationDate(*target));
                              }
@@ -388,7 +413,7 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
                              const auto cloudDate = parseCloudDate(updated);
                              if (takeCloudDate)
                                  target->setDate(cloudDate.value_or(m_projects.now()));
-                             link(uid, cloudDate ? cloudDate : target->date(), asked);
+                             link(uid, cloudDate ? cloudDate : target->date(), asked, shared);
                              report(target->orbuid(), true);
                              m_projects.saveContext();
                              say("update File " + name + " Success !!");
@@ -487,11 +512,11 @@ void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& pro
             const double local = target->date().value_or(m_projects.now());
             const double remote = parseCloudDate(*updated).value_or(m_projects.now());
             say("*** " + dateText(remote) + " local " + dateText(local));
-            // Changed here too since the copy both last shared, a later date here is no reason
-            // to send this copy over the cloud's: the designer chooses.
-            const bool bothChanged =
-                changedSinceCloudCopy(*target) && cloudChangedSinceLink(*uid, remote);
-            if (auto* screen = m_newerVersion.get(); (remote > local || bothChanged) && screen)
+            // Changed in the cloud since the copy both last shared, that copy is the later one
+            // whatever the dates: this one merely opened and left here is dated anew, and one
+            // changed here too leaves the designer to choose.
+            const bool cloudChanged = cloudChangedSinceLink(*uid, remote);
+            if (auto* screen = m_newerVersion.get(); (remote > local || cloudChanged) && screen)
                 offerNewerCopy(*screen, *url, *name, *uid, remote);
         });
 }
@@ -558,13 +583,14 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
             continue;
         }
         // The link keeps the copy both sides last shared until the cloud's is taken in, so a
-        // download that fails does not leave this copy looking the only one changed.
+        // download that fails leaves neither this copy looking the only one changed nor the
+        // cloud's looking shared.
         const auto listedDate = parseCloudDate(*updated);
         const bool cloudChanged = listedDate && cloudChangedSinceLink(*uid, *listedDate);
         const KeepBoth keep = !cloudChanged                     ? KeepBoth::never
                               : changedSinceCloudCopy(*project) ? KeepBoth::always
                                                                 : KeepBoth::ifEditedMeanwhile;
-        if (keep != KeepBoth::always) link(*uid, cloudDate);
+        if (keep == KeepBoth::never) link(*uid, cloudDate);
         if (newerCloudFormat(*uid).empty())
             syncListed(*project, *url, cloudDate, *name, *uid, keep);
         else
@@ -604,7 +630,9 @@ void TessaroWayfernProjectManager::syncListed(TessaroProject& project, const std
                                               double cloudDate, const std::string& name,
                                               const std::string& uid, KeepBoth keep) {
     const double local = project.date().value_or(m_projects.now());
-    if (keep == KeepBoth::always || local < cloudDate) {
+    // Changed in the cloud since the copy both last shared, the cloud's is fetched whatever the
+    // dates: one merely opened and left here is dated after it.
+    if (keep != KeepBoth::never || local < cloudDate) {
         download(url, cloudDate, name, uid, takenInto(uid), keep);
     } else if (local > cloudDate) {
         ++numberFileLoaded;
@@ -747,8 +775,13 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
                 return offerToOpenProject(url, name, uid, cloudDate, then);
             // Left since the listing, the project is the later copy now, though
             // this machine's clock, behind the cloud's, dated it earlier.
-            const bool edited = local && (local->date().value_or(0) >= cloudDate ||
-                                          (local == replaced && local->date() != dateAsked));
+            const bool movedOn = local && (local->date().value_or(0) >= cloudDate ||
+                                           (local == replaced && local->date() != dateAsked));
+            // Unchanged when the listing asked, it is edited meanwhile only if its content
+            // differs now: merely opened and left, it is dated anew all the same.
+            const bool edited = local && keep == KeepBoth::ifEditedMeanwhile
+                                    ? differsFromShared(*local).value_or(movedOn)
+                                    : movedOn;
             if (ok && local && local == replaced &&
                 (keep == KeepBoth::always || (keep == KeepBoth::ifEditedMeanwhile && edited)))
                 return keepBothCopies(*local, text, cloudDate, name, uid, then);
@@ -767,7 +800,12 @@ void TessaroWayfernProjectManager::keepBothCopies(TessaroProject& project, const
     // The cloud holds this copy, under its name: an update it took whose answer was lost, not a
     // change made elsewhere. A file renamed there alone still comes in under its new name.
     if (project.name().value_or("") == name && projectText(project) == text)
-        return takeAsInStep(project, cloudDate, uid, then);
+        return takeAsInStep(project, text, cloudDate, uid, then);
+    // The cloud holds again the copy both sides last shared, only dated anew there (a change
+    // undone, the file written back): unchanged there, it takes the changes made here.
+    if (const Link* seen = linkOf(uid);
+        seen && seen->shared && sharedOf(name, text) == *seen->shared)
+        return keepEditedProject(project, uid, then);
     auto* target = &project;
     const std::string ownName = project.name().value_or("");
     const std::string copyName = m_projects.uniqueProjectName(ownName);
@@ -797,12 +835,13 @@ void TessaroWayfernProjectManager::keepBothCopies(TessaroProject& project, const
         });
 }
 
-void TessaroWayfernProjectManager::takeAsInStep(TessaroProject& project, double cloudDate,
-                                                const std::string& uid, Then then) {
+void TessaroWayfernProjectManager::takeAsInStep(TessaroProject& project, const std::string& text,
+                                                double cloudDate, const std::string& uid,
+                                                Then then) {
     m_downloading.erase(uid);
     ++numberFileLoaded;
     say("In step " + project.name().value_or("") + ": the cloud holds this copy");
-    link(uid, cloudDate);
+    link(uid, cloudDate, std::nullopt, sharedOf(project.name().value_or(""), text));
     project.setDate(cloudDate);
     project.setIsSynchronized(true);
     report(uid, true);
@@ -875,7 +914,11 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
             else
                 loadProjectError.erase(name);
         } else {
-            link(uid, cloudDate);
+            // Both sides hold the copy as this app writes what it took in.
+            const auto taken = local ? projectText(*local) : std::nullopt;
+            link(uid, cloudDate, std::nullopt,
+                 taken ? std::optional<Shared>(sharedOf(local->name().value_or(""), *taken))
+                       : std::nullopt);
             setNewerCloudFormat(uid, {});
             // Imported all the same; the notice, not the sync errors, tells what was left out,
             // since a sync error suspends automatic syncing.
@@ -995,14 +1038,19 @@ bool TessaroWayfernProjectManager::linkedToAnotherAccount(const std::string& uid
 }
 
 void TessaroWayfernProjectManager::link(const std::string& uid, std::optional<double> cloudDate,
-                                        const std::optional<std::string>& of) {
+                                        const std::optional<std::string>& of,
+                                        const std::optional<Shared>& shared) {
     loadLinks();
     const std::string id = of.value_or(account());
     if (id.empty() || uid.empty()) return;
     auto& links = m_links[id];
-    auto [it, added] = links.emplace(uid, Link{cloudDate, {}});
-    if (!added && (!cloudDate || it->second.date == cloudDate)) return;
-    it->second.date = cloudDate;
+    auto [it, added] = links.emplace(uid, Link{cloudDate, {}, shared});
+    Link& kept = it->second;
+    const bool newDate = cloudDate && kept.date != cloudDate;
+    const bool newShared = shared && kept.shared != shared;
+    if (!added && !newDate && !newShared) return;
+    if (newDate) kept.date = cloudDate;
+    if (newShared) kept.shared = shared;
     saveLinks();
 }
 
@@ -1020,10 +1068,18 @@ void TessaroWayfernProjectManager::loadLinks() {
         if (auto* list = m_projectLists.get()) list->showErrorNimbrelMessage(told);
     }
     // Each account's uids: an object of the cloud copies' dates, or an older
-    // file's array of uids alone. A copy of a newer format is an object of its date and
-    // version, which an older app reads as a link without a date.
+    // file's array of uids alone. A copy of a newer format, or one whose digests are kept, is an
+    // object of its date, version and digests, which an older app reads as a link without a
+    // date.
     auto dateOf = [](const nlohmann::json& date) {
         return date.is_number() ? std::optional<double>(date.get<double>()) : std::nullopt;
+    };
+    auto sharedIn = [](const nlohmann::json& value) -> std::optional<Shared> {
+        auto shared = value.find("shared");
+        if (shared == value.end() || !shared->is_object()) return std::nullopt;
+        auto name = textOf(*shared, "name"), document = textOf(*shared, "document");
+        if (!name || !document) return std::nullopt;
+        return Shared{*name, *document};
     };
     for (const auto& [account, uids] : json.items()) {
         auto& links = m_links[account];
@@ -1033,14 +1089,15 @@ void TessaroWayfernProjectManager::loadLinks() {
         } else if (uids.is_object()) {
             for (const auto& [uid, value] : uids.items()) {
                 if (!value.is_object()) {
-                    links[uid] = {dateOf(value), {}};
+                    links[uid] = {dateOf(value), {}, {}};
                     continue;
                 }
                 auto version = value.find("newerFormat");
                 links[uid] = {dateOf(value.value("date", nlohmann::json())),
                               version != value.end() && version->is_string()
                                   ? version->get<std::string>()
-                                  : std::string()};
+                                  : std::string(),
+                              sharedIn(value)};
             }
         }
     }
@@ -1058,10 +1115,15 @@ void TessaroWayfernProjectManager::saveLinks() const {
         auto& dates = json[account] = nlohmann::json::object();
         for (const auto& [uid, link] : uids) {
             const auto date = link.date ? nlohmann::json(*link.date) : nlohmann::json(nullptr);
-            if (link.newerFormat.empty())
+            if (link.newerFormat.empty() && !link.shared) {
                 dates[uid] = date;
-            else
-                dates[uid] = {{"date", date}, {"newerFormat", link.newerFormat}};
+                continue;
+            }
+            auto& entry = dates[uid] = {{"date", date}};
+            if (!link.newerFormat.empty()) entry["newerFormat"] = link.newerFormat;
+            if (link.shared)
+                entry["shared"] = {{"name", link.shared->name},
+                                   {"document", link.shared->document}};
         }
     }
     // Whole or not at all: a full disk keeps the links the file had, and the ones in memory are

@@ -58,8 +58,9 @@ public:
 
     // Project files are written and read by the store's project documents. Downloads go
     // only to https addresses of `cloudOrigin` ("https://host[:port]"); the uids linked under
-    // each account are kept in `linksFile`, each with the date of the cloud copy last seen and
-    // whether that copy was of a newer format (empty: in memory).
+    // each account are kept in `linksFile`, each with the date of the cloud copy last seen,
+    // whether that copy was of a newer format and the digests of the copy both sides last held
+    // (empty: in memory).
     TessaroWayfernProjectManager(ProjectManager& projects, Cloud cloud, std::string cloudOrigin,
                                  std::string linksFile);
     // The process's manager, the one the assembly made with the app's requests.
@@ -163,17 +164,29 @@ private:
     std::string token() const;
     void report(const std::optional<std::string>& orbuid, bool synchronised);
     void reloadProjectList(bool complete) const;
+    // The name and document both sides hold, by their digests: a project merely opened and left
+    // is dated anew, yet not changed.
+    struct Shared {
+        std::string name, document;
+        bool operator==(const Shared&) const = default;
+    };
+    static Shared sharedOf(const std::string& name, const std::string& document);
     // Ties the uid to the account (none given: the signed-in one); a date given is the cloud
-    // copy's.
+    // copy's, a copy given the one both sides hold now (none: the one kept stays).
     void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt,
-              const std::optional<std::string>& of = std::nullopt);
+              const std::optional<std::string>& of = std::nullopt,
+              const std::optional<Shared>& shared = std::nullopt);
     // Whether the uid is tied to an account other than the signed-in one, and not to it.
     bool linkedToAnotherAccount(const std::string& uid);
     void unlink(const std::string& uid);
     // The update asked while the project's update or rename ran, once that has answered.
     std::optional<bool> takeRunningUpdate(TessaroProject* project);
-    // Whether the project was changed here after the cloud copy its link last saw.
-    bool changedSinceCloudCopy(const TessaroProject& project);
+    // Whether the project was changed here after the cloud copy its link last saw: by content
+    // where the link keeps that copy's digests, else by date.
+    bool changedSinceCloudCopy(TessaroProject& project);
+    // Whether the project's name or document differs from the copy both sides last held; none
+    // when its link keeps no digests (one an older version wrote), and dates decide.
+    std::optional<bool> differsFromShared(TessaroProject& project);
     // Whether the listed cloud copy is later than the one the uid's link last saw.
     bool cloudChangedSinceLink(const std::string& uid, double cloudDate);
     std::string account() const;
@@ -200,7 +213,8 @@ private:
     // When a project and its listed cloud copy are both kept: both changed since the copy they
     // last shared, or the cloud's changed and the project is edited while it downloads.
     enum class KeepBoth { never, always, ifEditedMeanwhile };
-    // The listed file's date against the project's: the later copy wins, unless both changed.
+    // The listed file's date against the project's: the later copy wins, unless the cloud's
+    // changed.
     void syncListed(TessaroProject& project, const std::string& url, double cloudDate,
                     const std::string& name, const std::string& uid, KeepBoth keep);
     // A download's then: the project that took the file in is marked in step.
@@ -219,7 +233,8 @@ private:
     void keepBothCopies(TessaroProject& project, const std::string& text, double cloudDate,
                         const std::string& name, const std::string& uid, Then then);
     // The cloud's copy is the project's own: both are marked in step, dated as the cloud's.
-    void takeAsInStep(TessaroProject& project, double cloudDate, const std::string& uid, Then then);
+    void takeAsInStep(TessaroProject& project, const std::string& text, double cloudDate,
+                      const std::string& uid, Then then);
     void downloadFailed(const std::string& name, const std::string& why, Then then);
     // A newer cloud copy of the project open on the canvas: offered there, not taken.
     void offerToOpenProject(const std::string& url, const std::string& name, const std::string& uid,
@@ -235,6 +250,7 @@ private:
     struct Link {
         std::optional<double> date;  // the cloud copy's, when known
         std::string newerFormat;     // that copy's version, when too new to read here
+        std::optional<Shared> shared;
     };
     // account → uid → its link.
     std::map<std::string, std::map<std::string, Link>> m_links;

@@ -1176,6 +1176,217 @@ TEST_F(CloudProjectsTest, AnEditWhileAChangedCloudCopyDownloadsKeepsBothSides) {
     }
 }
 
+// The project's document as the writer makes it: each project's own edits, by the object.
+struct EditedDocuments {
+    std::map<const TessaroProject*, std::string> edits;
+    explicit EditedDocuments(ScriptedCloud& sc) {
+        sc.documents.generate = [this](TessaroProject& p) -> std::optional<std::string> {
+            return "project:" + edits[&p];
+        };
+    }
+};
+
+// The project is dated anew each time the canvas is left, edited or not. Another install's
+// change, found by a listing or as the canvas is left, is taken in over a project merely opened
+// and left here, whenever it was left; one edited or renamed here since the copy both sides
+// last held keeps both. A link an older version wrote, without that copy's digests, keeps
+// judging by dates. The links file carries the digests over a restart.
+TEST_F(CloudProjectsTest, AProjectMerelyOpenedAndLeftTakesInAnotherInstallsChange) {
+    const char* later = "2026-03-04 06:06:07 +0000";
+    const double laterDate = kCloudDate + 3600;
+    enum class Shared { byDownload, byUpdate, byOlderVersion, unreadable };
+    enum class Here { left, leftBeforeTheChange, edited, renamed, renameRefused };
+    struct Case {
+        const char* what;
+        Shared shared;
+        Here here;
+        bool keptTwice;
+    };
+    const std::vector<Case> cases = {
+        {"taken in by a listing, left", Shared::byDownload, Here::left, false},
+        {"sent by an update, left before the change", Shared::byUpdate, Here::leftBeforeTheChange,
+         false},
+        {"taken in, edited", Shared::byDownload, Here::edited, true},
+        {"sent, edited", Shared::byUpdate, Here::edited, true},
+        {"taken in, renamed and the name sent", Shared::byDownload, Here::renamed, false},
+        {"taken in, renamed and the name refused", Shared::byDownload, Here::renameRefused, true},
+        {"linked by an older version, left", Shared::byOlderVersion, Here::left, true},
+        {"digests that do not read, left", Shared::unreadable, Here::left, true},
+    };
+    EditedDocuments documents(sc);
+    const std::string url = "https://127.0.0.1:8443/content/h";
+    for (const bool asLeft : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(asLeft ? "found as the canvas is left: " : "listed: ") +
+                         c.what);
+            while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+            documents.edits.clear();
+            std::filesystem::remove(m.linksFile);
+            std::filesystem::remove(m.noticesFile());
+            sc.updateOk = true;
+            sc.updatedDate = kCloudText;
+            TessaroProject* hall = nullptr;
+            {
+                TessaroWayfernProjectManager before = sc.manager(pm, m.linksFile);
+                if (c.shared == Shared::byDownload) {
+                    sc.contents[url] = {true, "project:hall"};
+                    before.synchronizeProjectList(
+                        true,
+                        nlohmann::json::array({ScriptedCloud::record("h", "Hall", kCloudText)}));
+                    ASSERT_EQ(pm.tessaroProjects.size(), 1u);
+                    hall = pm.tessaroProjects.front();
+                } else {
+                    hall = project("Hall", kCloudDate, "h");
+                    linked({"h"});
+                    if (c.shared == Shared::byUpdate) before.updateProject(*hall, true);
+                    if (c.shared == Shared::unreadable)
+                        std::ofstream(m.linksFile)
+                            << nlohmann::json{{"account-1",
+                                               {{"h",
+                                                 {{"date", kCloudDate},
+                                                  {"shared", {{"name", 7}, {"document", "x"}}}}}}}}
+                                   .dump();
+                }
+            }
+            TessaroWayfernProjectManager fresh = sc.manager(pm, m.linksFile);
+            const auto freshLink = listenTo(fresh);
+            std::string name = "Hall";
+            if (c.here == Here::edited) documents.edits[hall] = "a fixture added";
+            if (c.here == Here::renamed || c.here == Here::renameRefused) {
+                name = "Hall, renamed";
+                hall->setName(name);
+                sc.updateOk = c.here == Here::renamed;
+                fresh.renameProject(*hall);
+                sc.updateOk = true;
+            }
+            // The file's name in the cloud, the other install's change made there.
+            const std::string cloudName = c.here == Here::renamed ? name : "Hall";
+            const auto record = ScriptedCloud::record("h", cloudName, later);
+            sc.contents[url] = {true, "project:cloud"};
+            sc.calls.clear();
+            if (asLeft) {
+                sc.info = record;
+                sc.holdInfo = true;
+                sc.heldInfo.clear();
+                fresh.updateLeftProject(*hall);
+            }
+            // The canvas left: dated now, or between the copy shared and the other install's.
+            hall->setDate(c.here == Here::leftBeforeTheChange ? kCloudDate + 60
+                                                              : pm.modificationDate(*hall));
+            pm.saveContext();
+            if (asLeft) {
+                sc.holdInfo = false;
+                ASSERT_EQ(sc.heldInfo.size(), 1u);
+                sc.heldInfo[0](true, record);
+            } else {
+                fresh.synchronizeProjectList(true, nlohmann::json::array({record}));
+            }
+            EXPECT_EQ(ops(), asLeft ? "info load" : "load");
+            std::vector<std::string> expected = {cloudName};
+            if (c.keptTwice) expected.push_back(name + ".1");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(names(), expected);
+            EXPECT_EQ(fresh.importOmissions.count(name + ".1"), c.keptTwice ? 1u : 0u);
+            // The cloud's copy holds the file.
+            const auto* holder = pm.tessaroProjects.back();
+            for (auto* p : pm.tessaroProjects)
+                if (p->orbuid() == "h") holder = p;
+            EXPECT_EQ(holder->orbuid(), "h");
+            EXPECT_EQ(holder->date(), laterDate);
+            EXPECT_TRUE(holder->isSynchronized());
+            EXPECT_EQ(std::count_if(pm.tessaroProjects.begin(), pm.tessaroProjects.end(),
+                                    [](auto* p) { return !p->orbuid(); }),
+                      c.keptTwice ? 1 : 0);
+        }
+}
+
+// The cloud's file dated anew but holding the copy both sides last shared (a change undone
+// there, the file written back): the project edited here goes up to it, not kept twice.
+TEST_F(CloudProjectsTest, AnEditGoesUpOverACloudCopyWrittenBackAsBothLastSharedIt) {
+    EditedDocuments documents(sc);
+    const std::string url = "https://127.0.0.1:8443/content/h";
+    const auto later = ScriptedCloud::record("h", "Hall", "2026-03-04 06:06:07 +0000");
+    for (const bool asLeft : {false, true}) {
+        SCOPED_TRACE(asLeft ? "found as the canvas is left" : "listed");
+        while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+        documents.edits.clear();
+        std::filesystem::remove(m.linksFile);
+        TessaroWayfernProjectManager fresh = sc.manager(pm, m.linksFile);
+        const auto freshLink = listenTo(fresh);
+        auto* hall = project("Hall", kCloudDate, "h");
+        linked({"h"});
+        fresh.updateProject(*hall, true);
+        documents.edits[hall] = "a fixture added";
+        hall->setDate(pm.modificationDate(*hall));
+        sc.contents[url] = {true, "project:"};
+        sc.info = later;
+        sc.calls.clear();
+        if (asLeft)
+            fresh.updateLeftProject(*hall);
+        else
+            fresh.synchronizeProjectList(true, nlohmann::json::array({later}));
+        EXPECT_EQ(ops(), asLeft ? "info load update" : "load update");
+        EXPECT_EQ(sc.calls.back().data, "project:a fixture added");
+        ASSERT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{hall});
+        EXPECT_EQ(hall->orbuid(), "h");
+        EXPECT_TRUE(hall->isSynchronized());
+    }
+}
+
+// Opened while a listing downloads the copy another install changed, the project is offered
+// that copy as it lands. Left unedited, it takes the copy in: the cloud's change is neither
+// written over nor kept twice. Edited on the canvas, both are kept.
+TEST_F(CloudProjectsTest, AProjectOpenedWhileItsChangedCopyDownloadsTakesItInIfLeftUnedited) {
+    const auto later = ScriptedCloud::record("h", "Hall", "2026-03-04 06:06:07 +0000");
+    const std::string url = "https://127.0.0.1:8443/content/h";
+    EditedDocuments documents(sc);
+    OpenCanvas canvas;
+    OfferedCopies screen;
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "left unedited");
+        while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+        documents.edits.clear();
+        std::filesystem::remove(m.linksFile);
+        std::filesystem::remove(m.noticesFile());
+        TessaroWayfernProjectManager fresh = sc.manager(pm, m.linksFile);
+        const auto freshLink = listenTo(fresh);
+        const auto freshOffers = fresh.attach(screen);
+        sc.holdLoads = false;
+        sc.contents[url] = {true, "project:hall"};
+        fresh.synchronizeProjectList(
+            true, nlohmann::json::array({ScriptedCloud::record("h", "Hall", kCloudText)}));
+        ASSERT_EQ(pm.tessaroProjects.size(), 1u);
+        auto* hall = pm.tessaroProjects.front();
+
+        sc.holdLoads = true;
+        sc.heldLoads.clear();
+        screen.told.clear();
+        fresh.numberFileLoaded = 0;
+        fresh.synchronizeProjectList(true, nlohmann::json::array({later}));
+        ASSERT_EQ(sc.heldLoads.size(), 1u);
+        pm.currentProject = hall;
+        {
+            const auto shown = pm.attach(canvas);
+            sc.heldLoads[0].second(true, "project:cloud");
+            EXPECT_EQ(screen.told.size(), 1u);
+            if (edited) documents.edits[hall] = "a fixture added";
+        }
+        sc.holdLoads = false;
+        sc.calls.clear();
+        sc.info = later;
+        sc.contents[url] = {true, "project:cloud"};
+        hall->setDate(pm.modificationDate(*hall));
+        fresh.updateLeftProject(*hall);
+        EXPECT_EQ(ops(), "info load");
+        const std::vector<std::string> kept = {"Hall", "Hall.1"}, taken = {"Hall"};
+        EXPECT_EQ(names(), edited ? kept : taken);
+        ASSERT_FALSE(pm.tessaroProjects.empty());
+        EXPECT_EQ(pm.tessaroProjects.back()->orbuid(), "h");
+        EXPECT_EQ(pm.tessaroProjects.back()->date(), kCloudDate + 3600);
+        pm.currentProject = nullptr;
+    }
+}
+
 TEST_F(CloudProjectsTest, CloudDatesAgreeWithPython) {
     for (const char* text :
          {"2026-03-04 05:06:07 +0000", "2026-03-04 05:06:07 +0530", "2026-03-04 05:06:07 -0800"}) {

@@ -234,6 +234,8 @@ TEST_F(CloudProjectsLink, ACloudFileOfANewerFormatIsNeverWrittenOver) {
         EXPECT_EQ(saved["u-1"][uid]["newerFormat"], "3") << saved.dump();
 
         // Edited here, later than the cloud's date: still not sent, by a sync or by the menu.
+        auto* area = hall->areas().at(0);
+        area->setName(area->name().value_or("") + ", lit");
         hall->setDate(*hall->date() + 7200);
         store.saveContext();
         cloud().server.clearLog();
@@ -257,7 +259,7 @@ TEST_F(CloudProjectsLink, ACloudFileOfANewerFormatIsNeverWrittenOver) {
     EXPECT_EQ(hall->areas().size(), 2u);
     EXPECT_TRUE(storeDocuments.generateProjectXML(*hall));
 
-    // Back in this format in the cloud: the later local copy goes up again.
+    // Back in this format in the cloud, the copy both last shared: the edited one goes up again.
     ASSERT_TRUE(putCloudText(uid, current));
     cloud().server.clearLog();
     ASSERT_TRUE(listAndSync(*second));
@@ -266,7 +268,11 @@ TEST_F(CloudProjectsLink, ACloudFileOfANewerFormatIsNeverWrittenOver) {
     EXPECT_EQ(writes(), 1u);
     EXPECT_EQ(store.tessaroProjects.size(), 1u);
     const auto saved = nlohmann::json::parse(std::ifstream(dir.file("CloudLinks.json")));
-    EXPECT_TRUE(saved["u-1"][uid].is_number()) << saved.dump();
+    // The link keeps the date and the copy sent, no longer a newer format.
+    const auto& entry = saved["u-1"][uid];
+    EXPECT_TRUE(entry.is_object() && entry["date"].is_number() && entry.contains("shared") &&
+                !entry.contains("newerFormat"))
+        << saved.dump();
 }
 
 // The cloud's answers to another install's versions.
@@ -302,7 +308,8 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
         std::string hall, copy, cloudFile;  // areas; copy empty: none made
         size_t writes;
         int offers;
-        bool left = false;  // the canvas left, in place of the listing
+        bool left = false;    // the canvas left, in place of the listing
+        bool opened = false;  // opened here and left unedited, dated anew
     };
     const std::string kept = "Balcony;Global;Stage;", theirs = "Encore;Global;Stage;";
     const Case cases[] = {
@@ -314,6 +321,9 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
         {"both, local newer, open on the canvas", true, 7200, true, kept, "", theirs, 0, 1},
         {"both, the canvas left", true, 7200, false, theirs, kept, theirs, 0, 0, true},
         {"only here, the canvas left", false, 7200, false, kept, "", kept, 1, 0, true},
+        {"only the cloud, opened here", true, 0, false, theirs, "", theirs, 0, 0, false, true},
+        {"only the cloud, opened here, the canvas left", true, 0, false, theirs, "", theirs, 0, 0,
+         true, true},
     };
     auto writes = [] { return fileWrites(cloud().server); };
     for (const auto& c : cases) {
@@ -354,6 +364,12 @@ TEST_F(CloudProjectsLink, AProjectChangedOnBothSidesKeepsEachSidesWork) {
             here.currentProject = hall;
             here.addArea("Balcony", 0);
             hall->setDate(uploadedAt + c.localEdit);
+            here.saveContext();
+        }
+        if (c.opened) {
+            here.projectPosition = 0;
+            here.openSelectedProject();
+            hall->setDate(here.modificationDate(*hall));
             here.saveContext();
         }
         std::optional<StoreTest::ProjectCanvasStandIn> canvas;
