@@ -58,6 +58,9 @@ public:
     std::vector<std::array<std::uint16_t, 3>> statuses;
     std::vector<std::error_code> errors;
     int ends = 0;
+    // Each cycle of a run (the first and one for each later one) is broadcast twice and each
+    // broadcast answered; the last cycle's answers come after the run's end.
+    static constexpr std::size_t repliesPerRun = 2 * (1 + Enumerator::lastCycle);
 };
 
 // What the namespace part checks from the outside.
@@ -87,15 +90,21 @@ InsideRun runInside(OlderDeviceNamespaces& ns, const std::string& part,
                         "frame.time_epoch -e ip.src -e ip.dst -e udp.length -e data > " + capture +
                         " 2> " + captureErrors});
     if (!waitForText(captureErrors, "Capturing on", 15000)) return run;
-    bool capturing = false;
-    for (int i = 0; i < 50 && !capturing; ++i) {
-        OlderDeviceNamespaces::sh("ip netns exec " + ns.host +
-                                  " python3 -c \"import socket; socket.socket(socket.AF_INET, "
-                                  "socket.SOCK_DGRAM).sendto(b'capture-probe', "
-                                  "('10.77.0.2', 2430))\"");
-        capturing = waitForText(capture, hex(bytes("capture-probe")), 200);
-    }
-    if (!capturing) return run;
+    // A datagram of `tag` from port `from` to `to` of the device, sent until it shows in the
+    // capture (bounded).
+    const auto seen = [&](const std::string& tag, int from, int to) {
+        const std::string send =
+            "import socket; s = socket.socket(socket.AF_INET, "
+            "socket.SOCK_DGRAM); s.bind(('10.77.0.1', " +
+            std::to_string(from) + ")); s.sendto(b'" + tag + "', ('10.77.0.2', " +
+            std::to_string(to) + "))";
+        for (int i = 0; i < 50; ++i) {
+            OlderDeviceNamespaces::sh("ip netns exec " + ns.host + " python3 -c \"" + send + "\"");
+            if (waitForText(capture, hex(bytes(tag)), 200)) return true;
+        }
+        return false;
+    };
+    if (!seen("capture-probe", 0, 2430)) return run;
     Spawned device(emulator);
     if (!device.started() || !waitForText(log, "ready", 5000)) return run;
     ::setenv(insideVariable, part.c_str(), 1);
@@ -103,7 +112,9 @@ InsideRun runInside(OlderDeviceNamespaces& ns, const std::string& part,
         insideCommand(ns.host, "OlderDeviceInside.*", ns.folder + "/inside-" + part + ".log"));
     ::unsetenv(insideVariable);
     run.exitCode = inside.wait(40);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Sent last, it shows in the capture once everything sent before it does; from the port
+    // and not to it, so that the emulator's log never has it.
+    seen("capture-end", 2430, 2431);
     tshark.stop();
     run.emulatorLog = readFile(log) + readFile(ns.folder + "/inside-" + part + ".log");
     run.capture = readFile(capture);
@@ -146,8 +157,13 @@ TEST(OlderDeviceInside, Discovery) {
         .sendTo(self, NetworkDevice::PORT_ENUMERATION, "10.77.0.1");
     ASSERT_TRUE(recorder->waitFor([&] { return recorder->ends == 1; }));
     // The end is told once the last cycle's requests are handed to the socket thread; this
-    // process must not end before that thread has put them on the wire.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // process must not end before that thread has put them on the wire, which their answers
+    // show. A device that answers nothing has none to wait for.
+    EXPECT_TRUE(recorder->waitFor(
+        [&] {
+            return recorder->devices.empty() || recorder->devices.size() >= Recorder::repliesPerRun;
+        },
+        20));
     // A class that is not a device class sends nothing and calls nothing.
     enumerator->enumerate(recorder, std::nullopt);
     std::lock_guard lock(recorder->mutex);
@@ -188,8 +204,9 @@ TEST(OlderDeviceInside, KindsAndDrune1Buttons) {
     EXPECT_EQ(parvo->password.value_or("?"), "");  // a Parvo7B reply's password is not taken
 
     // Late replies of the last cycle would reach the device too: it takes
-    // every datagram from its address.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // every datagram from its address. Both runs' replies are in first.
+    EXPECT_TRUE(recorder->waitFor(
+        [&] { return recorder->devices.size() >= 2 * Recorder::repliesPerRun; }, 20));
     auto drune1 = Drune1::make("Hall", "10.77.0.2");
     drune1->password = "";
     drune1->delegate = recorder;

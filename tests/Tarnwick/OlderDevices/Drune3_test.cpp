@@ -84,7 +84,7 @@ TEST(OlderDeviceDrune3, WatchdogReportsSilenceAt10sAndGivesUpAt50s) {
     });
     auto step = [&](const std::string& expected, std::size_t count) {
         clock->advance(std::chrono::seconds(10));
-        for (int i = 0; i < 200 && events->all().size() < count; ++i)
+        for (int i = 0; i < 2000 && events->all().size() < count; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Platform::DispatchQueue::main()->sync([] {});
@@ -312,7 +312,12 @@ TEST(OlderDeviceInside, Drune3LoginAndDownload) {
             device->triggerSceneNumber(4, 2);
             device->pushButtonPageNext();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Not closed before the emulator has heard both.
+        const char* const log = std::getenv(emulatorLogVariable);
+        ASSERT_NE(log, nullptr);
+        for (const Bytes& sent : {Drune3Protocol::trigger(105, 0, 1, 0, 0, 0x11223344),
+                                  Drune3Protocol::simulation(0, 2, 1, true)})
+            EXPECT_TRUE(waitForText(log, "tcp " + hex(sent) + "\n", 20000));
     } else {
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }

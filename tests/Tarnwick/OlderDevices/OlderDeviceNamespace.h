@@ -24,6 +24,8 @@ namespace OlderDeviceTest {
 
 // Set in the child that runs the inside parts of a namespace test.
 inline const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
+// The emulator's log, for the inside run to wait on what the emulator has heard.
+inline const char* const emulatorLogVariable = "TARNWICK_OLDER_EMULATOR_LOG";
 // What a part skipped in the parent process says: its parent runs it inside the namespace.
 inline const char* const runInsideByItsParent = "run inside the namespace by its parent test";
 // What a parent test says in the child it started, where it does not run again.
@@ -171,8 +173,10 @@ inline EmulatorRun runWithEmulator(const OlderDeviceNamespaces& ns, const std::s
     Spawned device(emulator);
     if (!device.started() || !waitForText(log, "ready", 5000)) return run;
     ::setenv(insideVariable, part.c_str(), 1);
+    ::setenv(emulatorLogVariable, log.c_str(), 1);
     Spawned inside(insideCommand(ns.host, filter, log + ".inside"));
     ::unsetenv(insideVariable);
+    ::unsetenv(emulatorLogVariable);
     run.exitCode = inside.wait(40);
     run.log = readFile(log) + readFile(log + ".inside");
     return run;
