@@ -351,8 +351,14 @@ TEST_F(Shutters, ConcurrencyOfClockDrivenStrobesAndCommands) {
     auto vs = fixture->getControllers<VirtualShutterController>(
         CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS())[0];
     auto vd = other->getControllers<VirtualDimmerController>(CT::CONTROLLER_DIMMER_CHANNELS())[0];
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+    // At least 400 ms of commands, and on until the clock has ticked beside them (bounded).
+    const auto start = std::chrono::steady_clock::now();
+    const auto busy = [&] {
+        const auto spent = std::chrono::steady_clock::now() - start;
+        return spent < std::chrono::milliseconds(400) ||
+               (DMXTimer::statistics().ticks < 5u && spent < std::chrono::seconds(20));
+    };
+    for (int round = 0; busy(); ++round) {
         color->setRGB(round % 256, 255, 0, false);
         vs->setVirtualDimmerValue(true, round * 97 % 65026);
         vd->setVirtualDimmerValue(round * 31 % 65026, true);

@@ -39,7 +39,12 @@ public:
             if (answer) {
                 (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                // Silent until the client gives up and closes; bounded so a client that never
+                // does cannot hold the test.
+                timeval patience{20, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+                while (::recv(client, buffer, sizeof buffer, 0) > 0) {
+                }
             }
             ::close(client);
         });
@@ -233,7 +238,10 @@ TEST_F(FileHelpersTest, WriteContentFromUrl) {
     TarnwickSettings::setUrlTimeoutSeconds(1);
     {
         OneShotServer silent("", false);
+        const auto start = std::chrono::steady_clock::now();
         expectRefused(silent.url("/slow"));
+        // Ended by its own time-out: the server would have held it 20 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     }
     expectRefused("ftp://127.0.0.1/x");
     expectRefused("gopher://127.0.0.1/x");

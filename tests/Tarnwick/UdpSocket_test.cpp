@@ -8,7 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -30,6 +33,24 @@ bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// The bytes the kernel still holds for the UDP socket bound to `port`; -1 when none is.
+long kernelQueued(std::uint16_t port) {
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line);  // the header
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        const auto colon = local.find(':');
+        const auto split = queues.find(':');
+        if (colon == std::string::npos || split == std::string::npos) continue;
+        if (std::stoul(local.substr(colon + 1), nullptr, 16) != port) continue;
+        return std::stol(queues.substr(split + 1), nullptr, 16);
+    }
+    return -1;
 }
 
 // Any host may send to the socket while its queue is busy: what waits for the queue is
@@ -63,12 +84,16 @@ TEST(TarnwickUdpSocket, AFloodWhileTheQueueIsHeldIsBoundedAndTheSocketHearsAfter
         send(payload);
         if (i % 16 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Every datagram taken from the kernel, kept or dropped, before the queue drains: one still
+    // there would be taken later and counted past the bound.
+    ASSERT_TRUE(
+        waitFor([&] { return kernelQueued(socket->localPort()) == 0; }, std::chrono::seconds(20)));
     {
         std::lock_guard lock(mutex);
         open = true;
     }
     opened.notify_all();
+    ASSERT_TRUE(waitFor([&] { return counter->got.load() > 0; }, std::chrono::seconds(20)));
     long seen = -1;
     ASSERT_TRUE(waitFor([&] {
         const long now = counter->got.load();

@@ -102,7 +102,11 @@ TEST_F(UrlReaderTest, ADownloadUnderWayAtExitStopsBeforeTheExitGoesOn) {
                 }
                 ended = true;
             }).detach();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The download has connected: the exit comes while it waits for the first byte.
+            timeval patience{};
+            patience.tv_sec = 20;
+            ::setsockopt(silent, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+            if (::accept(silent, nullptr, nullptr) < 0) std::exit(3);
             // Runs before the exit handlers registered earlier, the gate's among them.
             std::atexit([] {
                 Platform::ExitGate::process().closeAndWait(std::chrono::seconds(4));
