@@ -420,8 +420,10 @@ TEST_F(WayfernFiles, ARequestUnderWayAtExitStopsBeforeTheExitGoesOn) {
     EXPECT_EXIT(
         {
             cloud().server.setMode("slow");
+            const std::size_t before = cloud().server.requests().size();
             manager->getListOfFiles(token, "tessaro_project", [](bool, const json&) {});
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Under way: the server holds the request it has read.
+            if (!run([&] { return cloud().server.requests().size() > before; }, 20)) std::exit(3);
             // Whichever exit handler runs first closes the gate: the transfer leaves it long
             // before the server's answer, 8 s away. The servers stop after.
             std::atexit([] {

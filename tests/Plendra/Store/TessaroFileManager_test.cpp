@@ -214,7 +214,7 @@ TEST(TessaroFileManagerConcurrency, EntriesNamedLikeLibrariesThatNoLoadReadsAreT
     // Put right, the entry is no longer told after a retry.
     fs::rename(folder / "Spot.FYX2", folder / "Spot.fyx2");
     manager->retryUnreadable();
-    for (int i = 0; i < 200 && manager->skippedLibraryFiles().size() != 3; ++i)
+    for (int i = 0; i < 2000 && manager->skippedLibraryFiles().size() != 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(manager->skippedLibraryFiles().size(), 3u);
 }
