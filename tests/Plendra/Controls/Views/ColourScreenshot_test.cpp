@@ -14,6 +14,7 @@
 #include "ControlsViewsApp.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
+#include "support/QtWaitAssert.h"
 
 namespace fs = std::filesystem;
 using namespace Plendra;
@@ -87,8 +88,7 @@ TEST(ColourScreenshotChild, Shoot) {
     popover->colorMix = ColorMix::rgb(255, 0, 255);
     popover->viewDidLoad();
     popover->show();
-    QTest::qWait(300);
-    const QPixmap picture = window.screen()->grabWindow(window.winId());
+    const QPixmap picture = grabWhenShown(window);
     ASSERT_FALSE(picture.isNull());
     ASSERT_TRUE(picture.save(QString::fromUtf8(out), "PNG"));
 }

@@ -10,6 +10,7 @@
 #include "EffectEditorViewsFixture.h"
 #include "EffectEditors/Views/EffectColorCell.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
+#include "support/QtWaitAssert.h"
 #include "support/XvfbRun.h"
 
 namespace PlendraTest {
@@ -23,9 +24,8 @@ TEST_F(EditorShots, DrawnInsideXvfb) {
     panel->resize(800, 400);
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-    QTest::qWait(200);
     const std::string file = std::string(out) + "/editor.png";
-    ASSERT_TRUE(panel->screen()->grabWindow(panel->winId()).save(QString::fromStdString(file)));
+    ASSERT_TRUE(grabWhenShown(*panel).save(QString::fromStdString(file)));
     std::ofstream cells(std::string(out) + "/cells.txt");
     cells << file;
     for (size_t step : {0u, 1u}) {

@@ -12,6 +12,7 @@
 #include "HardwareLink/Views/CalendarViewController.h"
 #include "HardwareLinkViewsApp.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "support/QtWaitAssert.h"
 #include "support/XvfbRun.h"
 
 namespace {
@@ -37,9 +38,8 @@ TEST(CalendarShots, DrawnInsideXvfb) {
     view.resize(1300, 240);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(200);
     const std::string file = std::getenv("PLENDRA_CALENDAR_SHOTS") + std::string("/calendar.png");
-    ASSERT_TRUE(view.screen()->grabWindow(view.winId()).save(QString::fromStdString(file)));
+    ASSERT_TRUE(grabWhenShown(view).save(QString::fromStdString(file)));
 }
 
 TEST(CalendarShots, UnderXvfb) {

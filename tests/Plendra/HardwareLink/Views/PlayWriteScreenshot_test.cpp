@@ -13,6 +13,7 @@
 #include "Canvas/Views/PlayWriteViewController.h"
 #include "Canvas/Views/PlayWriteViewControllerPhone.h"
 #include "HardwareLinkViewsApp.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 
@@ -45,15 +46,13 @@ TEST_F(PlayWriteShots, DrawnInsideXvfb) {
     tablet.resize(1024, 700);
     tablet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tablet));
-    QTest::qWait(200);
-    ASSERT_TRUE(tablet.screen()->grabWindow(tablet.winId()).save(QString(dir) + "/tablet.png"));
+    ASSERT_TRUE(grabWhenShown(tablet).save(QString(dir) + "/tablet.png"));
     tablet.hide();
     PlayWriteViewControllerPhone phone(context());
     phone.resize(375, 667);
     phone.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&phone));
-    QTest::qWait(200);
-    ASSERT_TRUE(phone.screen()->grabWindow(phone.winId()).save(QString(dir) + "/phone.png"));
+    ASSERT_TRUE(grabWhenShown(phone).save(QString(dir) + "/phone.png"));
 }
 
 TEST_F(PlayWriteShots, TabletAndPhoneUnderXvfb) {

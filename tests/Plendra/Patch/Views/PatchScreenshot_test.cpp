@@ -15,6 +15,7 @@
 #include "Patch/Views/PatchViewController.h"
 #include "Patch/Views/PatchViewControllerPhone.h"
 #include "support/QtTestApplication.h"
+#include "support/QtWaitAssert.h"
 #include "support/XvfbRun.h"
 
 using namespace Plendra;
@@ -34,9 +35,8 @@ protected:
         screen.resize(size);
         screen.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-        QTest::qWait(200);
         const std::string file = std::getenv("PLENDRA_PATCH_SHOTS") + ("/" + name + ".png");
-        ASSERT_TRUE(screen.screen()->grabWindow(screen.winId()).save(QString::fromStdString(file)));
+        ASSERT_TRUE(grabWhenShown(screen).save(QString::fromStdString(file)));
         cells << file;
         for (int row : {0, 10, 17, 21}) {
             const QPoint p = screen.patchCollectionView->viewport()->mapTo(
@@ -77,9 +77,8 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
     editor.resize(400, 500);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    QTest::qWait(200);
     const std::string file = std::getenv("PLENDRA_PATCH_SHOTS") + std::string("/custom.png");
-    ASSERT_TRUE(editor.screen()->grabWindow(editor.winId()).save(QString::fromStdString(file)));
+    ASSERT_TRUE(grabWhenShown(editor).save(QString::fromStdString(file)));
     std::ofstream swatches(std::string(std::getenv("PLENDRA_PATCH_SHOTS")) + "/swatches.txt");
     swatches << file;
     auto* table = editor.customFixtureTableView;

@@ -17,6 +17,7 @@
 #include "Stage/FixtureViewModel.h"
 #include "Store/StoreEntities.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
+#include "support/QtWaitAssert.h"
 
 namespace fs = std::filesystem;
 using namespace Plendra;
@@ -97,8 +98,7 @@ TEST(StoreScreenshotChild, Shoot) {
     screen.resize(900, 600);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-    QTest::qWait(300);
-    const QPixmap picture = screen.screen()->grabWindow(screen.winId());
+    const QPixmap picture = grabWhenShown(screen);
     ASSERT_FALSE(picture.isNull());
     ASSERT_TRUE(picture.save(QString::fromUtf8(out), "PNG"));
 }

@@ -15,6 +15,7 @@
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
+#include "support/QtWaitAssert.h"
 #include "support/XvfbRun.h"
 
 using namespace Plendra;
@@ -43,8 +44,7 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     wizard.resize(900, 500);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-    QTest::qWait(200);
-    ASSERT_TRUE(wizard.screen()->grabWindow(wizard.winId()).save(QString(dir) + "/wizard.png"));
+    ASSERT_TRUE(grabWhenShown(wizard).save(QString(dir) + "/wizard.png"));
 
     EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
@@ -56,8 +56,7 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     list.resize(260, 300);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    QTest::qWait(200);
-    ASSERT_TRUE(list.screen()->grabWindow(list.winId()).save(QString(dir) + "/areas.png"));
+    ASSERT_TRUE(grabWhenShown(list).save(QString(dir) + "/areas.png"));
 }
 
 TEST_F(SceneViewsShots, WizardAndAreasUnderXvfb) {
