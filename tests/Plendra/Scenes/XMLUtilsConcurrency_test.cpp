@@ -158,8 +158,12 @@ TEST_F(XMLUtilsConcurrency, PresetsAreBuiltOnTheMainThreadOutsideTheStore) {
     ASSERT_TRUE(pm.saveContext());
     auto utils = std::make_shared<XMLUtils>(pm, files);
     utils->parseEffectsFile(std::make_shared<Tarnwick::File>(path));
-    // The parse is done elsewhere; the list changes only when the main queue runs.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The parse is done elsewhere; the list changes only when the main queue runs, and not
+    // when the parse hands its result to it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (queue.pending() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(queue.pending(), 0u);
     EXPECT_TRUE(pm.tessaroPreProgrammedLayers.empty());
     ASSERT_TRUE(queue.runUntil([&] { return pm.tessaroPreProgrammedLayers.size() == 2; }));
     queue.runUntil([&] { return queue.pending() == 0; }, std::chrono::milliseconds(100));

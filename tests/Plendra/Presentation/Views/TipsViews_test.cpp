@@ -5,6 +5,7 @@
 
 #include "Presentation/Views/TipsViewController.h"
 #include "ViewsApp.h"
+#include "support/QtWaitAssert.h"
 
 namespace Plendra {
 namespace {
@@ -28,7 +29,6 @@ struct Overlay {
         std::sort(out.begin(), out.end());
         return out;
     }
-    static void settle() { QTest::qWait(400); }  // the 0.3 s move ends
 };
 
 TEST(TipsViews, OneTipOpenAtATime) {
@@ -38,19 +38,17 @@ TEST(TipsViews, OneTipOpenAtATime) {
     TipsView* b = o.tips->fixtureSelectionTip;
     const QSize marker = a->size();
     a->tipIsTouch();
-    Overlay::settle();
+    WAIT_ASSERT_WITH_TIMEOUT(a->isExpanded, 10000);  // the 0.3 s move ended
     EXPECT_TRUE(a->isExpanded);
     EXPECT_GT(a->width(), marker.width());
     EXPECT_EQ(o.model.currentTip, a);
     b->tipIsTouch();
-    Overlay::settle();
-    EXPECT_FALSE(a->isExpanded);
+    WAIT_ASSERT_WITH_TIMEOUT(!a->isExpanded && b->isExpanded, 10000);
     EXPECT_EQ(a->size(), marker);
     EXPECT_TRUE(b->isExpanded);
     EXPECT_EQ(o.model.currentTip, b);
     b->tipIsTouch();
-    Overlay::settle();
-    EXPECT_FALSE(b->isExpanded);
+    WAIT_ASSERT_WITH_TIMEOUT(!b->isExpanded, 10000);
     EXPECT_EQ(o.model.currentTip, nullptr);
 }
 
@@ -63,10 +61,9 @@ TEST(TipsViews, EachScreenShowsItsGroup) {
     };
     EXPECT_EQ(o.visible(), sorted(o.tips->designTipArray));
     o.tips->timelineTip->tipIsTouch();
-    Overlay::settle();
+    WAIT_ASSERT_WITH_TIMEOUT(o.tips->timelineTip->isExpanded, 10000);
     o.model.showFixtureTip();
-    Overlay::settle();
-    EXPECT_FALSE(o.tips->timelineTip->isExpanded);
+    WAIT_ASSERT_WITH_TIMEOUT(!o.tips->timelineTip->isExpanded, 10000);
     EXPECT_EQ(o.model.currentTip, nullptr);
     EXPECT_EQ(o.visible().size(), 6u);
     EXPECT_TRUE(o.tips->fixtureMap->isVisibleTo(o.tips));

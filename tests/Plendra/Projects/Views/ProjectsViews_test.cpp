@@ -35,6 +35,7 @@
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 #include "Writers/ProjectXMLDocuments.h"
+#include "support/QtWaitAssert.h"
 #include "support/ShownToolTip.h"
 
 using namespace Plendra;
@@ -793,8 +794,7 @@ TEST_F(StoreScreens, ListingsWhileTheSyncErrorShowsShareItsAlert) {
     sc.list.push_back(
         StoreTest::ScriptedCloud::record("uid-2", "Stage", "2026-03-04 05:06:07 +0000"));
     const size_t before = sc.count("list");
-    for (int i = 0; i < 200 && sc.count("list") < before + 3; ++i) QTest::qWait(5);
-    ASSERT_GE(sc.count("list"), before + 3);
+    WAIT_ASSERT_WITH_TIMEOUT(sc.count("list") >= before + 3, 10000);
     s->refreshTimer->setInterval(ProjectViewController::kRefreshMs);
     QApplication::processEvents();
     const auto shown = alerts();

@@ -363,7 +363,7 @@ TEST_F(LayerScreens, AMouseLongPressDragsTheBottomLayerToTheTop) {
     // A short click is a tap: it opens the row and drags nothing.
     mouse(QEvent::MouseButtonPress, centre(2));
     mouse(QEvent::MouseButtonRelease, centre(2));
-    QTest::qWait(50);
+    WAIT_ASSERT_WITH_TIMEOUT(!opened.empty(), 10000);
     EXPECT_EQ(opened, std::vector<int64_t>{2});
     EXPECT_EQ(model->currentlySelectedLayerRow, 2);
 }
