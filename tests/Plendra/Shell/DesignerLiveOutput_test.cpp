@@ -17,9 +17,13 @@ using DesignerLiveOutput = DesignerPath;
 TEST_F(DesignerLiveOutput, TheClockCarriesTheLayersColourToTheDeviceAndTheCanvas) {
     playRedLive();
     if (HasFailure()) return;
+    // Six universes every 40 ms: about 60 frames in 400 ms. The pace has tests of its own; a
+    // loaded host may take longer to carry them.
     const size_t before = emulator->records("dmx").size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // Six universes every 40 ms: about 60 frames in 400 ms.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (emulator->records("dmx").size() - before < 36u &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(emulator->records("dmx").size() - before, 36u);
     for (const auto& entry : engine.fixtureModel.fixturesDictionary) {
         // Read under the lock the tick writes it under.

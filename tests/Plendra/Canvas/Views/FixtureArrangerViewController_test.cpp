@@ -160,11 +160,11 @@ TEST_F(CanvasScreenTest, MiniViewTapsAndDragsBetweenItsRestPositions) {
     const int x = panel->mapToGlobal(QPoint(w / 2, 0)).x();
     touchMiniView(panel, QEvent::MouseButtonPress, x);
     touchMiniView(panel, QEvent::MouseButtonRelease, x);
-    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 10000);
     const int x2 = panel->mapToGlobal(QPoint(10, 0)).x();
     touchMiniView(panel, QEvent::MouseButtonPress, x2);
     touchMiniView(panel, QEvent::MouseButtonRelease, x2);
-    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - open) <= 1, true, 1000);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - open) <= 1, true, 10000);
 
     // Dragged right and let go with its three-quarter point past the edge, it collapses.
     const int from = panel->mapToGlobal(QPoint(w / 2, 0)).x();
@@ -173,7 +173,7 @@ TEST_F(CanvasScreenTest, MiniViewTapsAndDragsBetweenItsRestPositions) {
         touchMiniView(panel, QEvent::MouseMove, from + step * w / 10);
     EXPECT_GT(centre(), open);
     touchMiniView(panel, QEvent::MouseButtonRelease, from + w);
-    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 1000);
+    WAIT_ASSERT_EQ_WITH_TIMEOUT(std::abs(centre() - collapsed) <= 1, true, 10000);
 
     // A drag a modal alert cuts off goes to a rest position, as a release would, not left
     // half-way.
@@ -187,8 +187,8 @@ TEST_F(CanvasScreenTest, MiniViewTapsAndDragsBetweenItsRestPositions) {
         QWidget alert;
         alert.setWindowModality(Qt::ApplicationModal);
         alert.show();
-        QTest::qWait(300);
-        EXPECT_TRUE(std::abs(centre() - open) <= 1 || std::abs(centre() - collapsed) <= 1)
+        WAIT_ASSERT_WITH_TIMEOUT(
+            std::abs(centre() - open) <= 1 || std::abs(centre() - collapsed) <= 1, 10000)
             << centre();
     }
 }

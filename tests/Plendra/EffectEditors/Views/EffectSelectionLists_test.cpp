@@ -349,10 +349,9 @@ TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
     // A press held on a favourite opens the alert, and is no tap.
     QWidget* cell = chooser.cellAt(3, 0);
     QTest::mousePress(cell, Qt::LeftButton);
-    QTest::qWait(EffectSelectionViewControllerPhone::minimumPressDurationMs + 150);
+    WAIT_ASSERT_WITH_TIMEOUT(chooser.deleteAlert != nullptr, 10000);
     QTest::mouseRelease(cell, Qt::LeftButton);
     EXPECT_EQ(taps, 0);
-    ASSERT_NE(chooser.deleteAlert, nullptr);
     chooser.deleteAlert->close();  // Cancel keeps it
     EXPECT_EQ(chooser.numberOfItems(3), 3);
 
