@@ -140,9 +140,11 @@ TEST(DispatchQueueConcurrency, APoolOfItsOwnRunsWhileTheProcessPoolIsHeld) {
             ++state->done;
         });
     EXPECT_TRUE(waitUntil([&] { return state->started.load() == 2; }));
+    // The work runs on until it is let go below: a pool's end that waited for it would not
+    // return at all.
     const auto before = std::chrono::steady_clock::now();
     pool.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
     state->go = true;
     EXPECT_TRUE(waitUntil([&] { return state->done.load() == 3; }));
 }

@@ -42,7 +42,8 @@ TEST(InternetProbe, SilentListenerIsFalseWithinTheBoundWithoutHoldingTheCaller) 
     Clock::duration returned{};
     const auto start = Clock::now();
     auto answer = ask(probe, &returned);
-    EXPECT_LT(returned, std::chrono::milliseconds(100));
+    // A call that held its caller would return with the answer, the whole bound later.
+    EXPECT_LT(returned, InternetProbe::kBound / 2);
     ASSERT_EQ(answer.wait_for(std::chrono::seconds(4)), std::future_status::ready);
     EXPECT_FALSE(answer.get());
     const auto took = Clock::now() - start;

@@ -481,7 +481,8 @@ OWN_PROCESS_TEST(ShellApp, DevicesOpenAndRefreshWhileTheCloudsRequestsStall) {
     const auto quit = std::chrono::steady_clock::now();
     a.app->terminate();
     a.app.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::milliseconds(500));
+    // Stage holds its open 10 s: an end that waited for it takes that long.
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(5));
     stage->hold = false;
 }
 
