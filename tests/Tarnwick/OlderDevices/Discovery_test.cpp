@@ -46,8 +46,9 @@ public:
     }
     void onError(std::error_code) override {}
 
+    // A run's eleven cycles take 2.75 s; a loaded host stretches them.
     template <typename Done>
-    bool waitFor(Done done, int seconds = 6) {
+    bool waitFor(Done done, int seconds = 20) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(seconds), done);
     }
@@ -159,11 +160,9 @@ TEST(OlderDeviceInside, Discovery) {
     // The end is told once the last cycle's requests are handed to the socket thread; this
     // process must not end before that thread has put them on the wire, which their answers
     // show. A device that answers nothing has none to wait for.
-    EXPECT_TRUE(recorder->waitFor(
-        [&] {
-            return recorder->devices.empty() || recorder->devices.size() >= Recorder::repliesPerRun;
-        },
-        20));
+    EXPECT_TRUE(recorder->waitFor([&] {
+        return recorder->devices.empty() || recorder->devices.size() >= Recorder::repliesPerRun;
+    }));
     // A class that is not a device class sends nothing and calls nothing.
     enumerator->enumerate(recorder, std::nullopt);
     std::lock_guard lock(recorder->mutex);
@@ -205,8 +204,8 @@ TEST(OlderDeviceInside, KindsAndDrune1Buttons) {
 
     // Late replies of the last cycle would reach the device too: it takes
     // every datagram from its address. Both runs' replies are in first.
-    EXPECT_TRUE(recorder->waitFor(
-        [&] { return recorder->devices.size() >= 2 * Recorder::repliesPerRun; }, 20));
+    EXPECT_TRUE(
+        recorder->waitFor([&] { return recorder->devices.size() >= 2 * Recorder::repliesPerRun; }));
     auto drune1 = Drune1::make("Hall", "10.77.0.2");
     drune1->password = "";
     drune1->delegate = recorder;

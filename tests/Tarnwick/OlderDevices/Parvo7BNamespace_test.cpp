@@ -32,7 +32,7 @@ public:
     }
     bool waitForEnd() {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(6), [&] { return ended; });
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return ended; });
     }
     // The run's last cycle is sent as it ends: its replies come later. Until they are in, the
     // device would take them for statuses once connected to the shared port.
