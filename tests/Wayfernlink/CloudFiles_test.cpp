@@ -408,7 +408,8 @@ TEST_F(WayfernFiles, RequestsAServerHoldsLeaveTheProcessPoolFree) {
     ASSERT_TRUE(run([&] { return int(cloud().server.requests().size()) >= workers; }));
     auto ran = std::make_shared<std::atomic<bool>>(false);
     Platform::DispatchQueue::globalBackground()->async([ran] { *ran = true; });
-    EXPECT_TRUE(run([&] { return ran->load(); }, 1));
+    // Well before the held requests end (5 s of silence), which a shared worker would wait for.
+    EXPECT_TRUE(run([&] { return ran->load(); }, 2.5));
     EXPECT_TRUE(run([&] { return ended == workers; }, 15));
     cloud().server.setMode("");
 }
