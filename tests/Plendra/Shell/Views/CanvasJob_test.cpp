@@ -34,6 +34,7 @@
 #include "Stage/TessaroMatrixView.h"
 #include "Store/TessaroProject.h"
 #include "ViewsApp.h"
+#include "support/QtWaitAssert.h"
 
 using namespace Plendra;
 using namespace CanvasJobTest;
@@ -93,7 +94,8 @@ void addedFixturesAreReachableAtOneSize(const Size& size) {
                           Qt::NoScrollPhase, false);
             QApplication::sendEvent(surface, &e);
         }
-        QTest::qWait(FixtureArrangerCanvas::kWheelIdleMs + 100);
+        // The gesture ends on the wheel's idle time.
+        WAIT_ASSERT_WITH_TIMEOUT(!job.canvas->canvas->wheelZoom.active(), 10000);
     };
     const double fitted = job.canvas->canvas->zoom.currentZoom;
     const double width = views[16]->frame().width;
@@ -445,11 +447,14 @@ OWN_PROCESS_TEST(CanvasJob, TheRainbowsFourDirectionsShowWhole) {
     auto* chooser = presented->findChild<EffectSelectionViewController*>();
     ASSERT_TRUE(chooser);
     job.click(chooser->rainbowButton);
-    QTest::qWait(100);
     EffectEditorViewController* editor = nullptr;
-    for (auto* w : job.canvas->findChildren<QWidget*>())
-        if (auto* e = dynamic_cast<EffectEditorViewController*>(w); e && e->isVisible()) editor = e;
-    ASSERT_TRUE(editor);
+    const auto shown = [&] {
+        for (auto* w : job.canvas->findChildren<QWidget*>())
+            if (auto* e = dynamic_cast<EffectEditorViewController*>(w); e && e->isVisible())
+                editor = e;
+        return editor != nullptr;
+    };
+    WAIT_ASSERT_WITH_TIMEOUT(shown(), 10000);
     // The second of the three page tabs: the parameters.
     job.click(editor->toggleView,
               QPoint(editor->toggleView->width() / 2, editor->toggleView->height() / 2));
