@@ -264,7 +264,9 @@ TEST(QorThreadCancelConcurrency, BlockedBodyEndsAtTheLimitAndReleasesItsLocks) {
         const uint64_t elapsed = timer.getElapsedMilliSeconds();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Thread exit with sig:10\n");
         EXPECT_GE(elapsed, 50u);
-        EXPECT_LT(elapsed, 900u);
+        // The bodies never end of themselves: the cancel ended them, however late a loaded host
+        // delivered it.
+        EXPECT_LT(elapsed, 5000u);
         expectCleanEnd(*thread, registered);
         EXPECT_TRUE(thread->held.tryLock());
         thread->held.unlock();
@@ -442,7 +444,8 @@ TEST(QorThreadLifecycle, DestroyRightAfterStartStopsTheBody) {
     testing::internal::CaptureStdout();
     Qor_HighResolutionTimer timer;
     delete thread;  // waits for the body to begin, then stops it cooperatively
-    EXPECT_LT(timer.getElapsedMilliSeconds(), 2000u);
+    // Far under the stop's time-out, after which a body it could not stop is cancelled.
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 10000u);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

@@ -100,7 +100,7 @@ TEST(QorThreadPool, EarlierDelayedJobAddedLaterRunsFirst) {
     EXPECT_GE(timer.getElapsedMilliSeconds(), 1000u);
     EXPECT_EQ(log.get(), (std::vector<std::string>{"100", "1000"}));
     EXPECT_GE(shortRanAt.load(), 100u);
-    EXPECT_LT(shortRanAt.load(), 800u);
+    EXPECT_LT(shortRanAt.load(), 1000u);  // before the job added first was due
 }
 
 TEST(QorThreadPool, PeriodicJobIsRemovedWhileWaiting) {
