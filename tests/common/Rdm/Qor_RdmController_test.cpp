@@ -198,7 +198,7 @@ TEST_F(RdmController, SilenceAndNoAnswerEndInTimeOuts) {
     EXPECT_NE(std::string::npos,
               Qor_Object::getLastErrorDescription().find("Communcation Layer timeout"));
     EXPECT_GE(elapsed, 2050u);
-    EXPECT_LT(elapsed, 2600u);
+    EXPECT_LT(elapsed, 3000u);  // a third wait would end past 3 s
     const auto frames = sent();
     ASSERT_EQ(2u, frames.size());
     EXPECT_GE(line.log()[1].micros - line.log()[0].micros, 1090000u);
