@@ -107,7 +107,7 @@ InsideRun runInside(OlderDeviceNamespaces& ns, const std::string& part,
     };
     if (!seen("capture-probe", 0, 2430)) return run;
     Spawned device(emulator);
-    if (!device.started() || !waitForText(log, "ready", 5000)) return run;
+    if (!device.started() || !waitForText(log, "ready", 20000)) return run;
     ::setenv(insideVariable, part.c_str(), 1);
     Spawned inside(
         insideCommand(ns.host, "OlderDeviceInside.*", ns.folder + "/inside-" + part + ".log"));

@@ -171,7 +171,7 @@ inline EmulatorRun runWithEmulator(const OlderDeviceNamespaces& ns, const std::s
         "40"};
     emulator.insert(emulator.end(), arguments.begin(), arguments.end());
     Spawned device(emulator);
-    if (!device.started() || !waitForText(log, "ready", 5000)) return run;
+    if (!device.started() || !waitForText(log, "ready", 20000)) return run;
     ::setenv(insideVariable, part.c_str(), 1);
     ::setenv(emulatorLogVariable, log.c_str(), 1);
     Spawned inside(insideCommand(ns.host, filter, log + ".inside"));

@@ -78,7 +78,7 @@ public:
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        for (int i = 0; i < 200 && m_port == 0; ++i) {
+        for (int i = 0; i < 800 && m_port == 0; ++i) {  // 20 s: a loaded host starts it late
             std::ifstream in(portFile);
             if (!(in >> m_port)) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }

@@ -38,7 +38,7 @@ public:
     OrbNetEmulatorProcess& operator=(const OrbNetEmulatorProcess&) = delete;
 
     // Waits for the "ready" line (sockets bound); false when the program ended first.
-    bool waitReady(unsigned timeOutMs = 5000);
+    bool waitReady(unsigned timeOutMs = 20000);
     const std::string& readyLine() const { return _ready; }
     bool isRunning();
     // Sends the signal and waits for the end (at most 5 s, then SIGKILL); the exit status.
