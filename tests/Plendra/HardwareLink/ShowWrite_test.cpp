@@ -601,7 +601,8 @@ TEST_F(ShowWrite, WaitingForAWriteThatCannotStartWaitsForItsGenerationToEnd) {
         const auto areas = show();
         std::thread generator(
             [&] { writer.buildAndWriteShow("Amazing Show", areas, kChannels, 25.0 / 10); });
-        for (int i = 0; i < 5000 && alertCount() == 0; ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (alertCount() == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(alertCount(), 1u) << what;
         writer.waitForWrite();

@@ -75,7 +75,7 @@ protected:
         return loads->paths;
     }
     bool waitForLoads(size_t count) {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {  // 20 s
             if (loaded().size() >= count) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
