@@ -57,9 +57,15 @@ void handsBesideTheTour(TourRun& tour, const std::string& signals, const std::at
     tell("restarted");
     if (!waitFor("back", 90)) return;
     if (!tour.cutLink(true)) trouble += "the link was not cut; ";
-    // Nothing crosses the cut once frames on their way have landed.
-    std::this_thread::sleep_for(1s);
-    const size_t inCut = tour.device().records("dmx").size();
+    // Nothing crosses the cut once frames on their way have landed: a second in which the
+    // device took none (a loaded host may be longer bringing them to its log; bounded).
+    size_t inCut = tour.device().records("dmx").size();
+    for (int second = 0; second < 20; ++second) {
+        std::this_thread::sleep_for(1s);
+        const size_t now = tour.device().records("dmx").size();
+        if (now == inCut) break;
+        inCut = now;
+    }
     std::this_thread::sleep_for(7s);
     if (tour.device().records("dmx").size() != inCut)
         trouble += "frames reached the device through the cut; ";
