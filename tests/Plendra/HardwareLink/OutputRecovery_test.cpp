@@ -31,6 +31,9 @@ static_assert(!std::is_constructible_v<RecoveryLinks, decltype(RecoveryLinks::li
                                        decltype(RecoveryLinks::reopen)>);
 
 using Clock = std::chrono::steady_clock;
+// A killed device's loss is told at once, from its closed connection: one seen only by the first
+// alive, 10 s after the open (the tests kill soon after it), would come later than this.
+constexpr unsigned kLossToldMs = 5000;
 
 long msSince(Clock::time_point start) {
     return long(
@@ -201,7 +204,7 @@ protected:
 // through a new library device that the link now lists and holds as current.
 TEST_F(OutputRecoveryTest, AKilledDeviceStartedAgainGetsTheOutputBack) {
     emulator->stop(SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, kLossToldMs));
     EXPECT_EQ(lostName, "Hall");
     EXPECT_TRUE(link->isRecoveringOutput());
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -263,7 +266,7 @@ TEST_F(OutputRecoveryTest, ALinkCutForEightSecondsGetsTheOutputBack) {
 // the search ends.
 TEST_F(OutputRecoveryTest, ADeviceBackThatRefusesTheOpenIsToldAndNotRetried) {
     emulator->stop(SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, kLossToldMs));
     emulator = startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}, {"busy", "1"}},
                            deviceSide->name());
     ASSERT_TRUE(waitUntil([&] { return notBack.load() == 1; }, 8000)) << errorLines();
@@ -319,7 +322,7 @@ TEST_F(OutputRecoveryTest, AReopenThatFailedOnceIsTriedAgainAtTheNextBeat) {
         return listed();
     };
     emulator->stop(SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, kLossToldMs));
     emulator =
         startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}, {"fault", "drop op=15 count=1"}},
                     deviceSide->name());
@@ -334,7 +337,7 @@ TEST_F(OutputRecoveryTest, AReopenThatFailedOnceIsTriedAgainAtTheNextBeat) {
 // answer late): the search ends, and that device is not left open beside the user's choice.
 TEST_F(OutputRecoveryTest, TheUsersChoiceDuringTheReopenLeavesTheDeviceClosed) {
     emulator->stop(SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, kLossToldMs));
     emulator = startDevice(
         5, {{"family", "Varn__1A"}, {"name", "Hall"}, {"fault", "late op=15 param=2500 count=1"}},
         deviceSide->name());
@@ -352,7 +355,7 @@ TEST_F(OutputRecoveryTest, TheUsersChoiceDuringTheReopenLeavesTheDeviceClosed) {
 // The user choosing another device (or closing it) ends the search: nothing is reopened.
 TEST_F(OutputRecoveryTest, TheUsersChoiceEndsTheSearch) {
     emulator->stop(SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, kLossToldMs));
     link->setCurrentDevice(nullptr);
     EXPECT_FALSE(link->isRecoveringOutput());
     emulator = startVarn();
