@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "Store/ObjectContextKept.h"
+#include "Store/ObjectContextOwn.h"
 #include "Store/StoreSchema.h"
 
 namespace Plendra {
@@ -508,6 +509,10 @@ StoreObject* ObjectContext::insertObject(size_t entityIndex) {
     StoreObject* raw = object.get();
     m_objects[entityIndex].emplace(raw->m_id, std::move(object));
     m_inserted.push_back(raw);
+    if (m_own) {
+        m_own->inserted.insert(raw);
+        m_own->touched.insert(raw);
+    }
     return raw;
 }
 
@@ -689,6 +694,7 @@ void ObjectContext::registerUpdated(StoreObject* object) { m_updated.push_back(o
 
 void ObjectContext::registerLinkChange(StoreObject* owner, size_t relationship) {
     m_linkChanges.insert({owner, relationship});
+    if (m_own) m_own->links.insert({owner, relationship});
 }
 
 bool ObjectContext::hasChanges() const {
@@ -714,6 +720,7 @@ void ObjectContext::deleteObject(StoreObject* object) {
     std::vector<StoreObject*> doomed;
     std::unordered_set<const StoreObject*> seen;
     collectDeletion(object, doomed, seen);
+    for (auto* d : doomed) noteOwnChange(d);
     const auto& schema = storeSchema();
     for (auto* d : doomed) {
         const auto& e = d->entity();
@@ -1003,6 +1010,7 @@ bool ObjectContext::writeNewFile() {
 }
 
 bool ObjectContext::save(std::string* error) {
+    if (m_own) return saveOwn(error);
     // Nothing pending: the file holds what memory does, and a failed save's state is past.
     if (!hasChanges()) {
         m_kept.reset();

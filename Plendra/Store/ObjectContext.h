@@ -72,6 +72,21 @@ public:
     // pending, as the user was told, and goes with the next save.
     void rollback();
 
+    // While one lives, a save writes only the rows changed since the first one began: work
+    // answering from elsewhere (a cloud reply, a star) stores its own changes, and an edit a
+    // screen still open may cancel stays pending, whole. Of a row that edit changed too, only
+    // the values changed here are written.
+    class OwnRows {
+    public:
+        explicit OwnRows(ObjectContext& context);
+        ~OwnRows();
+        OwnRows(const OwnRows&) = delete;
+        OwnRows& operator=(const OwnRows&) = delete;
+
+    private:
+        ObjectContext* m_context;
+    };
+
     // The last failure of a fetch, a load on first touch, or a save.
     const std::string& lastError() const { return m_lastError; }
 
@@ -83,6 +98,7 @@ private:
     friend class StoreObject;
     struct Statements;
     struct Kept;
+    struct Own;
 
     ObjectContext();
     bool openFile(const std::string& path, OpenResult& result);
@@ -96,6 +112,8 @@ private:
     void materializeMissing(size_t entityIndex, std::vector<int64_t>& ids);
     StoreObject* materialize(size_t entityIndex, const SqliteStatement& row);
     void registerUpdated(StoreObject* object);
+    void noteOwnChange(StoreObject* object);
+    bool saveOwn(std::string* error);
     void registerLinkChange(StoreObject* owner, size_t relationship);
     void fail(const std::string& error);
     bool writeChanges(bool checkValues);
@@ -121,6 +139,9 @@ private:
     std::set<std::pair<StoreObject*, size_t>> m_linkChanges;
     // What the last save, which failed, was asked to write; none once a save succeeds.
     std::unique_ptr<Kept> m_kept;
+    // What changed while OwnRows lived; none outside one.
+    std::unique_ptr<Own> m_own;
+    int m_ownDepth = 0;
     std::string m_lastError;
     bool m_emptyFile = false;       // made by this context and not saved into yet
     bool m_namesUnwritten = false;  // the last rows written name one not written with them

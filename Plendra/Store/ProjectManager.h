@@ -131,6 +131,9 @@ public:
     // Saves when there are changes; false (reported) when the save failed. Inside a save batch
     // the save is made when the batch ends, and true answers that it is asked for.
     bool saveContext();
+    // While it lives, saves store only what changed since: for work that answers from elsewhere
+    // (a cloud reply, a star) while a screen may hold an edit it can still cancel.
+    ObjectContext::OwnRows ownRows() { return ObjectContext::OwnRows(context()); }
 
     // While one lives, the saves asked for go to the file as one transaction when the
     // outermost ends: one commit (one flush to the disk) for the steps of one gesture. A

@@ -373,6 +373,9 @@ std::vector<TessaroLayer*> ProjectManager::favoriteLayers() const {
 }
 
 void ProjectManager::storeLayerAsFavorite(TessaroLayer& layer) {
+    // The starred layer is the one under edit: the favourite is stored now, while the layer's
+    // edits and its link to the favourite go with the editor's Save, or its Cancel.
+    auto rows = ownRows();
     auto* copy = copyLayer(layer);
     copy->setFadeIn(0);
     copy->setFadeOut(0);
@@ -383,8 +386,8 @@ void ProjectManager::storeLayerAsFavorite(TessaroLayer& layer) {
     int64_t ms = std::isfinite(duration) ? int64_t(duration) : 0;
     copy->setEndTime(spanOfDuration(layer).value_or(ms / 10));
     if (tessaroFavoriteLayers) tessaroFavoriteLayers->addLayersObject(copy);
-    layer.setFavoriteLayer(copy);
     saveContext();
+    layer.setFavoriteLayer(copy);
 }
 
 void ProjectManager::insertFavoriteIntoScene(size_t index) {

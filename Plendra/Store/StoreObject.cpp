@@ -69,6 +69,7 @@ StoreObject::~StoreObject() = default;
 const EntityDescription& StoreObject::entity() const { return storeSchema()[m_entityIndex]; }
 
 void StoreObject::willChange() {
+    if (m_context) m_context->noteOwnChange(this);
     if (m_context && m_state == State::Committed && !m_snapshot) {
         m_snapshot = std::make_unique<Snapshot>();
         m_snapshot->values = m_values;

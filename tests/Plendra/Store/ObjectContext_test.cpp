@@ -246,6 +246,59 @@ TEST(ObjectContext, RollbackLeavesTheFileAndTheObjectsAsTheyWere) {
     EXPECT_EQ(context->fetchAll<TessaroArea>()->size(), 1u);
 }
 
+// Work answering from elsewhere while an edit is pending saves its own changes only: a row both
+// changed keeps the edit's values out of the file, and the edit is then cancelled or saved whole.
+TEST(ObjectContext, OwnRowsSaveOnlyTheChangesMadeWhileTheyLive) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "edit cancelled" : "edit saved");
+        TempFolder dir;
+        const std::string path = dir.file("Tessaro.sqlite");
+        auto context = StoreTest::openStore(path);
+        auto [project, area, fixture, layer] = Hall(*context, "Hall");
+        ASSERT_TRUE(context->save());
+
+        project->setName(std::string("Renamed"));
+        fixture->setAddress(99);
+        project->addAreasObject(context->insert<TessaroArea>());
+        context->deleteObject(layer);
+        TessaroProject* copy = nullptr;
+        {
+            ObjectContext::OwnRows rows(*context);
+            project->setOrbuid(std::string("uid-1"));
+            project->setIsSynchronized(true);
+            copy = context->insert<TessaroProject>();
+            copy->setName(std::string("Cloud"));
+            ASSERT_TRUE(context->save());
+        }
+        EXPECT_TRUE(context->hasChanges());
+        EXPECT_EQ(StoreTest::sql(path,
+                                 "SELECT name, orbuid, isSynchronized FROM TessaroProject "
+                                 "ORDER BY id; SELECT address FROM TessaroFixture; "
+                                 "SELECT count(*) FROM TessaroArea; "
+                                 "SELECT count(*) FROM TessaroLayer"),
+                  "Hall|uid-1|1\nCloud||0\n0\n1\n1\n");
+
+        if (cancelled)
+            context->rollback();
+        else
+            ASSERT_TRUE(context->save());
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(project->orbuid(), "uid-1");
+        EXPECT_FALSE(copy->isDeleted());
+        EXPECT_EQ(project->name(), cancelled ? "Hall" : "Renamed");
+        EXPECT_EQ(fixture->address(), cancelled ? 0 : 99);
+        EXPECT_EQ(layer->isDeleted(), !cancelled);
+        context.reset();
+        EXPECT_EQ(
+            StoreTest::sql(path,
+                           "SELECT name, orbuid FROM TessaroProject ORDER BY id; "
+                           "SELECT address FROM TessaroFixture; "
+                           "SELECT count(*) FROM TessaroArea; "
+                           "SELECT count(*) FROM TessaroLayer"),
+            cancelled ? "Hall|uid-1\nCloud|\n0\n1\n1\n" : "Renamed|uid-1\nCloud|\n99\n2\n0\n");
+    }
+}
+
 TEST(ObjectContext, DeletingAProjectCascadesInTheGraphAndTheFile) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");

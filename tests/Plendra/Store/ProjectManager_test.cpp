@@ -789,6 +789,47 @@ TEST_F(ProjectManagerTest, Favourites) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "PRAGMA foreign_key_check"), "");
 }
 
+// The star stores the favourite as the editor shows the layer, but the layer's edits, its
+// link to the favourite among them, go with the editor's Save or Cancel.
+TEST_F(ProjectManagerTest, StarringAnEditedLayerStoresTheFavouriteOnly) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "editor cancelled" : "editor saved");
+        StoreTest::TempFolder folder;
+        ProjectManager store(folder.file("Tessaro.sqlite"));
+        store.createProject("Hall");
+        store.loadFavoriteLayers();
+        store.createLayer(2);
+        auto* layer = store.currentLayer;
+        const auto name = layer->name();
+        layer->setName(std::string("Edited"));
+        store.storeLayerAsFavorite(*layer);
+        {
+            auto file = StoreTest::openStore(store.storePath());
+            auto favorites = file->fetchAll<TessaroFavoriteLayers>();
+            ASSERT_TRUE(favorites && favorites->size() == 1);
+            ASSERT_EQ(favorites->front()->layers().size(), 1u);
+            EXPECT_EQ(favorites->front()->layers()[0]->name(), "Edited");
+            auto layers = file->fetchAll<TessaroLayer>();
+            ASSERT_TRUE(layers);
+            for (auto* l : *layers)
+                if (l->objectID() == layer->objectID()) {
+                    EXPECT_EQ(l->name(), name);
+                    EXPECT_EQ(l->favoriteLayer(), nullptr);
+                }
+        }
+        ASSERT_EQ(layer->favoriteLayer(), store.favoriteLayers().at(0));
+        if (cancelled)
+            store.context().rollback();
+        else
+            store.saveContext();
+        EXPECT_FALSE(store.context().hasChanges());
+        EXPECT_EQ(layer->name(), cancelled ? name : std::optional<std::string>("Edited"));
+        EXPECT_EQ(layer->favoriteLayer(), cancelled ? nullptr : store.favoriteLayers().at(0));
+        EXPECT_EQ(store.favoriteLayers().size(), 1u);
+        EXPECT_EQ(StoreTest::sql(store.storePath(), "PRAGMA foreign_key_check"), "");
+    }
+}
+
 // A favourite and the layers made from it each own their colour steps: deleting the project of
 // the starred layer, or the favourite, leaves the others' colours in the file.
 TEST_F(ProjectManagerTest, LayerCopiesOwnTheirColourSteps) {
