@@ -160,8 +160,13 @@ std::string ProjectListViewModel::currentName(TessaroProject* project) const {
 }
 
 void ProjectListViewModel::refreshNimrbelProjects() {
-    for (auto* project : m_projects.tessaroProjects) project->setIsSynchronized(false);
-    m_projects.saveContext();
+    // The timer refreshes under the canvas too, where a screen may hold an edit it can still
+    // cancel: only the marks made here are stored.
+    {
+        auto rows = m_projects.ownRows();
+        for (auto* project : m_projects.tessaroProjects) project->setIsSynchronized(false);
+        m_projects.saveContext();
+    }
     if (m_signIn.isLoggedIn && m_signIn.isLoggedIn()) {
         m_cloud.numberFileLoaded = 0;
         m_cloud.loadProjectError.clear();

@@ -73,12 +73,52 @@ std::string dateText(double seconds) {
     return ProjectDateFormat::format(seconds, ProjectDateFormat::kCloudPattern);
 }
 
+// An answer handled with the rows it changes saved as its own: an edit a screen holds open,
+// which it may still cancel, is not stored with them.
+template <class Done>
+Done apart(ProjectManager& projects, Done done) {
+    if (!done) return done;
+    return [&projects, done](auto&&... answer) {
+        auto rows = projects.ownRows();
+        done(std::forward<decltype(answer)>(answer)...);
+    };
+}
+
+// The requests, each answer handled apart.
+TessaroWayfernProjectManager::Cloud answeredApart(ProjectManager& pm,
+                                                  TessaroWayfernProjectManager::Cloud cloud) {
+    if (auto ask = cloud.uploadFile.value())
+        cloud.uploadFile = [&pm, ask](const std::string& token, const std::string& name,
+                                      const std::string& type, const std::string& data,
+                                      auto done) { ask(token, name, type, data, apart(pm, done)); };
+    if (auto ask = cloud.updateFile.value())
+        cloud.updateFile =
+            [&pm, ask](const std::string& token, const std::string& uid, const std::string& name,
+                       const std::optional<std::string>& data, const std::string& type,
+                       auto done) { ask(token, uid, name, data, type, apart(pm, done)); };
+    if (auto ask = cloud.getListOfFiles.value())
+        cloud.getListOfFiles = [&pm, ask](const std::string& token, const std::string& type,
+                                          auto done) { ask(token, type, apart(pm, done)); };
+    if (auto ask = cloud.loadFile.value())
+        cloud.loadFile = [&pm, ask](const std::string& token, const std::string& url, auto done) {
+            ask(token, url, apart(pm, done));
+        };
+    if (auto ask = cloud.deleteFile.value())
+        cloud.deleteFile = [&pm, ask](const std::string& token, const std::string& uid,
+                                      bool permanently,
+                                      auto done) { ask(token, uid, permanently, apart(pm, done)); };
+    if (auto ask = cloud.getInfoFile.value())
+        cloud.getInfoFile = [&pm, ask](const std::string& token, const std::string& uid,
+                                       auto done) { ask(token, uid, apart(pm, done)); };
+    return cloud;
+}
+
 }  // namespace
 
 TessaroWayfernProjectManager::TessaroWayfernProjectManager(ProjectManager& projects, Cloud cloud,
                                                            std::string cloudOrigin,
                                                            std::string linksFile)
-    : cloud(std::move(cloud)),
+    : cloud(answeredApart(projects, std::move(cloud))),
       cloudOrigin(std::move(cloudOrigin)),
       linksFile(std::move(linksFile)),
       m_projects(projects) {

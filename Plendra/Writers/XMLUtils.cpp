@@ -111,8 +111,11 @@ void XMLUtils::parseEffectsFile(const Tarnwick::FilePtr& file) {
 void XMLUtils::report(bool ok, const std::optional<std::string>& message) {
     if (!successHandler) return;
     auto self = shared_from_this();
-    Platform::DispatchQueue::main()->async(
-        [self, ok, message] { self->successHandler(ok, message); });
+    Platform::DispatchQueue::main()->async([self, ok, message] {
+        // Like the import, its handling stores its own rows only.
+        auto rows = self->m_manager.ownRows();
+        self->successHandler(ok, message);
+    });
 }
 
 void XMLUtils::onParseIsFinish(const Tarnwick::XmlDocument& document,
@@ -154,6 +157,8 @@ void XMLUtils::onParseIsFinishWithError(const Tarnwick::XMLManagerException& err
 }
 
 void XMLUtils::importProject(const ImportedProject& imported) {
+    // A project read in from elsewhere stores its own rows, not an edit a screen still holds.
+    auto rows = m_manager.ownRows();
     auto* project = storeProject(imported, fileName, dateProject, uidProject);
     if (!project) {
         report(false, std::string(kErrorDuringParsing));
@@ -229,7 +234,11 @@ void XMLUtils::readPresets(pugi::xml_node root) {
         owned.push_back(std::move(preset));
     }
     ProjectManager* manager = &m_manager;
-    Platform::DispatchQueue::main()->async([manager] { manager->saveContext(); });
+    // Posted, it may land while a screen holds an edit it can still cancel.
+    Platform::DispatchQueue::main()->async([manager] {
+        auto rows = manager->ownRows();
+        manager->saveContext();
+    });
 }
 
 }  // namespace Plendra

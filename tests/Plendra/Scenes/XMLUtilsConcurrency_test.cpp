@@ -103,6 +103,29 @@ TEST_F(XMLUtilsConcurrency, TheLocalProjectIsReplacedOnlyByAWholeImport) {
               "U1|1\n");
 }
 
+// A download read in while a screen holds an edit it may still cancel, here of the project it
+// replaces and of another: the import stores its own rows, and the edit stays the screen's.
+TEST_F(XMLUtilsConcurrency, AnImportStoresNoEditStillOpen) {
+    auto* local = localProject("U1");
+    auto* other = localProject("U2");
+    other->setName(std::string("Renamed"));
+    local->areas().front()->fixtures().front()->setName(std::string("edited"));
+    pm.context().insert<TessaroArea>()->setProject(other);
+    auto good = parse(
+        document(patch(rgbLibrary(), fixture("u", R"(NAME="new")")), zone(zoneFixtures({"u"}))),
+        "U1");
+    EXPECT_TRUE(good.ok);
+    const char* rows =
+        "SELECT name, orbuid FROM TessaroProject ORDER BY id; SELECT name FROM TessaroFixture; "
+        "SELECT count(*) FROM TessaroArea";
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), rows), "Local|U2\nFrom cloud|U1\nold\nnew\n2\n");
+    pm.context().rollback();
+    EXPECT_EQ(other->name(), "Local");
+    EXPECT_EQ(other->areas().size(), 1u);
+    EXPECT_TRUE(local->isDeleted());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), rows), "Local|U2\nFrom cloud|U1\nold\nnew\n2\n");
+}
+
 TEST_F(XMLUtilsConcurrency, EveryFailureIsToldOnTheMainThread) {
     struct Case {
         std::string text, message;

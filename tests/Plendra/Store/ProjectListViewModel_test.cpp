@@ -367,6 +367,24 @@ TEST_F(ProjectListTest, SignedOutRefreshAsksNothingAndMarksCardsUnsynchronised) 
     EXPECT_EQ(timersStarted, 0);
 }
 
+// The timer refreshes while the canvas is up, where a screen may hold an edit it can still
+// cancel: the refresh and its listing store their own marks, and the edit stays pending.
+TEST_F(ProjectListTest, ARefreshStoresNoEditStillOpen) {
+    auto* a = project("A", kDate, "a");
+    a->setName(std::string("Renamed"));
+    a->addAreasObject(pm.context().insert<TessaroArea>());
+    signedIn = true;
+    list.refreshNimrbelProjects();
+    EXPECT_EQ(ops(), "list");
+    EXPECT_TRUE(pm.context().hasChanges());
+    const char* rows =
+        "SELECT name, isSynchronized FROM TessaroProject; SELECT count(*) FROM TessaroArea";
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), rows), "A|0\n0\n");
+    pm.context().rollback();
+    EXPECT_EQ(a->name(), "A");
+    EXPECT_TRUE(a->areas().empty());
+}
+
 TEST_F(ProjectListTest, SyncErrorsAreListedAndSuspendTheTimerUntilTheNextRefresh) {
     signedIn = true;
     list.refreshNimrbelProjects();

@@ -537,6 +537,34 @@ TEST_F(CloudProjectsTest, UploadRenameAndUpdateOutcomes) {
     for (const auto& line : logLines) EXPECT_EQ(line.find("token-1"), std::string::npos) << line;
 }
 
+// Cloud answers arriving while a screen holds an edit it may still cancel (a scene's settings,
+// the layer editor) store what they changed, and only that: the edit, on the answered project's
+// own row too, stays the screen's to save or cancel.
+TEST_F(CloudProjectsTest, AnAnswerStoresItsOwnChangesNotAnEditStillOpen) {
+    auto* p = project("Hall", std::nullopt);
+    p->setName(std::string("Renamed"));
+    p->addAreasObject(pm.context().insert<TessaroArea>());
+    m.uploadProject(*p);
+    sc.contents["https://127.0.0.1:8443/content/d"] = {true, "project:d"};
+    sc.list = nlohmann::json::array({ScriptedCloud::record("uid-new-1", "Hall", kCloudText),
+                                     ScriptedCloud::record("d", "Downloaded", kCloudText)});
+    m.cloud.getListOfFiles("token-1", m.tessaroFileType, m.listingAnswer());
+    EXPECT_EQ(ops(), "list upload list load");
+    const char* rows =
+        "SELECT name, orbuid, isSynchronized FROM TessaroProject ORDER BY id; "
+        "SELECT count(*) FROM TessaroArea";
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), rows), "Hall|uid-new-1|1\nDownloaded|d|1\n0\n");
+    EXPECT_EQ(p->name(), "Renamed");
+
+    pm.context().rollback();  // the screen's Cancel
+    EXPECT_EQ(p->name(), "Hall");
+    EXPECT_EQ(p->orbuid(), "uid-new-1");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Downloaded", "Hall"}));
+    EXPECT_TRUE(p->areas().empty());
+    pm.saveContext();
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), rows), "Hall|uid-new-1|1\nDownloaded|d|1\n0\n");
+}
+
 // An upload is answered with a new file's uid; one already known is another file: the upload
 // failed, the project stays unlinked and whole, and no listing then makes either replace the
 // other, whichever date is the later.
