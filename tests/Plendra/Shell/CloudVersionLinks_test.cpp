@@ -65,6 +65,25 @@ TEST_F(DuplicateCloudVersionTest, KeepsTheLocalProjectBesideTheCloudVersion) {
     EXPECT_NE(taken->name(), "Hall");
 }
 
+// The alert comes over the canvas, where a screen may hold an edit it can still cancel: the
+// Duplicate stores what it changes, and the edit stays the screen's.
+TEST_F(DuplicateCloudVersionTest, LeavesAnEditStillOpenUnstored) {
+    hall->addAreasObject(pm.context().insert<TessaroArea>());
+    foyer->setName(std::string("Renamed"));
+    ASSERT_TRUE(alert.duplicateLocalProject(kUrl, "Hall", "uid-1"));
+    const char* rows =
+        "SELECT name FROM TessaroProject ORDER BY id; SELECT count(*) FROM TessaroArea";
+    const std::string kept = StoreTest::sql(pm.storePath(), rows);
+    EXPECT_EQ(kept.substr(0, 11), "Hall\nFoyer\n");
+    EXPECT_EQ(kept.substr(kept.size() - 2), "0\n");
+    EXPECT_EQ(hall->orbuid(), "uid-new-1");
+    pm.context().rollback();
+    EXPECT_EQ(foyer->name(), "Foyer");
+    EXPECT_TRUE(hall->areas().empty());
+    EXPECT_EQ(hall->orbuid(), "uid-new-1");
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), rows), kept);
+}
+
 // The download comes after the designer has opened another project, or deleted the local one,
 // or brings no project: only the project the answer was about is touched, and it keeps its file
 // when the cloud version is not read in.
