@@ -140,6 +140,10 @@ void TimelineViewModel::setStartTime(size_t row, int64_t value) {
     if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
+    // Beside an open effect editor: stored alone, the editor's edits stay its own.
+    auto rows = m_projectManager.ownRows();
+    // The bar is stored as it is drawn: its start, its end and its length together.
+    rows.claim(*layer, {"startTime", "endTime", "duration"});
     timelineCellVMs[row].startTimeEffect = value;
     setEditorRow(row, TimelineEditorTimeViewModel::Start, value);
     // Only the row's own layer: the current layer may be another one.
@@ -151,6 +155,8 @@ void TimelineViewModel::setEndTime(size_t row, int64_t value) {
     if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
+    auto rows = m_projectManager.ownRows();
+    rows.claim(*layer, {"startTime", "endTime", "duration"});
     timelineCellVMs[row].endTimeEffect = value;
     layer->setEndTime(value);
     m_timeViewModel.updateTotalTimeParts();
@@ -163,6 +169,7 @@ void TimelineViewModel::setFadeIn(size_t row, int64_t value) {
     if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
+    auto rows = m_projectManager.ownRows();
     timelineCellVMs[row].fadeIn = value;
     layer->setFadeIn(value);
     m_engine.refadeRunningLayers(layer, layer->fadeIn(), layer->fadeOut());
@@ -174,6 +181,7 @@ void TimelineViewModel::setFadeOut(size_t row, int64_t value) {
     if (!rowsInStep()) return;
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
+    auto rows = m_projectManager.ownRows();
     value = std::max<int64_t>(value, 0);
     timelineCellVMs[row].fadeOut = value;
     layer->setFadeOut(value);
@@ -229,7 +237,10 @@ void TimelineViewModel::moveEffect(size_t from, size_t to) {
     timelineCellVMs.erase(timelineCellVMs.begin() + std::ptrdiff_t(from));
     to = std::min(to, timelineCellVMs.size());
     timelineCellVMs.insert(timelineCellVMs.begin() + std::ptrdiff_t(to), moved);
-    m_projectManager.moveLayer(from, to);
+    {
+        auto rows = m_projectManager.ownRows();
+        m_projectManager.moveLayer(from, to);
+    }
     // The moved row becomes the selected one, its times in the editor.
     selectEffect(to);
     m_timeViewModel.stopPlayback();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -82,6 +83,9 @@ public:
         ~OwnRows();
         OwnRows(const OwnRows&) = delete;
         OwnRows& operator=(const OwnRows&) = delete;
+        // Takes these values of the row, as they stand at the next save, for this work's: parts
+        // it stores together, one of them an open edit's (a layer's span, its end the editor's).
+        void claim(StoreObject& row, std::initializer_list<const char*> attributes);
 
     private:
         ObjectContext* m_context;

@@ -28,6 +28,7 @@ struct ObjectContext::Own {
     std::unordered_set<const StoreObject*> inserted;
     std::unordered_map<const StoreObject*, Before> before;
     std::set<std::pair<StoreObject*, size_t>> links;
+    std::set<std::pair<const StoreObject*, size_t>> claimed;  // values taken whatever they were
 };
 
 }  // namespace Plendra

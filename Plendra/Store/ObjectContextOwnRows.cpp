@@ -28,6 +28,14 @@ ObjectContext::OwnRows::~OwnRows() {
     if (--m_context->m_ownDepth == 0) m_context->m_own.reset();
 }
 
+void ObjectContext::OwnRows::claim(StoreObject& row,
+                                   std::initializer_list<const char*> attributes) {
+    m_context->noteOwnChange(&row);
+    for (const char* name : attributes)
+        if (const long i = row.entity().attributeIndex(name); i >= 0)
+            m_context->m_own->claimed.insert({&row, size_t(i)});
+}
+
 // Called before the object changes: a row changed before this work is kept as it was, so
 // what this work changed in it can be told apart.
 void ObjectContext::noteOwnChange(StoreObject* o) {
@@ -71,7 +79,8 @@ bool ObjectContext::saveOwn(std::string* error) {
         if (b == own.before.end() || !o->m_snapshot) continue;
         Mixed m{o, o->m_values, {}};
         for (size_t i = 0; i < o->m_values.size(); ++i)
-            if (o->m_values[i] == b->second.values[i]) o->m_values[i] = o->m_snapshot->values[i];
+            if (o->m_values[i] == b->second.values[i] && !own.claimed.count({o, i}))
+                o->m_values[i] = o->m_snapshot->values[i];
         for (size_t i = 0; i < o->m_slots.size(); ++i) {
             auto& slot = o->m_slots[i];
             m.toOnes.push_back({slot.one, slot.oneId, slot.oneResolved});

@@ -119,6 +119,28 @@ TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
 }
 
 // A store's start may lie anywhere in 64 bits: the length to a new end is taken whole.
+// The bar is dragged beside an open effect editor, whose edits of the same layer (its name, its
+// end on the time page) it may still cancel: the drag stores the bar as drawn, and nothing else.
+TEST_F(TimelineTest, ARetimeBesideAnOpenEditorStoresTheBarAlone) {
+    ASSERT_TRUE(pm.saveContext());
+    auto* layer = pm.currentLayers[0];
+    layer->setName(std::string("edited"));
+    layer->setEndTime(3000);
+    timeline.setFadeIn(0, 300);
+    timeline.setStartTime(0, 100);
+    const std::string row =
+        "SELECT name IS NULL, startTime, endTime, duration, fadeIn FROM "
+        "TessaroLayer WHERE id = " +
+        std::to_string(layer->objectID());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), row), "1|100|3000|29000.0|300\n");
+    pm.context().rollback();  // the editor's Cancel
+    EXPECT_EQ(layer->name(), std::nullopt);
+    EXPECT_EQ(layer->startTime(), 100);
+    EXPECT_EQ(layer->endTime(), 3000);
+    EXPECT_EQ(layer->fadeIn(), 300);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), row), "1|100|3000|29000.0|300\n");
+}
+
 TEST_F(TimelineTest, ANewEndAfterAStartAtTheEndOf64Bits) {
     pm.currentLayers[0]->setStartTime(INT64_MIN + 1);
     timeline.setEndTime(0, 2000);
