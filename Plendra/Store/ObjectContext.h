@@ -79,7 +79,8 @@ public:
     // the values changed here are written.
     class OwnRows {
     public:
-        explicit OwnRows(ObjectContext& context);
+        // None (a null context) stands for a store not open yet, where no edit can be open.
+        explicit OwnRows(ObjectContext* context);
         ~OwnRows();
         OwnRows(const OwnRows&) = delete;
         OwnRows& operator=(const OwnRows&) = delete;

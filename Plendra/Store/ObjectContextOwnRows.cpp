@@ -20,16 +20,17 @@ List takeOut(List& from, Keep keep) {
 
 }  // namespace
 
-ObjectContext::OwnRows::OwnRows(ObjectContext& context) : m_context(&context) {
-    if (context.m_ownDepth++ == 0) context.m_own = std::make_unique<Own>();
+ObjectContext::OwnRows::OwnRows(ObjectContext* context) : m_context(context) {
+    if (context && context->m_ownDepth++ == 0) context->m_own = std::make_unique<Own>();
 }
 
 ObjectContext::OwnRows::~OwnRows() {
-    if (--m_context->m_ownDepth == 0) m_context->m_own.reset();
+    if (m_context && --m_context->m_ownDepth == 0) m_context->m_own.reset();
 }
 
 void ObjectContext::OwnRows::claim(StoreObject& row,
                                    std::initializer_list<const char*> attributes) {
+    if (!m_context) return;
     m_context->noteOwnChange(&row);
     for (const char* name : attributes)
         if (const long i = row.entity().attributeIndex(name); i >= 0)

@@ -133,7 +133,7 @@ public:
     bool saveContext();
     // While it lives, saves store only what changed since: for work that answers from elsewhere
     // (a cloud reply, a star) while a screen may hold an edit it can still cancel.
-    ObjectContext::OwnRows ownRows() { return ObjectContext::OwnRows(context()); }
+    ObjectContext::OwnRows ownRows() { return ObjectContext::OwnRows(m_context.get()); }
 
     // While one lives, the saves asked for go to the file as one transaction when the
     // outermost ends: one commit (one flush to the disk) for the steps of one gesture. A

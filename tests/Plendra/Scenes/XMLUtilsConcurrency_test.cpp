@@ -206,6 +206,23 @@ TEST_F(XMLUtilsConcurrency, PresetsAreBuiltOnTheMainThreadOutsideTheStore) {
     pm.tessaroPreProgrammedLayers.clear();
 }
 
+// The presets come in while a screen may already hold an edit it can still cancel: their save,
+// posted to the main queue, stores none of it.
+TEST_F(XMLUtilsConcurrency, PresetsReadInStoreNoEditStillOpen) {
+    std::string path = dir.file("tessaro_effects.xml");
+    writeFile(path, std::string(kXmlDeclaration) + R"(<ORBTLEFFECTS>
+      <E ORBTLTYPE="1" ORBTLDURATION="1000" ORBTLSTARTTIME="0" ORBTLFADEIN="0" ORBTLFADEOUT="0" ORBTLSPEED="5"/>
+    </ORBTLEFFECTS>)");
+    localProject("U1")->setName(std::string("Renamed"));
+    auto utils = std::make_shared<XMLUtils>(pm, files);
+    utils->parseEffectsFile(std::make_shared<Tarnwick::File>(path));
+    ASSERT_TRUE(queue.runUntil([&] { return pm.tessaroPreProgrammedLayers.size() == 1; }));
+    ASSERT_TRUE(queue.runUntil([&] { return queue.pending() == 0; }));
+    EXPECT_TRUE(pm.context().hasChanges());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Local\n");
+    pm.tessaroPreProgrammedLayers.clear();
+}
+
 // An effects file over the reader's bound is refused from its size: no byte of it is read.
 TEST_F(XMLUtilsConcurrency, AnEffectsFileOverTheBoundIsRefusedFromItsSize) {
     std::string path = dir.file("tessaro_effects.xml");

@@ -263,7 +263,7 @@ TEST(ObjectContext, OwnRowsSaveOnlyTheChangesMadeWhileTheyLive) {
         context->deleteObject(layer);
         TessaroProject* copy = nullptr;
         {
-            ObjectContext::OwnRows rows(*context);
+            ObjectContext::OwnRows rows(context.get());
             project->setOrbuid(std::string("uid-1"));
             project->setIsSynchronized(true);
             copy = context->insert<TessaroProject>();
