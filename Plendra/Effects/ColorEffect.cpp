@@ -159,12 +159,7 @@ void ColorEffect::setFixtureViews(std::vector<ViewRef> views) {
     });
 }
 
-void ColorEffect::removeFixtureView(const ViewRef& view) {
-    m_engine.effectLock.sync([&] {
-        std::erase(tessaroFixtureViews, view);
-        viewsChanged();
-    });
-}
+void ColorEffect::removeFixtureView(const ViewRef& view) { removeFixtureViews({view}); }
 
 void ColorEffect::removeFixtureViews(const std::vector<ViewRef>& views) {
     const std::unordered_set<const TessaroTouchMoveView*> gone = [&] {
@@ -179,21 +174,14 @@ void ColorEffect::removeFixtureViews(const std::vector<ViewRef>& views) {
     });
 }
 
-void ColorEffect::addFixtureView(const ViewRef& view) {
-    m_engine.effectLock.sync([&] {
-        if (std::find(tessaroFixtureViews.begin(), tessaroFixtureViews.end(), view) !=
-            tessaroFixtureViews.end())
-            return;
-        tessaroFixtureViews.push_back(view);
-        viewsChanged();
-    });
-}
+void ColorEffect::addFixtureView(const ViewRef& view) { addFixtureViews({view}); }
 
 void ColorEffect::addFixtureViews(const std::vector<ViewRef>& views) {
     std::unordered_set<const TessaroTouchMoveView*> fresh;
     for (const auto& view : views) fresh.insert(view.get());
     m_engine.effectLock.sync([&] {
         for (const auto& v : tessaroFixtureViews) fresh.erase(v.get());
+        if (fresh.empty()) return;
         for (const auto& view : views)
             if (fresh.erase(view.get())) tessaroFixtureViews.push_back(view);
         viewsChanged();
@@ -206,10 +194,7 @@ void ColorEffect::addFixture(const Tarnwick::Fixture::Ref& fixture) {
 }
 
 void ColorEffect::removeFixture(const Tarnwick::Fixture::Ref& fixture) {
-    m_engine.effectLock.sync([&] {
-        auto it = std::find(mFixtures.begin(), mFixtures.end(), fixture);
-        if (it != mFixtures.end()) mFixtures.erase(it);
-    });
+    removeFixtures({fixture});
 }
 
 void ColorEffect::removeFixtures(const std::vector<Tarnwick::Fixture::Ref>& fixtures) {

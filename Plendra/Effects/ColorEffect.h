@@ -51,11 +51,11 @@ public:
     virtual void setColors(std::vector<ColorMix> colors);
     virtual void refreshFixtureLayout() {}
     virtual void setFixtureViews(std::vector<ViewRef> views);
-    virtual void removeFixtureView(const ViewRef& view);
+    void removeFixtureView(const ViewRef& view);
     // The views of one delete at once, in one pass: as many single removals would each
     // go over all the views left (and a matrix lay them out again each time).
     virtual void removeFixtureViews(const std::vector<ViewRef>& views);
-    virtual void addFixtureView(const ViewRef& view);
+    void addFixtureView(const ViewRef& view);
     // The same for many, in one pass; a view held already or listed twice is added once.
     virtual void addFixtureViews(const std::vector<ViewRef>& views);
     virtual void addFixture(const Tarnwick::Fixture::Ref& fixture);

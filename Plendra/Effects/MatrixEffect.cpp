@@ -58,18 +58,8 @@ void MatrixEffect::setFixtureViews(std::vector<ViewRef> views) {
     computeMatrixBounds();
 }
 
-void MatrixEffect::removeFixtureView(const ViewRef& view) {
-    ColorEffect::removeFixtureView(view);
-    computeMatrixBounds();
-}
-
 void MatrixEffect::removeFixtureViews(const std::vector<ViewRef>& views) {
     ColorEffect::removeFixtureViews(views);
-    computeMatrixBounds();
-}
-
-void MatrixEffect::addFixtureView(const ViewRef& view) {
-    ColorEffect::addFixtureView(view);
     computeMatrixBounds();
 }
 

@@ -32,9 +32,7 @@ public:
     void start(double at) override;
     void updateFixtures(double time) override;
     void setFixtureViews(std::vector<ViewRef> views) override;
-    void removeFixtureView(const ViewRef& view) override;
     void removeFixtureViews(const std::vector<ViewRef>& views) override;
-    void addFixtureView(const ViewRef& view) override;
     void addFixtureViews(const std::vector<ViewRef>& views) override;
     float loopDurationMillis() override;
     void setLoopDuration(float ms) override;
