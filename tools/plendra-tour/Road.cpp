@@ -85,7 +85,8 @@ bool Road::openMenu() {
     QWidget* button = control({"menuButton"}, {QStringLiteral("☰")});
     if (!button) return false;
     m_ui.click(button);
-    return m_ui.waitFor([this] { return menuTable() != nullptr; }, 2000) && (m_ui.pause(500), true);
+    return m_ui.waitFor([this] { return menuTable() != nullptr; }, RoadUi::kShownMs) &&
+           (m_ui.pause(500), true);
 }
 
 bool Road::closeMenu() {
@@ -205,7 +206,8 @@ std::string Road::reopenedHoldsAll() {
     if (QWidget* t = control({"timelineButton"})) {
         m_ui.click(t);
         long rows = 0;
-        m_ui.waitFor([&] { return (rows = m_ui.findAll("nameEffectLabel").size()) >= 3; }, 3000);
+        m_ui.waitFor([&] { return (rows = m_ui.findAll("nameEffectLabel").size()) >= 3; },
+                     RoadUi::kShownMs);
         want("timeline rows", rows, 3);
         m_ui.save("18-reopened-timeline");
         if (QWidget* back = control({"backFromTimelineButton"})) m_ui.click(back);

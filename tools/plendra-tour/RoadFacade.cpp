@@ -156,14 +156,16 @@ bool FacadeRoad::onFixturesScreen() {
     if (control({"addColourButton"})) return true;
     if (openMenu()) menuRow(QStringLiteral("Fixtures"));
     closeMenu();
-    return m_ui.waitFor([this] { return control({"addColourButton"}) != nullptr; }, 3000);
+    return m_ui.waitFor([this] { return control({"addColourButton"}) != nullptr; },
+                        RoadUi::kShownMs);
 }
 
 bool FacadeRoad::onDesignScreen() {
     if (control({"addEffectButton"})) return true;
     if (openMenu()) menuRow(QStringLiteral("Design Scene"));
     closeMenu();
-    return m_ui.waitFor([this] { return control({"addEffectButton"}) != nullptr; }, 3000);
+    return m_ui.waitFor([this] { return control({"addEffectButton"}) != nullptr; },
+                        RoadUi::kShownMs);
 }
 
 std::string FacadeRoad::selectWhere(const std::function<bool(const Plendra::TessaroFixture&)>& pick,
@@ -284,7 +286,7 @@ QWidget* FacadeRoad::openFixtureEdit() {
             if (!shown) shown = m_ui.find("EditFixtureViewController");
             return shown != nullptr;
         },
-        3000);
+        RoadUi::kShownMs);
     return shown;
 }
 
@@ -384,7 +386,7 @@ std::string FacadeRoad::customAdded() {
         if (auto* rows = m_ui.find<QAbstractItemView>("addFixtureTableView"))
             m_ui.clickRow(rows, 1, 0);
         m_ui.waitFor([&] { return (screen = m_ui.find("CustomFixtureViewController")) != nullptr; },
-                     3000);
+                     RoadUi::kShownMs);
     }
     if (!screen) return failure("Custom opens no custom fixture screen");
     // A dimmer, red, green, blue and an amber channel: a five-channel fixture of its own.
@@ -512,7 +514,7 @@ std::string FacadeRoad::wrongDeleted() {
                 if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) alert = b;
             return alert != nullptr;
         },
-        3000);
+        RoadUi::kShownMs);
     m_ui.save("f11-delete-alert");
     if (!alert) {
         closePopovers();

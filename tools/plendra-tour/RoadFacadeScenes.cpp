@@ -83,7 +83,7 @@ QWidget* FacadeRoad::areaList() {
     // The phone's list is a popover under its button.
     if (QWidget* open = control({"areaListButton"}); open && m_ui.click(open)) {
         QWidget* list = nullptr;
-        m_ui.waitFor([&] { return (list = shown()) != nullptr; }, 2000);
+        m_ui.waitFor([&] { return (list = shown()) != nullptr; }, RoadUi::kShownMs);
         if (list && !m_areaPopoverSaved) m_areaPopoverSaved = m_ui.save("f13-area-popover");
         return list;
     }
@@ -110,7 +110,7 @@ std::string FacadeRoad::pickEffect(const QString& name) {
             if (!chooser) chooser = m_ui.find("EffectSelectionPhone");
             return chooser != nullptr;
         },
-        3000);
+        RoadUi::kShownMs);
     if (!chooser) return "Add Effect shows no effect chooser";
     if (name.isEmpty()) return {};
     // The tablet's buttons, the phone's cells named under their pictures.
@@ -123,7 +123,7 @@ std::string FacadeRoad::pickEffect(const QString& name) {
         if (!cell) return "the chooser has no " + name.toStdString();
         m_ui.click(cell);
     }
-    if (!m_ui.waitFor([this] { return m_ui.find("EffectEditorViewController"); }, 3000))
+    if (!m_ui.waitFor([this] { return m_ui.find("EffectEditorViewController"); }, RoadUi::kShownMs))
         return name.toStdString() + " opens no effect editor";
     m_ui.pause(500);
     return {};
@@ -150,7 +150,7 @@ std::string FacadeRoad::renameArea(int row, const QString& name) {
                 if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) sheet = m;
             return editName || sheet;
         },
-        2000);
+        RoadUi::kShownMs);
     if (editName) {
         m_ui.click(editName);
     } else if (sheet) {
@@ -169,7 +169,7 @@ std::string FacadeRoad::renameArea(int row, const QString& name) {
                 if (auto* d = qobject_cast<QInputDialog*>(w); d && d->isVisible()) dialog = d;
             return dialog != nullptr;
         },
-        2000);
+        RoadUi::kShownMs);
     if (!dialog) return "\"Edit Name\" asks for no name";
     QLineEdit* field = dialog->findChild<QLineEdit*>();
     if (!field) return "the name dialog has no field";
@@ -235,7 +235,8 @@ std::string FacadeRoad::areasMade() {
     m_ui.click(area);
     auto* values = m_ui.find<QListView>("tableView");
     if (!values) {
-        m_ui.waitFor([&] { return (values = m_ui.find<QListView>("tableView")); }, 2000);
+        m_ui.waitFor([&] { return (values = m_ui.find<QListView>("tableView")); },
+                     RoadUi::kShownMs);
     }
     if (!values) return failure("the Area row opens no list");
     m_ui.save("f13-area-list");
@@ -327,7 +328,8 @@ std::string FacadeRoad::frontScene() {
     } else {
         m_ui.click(fade);
         QWidget* popover = nullptr;
-        m_ui.waitFor([&] { return (popover = m_ui.find("EditParameterEffectPopover")); }, 2000);
+        m_ui.waitFor([&] { return (popover = m_ui.find("EditParameterEffectPopover")); },
+                     RoadUi::kShownMs);
         m_ui.save("f16-fade-popover");
         seen = popover ? slide(m_ui, popover, 0.6) : "tapping Fade opens no popover";
         closePopovers();
@@ -450,7 +452,7 @@ std::string FacadeRoad::addScene() {
     m_ui.click(selector);
     QListWidget* picker = nullptr;
     m_ui.waitFor([&] { return (picker = m_ui.find<QListWidget>("SceneTableViewController")); },
-                 2000);
+                 RoadUi::kShownMs);
     if (!picker || picker->count() == 0) return "the scene button lists no scenes";
     m_ui.clickRow(picker, picker->count() - 1);
     m_ui.pause(600);
@@ -494,13 +496,14 @@ std::string FacadeRoad::triggerHourStored() {
         QWidget* open = control({"calendarButton"}, {"Calendar"});
         if (!open) return failure("no calendar button");
         m_ui.click(open);
-        m_ui.waitFor([this] { return m_ui.find("calendarScreen"); }, 3000);
+        m_ui.waitFor([this] { return m_ui.find("calendarScreen"); }, RoadUi::kShownMs);
     }
     if (const std::string opened = openTriggerList(); !opened.empty()) return opened;
     const long before = storeCount("calendartrigger");
     m_ui.click(m_ui.find("addCalendarTrigger"));
     QWidget* editor = nullptr;
-    m_ui.waitFor([&] { return (editor = m_ui.find("EditCalendarTriggerScreen")); }, 3000);
+    m_ui.waitFor([&] { return (editor = m_ui.find("EditCalendarTriggerScreen")); },
+                 RoadUi::kShownMs);
     if (!editor) return failure("adding a trigger opens no trigger editor");
     QWidget* cell = editor->findChild<QWidget*>("EditCalendarTimeCell");
     QList<QPushButton*> fields = cell ? cell->findChildren<QPushButton*>() : QList<QPushButton*>();
@@ -511,7 +514,7 @@ std::string FacadeRoad::triggerHourStored() {
     m_ui.click(hours);
     QPointer<QWidget> popover;
     m_ui.waitFor([&] { return (popover = m_ui.find("EditParameterEffectPopover")) != nullptr; },
-                 2000);
+                 RoadUi::kShownMs);
     m_ui.save("f25-hour-popover");
     // A new trigger starts at the hour of the clock: the slide goes to the other half of the day.
     const double to = shownNumber(hoursBefore) >= 12 ? 0.25 : 0.75;

@@ -111,7 +111,7 @@ std::string FacadeRoad::replayEachScene() {
         QTableWidget* list = nullptr;
         m_ui.waitFor(
             [&] { return (list = m_ui.find<QTableWidget>("PlayWriteSelectAreaViewController")); },
-            2000);
+            RoadUi::kShownMs);
         if (!list || area >= list->rowCount()) return false;
         m_ui.clickRow(list, area);
         m_ui.pause(600);

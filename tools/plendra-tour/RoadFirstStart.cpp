@@ -101,7 +101,8 @@ std::string Road::projectAdded() {
     m_ui.click(add);
     QInputDialog* dialog = nullptr;
     m_ui.waitFor(
-        [&] { return (dialog = qobject_cast<QInputDialog*>(m_ui.find("StoreNameDialog"))); }, 3000);
+        [&] { return (dialog = qobject_cast<QInputDialog*>(m_ui.find("StoreNameDialog"))); },
+        RoadUi::kShownMs);
     if (!dialog) return failure("Add Project asks for no name");
     QLineEdit* field = dialog->findChild<QLineEdit*>();
     if (!field) return failure("the name dialog has no text field");
@@ -117,7 +118,7 @@ std::string Road::projectAdded() {
                     if (l->text() == QString::fromStdString(m_project)) return true;
             return false;
         },
-        5000);
+        RoadUi::kShownMs);
     if (!shown) return failure("the new project shows neither its card nor its canvas");
     if (storeCount("project", "name='" + m_project + "'") != 1)
         return failure("the store holds no project named " + m_project);
@@ -140,10 +141,10 @@ bool Road::chooseOption(int row, const QString& option) {
     if (!rows || !m_ui.clickRow(rows, row, 0)) return false;
     QAbstractItemView* list = nullptr;
     m_ui.waitFor([&] { return (list = m_ui.find<QAbstractItemView>("customFixturesTableView")); },
-                 3000);
+                 RoadUi::kShownMs);
     if (!list) return false;
     const bool chosen = m_ui.clickItem(list, option) >= 0;
-    m_ui.waitFor([this] { return m_ui.find("addFixtureTableView"); }, 3000);
+    m_ui.waitFor([this] { return m_ui.find("addFixtureTableView"); }, RoadUi::kShownMs);
     return chosen;
 }
 
@@ -158,7 +159,7 @@ std::string Road::addFixtures(const char* kindButton,
     if (!kind) return failure(std::string("no ") + kindButton);
     const long before = storeCount("fixture");
     m_ui.click(kind);
-    if (!m_ui.waitFor([this] { return m_ui.find("addFixtureTableView"); }, 3000))
+    if (!m_ui.waitFor([this] { return m_ui.find("addFixtureTableView"); }, RoadUi::kShownMs))
         return failure(std::string(kindButton) + " opens no add-fixture screen");
     for (const auto& [row, option] : rows)
         if (!chooseOption(row, option))
@@ -209,7 +210,7 @@ std::string Road::patched() {
     QWidget* open = control({"patchButton", "patchingButton"}, {"Patch", "Patching"});
     if (!open) return failure("no control opens the patch screen");
     m_ui.click(open);
-    if (!m_ui.waitFor([this] { return m_ui.find("patchCollectionView"); }, 5000))
+    if (!m_ui.waitFor([this] { return m_ui.find("patchCollectionView"); }, RoadUi::kShownMs))
         return failure("the patch control opened no patch screen");
     m_ui.save("08-patch-screen");
     if (QWidget* universe = control({"universeButton"})) {
@@ -240,7 +241,7 @@ std::string Road::chooseEffect(const QString& name, const QString& matrixItem) {
     m_ui.click(add);
     if (!m_ui.waitFor(
             [this] { return m_ui.find("EffectSelection") || m_ui.find("EffectSelectionPhone"); },
-            3000))
+            RoadUi::kShownMs))
         return failure("Add Effect shows no effect chooser");
     // The phone's chooser lists every effect, the matrix ones too, as cells named beneath.
     const bool phoneChooser = m_ui.find("EffectSelectionPhone") != nullptr;
@@ -268,7 +269,7 @@ std::string Road::chooseEffect(const QString& name, const QString& matrixItem) {
                         list = l;
                 return list != nullptr;
             },
-            3000);
+            RoadUi::kShownMs);
         if (!list)
             return failure("no matrix effect list with \"" + matrixItem.toStdString() + "\"");
         m_ui.clickItem(list, matrixItem);
@@ -387,10 +388,11 @@ std::string Road::timeline() {
     QWidget* open = control({"timelineButton"});
     if (!open) return failure("no timeline button");
     m_ui.click(open);
-    if (!m_ui.waitFor([this] { return m_ui.find("timelineContainerView"); }, 3000))
+    if (!m_ui.waitFor([this] { return m_ui.find("timelineContainerView"); }, RoadUi::kShownMs))
         return failure("the timeline is not shown");
     long rows = 0;
-    m_ui.waitFor([&] { return (rows = m_ui.findAll("nameEffectLabel").size()) >= 3; }, 3000);
+    m_ui.waitFor([&] { return (rows = m_ui.findAll("nameEffectLabel").size()) >= 3; },
+                 RoadUi::kShownMs);
     m_ui.save("11-timeline");
     std::string seen;
     if (rows < 3) seen = failure("the timeline shows " + std::to_string(rows) + " layer rows");
@@ -404,7 +406,7 @@ std::string Road::playAndWrite() {
     if (!openMenu()) return failure("no menu");
     if (!menuRow(QStringLiteral("Play & Write"))) return failure("no Play & Write row");
     closeMenu();
-    if (!m_ui.waitFor([this] { return control({"writeAllButton"}) != nullptr; }, 5000))
+    if (!m_ui.waitFor([this] { return control({"writeAllButton"}) != nullptr; }, RoadUi::kShownMs))
         return failure("Play & Write shows no Write All");
     return {};
 }
@@ -415,10 +417,18 @@ std::string Road::openTriggerList() {
     if (!settings) return failure("the scene has no settings button");
     m_ui.click(settings);
     // Play & Write asks first what to do with the scene.
-    if (m_ui.waitFor([this] { return m_ui.find("EditScenePopoverViewController"); }, 1500))
+    // Either may show first on a loaded host: the question, or the settings at once.
+    m_ui.waitFor(
+        [this] {
+            return m_ui.find("EditScenePopoverViewController") ||
+                   m_ui.find("SceneSettingsViewController");
+        },
+        RoadUi::kShownMs);
+    if (m_ui.find("EditScenePopoverViewController"))
         if (QWidget* edit = m_ui.button(QStringLiteral("Edit Scene"))) m_ui.click(edit);
     QWidget* screen = nullptr;
-    m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsViewController")); }, 3000);
+    m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsViewController")); },
+                 RoadUi::kShownMs);
     if (!screen) return failure("the scene's settings do not open");
     bool row = false;
     // The settings step aside under the trigger list: nothing of them is read after the click.
@@ -429,7 +439,7 @@ std::string Road::openTriggerList() {
         if (row) break;
     }
     if (!row) return failure("the scene's settings have no calendar row");
-    if (!m_ui.waitFor([this] { return m_ui.find("addCalendarTrigger"); }, 3000))
+    if (!m_ui.waitFor([this] { return m_ui.find("addCalendarTrigger"); }, RoadUi::kShownMs))
         return failure("the calendar row opens no trigger list");
     return {};
 }
@@ -456,7 +466,7 @@ std::string Road::calendar() {
         QWidget* open = control({"calendarButton"}, {"Calendar"});
         if (!open) return failure("no calendar button");
         m_ui.click(open);
-        if (!m_ui.waitFor([this] { return m_ui.find("calendarScreen"); }, 3000))
+        if (!m_ui.waitFor([this] { return m_ui.find("calendarScreen"); }, RoadUi::kShownMs))
             return failure("the calendar button shows no calendar");
         m_ui.save("12-calendar-open");
     }
@@ -471,7 +481,7 @@ std::string Road::calendar() {
         if (QWidget* back = control({"backButton"}, {"Back"})) m_ui.click(back);
     long after = 0;
     m_ui.waitFor([&] { return (after = m_ui.findAll("CalendarTriggeringCell").size()) > before; },
-                 3000);
+                 RoadUi::kShownMs);
     m_ui.save("12-calendar");
     closeTriggerList();
     m_ui.save("12-calendar-closed");

@@ -40,6 +40,9 @@ public:
     void type(QWidget* widget, const QString& text);
     void key(QWidget* widget, Qt::Key key);
 
+    // How long a screen, popover or control a tap opens may take to show: generous, as a
+    // loaded host may take seconds to lay one out, and a wait ends as soon as it shows.
+    static constexpr int kShownMs = 20000;
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs);
     static void pause(int ms);
 
