@@ -44,6 +44,7 @@ void CalendarViewModel::setYear(int64_t year) {
     currentMonth = 1;
     currentDay = 1;
     currentTime = 0;
+    lastTime = 0;
     if (auto* b = m_yearButtons.get()) b->updateYearCalendarButton();
     sendDateTime();
     loadCalendarTriggers();
@@ -53,6 +54,7 @@ void CalendarViewModel::setMonth(int64_t month) {
     currentMonth = std::clamp<int64_t>(month, 1, 12);
     currentDay = 1;
     currentTime = 0;
+    lastTime = 0;
     stopScenes();
     sendDateTime();
     loadCalendarTriggers();
@@ -61,6 +63,7 @@ void CalendarViewModel::setMonth(int64_t month) {
 void CalendarViewModel::setDay(int64_t day) {
     currentDay = std::clamp<int64_t>(day, 1, 31);
     currentTime = 0;
+    lastTime = 0;
     stopScenes();
     sendDateTime();
     loadCalendarTriggers();
@@ -70,6 +73,7 @@ void CalendarViewModel::refreshForSelectedScenes(int64_t year, int64_t month, in
     currentYear = year;
     currentMonth = std::clamp<int64_t>(month, 1, 12);
     currentDay = std::clamp<int64_t>(day, 1, 31);
+    lastTime = currentTime;
     if (auto* b = m_yearButtons.get()) b->updateYearCalendarButton();
     stopScenes();
     sendDateTime();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -208,6 +209,29 @@ TEST_F(CalendarTest, TheCursorPlaysPassedTriggersAndStopsOnJumps) {
     EXPECT_TRUE(playWrite.playing().empty());
     calendar.setTime(10 * hour + 30 * minute, false);  // a tap on a trigger time
     EXPECT_EQ(playWrite.started.back(), (Address{0, 0}));
+}
+
+// A day, month or year chosen starts its cursor at midnight with nothing of that day played: the
+// place the cursor reached on the day before, ahead of midnight by more or less than the half
+// hour a drag may go back, does not swallow the first minutes of the new one.
+TEST_F(CalendarTest, ADragFromMidnightOfANewDayPlaysItsFirstTriggers) {
+    const int64_t hour = 3'600'000, minute = 60'000;
+    scenes = {{{0, 0}, {at(rule(0), 0, 0)}}, {{1, 0}, {at(rule(0), 0, 5 * minute)}}};
+    playWrite.cells(2, 1);
+    const std::function<void()> newDay[] = {[&] { calendar.setDay(6); },
+                                            [&] { calendar.setMonth(6); },
+                                            [&] { calendar.setYear(2025); }};
+    for (const int64_t reached : {18 * hour, 10 * minute}) {
+        for (const auto& choose : newDay) {
+            show(2024, 5, 5);
+            for (int64_t t = minute; t <= reached; t += minute) calendar.setTime(t, true);
+            choose();
+            playWrite.started.clear();
+            for (int64_t t = minute; t <= hour; t += minute) calendar.setTime(t, true);
+            EXPECT_EQ(playWrite.started, (std::vector<Address>{{0, 0}, {1, 0}}))
+                << "reached " << reached / minute << " min";
+        }
+    }
 }
 
 TEST_F(CalendarTest, ChangingTheYearLeavesScenesPlaying) {
