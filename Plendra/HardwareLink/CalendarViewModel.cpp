@@ -227,10 +227,11 @@ void CalendarViewModel::setTime(int64_t time, bool moving) {
 
 void CalendarViewModel::playTriggers(int64_t from, int64_t to) {
     if (from >= to) return;
-    // Only whole minutes after `from` are looked at, and only those the map holds.
+    // Every time passed, whole minute or not: a file may time a trigger between two, and the
+    // device starts it in its minute.
     for (auto it = timeTriggerArray.lower_bound(from);
          it != timeTriggerArray.end() && it->first < to; ++it)
-        if ((it->first - from) % 60'000 == 0) startScene(it->second);
+        startScene(it->second);
 }
 
 }  // namespace Plendra

@@ -211,6 +211,18 @@ TEST_F(CalendarTest, TheCursorPlaysPassedTriggersAndStopsOnJumps) {
     EXPECT_EQ(playWrite.started.back(), (Address{0, 0}));
 }
 
+// A file may time a trigger between two minutes; the device starts it in its minute, and a drag
+// over that minute plays it too.
+TEST_F(CalendarTest, ADragPlaysATriggerTimedBetweenTwoMinutes) {
+    const int64_t hour = 3'600'000, minute = 60'000;
+    scenes = {{{0, 0}, {at(rule(0), 0, 10 * hour + 30 * minute + 30'000)}},
+              {{1, 0}, {at(rule(0), 1, 59'999)}}};  // a minute after sunrise, less a millisecond
+    playWrite.cells(2, 1);
+    show(2024, 5, 5);
+    for (int64_t t = minute; t <= 11 * hour; t += minute) calendar.setTime(t, true);
+    EXPECT_EQ(playWrite.started, (std::vector<Address>{{1, 0}, {0, 0}}));
+}
+
 // A day, month or year chosen starts its cursor at midnight with nothing of that day played: the
 // place the cursor reached on the day before, ahead of midnight by more or less than the half
 // hour a drag may go back, does not swallow the first minutes of the new one.
