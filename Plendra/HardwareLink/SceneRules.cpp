@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Ground/CalendarDates.h"
 #include "Store/StoreEntities.h"
 
 namespace Plendra {
@@ -11,6 +12,7 @@ namespace {
 constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
 // The device's hour code keeps an offset from sunrise or sunset within 12 hours either side.
 constexpr int64_t kSunOffsetMinutes = 720;
+constexpr int64_t kLeapYear = 2000;
 
 bool fail(std::string* why, const std::string& text) {
     if (why) *why = text;
@@ -118,6 +120,10 @@ std::optional<TimeRule> SceneRuleBuilder::timeRule(const StoredTrigger& t, std::
         case 1:
             if (!inRange(t.dayParam1, 0, 11) || !inRange(t.dayParam2, 0, 30))
                 return fail(why, "date missing or out of range"), std::nullopt;
+            // The device would keep a date no year has and never start the scene; 29 February
+            // comes in leap years.
+            if (*t.dayParam2 >= daysInMonth(kLeapYear, *t.dayParam1 + 1))
+                return fail(why, "date that no year has"), std::nullopt;
             r.kind = repeated ? K::SpecificDayRepeated : K::SpecificDayAtHour;
             r.startMonth = uint32_t(*t.dayParam1 + 1);
             r.startDay = uint32_t(*t.dayParam2 + 1);

@@ -261,6 +261,9 @@ TEST(SceneRuleBuilder, CalendarTriggersBecomeTheirTimeConditions) {
     date.dayParam1 = 11;
     date.dayParam2 = 24;
     date.triggerTime = 59999;
+    StoredTrigger leapDay = date;
+    leapDay.dayParam1 = 1;
+    leapDay.dayParam2 = 28;
     StoredTrigger sunset = date;
     sunset.dayType = 0;
     sunset.triggerTimeType = 2;
@@ -301,6 +304,7 @@ TEST(SceneRuleBuilder, CalendarTriggersBecomeTheirTimeConditions) {
          weekly(6, std::nullopt),
          {K::Between2DaysAtHour, 1, 32, 12, 32, 1, 0, 0, 0}},
         {"date", date, {K::SpecificDayAtHour, 12, 25, 0, 0, 0, 0, 0, 0}},
+        {"leap day", leapDay, {K::SpecificDayAtHour, 2, 29, 0, 0, 0, 0, 0, 0}},
         {"sunset", sunset, {K::EveryDayAtHour, 0, 0, 0, 0, -30, 2, 0, 0}},
         {"within months", months, {K::Between2DaysAtHour, 3, 10, 12, 20, 480, 0, 0, 0}},
         {"whole months over the year's end",
@@ -347,6 +351,8 @@ TEST(SceneRuleBuilder, StoredValuesNoConditionCanBeMadeOfAreRefusedWithAReason) 
         {"month 12", with([](auto& t) { t.startMonth = 12; })},
         {"date without day",
          with([](auto& t) { t.dayType = 1, t.dayParam1 = 0, t.dayParam2.reset(); })},
+        {"30 February", with([](auto& t) { t.dayType = 1, t.dayParam1 = 1, t.dayParam2 = 29; })},
+        {"31 April", with([](auto& t) { t.dayType = 1, t.dayParam1 = 3, t.dayParam2 = 30; })},
         {"every day from a negative day",
          with([](auto& t) { t.dayType = 0, t.startMonth = 1, t.startDayOfMonth = -1; })},
         {"every day until day 31 of the month",
