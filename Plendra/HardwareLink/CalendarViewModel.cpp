@@ -213,12 +213,14 @@ void CalendarViewModel::setTime(int64_t time, bool moving) {
     const auto at = timeTriggerArray.find(time);
     if (at != timeTriggerArray.end() && !moving) {
         startScene(at->second);
-        lastTime = time;
+        // Played up to and with the tapped time: the drag that follows starts after it.
+        lastTime = time + 1;
     } else if (time < lastTime - 1'800'000 || !moving) {
         stopScenes();
         lastTime = time;
     } else if (lastTime < time) {
-        playTriggers(currentTime, time);
+        // A cursor that went back less than half an hour plays only what it had not reached.
+        playTriggers(std::max(currentTime, lastTime), time);
         lastTime = time;
     }
     currentTime = time;

@@ -74,8 +74,8 @@ public:
     int64_t currentMonth = 1;  // 1 to 12
     int64_t currentDay = 1;    // 1 to 31
     int64_t currentTime = 0;   // ms since midnight
-    // Up to where the shown day's triggers were played: nothing of a day is when it is chosen,
-    // or the place reached on the day before would hide its first minutes.
+    // Up to where (not with) the shown day's triggers were played: nothing of a day is when it is
+    // chosen, or the place reached on the day before would hide its first minutes.
     int64_t lastTime = 0;
     std::vector<bool> monthTriggerArray;
     std::vector<bool> dayTriggerArray;

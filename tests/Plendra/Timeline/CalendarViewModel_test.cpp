@@ -211,6 +211,34 @@ TEST_F(CalendarTest, TheCursorPlaysPassedTriggersAndStopsOnJumps) {
     EXPECT_EQ(playWrite.started.back(), (Address{0, 0}));
 }
 
+// What the cursor played it does not play again on its way on: the trigger a tap started, or
+// those a drag passed before it went back by less than half an hour and leapt forward.
+TEST_F(CalendarTest, ATriggerPlayedIsNotPlayedAgainOnTheWayOn) {
+    const int64_t hour = 3'600'000, minute = 60'000;
+    const int64_t trigger = 10 * hour + 30 * minute;
+    scenes = {{{0, 0}, {at(rule(0), 0, trigger)}}};
+    playWrite.cells(1, 1);
+    const std::function<void()> played[] = {[&] { calendar.setTime(trigger, false); },
+                                            [&] {
+                                                for (int64_t t = 10 * hour; t <= trigger + minute;
+                                                     t += minute)
+                                                    calendar.setTime(t, true);
+                                                calendar.setTime(trigger - 5 * minute, true);
+                                            }};
+    for (const auto& play : played) {
+        show(2024, 5, 5);
+        calendar.setTime(10 * hour, false);
+        playWrite.started.clear();
+        play();
+        ASSERT_EQ(playWrite.started.size(), 1u);
+        calendar.setTime(trigger, true);
+        calendar.setTime(trigger + 10 * minute, true);
+        for (int64_t t = trigger + 11 * minute; t <= 11 * hour; t += minute)
+            calendar.setTime(t, true);
+        EXPECT_EQ(playWrite.started.size(), 1u);
+    }
+}
+
 // A file may time a trigger between two minutes; the device starts it in its minute, and a drag
 // over that minute plays it too.
 TEST_F(CalendarTest, ADragPlaysATriggerTimedBetweenTwoMinutes) {
