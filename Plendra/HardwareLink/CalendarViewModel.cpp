@@ -230,9 +230,11 @@ void CalendarViewModel::setTime(int64_t time, bool moving) {
 void CalendarViewModel::playTriggers(int64_t from, int64_t to) {
     if (from >= to) return;
     // Every time passed, whole minute or not: a file may time a trigger between two, and the
-    // device starts it in its minute.
+    // device starts it in its minute. A cursor at the day's end has passed midnight too, which
+    // stays on the day before it.
+    const int64_t end = to >= dayMillis ? std::max(to, dayMillis + 1) : to;
     for (auto it = timeTriggerArray.lower_bound(from);
-         it != timeTriggerArray.end() && it->first < to; ++it)
+         it != timeTriggerArray.end() && it->first < end; ++it)
         startScene(it->second);
 }
 

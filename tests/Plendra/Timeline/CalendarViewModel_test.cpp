@@ -251,6 +251,20 @@ TEST_F(CalendarTest, ADragPlaysATriggerTimedBetweenTwoMinutes) {
     EXPECT_EQ(playWrite.started, (std::vector<Address>{{1, 0}, {0, 0}}));
 }
 
+// Four hours after a sunset at 20:00 is midnight, the end of the day it stays on: the cursor
+// dragged to that end plays it, once.
+TEST_F(CalendarTest, ADragToTheEndOfTheDayPlaysATriggerAtMidnight) {
+    const int64_t hour = 3'600'000, minute = 60'000;
+    scenes = {{{0, 0}, {at(rule(0), 2, 4 * hour)}}};
+    playWrite.cells(1, 1);
+    show(2024, 5, 5);
+    ASSERT_EQ(calendar.timeTriggerArray.count(24 * hour), 1u);
+    for (int64_t t = 23 * hour; t <= 24 * hour; t += minute) calendar.setTime(t, true);
+    calendar.setTime(24 * hour - 10 * minute, true);
+    calendar.setTime(24 * hour, true);
+    EXPECT_EQ(playWrite.started, (std::vector<Address>{{0, 0}}));
+}
+
 // A day, month or year chosen starts its cursor at midnight with nothing of that day played: the
 // place the cursor reached on the day before, ahead of midnight by more or less than the half
 // hour a drag may go back, does not swallow the first minutes of the new one.
