@@ -142,40 +142,50 @@ void CalendarViewModel::loadCalendarTriggers() {
     dayTriggerArray.assign(31, false);
     timeTriggerArray.clear();
     for (const auto& scene : collectTriggers())
-        for (const auto& rule : scene.rules)
+        for (const auto& rule : scene.rules) {
             for (const auto& [m, d] : rule.occurrences(currentYear))
-                addOccurrence(scene.address, rule, m, d);
+                addOccurrence(scene.address, rule, currentYear, m, d);
+            // The last day of the year before, or the first of the year after, may fall into
+            // the shown January or December.
+            const int64_t beside = currentMonth == 1 ? -1 : currentMonth == 12 ? 1 : 0;
+            if (beside == 0) continue;
+            const std::pair<int, int> edge = beside < 0 ? std::pair{11, 30} : std::pair{0, 0};
+            for (const auto& day : rule.occurrences(currentYear + beside))
+                if (day == edge)
+                    addOccurrence(scene.address, rule, currentYear + beside, day.first, day.second);
+        }
     sendTriggersToView();
 }
 
-std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int month, int day) {
-    // Asked once per day of the shown year and place. The library gives the times in the
-    // zone's standard time; the clock that fires a trigger also keeps daylight saving,
+std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int64_t year, int month, int day) {
+    // Asked once per day and place (the shown year, beside it its edges). The library gives the
+    // times in the zone's standard time; the clock that fires a trigger also keeps daylight saving,
     // taken as the process's zone keeps it.
     // Without a device's zone (0 and none read), the process's standard zone stands in.
-    const int32_t zone =
-        m_zoneOfDevice || timeZone != 0 ? timeZone : standardZoneMinutes(currentYear);
+    const int32_t zone = m_zoneOfDevice || timeZone != 0 ? timeZone : standardZoneMinutes(year);
     const std::tuple<double, double, int32_t> key{latitude, longitude, zone};
     if (m_sunCacheYear != currentYear || m_sunCacheKey != key) {
         m_sunCache.clear();
         m_sunCacheYear = currentYear;
         m_sunCacheKey = key;
     }
-    auto [it, fresh] = m_sunCache.try_emplace({month, day});
+    auto [it, fresh] = m_sunCache.try_emplace({year, month, day});
     if (fresh && sunTimes) {
         const auto [rise, set] =
-            sunTimes(int32_t(currentYear), month + 1, day + 1, longitude, latitude, zone);
-        const int64_t shift = daylightSavingShift(currentYear, month + 1, day + 1);
+            sunTimes(int32_t(year), month + 1, day + 1, longitude, latitude, zone);
+        const int64_t shift = daylightSavingShift(year, month + 1, day + 1);
         it->second = {rise + shift, set + shift};
     }
     return it->second;
 }
 
 void CalendarViewModel::addOccurrence(SceneAddress address, const CalendarTriggerRule& rule,
-                                      int month, int day) {
+                                      int64_t year, int month, int day) {
     int64_t t = 0;
     const int64_t shown = currentMonth - 1;
-    if (month >= shown - 1 && month <= shown + 1) {
+    // The month counted from the shown year's January: -1 and 12 lie in the years beside it.
+    const int64_t counted = month + 12 * (year - currentYear);
+    if (counted >= shown - 1 && counted <= shown + 1) {
         const auto timeRule =
             triggerTimeTypeAt(rule.triggerTimeType).value_or(TriggerTimeType::TIME);
         // Offsets far past a day are taken as a day at most, so no sum overflows.
@@ -183,26 +193,33 @@ void CalendarViewModel::addOccurrence(SceneAddress address, const CalendarTrigge
         if (timeRule == TriggerTimeType::TIME) {
             t = offset;
         } else {
-            const auto [rise, set] = sunOn(month, day);
+            const auto [rise, set] = sunOn(year, month, day);
             t = (timeRule == TriggerTimeType::SUNRISE ? rise : set) + offset;
         }
         if (t < 0) {
             t += dayMillis;
             if (--day < 0) {
-                // Before the 1st of January lies last year: not shown.
-                if (--month < 0) return;
-                day = daysInMonth(currentYear, month + 1) - 1;
+                if (--month < 0) {
+                    month = 11;
+                    --year;
+                }
+                day = daysInMonth(year, month + 1) - 1;
             }
         } else if (t > dayMillis) {
             t -= dayMillis;
-            if (day + 1 >= daysInMonth(currentYear, month + 1)) {
+            if (day + 1 >= daysInMonth(year, month + 1)) {
                 day = 0;
-                if (++month > 11) return;
+                if (++month > 11) {
+                    month = 0;
+                    ++year;
+                }
             } else {
                 ++day;
             }
         }
     }
+    // Carried into another year, or one beside the shown year not carried into it: not shown.
+    if (year != currentYear) return;
     monthTriggerArray[size_t(month)] = true;
     if (month != shown) return;
     dayTriggerArray[size_t(day)] = true;

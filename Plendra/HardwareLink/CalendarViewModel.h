@@ -121,8 +121,11 @@ public:
 
 private:
     std::vector<SceneTriggers> collectTriggers() const;
-    void addOccurrence(SceneAddress address, const CalendarTriggerRule& rule, int month, int day);
-    std::pair<int64_t, int64_t> sunOn(int month, int day);
+    // An occurrence of `year`, the shown one or, for a day a sun offset may carry over the
+    // year's end, the one before or after it.
+    void addOccurrence(SceneAddress address, const CalendarTriggerRule& rule, int64_t year,
+                       int month, int day);
+    std::pair<int64_t, int64_t> sunOn(int64_t year, int month, int day);
     void playTriggers(int64_t from, int64_t to);
     void startScene(SceneAddress address);
     void stopScenes();
@@ -146,7 +149,8 @@ private:
     Lazy<const DeviceChoice> m_device;
     ListenerSlot<View> m_views;
 
-    std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> m_sunCache;  // shown year
+    // Of the shown year, and the days next to it of the years either side.
+    std::map<std::tuple<int64_t, int, int>, std::pair<int64_t, int64_t>> m_sunCache;
     int64_t m_sunCacheYear = 0;
     bool m_zoneOfDevice = false;
     std::tuple<double, double, int32_t> m_sunCacheKey{};

@@ -175,6 +175,29 @@ TEST_F(CalendarTest, SunOffsetsCarryAcrossMidnightAndMonths) {
     }
 }
 
+// A sun offset that carries a trigger over the year's end shows it on the day it falls on, in the
+// year it falls in, as every other day of that rule shows it.
+TEST_F(CalendarTest, ATriggerCarriedOverTheYearsEndShowsInTheYearItFallsIn) {
+    const int64_t hour = 3'600'000;
+    struct Case {
+        CalendarTriggerRule trigger;
+        int64_t showMonth, showDay, time;
+    };
+    for (const Case& c : {// Sunset at 20:00 plus 5 h on 31 December 2023 is 01:00 on 1 January.
+                          Case{at(rule(1, 11, 30), 2, 5 * hour), 1, 1, 1 * hour},
+                          Case{at(rule(0), 2, 5 * hour), 1, 1, 1 * hour},
+                          // Sunrise at 06:00 less 7 h on 1 January 2025 is 23:00 on 31 December.
+                          Case{at(rule(1, 0, 0), 1, -7 * hour), 12, 31, 23 * hour},
+                          Case{at(rule(0), 1, -7 * hour), 12, 31, 23 * hour}}) {
+        scenes = {{{0, 0}, {c.trigger}}};
+        show(2024, c.showMonth, c.showDay);
+        EXPECT_TRUE(calendar.monthTriggerArray[size_t(c.showMonth - 1)]);
+        EXPECT_TRUE(calendar.dayTriggerArray[size_t(c.showDay - 1)]);
+        EXPECT_EQ(calendar.timeTriggerArray.count(c.time), 1u)
+            << c.trigger.dayType << " shown " << c.showMonth;
+    }
+}
+
 TEST_F(CalendarTest, SunTimesAreAskedOncePerDay) {
     scenes = {{{0, 0}, {at(rule(0), 1, 0), at(rule(0), 2, 0)}}};
     show(2024, 6, 1);
