@@ -48,6 +48,9 @@ struct ClockState {
     // Shared by the ticks of the current and of a replaced timer.
     std::mutex tick;
     double newTime = 0, oldTime = 0, moyenne = 0;
+    // Moved on by every stopThread and reset; each timer carries the count it was made under, so
+    // that a tick a stop overtook (from inside a change, which does not wait) keeps the times.
+    uint64_t stops = 0;
     DMXTimer::Statistics stats;
     uint64_t skippedOfReplaced = 0;  // beats skipped by timers since replaced
     std::optional<Clock::TimePoint> lastLog;
@@ -80,9 +83,13 @@ ClockState& state() {
     return *clockState;
 }
 
-// After a cancel: a tick already started finishes before this returns (at once on the
-// tick's own thread, which cannot wait for itself).
+thread_local bool t_insideDataChange = false;
+
+// After a cancel: a tick already started finishes before this returns. At once on the tick's
+// own thread, which cannot wait for itself, and inside a change: the writer holds the buffer
+// lock that a tick writing (a strobe) waits for, and whatever locks its own caller holds.
 void waitForTickInFlight(ClockState& s) {
+    if (t_insideDataChange) return;
     std::shared_ptr<Platform::DispatchQueue> queue;
     {
         std::lock_guard<std::mutex> lock(s.control);
@@ -101,24 +108,24 @@ void endAtExit() {
     waitForTickInFlight(s);
 }
 
-thread_local bool t_insideDataChange = false;
-
 double milliseconds(Clock::TimePoint time) {
     return std::chrono::duration<double, std::milli>(time.time_since_epoch()).count();
 }
 
 void onTick(Clock::TimePoint deadline, const std::shared_ptr<Clock>& clock,
-            std::chrono::nanoseconds lateThreshold) {
+            std::chrono::nanoseconds lateThreshold, uint64_t stops) {
     auto& s = state();
     Clock::TimePoint now = clock->now();
     double period;
     std::string lateLine;
     {
         std::lock_guard<std::mutex> lock(s.tick);
-        s.newTime = milliseconds(now);
-        if (s.oldTime != 0) s.moyenne = s.newTime - s.oldTime;
+        if (stops == s.stops) {
+            s.newTime = milliseconds(now);
+            if (s.oldTime != 0) s.moyenne = s.newTime - s.oldTime;
+            s.oldTime = s.newTime;
+        }
         period = s.moyenne;
-        s.oldTime = s.newTime;
         ++s.stats.ticks;
         auto lateness = std::chrono::duration_cast<std::chrono::nanoseconds>(now - deadline);
         s.stats.maxLateness = std::max(s.stats.maxLateness, lateness);
@@ -208,10 +215,11 @@ void DMXTimer::stopThread() {
                 DMXTimerException::sdk_EXCEPTION__DMX_TIMER__TIMER_ALREADY_STOPED);
         cancelTimerLocked(s);
         s.stop = true;
+        std::lock_guard<std::mutex> tickLock(s.tick);
+        s.oldTime = 0;
+        ++s.stops;
     }
     waitForTickInFlight(s);
-    std::lock_guard<std::mutex> lock(s.tick);
-    s.oldTime = 0;
 }
 
 bool DMXTimer::isStart() {
@@ -232,16 +240,18 @@ void DMXTimer::startTickTimer() {
     std::shared_ptr<Platform::DispatchTimer> replaced;  // let go once unlocked
     std::lock_guard<std::mutex> lock(s.control);
     if (s.ended) return;
-    if (s.tickTimer) {
-        s.tickTimer->cancel();
+    if (s.tickTimer) s.tickTimer->cancel();
+    uint64_t stops = 0;
+    {
         std::lock_guard<std::mutex> tickLock(s.tick);
-        s.skippedOfReplaced += s.tickTimer->skippedBeats();
+        stops = s.stops;
+        if (s.tickTimer) s.skippedOfReplaced += s.tickTimer->skippedBeats();
     }
     replaced = std::move(s.tickTimer);
     s.tickTimer = std::make_shared<Platform::DispatchTimer>(
         s.tickQueue,
-        [clock, threshold](Platform::DispatchTimer::TimePoint deadline) {
-            onTick(deadline, clock, threshold);
+        [clock, threshold, stops](Platform::DispatchTimer::TimePoint deadline) {
+            onTick(deadline, clock, threshold, stops);
         },
         clock);
     s.tickTimer->scheduleRepeating(clock->now(), PERIOD, LEEWAY);
@@ -384,6 +394,7 @@ void DMXTimer::reset() {
     }
     std::lock_guard<std::mutex> lock(s.tick);
     s.newTime = s.oldTime = s.moyenne = 0;
+    ++s.stops;
     s.stats = {};
     s.skippedOfReplaced = 0;
     s.lastLog.reset();

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -52,6 +54,42 @@ public:
     std::vector<Change> changes;
     std::vector<double> periods;
     std::function<void()> onChange;
+};
+
+// Calls out without a lock of its own, so that only the clock's locks are in play.
+class Hooks : public DMXTimerProtocol {
+public:
+    void onTimerStart() override {}
+    void onDataChange(int64_t, int64_t, uint8_t) override { change(); }
+    void onTimerTick(double) override { tick(); }
+    void onTimerStop() override {}
+    std::function<void()> change, tick;
+};
+
+// Holds the first reading of the time on one thread (the tick's) until released.
+class HoldingClock : public Platform::TimerClock {
+public:
+    explicit HoldingClock(std::shared_ptr<Platform::ManualTimerClock> inner)
+        : m_inner(std::move(inner)) {}
+    TimePoint now() const override {
+        if (holdOn.load() == std::this_thread::get_id()) {
+            holdOn = std::thread::id();
+            holding = true;
+            eventually([&] { return released.load(); });
+        }
+        return m_inner->now();
+    }
+    void waitUntil(TimePoint deadline, const std::function<bool()>& stop) override {
+        m_inner->waitUntil(deadline, stop);
+    }
+    void wake() override { m_inner->wake(); }
+
+    mutable std::atomic<std::thread::id> holdOn{};
+    mutable std::atomic<bool> holding{false};
+    std::atomic<bool> released{false};
+
+private:
+    std::shared_ptr<Platform::ManualTimerClock> m_inner;
 };
 
 DMXTripletRef triplet(int64_t universe, int64_t slot, int64_t value) {
@@ -330,6 +368,83 @@ TEST_F(DMXTimerConcurrency, AListenerCallsTheClockFromInsideAChange) {
             // The buffer still held the old value while the listener was told.
             const bool told = seen == std::vector<std::string>{"1 7"};
             std::_Exit(told && DMXTimer::getValue(0, 3) == 9 && !DMXTimer::isStart() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A tick that writes (a strobe) waits for the buffer lock, which the writer holds while it stops
+// the clock from inside a change: the stop returns without waiting for that tick, which then
+// stores its write.
+TEST_F(DMXTimerConcurrency, AStopFromInsideAChangeDoesNotWaitForATickThatWrites) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Way {
+        const char* name;
+        void (*start)();
+        void (*stop)();
+    };
+    const Way ways[] = {{"flag", DMXTimer::startThread, DMXTimer::stopThread},
+                        {"ticks", DMXTimer::startTickTimer, DMXTimer::stopTickTimer}};
+    for (const auto& way : ways) {
+        EXPECT_EXIT(
+            {
+                ::alarm(10);
+                DMXTimer::removeDelegate(listener);
+                DMXTimer::addUnivers();
+                std::atomic<bool> ticked{false};
+                std::atomic<bool> changed{false};
+                auto hooks = std::make_shared<Hooks>();
+                hooks->tick = [&] {
+                    if (ticked.exchange(true)) return;
+                    DMXTimer::updateDatas({triplet(0, 2, 4)});
+                };
+                hooks->change = [&] {
+                    if (changed.exchange(true)) return;
+                    way.start();
+                    if (!eventually([&] { return ticked.load(); })) std::_Exit(2);
+                    way.stop();
+                };
+                DMXTimer::addDelegate(hooks);
+                DMXTimer::updateDatas({triplet(0, 1, 1)});
+                if (!eventually([&] { return DMXTimer::getValue(0, 2) == 4; })) std::_Exit(3);
+                std::_Exit(DMXTimer::getValue(0, 1) == 1 && !DMXTimer::isStart() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << way.name;
+    }
+}
+
+// A stop from inside a change overtakes a tick already let through but not yet timed: that tick
+// leaves the times alone, so the first tick after the restart repeats the last period measured.
+TEST_F(DMXTimerConcurrency, ATickAStopOvertookLeavesThePeriodOfTheRestart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            auto holding = std::make_shared<HoldingClock>(clock);
+            DMXTimer::setClock(holding);
+            std::atomic<std::thread::id> tickThread{};
+            auto hooks = std::make_shared<Hooks>();
+            hooks->tick = [&] { tickThread = std::this_thread::get_id(); };
+            hooks->change = [&] {
+                if (!eventually([&] { return holding->holding.load(); })) std::_Exit(2);
+                DMXTimer::stopThread();
+                holding->released = true;
+            };
+            DMXTimer::addDelegate(hooks);
+            DMXTimer::startThread();
+            if (!eventually([&] { return listener->tickCount() == 1; })) std::_Exit(3);
+            tickAfter(40ms);
+            holding->holdOn = tickThread.load();
+            settle();
+            clock->advance(40ms);
+            DMXTimer::updateDatas({triplet(0, 1, 1)});
+            if (!eventually([&] { return listener->tickCount() == 3; })) std::_Exit(4);
+            clock->advance(3s);
+            DMXTimer::startThread();
+            if (!eventually([&] { return listener->tickCount() == 4; })) std::_Exit(5);
+            std::lock_guard<std::mutex> lock(listener->mutex);
+            for (double period : listener->periods) std::fprintf(stderr, "%g ", period);
+            std::_Exit(listener->periods == std::vector<double>{0, 40, 40, 40} ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

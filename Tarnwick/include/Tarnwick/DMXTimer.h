@@ -33,8 +33,9 @@ public:
 
     // Throw DMXTimerException when already started / already stopped. Stopping (here,
     // stopTickTimer and reset) returns once a tick under way has returned, except on the
-    // tick's own thread. At process exit the ticks stop for good before the static
-    // destructors run.
+    // tick's own thread and inside a listener's onDataChange, where no tick starts after
+    // it but one under way may still finish. At process exit the ticks stop for good
+    // before the static destructors run.
     static void startThread();
     static void stopThread();
     static bool isStart();
