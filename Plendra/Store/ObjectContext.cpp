@@ -255,6 +255,7 @@ ObjectContext::OpenResult ObjectContext::open(const std::string& path) {
 namespace {
 
 const char* const kFolderNotWritable = "The store folder cannot be written.";
+const char* const kInUse = "The store file is in use by another program.";
 
 // The folder a new file, its journal and its shared-memory file go to.
 bool folderWritable(const std::string& folder) {
@@ -280,6 +281,10 @@ std::string ObjectContext::readFailure(const std::string& folder) const {
             return "The store file cannot be read.";
         case SQLITE_IOERR:
             return "The store file cannot be read.";
+        // Held by another program: the file may be whole, and is never to be taken for no store.
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kInUse;
         default:
             return "The store file is not a project store.";
     }
@@ -337,7 +342,7 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
                       "version " + std::to_string(version));
     int64_t tables = 0;
     if (!scalar("SELECT count(*) FROM sqlite_master", tables))
-        return refuse("The store file is not a project store.", m_db.error());
+        return refuse(readFailure(folder), m_db.error());
     if (version == 0 && tables != 0)
         return refuse("The store file is not a project store.", "unknown tables, no version");
 
@@ -356,8 +361,10 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
         if (!checkStoredRows(reason)) return refuse("The store file is damaged.", reason);
     }
 
-    if (!m_db.exec(kFileSettings))
-        return refuse("The store file could not be opened.", m_db.error());
+    auto notOpened = [&] {
+        return readFailure(folder) == kInUse ? kInUse : "The store file could not be opened.";
+    };
+    if (!m_db.exec(kFileSettings)) return refuse(notOpened(), m_db.error());
     {
         auto* s = m_statements->get(kLogMode);
         std::string mode;
@@ -366,7 +373,7 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
             if (auto* text = std::get_if<std::string>(&answer)) mode = *text;
         }
         if (s) s->reset();
-        if (mode != "wal") return refuse("The store file could not be opened.", m_db.error());
+        if (mode != "wal") return refuse(notOpened(), m_db.error());
     }
     if (version < kStoreVersion && !migrate(version))
         return refuse("The store file could not be brought up to date.", m_db.error());

@@ -415,6 +415,35 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A store another program holds locked (a backup tool, the sqlite3 command) is the designer's
+// good file: it is told as in use, never as no store or damaged, and opens once let go.
+TEST(ObjectContext, AStoreLockedByAnotherProgramIsToldInUseAndLeftWhole) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    {
+        auto context = StoreTest::openStore(path);
+        context->insert<TessaroProject>()->setName(std::string("Hall"));
+        ASSERT_TRUE(context->save());
+    }
+    const std::string sum = StoreTest::sha256(path);
+    SqliteDatabase holder;
+    ASSERT_TRUE(holder.open(path, false));
+    ASSERT_TRUE(holder.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"));
+    auto opened = ObjectContext::open(path);
+    EXPECT_FALSE(opened.context);
+    EXPECT_EQ(opened.error, "The store file is in use by another program.");
+    EXPECT_NE(opened.userInfo.find(path), std::string::npos);
+    holder.exec("ROLLBACK");
+    holder.close();
+    EXPECT_EQ(StoreTest::sha256(path), sum);
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA integrity_check"), "ok\n");
+    auto context = StoreTest::openStore(path);
+    ASSERT_TRUE(context);
+    auto projects = context->fetchAll<TessaroProject>();
+    ASSERT_TRUE(projects && projects->size() == 1);
+    EXPECT_EQ(projects->front()->name(), "Hall");
+}
+
 TEST(ObjectContext, AFailedSaveIsReportedAndKeepsItsChangesPending) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");
