@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "Ground/ProcessWide.h"
 #include "Platform/AtomicFile.h"
@@ -1170,8 +1171,21 @@ void TessaroWayfernProjectManager::saveLinks() const {
     // written with the next change.
     const std::string text = json.dump();
     std::string error;
-    if (!Platform::AtomicFile::write(linksFile, text.data(), text.size(), &error))
-        say("The cloud links could not be saved: " + error);
+    saved(Platform::AtomicFile::write(linksFile, text.data(), text.size(), &error), m_linksSaveTold,
+          "The cloud links", error);
+}
+
+void TessaroWayfernProjectManager::saved(bool written, bool& told, const std::string& what,
+                                         const std::string& error) const {
+    if (written) {
+        told = false;
+        return;
+    }
+    const std::string line = what + " could not be saved: " + error;
+    say(line);
+    if (std::exchange(told, true)) return;
+    if (auto* list = m_projectLists.get())
+        list->showErrorNimbrelMessage(line + ". They are saved again with the next change.");
 }
 
 std::string TessaroWayfernProjectManager::noticesFile() const {
@@ -1263,8 +1277,8 @@ void TessaroWayfernProjectManager::saveNotices() const {
     // Names are the store's bytes: one that is not UTF-8 is written with a replacement mark.
     const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string error;
-    if (!Platform::AtomicFile::write(file, text.data(), text.size(), &error))
-        say("The cloud notices could not be saved: " + error);
+    saved(Platform::AtomicFile::write(file, text.data(), text.size(), &error), m_noticesSaveTold,
+          "The cloud notices", error);
 }
 
 }  // namespace Plendra

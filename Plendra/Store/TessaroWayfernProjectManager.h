@@ -225,6 +225,8 @@ private:
     void saveLinks() const;
     void loadNotices();
     void saveNotices() const;
+    // Logs a side file's save, failed or not, and tells the list a failure once in a row.
+    void saved(bool written, bool& told, const std::string& what, const std::string& error) const;
     // The project the copy would replace is kept beside it as `keep` says (keepBothCopies).
     void download(const std::string& url, double cloudDate, const std::string& name,
                   const std::string& uid, Then then, KeepBoth keep = KeepBoth::never);
@@ -287,6 +289,10 @@ private:
     // written over by no save, as its content is unknown.
     std::string m_linksUnread;
     std::string m_noticesUnread;
+    // Whether the list was told the links or the notices failed to save since their last save:
+    // told once, not at every change, and again after a save that went through.
+    mutable bool m_linksSaveTold = false;
+    mutable bool m_noticesSaveTold = false;
     // The import notices by name, then by file uid: two cloud files may share a name. One read
     // back from the notices file has no uid (the empty key).
     std::map<std::string, std::map<std::string, std::string>> m_omissionsOf;

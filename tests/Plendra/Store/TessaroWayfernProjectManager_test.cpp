@@ -308,24 +308,34 @@ TEST_F(CloudProjectsTest, AnUnreadNoticeOutlastsARestart) {
 }
 
 // The links are kept whole on a full disk: the file keeps the links it had, nothing is left
-// beside it, the failure is logged, and the next change with room writes them all.
+// beside it, the failure is logged and told on the list once however many saves fail, and the
+// next change with room writes them all.
 TEST_F(CloudProjectsTest, LinksThatCannotBeSavedLeaveTheFileAsItWas) {
     FullDisk disk;
     SKIP_WITHOUT_FULL_DISK(disk);
     project("Edited", kCloudDate + 60, "e");
     TessaroWayfernProjectManager full = sc.manager(pm, disk.path() + "/links.json");
+    auto registration = listenTo(full);
     std::vector<std::string> said;
     full.log = [&](const std::string& line) { said.push_back(line); };
     const std::string before = nlohmann::json{{"account-1", {{"e", kCloudDate}}}}.dump();
     FullDisk::write(full.linksFile, before);
     disk.fill();
     full.synchronizeProjectList(true, nlohmann::json::array());
+    full.synchronizeProjectList(true, nlohmann::json::array());
     EXPECT_EQ(FullDisk::read(full.linksFile), before);
     EXPECT_EQ(disk.names(), std::set<std::string>{"links.json"});
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
         return line.find("links") != std::string::npos &&
                line.find("No space left on device") != std::string::npos;
-    })) << "the failure is not told";
+    })) << "the failure is not logged";
+    const auto toldOfLinks = [&] {
+        return std::count_if(shown.begin(), shown.end(), [](const std::string& line) {
+            return line.starts_with("The cloud links could not be saved: ") &&
+                   line.find("No space left on device") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(toldOfLinks(), 1) << "the failure is not told in the window once";
 
     disk.release();
     sc.contents["https://127.0.0.1:8443/content/e"] = {true, "project:e"};
