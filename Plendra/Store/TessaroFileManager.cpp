@@ -96,7 +96,8 @@ void TessaroFileManager::createDirectoryIfNeeded(const std::string& relativePath
 }
 
 bool TessaroFileManager::installDefaultLibraryFile(const std::string& name,
-                                                   const std::string& destination) const {
+                                                   const std::string& destination,
+                                                   std::string* failure) const {
     if (!isSafeName(name)) return false;
     std::error_code ec;
     fs::path resource = fs::path(m_resources) / (name + ".fyx2");
@@ -114,12 +115,25 @@ bool TessaroFileManager::installDefaultLibraryFile(const std::string& name,
     if (error.empty() && Platform::AtomicFile::write(target, bytes.data(), bytes.size(), &error))
         return true;
     std::cout << "file error: " << error << std::endl;
+    if (failure) *failure = error;
     return false;
 }
 
-void TessaroFileManager::installDefaultLibraryFiles() const {
-    for (const auto& name : defaultLibraryFileNames())
-        installDefaultLibraryFile(name, "FYXLibrary/" + name + ".fyx2");
+std::vector<std::string> TessaroFileManager::installDefaultLibraryFiles() {
+    std::vector<std::string> failed;
+    // A folder that is none is told on its own, for all of them.
+    std::error_code ec;
+    const bool folder = fs::is_directory(m_documents + fyxLibraryPath, ec);
+    for (const auto& name : defaultLibraryFileNames()) {
+        std::string error;
+        if (installDefaultLibraryFile(name, "FYXLibrary/" + name + ".fyx2", &error) ||
+            error.empty())
+            continue;
+        failed.push_back(name);
+        // Else its fixtures would go undrawn with no word: a missing file is no load failure.
+        if (folder) markUnreadable(name, "it could not be installed (" + error + ")");
+    }
+    return failed;
 }
 
 // Regular files only: a pipe or device in the folder would never answer a read. Only the
@@ -379,10 +393,11 @@ std::string TessaroFileManager::unreadableReason(const std::string& type) const 
 void TessaroFileManager::retryUnreadable() {
     auto self = shared_from_this();
     m_queue->async([self] {
-        self->installDefaultLibraryFiles();
+        // One not installed again keeps that reason: its load could only miss the file.
+        const auto notInstalled = self->installDefaultLibraryFiles();
         self->findSkipped();
         for (const auto& u : self->unreadableLibraries()) {
-            if (!isSafeName(u.name)) continue;
+            if (!isSafeName(u.name) || std::ranges::count(notInstalled, u.name)) continue;
             auto receiver = std::make_shared<RetryReceiver>(self, u.name);
             auto file = std::make_shared<Tarnwick::File>(self->libraryFilePath(u.name));
             if (!self->m_loader(file, receiver, kRetryTag))

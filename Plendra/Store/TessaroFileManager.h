@@ -78,8 +78,12 @@ public:
     static bool isSafeName(const std::string& name);
 
     void createDirectoryIfNeeded(const std::string& relativePath) const;
-    void installDefaultLibraryFiles() const;
-    bool installDefaultLibraryFile(const std::string& name, const std::string& destination) const;
+    // A default that could not be written is told as unreadable, with why; the names of those.
+    std::vector<std::string> installDefaultLibraryFiles();
+    // False when the file was not installed; `error` then says why a copy begun failed, and is
+    // left empty where none was due (no such resource, a file already there).
+    bool installDefaultLibraryFile(const std::string& name, const std::string& destination,
+                                   std::string* error = nullptr) const;
     std::vector<std::string> libraryFileNames() const;
     bool loadLibraryFile(const std::string& name);
     // A deleted file leaves the unreadable list too: a retry would only miss it.

@@ -538,24 +538,57 @@ TEST(TessaroFileManagerConcurrency,
     EXPECT_EQ(manager->unreadableReason("RGB"), "");
 }
 
-// A default that a full disk stops is not installed at all, so the next start (or the retry of
-// the unreadable) installs it whole: a cut or empty copy would never be installed again.
-TEST(TessaroFileManager, ADefaultThatCannotBeCopiedWholeIsInstalledByTheNextTry) {
+// A default that a full disk stops is not installed at all, and told as unreadable with the
+// system's reason (its fixtures would otherwise go undrawn with no word), so the next start (or
+// the retry of the unreadable) installs it whole and loads it: a cut or empty copy would never
+// be installed again.
+TEST(TessaroFileManager, ADefaultThatCannotBeCopiedWholeIsToldAndInstalledByTheNextTry) {
     FullDisk disk;
     SKIP_WITHOUT_FULL_DISK(disk);
-    auto manager = std::make_shared<TessaroFileManager>(disk.path(), generic());
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
+    std::mutex askedLock;
+    std::vector<std::string> asked;  // the files the loads were asked for
+    auto manager = std::make_shared<TessaroFileManager>(
+        disk.path(), generic(), [&](const auto& file, const auto& receiver, int64_t tag) {
+            {
+                std::lock_guard guard(askedLock);
+                asked.push_back(file->getName());
+            }
+            return TessaroFileManager::frameworkLoader(file, receiver, tag);
+        });
     manager->createDirectoryIfNeeded(manager->fyxLibraryPath);
     const std::string folder = disk.path() + manager->fyxLibraryPath;
     disk.fill();
-    EXPECT_FALSE(manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2"));
-    manager->installDefaultLibraryFiles();
+    std::string error;
+    EXPECT_FALSE(manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2", &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(manager->installDefaultLibraryFiles(), TessaroFileManager::defaultLibraryFileNames());
     EXPECT_EQ(disk.names(folder), std::set<std::string>{});
+    for (const auto& name : TessaroFileManager::defaultLibraryFileNames()) {
+        const std::string reason = manager->unreadableReason(name);
+        EXPECT_TRUE(reason.starts_with("it could not be installed (") &&
+                    reason.find("No space left on device") != std::string::npos)
+            << name << ": " << reason;
+    }
+    // A retry on a disk still full keeps the reason: the load would only miss the file.
+    manager->retryUnreadable();
+    manager->startLoading();  // after the retry on the manager's queue; no file to load
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    EXPECT_NE(manager->unreadableReason("RGB").find("No space left on device"), std::string::npos)
+        << manager->unreadableReason("RGB");
     disk.release();
-    manager->installDefaultLibraryFiles();
-    for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
+    manager->retryUnreadable();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!manager->unreadableLibraries().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(manager->unreadableLibraries().empty());
+    for (const auto& name : TessaroFileManager::defaultLibraryFileNames()) {
         EXPECT_EQ(StoreTest::sha256(manager->libraryFilePath(name)),
                   StoreTest::sha256(generic() + "/" + name + ".fyx2"))
             << name;
+        EXPECT_TRUE(manager->loadedLibrary(name)) << name;
+    }
     EXPECT_EQ(disk.names(folder).size(), TessaroFileManager::defaultLibraryFileNames().size());
 }
 
