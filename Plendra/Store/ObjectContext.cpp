@@ -304,6 +304,12 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
     };
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
+    // The designer's store on a disk not mounted: one made through the link would hide it.
+    if (!exists && std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+        const auto named = std::filesystem::read_symlink(path, ec);
+        return refuse("The store file is a link to a file that is not there.",
+                      "the link names " + named.string());
+    }
     if (!exists) {
         auto parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);

@@ -444,6 +444,34 @@ TEST(ObjectContext, AStoreLockedByAnotherProgramIsToldInUseAndLeftWhole) {
     EXPECT_EQ(projects->front()->name(), "Hall");
 }
 
+// A store kept elsewhere through a link (another disk) whose file is away, the disk not
+// mounted: a new empty store made through the link would show no project and lie under the
+// designer's once the disk is back. The link is refused and left; one whose file is there opens.
+TEST(ObjectContext, AStoreLinkToAFileNotThereIsRefusedAndNothingIsMade) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("disk"));
+    const std::string away = dir.file("disk/Tessaro.sqlite");
+    const std::string path = dir.file("Tessaro.sqlite");
+    std::filesystem::create_symlink(away, path);
+    auto opened = ObjectContext::open(path);
+    EXPECT_FALSE(opened.context);
+    EXPECT_EQ(opened.error, "The store file is a link to a file that is not there.");
+    EXPECT_NE(opened.reason.find(away), std::string::npos) << opened.reason;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("disk")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+
+    {
+        auto context = StoreTest::openStore(away);
+        context->insert<TessaroProject>()->setName(std::string("Hall"));
+        ASSERT_TRUE(context->save());
+    }
+    auto context = StoreTest::openStore(path);
+    ASSERT_TRUE(context);
+    auto projects = context->fetchAll<TessaroProject>();
+    ASSERT_TRUE(projects && projects->size() == 1);
+    EXPECT_EQ(projects->front()->name(), "Hall");
+}
+
 TEST(ObjectContext, AFailedSaveIsReportedAndKeepsItsChangesPending) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");
