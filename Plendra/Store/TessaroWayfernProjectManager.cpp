@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <utility>
 
 #include "Ground/ProcessWide.h"
 #include "Platform/AtomicFile.h"
@@ -1183,9 +1182,11 @@ void TessaroWayfernProjectManager::saved(bool written, bool& told, const std::st
     }
     const std::string line = what + " could not be saved: " + error;
     say(line);
-    if (std::exchange(told, true)) return;
-    if (auto* list = m_projectLists.get())
+    if (told) return;
+    if (auto* list = m_projectLists.get()) {
         list->showErrorNimbrelMessage(line + ". They are saved again with the next change.");
+        told = true;
+    }
 }
 
 std::string TessaroWayfernProjectManager::noticesFile() const {
