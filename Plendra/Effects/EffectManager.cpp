@@ -1329,6 +1329,7 @@ void EffectManager::removeFixturesFromPlayWriteArea(const EffectArea& area,
     auto listed = areaPlayWriteFixtures.find(area);
     if (listed == areaPlayWriteFixtures.end()) return;
     auto& list = listed->second;
+    ++m_areaListPasses;
     // Each fixture's first listing goes (one asked k times, its first k), in one pass over the
     // list: a search of it for each fixture made a large area's delete quadratic.
     struct Asked {

@@ -183,6 +183,8 @@ public:
     void listFixtureInArea(const EffectArea& area, const FixtureRef& fixture);
     void addFixturesToPlayWriteArea(const EffectArea& area, const std::vector<FixtureRef>& f);
     void removeFixturesFromPlayWriteArea(const EffectArea& area, const std::vector<FixtureRef>& f);
+    // How many times an area's list was gone over to take fixtures out, each a pass over it all.
+    uint64_t areaListPasses() const { return m_areaListPasses; }
     // The first of the store's current areas (or the one set here), whose list moves leave be.
     bool listsEveryFixture(const EffectArea& area) const;
     // Inside the fixture-areas lock.
@@ -243,6 +245,7 @@ private:
     static constexpr size_t npos = size_t(-1);
     std::unordered_map<const TessaroTouchMoveView*, SdkEntry> m_sdkFixtures;
     uint64_t m_sdkStamp = 1;
+    uint64_t m_areaListPasses = 0;
     // Every entry made since the last switch-off pass has not been switched off.
     bool m_switchOffsPending = false;
     // The views of the entries, in one place, with the frame that last wrote each; the

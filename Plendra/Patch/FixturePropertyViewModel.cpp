@@ -205,6 +205,7 @@ void FixturePropertyViewModel::changeArea() {
 void FixturePropertyViewModel::moveSelectedFixturesToArea() {
     TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas.front();
     TessaroArea* target = selectedFixturesArea;
+    std::vector<EffectMove> effectMoves;
     {
         // The fixtures each saved as they are moved go to the file in one commit, not a flush
         // to the disk each.
@@ -215,8 +216,7 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
             if ((old != first || !old) && newArea) continue;  // a new area takes only the first's
             // Already there: its layers and cells are the area's own and stay.
             const bool stays = old == target;
-            if (m_neighbours.moveEffectFixtures && !stays)
-                m_neighbours.moveEffectFixtures(*s.view, old, target);
+            if (!stays) effectMoves.push_back({s.view, old});
             s.fixture->setArea(target);
             RgbaColor colour = areaColour(m_manager, target);
             for (auto& v : s.view->effectViews()) {
@@ -238,6 +238,8 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
             }
             m_manager.saveContext();
         }
+        if (m_neighbours.moveEffectFixtures && !effectMoves.empty())
+            m_neighbours.moveEffectFixtures(effectMoves, target);
     }
     newArea = false;
     redraw();

@@ -23,15 +23,19 @@ public:
         TessaroTouchMoveView::Ref view;
         TessaroFixture* fixture = nullptr;  // none when the view has no stored fixture
     };
+    struct EffectMove {
+        TessaroTouchMoveView::Ref view;
+        TessaroArea* from = nullptr;
+    };
     // What the canvas and the effects engine supply, every member given (nullptr: nothing
     // happens, no fixtures).
     struct Neighbours {
         Required<std::function<std::vector<Selected>()>> selectedFixtures;
         Required<std::function<std::vector<Selected>()>> allFixtures;
         Required<std::function<void()>> redraw;
-        // The view's effect cells leave the play/write list of `from` for that of `to`.
-        Required<
-            std::function<void(const TessaroTouchMoveView&, TessaroArea* from, TessaroArea* to)>>
+        // The moved views' effect cells leave the play/write lists of their `from` for that of
+        // `to`, all in one call: cell by cell, each went over a whole area's list.
+        Required<std::function<void(const std::vector<EffectMove>&, TessaroArea* to)>>
             moveEffectFixtures;
         Required<std::function<void(const TessaroTouchMoveView::Ref&)>> lightUp;
         // The library fixture a view (a matrix cell) drives: the live output's.

@@ -1,5 +1,8 @@
 #include "Shell/SharedFixtureProperties.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -16,6 +19,30 @@ namespace {
 
 EffectArea effectAreaOf(const TessaroArea* area) {
     return area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
+}
+
+// Each area's list is gone over once for all the cells leaving it, and the target's grows
+// once, in the order the cells were moved. No cell moves into the area it leaves.
+void moveEffectFixtures(EffectManager& manager,
+                        const std::vector<FixturePropertyViewModel::EffectMove>& moves,
+                        TessaroArea* to) {
+    std::vector<TessaroArea*> sources;
+    std::unordered_map<TessaroArea*, std::vector<EffectManager::FixtureRef>> leaving;
+    std::vector<EffectManager::FixtureRef> arriving;
+    for (const auto& [view, from] : moves) {
+        if (!view) continue;
+        for (const auto& cell : view->effectViews()) {
+            auto control = manager.sdkFixtureOfView(cell.get());
+            if (!control) continue;
+            auto [at, fresh] = leaving.try_emplace(from);
+            if (fresh) sources.push_back(from);
+            at->second.push_back(control);
+            arriving.push_back(std::move(control));
+        }
+    }
+    for (auto* from : sources)
+        manager.removeFixturesFromPlayWriteArea(effectAreaOf(from), leaving[from]);
+    if (!arriving.empty()) manager.addFixturesToPlayWriteArea(effectAreaOf(to), arriving);
 }
 
 }  // namespace
@@ -35,14 +62,8 @@ FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& eng
         .allFixtures = [&model] { return storedFixtureViews<Selected>(model, model.views()); },
         .redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); },
         .moveEffectFixtures =
-            [&engine](const TessaroTouchMoveView& view, TessaroArea* from, TessaroArea* to) {
-                EffectManager& manager = engine.manager();
-                for (const auto& cell : view.effectViews())
-                    if (auto control = manager.sdkFixtureOfView(cell.get())) {
-                        manager.removeFixturesFromPlayWriteArea(effectAreaOf(from), {control});
-                        manager.addFixturesToPlayWriteArea(effectAreaOf(to), {control});
-                    }
-            },
+            [&engine](const std::vector<FixturePropertyViewModel::EffectMove>& moves,
+                      TessaroArea* to) { moveEffectFixtures(engine.manager(), moves, to); },
         .lightUp =
             [&engine, &lightUp](const TessaroTouchMoveView::Ref& view) {
                 if (view) lightUpFixtureView(lightUp, *view, true);

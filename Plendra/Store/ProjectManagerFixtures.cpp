@@ -1,6 +1,7 @@
 // The project manager's fixtures, channels and groups.
 #include <algorithm>
 #include <iostream>
+#include <unordered_set>
 
 #include "Store/ChannelKinds.h"
 #include "Store/FixtureCells.h"
@@ -216,14 +217,17 @@ std::vector<Channel*> ProjectManager::channelTypesInCurrentAreas() const {
 
 void ProjectManager::deleteFixtureCells(TessaroFixture& fixture, bool allAreas) {
     TessaroArea* first = currentAreas.empty() ? nullptr : currentAreas.front();
+    // The current layer's list loses them in one pass: one a cell made a matrix's quadratic.
+    std::unordered_set<const TessaroFixturePosition*> gone;
     for (auto* p : fixture.fixturePosition()) {
         auto* layer = p->layer();
         if (!allAreas && layer && layer->area() && layer->area() == first) continue;
         context().deleteObject(p);
-        currentFixturePositions.erase(
-            std::remove(currentFixturePositions.begin(), currentFixturePositions.end(), p),
-            currentFixturePositions.end());
+        gone.insert(p);
     }
+    if (!gone.empty())
+        std::erase_if(currentFixturePositions,
+                      [&](const TessaroFixturePosition* p) { return gone.contains(p); });
 }
 
 bool ProjectManager::selectedFixturesUsedInLayers(

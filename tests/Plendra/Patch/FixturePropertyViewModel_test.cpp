@@ -39,8 +39,8 @@ protected:
             .allFixtures = [this] { return all; },
             .redraw = [this] { ++redraws; },
             .moveEffectFixtures =
-                [this](auto&, TessaroArea* from, TessaroArea* to) {
-                    effectMoves.push_back({from, to});
+                [this](const auto& moves, TessaroArea* to) {
+                    for (const auto& move : moves) effectMoves.push_back({move.from, to});
                 },
             .lightUp = [this](auto&) { ++lit; },
             .libraryFixtureOf = nullptr,

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -48,6 +49,17 @@ protected:
             std::set<Tarnwick::Fixture::Ref>(effect->mFixtures.begin(), effect->mFixtures.end()),
             fixtures);
         EXPECT_EQ(effect->mFixtures.size(), cells.size());
+    }
+
+    // The play/write list of the area at `index`, absent when it lists nothing.
+    std::optional<std::vector<Tarnwick::Fixture::Ref>> listOfArea(size_t index) {
+        std::optional<std::vector<Tarnwick::Fixture::Ref>> out;
+        main->sync([&] {
+            const EffectArea area(EffectArea(), static_cast<const void*>(pm.currentAreas[index]));
+            const auto& lists = engine.manager().areaPlayWriteFixtures;
+            if (auto it = lists.find(area); it != lists.end()) out = it->second;
+        });
+        return out;
     }
 
     std::vector<TessaroFixture*> matrices;
@@ -108,6 +120,32 @@ TEST_F(MatrixBulkEdits, AMatrixPutOnTheLayerJoinsItAtOnceEachCellWithItsFixture)
             << i;
     const auto added = views[2]->effectViews();
     EXPECT_TRUE(std::equal(added.begin(), added.end(), effect->tessaroFixtureViews.begin() + 30));
+    runFrames(2);
+}
+
+// Matrices moved between areas leave each area's list in one pass, not one a cell: their cells
+// are listed in the new area in the order they were moved, and no longer in the one they left.
+TEST_F(MatrixBulkEdits, MatricesMovedBetweenAreasLeaveEachListInOnePass) {
+    main->sync([&] {
+        pm.addArea("Zone 1", 0);
+        pm.addArea("Zone 2", 0);
+    });
+    std::vector<Tarnwick::Fixture::Ref> cells;
+    main->sync([&] {
+        for (auto* f : matrices)
+            for (const auto& e : engine.fixtureModel.fixturesDictionary)
+                if (FixtureViewModel::storedFixtureOf(e.storedFixture) == f)
+                    for (const auto& cell : e.view->effectViews())
+                        cells.push_back(engine.manager().sdkFixtureOfView(cell.get()));
+    });
+    ASSERT_EQ(cells.size(), 90u);
+    moveToArea(matrices, 1);
+    EXPECT_EQ(listOfArea(1), cells);
+    const uint64_t before = engine.manager().areaListPasses();
+    moveToArea(matrices, 2);
+    EXPECT_LE(engine.manager().areaListPasses() - before, 1u) << "a pass over Zone 1 a cell";
+    EXPECT_EQ(listOfArea(1), std::nullopt);
+    EXPECT_EQ(listOfArea(2), cells);
     runFrames(2);
 }
 

@@ -1,10 +1,6 @@
 #include <optional>
 
-#include "HardwareLink/LightUpFixtureModel.h"
 #include "Plendra/Shell/PlayedShow.h"
-#include "Selection/AreaSelectorViewModel.h"
-#include "Selection/SceneSelectionViewModel.h"
-#include "Shell/SharedFixtureProperties.h"
 
 using namespace Plendra;
 using namespace Plendra::DesignerPathTest;
@@ -24,28 +20,6 @@ protected:
         made = addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 1);
         ASSERT_EQ(own.size(), 2u);
         ASSERT_EQ(made.size(), 1u);
-    }
-
-    // A fixture of the first area moved into Zone 1 through the fixture properties, wired to
-    // the engine as the canvas wires them.
-    void moveIntoZone(TessaroFixture* fixture) {
-        main->sync([&] {
-            SceneSelectionViewModel scenes(pm, *layerList, engine);
-            AreaSelectorViewModel areas(pm, scenes, engine.fixtureModel);
-            auto neighbours = fixturePropertyNeighbours(engine, areas, light, Idiom::Tablet);
-            neighbours.selectedFixtures = [&] {
-                std::vector<FixturePropertyViewModel::Selected> out;
-                for (const auto& e : engine.fixtureModel.fixturesDictionary)
-                    if (FixtureViewModel::storedFixtureOf(e.storedFixture) == fixture)
-                        out.push_back({e.view, fixture});
-                return out;
-            };
-            neighbours.isTablet = nullptr;
-            FixturePropertyViewModel properties(pm, neighbours);
-            properties.selectedFixturesArea = pm.currentAreas[1];
-            properties.moveSelectedFixturesToArea();
-        });
-        ASSERT_EQ(fixture->area(), pm.currentAreas[1]);
     }
 
     // Zone 1's Rainbow tapped, then the first area's Basic: the channels of each fixture.
@@ -71,7 +45,7 @@ protected:
 
 TEST_F(PlayedAreaMoves, TheLastTappedAreaDrivesFixturesMadeInOrMovedToAnotherArea) {
     auto* moved = own[1];
-    moveIntoZone(moved);
+    moveToArea({moved}, 1);
     addScene(0, "Basic", EffectType::BASIC, {own[0], moved, made[0]});
     addScene(1, "Zone Rainbow", EffectType::RAINBOW, {moved, made[0]});
     const auto rgb = playZoneThenFirst({own[0], moved, made[0]});

@@ -16,7 +16,10 @@
 #include "DesignerModels.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "Plendra/HardwareLink/ShowSourceTap.h"
+#include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "Store/TessaroLayer.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/Fixture.h"
@@ -89,6 +92,29 @@ protected:
             scenes.push_back({area, int64_t(pm.scenesOfCurrentArea().size()) - 1});
             names[scenes.back()] = name;
         });
+    }
+
+    // The fixtures moved through the fixture properties into the area at `index`, wired to the
+    // engine as the canvas wires them; main queue.
+    void moveToArea(const std::vector<TessaroFixture*>& fixtures, size_t index) {
+        main->sync([&] {
+            SceneSelectionViewModel scenes(pm, *layerList, engine);
+            AreaSelectorViewModel areas(pm, scenes, engine.fixtureModel);
+            auto neighbours = fixturePropertyNeighbours(engine, areas, light, Idiom::Tablet);
+            neighbours.selectedFixtures = [&] {
+                std::vector<FixturePropertyViewModel::Selected> out;
+                for (auto* f : fixtures)
+                    for (const auto& e : engine.fixtureModel.fixturesDictionary)
+                        if (FixtureViewModel::storedFixtureOf(e.storedFixture) == f)
+                            out.push_back({e.view, f});
+                return out;
+            };
+            neighbours.isTablet = nullptr;
+            FixturePropertyViewModel properties(pm, neighbours);
+            properties.selectedFixturesArea = pm.currentAreas[index];
+            properties.moveSelectedFixturesToArea();
+        });
+        for (auto* f : fixtures) ASSERT_EQ(f->area(), pm.currentAreas[index]);
     }
 
     // The play and write screen shown, as its navigation shows it.
