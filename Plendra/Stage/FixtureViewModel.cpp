@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Ground/MatrixArrangementType.h"
 #include "Ground/TessaroCircleFixtureView.h"
@@ -383,29 +385,45 @@ void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView
     // The deleted cells' control objects go together at the end: one by one, each went over
     // every layer's views, and a matrix layer laid its views out again for each cell.
     std::vector<TessaroTouchMoveView::Ref> cells;
+    // The canvas's lists are gone over once for the whole delete, not searched for each view.
+    // A view's first entry names its stored fixture; a view listed twice is deleted once, and
+    // leaves the shown views once for each time it is listed.
+    std::unordered_map<const TessaroTouchMoveView*, std::shared_ptr<void>> stored;
+    for (const auto& e : model.fixturesDictionary)
+        stored.try_emplace(e.view.get(), e.storedFixture);
+    std::unordered_set<const TessaroTouchMoveView*> removed;
+    std::unordered_map<const TessaroTouchMoveView*, size_t> unshown;
     {
         // One commit for the whole deletion: a commit a fixture flushed the disk as many times
         // as fixtures were selected, seconds for a thousand.
         ProjectManager::SaveBatch batch(m_projectManager);
         for (const auto& v : views) {
             if (controls) controls->lightUp(*v, false);
-            if (const auto* entry = model.entryOf(v.get())) {
-                if (auto* f = storedFixtureOf(entry->storedFixture)) {
-                    m_projectManager.deleteFixtureCells(*f, true);
-                    m_projectManager.context().deleteObject(f);
-                    m_projectManager.saveContext();
-                }
-                model.removeView(v.get());
-                // The control objects go from the area lists too: a deleted
-                // fixture keeps no output of its own.
-                if (controls)
-                    for (auto& ev : v->effectViews()) cells.push_back(std::move(ev));
+            ++unshown[v.get()];
+            auto entry = stored.find(v.get());
+            if (entry == stored.end()) continue;
+            if (auto* f = storedFixtureOf(entry->second)) {
+                m_projectManager.deleteFixtureCells(*f, true);
+                m_projectManager.context().deleteObject(f);
+                m_projectManager.saveContext();
             }
-            if (auto it = std::find(m_views.begin(), m_views.end(), v); it != m_views.end()) {
-                m_views.erase(it);
-                viewsChanged();
-            }
+            stored.erase(entry);
+            removed.insert(v.get());
+            // The control objects go from the area lists too: a deleted
+            // fixture keeps no output of its own.
+            if (controls)
+                for (auto& ev : v->effectViews()) cells.push_back(std::move(ev));
         }
+        std::erase_if(model.fixturesDictionary,
+                      [&](const FixtureModel::Entry& e) { return removed.contains(e.view.get()); });
+        const size_t shown = m_views.size();
+        std::erase_if(m_views, [&](const TessaroTouchMoveView::Ref& v) {
+            auto it = unshown.find(v.get());
+            if (it == unshown.end() || it->second == 0) return false;
+            --it->second;
+            return true;
+        });
+        if (m_views.size() != shown) viewsChanged();
         if (controls && !cells.empty()) {
             std::vector<const TessaroTouchMoveView*> gone;
             gone.reserve(cells.size());

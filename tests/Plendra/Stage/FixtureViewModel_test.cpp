@@ -230,6 +230,36 @@ TEST_F(FixtureViewModelTest, DeletingManyLeavesOnlyTheUnselectedInTheFile) {
               id + "|3|1\n");
 }
 
+// A delete of many goes over the canvas's lists once: the areas are refreshed once, not once a
+// view, the views left keep their order and fixtures, and a view asked twice or not on the
+// canvas takes nothing more with it.
+TEST_F(FixtureViewModelTest, ADeleteOfManyRefreshesTheAreasOnceAndKeepsTheRestInOrder) {
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(vm.createFixtureViews(*fixture(1), 299, i, true));
+    std::vector<TessaroTouchMoveView::Ref> gone, kept;
+    std::vector<TessaroFixture*> keptFixtures;
+    for (size_t i = 0; i < model.fixturesDictionary.size(); ++i) {
+        const auto& e = model.fixturesDictionary[i];
+        (i % 3 ? gone : kept).push_back(e.view);
+        if (i % 3 == 0) keptFixtures.push_back(FixtureViewModel::storedFixtureOf(e.storedFixture));
+    }
+    auto asked = gone;
+    asked.push_back(gone.front());
+    asked.push_back(TessaroTouchMoveView::make());
+    const int refreshes = areaRefreshes;
+    vm.deleteFixtureViews(asked);
+    EXPECT_EQ(areaRefreshes - refreshes, 1);
+    EXPECT_EQ(model.views(), kept);
+    EXPECT_EQ(vm.arrayOfFixtureViews(), kept);
+    std::vector<TessaroFixture*> paired;
+    for (const auto& e : model.fixturesDictionary)
+        paired.push_back(FixtureViewModel::storedFixtureOf(e.storedFixture));
+    EXPECT_EQ(paired, keptFixtures);
+    EXPECT_EQ(pm.allFixturesOfCurrentAreas(), keptFixtures);
+    std::set<const TessaroTouchMoveView*> left;
+    for (const auto& v : kept) left.insert(v.get());
+    EXPECT_EQ(attached, left);
+}
+
 TEST_F(FixtureViewModelTest, SnapMovePutsTheTouchedViewOnTheGrid) {
     auto a = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {20, 20, 20, 20});
     auto b = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {100, 100, 20, 20});
