@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "Stage/FixtureValuesHelper.h"
 
@@ -174,13 +175,17 @@ void CanvasTouchController::registerTouchStep(bool onlyIfMoved) {
     const auto views = m_model.views();
     Frames before, now;
     bool shownBefore = false;
+    // Each view's first place among those the touch began with, found without a search of them
+    // all for each view.
+    std::unordered_map<const TessaroTouchMoveView*, size_t> original;
+    original.reserve(m_originalViews.size());
+    for (size_t i = 0; i < m_originalViews.size(); ++i)
+        original.try_emplace(m_originalViews[i].get(), i);
     for (const auto& v : views) {
         now.push_back(v->frame());
-        auto it = std::find(m_originalViews.begin(), m_originalViews.end(), v);
-        const bool known = it != m_originalViews.end() &&
-                           size_t(it - m_originalViews.begin()) < m_originalFrames.size();
-        before.push_back(known ? m_originalFrames[size_t(it - m_originalViews.begin())]
-                               : v->frame());
+        auto it = original.find(v.get());
+        const bool known = it != original.end() && it->second < m_originalFrames.size();
+        before.push_back(known ? m_originalFrames[it->second] : v->frame());
         shownBefore = shownBefore || known;
     }
     m_originalViews.clear();

@@ -25,10 +25,14 @@ FixtureArrangerCommands::FixtureArrangerCommands(FixtureModel& model, FixtureVie
       m_links(std::move(links)),
       m_undoLink(undo.attach(static_cast<UndoCanvas&>(*this))) {}
 
-TessaroTouchMoveView* FixtureArrangerCommands::viewOf(const TessaroFixture* fixture) const {
+std::unordered_map<const TessaroFixture*, TessaroTouchMoveView*>
+FixtureArrangerCommands::viewsByFixture() const {
+    // A fixture's first view, as a search of the list would find it.
+    std::unordered_map<const TessaroFixture*, TessaroTouchMoveView*> views;
+    views.reserve(m_model.fixturesDictionary.size());
     for (auto& e : m_model.fixturesDictionary)
-        if (FixtureViewModel::storedFixtureOf(e.storedFixture) == fixture) return e.view.get();
-    return nullptr;
+        views.try_emplace(FixtureViewModel::storedFixtureOf(e.storedFixture), e.view.get());
+    return views;
 }
 
 std::vector<TessaroFixture*> FixtureArrangerCommands::fixtures() {
@@ -38,15 +42,31 @@ std::vector<TessaroFixture*> FixtureArrangerCommands::fixtures() {
     return out;
 }
 
-FixtureFrame FixtureArrangerCommands::frame(TessaroFixture* fixture) {
-    const TessaroTouchMoveView* v = viewOf(fixture);
-    if (!v) return FixtureFrame{};
-    const CanvasRect& r = v->frame();
-    return FixtureFrame{r.x, r.y, r.width, r.height, v->currentZoom};
+std::vector<FixtureFrame> FixtureArrangerCommands::frames(
+    const std::vector<TessaroFixture*>& fixtures) {
+    const auto views = viewsByFixture();
+    std::vector<FixtureFrame> out;
+    out.reserve(fixtures.size());
+    for (auto* f : fixtures) {
+        auto it = views.find(f);
+        if (it == views.end()) {
+            out.emplace_back();
+            continue;
+        }
+        const CanvasRect& r = it->second->frame();
+        out.push_back({r.x, r.y, r.width, r.height, it->second->currentZoom});
+    }
+    return out;
 }
 
-void FixtureArrangerCommands::setFrame(TessaroFixture* fixture, const FixtureFrame& r) {
-    if (auto* v = viewOf(fixture)) v->setFrame({r.x, r.y, r.width, r.height});
+void FixtureArrangerCommands::updateFrames(const NextFrame& next) {
+    const auto views = viewsByFixture();
+    for (auto* f : fixtures()) {
+        TessaroTouchMoveView* v = views.at(f);
+        const CanvasRect& r = v->frame();
+        if (auto to = next(f, {r.x, r.y, r.width, r.height, v->currentZoom}))
+            v->setFrame({to->x, to->y, to->width, to->height});
+    }
 }
 
 ZoomViewModel::Links FixtureArrangerCommands::zoomLinks() {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Canvas/FixturePatternViewModel.h"
 #include "Canvas/WarpViewModel.h"
@@ -87,10 +89,10 @@ private:
     void redraw() override { m_painter.updateFixturesImage(false); }
     // The undo history reaches the views of the stored fixtures through these.
     std::vector<TessaroFixture*> fixtures() override;
-    FixtureFrame frame(TessaroFixture* fixture) override;
-    void setFrame(TessaroFixture* fixture, const FixtureFrame& frame) override;
+    std::vector<FixtureFrame> frames(const std::vector<TessaroFixture*>& fixtures) override;
+    void updateFrames(const NextFrame& next) override;
     void storeFixturePositions() override { m_viewModel.storeFixturePositions(); }
-    TessaroTouchMoveView* viewOf(const TessaroFixture* fixture) const;
+    std::unordered_map<const TessaroFixture*, TessaroTouchMoveView*> viewsByFixture() const;
 
     FixtureModel& m_model;
     FixtureViewModel& m_viewModel;

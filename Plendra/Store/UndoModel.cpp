@@ -1,14 +1,18 @@
 #include "Store/UndoModel.h"
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace Plendra {
 
 FixtureFrames UndoModel::fixtureViewFrames(const std::vector<TessaroFixture*>& fixtures) const {
     FixtureFrames frames;
     UndoCanvas* canvas = m_canvas.get();
-    for (auto* f : fixtures) frames.emplace_back(f, canvas ? canvas->frame(f) : FixtureFrame{});
+    const auto read = canvas ? canvas->frames(fixtures) : std::vector<FixtureFrame>{};
+    frames.reserve(fixtures.size());
+    for (size_t i = 0; i < fixtures.size(); ++i)
+        frames.emplace_back(fixtures[i], i < read.size() ? read[i] : FixtureFrame{});
     return frames;
 }
 
@@ -19,10 +23,13 @@ FixtureFrames UndoModel::currentFrames() const {
 
 namespace {
 
-const FixtureFrame* frameOf(const FixtureFrames& frames, const TessaroFixture* f) {
-    auto it = std::find_if(frames.begin(), frames.end(),
-                           [f](const auto& entry) { return entry.first == f; });
-    return it == frames.end() ? nullptr : &it->second;
+// Each fixture's first frame, found without a search of the whole list for each fixture.
+std::unordered_map<const TessaroFixture*, const FixtureFrame*> indexOf(
+    const FixtureFrames& frames) {
+    std::unordered_map<const TessaroFixture*, const FixtureFrame*> index;
+    index.reserve(frames.size());
+    for (const auto& [fixture, frame] : frames) index.try_emplace(fixture, &frame);
+    return index;
 }
 
 }  // namespace
@@ -30,22 +37,21 @@ const FixtureFrame* frameOf(const FixtureFrames& frames, const TessaroFixture* f
 void UndoModel::apply(const FixtureFrames& to, const FixtureFrames& from) {
     UndoCanvas* canvas = m_canvas.get();
     if (!canvas) return;
-    for (auto* f : canvas->fixtures()) {
-        const FixtureFrame* target = frameOf(to, f);
-        if (!target) continue;
-        const FixtureFrame* source = frameOf(from, f);
-        if (!source) {
-            canvas->setFrame(f, *target);
-            continue;
-        }
-        const FixtureFrame now = canvas->frame(f);
-        const double k = now.zoom / source->zoom;
-        const double s = std::isfinite(k) && k > 0 ? k : 1;
-        canvas->setFrame(f,
-                         {now.x + (target->x - source->x) * s, now.y + (target->y - source->y) * s,
-                          now.width + (target->width - source->width) * s,
-                          now.height + (target->height - source->height) * s, now.zoom});
-    }
+    const auto targets = indexOf(to), sources = indexOf(from);
+    canvas->updateFrames(
+        [&](TessaroFixture* f, const FixtureFrame& now) -> std::optional<FixtureFrame> {
+            auto target = targets.find(f);
+            if (target == targets.end()) return std::nullopt;
+            auto source = sources.find(f);
+            if (source == sources.end()) return *target->second;
+            const FixtureFrame& t = *target->second;
+            const FixtureFrame& s0 = *source->second;
+            const double k = now.zoom / s0.zoom;
+            const double s = std::isfinite(k) && k > 0 ? k : 1;
+            return FixtureFrame{now.x + (t.x - s0.x) * s, now.y + (t.y - s0.y) * s,
+                                now.width + (t.width - s0.width) * s,
+                                now.height + (t.height - s0.height) * s, now.zoom};
+        });
 }
 
 void UndoModel::redraw(bool storePositions) const {
