@@ -787,22 +787,22 @@ std::vector<EffectManager::ViewRef> EffectManager::currentLayerFixtureViews() {
     std::vector<std::shared_ptr<void>> stored;
     if (storedLayerFixtures(stored)) layer->fixtures = stored;
     std::vector<std::shared_ptr<void>> fixtures;
+    std::unordered_set<const void*> seen;
     for (const auto& fixture : layer->fixtures)
-        if (std::find(fixtures.begin(), fixtures.end(), fixture) == fixtures.end())
-            fixtures.push_back(fixture);
+        if (seen.insert(fixture.get()).second) fixtures.push_back(fixture);
     return fixtureViewsForFixtures(fixtures);
 }
 
 std::vector<EffectManager::ViewRef> EffectManager::fixtureViewsForFixtures(
     const std::vector<std::shared_ptr<void>>& fixtures) {
     if (!m_engine.showData.generatingNSAData) m_engine.showData.fixtureLoadedCount = 0;
+    // Each stored fixture's first view, found without a pass over the canvas for each fixture.
+    std::unordered_map<const void*, const ViewRef*> shown;
+    for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
+        if (entry.view) shown.try_emplace(entry.storedFixture.get(), &entry.view);
     std::vector<ViewRef> views;
     for (const auto& stored : fixtures)
-        for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
-            if (entry.storedFixture == stored && entry.view) {
-                views.push_back(entry.view);
-                break;
-            }
+        if (auto it = shown.find(stored.get()); it != shown.end()) views.push_back(*it->second);
     selectFixtureViews(views);
     unselectOtherFixtureViews(views);
     return views;
@@ -823,9 +823,11 @@ void EffectManager::selectFixtureViews(const std::vector<ViewRef>& views) {
 
 void EffectManager::unselectOtherFixtureViews(const std::vector<ViewRef>& views) {
     if (!m_engine.fixtureViewModel.editMode) return;
+    std::unordered_set<const TessaroTouchMoveView*> kept;
+    for (const auto& view : views) kept.insert(view.get());
     for (const auto& entry : m_engine.fixtureModel.fixturesDictionary) {
         const auto& view = entry.view;
-        if (!view || std::find(views.begin(), views.end(), view) != views.end()) continue;
+        if (!view || kept.contains(view.get())) continue;
         view->canUpdateEffect = false;
         view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
         view->tag = 0;

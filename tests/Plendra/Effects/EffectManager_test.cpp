@@ -734,6 +734,42 @@ TEST_F(EffectManagerTest, LoadingALayerSelectsItsViewsAndFillsTheEffect) {
     EXPECT_EQ(std::count(l->fixtures.begin(), l->fixtures.end(), entries[0].storedFixture), 0);
 }
 
+// A layer over many fixtures, its list naming some twice and one the canvas does not show,
+// opens on its views in its list's order, each once with its fixture, the others unselected.
+TEST_F(EffectManagerTest, ALargeLayerOpensOnItsViewsInItsOrderEachOnce) {
+    constexpr size_t kViews = 1500;
+    for (size_t a = 0; a < kViews; ++a) addFixture(int64_t(a % 170) * 3, int64_t(a / 170));
+    const auto& entries = engine->fixtureModel.fixturesDictionary;
+    auto l = layer(0, 4, {rgb(1, 2, 3)});
+    std::vector<TessaroTouchMoveView::Ref> expected;
+    std::vector<Tarnwick::Fixture::Ref> expectedFixtures;
+    for (size_t k = 0; k < kViews; k += 2) {
+        const size_t i = (k * 7) % kViews;  // out of the canvas's order
+        l->fixtures.push_back(entries[i].storedFixture);
+        if (k % 10 == 0) l->fixtures.push_back(entries[i].storedFixture);
+        expected.push_back(views[i]);
+        expectedFixtures.push_back(fixtures[i]);
+    }
+    l->fixtures.push_back(std::make_shared<int>(0));
+    for (const auto& view : views) {
+        view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+        view->updateEffectFixtureSelection = [&](TessaroTouchMoveView& v) {
+            manager().addFixtureToCurrentLayer(v);
+        };
+    }
+    engine->currentLayer = l;
+    manager().editLayerEffect(0, 4);
+    auto effect = manager().currentEffect;
+    EXPECT_EQ(effect->tessaroFixtureViews, expected);
+    EXPECT_EQ(effect->mFixtures, expectedFixtures);
+    size_t selected = 0;
+    for (const auto& view : views)
+        selected += view->tessaroSelectedMode == TessaroSelectedMode::Selected;
+    EXPECT_EQ(selected, expected.size());
+    for (const auto& view : expected)
+        EXPECT_EQ(view->tessaroSelectedMode, TessaroSelectedMode::Selected);
+}
+
 TEST_F(EffectManagerTest, EditorValuesAndStyles) {
     auto l = layer(1, 1, {rgb(1, 0, 0)});
     engine->currentLayer = l;
