@@ -69,6 +69,8 @@ bool FaultRule::parse(const std::string& text, FaultRule& out, std::string& erro
             ok = number(value, rule.param);
         } else if (key == "count") {
             ok = number(value, rule.count) && rule.count != 0;
+        } else if (key == "skip") {
+            ok = number(value, rule.skip) && rule.skip >= 0;
         } else {
             ok = false;
         }
@@ -94,7 +96,8 @@ std::string FaultRule::toString() const {
            (via == 1   ? "tcp"
             : via == 2 ? "udp"
                        : "any") +
-           " param=" + std::to_string(param) + " count=" + std::to_string(count);
+           " param=" + std::to_string(param) + " count=" + std::to_string(count) +
+           " skip=" + std::to_string(skip);
 }
 
 bool Faults::matches(FaultRule& rule, bool tcp, uint16_t opCode) const {
@@ -116,6 +119,10 @@ FaultDecision Faults::apply(bool tcp, uint16_t opCode, Bytes* reply, size_t stat
     FaultDecision decision;
     for (FaultRule& rule : _rules) {
         if (rule.kind == FaultRule::Kind::ShortChunk || !matches(rule, tcp, opCode)) continue;
+        if (rule.skip > 0) {
+            --rule.skip;
+            continue;
+        }
         bool applied = true;
         switch (rule.kind) {
             case FaultRule::Kind::Silence:

@@ -9,7 +9,7 @@ namespace emu {
 
 // Faults the tests ask for, applied to what the device would send in answer
 // to a request (or, for a connect request, to the connection it would open).
-// Text form: "KIND [op=N|all] [via=tcp|udp|any] [param=N] [count=N]".
+// Text form: "KIND [op=N|all] [via=tcp|udp|any] [param=N] [count=N] [skip=N]".
 struct FaultRule {
     enum class Kind {
         Silence,      // no answer
@@ -30,6 +30,7 @@ struct FaultRule {
     int via = 0;      // 0 any, 1 TCP, 2 UDP
     long param = 0;
     long count = -1;  // applications left, -1: no limit
+    long skip = 0;    // matching requests let pass before the first application
 
     static bool parse(const std::string& text, FaultRule& out, std::string& error);
     std::string toString() const;

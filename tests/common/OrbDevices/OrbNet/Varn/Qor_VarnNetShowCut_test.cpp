@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 
 #include "ObjectModel/Qor_Qorstack.h"
@@ -17,6 +18,21 @@ protected:
     ShowFolderCheck::Files folder(Qor_OrbFatFsFileManagerInterface& store) {
         store.unmount();
         return ShowFolderCheck::read(card, "Show1", temp.file("copy"));
+    }
+    // The show on the card before a cut write, written and read back.
+    ShowFolderCheck::Files writePrevious() {
+        NsaShowPtr previous = makeNsaShow(24, 3, 40);
+        EXPECT_TRUE(nsa->writeShow(*previous, "Show1", true))
+            << Qor_Object::getLastErrorDescription();
+        return folder(*store);
+    }
+    // The new show written whole: the disk writes it took and the files it left.
+    uint64_t writeWhole(Qor_NsaShow& next, ShowFolderCheck::Files& fresh) {
+        const uint64_t start = diskWrites();
+        EXPECT_TRUE(nsa->writeShow(next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+        const uint64_t writes = diskWrites() - start;
+        fresh = folder(*store);
+        return writes;
     }
     // The emulated Varn 1A found, opened, with its NSA interface and its card's store.
     void openVarn() {
@@ -45,17 +61,13 @@ TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOne
     if (HasFatalFailure()) return;
     ASSERT_TRUE(store->writeFile("Show1/conf.ini", std::vector<unsigned char>{'d', '=', '1'}));
 
-    NsaShowPtr previous = makeNsaShow(24, 3, 40);
-    ASSERT_TRUE(nsa->writeShow(*previous, "Show1", true)) << Qor_Object::getLastErrorDescription();
-    const ShowFolderCheck::Files old = folder(*store);
+    const ShowFolderCheck::Files old = writePrevious();
     ASSERT_EQ(old.size(), 7u);
     const Qor_ToolRunner::Bytes before = Qor_ToolRunner::readFile(card);
 
     NsaShowPtr next = makeNsaShow(24, 2, 80);
-    const uint64_t start = diskWrites();
-    ASSERT_TRUE(nsa->writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
-    const uint64_t writes = diskWrites() - start;
-    const ShowFolderCheck::Files fresh = folder(*store);
+    ShowFolderCheck::Files fresh;
+    const uint64_t writes = writeWhole(*next, fresh);
     ASSERT_EQ(fresh.size(), 6u);
     ASSERT_GT(writes, 10u);
 
@@ -102,9 +114,7 @@ TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOne
 TEST_F(VarnNetShowCut, ADeviceGoneMidWriteLeavesTheCardsShowAndSaysSo) {
     openVarn();
     if (HasFatalFailure()) return;
-    NsaShowPtr previous = makeNsaShow(24, 3, 40);
-    ASSERT_TRUE(nsa->writeShow(*previous, "Show1", true)) << Qor_Object::getLastErrorDescription();
-    const ShowFolderCheck::Files old = folder(*store);
+    const ShowFolderCheck::Files old = writePrevious();
     // Gone once the new show's files are on their way.
     struct Gone : Qor_DmxComputedStandAloneInterface::CallBackOnProgress {
         void OnStandAloneWritingProgress(const Qor_Device*, uint32_t, uint32_t,
@@ -131,4 +141,60 @@ TEST_F(VarnNetShowCut, ADeviceGoneMidWriteLeavesTheCardsShowAndSaysSo) {
     EXPECT_EQ(
         ShowFolderCheck::differences(ShowFolderCheck::read(card, "Show1", temp.file("copy")), old),
         "");
+}
+
+// The card stops answering at Write All's first, a middle and its last disk write (the write
+// lands, its answer never comes), or answers a middle one with another request's stamp: the
+// write fails within the waits of the requests it made, the card holds the show it had or
+// the new one whole, and the next Write All, with the store as the cut left it, writes the
+// new show whole.
+TEST_F(VarnNetShowCut, ACardThatStopsAnsweringOrForgesAStampLeavesAShowWholeAndTheRetryWrites) {
+    openVarn();
+    if (HasFatalFailure()) return;
+    const ShowFolderCheck::Files old = writePrevious();
+    const Qor_ToolRunner::Bytes before = Qor_ToolRunner::readFile(card);
+    NsaShowPtr next = makeNsaShow(24, 2, 80);
+    ShowFolderCheck::Files fresh;
+    const uint64_t writes = writeWhole(*next, fresh);
+    ASSERT_GT(writes, 10u);
+
+    struct Cut {
+        const char* when;
+        std::string fault;
+    };
+    const std::string middle = " skip=" + std::to_string(writes / 2);
+    const Cut cuts[] = {
+        {"silent at the first write", "silence op=263 count=1"},
+        {"silent at a middle write", "silence op=263 count=1" + middle},
+        {"silent at the last write", "silence op=263 count=1 skip=" + std::to_string(writes - 1)},
+        {"a middle write answered with another stamp", "wrong-stamp op=263 count=1" + middle},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.when);
+        if (device->getDeviceState() != Qor_DeviceState_Open) {
+            ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+        }
+        store->unmount();
+        Qor_ToolRunner::writeFile(card, before);
+        ASSERT_TRUE(emulator->commandOk("fault " + cut.fault));
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_FALSE(nsa->writeShow(*next, "Show1", true));
+        EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
+        // One unanswered request's 10 s, not one for each request left.
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(40));
+        ASSERT_TRUE(emulator->commandOk("clear"));
+        const ShowFolderCheck::Files now = ShowFolderCheck::read(card, "Show1", temp.file("copy"));
+        const std::string fromOld = ShowFolderCheck::differences(now, old);
+        const std::string fromNew = ShowFolderCheck::differences(now, fresh);
+        EXPECT_TRUE(fromOld.empty() || fromNew.empty()) << fromOld << " / " << fromNew;
+
+        if (device->getDeviceState() != Qor_DeviceState_Open) {
+            ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+        }
+        ASSERT_TRUE(nsa->writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(ShowFolderCheck::differences(folder(*store), fresh), "");
+        std::string report;
+        EXPECT_TRUE(ShowFolderCheck::sound(card, &report)) << report;
+    }
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
