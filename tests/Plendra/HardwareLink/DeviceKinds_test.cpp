@@ -309,6 +309,45 @@ TEST_P(TakesAShow, TheChecksReadTheKindsOwnLimits) {
 INSTANTIATE_TEST_SUITE_P(Kinds, TakesAShow,
                          ::testing::Values(kDrune5A, kDrune1B, kVarn1A, kParvo11A), kindName);
 
+// A computed show memory takes the new image over the old one: a write cut once part of it went
+// (the device taking its first chunk and falling silent) says it failed and that the device has no
+// show until a write succeeds, and the next write puts the show whole.
+using CutComputedWrite = DeviceKind;
+
+TEST_P(CutComputedWrite, SaysTheDeviceHasNoShowAndTheNextWriteGivesItTheShow) {
+    ASSERT_TRUE(open());
+    write();
+    ASSERT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    auto* csa = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
+        bus()->getDeviceWithIp(Qor_HostAddress(10, 77, 0, 5)));
+    ASSERT_NE(csa, nullptr);
+    std::vector<unsigned char> whole;
+    ASSERT_TRUE(csa->readShow(whole)) << Qor_Object::getLastErrorDescription();
+
+    alerts.clear();
+    ASSERT_TRUE(emulator->commandOk("fault silence op=114 count=1"));
+    write();
+    ASSERT_TRUE(emulator->commandOk("clear"));
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string failed = "Warning: Writing show has failed\n";
+    const std::string none = "\nThe device has no show until a write succeeds.";
+    EXPECT_EQ(alerts[0].rfind(failed, 0), 0u) << alerts[0];
+    ASSERT_GT(alerts[0].size(), none.size());
+    EXPECT_EQ(alerts[0].substr(alerts[0].size() - none.size()), none) << alerts[0];
+
+    alerts.clear();
+    if (!device->isOpen()) {
+        ASSERT_TRUE(open());
+    }
+    write();
+    EXPECT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    std::vector<unsigned char> back;
+    ASSERT_TRUE(csa->readShow(back)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(back, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CutComputedWrite, ::testing::Values(kDrune5A), kindName);
+
 // Every kind the app lists plays the canvas live: opened, each of its universes takes the
 // output mode and a frame per tick, and the designer hears of no refusal.
 class LiveOutputByKind : public DeviceKind, public OutputNoticeSlot::Listener {

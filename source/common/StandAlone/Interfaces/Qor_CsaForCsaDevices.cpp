@@ -33,6 +33,7 @@ Qor_CsaForCsaDevices::Qor_CsaForCsaDevices() = default;
 Qor_CsaForCsaDevices::~Qor_CsaForCsaDevices() = default;
 
 bool Qor_CsaForCsaDevices::writeShow(const std::vector<unsigned char>& image) {
+    beginShowWrite();
     return writeBinaryShow(image);
 }
 
@@ -49,6 +50,7 @@ int32_t Qor_CsaForCsaDevices::getShowVersionIntoDevice() {
 }
 
 bool Qor_CsaForCsaDevices::writeShow(const Qor_CsaShow& show, const std::string&, bool) {
+    beginShowWrite();
     const Qor_CsaSpecification* specification = getCsaSpecification();
     if (!specification) return notSupported();
     if (isInStandAloneMode()) {

@@ -82,8 +82,20 @@ public:
     void emitReadingProgress(const Qor_Device* device, uint32_t step, uint32_t stepCount,
                              const Qor_WString& text);
 
+    // Whether the last show write sent bytes into the device's show memory, which takes them
+    // over the show it held: a write that failed after that leaves no whole show. Writers
+    // that tell begin each write with beginShowWrite; their transports call
+    // noteShowMemoryReached before the first bytes go.
+    enum class MemoryReached : uint8_t { NotTold, No, Yes };
+    MemoryReached lastWriteReachedMemory() const { return _memoryReached; }
+    void beginShowWrite() { _memoryReached = MemoryReached::No; }
+    void noteShowMemoryReached() {
+        if (_memoryReached == MemoryReached::No) _memoryReached = MemoryReached::Yes;
+    }
+
 private:
     bool pWriteDemoShow(Qor_CsaShow* (*build)(Qor_SceneIndex&, uint32_t));
 
     Qor_ListenerManager<CallBackOnProgress> _progressListeners;
+    MemoryReached _memoryReached = MemoryReached::NotTold;
 };

@@ -45,6 +45,7 @@ void Qor_NsaInterfaceForCsaDevices::OnStandAloneReadingProgress(const Qor_Device
 
 bool Qor_NsaInterfaceForCsaDevices::writeShow(Qor_NsaShow& show, const std::string& directory,
                                               bool keepConf) {
+    _left = WriteLeftPreviousShow;
     if (!addDefault(show) || !checkNsaShow(show)) return false;
     const int32_t version = getShowVersionNeedByDevice();
     // Settings the device cannot take refuse the show before it is written.
@@ -53,9 +54,25 @@ bool Qor_NsaInterfaceForCsaDevices::writeShow(Qor_NsaShow& show, const std::stri
     if (!converted) return false;
     const bool written = _csa->writeShow(*converted, directory, keepConf);
     converted->deleteAndCleanContents();
+    _left = pLeftBy(written);
     if (!written) return false;
     return writeSettingsForNsaShow(show, version);
 }
+
+Qor_NsaInterface::WriteLeft Qor_NsaInterfaceForCsaDevices::pLeftBy(bool written) const {
+    if (written) return WriteLeftNewShow;
+    switch (_csa->lastWriteReachedMemory()) {
+        case Qor_DmxComputedStandAloneInterface::MemoryReached::No:
+            return WriteLeftPreviousShow;
+        case Qor_DmxComputedStandAloneInterface::MemoryReached::Yes:
+            return WriteLeftNoShow;
+        case Qor_DmxComputedStandAloneInterface::MemoryReached::NotTold:
+            break;
+    }
+    return WriteLeftNotTold;
+}
+
+Qor_NsaInterface::WriteLeft Qor_NsaInterfaceForCsaDevices::lastWriteLeft() const { return _left; }
 
 bool Qor_NsaInterfaceForCsaDevices::writeShow(Qor_SsaShow&, const std::string&, bool) {
     {
@@ -67,12 +84,15 @@ bool Qor_NsaInterfaceForCsaDevices::writeShow(Qor_SsaShow&, const std::string&, 
                               << std::endl;
     }
     Qor_Object::setErrorD(Qor_Error_UsageError, std::string());
+    _left = WriteLeftPreviousShow;
     return false;
 }
 
 bool Qor_NsaInterfaceForCsaDevices::writeShow(const Qor_CsaShow& show, const std::string& directory,
                                               bool keepConf) {
-    return _csa->writeShow(show, directory, keepConf);
+    const bool written = _csa->writeShow(show, directory, keepConf);
+    _left = pLeftBy(written);
+    return written;
 }
 
 bool Qor_NsaInterfaceForCsaDevices::readProjectFile(const std::string& fileName,

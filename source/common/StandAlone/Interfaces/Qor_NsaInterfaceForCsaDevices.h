@@ -38,6 +38,9 @@ public:
                          const std::string& directory) override;
     // A computed device keeps no show map: 19.
     bool readShowMap(std::vector<unsigned char>& content) override;
+    // What the last write left: the previous show when nothing reached the show memory, the
+    // new one when it was written whole, no whole show when the memory took part of it.
+    WriteLeft lastWriteLeft() const override;
     bool eraseShow() override;
     bool enterStandAloneMode() override;
     bool leaveStandAloneMode() override;
@@ -55,8 +58,11 @@ public:
 private:
     // What the settings step would refuse, found before the show is written.
     bool pCheckSettings(const Qor_NsaShow& show, int32_t version) const;
+    // What the device's write left, from its result and whether it reached the memory.
+    WriteLeft pLeftBy(bool written) const;
 
     Qor_DmxComputedStandAloneInterface* _csa;
     Qor_OrbSettingsInterface* _settings;
     Qor_CsaForCsaDevices* _startScenes;
+    WriteLeft _left = WriteLeftNotTold;
 };

@@ -61,6 +61,10 @@ bool Qor_OrbNetCsaDevice::pTransfer(uint8_t* data, size_t length, uint64_t addre
             QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
         return false;
     }
+    if (write && length != 0) {
+        if (auto* face = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(this))
+            face->noteShowMemoryReached();
+    }
     const Qor_WString text(write ? L"Writing Flash" : L"Reading Flash");
     const auto steps = static_cast<uint32_t>(length / MaxChunkSize);
     auto chunk = [&](size_t offset, size_t size) {

@@ -44,6 +44,7 @@ bool Qor_Ek1::writeBinaryShow(const std::vector<unsigned char>& show) {
     socket->setBlocking();
     socket->setTimeOut(1000);
     const uint16_t count = Ek1ShowFrame::chunkCountOf(show.size());
+    noteShowMemoryReached();
     for (uint16_t index = 0; index < count; ++index) {
         const Ek1ShowFrame frame(NetDevice_Ek1, CmdShowWrite, static_cast<uint8_t>(index),
                                  show.data(), show.size());

@@ -45,6 +45,7 @@ bool Qor_UsbCsaDevice::writeBinaryShow(const std::vector<unsigned char>& image) 
 }
 
 bool Qor_UsbCsaDevice::pWriteOnce(uint32_t size, const uint8_t* bytes) {
+    if (size != 0) noteShowMemoryReached();
     const uint32_t blocks = size / WriteBlock;
     const Qor_WString text(L"Writing Flash");
     for (uint32_t i = 0; i < blocks; ++i) {

@@ -77,6 +77,7 @@ bool Qor_Parvo5A::writeFlashShow(uint32_t size, const uint8_t* bytes) {
         QOR_SET_ERROR(Qor_Error_Qor_ShowSizeTooBig, std::string());
         return false;
     }
+    if (size != 0) noteShowMemoryReached();
     return writeEeprom(ShowAddress, size, bytes);
 }
 

@@ -52,6 +52,8 @@ bool Qor_Parvo6A::writeFlashShow(uint32_t size, const uint8_t* bytes) {
         return false;
     }
     emitWritingProgress(this, 0, 0, writingText());
+    // The start request opens the memory for the new show; the whole area follows it.
+    noteShowMemoryReached();
     if (!writeVendorRequest(RequestShowStart, 0, 0, nullptr, 0, nullptr, RequestTimeoutMs)) {
         catchUsbError(Qor_Error_NotSet, false);
         return false;

@@ -8,8 +8,9 @@ using Bytes = Qor_ToolRunner::Bytes;
 
 // The compiled show memory takes an image chunk by chunk over the old one and has no room
 // for a second: a cut write leaves part of each, and only a whole write gives the device a
-// show again. The library's part: a cut write fails within its waits, an answer carrying
-// another request's stamp is no acknowledgement, and the next write puts the new image whole.
+// show again. The library's part: a cut write fails within its waits and says no whole show
+// is left, an answer carrying another request's stamp is no acknowledgement, and the next
+// write puts the new image whole.
 class Drune5ANetShowCut : public Drune5ANetFixture {
 protected:
     void openDrune() {
@@ -46,7 +47,14 @@ TEST_F(Drune5ANetShowCut, ACutOrForgedChunkFailsTheWriteAndTheNextWritePutsTheSh
     ASSERT_GT(chunks, 4u);
     NsaShowPtr previous = makeNsaShow(512, 4, 20);
     ASSERT_TRUE(nsa->writeShow(*previous, "Show1", false)) << Qor_Object::getLastErrorDescription();
-    ASSERT_NE(held(), fresh);
+    const Bytes before = held();
+    ASSERT_NE(before, fresh);
+    // Refused before the memory: the device keeps its show, and the write says so.
+    ASSERT_TRUE(device->enterStandAloneMode()) << Qor_Object::getLastErrorDescription();
+    EXPECT_FALSE(nsa->writeShow(*next, "Show1", false));
+    EXPECT_EQ(int(nsa->lastWriteLeft()), int(Qor_NsaInterface::WriteLeftPreviousShow));
+    ASSERT_TRUE(device->leaveStandAloneMode()) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(held(), before);
 
     struct Cut {
         const char* when;
@@ -68,11 +76,14 @@ TEST_F(Drune5ANetShowCut, ACutOrForgedChunkFailsTheWriteAndTheNextWritePutsTheSh
         EXPECT_FALSE(nsa->writeShow(*next, "Show1", false));
         EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
+        // Part of the new image went over the old one: the write says no whole show is left.
+        EXPECT_EQ(int(nsa->lastWriteLeft()), int(Qor_NsaInterface::WriteLeftNoShow));
         ASSERT_TRUE(emulator->commandOk("clear"));
         if (device->getDeviceState() != Qor_DeviceState_Open) {
             ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
         }
         ASSERT_TRUE(nsa->writeShow(*next, "Show1", false)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(int(nsa->lastWriteLeft()), int(Qor_NsaInterface::WriteLeftNewShow));
         EXPECT_EQ(held(), fresh);
         ASSERT_TRUE(nsa->writeShow(*previous, "Show1", false))
             << Qor_Object::getLastErrorDescription();
