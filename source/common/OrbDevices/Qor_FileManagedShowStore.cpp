@@ -237,6 +237,22 @@ bool Qor_FileManagedShowStore::pWrite(Qor_DmxComputedStandAloneInterface& owner,
     return true;
 }
 
+Qor_NsaInterface::WriteLeft Qor_FileManagedShowStore::toldLeft() const {
+    switch (_left) {
+        case WriteLeft::PreviousShow:
+            return Qor_NsaInterface::WriteLeftPreviousShow;
+        case WriteLeft::NewShow:
+            return Qor_NsaInterface::WriteLeftNewShow;
+        case WriteLeft::EitherShow:
+            return Qor_NsaInterface::WriteLeftEitherShow;
+        case WriteLeft::NoShow:
+            return Qor_NsaInterface::WriteLeftNoShow;
+        case WriteLeft::Unknown:
+            break;
+    }
+    return Qor_NsaInterface::WriteLeftNotTold;
+}
+
 uint64_t Qor_FileManagedShowStore::allocationUnit(Qor_FileManagerInterface& store) {
     auto* fat =
         store.isBasedOnFatFs() ? dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(&store) : nullptr;

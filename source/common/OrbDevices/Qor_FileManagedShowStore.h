@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "StandAlone/Interfaces/Qor_NsaInterface.h"
+
 class Qor_Device;
 class Qor_DmxComputedStandAloneInterface;
 class Qor_FileManagerInterface;
@@ -73,6 +75,8 @@ public:
     // What the last writeShow left on the device, failed or not.
     enum class WriteLeft { Unknown, PreviousShow, NewShow, EitherShow, NoShow };
     WriteLeft left() const { return _left; }
+    // The same in the NSA interface's terms.
+    Qor_NsaInterface::WriteLeft toldLeft() const;
     // A write begins: until it reaches the card, the previous show is there as it was.
     void beginWrite() { _left = WriteLeft::PreviousShow; }
 

@@ -112,20 +112,7 @@ void Qor_NsaForFileManagerDevices::setEraseFirstAllowed(bool allowed) {
 
 Qor_NsaInterface::WriteLeft Qor_NsaForFileManagerDevices::lastWriteLeft() const {
     Qor_MutexLocker locker(_device);
-    using Left = Qor_FileManagedShowStore::WriteLeft;
-    switch (_conf.left()) {
-        case Left::PreviousShow:
-            return WriteLeftPreviousShow;
-        case Left::NewShow:
-            return WriteLeftNewShow;
-        case Left::EitherShow:
-            return WriteLeftEitherShow;
-        case Left::NoShow:
-            return WriteLeftNoShow;
-        case Left::Unknown:
-            break;
-    }
-    return WriteLeftNotTold;
+    return _conf.toldLeft();
 }
 
 std::map<std::string, std::vector<unsigned char>>

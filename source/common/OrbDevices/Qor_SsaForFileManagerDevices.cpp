@@ -49,6 +49,7 @@ bool Qor_SsaForFileManagerDevices::restorePendingConfigurations() {
 bool Qor_SsaForFileManagerDevices::pWriteChecked(Qor_SsaShow& show, const std::string& directory,
                                                  bool keepConf, const char* eraseLog,
                                                  const char* restoreLog) {
+    _conf.beginWrite();
     if (isInStandAloneMode()) {
         QOR_SET_ERROR(Qor_Error_UsageError, "Device is in standalone mode");
         return false;
@@ -76,6 +77,11 @@ bool Qor_SsaForFileManagerDevices::writeShow(Qor_SsaShow& show, const std::strin
                          "[Qor_SsaForFileManagerDevices::writeShow] unable to erase previous show ",
                          "[Qor_SsaForFileManagerDevices::writeShow] unable to restore previous "
                          "conf.ini ");
+}
+
+uint8_t Qor_SsaForFileManagerDevices::showWriteLeft() const {
+    Qor_MutexLocker locker(_device);
+    return _conf.toldLeft();
 }
 
 bool Qor_SsaForFileManagerDevices::pWriteShow(Qor_SsaShow& show, const std::string& directory) {

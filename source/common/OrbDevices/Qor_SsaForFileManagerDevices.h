@@ -31,6 +31,8 @@ public:
                          const std::string& directory) override;
     bool readShowMap(std::vector<unsigned char>& content) override;
     bool writeShow(Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
+    // The previous show, the new one, either or none, as the show store tells it.
+    uint8_t showWriteLeft() const override;
 
     bool eraseShowFatFs();
     std::map<std::string, std::vector<unsigned char>> pendingConfigurations() const;

@@ -51,4 +51,7 @@ public:
     // Whether the model can take the show's device-level settings, asked before the show is
     // written so that a refusal leaves the stored show alone; true here.
     virtual bool checkSettingsForNsaShow(const Qor_NsaShow& show) const;
+    // What the last writeShow left on the device, in the codes of the NSA interface's
+    // WriteLeft (0: not told, here); writers that keep track answer it.
+    virtual uint8_t showWriteLeft() const { return 0; }
 };

@@ -34,6 +34,7 @@ void Qor_NsaInterfaceForSsaDevices::OnStandAloneReadingProgress(const Qor_Device
 
 bool Qor_NsaInterfaceForSsaDevices::writeShow(Qor_NsaShow& show, const std::string& directory,
                                               bool keepConf) {
+    _refusedHere = true;
     if (!addDefault(show) || !checkNsaShow(show)) return false;
     // Settings the model cannot take refuse the show before it is written.
     if (!_ssa->checkSettingsForNsaShow(show)) return false;
@@ -51,7 +52,14 @@ bool Qor_NsaInterfaceForSsaDevices::writeShow(Qor_NsaShow& show, const std::stri
 // The sampled writer marks scenes while it samples them; the show's content is not changed.
 bool Qor_NsaInterfaceForSsaDevices::writeShow(Qor_SsaShow& show, const std::string& directory,
                                               bool keepConf) {
+    _refusedHere = false;
     return _ssa->writeShow(show, directory, keepConf);
+}
+
+Qor_NsaInterface::WriteLeft Qor_NsaInterfaceForSsaDevices::lastWriteLeft() const {
+    if (_refusedHere) return WriteLeftPreviousShow;
+    const uint8_t left = _ssa->showWriteLeft();
+    return left <= WriteLeftNoShow ? WriteLeft(left) : WriteLeftNotTold;
 }
 
 bool Qor_NsaInterfaceForSsaDevices::writeShow(const Qor_CsaShow&, const std::string&, bool) {
@@ -64,6 +72,7 @@ bool Qor_NsaInterfaceForSsaDevices::writeShow(const Qor_CsaShow&, const std::str
                               << std::endl;
     }
     Qor_Object::setErrorD(Qor_Error_UsageError, std::string());
+    _refusedHere = true;
     return false;
 }
 

@@ -34,6 +34,9 @@ public:
     bool readProjectFile(const std::string& fileName, std::vector<unsigned char>& content,
                          const std::string& directory) override;
     bool readShowMap(std::vector<unsigned char>& content) override;
+    // What the last write left, as the device's sampled writer tells it; the previous show
+    // when the show was refused before it reached the device.
+    WriteLeft lastWriteLeft() const override;
     bool eraseShow() override;
     bool enterStandAloneMode() override;
     bool leaveStandAloneMode() override;
@@ -44,4 +47,6 @@ public:
 
 private:
     Qor_DmxSampledStandAloneInterface* _ssa;
+    // Set when the last write was refused before the device's writer was asked.
+    bool _refusedHere = false;
 };

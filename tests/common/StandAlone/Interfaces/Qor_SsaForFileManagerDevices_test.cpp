@@ -126,8 +126,9 @@ TEST_F(SsaFatWrite, PreviousShowFoldersGoAndConfIniIsKept) {
 }
 
 // A sampled write cut at any of its disk writes leaves the previous show or the new one
-// whole, as an NSA write does.
+// whole, as an NSA write does, and the NSA adapter tells which the card holds.
 TEST_F(SsaFatWrite, AWriteCutAtAnyDiskWriteLeavesThePreviousShowOrTheNewOneWhole) {
+    Qor_NsaInterfaceForSsaDevices adapter(&device);
     put("Show1/conf.ini", Bytes{'c', '=', '1'});
     SampledShow previous(25), next(25, 7);
     ASSERT_TRUE(device.writeShow(previous.show, "Show1", true))
@@ -146,31 +147,50 @@ TEST_F(SsaFatWrite, AWriteCutAtAnyDiskWriteLeavesThePreviousShowOrTheNewOneWhole
         SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(writes));
         Qor_ToolRunner::writeFile(image, before);
         disk->cutAfter(Qor_FileDisk::Write, int64_t(cut));
-        (void)device.writeShow(next.show, "Show1", true);
+        const bool written = adapter.writeShow(next.show, "Show1", true);
         disk->cutAfter(Qor_FileDisk::Write, -1);
         flush();
         const ShowFolderCheck::Files now = ShowFolderCheck::read(image, "Show1", temp.file("copy"));
-        EXPECT_TRUE(ShowFolderCheck::differences(now, old).empty() ||
-                    ShowFolderCheck::differences(now, fresh).empty())
-            << ShowFolderCheck::differences(now, old) << " / "
-            << ShowFolderCheck::differences(now, fresh);
+        const bool isOld = ShowFolderCheck::differences(now, old).empty();
+        const bool isNew = ShowFolderCheck::differences(now, fresh).empty();
+        EXPECT_TRUE(isOld || isNew) << ShowFolderCheck::differences(now, old) << " / "
+                                    << ShowFolderCheck::differences(now, fresh);
+        using Left = Qor_NsaInterface::WriteLeft;
+        const Left left = adapter.lastWriteLeft();
+        EXPECT_TRUE(left == Left::WriteLeftEitherShow ||
+                    left == (isNew ? Left::WriteLeftNewShow : Left::WriteLeftPreviousShow))
+            << int(left);
+        EXPECT_TRUE(!written || left == Left::WriteLeftNewShow) << int(left);
     }
 }
 
 // A show the device would refuse, or a device that cannot take one now, leaves the card's
-// image as it was: nothing erased, nothing written.
+// image as it was: nothing erased, nothing written, and the write says the previous show is
+// there, whatever the write before it left.
 TEST_F(SsaFatWrite, RefusedWritesLeaveTheImageUnchanged) {
     put("Show1/conf.ini", Bytes{'k'});
+    const Bytes image0 = Qor_ToolRunner::readFile(image);
+    // First a write cut at its first disk write, which tells no previous show kept.
+    Qor_NsaInterfaceForSsaDevices adapter(&device);
+    SampledShow cutOne(25);
+    disk->cutAfter(Qor_FileDisk::Write, 0);
+    EXPECT_FALSE(adapter.writeShow(cutOne.show, "Show1", false));
+    disk->cutAfter(Qor_FileDisk::Write, -1);
+    EXPECT_EQ(int(adapter.lastWriteLeft()), int(Qor_NsaInterface::WriteLeftNoShow));
+    flush();
+    Qor_ToolRunner::writeFile(image, image0);
     const std::string before = sha256();
     SampledShow fifty(50);
-    EXPECT_FALSE(device.writeShow(fifty.show, "Show1", true));
+    EXPECT_FALSE(adapter.writeShow(fifty.show, "Show1", true));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_ShowFrequencyNotSupported);
+    EXPECT_EQ(int(adapter.lastWriteLeft()), int(Qor_NsaInterface::WriteLeftPreviousShow));
     Qor_SsaShow empty(25, 4, 1);
     EXPECT_FALSE(device.writeShow(empty, "Show1", true));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_EmptyShow);
     device.standAlone = true;
     SampledShow fine(25);
-    EXPECT_FALSE(device.writeShow(fine.show, "Show1", true));
+    EXPECT_FALSE(adapter.writeShow(fine.show, "Show1", true));
+    EXPECT_EQ(int(adapter.lastWriteLeft()), int(Qor_NsaInterface::WriteLeftPreviousShow));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
     EXPECT_NE(Qor_Object::getLastErrorDescription().find("Device is in standalone mode"),
               std::string::npos);
