@@ -1,5 +1,8 @@
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
@@ -19,10 +22,11 @@ protected:
         store.unmount();
         return ShowFolderCheck::read(card, "Show1", temp.file("copy"));
     }
-    // The show on the card before a cut write, written and read back.
+    // The show on the card before a cut write.
+    static NsaShowPtr previous() { return makeNsaShow(24, 3, 40); }
+    // That show written and read back.
     ShowFolderCheck::Files writePrevious() {
-        NsaShowPtr previous = makeNsaShow(24, 3, 40);
-        EXPECT_TRUE(nsa->writeShow(*previous, "Show1", true))
+        EXPECT_TRUE(nsa->writeShow(*previous(), "Show1", true))
             << Qor_Object::getLastErrorDescription();
         return folder(*store);
     }
@@ -196,5 +200,58 @@ TEST_F(VarnNetShowCut, ACardThatStopsAnsweringOrForgesAStampLeavesAShowWholeAndT
         std::string report;
         EXPECT_TRUE(ShowFolderCheck::sound(card, &report)) << report;
     }
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
+// Write All while the device's command connection carries a flood of disk-write answers to
+// requests never sent (stamps no request had, each saying the sector was written): the card
+// then holds the show it had or the new one whole, a write told done left the new one, and a
+// card refusing every write is told failed however many such answers come.
+TEST_F(VarnNetShowCut, AFloodOfForgedDiskAnswersIsNoAcknowledgement) {
+    openVarn();
+    if (HasFatalFailure()) return;
+    NsaShowPtr next = makeNsaShow(24, 2, 80);
+    ShowFolderCheck::Files fresh;
+    ASSERT_GT(writeWhole(*next, fresh), 10u);
+    const ShowFolderCheck::Files old = writePrevious();
+    ASSERT_NE(ShowFolderCheck::differences(old, fresh), "");
+
+    // One burst: answers of the card's drive, each written with status 0.
+    Qor_ToolRunner::Bytes burst;
+    for (uint32_t n = 0; n < 5; ++n) {
+        Qor_ToolRunner::Bytes frame(36, 0);
+        std::memcpy(frame.data(), "Varn__1A", 8);
+        frame[8] = 263 & 0xFF;
+        frame[9] = 263 >> 8;
+        for (int b = 0; b < 8; ++b) frame[10 + b] = uint8_t(0xA0 + b + n);
+        frame[18] = 1;
+        frame[20] = 36;
+        frame[22] = 1;
+        frame[23] = uint8_t(n);
+        frame[29] = 0x02;  // 512-byte sectors
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    const std::string command = "tcp-send " + Qor_ToolRunner::toHex(burst);
+    std::atomic<bool> flooding{true};
+    std::atomic<unsigned> bursts{0};
+    std::thread flood([&] {
+        while (flooding)
+            if (emulator->command(command).rfind("ok ", 0) == 0) ++bursts;
+    });
+    const bool written = nsa->writeShow(*next, "Show1", true);
+    const unsigned during = bursts;
+    const std::string refusing = emulator->command("fault status op=263 param=3", 20000);
+    const bool refused = !nsa->writeShow(*previous(), "Show1", true);
+    flooding = false;
+    flood.join();
+    EXPECT_GT(during, 10u);
+    EXPECT_EQ(refusing.rfind("ok", 0), 0u) << refusing;
+    EXPECT_TRUE(refused);
+    ASSERT_TRUE(emulator->commandOk("clear"));
+    const ShowFolderCheck::Files now = ShowFolderCheck::read(card, "Show1", temp.file("copy"));
+    const std::string fromOld = ShowFolderCheck::differences(now, old);
+    const std::string fromNew = ShowFolderCheck::differences(now, fresh);
+    EXPECT_TRUE(fromOld.empty() || fromNew.empty()) << fromOld << " / " << fromNew;
+    EXPECT_TRUE(!written || fromNew.empty()) << fromNew;
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
