@@ -232,15 +232,24 @@ TEST_F(VarnNetShowCut, AFloodOfForgedDiskAnswersIsNoAcknowledgement) {
         burst.insert(burst.end(), frame.begin(), frame.end());
     }
     const std::string command = "tcp-send " + Qor_ToolRunner::toHex(burst);
-    std::atomic<bool> flooding{true};
+    std::atomic<bool> flooding{true}, held{false};
     std::atomic<unsigned> bursts{0};
     std::thread flood([&] {
-        while (flooding)
+        while (flooding) {
+            // Held while the test's own command goes: on a loaded host the flood's commands
+            // could keep the emulator's control connection from it for longer than its wait.
+            if (held) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             if (emulator->command(command).rfind("ok ", 0) == 0) ++bursts;
+        }
     });
     const bool written = nsa->writeShow(*next, "Show1", true);
     const unsigned during = bursts;
+    held = true;
     const std::string refusing = emulator->command("fault status op=263 param=3", 20000);
+    held = false;
     const bool refused = !nsa->writeShow(*previous(), "Show1", true);
     flooding = false;
     flood.join();
