@@ -225,7 +225,8 @@ private:
     void saveLinks() const;
     void loadNotices();
     void saveNotices() const;
-    // Logs a side file's save, failed or not, and tells the list a failure once in a row.
+    // Logs a side file's failed save and tells the list of it once in a row; a save that went
+    // through lets the next failure be told again.
     void saved(bool written, bool& told, const std::string& what, const std::string& error) const;
     // The project the copy would replace is kept beside it as `keep` says (keepBothCopies).
     void download(const std::string& url, double cloudDate, const std::string& name,
