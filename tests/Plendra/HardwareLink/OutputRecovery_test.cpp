@@ -269,7 +269,9 @@ TEST_F(OutputRecoveryTest, ADeviceBackThatRefusesTheOpenIsToldAndNotRetried) {
     ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, kLossToldMs));
     emulator = startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}, {"busy", "1"}},
                            deviceSide->name());
-    ASSERT_TRUE(waitUntil([&] { return notBack.load() == 1; }, 8000)) << errorLines();
+    // Its discovery and refused open take some seconds on a loaded host; a retry each second
+    // would go on for ten minutes.
+    ASSERT_TRUE(waitUntil([&] { return notBack.load() == 1; }, 30000)) << errorLines();
     EXPECT_EQ(notBackName, "Hall");
     EXPECT_EQ(notBackCode.load(), int64_t(Qor_Error_Qor_DeviceAlreadyInUse));
     // Told of the device that refused, listed in the lost one's row.

@@ -232,27 +232,28 @@ TEST_F(VarnNetShowCut, AFloodOfForgedDiskAnswersIsNoAcknowledgement) {
         burst.insert(burst.end(), frame.begin(), frame.end());
     }
     const std::string command = "tcp-send " + Qor_ToolRunner::toHex(burst);
-    std::atomic<bool> flooding{true}, held{false};
+    std::atomic<bool> flooding{true};
     std::atomic<unsigned> bursts{0};
-    std::thread flood([&] {
-        while (flooding) {
-            // Held while the test's own command goes: on a loaded host the flood's commands
-            // could keep the emulator's control connection from it for longer than its wait.
-            if (held) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            if (emulator->command(command).rfind("ok ", 0) == 0) ++bursts;
-        }
-    });
+    const auto flood = [&] {
+        return std::thread([&] {
+            while (flooding)
+                if (emulator->command(command).rfind("ok ", 0) == 0) ++bursts;
+        });
+    };
+    std::thread flooder = flood();
     const bool written = nsa->writeShow(*next, "Show1", true);
-    const unsigned during = bursts;
-    held = true;
-    const std::string refusing = emulator->command("fault status op=263 param=3", 20000);
-    held = false;
-    const bool refused = !nsa->writeShow(*previous(), "Show1", true);
     flooding = false;
-    flood.join();
+    flooder.join();
+    const unsigned during = bursts;
+    // The card made to refuse with no flood queued before the command, then flooded again.
+    // The refused show is a third one: the card holds the old show or the new one, and a show
+    // it already holds would need no write to be refused.
+    const std::string refusing = emulator->command("fault status op=263 param=3", 20000);
+    flooding = true;
+    flooder = flood();
+    const bool refused = !nsa->writeShow(*makeNsaShow(24, 4, 60), "Show1", true);
+    flooding = false;
+    flooder.join();
     EXPECT_GT(during, 10u);
     EXPECT_EQ(refusing.rfind("ok", 0), 0u) << refusing;
     EXPECT_TRUE(refused);
