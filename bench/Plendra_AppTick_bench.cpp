@@ -17,12 +17,15 @@
 // them) on as many threads as the program sends on (`gso_threads`), their lateness
 // (`gso_send_late_us_p99`) beside the sends' (`send_p99_over_gso`, goal 1.3): the plainest
 // fast way to hand the kernel the same datagrams, as the program may use every thread it
-// sends on. The tick's CPU over the sum of its floors (`tick_over_floors`, goal 2): the GSO
-// sends' CPU on all their threads, the frame's bytes written with one lock a universe and only
-// the cells' pixels written into a kept image, each floor's time beside it. A second run
+// sends on, each thread first making its datagrams afresh as the program makes its frames (the
+// values copied in, a random word, AES-128-CBC over the enciphered part with OpenSSL; its CPU
+// `gso_making_cpu_us`). The tick's CPU over the sum of its floors (`tick_over_floors`, goal 2):
+// the GSO sends' CPU on all their threads, the frame's bytes written with one lock a universe and
+// only the cells' pixels written into a kept image, each floor's time beside it. A second run
 // without devices shows what the effects and the canvas cost alone.
 #include <benchmark/benchmark.h>
 #include <sys/prctl.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -375,6 +378,22 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
         }
     }
     BenchGsoFloor gso(std::min(sendThreads, size_t(Devices)));
+    // Each tick's frames are made and enciphered as the program's are (AES-128, the devices'
+    // agreed cipher): a key of the floor's own, which the emulators' check refuses as they
+    // refuse the bare sends'.
+    BenchGsoFloor::Making making;
+    making.cipher = EVP_aes_128_cbc();
+    making.key.assign(16, 0);
+    making.iv.assign(16, 0);
+    if (getrandom(making.key.data(), 16, 0) != 16 || getrandom(making.iv.data(), 16, 0) != 16)
+        return state.SkipWithError("no key for the GSO floor");
+    making.cipherAt = 32;
+    making.cipherLength = 544;
+    making.randomAt = 24;
+    making.randomCopyAt = 40;
+    making.valuesAt = 64;
+    making.valuesLength = 512;
+    gso.makeEachWith(std::move(making));
     for (size_t d = 0; d < bare.floor.size(); ++d)
         if (!gso.add(rack.addresses[d / size_t(Matrices)],
                      rack.devices[d / size_t(Matrices)]->getUdpPort(), bare.floor.datagrams()[d]))
@@ -452,6 +471,7 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     // The tick's floors: the GSO sends' CPU on all their threads, the frame's bytes with one
     // lock a universe, and the cells' pixels only.
     state.counters["gso_sends_cpu_us"] = gso.cpuMicroseconds() / ticks;
+    state.counters["gso_making_cpu_us"] = gso.makingCpuMicroseconds() / ticks;
     state.counters["effects_floor_cpu_us"] = effectsFloorCpu / ticks;
     state.counters["canvas_floor_cpu_us"] = canvasFloorCpu / ticks;
     const double floors = (gso.cpuMicroseconds() + effectsFloorCpu + canvasFloorCpu) / ticks;

@@ -127,6 +127,7 @@ def tickOverFloors(r):
     name = "BM_AppTickToFourDevices"
     return (f"{times(r(name, 'tick_over_floors'))} the floors' "
             f"{ms(r(name, 'floors_cpu_us'))} (GSO sends {ms(r(name, 'gso_sends_cpu_us'))}, "
+            f"their frames made and enciphered in {ms(r(name, 'gso_making_cpu_us'))} of it, "
             f"one-lock bytes {ms(r(name, 'effects_floor_cpu_us'))}, cells' pixels "
             f"{ms(r(name, 'canvas_floor_cpu_us'))}), {r(name, 'layers_computed'):.0f} layers")
 
