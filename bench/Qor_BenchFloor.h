@@ -79,22 +79,35 @@ inline void benchCutInto(msghdr& header, BenchCutControl& control, size_t size) 
     std::memcpy(CMSG_DATA(segment), &cut, sizeof(cut));
 }
 
-// Prepared datagrams handed to the kernel with sendmmsg, one message per datagram, nothing
-// else. A sender that hands the kernel each destination's datagrams as one message it cuts
-// does better; its floor is BenchGsoMmsgFloor. The datagrams may be rewritten between sends
-// (the messages point into them), but none may be added after the first send.
-class BenchSendmmsgFloor {
+// Prepared datagrams and their destinations, as a floor keeps them.
+class BenchDatagrams {
 public:
     bool add(const std::string& address, uint16_t port, std::vector<uint8_t> bytes) {
         sockaddr_in target{};
         if (!benchTarget(address, port, target)) return false;
         _datagrams.push_back(std::move(bytes));
         _targets.push_back(target);
-        _messages.clear();
         return true;
     }
     std::vector<std::vector<uint8_t>>& datagrams() { return _datagrams; }
     size_t size() const { return _datagrams.size(); }
+
+protected:
+    BenchUdpSocket _socket;
+    std::vector<std::vector<uint8_t>> _datagrams;
+    std::vector<sockaddr_in> _targets;
+};
+
+// Prepared datagrams handed to the kernel with sendmmsg, one message per datagram, nothing
+// else. A sender that hands the kernel each destination's datagrams as one message it cuts
+// does better; its floor is BenchGsoMmsgFloor. The datagrams may be rewritten between sends
+// (the messages point into them), but none may be added after the first send.
+class BenchSendmmsgFloor : public BenchDatagrams {
+public:
+    bool add(const std::string& address, uint16_t port, std::vector<uint8_t> bytes) {
+        _messages.clear();
+        return BenchDatagrams::add(address, port, std::move(bytes));
+    }
 
     bool send() {
         if (_socket.fd < 0 || _datagrams.empty()) return false;
@@ -117,9 +130,22 @@ private:
         }
     }
 
-    BenchUdpSocket _socket;
-    std::vector<std::vector<uint8_t>> _datagrams;
-    std::vector<sockaddr_in> _targets;
     std::vector<iovec> _vectors;
     std::vector<mmsghdr> _messages;
+};
+
+// Prepared datagrams each handed to the kernel by a sendto of its own: the plainest fast way for
+// a sender whose every call must have sent its datagram before it returns.
+class BenchSendtoFloor : public BenchDatagrams {
+public:
+    bool send() {
+        if (_socket.fd < 0 || _datagrams.empty()) return false;
+        for (size_t d = 0; d < _datagrams.size(); ++d) {
+            const auto* target = reinterpret_cast<const sockaddr*>(&_targets[d]);
+            if (sendto(_socket.fd, _datagrams[d].data(), _datagrams[d].size(), 0, target,
+                       sizeof(sockaddr_in)) != ssize_t(_datagrams[d].size()))
+                return false;
+        }
+        return true;
+    }
 };

@@ -3,17 +3,22 @@
 // 16 emulated Drune 1 in their older dialect (reverse connections; 8 Drune 1A, 8 Drune 1B, 2
 // plain 528-byte universes each) on loopback, 64 universes in all, one tick every 40 ms
 // (25 fps). One iteration of tickCost is one tick of the models' universes sent one by one,
-// one through a batch (one sendmmsg per tick, as a sender that owns the tick can do) and one
-// of the floor, each timed on the sending thread's CPU clock in the same run (goal: models
-// within 1.5x of the floor). The floor is the same 64 datagrams, already formed and
-// encrypted, sent the plainest fast way: one sendmmsg of one message per device that the
-// kernel cuts into its two datagrams (UDP_SEGMENT), one pass through the stack per device,
-// as the batch does. The same datagrams one message each (per_datagram_sendmmsg) are
-// reported beside it. The paced benchmarks report how late each tick starts (goal: p99
-// under 1 ms), the second while another Drune3A, not played, erases its show storage (the
-// FAT show folder, then the show memory, each erase acknowledged 300 ms late) over and over
-// on another thread.
+// one through a batch (one sendmmsg per tick, as a sender that owns the tick can do, and as the
+// app sends) and one of each floor, each timed on the sending thread's CPU clock in the same
+// run. Each floor is the same 64 datagrams, formed once, the Drune3A ones enciphered afresh each
+// tick as the models encipher theirs (AES-256-CBC with OpenSSL, the key's schedule made once,
+// each datagram's chain started from the link's IV), sent the plainest fast way for its sender.
+// The batch's floor (goal: within 1.5x) is one sendmmsg of one message per device that the
+// kernel cuts into its two datagrams (UDP_SEGMENT), one pass through the stack per device, as
+// the batch does. The models sent one by one must have sent each universe's datagram when its
+// call returns, so theirs (goal: within 1.5x) is one sendto a datagram; against the batch's
+// floor they are reported beside it (models_over_floor), and so are the same datagrams one
+// message each in one sendmmsg (per_datagram_sendmmsg). The paced benchmarks report how late each
+// tick starts (goal: p99 under 1 ms), the second while another Drune3A, not played, erases its show
+// storage (the FAT show folder, then the show memory, each erase acknowledged 300 ms late) over and
+// over on another thread.
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
 #include <atomic>
 #include <cstring>
@@ -136,6 +141,7 @@ struct Rig {
         ready = prepareFloor() && (!eraser || erasing);
     }
     ~Rig() {
+        if (cipher) EVP_CIPHER_CTX_free(cipher);
         for (Qor_OrbNetDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
     }
@@ -190,8 +196,15 @@ struct Rig {
         const bool queued = tick();
         return batch.flush() && queued;
     }
-    // The datagrams the models send, formed once: encrypted under each Drune3A's own link.
+    // The datagrams the models send, formed once: encrypted under each Drune3A's own link. The
+    // floors encipher the Drune3A ones again each tick, under a key of their own.
     bool prepareFloor() {
+        const std::vector<uint8_t> key = Qor_ToolRunner::randomBytes(32, 29);
+        cipher = EVP_CIPHER_CTX_new();
+        if (!cipher ||
+            EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
+            EVP_CIPHER_CTX_set_padding(cipher, 0) != 1)
+            return false;
         for (size_t u = 0; u < universes.size(); ++u) {
             Qor_OrbNetDevice* device = owners[u];
             const auto index = static_cast<uint16_t>(universes[u]->getUniverseNumber());
@@ -212,13 +225,41 @@ struct Rig {
                 const auto* raw = reinterpret_cast<const uint8_t*>(&datagram);
                 bytes.assign(raw, raw + sizeof(datagram));
             }
+            if (dynamic_cast<Qor_Drune3ANet*>(device)) enciphered.push_back(u);
             const std::string address = device->getLocalNetworkAddress().toString();
             if (!floor.add(address, DevicePort, bytes) ||
-                !perDatagram.add(address, DevicePort, std::move(bytes)))
+                !perDatagram.add(address, DevicePort, bytes) ||
+                !perCall.add(address, DevicePort, std::move(bytes)))
                 return false;
         }
         return floor.size() == 4u * Devices && floor.datagramSize(0) == 576 &&
-               floor.datagramSize(floor.size() - 1) == 528 && perDatagram.size() == floor.size();
+               floor.datagramSize(floor.size() - 1) == 528 && perDatagram.size() == floor.size() &&
+               perCall.size() == floor.size();
+    }
+    // The key's schedule stays; only the IV starts each datagram's chain again.
+    bool encipher(uint8_t* datagram) {
+        using Crypt = Qor_OrbNetConstant::DatagramSendCryptDmx;
+        int written = 0;
+        return EVP_EncryptInit_ex(cipher, nullptr, nullptr, nullptr, iv.data()) == 1 &&
+               EVP_EncryptUpdate(cipher, datagram + Crypt::EncryptedOffset, &written,
+                                 datagram + Crypt::EncryptedOffset,
+                                 int(Crypt::EncryptedSize)) == 1 &&
+               written == int(Crypt::EncryptedSize);
+    }
+    bool tickFloor() {
+        for (const size_t d : enciphered)
+            if (!encipher(floor.datagram(d))) return false;
+        return floor.send();
+    }
+    bool tickPerDatagram() {
+        for (const size_t d : enciphered)
+            if (!encipher(perDatagram.datagrams()[d].data())) return false;
+        return perDatagram.send();
+    }
+    bool tickPerCall() {
+        for (const size_t d : enciphered)
+            if (!encipher(perCall.datagrams()[d].data())) return false;
+        return perCall.send();
     }
 
     TestSecretsFile secrets;
@@ -232,8 +273,11 @@ struct Rig {
     std::vector<Qor_OrbNetDevice*> owners;
     std::vector<Qor_DmxSecuredBuffer> frames;
     Qor_Drune3ANet* erasing = nullptr;
+    EVP_CIPHER_CTX* cipher = nullptr;
+    std::vector<size_t> enciphered;
     BenchGsoMmsgFloor floor;
     BenchSendmmsgFloor perDatagram;
+    BenchSendtoFloor perCall;
     bool ready = false;
     std::string error = "devices could not be opened";
 };
@@ -242,7 +286,7 @@ void tickCost(benchmark::State& state) {
     BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    double models = 0, batched = 0, floor = 0, perDatagram = 0;
+    double models = 0, batched = 0, floor = 0, perDatagram = 0, perCall = 0;
     for (auto _ : state) {
         double start = benchThreadCpuMicroseconds();
         if (!rig.tick()) return state.SkipWithError("a send failed");
@@ -253,18 +297,24 @@ void tickCost(benchmark::State& state) {
         end = benchThreadCpuMicroseconds();
         batched += end - start;
         start = end;
-        if (!rig.floor.send()) return state.SkipWithError("the floor's sendmmsg failed");
+        if (!rig.tickFloor()) return state.SkipWithError("the floor's sendmmsg failed");
         end = benchThreadCpuMicroseconds();
         floor += end - start;
         start = end;
-        if (!rig.perDatagram.send()) return state.SkipWithError("a sendmmsg failed");
-        perDatagram += benchThreadCpuMicroseconds() - start;
+        if (!rig.tickPerDatagram()) return state.SkipWithError("a sendmmsg failed");
+        end = benchThreadCpuMicroseconds();
+        perDatagram += end - start;
+        start = end;
+        if (!rig.tickPerCall()) return state.SkipWithError("a sendto failed");
+        perCall += benchThreadCpuMicroseconds() - start;
     }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["models_us_per_tick"] = models / ticks;
     state.counters["batched_us_per_tick"] = batched / ticks;
     state.counters["floor_us_per_tick"] = floor / ticks;
     state.counters["per_datagram_sendmmsg_us_per_tick"] = perDatagram / ticks;
+    state.counters["per_call_floor_us_per_tick"] = perCall / ticks;
+    state.counters["models_over_per_call_floor"] = perCall > 0 ? models / perCall : 0;
     state.counters["models_over_floor"] = floor > 0 ? models / floor : 0;
     state.counters["batched_over_floor"] = floor > 0 ? batched / floor : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.universes.size()));

@@ -186,8 +186,13 @@ def dmxTick(r):
 
 
 def druneTick(r):
-    return (f"{times(r('tickCost', 'models_over_floor'))} "
-            f"({times(r('tickCost', 'batched_over_floor'))} batched), the floor "
+    return (f"{times(r('tickCost', 'models_over_per_call_floor'))}, the floor "
+            f"{r('tickCost', 'per_call_floor_us_per_tick'):.0f} µs a tick; "
+            f"{times(r('tickCost', 'models_over_floor'))} the batch's floor")
+
+
+def druneBatched(r):
+    return (f"{times(r('tickCost', 'batched_over_floor'))}, the floor "
             f"{r('tickCost', 'floor_us_per_tick'):.0f} µs a tick")
 
 
@@ -272,8 +277,12 @@ ROWS = [
      "16 ms", cloudAnswers),
     ("Qorvane_DmxTick_bench", None, "release", "the app's DMX tick against the library's own",
      "1.5×", dmxTick),
-    ("Qor_DruneDmx_bench", None, "release", "32 devices at 25 fps, against one sendmmsg of a cut message a device",
+    ("Qor_DruneDmx_bench", None, "release",
+     "32 devices at 25 fps, each universe on its own call, against encrypt and one sendto a datagram",
      "1.5×", druneTick),
+    ("Qor_DruneDmx_bench", None, "release",
+     "32 devices at 25 fps, batched as the app sends, against encrypt and one sendmmsg of a cut message a device",
+     "1.5×", druneBatched),
     ("Qor_Parvo7B10ADmx_bench", None, "release",
      "32 devices at 25 fps, against encrypt and one sendmmsg of a cut message a device", "—", parvoTick),
     ("Qor_PortPolling_bench", None, "release", "USB reads, 100 `readPort` callers", "≤ 100 a second",
