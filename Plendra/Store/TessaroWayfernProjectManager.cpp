@@ -1267,16 +1267,26 @@ void TessaroWayfernProjectManager::saveNotices() const {
         say("The cloud notices are not saved: " + file + " was not read (" + m_noticesUnread + ")");
         return;
     }
-    std::error_code ignored;
-    if (keptProjects.empty() && importOmissions.empty()) {
-        std::filesystem::remove(file, ignored);
-        return;
-    }
     const nlohmann::json json{{"kept", keptProjects},
                               {"importOmissions", importOmissions},
                               {"importOmissionFiles", m_omissionsOf}};
     // Names are the store's bytes: one that is not UTF-8 is written with a replacement mark.
     const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (keptProjects.empty() && importOmissions.empty()) {
+        std::error_code error;
+        if (std::filesystem::remove(file, error) || !error) {
+            saved(true, m_noticesSaveTold, "The cloud notices", {});
+            return;
+        }
+        // A folder that refuses the removal may still let the file itself be written: its
+        // notices emptied in place are not read again at the next start.
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        saved(bool(out), m_noticesSaveTold, "The cloud notices",
+              "the read notices stay in " + file + ": " + error.message());
+        return;
+    }
     std::string error;
     saved(Platform::AtomicFile::write(file, text.data(), text.size(), &error), m_noticesSaveTold,
           "The cloud notices", error);

@@ -406,6 +406,43 @@ TEST_F(CloudProjectsTest, SideFilesThatCannotBeReadAreToldAndKeptAsTheyAre) {
     }
 }
 
+// Notices read in a folder that refuses their file's removal: the file, if it takes a write, is
+// emptied in place so that they are not read again at the next start; if not, that they stay is
+// told.
+TEST_F(CloudProjectsTest, ReadNoticesTheFolderKeepsAreEmptiedOrTold) {
+    const std::string notices = R"({"kept": ["Gone"], "importOmissions": {}})";
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "the file writable" : "the file read-only");
+        StoreTest::TempFolder folder;
+        ProjectManager store{folder.file("Tessaro.sqlite")};
+        ScriptedCloud cloud{store};
+        const std::filesystem::path side = folder.path / "side";
+        std::filesystem::create_directory(side);
+        const std::string linksFile = (side / "CloudLinks.json").string();
+        const std::string noticesFile = (side / "CloudNotices.json").string();
+        std::ofstream(noticesFile) << notices;
+        ASSERT_EQ(::chmod(noticesFile.c_str(), writable ? 0644 : 0444), 0);
+        ASSERT_EQ(::chmod(side.c_str(), 0555), 0);
+        {
+            WithoutFileOverride asAUser;
+            TessaroWayfernProjectManager manager = cloud.manager(store, linksFile);
+            ASSERT_EQ(manager.keptProjects, std::vector<std::string>{"Gone"});
+            auto registration = listenTo(manager);
+            shown.clear();
+            manager.noticesRead();
+            const bool told = std::any_of(shown.begin(), shown.end(), [&](const std::string& l) {
+                return l.starts_with(
+                    "The cloud notices could not be saved: the read notices "
+                    "stay in " +
+                    noticesFile + ": ");
+            });
+            EXPECT_EQ(told, !writable);
+            EXPECT_EQ(cloud.manager(store, linksFile).keptProjects.empty(), writable);
+        }
+        ASSERT_EQ(::chmod(side.c_str(), 0755), 0);
+    }
+}
+
 TEST_F(CloudProjectsTest, AFailedListingTouchesNothing) {
     project("Kept", kCloudDate, "a");
     linked({"a"});
