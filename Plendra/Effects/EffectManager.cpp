@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <iterator>
 #include <memory_resource>
 #include <unordered_map>
@@ -803,6 +804,18 @@ std::vector<EffectManager::ViewRef> EffectManager::fixtureViewsForFixtures(
     std::vector<ViewRef> views;
     for (const auto& stored : fixtures)
         if (auto it = shown.find(stored.get()); it != shown.end()) views.push_back(*it->second);
+    // One index for every view's report: each looked the lists up again, all of them long.
+    struct Close {
+        EffectManager& manager;
+        bool opened;
+        ~Close() {
+            if (!opened) return;
+            if (std::uncaught_exceptions())
+                manager.m_selection.reset();
+            else
+                manager.closeLayerSelection();
+        }
+    } close{*this, openLayerSelection()};
     selectFixtureViews(views);
     unselectOtherFixtureViews(views);
     return views;
@@ -836,55 +849,96 @@ void EffectManager::unselectOtherFixtureViews(const std::vector<ViewRef>& views)
     }
 }
 
+bool EffectManager::openLayerSelection() {
+    if (m_selection || !currentEffect) return false;
+    m_selection.emplace(m_engine.fixtureModel, *currentEffect, m_layerListPasses, true);
+    return true;
+}
+
+void EffectManager::closeLayerSelection() {
+    if (!m_selection) return;
+    m_selection->flush();
+    m_selection.reset();
+}
+
+void EffectManager::inLayerSelection(const std::function<void(LayerSelectionIndex&)>& place) {
+    if (!currentEffect) {
+        m_engine.log("layer selection: no current effect, nothing placed");
+        return;
+    }
+    if (m_selection && &m_selection->effect() == currentEffect.get()) return place(*m_selection);
+    LayerSelectionIndex one(m_engine.fixtureModel, *currentEffect, m_layerListPasses, false);
+    place(one);
+    one.flush();
+}
+
 void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {
     auto layer = m_engine.currentLayer;
     if (!layer || !m_engine.fixtureViewModel.editMode) return;
-    // The cells join the effect together: one at a time, a matrix layer laid all its views
-    // out again for each. A view the effect holds keeps its one fixture entry, so fixtures and
-    // views stay paired index by index; the held ones are found in one pass over its views.
-    const auto offered = view.effectViews();
-    std::unordered_set<const TessaroTouchMoveView*> fresh;
-    for (const auto& cell : offered) fresh.insert(cell.get());
-    for (const auto& v : currentEffect->tessaroFixtureViews) fresh.erase(v.get());
-    std::vector<ViewRef> cells;
-    for (const auto& cell : offered) {
-        auto fixture = sdkFixtureOfView(cell.get());
-        if (!fixture) {
-            m_engine.log("addFixtureToCurrentLayer: a view without a library fixture is skipped");
-            continue;
+    inLayerSelection([&](LayerSelectionIndex& index) {
+        // The cells join the effect together: one at a time, a matrix layer laid all its views
+        // out again for each. A view the effect holds keeps its one fixture entry, so fixtures
+        // and views stay paired index by index.
+        const auto offered = view.effectViews();
+        auto fresh = index.fresh(offered);
+        for (const auto& cell : offered) {
+            auto fixture = sdkFixtureOfView(cell.get());
+            if (!fixture) {
+                m_engine.log(
+                    "addFixtureToCurrentLayer: a view without a library fixture is skipped");
+                continue;
+            }
+            if (fresh.erase(cell.get())) index.hold(cell, fixture);
         }
-        if (!fresh.erase(cell.get())) continue;
-        currentEffect->addFixture(fixture);
-        cells.push_back(cell);
-    }
-    if (!cells.empty()) currentEffect->addFixtureViews(cells);
-    if (view.shape != TessaroTouchMoveShape::MatrixSub) {
-        const auto* entry = m_engine.fixtureModel.entryOf(&view);
-        if (!entry) {
-            m_engine.log("addFixtureToCurrentLayer: the view has no stored fixture");
-            return;
+        if (view.shape != TessaroTouchMoveShape::MatrixSub) {
+            const auto* entry = index.entryOf(view);
+            if (!entry) {
+                m_engine.log("addFixtureToCurrentLayer: the view has no stored fixture");
+                return;
+            }
+            if (!index.lists(layer->fixtures, entry->storedFixture.get())) {
+                layer->fixtures.push_back(entry->storedFixture);
+                index.listed(entry->storedFixture.get(), true);
+            }
+            linkStoredFixture(view, true, index);
         }
-        if (std::find(layer->fixtures.begin(), layer->fixtures.end(), entry->storedFixture) ==
-            layer->fixtures.end())
-            layer->fixtures.push_back(entry->storedFixture);
-        linkStoredFixture(view, true);
-    }
-    addFixturePositionForView(view);
+        addFixturePositionForView(view, index);
+    });
 }
 
 void EffectManager::removeFixtureFromCurrentLayer(TessaroTouchMoveView& view) {
     auto layer = m_engine.currentLayer;
     if (!layer || !m_engine.fixtureViewModel.editMode) return;
+    inLayerSelection([&](LayerSelectionIndex& index) {
+        const auto offered = view.effectViews();
+        if (index.holdsAny(offered)) {
+            // The stored positions are paired with the effect's views: those held back join it
+            // before any place is read.
+            index.flush();
+            removeCellsFromCurrentEffect(offered, index);
+        }
+        if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
+        const auto* entry = index.entryOf(view);
+        if (entry && index.lists(layer->fixtures, entry->storedFixture.get())) {
+            std::erase(layer->fixtures, entry->storedFixture);
+            index.listed(entry->storedFixture.get(), false);
+        }
+        linkStoredFixture(view, false, index);
+    });
+}
+
+void EffectManager::removeCellsFromCurrentEffect(const std::vector<ViewRef>& offered,
+                                                 LayerSelectionIndex& index) {
     // The cells leave the effect together: one at a time, a matrix layer laid all its views
     // out again for each. The stored positions go cell by cell as the views would have, each
     // at its place among the views still held.
     std::vector<ViewRef> cells;
     std::vector<FixtureRef> cellFixtures;
     std::vector<ViewRef> held = currentEffect->tessaroFixtureViews;
-    for (const auto& cell : view.effectViews()) {
+    for (const auto& cell : offered) {
         auto at = std::find(held.begin(), held.end(), cell);
         if (at == held.end()) continue;
-        removeStoredPositionAt(size_t(at - held.begin()));
+        removeStoredPositionAt(size_t(at - held.begin()), index);
         std::erase(held, cell);
         cells.push_back(cell);
         if (auto fixture = sdkFixtureOfView(cell.get())) {
@@ -896,10 +950,7 @@ void EffectManager::removeFixtureFromCurrentLayer(TessaroTouchMoveView& view) {
     }
     if (!cellFixtures.empty()) currentEffect->removeFixtures(cellFixtures);
     if (!cells.empty()) currentEffect->removeFixtureViews(cells);
-    if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
-    if (const auto* entry = m_engine.fixtureModel.entryOf(&view))
-        std::erase(layer->fixtures, entry->storedFixture);
-    linkStoredFixture(view, false);
+    index.released(cells);
 }
 
 void EffectManager::removeViewFromCurrentEffect(const ViewRef& view) {

@@ -5,10 +5,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "Effects/ColorEffect.h"
+#include "Effects/LayerSelectionIndex.h"
 #include "Ground/ColorMix.h"
 #include "Ground/TessaroTouchMoveView.h"
 #include "Playback/EffectArea.h"
@@ -124,6 +126,9 @@ public:
     void assignFixtureViewsToCurrentEffect(const std::vector<ViewRef>& views);
     void addFixtureToCurrentLayer(TessaroTouchMoveView& view);
     void removeFixtureFromCurrentLayer(TessaroTouchMoveView& view);
+    // How many times a whole list was gone over to place views in or out of the edited layer:
+    // the canvas's, the current effect's, the layer's own or the store's.
+    uint64_t layerListPasses() const { return m_layerListPasses; }
     void removeViewFromCurrentEffect(const ViewRef& view);
     static void switchOffFixture(const FixtureRef& fixture);
     int64_t currentEffectParameterValue(EffectParameterName name) const;
@@ -135,8 +140,6 @@ public:
     // The rows of the speed and time page: "Time" for a basic layer, "Time" and "Speed"
     // for every other type.
     void configureSpeedTimeEditor(int typeIndex);
-    // A tapped view's stored fixture gets positions after the layer's last, unsaved.
-    void addFixturePositionForView(const TessaroTouchMoveView& view);
 
     // The canvas views' library fixtures.
     void setSdkFixture(const ViewRef& view, const FixtureRef& fixture);
@@ -222,13 +225,24 @@ private:
                                 const BlendCell* cells, size_t count,
                                 ColorEffect::ViewColour* sums);
     void sortRunning();
+    // Views placed in or out of the edited layer look the lists up through the open
+    // selection's index (one selection of many views: a layer opening), else through one of
+    // their own, its held-back cells handed to the effect as the call ends.
+    bool openLayerSelection();
+    void closeLayerSelection();
+    void inLayerSelection(const std::function<void(LayerSelectionIndex&)>& place);
+    void removeCellsFromCurrentEffect(const std::vector<ViewRef>& cells,
+                                      LayerSelectionIndex& index);
     // The store's side of layer editing; each does nothing without a store.
-    TessaroFixture* storedFixtureOf(const TessaroTouchMoveView& view) const;
+    TessaroFixture* storedFixtureOf(const TessaroTouchMoveView& view,
+                                    LayerSelectionIndex& index) const;
     bool storedLayerFixtures(std::vector<std::shared_ptr<void>>& handles);
     void rollBackUnsavedEdits();
-    void linkStoredFixture(const TessaroTouchMoveView& view, bool add);
+    void linkStoredFixture(const TessaroTouchMoveView& view, bool add, LayerSelectionIndex& index);
+    // A tapped view's stored fixture gets positions after the layer's last, unsaved.
+    void addFixturePositionForView(const TessaroTouchMoveView& view, LayerSelectionIndex& index);
     // The stored position of the view at this place in the current effect's views.
-    void removeStoredPositionAt(size_t place);
+    void removeStoredPositionAt(size_t place, LayerSelectionIndex& index);
     ColorEffect::Ref layerEffect(const LayerRef& layer) const;
     void seekLayer(const LayerRef& layer, double t);
     void stopLayerForGeneration(const LayerRef& layer, const ColorEffect::Ref& effect, double t);
@@ -246,6 +260,8 @@ private:
     std::unordered_map<const TessaroTouchMoveView*, SdkEntry> m_sdkFixtures;
     uint64_t m_sdkStamp = 1;
     uint64_t m_areaListPasses = 0;
+    uint64_t m_layerListPasses = 0;
+    std::optional<LayerSelectionIndex> m_selection;
     // Every entry made since the last switch-off pass has not been switched off.
     bool m_switchOffsPending = false;
     // The views of the entries, in one place, with the frame that last wrote each; the

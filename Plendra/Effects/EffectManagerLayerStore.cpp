@@ -36,14 +36,12 @@ void EffectManager::configureSpeedTimeEditor(int typeIndex) {
         editor->fill({EffectParameterName::Time, EffectParameterName::Speed});
 }
 
-TessaroFixture* EffectManager::storedFixtureOf(const TessaroTouchMoveView& view) const {
-    auto& store = m_engine.projectManager;
-    const auto* entry = m_engine.fixtureModel.entryOf(&view);
+TessaroFixture* EffectManager::storedFixtureOf(const TessaroTouchMoveView& view,
+                                               LayerSelectionIndex& index) const {
+    const auto* entry = index.entryOf(view);
     if (!entry || !entry->storedFixture) return nullptr;
     // The canvas's handle points at the store's fixture; only a fixture of the store matches.
-    for (auto* fixture : store.allFixturesOfCurrentAreas())
-        if (static_cast<void*>(fixture) == entry->storedFixture.get()) return fixture;
-    return nullptr;
+    return index.storeFixture(m_engine.projectManager, entry->storedFixture.get());
 }
 
 // The fixtures of the edited layer's positions, in position order and each once, as the
@@ -70,28 +68,36 @@ void EffectManager::rollBackUnsavedEdits() {
     store.reloadCurrentFixturePositions();
 }
 
-void EffectManager::addFixturePositionForView(const TessaroTouchMoveView& view) {
+void EffectManager::addFixturePositionForView(const TessaroTouchMoveView& view,
+                                              LayerSelectionIndex& index) {
     auto* store = storeOfEditedLayer(m_engine);
-    auto* fixture = storedFixtureOf(view);
-    if (!store || !fixture) return;
+    auto* fixture = store ? storedFixtureOf(view, index) : nullptr;
+    // A fixture with positions gets no more.
+    if (!store || !fixture || index.positions(*store, fixture)) return;
     const auto& positions = store->currentFixturePositions;
     int first = positions.empty() ? 1 : positions.back()->fixturePosition() + 1;
+    const size_t before = positions.size();
     store->addFixturePositions(static_cast<int16_t>(std::min(first, 32767)), *fixture, false);
+    if (positions.size() != before) index.positioned(fixture);
 }
 
-void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add) {
+void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add,
+                                      LayerSelectionIndex& index) {
     auto* store = storeOfEditedLayer(m_engine);
-    auto* fixture = storedFixtureOf(view);
+    auto* fixture = store ? storedFixtureOf(view, index) : nullptr;
     if (!store || !fixture) return;
     auto* layer = store->currentLayer;
-    const auto linked = layer->fixture();
-    const bool present = std::find(linked.begin(), linked.end(), fixture) != linked.end();
+    const bool present = index.links(*layer, fixture);
     if (add && !present) layer->addFixtureObject(fixture);
     if (!add && present) layer->removeFixtureObject(fixture);
+    if (add != present) index.linked(fixture, add);
 }
 
-void EffectManager::removeStoredPositionAt(size_t place) {
-    if (auto* store = storeOfEditedLayer(m_engine)) store->removeFixturePosition(place);
+void EffectManager::removeStoredPositionAt(size_t place, LayerSelectionIndex& index) {
+    if (auto* store = storeOfEditedLayer(m_engine)) {
+        store->removeFixturePosition(place);
+        index.positionsRemoved();
+    }
 }
 
 }  // namespace Plendra

@@ -3,9 +3,13 @@
 // unsaved edits are dropped when a layer is loaded.
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <random>
+#include <set>
 
 #include "../Effects/EffectTestSupport.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
+#include "Effects/MatrixEffect.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -71,6 +75,11 @@ protected:
         std::vector<int> numbers;
         for (const auto* p : pm.currentFixturePositions) numbers.push_back(p->fixturePosition());
         return numbers;
+    }
+    // The stored layer's links, which the store keeps in no order.
+    std::set<TessaroFixture*> linkedFixtures() const {
+        const auto linked = storedLayer->fixture();
+        return {linked.begin(), linked.end()};
     }
     std::vector<TessaroFixture*> positionFixtures() const {
         std::vector<TessaroFixture*> out;
@@ -176,6 +185,88 @@ TEST_F(LayerEditingStore, TappingAMatrixAddsItsCellsAndPositionsAfterTheLastThen
     manager().addFixtureToCurrentLayer(*matrix);
     EXPECT_EQ(positionFixtures().size(), 1u);
     EXPECT_EQ(effect->mFixtures.size(), 1u);
+}
+
+// A layer over many fixtures opens with each list it looks up gone over once for all its views,
+// not once a view (the canvas's, the effect's, the layer's and the store's), and a matrix layer
+// lays its views out once for the whole selection.
+TEST_F(LayerEditingStore, ALargeLayerOpensWithOnePassOverEachList) {
+    constexpr size_t kFixtures = 1200;
+    for (size_t i = 0; i < kFixtures; ++i) {
+        auto* stored = storedOf[storedFixture(1, 1).get()];
+        storedLayer->addFixtureObject(stored);
+        pm.addFixturePositions(int16_t(i + 1), *stored, false);
+    }
+    ASSERT_TRUE(pm.saveContext());
+    const uint64_t passes = manager().layerListPasses();
+    load(5);
+    auto matrix = std::dynamic_pointer_cast<MatrixEffect>(manager().currentEffect);
+    ASSERT_TRUE(matrix);
+    EXPECT_LE(manager().layerListPasses() - passes, 8u) << "a pass over a list for each view";
+    EXPECT_LE(matrix->infosBuilt(), 4u) << "laid out again for each view";
+    EXPECT_EQ(matrix->tessaroFixtureViews.size(), kFixtures);
+    EXPECT_EQ(matrix->mFixtures.size(), kFixtures);
+}
+
+// A large layer whose positions name its fixtures out of the canvas's order, matrices among
+// them, some fixtures twice, some without a view and some not linked to the layer, opens on its
+// views in position order, each cell once and paired with its fixture; the views off the layer
+// are unselected, and the store is left as it was.
+TEST_F(LayerEditingStore, ALargeLayerOutOfOrderOpensInPositionOrderAndLeavesTheStore) {
+    std::vector<TessaroTouchMoveView::Ref> shown;
+    for (int i = 0; i < 700; ++i)
+        shown.push_back(i % 50 == 7 ? storedFixture(2, 2) : storedFixture(1, 1));
+    std::vector<size_t> order(shown.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    order.resize(500);  // the rest are off the layer
+    std::vector<TessaroTouchMoveView::Ref> expectedViews;
+    std::vector<Tarnwick::Fixture::Ref> expectedFixtures;
+    int16_t next = 1;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto& view = shown[order[k]];
+        auto* stored = storedOf[view.get()];
+        if (k % 11 != 3) storedLayer->addFixtureObject(stored);
+        pm.addFixturePositions(next, *stored, false);
+        next = int16_t(next + stored->rows() * stored->columns());
+        if (k % 37 == 5) {  // a fixture no canvas view shows
+            auto* hidden = pm.context().insert<TessaroFixture>();
+            hidden->setRows(1);
+            hidden->setColumns(1);
+            area->addFixturesObject(hidden);
+            pm.addFixturePositions(next++, *hidden, false);
+        }
+        for (const auto& cell : view->effectViews()) {
+            expectedViews.push_back(cell);
+            expectedFixtures.push_back(manager().sdkFixtureOfView(cell.get()));
+        }
+    }
+    // Positions naming fixtures already listed add nothing.
+    for (size_t k : {size_t(4), size_t(40), size_t(400)}) {
+        auto* p = pm.context().insert<TessaroFixturePosition>();
+        p->setFixturePosition(next++);
+        storedOf[shown[order[k]].get()]->addFixturePositionObject(p);
+        storedLayer->addFixturePositionsObject(p);
+    }
+    ASSERT_TRUE(pm.saveContext());
+    pm.reloadCurrentFixturePositions();
+    const auto positions = positionFixtures();
+    const auto links = linkedFixtures();
+    for (const auto& view : shown) view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+
+    load(1);
+    auto effect = manager().currentEffect;
+    EXPECT_EQ(effect->tessaroFixtureViews, expectedViews);
+    EXPECT_EQ(effect->mFixtures, expectedFixtures);
+    std::vector<bool> onLayer(shown.size(), false);
+    for (size_t k : order) onLayer[k] = true;
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i]->tessaroSelectedMode,
+                  onLayer[i] ? TessaroSelectedMode::Selected : TessaroSelectedMode::Unselected)
+            << i;
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_EQ(positionFixtures(), positions);
+    EXPECT_EQ(linkedFixtures(), links);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Ground/TessaroTouchMoveView.h"
+#include "Stage/FixtureModel.h"
+#include "Tarnwick/Fixture.h"
+
+namespace Plendra {
+
+class ColorEffect;
+class ProjectManager;
+class TessaroFixture;
+class TessaroLayer;
+
+// What placing views in or out of the edited layer looks up: the canvas's entries, the effect's
+// cells, the layer's own list and the store's fixtures, links and positions. Indexed, each list
+// is gone over once for all the views one selection places (opening a layer places every view
+// of the canvas), where a view at a time went over them all: each index is made when first
+// asked and kept right by the changes the selection tells it of, and lives no longer than the
+// selection. Not indexed (one view placed alone), each look-up is the plain search, which ends
+// at its first match and costs no index made for a single question. The cells placed are held
+// back and handed to the effect together at flush(), in their order, so a matrix layer lays
+// them out once.
+class LayerSelectionIndex {
+public:
+    using ViewRef = TessaroTouchMoveView::Ref;
+    using FixtureRef = Tarnwick::Fixture::Ref;
+
+    // `passes` counts each list gone over.
+    LayerSelectionIndex(const FixtureModel& canvas, ColorEffect& effect, uint64_t& passes,
+                        bool indexed);
+    LayerSelectionIndex(const LayerSelectionIndex&) = delete;
+    LayerSelectionIndex& operator=(const LayerSelectionIndex&) = delete;
+
+    const ColorEffect& effect() const { return m_effect; }
+    // The view's first entry on the canvas (null: none).
+    const FixtureModel::Entry* entryOf(const TessaroTouchMoveView& view);
+
+    // Of the cells offered, each once, those the effect neither holds nor will at the flush.
+    std::unordered_set<const TessaroTouchMoveView*> fresh(const std::vector<ViewRef>& offered);
+    // Whether it holds or will hold any of them (alone: true, the caller's search telling).
+    bool holdsAny(const std::vector<ViewRef>& cells);
+    void hold(const ViewRef& cell, const FixtureRef& fixture);
+    // Cells the effect let go of.
+    void released(const std::vector<ViewRef>& cells);
+    // The held-back cells' fixtures to the effect one by one, then the cells together.
+    void flush();
+
+    // The layer's own list of stored fixtures.
+    bool lists(const std::vector<std::shared_ptr<void>>& list, const void* fixture);
+    void listed(const void* fixture, bool in);
+
+    // The store's fixture of the current areas behind a canvas handle (null: none).
+    TessaroFixture* storeFixture(const ProjectManager& store, const void* handle);
+    // The stored layer's links.
+    bool links(const TessaroLayer& layer, const TessaroFixture* fixture);
+    void linked(const TessaroFixture* fixture, bool in);
+    // The fixtures of the store's current positions (alone: false, the store's own look-up
+    // answering as it adds); a position removed may leave a fixture without one, so the set is
+    // made again when next asked.
+    bool positions(const ProjectManager& store, const TessaroFixture* fixture);
+    void positioned(const TessaroFixture* fixture);
+    void positionsRemoved() { m_positioned.reset(); }
+
+private:
+    const FixtureModel& m_canvas;
+    ColorEffect& m_effect;
+    uint64_t& m_passes;
+    const bool m_indexed;
+    std::unordered_map<const TessaroTouchMoveView*, size_t> m_entries;
+    size_t m_entriesOf = 0;  // the canvas's size when they were made
+    bool m_entriesMade = false;
+    std::optional<std::unordered_set<const TessaroTouchMoveView*>> m_held;
+    const std::unordered_set<const TessaroTouchMoveView*>& held();
+    std::vector<ViewRef> m_newCells;
+    std::vector<FixtureRef> m_newFixtures;
+    const void* m_listedOf = nullptr;
+    std::optional<std::unordered_set<const void*>> m_listed;
+    std::optional<std::unordered_map<const void*, TessaroFixture*>> m_storeFixtures;
+    const TessaroLayer* m_linksOf = nullptr;
+    std::optional<std::unordered_set<const TessaroFixture*>> m_links;
+    std::optional<std::unordered_set<const TessaroFixture*>> m_positioned;
+};
+
+}  // namespace Plendra
