@@ -222,10 +222,12 @@ TEST_F(LayerEditingStore, ALargeLayerOutOfOrderOpensInPositionOrderAndLeavesTheS
     order.resize(500);  // the rest are off the layer
     std::vector<TessaroTouchMoveView::Ref> expectedViews;
     std::vector<Tarnwick::Fixture::Ref> expectedFixtures;
+    std::vector<const void*> expectedHandles;
     int16_t next = 1;
     for (size_t k = 0; k < order.size(); ++k) {
         const auto& view = shown[order[k]];
         auto* stored = storedOf[view.get()];
+        expectedHandles.push_back(stored);
         if (k % 11 != 3) storedLayer->addFixtureObject(stored);
         pm.addFixturePositions(next, *stored, false);
         next = int16_t(next + stored->rows() * stored->columns());
@@ -258,6 +260,9 @@ TEST_F(LayerEditingStore, ALargeLayerOutOfOrderOpensInPositionOrderAndLeavesTheS
     auto effect = manager().currentEffect;
     EXPECT_EQ(effect->tessaroFixtureViews, expectedViews);
     EXPECT_EQ(effect->mFixtures, expectedFixtures);
+    std::vector<const void*> handles;
+    for (const auto& fixture : engine->currentLayer->fixtures) handles.push_back(fixture.get());
+    EXPECT_EQ(handles, expectedHandles);
     std::vector<bool> onLayer(shown.size(), false);
     for (size_t k : order) onLayer[k] = true;
     for (size_t i = 0; i < shown.size(); ++i)
