@@ -71,8 +71,8 @@ TEST_F(QorOrbNetStreamBuffer, ForeignFramesAndStrayBytes) {
     EXPECT_EQ(one.getData(), stateReply(1));
     EXPECT_EQ(two.getData(), stateReply(2));
 
-    // Three stray bytes and a reply nobody waits for go one byte at a time;
-    // the stream then finds the next frame someone wants.
+    // Three stray bytes and a reply nobody waits for are dropped; the stream
+    // then finds the next frame someone wants.
     Qor_OrbNetStampedHeaderPacketWaiter three(C::OpGetCryptoState, 3, false, &device);
     result = feed(pattern("01 02 03") + stateReply(9) + stateReply(3), {&three});
     EXPECT_EQ(result.delivered, 1u);
@@ -83,6 +83,61 @@ TEST_F(QorOrbNetStreamBuffer, ForeignFramesAndStrayBytes) {
     result = feed(stateReply(4), {});
     EXPECT_EQ(result.dropped, 22u);
     EXPECT_EQ(stream.size(), 0u);
+}
+
+// A waiter that counts the heads it is asked about.
+class CountingStateWaiter : public Qor_OrbNetStampedHeaderPacketWaiter {
+public:
+    CountingStateWaiter(uint64_t stamp, Qor_OrbNetWaiterDevice* device)
+        : Qor_OrbNetStampedHeaderPacketWaiter(C::OpGetCryptoState, stamp, false, device) {}
+    bool receive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override {
+        ++asked;
+        return Qor_OrbNetStampedHeaderPacketWaiter::receive(stream, code);
+    }
+    size_t asked = 0;
+};
+
+TEST_F(QorOrbNetStreamBuffer, AFloodOfFramesForNobodyCostsOneRoundAFrame) {
+    // Replies nobody waits for, as fast as a socket delivers them, ahead of the one awaited:
+    // asking the waiters once a byte fell behind such a flood, the awaited reply with it.
+    CountingStateWaiter awaited(200, &device);
+    Qor_OrbNetHeaderWaiter alive(C::OpAlive, false, &device);
+    Bytes flood;
+    for (int stamp = 0; stamp < 1000; ++stamp) flood = flood + stateReply(stamp % 100);
+    auto result = feed(flood + stateReply(200), {&alive, &awaited});
+    EXPECT_EQ(result.delivered, 1u);
+    EXPECT_EQ(result.dropped, flood.size());
+    EXPECT_EQ(awaited.getData(), stateReply(200));
+    EXPECT_LE(awaited.asked, 1001u);
+}
+
+TEST_F(QorOrbNetStreamBuffer, SkippingKeepsEveryPlaceAFrameCouldBegin) {
+    struct Case {
+        const char* what;
+        Bytes before;  // bytes nobody takes, ahead of the awaited reply
+    };
+    const Bytes reply = stateReply(7);
+    const Case cases[] = {
+        {"a frame inside a refused head", pattern("'Parvo11A' 10 00")},
+        {"the family id twice over", pattern("'ParvoParvo11' 'Parvo11' 'P'")},
+        {"a foreign family", pattern("'Drune_3A' 10 00 07 00*7 2a 00 00 00")},
+        {"stray bytes and a reply for another stamp", pattern("00 'P' ff") + stateReply(8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 7, false, &device);
+        Qor_OrbNetHeaderWaiter alive(C::OpAlive, false, &device);
+        const auto result = feed(c.before + reply, {&alive, &waiter});
+        EXPECT_EQ(result.dropped, c.before.size());
+        EXPECT_EQ(result.delivered, 1u);
+        EXPECT_EQ(waiter.getData(), reply);
+    }
+    // A family id cut by the end of the bytes so far is kept for what follows.
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 7, false, &device);
+    EXPECT_EQ(feed(Bytes(20, 0x01) + pattern("'Par'"), {&waiter}).dropped, 20u);
+    EXPECT_EQ(stream.size(), 3u);
+    EXPECT_EQ(feed(Bytes(reply.begin() + 3, reply.end()), {&waiter}).delivered, 1u);
+    EXPECT_EQ(waiter.getData(), reply);
 }
 
 TEST_F(QorOrbNetStreamBuffer, HeadShortForOneWaiterWaitsEvenIfAnotherRefusedIt) {

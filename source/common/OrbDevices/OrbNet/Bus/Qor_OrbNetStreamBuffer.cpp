@@ -81,9 +81,37 @@ bool Qor_OrbNetStreamBuffer::take(size_t length, std::vector<uint8_t>& frame, ui
     return true;
 }
 
+size_t Qor_OrbNetStreamBuffer::nextLead(const std::vector<std::string_view>& leads) const {
+    const uint8_t* data = _bytes.data() + _start;
+    const size_t count = size();
+    size_t next = count;
+    for (std::string_view lead : leads) {
+        for (size_t at = 1; at < next; ++at) {
+            const void* found = std::memchr(data + at, lead[0], next - at);
+            if (!found) break;
+            at = size_t(static_cast<const uint8_t*>(found) - data);
+            if (std::memcmp(data + at, lead.data(), std::min(lead.size(), count - at)) == 0) {
+                next = at;
+                break;
+            }
+        }
+    }
+    return next;
+}
+
 Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
     const std::vector<Qor_OrbNetAbstractPacketWaiter*>& waiters, uint64_t nowMs) {
     Result result;
+    // A waiter that may take a frame of any start leaves nothing to skip: one byte at a time.
+    std::vector<std::string_view> leads;
+    bool anyStart = false;
+    for (const Qor_OrbNetAbstractPacketWaiter* waiter : waiters) {
+        const std::string_view lead = waiter->leadingBytes();
+        if (lead.empty())
+            anyStart = true;
+        else if (std::find(leads.begin(), leads.end(), lead) == leads.end())
+            leads.push_back(lead);
+    }
     while (size() > 0) {
         _starved = false;
         _claimed = false;
@@ -122,8 +150,9 @@ Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
         } else if (_starved) {
             break;  // a head too short to judge waits for its rest
         }
-        dropFront(1);
-        ++result.dropped;
+        const size_t skipped = anyStart ? 1 : nextLead(leads);
+        dropFront(skipped);
+        result.dropped += skipped;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class Qor_OrbNetAbstractPacketWaiter;
@@ -10,10 +11,13 @@ class Qor_OrbNetAbstractPacketWaiter;
 // and the rule that splits them into frames. The dispatcher appends what the
 // socket delivers and offers the head to the socket's waiters: a waiter takes
 // a frame only once all of it has arrived, a head too short to judge stays for
-// the next bytes, and a byte is dropped only when every waiter has seen a full
-// head and refused it. A frame that a waiter claimed but whose rest does not
-// come within that waiter's time-out is given up, so that a bad length field
-// cannot hold the stream for ever.
+// the next bytes, and bytes are dropped only when every waiter has seen a full
+// head and refused it: then all of them up to the next place where a waiter's
+// frame could begin (its family id), so that a flood of frames for nobody costs
+// one round of the waiters a frame, not one a byte, and the awaited reply
+// behind it is not left waiting out its time-out. A frame that a waiter
+// claimed but whose rest does not come within that waiter's time-out is given
+// up, so that a bad length field cannot hold the stream for ever.
 class Qor_OrbNetStreamBuffer {
 public:
     // Twice the longest frame a u16 length field can announce: a claimed frame
@@ -53,6 +57,9 @@ public:
 
 private:
     void dropFront(size_t count);
+    // Where, past the head, a frame of one of the leads could begin (a lead cut by the end
+    // of the bytes included); size() when nowhere.
+    size_t nextLead(const std::vector<std::string_view>& leads) const;
 
     std::vector<uint8_t> _bytes;
     size_t _start = 0;

@@ -20,6 +20,7 @@ public:
                                          device),
           _stamp(stamp),
           _length(length) {}
+    std::string_view leadingBytes() const override { return familyLead(); }
 
 protected:
     bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode&) override {

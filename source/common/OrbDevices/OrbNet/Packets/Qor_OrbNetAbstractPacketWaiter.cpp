@@ -153,6 +153,15 @@ bool Qor_OrbNetAbstractPacketWaiter::familyMatches(const uint8_t* head) const {
     return std::strncmp(reinterpret_cast<const char*>(head), expected, length) == 0;
 }
 
+std::string_view Qor_OrbNetAbstractPacketWaiter::familyLead() const {
+    size_t length = 0;
+    const char* expected = expectedKemId(length);
+    if (!expected || length == 0) return {};
+    const void* zero = std::memchr(expected, 0, length);
+    if (zero) length = size_t(static_cast<const char*>(zero) - expected) + 1;
+    return {expected, length};
+}
+
 bool Qor_OrbNetAbstractPacketWaiter::takeReply(Qor_OrbNetStreamBuffer& stream, size_t length,
                                                std::vector<uint8_t>& reply) {
     // The full time-out, however long: an erase is acknowledged after up to 480 s.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetConstant.h"
@@ -51,6 +52,10 @@ public:
     // this waiter, or its reply has not fully arrived).
     virtual bool receive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code);
     virtual bool checkAll() { return true; }
+    // The bytes every frame this waiter takes begins with (its receive refuses any head
+    // without them), or none when a frame of any start may be its: the stream drops what
+    // none of its waiters could take in one step.
+    virtual std::string_view leadingBytes() const { return {}; }
     virtual void processPacket();
 
     // True when a reply was accepted; false with error 17 after the time-out or
@@ -83,6 +88,9 @@ protected:
     // The family id a reply must carry, and how many bytes of it are compared.
     const char* expectedKemId(size_t& compareLength) const;
     bool familyMatches(const uint8_t* head) const;
+    // What familyMatches asks a head to begin with: the family id up to its first zero
+    // byte, that byte included; none when any family matches.
+    std::string_view familyLead() const;
     // Takes a matched reply of `length` bytes once all of them have arrived;
     // until then the stream keeps them for this waiter for its time-out.
     bool takeReply(Qor_OrbNetStreamBuffer& stream, size_t length, std::vector<uint8_t>& reply);

@@ -17,13 +17,15 @@ public:
                               bool stopTcpComWhenDestroyed, Qor_OrbNetWaiterDevice* device);
 
     std::string toString() const override;
+    std::string_view leadingBytes() const override { return familyLead(); }
 
 protected:
     Qor_OrbNetAckPacketWaiter(const std::string& className, uint16_t opCode, const void* expected,
                               size_t compareLength, size_t replyLength,
                               bool stopTcpComWhenDestroyed, Qor_OrbNetWaiterDevice* device);
     bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
-    // Bytes peeked, and whether they are the head of this acknowledgement.
+    // Bytes peeked, and whether they are the head of this acknowledgement; the head's family
+    // is always asked (familyMatches), which the stream's skipping relies on.
     virtual size_t headLength() const { return sizeof(Header); }
     virtual bool headMatches(const uint8_t* head) const;
     // A reply read whole that answers an earlier request: dropped, the wait goes on.

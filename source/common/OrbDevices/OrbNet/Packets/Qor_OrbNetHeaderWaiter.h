@@ -16,6 +16,7 @@ public:
 
     uint16_t getOpCode() const { return _opCode; }
     std::string toString() const override;
+    std::string_view leadingBytes() const override { return familyLead(); }
 
 protected:
     bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;

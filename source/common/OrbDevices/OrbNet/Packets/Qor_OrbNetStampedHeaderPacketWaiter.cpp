@@ -39,17 +39,24 @@ std::string Qor_OrbNetStampedHeaderPacketWaiter::toString() const {
            ", stamp " + std::to_string(_stamp);
 }
 
+bool Qor_OrbNetStampedHeaderPacketWaiter::pAnyFamily() const {
+    size_t compareLength = 0;
+    const char* expected = expectedKemId(compareLength);
+    return expected && compareLength >= KemIdSize &&
+           std::memcmp(expected, getKemId(NetDevice_All), KemIdSize) == 0;
+}
+
+std::string_view Qor_OrbNetStampedHeaderPacketWaiter::leadingBytes() const {
+    return pAnyFamily() ? std::string_view() : familyLead();
+}
+
 bool Qor_OrbNetStampedHeaderPacketWaiter::pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode&) {
     uint8_t bytes[sizeof(StampedHeader)];
     if (!peekHead(stream, bytes, sizeof(bytes))) return false;
     StampedHeader head;
     std::memcpy(&head, bytes, sizeof(head));
     if (head.opCode != _opCode || head.stamp != _stamp) return false;
-    size_t compareLength = 0;
-    const char* expected = expectedKemId(compareLength);
-    bool anyFamily = expected && compareLength >= KemIdSize &&
-                     std::memcmp(expected, getKemId(NetDevice_All), KemIdSize) == 0;
-    if (!anyFamily && !familyMatches(bytes)) return false;
+    if (!pAnyFamily() && !familyMatches(bytes)) return false;
     size_t length = getDevice() ? getDevice()->getPacketSize(_opCode, true)
                                 : Qor_OrbNetPacketSizes::getPacketSizeStatic(_opCode, true);
     if (length == 0) return false;

@@ -22,11 +22,15 @@ public:
     uint16_t getOpCode() const { return _opCode; }
     uint64_t getStamp() const { return _stamp; }
     std::string toString() const override;
+    std::string_view leadingBytes() const override;
 
 protected:
     bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
 
 private:
+    // "VORN_ALL" expected: a reply of any family.
+    bool pAnyFamily() const;
+
     uint16_t _opCode;
     uint64_t _stamp;
 };

@@ -204,9 +204,10 @@ TEST_F(VarnNetShowCut, ACardThatStopsAnsweringOrForgesAStampLeavesAShowWholeAndT
 }
 
 // Write All while the device's command connection carries a flood of disk-write answers to
-// requests never sent (stamps no request had, each saying the sector was written): the card
-// then holds the show it had or the new one whole, a write told done left the new one, and a
-// card refusing every write is told failed however many such answers come.
+// requests never sent (stamps no request had, each saying the sector was written): the card's
+// own answers are still taken behind them, so the write is done, well within one request's
+// wait, and leaves the new show whole; a card refusing every write is told failed however
+// many such answers come, and holds the show it had.
 TEST_F(VarnNetShowCut, AFloodOfForgedDiskAnswersIsNoAcknowledgement) {
     openVarn();
     if (HasFatalFailure()) return;
@@ -232,36 +233,55 @@ TEST_F(VarnNetShowCut, AFloodOfForgedDiskAnswersIsNoAcknowledgement) {
         burst.insert(burst.end(), frame.begin(), frame.end());
     }
     const std::string command = "tcp-send " + Qor_ToolRunner::toHex(burst);
-    std::atomic<bool> flooding{true};
+    std::atomic<bool> flooding{false};
     std::atomic<unsigned> bursts{0};
-    const auto flood = [&] {
-        return std::thread([&] {
+    struct Flooded {
+        bool flooded = false;  // the flood was under way when the write began
+        bool written = false;
+        std::chrono::steady_clock::duration took{};
+        std::string why;
+    };
+    // A write begun once the flood is under way; the flood lasts until the write ends.
+    const auto underFlood = [&](Qor_NsaShow& show) {
+        flooding = true;
+        const unsigned start = bursts;
+        std::thread flooder([&] {
             while (flooding)
                 if (emulator->command(command).rfind("ok ", 0) == 0) ++bursts;
         });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (bursts < start + 10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Flooded result;
+        result.flooded = bursts >= start + 10;
+        const auto begun = std::chrono::steady_clock::now();
+        result.written = nsa->writeShow(show, "Show1", true);
+        result.took = std::chrono::steady_clock::now() - begun;
+        result.why = Qor_Object::getLastErrorDescription();
+        flooding = false;
+        flooder.join();
+        return result;
     };
-    std::thread flooder = flood();
-    const bool written = nsa->writeShow(*next, "Show1", true);
-    flooding = false;
-    flooder.join();
-    const unsigned during = bursts;
+    const Flooded first = underFlood(*next);
     // The card made to refuse with no flood queued before the command, then flooded again.
     // The refused show is a third one: the card holds the old show or the new one, and a show
     // it already holds would need no write to be refused.
     const std::string refusing = emulator->command("fault status op=263 param=3", 20000);
-    flooding = true;
-    flooder = flood();
-    const bool refused = !nsa->writeShow(*makeNsaShow(24, 4, 60), "Show1", true);
-    flooding = false;
-    flooder.join();
-    EXPECT_GT(during, 10u);
+    const Flooded refused = underFlood(*makeNsaShow(24, 4, 60));
+    EXPECT_TRUE(first.flooded);
+    EXPECT_TRUE(first.written) << first.why;
+    // Unflooded a write takes a second at most; behind the flood the card's answers left its
+    // reads waiting out their 5 s, one after another, and the write failed after half a minute.
+    EXPECT_LT(first.took, std::chrono::seconds(15));
     EXPECT_EQ(refusing.rfind("ok", 0), 0u) << refusing;
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refused.flooded);
+    EXPECT_FALSE(refused.written);
+    EXPECT_LT(refused.took, std::chrono::seconds(15));
     ASSERT_TRUE(emulator->commandOk("clear"));
     const ShowFolderCheck::Files now = ShowFolderCheck::read(card, "Show1", temp.file("copy"));
     const std::string fromOld = ShowFolderCheck::differences(now, old);
     const std::string fromNew = ShowFolderCheck::differences(now, fresh);
     EXPECT_TRUE(fromOld.empty() || fromNew.empty()) << fromOld << " / " << fromNew;
-    EXPECT_TRUE(!written || fromNew.empty()) << fromNew;
+    EXPECT_TRUE(!first.written || fromNew.empty()) << fromNew;
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
