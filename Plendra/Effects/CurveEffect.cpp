@@ -12,6 +12,7 @@
 #include "Effects/ColorInterpolation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/ExactRemainder.h"
+#include "Effects/ExactSine.h"
 #include "Effects/RgbBlend.h"
 #include "Effects/SlotRows.h"
 
@@ -171,7 +172,7 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
     if (sine) {
         SlotRows::shares(values, count, period);
         if (!onePlace) {
-            for (i = 0; i < count; ++i) values[i] = sineOfShare(values[i]);
+            sinesOfShares(values, count);
             return;
         }
     } else if (!onePlace) {
@@ -187,6 +188,13 @@ void CurveEffect::shapesOfPass(size_t count, double evenPhase) {
         before = bits;
         values[i] = last;
     }
+}
+
+void CurveEffect::sinesOfShares(double* values, size_t count) {
+    // sineOfShare() of each, its three steps a loop each: the sines of a row at once.
+    for (size_t i = 0; i < count; ++i) values[i] = values[i] * 6.284;
+    ExactSine::of(values, count, values);
+    for (size_t i = 0; i < count; ++i) values[i] = (values[i] + 1) * 0.5;
 }
 
 void CurveEffect::placesFrom(size_t i, size_t count, double evenPhase) {

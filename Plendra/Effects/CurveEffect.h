@@ -59,6 +59,8 @@ private:
     double shapeAt(double g) const;
     // The sine's value at a share x of its period.
     static double sineOfShare(double x) { return (std::sin(x * 6.284) + 1) * 0.5; }
+    // sineOfShare() of each of `count` values in place, the same bits.
+    static void sinesOfShares(double* values, size_t count);
     // The shape's values of a pass's first `count` cells into m_shapes (kept: no allocation
     // a frame).
     void shapesOfPass(size_t count, double evenPhase);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Effects/ExactRemainder.h"
+#include "Plendra/Effects/EveryLaneWidth.h"
 
 namespace PlendraTest {
 namespace {
@@ -23,20 +24,6 @@ ColorMix mixOf(std::vector<double> v) {
     c.red = v[0], c.green = v[1], c.blue = v[2], c.white = v[3], c.coldWhite = v[4];
     c.warmWhite = v[5], c.amber = v[6], c.colorTemperature = v[7], c.dimmer = v[8];
     return c;
-}
-
-// each(lanes) at every lane width the processor has, the widest allowed again after.
-template <class Each>
-void atEveryWidth(Each&& each) {
-    using Lanes = SlotRows::Lanes;
-    const Lanes was = SlotRows::limit(Lanes::Avx512);
-    const Lanes widest = SlotRows::widest();
-    for (const Lanes lanes : {Lanes::Plain, Lanes::Avx2, Lanes::Avx512}) {
-        if (lanes > widest) continue;
-        SlotRows::limit(lanes);
-        each(lanes);
-    }
-    SlotRows::limit(was);
 }
 
 // Every lane width the processor has fills a row of slots with the bits ramp.at() and
