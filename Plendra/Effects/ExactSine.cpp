@@ -113,9 +113,6 @@ constexpr int64_t kSign = INT64_MIN;
 #define WIDE512 __attribute__((target("avx512f"), optimize("fp-contract=off")))
 #endif
 
-// sin x = A cos d + B sin d with x = n·π/2 + k/8 + d: A and B are sin and cos of k/8,
-// swapped where n is odd and signed by n's quadrant. A + B·d and A·(−d²/2) are kept exact,
-// the rest in one double; hi + lo is the sine.
 WIDE512 inline __m512d flipped(__m512d value, __m512i sign) {
     return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(value), sign));
 }
@@ -129,6 +126,9 @@ WIDE2 inline __m256d gathered(const double* row, __m128i at) {
     return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), row, at, all, 8);
 }
 
+// sin x = A cos d + B sin d with x = n·π/2 + k/8 + d: A and B are sin and cos of k/8,
+// swapped where n is odd and signed by n's quadrant. A + B·d and A·(−d²/2) are kept exact,
+// the rest in one double; hi + lo is the sine.
 WIDE512 size_t sinesAvx512(const Table& t, const double* x, size_t count, double* out,
                            Pending& pending) {
     const __m512d lowest = _mm512_set1_pd(kLowest), highest = _mm512_set1_pd(kHighest);
@@ -146,7 +146,8 @@ WIDE512 size_t sinesAvx512(const Table& t, const double* x, size_t count, double
     const __m512i unit = _mm512_set1_epi64(1), two = _mm512_set1_epi64(2);
     const __m512i sign = _mm512_set1_epi64(kSign), zero = _mm512_setzero_si512();
     const __m512i lanes = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
-    size_t k = 0;
+    // The list's count kept apart: its stores may alias a count in the list's own record.
+    size_t k = 0, held = pending.count;
     for (; k + 8 <= count; k += 8) {
         const __m512d v = _mm512_loadu_pd(x + k);
         const __mmask8 inside =
@@ -215,11 +216,11 @@ WIDE512 size_t sinesAvx512(const Table& t, const double* x, size_t count, double
         _mm512_storeu_pd(out + k, hi);
         const __mmask8 unsure = __mmask8(~sure);
         const __m512i places = _mm512_add_epi64(_mm512_set1_epi64(int64_t(k)), lanes);
-        _mm512_storeu_pd(pending.x + pending.count, _mm512_maskz_compress_pd(unsure, v));
-        _mm512_storeu_si512(pending.at + pending.count,
-                            _mm512_maskz_compress_epi64(unsure, places));
-        pending.count += size_t(__builtin_popcount(unsure));
+        _mm512_storeu_pd(pending.x + held, _mm512_maskz_compress_pd(unsure, v));
+        _mm512_storeu_si512(pending.at + held, _mm512_maskz_compress_epi64(unsure, places));
+        held += size_t(__builtin_popcount(unsure));
     }
+    pending.count = held;
     return k;
 }
 
@@ -237,7 +238,7 @@ WIDE2 size_t sinesAvx2(const Table& t, const double* x, size_t count, double* ou
     const __m256i ulpShift = _mm256_set1_epi64x(kUlpShift), unit = _mm256_set1_epi64x(1);
     const __m256i two = _mm256_set1_epi64x(2), sign = _mm256_set1_epi64x(kSign);
     constexpr int nearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-    size_t k = 0;
+    size_t k = 0, held = pending.count;
     for (; k + 4 <= count; k += 4) {
         const __m256d v = _mm256_loadu_pd(x + k);
         const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(v, lowest, _CMP_GE_OQ),
@@ -305,17 +306,17 @@ WIDE2 size_t sinesAvx2(const Table& t, const double* x, size_t count, double* ou
             inside,
             _mm256_cmp_pd(_mm256_and_pd(lo, magnitude), _mm256_mul_pd(ulp, within), _CMP_LE_OQ));
         _mm256_storeu_pd(out + k, hi);
-        const unsigned unsure = ~unsigned(_mm256_movemask_pd(sure)) & 0xf;
-        if (unsure != 0) {
-            double given[4];
-            _mm256_storeu_pd(given, v);
-            for (unsigned left = unsure; left != 0; left &= left - 1) {
-                const int j = __builtin_ctz(left);
-                pending.x[pending.count] = given[j];
-                pending.at[pending.count++] = k + size_t(j);
-            }
+        // Each lane written, the count moved on by those left unsure: no branch to mispredict.
+        const unsigned unsure = ~unsigned(_mm256_movemask_pd(sure));
+        double given[4];
+        _mm256_storeu_pd(given, v);
+        for (unsigned j = 0; j < 4; ++j) {
+            pending.x[held] = given[j];
+            pending.at[held] = k + j;
+            held += (unsure >> j) & 1;
         }
     }
+    pending.count = held;
     return k;
 }
 
