@@ -1105,7 +1105,7 @@ void TessaroWayfernProjectManager::loadLinks() {
                                  " is not read: " + m_linksUnread +
                                  ". It is kept as it is and not written over.";
         say(told);
-        if (auto* list = m_projectLists.get()) list->showErrorNimbrelMessage(told);
+        if (auto* list = m_projectLists.get()) list->showLocalFileMessage(told);
     }
     // Each account's uids: an object of the cloud copies' dates, or an older
     // file's array of uids alone. A copy of a newer format, or one whose digests are kept, is an
@@ -1184,7 +1184,7 @@ void TessaroWayfernProjectManager::saved(bool written, bool& told, const std::st
     say(line);
     if (told) return;
     if (auto* list = m_projectLists.get()) {
-        list->showErrorNimbrelMessage(line + ". They are saved again with the next change.");
+        list->showLocalFileMessage(line + ". They are saved again with the next change.");
         told = true;
     }
 }
@@ -1264,7 +1264,14 @@ void TessaroWayfernProjectManager::saveNotices() const {
     const std::string file = noticesFile();
     if (file.empty()) return;
     if (!m_noticesUnread.empty()) {
-        say("The cloud notices are not saved: " + file + " was not read (" + m_noticesUnread + ")");
+        // Read before any list was there to tell: told when it first keeps a notice from its file.
+        const std::string line =
+            "The cloud notices are not saved: " + file + " was not read (" + m_noticesUnread + ")";
+        say(line);
+        if (auto* list = m_projectLists.get(); list && !m_noticesUnreadTold) {
+            list->showLocalFileMessage(line + ". It is kept as it is and not written over.");
+            m_noticesUnreadTold = true;
+        }
         return;
     }
     const nlohmann::json json{{"kept", keptProjects},

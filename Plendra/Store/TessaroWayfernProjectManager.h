@@ -70,6 +70,11 @@ public:
     class ProjectList {
     public:
         virtual void showErrorNimbrelMessage(const std::string& message) = 0;
+        // A file of this computer's that the cloud's links or notices live in was not read or
+        // not saved: no network's doing.
+        virtual void showLocalFileMessage(const std::string& message) {
+            showErrorNimbrelMessage(message);
+        }
         // The synchronisation advanced; complete once every listed file was handled.
         virtual void reloadProjectList(bool complete) = 0;
         virtual void updatesSynchronisationInfoForProject(const std::string& orbuid,
@@ -294,6 +299,7 @@ private:
     // told once, not at every change, and again after a save that went through.
     mutable bool m_linksSaveTold = false;
     mutable bool m_noticesSaveTold = false;
+    mutable bool m_noticesUnreadTold = false;
     // The import notices by name, then by file uid: two cloud files may share a name. One read
     // back from the notices file has no uid (the empty key).
     std::map<std::string, std::map<std::string, std::string>> m_omissionsOf;

@@ -318,6 +318,11 @@ void ProjectViewController::showErrorNimbrelMessage(const std::string& message) 
                       QString::fromStdString(message), {{"OK", QMessageBox::RejectRole, {}}});
 }
 
+void ProjectViewController::showLocalFileMessage(const std::string& message) {
+    StoreAlerts::show(alertParent(), StoreAlerts::text("Warning"), QString::fromStdString(message),
+                      {{"OK", QMessageBox::RejectRole, {}}});
+}
+
 void ProjectViewController::reloadProjectList(bool complete) {
     QPointer<ProjectViewController> self(this);
     QMetaObject::invokeMethod(

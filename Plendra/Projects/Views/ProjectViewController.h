@@ -124,6 +124,7 @@ protected:
 private:
     // The cloud manager's reports.
     void showErrorNimbrelMessage(const std::string& message) override;
+    void showLocalFileMessage(const std::string& message) override;
     void reloadProjectList(bool complete) override;
     void updatesSynchronisationInfoForProject(const std::string& uid, bool synchronised) override;
     void showKeptProjects() override { m_list.onProjectsKept(); }

@@ -403,6 +403,14 @@ TEST_F(CloudProjectsTest, SideFilesThatCannotBeReadAreToldAndKeptAsTheyAre) {
         EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
             return line.starts_with("The cloud notices are not saved");
         }));
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                [&](const std::string& line) {
+                                    return line.starts_with("The cloud notices are not saved: " +
+                                                            folder.file("CloudNotices.json") +
+                                                            " was not read (");
+                                }),
+                  1)
+            << "the notices' file not read is not told in the window once";
     }
 }
 

@@ -93,9 +93,10 @@ protected:
         return p;
     }
     std::unique_ptr<ProjectViewController> screen(std::function<bool()> localNetwork = {},
-                                                  bool signInPage = true) {
+                                                  bool signInPage = true,
+                                                  TessaroWayfernProjectManager* manager = nullptr) {
         auto s = std::make_unique<ProjectViewController>(
-            pm, cloud, canvas, light, signIn,
+            pm, manager ? *manager : cloud, canvas, light, signIn,
             ProjectViewController::Links{.presenter = nullptr,
                                          .openLeftMenu = nullptr,
                                          .localNetworkAvailable = std::move(localNetwork),
@@ -673,6 +674,28 @@ TEST_F(StoreScreens, ACloudCopyLeftByADeleteWhileSignedOutIsTold) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->informativeText().toStdString(),
               TessaroWayfernProjectManager::cloudDeleteFailure("Hall"));
+    box->reject();
+}
+
+// A cloud links file of this computer's that cannot be read is no network's fault: its alert is
+// a warning, not a network error.
+TEST_F(StoreScreens, ALinksFileNotReadIsToldAsAWarning) {
+    const std::string links = dir.file("CloudLinks.json");
+    std::ofstream(links) << R"({"account-1": {"e")";
+    TessaroWayfernProjectManager local = sc.manager(pm, links);
+    auto s = screen({}, true, &local);
+    s->show();
+    project("Hall", kDate)->setOrbuid("h");
+    pm.saveContext();
+    pm.fetchProjects();
+    local.synchronizeProjectList(true, nlohmann::json::array({StoreTest::ScriptedCloud::record(
+                                           "h", "Hall", "2026-03-04 05:06:07 +0000")}));
+    QPointer<QMessageBox> box = ProjectsViewsTest::alertTitled("Warning");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->informativeText().startsWith(
+        QString::fromStdString("The cloud links file " + links + " is not read: ")))
+        << box->informativeText().toStdString();
+    EXPECT_FALSE(ProjectsViewsTest::alertTitled("Network Error"));
     box->reject();
 }
 
