@@ -126,13 +126,24 @@ bool CanvasTouchController::moveAllFixtures(CanvasPoint p) {
     return true;
 }
 
+void CanvasTouchController::changeSelection(const std::function<void()>& changes) {
+    if (inOneSelection)
+        inOneSelection(changes);
+    else
+        changes();
+}
+
 void CanvasTouchController::applyBoxSelection() {
-    for (const auto& v : m_model.views()) box.updateSelection(*v);
+    changeSelection([&] {
+        for (const auto& v : m_model.views()) box.updateSelection(*v);
+    });
 }
 
 void CanvasTouchController::deselectFixtureViews() {
-    for (const auto& v : m_model.views())
-        v->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+    changeSelection([&] {
+        for (const auto& v : m_model.views())
+            v->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+    });
 }
 
 void CanvasTouchController::deselectAllOnCanvasTap() {

@@ -39,6 +39,8 @@ public:
         // Every view and the grid moved by the same distance (a pan or a drag of all): what
         // the screen lays over the fixtures moves with them.
         Call<void(CanvasPoint delta)> movedAll;
+        // Many views' changes of selection at once (a box), told as one; null: each alone.
+        Call<void(const std::function<void()>& changes)> inOneSelection;
     };
 
     CanvasTouchController(FixtureModel& model, ZoomViewModel& zoom, WarpViewModel& warp,
@@ -50,6 +52,7 @@ public:
           hideBox(links.hideBox.value()),
           leaveWarp(links.leaveWarp.value()),
           movedAll(links.movedAll.value()),
+          inOneSelection(links.inOneSelection.value()),
           m_model(model),
           m_zoom(zoom),
           m_warp(warp),
@@ -65,7 +68,8 @@ public:
                                  .updateBox = nullptr,
                                  .hideBox = nullptr,
                                  .leaveWarp = nullptr,
-                                 .movedAll = nullptr}) {}
+                                 .movedAll = nullptr,
+                                 .inOneSelection = nullptr}) {}
 
     void touchesBegan(CanvasPoint p, int touches);
     void touchesMoved(CanvasPoint p);
@@ -95,6 +99,7 @@ public:
     const std::function<void()> hideBox;
     const std::function<void()> leaveWarp;
     const std::function<void(CanvasPoint delta)> movedAll;
+    const std::function<void(const std::function<void()>& changes)> inOneSelection;
 
 private:
     void moveSelected(CanvasPoint p);
@@ -103,6 +108,7 @@ private:
     // The box's mode on the views it crosses, undone on those it has left.
     void applyBoxSelection();
     void clearSelectionChangedFlags();
+    void changeSelection(const std::function<void()>& changes);
     // The touch's step: each view shown now against its frame when the touch began, keyed by
     // view, so views replaced meanwhile (another project opened) take no other's frame.
     void registerTouchStep(bool onlyIfMoved);

@@ -85,4 +85,8 @@ void FixtureViewEngineLinks::currentLayerSelection(TessaroTouchMoveView& view, b
         m_engine.manager().removeFixtureFromCurrentLayer(view);
 }
 
+void FixtureViewEngineLinks::inOneSelection(const std::function<void()>& reports) {
+    m_engine.manager().inOneLayerSelection(reports);
+}
+
 }  // namespace Plendra

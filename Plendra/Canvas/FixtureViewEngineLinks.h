@@ -34,6 +34,7 @@ public:
     void detachControlObject(const TessaroTouchMoveView& view) override;
     void detachControlObjects(const std::vector<const TessaroTouchMoveView*>& views) override;
     void currentLayerSelection(TessaroTouchMoveView& view, bool selected) override;
+    void inOneSelection(const std::function<void()>& reports) override;
     void lightUp(TessaroTouchMoveView& view, bool lit) override;
 
 private:

@@ -35,23 +35,27 @@ void EffectEditorViewModel::closeEffectEditor() {
     const bool global =
         pm.currentArea && !pm.currentAreas.empty() && pm.currentArea == pm.currentAreas.front();
     const bool scenesChosen = !m_playWrite.selectedScenes.empty();
-    for (const auto& e : m_engine.fixtureModel.fixturesDictionary) {
-        auto& view = e.view;
-        if (!view) continue;
-        const auto* fixture = FixtureViewModel::storedFixtureOf(e.storedFixture);
-        const TessaroArea* area = fixture ? fixture->area() : nullptr;
-        if (!global && area != pm.currentArea) continue;
-        view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
-        view->tag = 0;
-        if (view->tessaroFillMode != TessaroFillMode::Scene || view->editMode) {
-            if (view->canUpdateEffect && view->updateEffectFixtureSelection)
-                view->updateEffectFixtureSelection(*view);
-            if (view->tessaroFillMode == TessaroFillMode::Scene &&
-                view->tessaroSelectedMode == TessaroSelectedMode::Unselected && !scenesChosen)
-                for (auto& cell : view->effectViews()) cell->fixtureFillColor = RgbaColor::black();
+    // The views leave the layer in one selection: each alone went over the effect's views.
+    m_engine.manager().inOneLayerSelection([&] {
+        for (const auto& e : m_engine.fixtureModel.fixturesDictionary) {
+            auto& view = e.view;
+            if (!view) continue;
+            const auto* fixture = FixtureViewModel::storedFixtureOf(e.storedFixture);
+            const TessaroArea* area = fixture ? fixture->area() : nullptr;
+            if (!global && area != pm.currentArea) continue;
+            view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+            view->tag = 0;
+            if (view->tessaroFillMode != TessaroFillMode::Scene || view->editMode) {
+                if (view->canUpdateEffect && view->updateEffectFixtureSelection)
+                    view->updateEffectFixtureSelection(*view);
+                if (view->tessaroFillMode == TessaroFillMode::Scene &&
+                    view->tessaroSelectedMode == TessaroSelectedMode::Unselected && !scenesChosen)
+                    for (auto& cell : view->effectViews())
+                        cell->fixtureFillColor = RgbaColor::black();
+            }
+            view->canUpdateEffect = true;
         }
-        view->canUpdateEffect = true;
-    }
+    });
     if (saveEffectModification) {
         pm.saveContext();
         pm.scheduleCurrentEffect();

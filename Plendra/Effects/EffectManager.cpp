@@ -805,6 +805,14 @@ std::vector<EffectManager::ViewRef> EffectManager::fixtureViewsForFixtures(
     for (const auto& stored : fixtures)
         if (auto it = shown.find(stored.get()); it != shown.end()) views.push_back(*it->second);
     // One index for every view's report: each looked the lists up again, all of them long.
+    inOneLayerSelection([&] {
+        selectFixtureViews(views);
+        unselectOtherFixtureViews(views);
+    });
+    return views;
+}
+
+void EffectManager::inOneLayerSelection(const std::function<void()>& reports) {
     struct Close {
         EffectManager& manager;
         bool opened;
@@ -816,9 +824,7 @@ std::vector<EffectManager::ViewRef> EffectManager::fixtureViewsForFixtures(
                 manager.closeLayerSelection();
         }
     } close{*this, openLayerSelection()};
-    selectFixtureViews(views);
-    unselectOtherFixtureViews(views);
-    return views;
+    reports();
 }
 
 void EffectManager::selectFixtureViews(const std::vector<ViewRef>& views) {
@@ -857,8 +863,17 @@ bool EffectManager::openLayerSelection() {
 
 void EffectManager::closeLayerSelection() {
     if (!m_selection) return;
-    m_selection->flush();
+    const auto switchOffs = m_selection->flush();
     m_selection.reset();
+    switchOffFixtures(switchOffs);
+}
+
+void EffectManager::switchOffFixtures(const std::vector<FixtureRef>& fixtures) {
+    // After they left the effect, so no frame lights them again.
+    if (!fixtures.empty())
+        m_engine.controllersLock.sync([&] {
+            for (const auto& fixture : fixtures) switchOffFixture(fixture);
+        });
 }
 
 void EffectManager::inLayerSelection(const std::function<void(LayerSelectionIndex&)>& place) {
@@ -869,7 +884,7 @@ void EffectManager::inLayerSelection(const std::function<void(LayerSelectionInde
     if (m_selection && &m_selection->effect() == currentEffect.get()) return place(*m_selection);
     LayerSelectionIndex one(m_engine.fixtureModel, *currentEffect, m_layerListPasses, false);
     place(one);
-    one.flush();
+    switchOffFixtures(one.flush());
 }
 
 void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {
@@ -896,10 +911,8 @@ void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {
                 m_engine.log("addFixtureToCurrentLayer: the view has no stored fixture");
                 return;
             }
-            if (!index.lists(layer->fixtures, entry->storedFixture.get())) {
-                layer->fixtures.push_back(entry->storedFixture);
-                index.listed(entry->storedFixture.get(), true);
-            }
+            if (!index.lists(layer->fixtures, entry->storedFixture.get()))
+                index.list(layer->fixtures, entry->storedFixture);
             linkStoredFixture(view, true, index);
         }
         addFixturePositionForView(view, index);
@@ -912,17 +925,15 @@ void EffectManager::removeFixtureFromCurrentLayer(TessaroTouchMoveView& view) {
     inLayerSelection([&](LayerSelectionIndex& index) {
         const auto offered = view.effectViews();
         if (index.holdsAny(offered)) {
-            // The stored positions are paired with the effect's views: those held back join it
-            // before any place is read.
-            index.flush();
+            // The stored positions are paired with the effect's views: alone, those held back
+            // join it before any place is read.
+            if (!index.indexed()) switchOffFixtures(index.flush());
             removeCellsFromCurrentEffect(offered, index);
         }
         if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
         const auto* entry = index.entryOf(view);
-        if (entry && index.lists(layer->fixtures, entry->storedFixture.get())) {
-            std::erase(layer->fixtures, entry->storedFixture);
-            index.listed(entry->storedFixture.get(), false);
-        }
+        if (entry && index.lists(layer->fixtures, entry->storedFixture.get()))
+            index.unlist(layer->fixtures, entry->storedFixture.get());
         linkStoredFixture(view, false, index);
     });
 }
@@ -932,6 +943,20 @@ void EffectManager::removeCellsFromCurrentEffect(const std::vector<ViewRef>& off
     // The cells leave the effect together: one at a time, a matrix layer laid all its views
     // out again for each. The stored positions go cell by cell as the views would have, each
     // at its place among the views still held.
+    if (index.indexed()) {
+        // Many views leave in one selection: each place is counted, and the effect takes the
+        // changes together as the selection ends.
+        for (const auto& cell : offered) {
+            const auto place = index.placeOf(cell.get());
+            if (!place) continue;
+            removeStoredPositionAt(*place, index);
+            auto fixture = sdkFixtureOfView(cell.get());
+            if (!fixture)
+                m_engine.log("removeViewFromCurrentEffect: the view has no library fixture");
+            index.release(cell.get(), fixture);
+        }
+        return;
+    }
     std::vector<ViewRef> cells;
     std::vector<FixtureRef> cellFixtures;
     std::vector<ViewRef> held = currentEffect->tessaroFixtureViews;

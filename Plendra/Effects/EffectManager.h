@@ -126,6 +126,10 @@ public:
     void assignFixtureViewsToCurrentEffect(const std::vector<ViewRef>& views);
     void addFixtureToCurrentLayer(TessaroTouchMoveView& view);
     void removeFixtureFromCurrentLayer(TessaroTouchMoveView& view);
+    // Many views' reports in or out of the edited layer (a layer opening, select all, a box,
+    // the editor closing) share one index of each list; the effect takes their changes together
+    // as the call ends.
+    void inOneLayerSelection(const std::function<void()>& reports);
     // How many times a whole list was gone over to place views in or out of the edited layer:
     // the canvas's, the current effect's, the layer's own or the store's.
     uint64_t layerListPasses() const { return m_layerListPasses; }
@@ -230,6 +234,7 @@ private:
     // their own, its held-back cells handed to the effect as the call ends.
     bool openLayerSelection();
     void closeLayerSelection();
+    void switchOffFixtures(const std::vector<FixtureRef>& fixtures);
     void inLayerSelection(const std::function<void(LayerSelectionIndex&)>& place);
     void removeCellsFromCurrentEffect(const std::vector<ViewRef>& cells,
                                       LayerSelectionIndex& index);

@@ -78,7 +78,7 @@ void EffectManager::addFixturePositionForView(const TessaroTouchMoveView& view,
     int first = positions.empty() ? 1 : positions.back()->fixturePosition() + 1;
     const size_t before = positions.size();
     store->addFixturePositions(static_cast<int16_t>(std::min(first, 32767)), *fixture, false);
-    if (positions.size() != before) index.positioned(fixture);
+    index.positioned(fixture, positions.size() - before);
 }
 
 void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add,
@@ -94,10 +94,13 @@ void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add
 }
 
 void EffectManager::removeStoredPositionAt(size_t place, LayerSelectionIndex& index) {
-    if (auto* store = storeOfEditedLayer(m_engine)) {
-        store->removeFixturePosition(place);
-        index.positionsRemoved();
-    }
+    auto* store = storeOfEditedLayer(m_engine);
+    if (!store) return;
+    const auto& positions = store->currentFixturePositions;
+    const size_t before = positions.size();
+    const TessaroFixture* fixture = place < before ? positions[place]->fixture() : nullptr;
+    store->removeFixturePosition(place);
+    if (positions.size() != before) index.positionRemoved(fixture);
 }
 
 }  // namespace Plendra

@@ -1,6 +1,7 @@
 #include "Effects/LayerSelectionIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Effects/ColorEffect.h"
 #include "Store/ProjectManager.h"
@@ -86,8 +87,13 @@ bool LayerSelectionIndex::holdsAny(const std::vector<ViewRef>& cells) {
 
 void LayerSelectionIndex::hold(const ViewRef& cell, const FixtureRef& fixture) {
     if (m_held) m_held->insert(cell.get());
+    if (m_places) {
+        m_places->append(cell, m_newCells.size());
+        m_newFixturesOf[fixture.get()].push_back(m_newFixtures.size());
+    }
     m_newCells.push_back(cell);
     m_newFixtures.push_back(fixture);
+    m_newDropped.push_back(false);
 }
 
 void LayerSelectionIndex::released(const std::vector<ViewRef>& cells) {
@@ -95,13 +101,102 @@ void LayerSelectionIndex::released(const std::vector<ViewRef>& cells) {
     for (const auto& cell : cells) m_held->erase(cell.get());
 }
 
-void LayerSelectionIndex::flush() {
+void LayerSelectionIndex::Places::append(const ViewRef& cell, size_t held) {
+    cells.push_back(cell);
+    newOf.push_back(held);
+    const size_t i = cells.size();
+    // The new node counts its own slot and those of the range below it that it covers.
+    tree.push_back(1 + int(before(i - 1)) - int(before(i - (i & (~i + 1)))));
+    if (!slotOf.try_emplace(cell.get(), i - 1).second) twins[cell.get()].push_back(i - 1);
+}
+
+void LayerSelectionIndex::Places::drop(size_t slot) {
+    for (size_t i = slot + 1; i < tree.size(); i += i & (~i + 1)) --tree[i];
+}
+
+size_t LayerSelectionIndex::Places::before(size_t slot) const {
+    int sum = 0;
+    for (size_t i = slot; i > 0; i -= i & (~i + 1)) sum += tree[i];
+    return size_t(sum);
+}
+
+void LayerSelectionIndex::makePlaces() {
+    held();
+    ++m_passes;
+    m_places.emplace();
+    for (const auto& view : m_effect.tessaroFixtureViews) m_places->append(view, SIZE_MAX);
+    for (size_t i = 0; i < m_newCells.size(); ++i) m_places->append(m_newCells[i], i);
+    ++m_passes;
+    for (const auto& fixture : m_effect.mFixtures) ++m_fixturesLeft[fixture.get()];
+    for (size_t i = 0; i < m_newFixtures.size(); ++i)
+        m_newFixturesOf[m_newFixtures[i].get()].push_back(i);
+}
+
+std::optional<size_t> LayerSelectionIndex::placeOf(const TessaroTouchMoveView* cell) {
+    if (!m_places) makePlaces();
+    auto it = m_places->slotOf.find(cell);
+    if (it == m_places->slotOf.end()) return std::nullopt;
+    return m_places->before(it->second);
+}
+
+void LayerSelectionIndex::release(const TessaroTouchMoveView* cell, const FixtureRef& fixture) {
+    if (!m_places) makePlaces();
+    auto& places = *m_places;
+    auto it = places.slotOf.find(cell);
+    if (it == places.slotOf.end()) return;
+    const size_t slot = it->second;
+    places.slotOf.erase(it);
+    places.drop(slot);
+    if (auto twins = places.twins.find(cell); twins != places.twins.end()) {
+        for (size_t twin : twins->second) places.drop(twin);
+        places.twins.erase(twins);
+    }
+    if (m_held) m_held->erase(cell);
+    if (places.newOf[slot] == SIZE_MAX)
+        m_dropped.push_back(places.cells[slot]);
+    else
+        m_newDropped[places.newOf[slot]] = true;
+    if (!fixture) return;
+    m_switchOffs.push_back(fixture);
+    // The fixture's first entry goes: the effect's own while any is left, else the first held
+    // back, as the removal would have found them one cell at a time.
+    if (auto left = m_fixturesLeft.find(fixture.get());
+        left != m_fixturesLeft.end() && left->second) {
+        --left->second;
+        m_droppedFixtures.push_back(fixture);
+    } else if (auto held = m_newFixturesOf.find(fixture.get());
+               held != m_newFixturesOf.end() && !held->second.empty()) {
+        held->second.pop_front();
+        m_droppedFixtures.push_back(fixture);
+    }
+}
+
+std::vector<LayerSelectionIndex::FixtureRef> LayerSelectionIndex::flush() {
     const auto fixtures = std::move(m_newFixtures);
     const auto cells = std::move(m_newCells);
+    const auto dropped = std::move(m_dropped);
+    const auto droppedFixtures = std::move(m_droppedFixtures);
+    const auto newDropped = std::move(m_newDropped);
+    auto switchOffs = std::move(m_switchOffs);
     m_newFixtures.clear();
     m_newCells.clear();
+    m_dropped.clear();
+    m_droppedFixtures.clear();
+    m_newDropped.clear();
+    m_switchOffs.clear();
+    m_places.reset();
+    m_fixturesLeft.clear();
+    m_newFixturesOf.clear();
+    if (!dropped.empty()) m_effect.removeFixtureViews(dropped);
+    // Every fixture held back joined the effect, those let go of since too, and each was counted.
     for (const auto& fixture : fixtures) m_effect.addFixture(fixture);
-    if (!cells.empty()) m_effect.addFixtureViews(cells);
+    if (!droppedFixtures.empty()) m_effect.removeFixtures(droppedFixtures);
+    std::vector<ViewRef> kept;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (!newDropped[i]) kept.push_back(cells[i]);
+    if (!kept.empty()) m_effect.addFixtureViews(kept);
+    applyUnlisted();
+    return switchOffs;
 }
 
 bool LayerSelectionIndex::lists(const std::vector<std::shared_ptr<void>>& list,
@@ -121,6 +216,33 @@ bool LayerSelectionIndex::lists(const std::vector<std::shared_ptr<void>>& list,
 }
 
 void LayerSelectionIndex::listed(const void* fixture, bool in) { mark(m_listed, fixture, in); }
+
+void LayerSelectionIndex::list(std::vector<std::shared_ptr<void>>& list,
+                               const std::shared_ptr<void>& fixture) {
+    // Its entries left before it joins again: the one now joining stays.
+    if (m_unlisted.contains(fixture.get())) applyUnlisted();
+    list.push_back(fixture);
+    listed(fixture.get(), true);
+}
+
+void LayerSelectionIndex::unlist(std::vector<std::shared_ptr<void>>& list, const void* fixture) {
+    listed(fixture, false);
+    if (!m_indexed) {
+        std::erase_if(list, [&](const std::shared_ptr<void>& f) { return f.get() == fixture; });
+        return;
+    }
+    if (m_unlistedFrom != &list) applyUnlisted();
+    m_unlistedFrom = &list;
+    m_unlisted.insert(fixture);
+}
+
+void LayerSelectionIndex::applyUnlisted() {
+    if (!m_unlistedFrom || m_unlisted.empty()) return;
+    ++m_passes;
+    std::erase_if(*m_unlistedFrom,
+                  [&](const std::shared_ptr<void>& f) { return m_unlisted.contains(f.get()); });
+    m_unlisted.clear();
+}
 
 TessaroFixture* LayerSelectionIndex::storeFixture(const ProjectManager& store, const void* handle) {
     if (!m_indexed) {
@@ -165,13 +287,20 @@ bool LayerSelectionIndex::positions(const ProjectManager& store, const TessaroFi
         ++m_passes;
         m_positioned.emplace();
         for (const auto* position : store.currentFixturePositions)
-            m_positioned->insert(position->fixture());
+            ++(*m_positioned)[position->fixture()];
     }
     return m_positioned->contains(fixture);
 }
 
-void LayerSelectionIndex::positioned(const TessaroFixture* fixture) {
-    mark(m_positioned, fixture, true);
+void LayerSelectionIndex::positioned(const TessaroFixture* fixture, size_t count) {
+    if (m_positioned && count) (*m_positioned)[fixture] += count;
+}
+
+void LayerSelectionIndex::positionRemoved(const TessaroFixture* fixture) {
+    if (!m_positioned) return;
+    // A fixture keeps its place in the set while any of its positions is left.
+    auto it = m_positioned->find(fixture);
+    if (it != m_positioned->end() && --it->second == 0) m_positioned->erase(it);
 }
 
 }  // namespace Plendra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Ground/TessaroTouchMoveView.h"
@@ -29,6 +30,8 @@ public:
     }
     // The current layer gains or loses a view.
     virtual void currentLayerSelection(TessaroTouchMoveView& view, bool selected) = 0;
+    // Many views' changes of selection, reported as one for the current layer.
+    virtual void inOneSelection(const std::function<void()>& reports) { reports(); }
     // The real fixture of a view is lit up or switched back.
     virtual void lightUp(TessaroTouchMoveView& view, bool lit) = 0;
     // The area list counts the canvas's views again.

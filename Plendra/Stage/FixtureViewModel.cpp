@@ -193,6 +193,13 @@ void FixtureViewModel::updateEffectSelection(TessaroTouchMoveView& view) {
     controls->lightUp(view, selected);
 }
 
+void FixtureViewModel::inOneSelection(const std::function<void()>& reports) {
+    if (FixtureViewControls* controls = m_controls.get())
+        controls->inOneSelection(reports);
+    else
+        reports();
+}
+
 void FixtureViewModel::loadProjectViews() {
     ProjectManager* pm = &m_projectManager;
     m_views.clear();

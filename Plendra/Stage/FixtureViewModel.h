@@ -138,6 +138,8 @@ public:
     // From the wizard back to the design screen: each flag set, then its switch told.
     void closeWizardScreen();
     void updateEffectSelection(TessaroTouchMoveView& view);
+    // Many views' changes of selection (select all, a box) told the current layer as one.
+    void inOneSelection(const std::function<void()>& reports);
 
     void deleteSelectedFixtures();
     // Deletes these views' fixtures (each still on the canvas) from the canvas and the store.

@@ -550,7 +550,8 @@ FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {
                   .movedAll =
                       [this](CanvasPoint d) {
                           if (m_links.notifyImageFrame) m_links.notifyImageFrame(-d.x, -d.y);
-                      }},
+                      },
+                  .inOneSelection = [&vm](const auto& changes) { vm.inOneSelection(changes); }},
         // A warp zoom scales the selection: the box follows it.
         .warp = {.updateWarpBox = [this] { canvas->warp.refitWarpBox(); },
                  .showHideWarp =
@@ -1232,16 +1233,18 @@ void FixtureArrangerViewController::selectAllFixturesOfCurrentArea() {
         return (stored(a) ? stored(a)->address() : 0) < (stored(b) ? stored(b)->address() : 0);
     });
     double last = 0;
-    for (const auto* e : entries) {
-        TessaroFixture* f = stored(e);
-        if (!global && (f ? f->area() : nullptr) != current) continue;
-        e->view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
-        // Two readings of the clock may be equal; the address order may not be lost.
-        if (e->view->isEnabled) {
-            last = std::max(e->view->timeSelected, std::nextafter(last, 1e300));
-            e->view->timeSelected = last;
+    m_shared.viewModel.inOneSelection([&] {
+        for (const auto* e : entries) {
+            TessaroFixture* f = stored(e);
+            if (!global && (f ? f->area() : nullptr) != current) continue;
+            e->view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+            // Two readings of the clock may be equal; the address order may not be lost.
+            if (e->view->isEnabled) {
+                last = std::max(e->view->timeSelected, std::nextafter(last, 1e300));
+                e->view->timeSelected = last;
+            }
         }
-    }
+    });
 }
 
 void FixtureArrangerViewController::updateSceneName(int64_t index) {

@@ -33,7 +33,15 @@ protected:
                                  .updateBox = nullptr,
                                  .hideBox = nullptr,
                                  .leaveWarp = nullptr,
-                                 .movedAll = nullptr}};
+                                 .movedAll = nullptr,
+                                 .inOneSelection =
+                                     [this](const std::function<void()>& changes) {
+                                         ++oneSelections;
+                                         ++inSelection;
+                                         changes();
+                                         --inSelection;
+                                     }}};
+    int oneSelections = 0, inSelection = 0;
 };
 
 TEST_F(CanvasTouchTest, TapsDragsAndOneUndoStepPerTouch) {
@@ -196,6 +204,31 @@ TEST_F(CanvasTouchTest, BoxSelectsAnyDirectionAndUndoesWhatItLeaves) {
 }
 
 // A square an imported project stored turned is drawn unturned: the box meets its drawn body.
+// A box's changes of many views are told as one selection a move, so the edited layer looks its
+// lists up once for all of them.
+TEST_F(CanvasTouchTest, ABoxTellsItsChangesAsOneSelectionAMove) {
+    model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    std::vector<TessaroTouchMoveView::Ref> views;
+    int reports = 0, alone = 0;
+    for (int i = 0; i < 6; ++i) {
+        views.push_back(addView(model, {100.0 + 40 * i, 100, 20, 20}));
+        views.back()->updateEffectFixtureSelection = [&](TessaroTouchMoveView&) {
+            ++reports;
+            if (!inSelection) ++alone;
+        };
+    }
+    touch.touchesBegan({90, 90}, 1);
+    const int before = oneSelections;
+    touch.touchesMoved({400, 130});  // over every view
+    touch.touchesMoved({190, 130});  // back off the last three
+    EXPECT_EQ(oneSelections - before, 2);
+    EXPECT_GE(reports, 6 + 3);
+    EXPECT_EQ(alone, 0);
+    touch.touchesEnded(1);
+    EXPECT_TRUE(selected(views[0]) && selected(views[2]));
+    EXPECT_FALSE(selected(views[3]));
+}
+
 TEST_F(CanvasTouchTest, BoxMeetsATurnedSquareWhereItIsDrawn) {
     model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
     auto square = addView(model, {300, 100, 100, 10});

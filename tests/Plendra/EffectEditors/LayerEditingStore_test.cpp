@@ -8,8 +8,12 @@
 #include <set>
 
 #include "../Effects/EffectTestSupport.h"
+#include "EffectEditors/EffectColorViewModel.h"
+#include "EffectEditors/EffectEditorViewModel.h"
+#include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "Effects/MatrixEffect.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -272,6 +276,128 @@ TEST_F(LayerEditingStore, ALargeLayerOutOfOrderOpensInPositionOrderAndLeavesTheS
     EXPECT_FALSE(pm.context().hasChanges());
     EXPECT_EQ(positionFixtures(), positions);
     EXPECT_EQ(linkedFixtures(), links);
+}
+
+// Everything a selection leaves behind, to hold one made in one call against one view by one.
+struct LayerSelectionResult {
+    std::vector<TessaroTouchMoveView::Ref> effectViews;
+    std::vector<Tarnwick::Fixture::Ref> effectFixtures;
+    std::vector<const void*> layerList;
+    std::vector<TessaroFixture*> positions;
+    std::vector<int> positionNumbers;
+    std::set<TessaroFixture*> links;
+    std::vector<TessaroSelectedMode> modes;
+    bool operator==(const LayerSelectionResult&) const = default;
+};
+
+class LayerSelection : public LayerEditingStore {
+protected:
+    // 600 views, matrices among them, the layer on 400 of them out of the canvas's order.
+    void build() {
+        for (int i = 0; i < 600; ++i)
+            shown.push_back(i % 40 == 9 ? storedFixture(2, 2) : storedFixture(1, 1));
+        std::vector<size_t> order(shown.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::shuffle(order.begin(), order.end(), std::mt19937(11));
+        int16_t next = 1;
+        for (size_t k = 0; k < 400; ++k) {
+            auto* stored = storedOf[shown[order[k]].get()];
+            storedLayer->addFixtureObject(stored);
+            pm.addFixturePositions(next, *stored, false);
+            next = int16_t(next + stored->rows() * stored->columns());
+        }
+        ASSERT_TRUE(pm.saveContext());
+        pm.reloadCurrentFixturePositions();
+    }
+    LayerSelectionResult result() {
+        LayerSelectionResult r;
+        r.effectViews = manager().currentEffect->tessaroFixtureViews;
+        r.effectFixtures = manager().currentEffect->mFixtures;
+        for (const auto& fixture : engine->currentLayer->fixtures)
+            r.layerList.push_back(fixture.get());
+        r.positions = positionFixtures();
+        r.positionNumbers = positionNumbers();
+        r.links = linkedFixtures();
+        for (const auto& view : shown) r.modes.push_back(view->tessaroSelectedMode);
+        return r;
+    }
+    // Views in and out in a shuffled order, some twice, some out and in again.
+    void changes() {
+        std::mt19937 random(5);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<size_t> order(shown.size());
+            std::iota(order.begin(), order.end(), size_t(0));
+            std::shuffle(order.begin(), order.end(), random);
+            for (size_t k = 0; k < order.size(); k += 1 + round)
+                shown[order[k]]->setTessaroSelectedMode(random() % 3 == 0
+                                                            ? TessaroSelectedMode::Selected
+                                                            : TessaroSelectedMode::Unselected);
+        }
+    }
+    std::vector<TessaroTouchMoveView::Ref> shown;
+};
+
+// Many views in and out of a layer in edit mode in one selection (select all, a box) leave the
+// effect, the layer's list, the store's positions and links and the views as the same changes
+// one at a time do, with each list gone over a few times, not once a view.
+TEST_F(LayerSelection, ChangesInOneCallLeaveWhatOneAtATimeLeaves) {
+    build();
+    load(1);
+    engine->fixtureViewModel.editMode = true;
+    changes();
+    const auto alone = result();
+    ASSERT_GT(alone.effectViews.size(), 100u);
+
+    // The layer opens on the store's positions as they are: the edits go first.
+    pm.context().rollback();
+    pm.reloadCurrentFixturePositions();
+    load(1);
+    EXPECT_NE(result(), alone);
+    engine->fixtureViewModel.editMode = true;
+    const uint64_t passes = manager().layerListPasses();
+    manager().inOneLayerSelection([&] { changes(); });
+    EXPECT_LE(manager().layerListPasses() - passes, 12u) << "a pass over a list for each view";
+    const auto together = result();
+    EXPECT_EQ(together.effectViews, alone.effectViews);
+    EXPECT_EQ(together.effectFixtures, alone.effectFixtures);
+    EXPECT_EQ(together.layerList, alone.layerList);
+    EXPECT_EQ(together.positions, alone.positions);
+    EXPECT_EQ(together.positionNumbers, alone.positionNumbers);
+    EXPECT_EQ(together.links, alone.links);
+    EXPECT_EQ(together.modes, alone.modes);
+}
+
+// Closing the editor of a large layer in edit mode takes every view out of it in one selection:
+// the lists are gone over a few times, the effect lays its views out once, and the layer ends
+// as every view taken out one at a time leaves it.
+TEST_F(LayerSelection, ClosingTheEditorTakesTheViewsOutTogether) {
+    build();
+    pm.currentArea = area;
+    FakePlayedScenes playWrite;
+    EffectColorViewModel colors(&pm, engine.get());
+    EffectParameterEditorViewModel parameters(*engine, &pm);
+    EffectEditorViewModel editor(*engine, pm, colors, parameters, playWrite);
+    auto open = [&] {
+        load(5);
+        engine->fixtureViewModel.editMode = true;
+        for (const auto& view : shown) view->editMode = true;
+    };
+    open();
+    for (const auto& view : shown) view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+    pm.context().rollback();  // as the editor does, its edits not saved
+    const auto alone = result();
+    EXPECT_TRUE(alone.effectViews.empty());
+
+    open();
+    auto matrix = std::dynamic_pointer_cast<MatrixEffect>(manager().currentEffect);
+    ASSERT_TRUE(matrix);
+    ASSERT_GT(matrix->tessaroFixtureViews.size(), 400u);
+    const uint64_t passes = manager().layerListPasses();
+    const auto built = matrix->infosBuilt();
+    editor.closeEffectEditor();
+    EXPECT_LE(manager().layerListPasses() - passes, 12u) << "a pass over a list for each view";
+    EXPECT_LE(matrix->infosBuilt() - built, 2u) << "laid out again for each view";
+    EXPECT_EQ(result(), alone);
 }
 
 }  // namespace

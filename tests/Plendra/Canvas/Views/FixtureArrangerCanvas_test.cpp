@@ -46,7 +46,8 @@ protected:
                           .updateBox = nullptr,
                           .hideBox = nullptr,
                           .leaveWarp = nullptr,
-                          .movedAll = nullptr},
+                          .movedAll = nullptr,
+                          .inOneSelection = nullptr},
                 .warp = {.updateWarpBox = nullptr, .showHideWarp = nullptr},
                 .secondaryClick =
                     [this](QPoint p) {
