@@ -124,6 +124,7 @@ void LayerSelectionIndex::makePlaces() {
     held();
     ++m_passes;
     m_places.emplace();
+    m_places->tree.push_back(0);
     for (const auto& view : m_effect.tessaroFixtureViews) m_places->append(view, SIZE_MAX);
     for (size_t i = 0; i < m_newCells.size(); ++i) m_places->append(m_newCells[i], i);
     ++m_passes;

@@ -105,7 +105,7 @@ private:
     struct Places {
         std::vector<ViewRef> cells;
         std::vector<size_t> newOf;  // a held-back cell's place among them; SIZE_MAX: the effect's
-        std::vector<int> tree{0};
+        std::vector<int> tree;      // from slot 1; slot 0 is made with the places
         std::unordered_map<const TessaroTouchMoveView*, size_t> slotOf;  // those still held
         // A cell the effect holds twice: its later places, which leave with it.
         std::unordered_map<const TessaroTouchMoveView*, std::vector<size_t>> twins;
