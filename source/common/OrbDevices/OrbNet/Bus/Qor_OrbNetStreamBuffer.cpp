@@ -102,16 +102,23 @@ size_t Qor_OrbNetStreamBuffer::nextLead(const std::vector<std::string_view>& lea
 Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
     const std::vector<Qor_OrbNetAbstractPacketWaiter*>& waiters, uint64_t nowMs) {
     Result result;
-    // A waiter that may take a frame of any start leaves nothing to skip: one byte at a time.
+    // The waiters' leads, gathered at the first drop: a head a waiter takes needs none. A
+    // waiter that may take a frame of any start leaves nothing to skip: one byte at a time.
     std::vector<std::string_view> leads;
-    bool anyStart = false;
-    for (const Qor_OrbNetAbstractPacketWaiter* waiter : waiters) {
-        const std::string_view lead = waiter->leadingBytes();
-        if (lead.empty())
-            anyStart = true;
-        else if (std::find(leads.begin(), leads.end(), lead) == leads.end())
-            leads.push_back(lead);
-    }
+    bool leadsKnown = false, anyStart = false;
+    const auto skipLength = [&] {
+        if (!leadsKnown) {
+            leadsKnown = true;
+            for (const Qor_OrbNetAbstractPacketWaiter* waiter : waiters) {
+                const std::string_view lead = waiter->leadingBytes();
+                if (lead.empty())
+                    anyStart = true;
+                else if (std::find(leads.begin(), leads.end(), lead) == leads.end())
+                    leads.push_back(lead);
+            }
+        }
+        return anyStart ? size_t(1) : nextLead(leads);
+    };
     while (size() > 0) {
         _starved = false;
         _claimed = false;
@@ -150,7 +157,7 @@ Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
         } else if (_starved) {
             break;  // a head too short to judge waits for its rest
         }
-        const size_t skipped = anyStart ? 1 : nextLead(leads);
+        const size_t skipped = skipLength();
         dropFront(skipped);
         result.dropped += skipped;
     }
