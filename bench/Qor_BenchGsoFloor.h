@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <openssl/evp.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -17,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Qor_BenchCbc.h"
 #include "Qor_BenchFloor.h"
 
 // The plainest fast way to send what the program sends: each destination's datagrams of one
@@ -47,8 +47,6 @@ public:
         for (auto& thread : _threads) thread.join();
         for (const int s : _sockets)
             if (s >= 0) close(s);
-        for (Maker& maker : _makers)
-            if (maker.context) EVP_CIPHER_CTX_free(maker.context);
     }
     BenchGsoFloor(const BenchGsoFloor&) = delete;
     BenchGsoFloor& operator=(const BenchGsoFloor&) = delete;
@@ -103,7 +101,7 @@ public:
 private:
     // A thread's cipher and random words.
     struct Maker {
-        EVP_CIPHER_CTX* context = nullptr;
+        BenchCbc cipher;
         bool broken = false;
         uint64_t words[512];
         size_t left = 0;
@@ -120,14 +118,8 @@ private:
             _sockets.push_back(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
         _makers.resize(_threadCount);
         if (_making.cipher)
-            for (Maker& maker : _makers) {
-                maker.context = EVP_CIPHER_CTX_new();
-                if (!maker.context ||
-                    EVP_EncryptInit_ex(maker.context, _making.cipher, nullptr, _making.key.data(),
-                                       _making.iv.data()) != 1 ||
-                    EVP_CIPHER_CTX_set_padding(maker.context, 0) != 1)
-                    maker.broken = true;
-            }
+            for (Maker& maker : _makers)
+                maker.broken = !maker.cipher.start(_making.cipher, _making.key, _making.iv);
         for (size_t t = 1; t < _threadCount; ++t)
             _threads.emplace_back([this, t] {
                 uint64_t seen = 0;
@@ -173,12 +165,7 @@ private:
             if (!pRandomWord(maker, word)) return false;
             std::memcpy(datagram + m.randomAt, &word, sizeof word);
             std::memcpy(datagram + m.randomCopyAt, &word, sizeof word);
-            int written = 0;
-            if (EVP_EncryptInit_ex(maker.context, nullptr, nullptr, nullptr, m.iv.data()) != 1 ||
-                EVP_EncryptUpdate(maker.context, datagram + m.cipherAt, &written,
-                                  datagram + m.cipherAt, int(m.cipherLength)) != 1 ||
-                written != int(m.cipherLength))
-                return false;
+            if (!maker.cipher.encipher(datagram + m.cipherAt, m.cipherLength)) return false;
         }
         return true;
     }

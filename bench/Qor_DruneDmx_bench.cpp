@@ -18,7 +18,6 @@
 // storage (the FAT show folder, then the show memory, each erase acknowledged 300 ms late) over and
 // over on another thread.
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 
 #include <atomic>
 #include <cstring>
@@ -33,6 +32,7 @@
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1Net.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetDmxPackets.h"
+#include "Qor_BenchCbc.h"
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchGsoMmsgFloor.h"
 #include "Qor_BenchTicks.h"
@@ -141,7 +141,6 @@ struct Rig {
         ready = prepareFloor() && (!eraser || erasing);
     }
     ~Rig() {
-        if (cipher) EVP_CIPHER_CTX_free(cipher);
         for (Qor_OrbNetDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
     }
@@ -200,11 +199,7 @@ struct Rig {
     // floors encipher the Drune3A ones again each tick, under a key of their own.
     bool prepareFloor() {
         const std::vector<uint8_t> key = Qor_ToolRunner::randomBytes(32, 29);
-        cipher = EVP_CIPHER_CTX_new();
-        if (!cipher ||
-            EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
-            EVP_CIPHER_CTX_set_padding(cipher, 0) != 1)
-            return false;
+        if (!cipher.start(EVP_aes_256_cbc(), key, iv)) return false;
         for (size_t u = 0; u < universes.size(); ++u) {
             Qor_OrbNetDevice* device = owners[u];
             const auto index = static_cast<uint16_t>(universes[u]->getUniverseNumber());
@@ -236,15 +231,9 @@ struct Rig {
                floor.datagramSize(floor.size() - 1) == 528 && perDatagram.size() == floor.size() &&
                perCall.size() == floor.size();
     }
-    // The key's schedule stays; only the IV starts each datagram's chain again.
     bool encipher(uint8_t* datagram) {
         using Crypt = Qor_OrbNetConstant::DatagramSendCryptDmx;
-        int written = 0;
-        return EVP_EncryptInit_ex(cipher, nullptr, nullptr, nullptr, iv.data()) == 1 &&
-               EVP_EncryptUpdate(cipher, datagram + Crypt::EncryptedOffset, &written,
-                                 datagram + Crypt::EncryptedOffset,
-                                 int(Crypt::EncryptedSize)) == 1 &&
-               written == int(Crypt::EncryptedSize);
+        return cipher.encipher(datagram + Crypt::EncryptedOffset, Crypt::EncryptedSize);
     }
     bool tickFloor() {
         for (const size_t d : enciphered)
@@ -273,7 +262,7 @@ struct Rig {
     std::vector<Qor_OrbNetDevice*> owners;
     std::vector<Qor_DmxSecuredBuffer> frames;
     Qor_Drune3ANet* erasing = nullptr;
-    EVP_CIPHER_CTX* cipher = nullptr;
+    BenchCbc cipher;
     std::vector<size_t> enciphered;
     BenchGsoMmsgFloor floor;
     BenchSendmmsgFloor perDatagram;

@@ -31,6 +31,7 @@
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
+#include "Qor_BenchCbc.h"
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchGsoMmsgFloor.h"
 #include "Qor_BenchTicks.h"
@@ -130,7 +131,6 @@ struct Rig {
         ready = prepareFloor();
     }
     ~Rig() {
-        if (cipher) EVP_CIPHER_CTX_free(cipher);
         for (Qor_OrbNetDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
     }
@@ -158,11 +158,7 @@ struct Rig {
     }
     // 576-byte datagrams whose last 544 bytes are encrypted afresh on every tick.
     bool prepareFloor() {
-        cipher = EVP_CIPHER_CTX_new();
-        if (!cipher ||
-            EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
-            EVP_CIPHER_CTX_set_padding(cipher, 0) != 1)
-            return false;
+        if (!cipher.start(EVP_aes_256_cbc(), key, iv)) return false;
         const std::vector<uint8_t> bytes(576, 0x5A);
         for (const std::string& target : targets)
             if (!floor.add(target, DevicePort, bytes) ||
@@ -171,12 +167,7 @@ struct Rig {
         return floor.size() > 0 && floor.size() == universes.size();
     }
     // The key schedule stays; only the IV starts each datagram's chain again.
-    bool encrypt(uint8_t* datagram) {
-        int written = 0;
-        return EVP_EncryptInit_ex(cipher, nullptr, nullptr, nullptr, iv.data()) == 1 &&
-               EVP_EncryptUpdate(cipher, datagram + 32, &written, datagram + 32, 544) == 1 &&
-               written == 544;
-    }
+    bool encrypt(uint8_t* datagram) { return cipher.encipher(datagram + 32, 544); }
     bool tickFloor() {
         for (size_t d = 0; d < floor.size(); ++d)
             if (!encrypt(floor.datagram(d))) return false;
@@ -196,7 +187,7 @@ struct Rig {
     std::vector<Qor_DmxUniverse*> universes;
     std::vector<std::string> targets;
     std::vector<Qor_DmxSecuredBuffer> frames;
-    EVP_CIPHER_CTX* cipher = nullptr;
+    BenchCbc cipher;
     BenchGsoMmsgFloor floor;
     BenchSendmmsgFloor perDatagram;
     bool ready = false;
