@@ -747,53 +747,19 @@ void FixtureImageRenderer::paintChanges(QImage& image, std::optional<QPainter>& 
     const qsizetype stride = image.bytesPerLine();
     // The views in each square of the image, to find those under a changed place; kept from
     // frame to frame, so that only the views whose boxes moved are filed again.
-    constexpr int kSquare = 64;
-    const int columns = (all.width() + kSquare - 1) / kSquare;
-    const int rows = (all.height() + kSquare - 1) / kSquare;
-    auto eachSquare = [&](const QRect& r, auto&& f) {
-        if (r.isEmpty()) return;
-        for (int sy = r.top() / kSquare; sy <= r.bottom() / kSquare; ++sy)
-            for (int sx = r.left() / kSquare; sx <= r.right() / kSquare; ++sx)
-                f(m_squares[size_t(sy) * size_t(columns) + size_t(sx)], sx, sy);
-    };
-    if (m_squares.size() != size_t(columns) * size_t(rows) || m_squareColumns != columns ||
-        m_squareBoxes.size() != m_marks.size()) {
-        m_squares.assign(size_t(columns) * size_t(rows), {});
-        m_squareColumns = columns;
-        m_squareBoxes.assign(m_marks.size(), QRect());
+    if (!m_squares.fits(all.size(), m_marks.size())) {
+        m_squares.reset(all.size(), m_marks.size());
         m_filedAt = 0;
     }
     // Only the views marked since they were filed may have moved.
-    for (size_t i = 0; i < m_marks.size(); ++i) {
-        if (m_markedAt[i] <= m_filedAt) continue;
-        const QRect box = entries[i].view ? cut(m_marks[i].box, all) : QRect();
-        QRect& filed = m_squareBoxes[i];
-        if (box == filed || (box.isEmpty() && filed.isEmpty())) continue;
-        eachSquare(filed, [&](std::vector<Filed>& square, int, int) {
-            *std::find_if(square.begin(), square.end(),
-                          [&](const Filed& f) { return f.view == uint32_t(i); }) = square.back();
-            square.pop_back();
-        });
-        eachSquare(box, [&](std::vector<Filed>& square, int, int) {
-            square.push_back({box, uint32_t(i)});
-        });
-        filed = box;
-    }
+    for (size_t i = 0; i < m_marks.size(); ++i)
+        if (m_markedAt[i] > m_filedAt)
+            m_squares.file(uint32_t(i), entries[i].view ? cut(m_marks[i].box, all) : QRect());
     m_filedAt = m_markings;
     std::vector<uint32_t>& under = m_under;
-    // The views meeting a place, in drawing order. The boxes are read beside the views'
-    // numbers, and a view filed in several squares is taken from the one holding the first
-    // pixel its box shares with the place.
+    // The views meeting a place, in drawing order.
     auto find = [&](const QRect& r, std::vector<uint32_t>& found) {
-        found.clear();
-        const QRect place = cut(r, all);
-        eachSquare(place, [&](const std::vector<Filed>& square, int sx, int sy) {
-            for (const Filed& f : square)
-                if (meets(f.box, place) && std::max(f.box.left(), place.left()) / kSquare == sx &&
-                    std::max(f.box.top(), place.top()) / kSquare == sy)
-                    found.push_back(f.view);
-        });
-        std::sort(found.begin(), found.end());
+        m_squares.find(cut(r, all), found);
     };
     std::vector<FixtureSpriteBlend::Layer>& layers = m_layers;
     // The ground's lines, each of those alike read from one: the grid's lines between its

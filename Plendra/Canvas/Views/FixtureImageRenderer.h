@@ -21,6 +21,7 @@
 #include "Canvas/Views/FixtureCellLayer.h"
 #include "Canvas/Views/FixtureSpriteBlend.h"
 #include "Canvas/Views/FixtureSpriteChanges.h"
+#include "Canvas/Views/FixtureViewSquares.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureSnapGridView.h"
 
@@ -279,14 +280,7 @@ private:
     std::vector<ShapeSprite> m_shapes;  // each view's last
     std::unordered_map<ShapeKey, std::shared_ptr<const QImage>, ShapeKeyHash> m_shapeSprites;
     std::vector<LabelPlace> m_labelPlaces;
-    // A view filed in a square of the image, with its box there.
-    struct Filed {
-        QRect box;
-        uint32_t view = 0;
-    };
-    std::vector<std::vector<Filed>> m_squares;  // the views in each square of the image
-    std::vector<QRect> m_squareBoxes;           // where each view is filed
-    int m_squareColumns = 0;
+    FixtureViewSquares m_squares;  // the views in each square of the image
     std::vector<uint32_t> m_under;
     std::vector<FixtureSpriteBlend::Layer> m_layers;
     // The layers of each change laid as sprites, [first, second) of m_layers (none: painted).
