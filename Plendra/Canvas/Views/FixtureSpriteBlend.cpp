@@ -153,6 +153,8 @@ struct Avx2Steps : StepsOf<32> {
     using Mask = __m256i;
     // Lines made at once: four lines' pixels and their layers' fill its sixteen registers.
     static constexpr int kBlock = 4;
+    // Whether a step asks for each layer's first block of lines before reading them.
+    static constexpr bool kAskFirstBlock = true;
 #define PLENDRA_STEPS inline __attribute__((always_inline, target("avx2"))) static
     // Lanes first .. end - 1 (none where end <= first).
     PLENDRA_STEPS Mask lanes(int first, int end) {
@@ -197,6 +199,9 @@ struct Avx512Steps : StepsOf<64> {
     // Eight lines at once in its thirty-two registers: more of the layers' lines read at once
     // while each waits on memory.
     static constexpr int kBlock = 8;
+    // Its loads follow at once and ask for the lines themselves: asked for first, the place's
+    // setting up only took longer.
+    static constexpr bool kAskFirstBlock = false;
 #define PLENDRA_STEPS inline __attribute__((always_inline, target("avx512f,avx512bw"))) static
     PLENDRA_STEPS Mask lanes(int first, int end) {
         const __m512i place =
@@ -235,6 +240,7 @@ struct Avx512Steps : StepsOf<64> {
 struct Avx512NarrowSteps : Avx2Steps {
     using Mask = __mmask8;
     static constexpr int kBlock = 8;
+    static constexpr bool kAskFirstBlock = false;
 #define PLENDRA_STEPS \
     inline __attribute__((always_inline, target("avx512f,avx512bw,avx512vl"))) static
     PLENDRA_STEPS Mask lanes(int first, int end) {

@@ -25,17 +25,19 @@ PLENDRA_STACK_TARGET void PLENDRA_STACK_NAME(const uchar* const* ground, uchar* 
         const int width = std::min(kLanes, area.right() + 1 - x);
         const Mask step = Steps::lanes(0, width);
         // The layers over the step in one pass, each with its lanes' mask; each layer's first
-        // block of lines asked for now, the others a block ahead of their use: asking for all
-        // of a step's at once takes longer than it spares.
+        // block of lines asked for now where the steps ask for it, the others a block ahead of
+        // their use: asking for all of a step's at once takes longer than it spares.
         size_t n = 0;
         for (size_t k = 0; k < m; ++k) {
             const PlaceLayer& l = met[k];
             const int left = std::max(l.left, x), right = std::min(l.right, x + width - 1);
             parts[n] = {l.top, l.bottom, l.stride, l.base + intptr_t(x) * 4};
             masks[n] = Steps::lanes(left - x, right + 1 - x);
-            const intptr_t first = l.base + intptr_t(l.top) * l.stride + intptr_t(left) * 4;
-            for (int j = 0; j < kBlock; ++j)
-                __builtin_prefetch(reinterpret_cast<const void*>(first + j * l.stride));
+            if constexpr (Steps::kAskFirstBlock) {
+                const intptr_t first = l.base + intptr_t(l.top) * l.stride + intptr_t(left) * 4;
+                for (int j = 0; j < kBlock; ++j)
+                    __builtin_prefetch(reinterpret_cast<const void*>(first + j * l.stride));
+            }
             n += left <= right;
         }
         uchar* out = to + area.top() * toStride + x * 4;
