@@ -251,7 +251,8 @@ TEST_F(DesignerShowWrite, TheCardHoldsTheFramesTheDeviceTookWhileTheScenePlayed)
             return frames.size() >= 128;
         },
         5000))
-        << frames.size() << " frames";
+        << frames.size() << " frames; the emulator's kernel dropped " << emulator->kernelDrops()
+        << " datagrams before it could read them";
     // The first frame sent was the one before the tap.
     frames.erase(frames.begin());
 

@@ -212,4 +212,10 @@ bool OrbNetEmulatorProcess::waitForRecord(const std::string& kind,
     return false;
 }
 
+long OrbNetEmulatorProcess::kernelDrops() const {
+    long dropped = 0;
+    for (const Record& record : records("udp-dropped")) dropped += record.number("count", 0);
+    return dropped;
+}
+
 std::string OrbNetEmulatorProcess::errors() const { return readFile(_folder + "/stderr"); }

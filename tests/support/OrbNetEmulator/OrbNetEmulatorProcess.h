@@ -55,6 +55,9 @@ public:
     bool waitForRecord(const std::string& kind, const std::map<std::string, std::string>& match,
                        unsigned timeOutMs, Record* out = nullptr) const;
 
+    // The datagrams the kernel dropped before the emulator could read them (its socket full).
+    long kernelDrops() const;
+
     std::string errors() const;
     const std::string& folder() const { return _folder; }
     pid_t pid() const { return _pid; }

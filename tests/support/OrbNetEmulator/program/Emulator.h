@@ -65,6 +65,8 @@ private:
 
     // UDP side.
     void receiveUdp(int fd);
+    // Records the datagrams the kernel dropped on the socket since the last look.
+    void noteKernelDrops(int fd);
     void handleDatagram(const uint8_t* data, size_t size, const sockaddr_in& from);
     void plainDmx(const uint8_t* data, size_t size, const std::string& source, size_t expected,
                   const char* label, size_t labelAt);
@@ -156,6 +158,7 @@ private:
     FILE* _record = nullptr;
     int _udp = -1;
     std::vector<int> _broadcastSockets;
+    std::map<int, uint32_t> _kernelDrops;  // fd -> drops already recorded
     int _listener = -1;
     int _control = -1;
     std::map<int, std::string> _controlClients;  // fd -> unread text

@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sock_diag.h>
 #include <netinet/tcp.h>
 #include <netinet/udp.h>
 #include <poll.h>
@@ -32,7 +33,7 @@ void Emulator::receiveUdp(int fd) {
         message.msg_control = control;
         message.msg_controllen = sizeof control;
         const ssize_t size = recvmsg(fd, &message, 0);
-        if (size < 0) return;
+        if (size < 0) break;
         // A run of datagrams read whole: the kernel names their size, the last may be shorter.
         size_t each = size_t(size);
 #ifdef UDP_GRO
@@ -47,6 +48,22 @@ void Emulator::receiveUdp(int fd) {
         for (size_t at = 0; at < size_t(size); at += each)
             handleDatagram(buffer + at, std::min(each, size_t(size) - at), from);
     }
+    noteKernelDrops(fd);
+}
+
+void Emulator::noteKernelDrops(int fd) {
+    // What the kernel dropped for want of room never reached handleDatagram: told, so that a
+    // test counting frames can tell them from frames never sent.
+    uint32_t info[SK_MEMINFO_VARS] = {};
+    socklen_t size = sizeof info;
+    if (getsockopt(fd, SOL_SOCKET, SO_MEMINFO, info, &size) != 0 ||
+        size <= SK_MEMINFO_DROPS * sizeof(uint32_t))
+        return;
+    uint32_t& seen = _kernelDrops[fd];
+    const uint32_t now = info[SK_MEMINFO_DROPS];
+    if (now == seen) return;
+    record("udp-dropped count=" + std::to_string(now - seen) + " total=" + std::to_string(now));
+    seen = now;
 }
 
 Bytes Emulator::infoRecord() const {

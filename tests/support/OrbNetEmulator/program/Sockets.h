@@ -29,6 +29,13 @@ inline int boundUdp(in_addr_t address, uint16_t port) {
     // The host's bus binds the same port with reuse; several emulators share
     // the broadcast addresses.
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Room for tens of seconds of a busy tick's frames: a loaded host may keep the emulator off
+    // its core for a second, which the default room (about a second of six universes) does not
+    // outlast, and a datagram the kernel drops then was never received. Past the namespace's
+    // limit where allowed (root).
+    const int room = 4 << 20;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
 #ifdef UDP_GRO
     // Datagrams a sender handed its kernel as one cut run arrive as that run, which
     // receiveUdp cuts: the sender's kernel is spared cutting them for us, as it is for a

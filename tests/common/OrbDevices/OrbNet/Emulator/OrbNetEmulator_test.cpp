@@ -282,6 +282,44 @@ TEST(OrbNetEmulator, ExchangesDmxDatagrams) {
     EXPECT_EQ((Bytes{10, 11, 12, 0}), Bytes(in.begin() + 16, in.begin() + 20));
 }
 
+// A loaded host may keep the emulator off its core for a while: the datagrams that came
+// meanwhile are read once it runs again, and those beyond its room are told as dropped, so
+// that every datagram sent is either recorded or counted.
+TEST(OrbNetEmulator, DatagramsThatCameWhileItWasHeldAreReadOrToldDropped) {
+    const std::string address = "127.0.77.51";
+    auto emulator = start({{"address", address}, {"record-dmx", "fields"}});
+    Udp host;
+    Bytes dmx = frame("Parvo11A", 23, 528);
+    int sent = 0;
+    const auto heldWhileSending = [&](int count) {
+        ASSERT_EQ(kill(emulator->pid(), SIGSTOP), 0);
+        for (int i = 0; i < count; ++i, ++sent) {
+            put16(dmx, 12, uint16_t(sent));
+            host.send(dmx, address);
+        }
+        ASSERT_EQ(kill(emulator->pid(), SIGCONT), 0);
+    };
+    // The datagrams recorded and those told dropped, once they make up every one sent (or 20 s).
+    const auto accounted = [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            const auto counts =
+                std::make_pair(long(emulator->records("dmx").size()), emulator->kernelDrops());
+            if (counts.first + counts.second >= sent || std::chrono::steady_clock::now() >= end)
+                return counts;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    // About three seconds of a six-universe tick's frames.
+    heldWhileSending(450);
+    EXPECT_EQ(accounted(), std::make_pair(450L, 0L));
+    // Far beyond any room: what was not read is told.
+    heldWhileSending(30000);
+    const auto [read, dropped] = accounted();
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(read + dropped, sent);
+}
+
 TEST(OrbNetEmulator, RestartsOffTheNetworkForAWhile) {
     const std::string address = "127.0.77.55";
     Connected to;
