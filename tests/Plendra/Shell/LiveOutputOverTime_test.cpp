@@ -47,12 +47,25 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return lastFrame(0) == lit; }, 3000));
     }
 
-    // The frames recorded after the first `from` records, by universe.
-    std::map<long, Received> receivedSince(size_t from) {
+    // The frames that reached the device from `from` to `to` (the test's clock), by universe,
+    // once it has read every one of them (bounded).
+    std::map<long, Received> receivedBetween(std::chrono::steady_clock::time_point from,
+                                             std::chrono::steady_clock::time_point to) {
+        const long first = emulator->usAt(from), last = emulator->usAt(to);
+        std::vector<OrbNetEmulatorProcess::Record> records;
+        // A loaded host may keep the device from reading for a while: one that came after the
+        // window has been read, and those before it, in the order they came, with it.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                records = emulator->records("dmx");
+                return !records.empty() && records.back().number("us") > last;
+            },
+            10000))
+            << "the device read no frame after the window";
         std::map<long, Received> out;
-        const auto records = emulator->records("dmx");
-        for (size_t i = from; i < records.size(); ++i) {
-            const auto& r = records[i];
+        for (const auto& r : records) {
+            const long us = r.number("us");
+            if (us <= first || us > last) continue;
             auto& universe = out[r.number("universe")];
             universe.us.push_back(r.number("us"));
             universe.counters.push_back(r.number("counter"));
@@ -72,15 +85,13 @@ protected:
     // only that the stream follows the clock.
     std::map<long, Received> checkSteadyStream(std::chrono::milliseconds window) {
         const auto clockBefore = Tarnwick::DMXTimer::statistics();
-        const size_t before = emulator->records("dmx").size();
         const auto start = std::chrono::steady_clock::now();
         // The time the stream is watched over, not a wait for it.
         std::this_thread::sleep_for(window);
         const auto clockAfter = Tarnwick::DMXTimer::statistics();
-        auto received = receivedSince(before);
-        const double elapsedMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        const auto end = std::chrono::steady_clock::now();
+        auto received = receivedBetween(start, end);
+        const double elapsedMs = std::chrono::duration<double, std::milli>(end - start).count();
         const uint64_t ticks = clockAfter.ticks - clockBefore.ticks;
         const bool keptBeat = clockAfter.skippedBeats == clockBefore.skippedBeats;
         EXPECT_EQ(received.size(), size_t(link->bufferCount()));

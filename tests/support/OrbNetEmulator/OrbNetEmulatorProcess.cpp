@@ -218,4 +218,13 @@ long OrbNetEmulatorProcess::kernelDrops() const {
     return dropped;
 }
 
+long OrbNetEmulatorProcess::usAt(std::chrono::steady_clock::time_point at) const {
+    const auto starts = records("start");
+    const long start = starts.empty() ? -1 : starts.front().number("clock-us");
+    if (start < 0) return -1;
+    return long(std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch())
+                    .count()) -
+           start;
+}
+
 std::string OrbNetEmulatorProcess::errors() const { return readFile(_folder + "/stderr"); }

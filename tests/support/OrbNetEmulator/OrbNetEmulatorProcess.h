@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -57,6 +58,9 @@ public:
 
     // The datagrams the kernel dropped before the emulator could read them (its socket full).
     long kernelDrops() const;
+    // A time of the host's steady clock as the records' `us` give it (microseconds from the
+    // emulator's start); -1 before the start is recorded.
+    long usAt(std::chrono::steady_clock::time_point at) const;
 
     std::string errors() const;
     const std::string& folder() const { return _folder; }

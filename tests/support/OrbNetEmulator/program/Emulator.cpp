@@ -65,7 +65,7 @@ void Emulator::recordDmx(const std::string& fields, const uint8_t* values, size_
     if (_config.recordDmx == 0) return;
     // The arrival in microseconds from the start: a test reads the rate and the gaps from it.
     const auto at =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - _startedAt).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(_arrival - _startedAt).count();
     const std::string timed = fields + " us=" + std::to_string(at);
     record(_config.recordDmx == 2 ? timed + " data=" + toHex(values, count) : timed);
 }
@@ -197,8 +197,12 @@ int Emulator::run() {
                 FamilyIds[_config.family], _config.serial,
                 publicKey.empty() ? "" : " public-key=", toHex(publicKey).c_str());
     std::fflush(stdout);
-    record("start family=" + std::string(FamilyIds[_config.family]) +
-           " serial=" + std::to_string(_config.serial));
+    // The start on the host's steady clock, which a test's own clock reads alike: the records'
+    // arrivals are then times of the test's.
+    const auto startUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(_startedAt.time_since_epoch());
+    record("start family=" + std::string(FamilyIds[_config.family]) + " serial=" +
+           std::to_string(_config.serial) + " clock-us=" + std::to_string(startUs.count()));
     loop();
     close(gSignalPipe[0]);
     close(gSignalPipe[1]);

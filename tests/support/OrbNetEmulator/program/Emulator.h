@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ private:
     void receiveUdp(int fd);
     // Records the datagrams the kernel dropped on the socket since the last look.
     void noteKernelDrops(int fd);
+    // The steady clock's reading less the wall clock's at one instant.
+    static Clock::duration wallToSteady();
+    // The kernel's arrival stamp of a datagram (a wall time) on the steady clock.
+    static Clock::time_point arrivalOf(const timespec& stamp, Clock::duration offset);
     void handleDatagram(const uint8_t* data, size_t size, const sockaddr_in& from);
     void plainDmx(const uint8_t* data, size_t size, const std::string& source, size_t expected,
                   const char* label, size_t labelAt);
@@ -168,6 +173,8 @@ private:
     bool _quit = false;
     Clock::time_point _end;
     const Clock::time_point _startedAt = Clock::now();
+    // When the datagram being handled reached the host (the kernel's stamp, else its read).
+    Clock::time_point _arrival = _startedAt;
     Clock::time_point _offlineUntil;
     Clock::time_point _keyDroppedUntil;
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <optional>
 
 #include "Emulator.h"
 #include "Sockets.h"
@@ -21,10 +23,12 @@ namespace emu {
 void Emulator::receiveUdp(int fd) {
     // Bounded: at most this many reads per wake-up, so TCP is served too.
     static uint8_t buffer[65536];
+    // The kernel stamps with the wall clock; the offset to the steady one is read once.
+    std::optional<Clock::duration> offset;
     for (int i = 0; i < 256; ++i) {
         sockaddr_in from{};
         iovec part{buffer, sizeof buffer};
-        alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(int))];
+        alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(int)) + CMSG_SPACE(sizeof(timespec))];
         msghdr message{};
         message.msg_name = &from;
         message.msg_namelen = sizeof from;
@@ -36,19 +40,54 @@ void Emulator::receiveUdp(int fd) {
         if (size < 0) break;
         // A run of datagrams read whole: the kernel names their size, the last may be shorter.
         size_t each = size_t(size);
+        _arrival = Clock::now();
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
 #ifdef UDP_GRO
-        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
             if (c->cmsg_level == SOL_UDP && c->cmsg_type == UDP_GRO) {
                 int segment = 0;
                 std::memcpy(&segment, CMSG_DATA(c), sizeof segment);
                 if (segment > 0) each = size_t(segment);
             }
 #endif
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                timespec stamp{};
+                std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+                if (!offset) offset = wallToSteady();
+                _arrival = arrivalOf(stamp, *offset);
+            }
+        }
         if (size == 0) handleDatagram(buffer, 0, from);
         for (size_t at = 0; at < size_t(size); at += each)
             handleDatagram(buffer + at, std::min(each, size_t(size) - at), from);
     }
     noteKernelDrops(fd);
+}
+
+Emulator::Clock::duration Emulator::wallToSteady() {
+    // The steady clock less the wall clock, the wall read between two steady readings: the
+    // narrowest of a few, since a thread put off its core between them widens the gap.
+    Clock::duration offset{}, width = Clock::duration::max();
+    for (int i = 0; i < 4 && width > std::chrono::microseconds(20); ++i) {
+        const auto before = Clock::now();
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const auto after = Clock::now();
+        if (after - before >= width) continue;
+        width = after - before;
+        const auto wallTime = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::seconds(wall.tv_sec) + std::chrono::nanoseconds(wall.tv_nsec));
+        offset = (before + width / 2).time_since_epoch() - wallTime;
+    }
+    return offset;
+}
+
+Emulator::Clock::time_point Emulator::arrivalOf(const timespec& stamp, Clock::duration offset) {
+    const Clock::time_point at(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(stamp.tv_sec) +
+                                                    std::chrono::nanoseconds(stamp.tv_nsec)) +
+        offset);
+    // A wall clock set back meanwhile gives no arrival after the read.
+    return std::min(at, Clock::now());
 }
 
 void Emulator::noteKernelDrops(int fd) {

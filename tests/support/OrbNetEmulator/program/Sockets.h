@@ -36,6 +36,9 @@ inline int boundUdp(in_addr_t address, uint16_t port) {
     const int room = 4 << 20;
     if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) != 0)
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    // The kernel's arrival time on each datagram: the record's arrival is then the wire's, not
+    // when the emulator got round to reading it.
+    setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
 #ifdef UDP_GRO
     // Datagrams a sender handed its kernel as one cut run arrive as that run, which
     // receiveUdp cuts: the sender's kernel is spared cutting them for us, as it is for a

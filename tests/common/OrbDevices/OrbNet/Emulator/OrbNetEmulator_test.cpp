@@ -283,21 +283,22 @@ TEST(OrbNetEmulator, ExchangesDmxDatagrams) {
 }
 
 // A loaded host may keep the emulator off its core for a while: the datagrams that came
-// meanwhile are read once it runs again, and those beyond its room are told as dropped, so
-// that every datagram sent is either recorded or counted.
+// meanwhile are read once it runs again, each recorded at the time it arrived, and those
+// beyond its room are told as dropped, so that every datagram sent is recorded or counted.
 TEST(OrbNetEmulator, DatagramsThatCameWhileItWasHeldAreReadOrToldDropped) {
     const std::string address = "127.0.77.51";
     auto emulator = start({{"address", address}, {"record-dmx", "fields"}});
     Udp host;
     Bytes dmx = frame("Parvo11A", 23, 528);
-    int sent = 0;
-    const auto heldWhileSending = [&](int count) {
-        ASSERT_EQ(kill(emulator->pid(), SIGSTOP), 0);
+    long sent = 0;
+    // The host's steady clock before and after the sends, on the record's scale.
+    const auto send = [&](int count) {
+        const long from = emulator->usAt(std::chrono::steady_clock::now());
         for (int i = 0; i < count; ++i, ++sent) {
             put16(dmx, 12, uint16_t(sent));
             host.send(dmx, address);
         }
-        ASSERT_EQ(kill(emulator->pid(), SIGCONT), 0);
+        return std::make_pair(from, emulator->usAt(std::chrono::steady_clock::now()));
     };
     // The datagrams recorded and those told dropped, once they make up every one sent (or 20 s).
     const auto accounted = [&] {
@@ -310,11 +311,26 @@ TEST(OrbNetEmulator, DatagramsThatCameWhileItWasHeldAreReadOrToldDropped) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     };
-    // About three seconds of a six-universe tick's frames.
-    heldWhileSending(450);
+    // About three seconds of a six-universe tick's frames, in two halves 200 ms apart.
+    ASSERT_EQ(kill(emulator->pid(), SIGSTOP), 0);
+    const auto first = send(225);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto second = send(225);
+    ASSERT_EQ(kill(emulator->pid(), SIGCONT), 0);
     EXPECT_EQ(accounted(), std::make_pair(450L, 0L));
+    const auto records = emulator->records("dmx");
+    ASSERT_EQ(records.size(), 450u);
+    // Within a millisecond: the kernel's wall-clock stamps are put on the steady clock.
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto [from, to] = i < 225 ? first : second;
+        const long us = records[i].number("us");
+        ASSERT_TRUE(us >= from - 1000 && us <= to + 1000)
+            << "datagram " << i << " at " << us << " us, sent " << from << " to " << to;
+    }
     // Far beyond any room: what was not read is told.
-    heldWhileSending(30000);
+    ASSERT_EQ(kill(emulator->pid(), SIGSTOP), 0);
+    send(30000);
+    ASSERT_EQ(kill(emulator->pid(), SIGCONT), 0);
     const auto [read, dropped] = accounted();
     EXPECT_GT(dropped, 0);
     EXPECT_EQ(read + dropped, sent);
