@@ -1,6 +1,7 @@
 #include "Canvas/Views/FixtureCellLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -89,23 +90,30 @@ __attribute__((target("avx2"))) void writeCellAvx2(uint32_t* corner, size_t stri
 
 // As writeCellAvx2 for a shape of at most seven layer pixels: each lane's pixel is picked from
 // the cell's palette (its fill, then its blended layer pixels) by that lane's index, 16 a line.
-__attribute__((target("avx2"))) void writeCellFromPalette(uint32_t* corner, size_t stride,
-                                                          int width, uint32_t fill,
-                                                          const uint32_t* overs, int count,
-                                                          const uint8_t* indexes,
-                                                          uint32_t lineCount) {
-    // The palette in one register: the fill, then each of the at most seven `overs` over it as
-    // FixtureCellLayer::byteMul rounds, all at once (past `count`, the fill again).
-    const __m256i taken =
-        _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    using Pixels = PixelVector<32>::Pixels;
-    const auto s = Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(overs), taken));
-    const __m256i d = _mm256_set1_epi32(int(fill));
-    Pixels over;
-    PLENDRA_BLEND_LANES(Pixels, PixelVector<32>::Parts, s, Pixels(d), over);
-    const auto blended = __m256i(over);
-    const __m256i colours = _mm256_blend_epi32(
-        _mm256_permutevar8x32_epi32(blended, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), d, 0x01);
+// The palette is made into `palette` unless `made` says it holds this fill's over these pixels
+// already, as it does for a run of cells of one colour and shape.
+__attribute__((target("avx2"))) void writeCellFromPalette(
+    uint32_t* corner, size_t stride, int width, uint32_t fill, const uint32_t* overs, int count,
+    const uint8_t* indexes, uint32_t lineCount, uint32_t* palette, bool made) {
+    __m256i colours;
+    if (made) {
+        colours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette));
+    } else {
+        // The palette in one register: the fill, then each of the at most seven `overs` over
+        // it as FixtureCellLayer::byteMul rounds, all at once (past `count`, the fill again).
+        const __m256i taken =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        using Pixels = PixelVector<32>::Pixels;
+        const auto s = Pixels(_mm256_maskload_epi32(reinterpret_cast<const int*>(overs), taken));
+        const __m256i d = _mm256_set1_epi32(int(fill));
+        Pixels over;
+        PLENDRA_BLEND_LANES(Pixels, PixelVector<32>::Parts, s, Pixels(d), over);
+        const auto blended = __m256i(over);
+        colours = _mm256_blend_epi32(
+            _mm256_permutevar8x32_epi32(blended, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), d,
+            0x01);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(palette), colours);
+    }
     const __m256i shortLanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(width), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     // Written out, not a helper: no wide vector crosses a call (see the sprite blend).
@@ -336,6 +344,9 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
     const auto stride = size_t(image.bytesPerLine()) / 4;
     const Cell* last = nullptr;
     uint32_t lastFill = 0;
+    // The palette the last narrow cell was written from, and its shape's and fill's.
+    std::array<uint32_t, kPalette> palette{};
+    uint32_t paletteShape = UINT32_MAX, paletteFill = 0;
     [[maybe_unused]] const PixelLanes::Lanes wide = PixelLanes::widest();
     for (size_t i = 0; i < m_cells.size(); ++i) {
         // Writes to memory not in cache wait for its lines: the lines of a cell a few on are
@@ -356,6 +367,26 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         held[i] = fill;
         uint32_t* corner = out + size_t(c.pixels.y()) * stride + size_t(c.pixels.x());
         uint32_t* row = corner;
+        const Shape& shape = m_shapes[c.shape];
+#if defined(__x86_64__)
+        // A shape is shared by its edges alone: a wider cell may have one a narrow cell made.
+        const bool narrow = wide != PixelLanes::Lanes::Plain && c.pixels.width() <= kLanes &&
+                            shape.lineCount == uint32_t(c.pixels.height());
+        // The palette's eight lanes whatever the widest: picked from one register, they beat
+        // the sixteen-lane writer's blend of each layer pixel where both run, and a copy of
+        // the last cell's rows, which reads them back and calls the library a row.
+        if (narrow && shape.indexesBegin != Shape::kNoIndexes) {
+            const bool made = paletteShape == c.shape && paletteFill == fill;
+            writeCellFromPalette(
+                corner, stride, c.pixels.width(), fill, m_overs.data() + shape.oversBegin,
+                int(shape.oversEnd - shape.oversBegin), m_lineIndexes.data() + shape.indexesBegin,
+                shape.lineCount, palette.data(), made);
+            paletteShape = c.shape;
+            paletteFill = fill;
+            last = nullptr;
+            continue;
+        }
+#endif
         // A cell like the last one written, of its size and shape and in its colour, is its
         // copy: neighbours mostly share their colour, and a copy of its rows costs less than
         // the fill and its edges. Only if no other cell covers part of the last one.
@@ -372,21 +403,6 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         last = c.overlaps ? nullptr : &c;
         lastFill = fill;
         // The layer's pixel over the opaque fill, as the painter lays strokes and labels.
-        const Shape& shape = m_shapes[c.shape];
-#if defined(__x86_64__)
-        // A shape is shared by its edges alone: a wider cell may have one a narrow cell made.
-        const bool narrow = wide != PixelLanes::Lanes::Plain && c.pixels.width() <= kLanes &&
-                            shape.lineCount == uint32_t(c.pixels.height());
-        // The palette's eight lanes whatever the widest: picked from one register, they beat
-        // the sixteen-lane writer's blend of each layer pixel where both run.
-        if (narrow && shape.indexesBegin != Shape::kNoIndexes) {
-            writeCellFromPalette(corner, stride, c.pixels.width(), fill,
-                                 m_overs.data() + shape.oversBegin,
-                                 int(shape.oversEnd - shape.oversBegin),
-                                 m_lineIndexes.data() + shape.indexesBegin, shape.lineCount);
-            continue;
-        }
-#endif
         for (uint32_t k = shape.oversBegin; k < shape.oversEnd; ++k) {
             const uint32_t over = m_overs[k];
             blended[k - shape.oversBegin] =
