@@ -901,15 +901,24 @@ namespace {
 // The loop of noteLayerLook, `pixelOf` making each colour noted its opaquePixelOf: a macro,
 // written out in each function so that it takes that function's instructions. Everything the
 // painter reads of a view but the cells' and round views' fill colours is noted in the look.
+// The notes and the pixels' end are the function's own while it runs: kept in the caller's
+// records, every word's note would be stored and read back, as the pixels' stores may alias
+// them.
 #define PLENDRA_NOTE_VIEWS(pixelOf)                                                       \
     do {                                                                                  \
+        LookNotes note = given;                                                           \
+        size_t most = 0;                                                                  \
+        for (const auto& e : entries) most += e.view ? 1 + e.view->cells().size() : 0;    \
+        pixels.resize(most);                                                              \
+        uint32_t* const first = pixels.data();                                            \
+        uint32_t* out = first;                                                            \
         const uint32_t none = pixelOf(RgbaColor{}); /* a missing cell's */                \
         for (size_t i = 0; i < entries.size(); ++i) {                                     \
             const TessaroTouchMoveView* v = entries[i].view.get();                        \
             note(v);                                                                      \
             if (!v) continue;                                                             \
-            notedAt[i] = uint32_t(pixels.size());                                         \
-            pixels.push_back(pixelOf(v->fixtureFillColor));                               \
+            notedAt[i] = uint32_t(out - first);                                           \
+            *out++ = pixelOf(v->fixtureFillColor);                                        \
             note(int(v->shape));                                                          \
             note.rect(v->frame());                                                        \
             note(v->rotationAngle);                                                       \
@@ -917,26 +926,31 @@ namespace {
             for (double part : {s.red, s.green, s.blue, s.alpha}) note(part);             \
             note(int(v->tessaroSelectedMode));                                            \
             note(v->isEnabled);                                                           \
-            const auto& cells = v->cells();                                               \
-            note(cells.size());                                                           \
-            for (size_t k = 0; k < cells.size(); ++k) {                                   \
+            /* Read once: the look's stores could be the list's for the compiler. */      \
+            const auto* const cells = v->cells().data();                                  \
+            const size_t count = v->cells().size();                                       \
+            note(count);                                                                  \
+            for (size_t k = 0; k < count; ++k) {                                          \
                 /* The cells lie apart in memory: the frame and colour a few cells on are \
                    asked for now (mostly on two lines). */                                \
                 constexpr size_t kAhead = 8;                                              \
-                if (k + kAhead < cells.size() && cells[k + kAhead]) {                     \
+                if (k + kAhead < count && cells[k + kAhead]) {                            \
                     __builtin_prefetch(&cells[k + kAhead]->frame());                      \
                     __builtin_prefetch(&cells[k + kAhead]->fixtureFillColor);             \
                 }                                                                         \
                 const TessaroTouchMoveView* cell = cells[k].get();                        \
                 note(cell);                                                               \
-                pixels.push_back(cell ? pixelOf(cell->fixtureFillColor) : none);          \
+                *out++ = cell ? pixelOf(cell->fixtureFillColor) : none;                   \
                 if (cell) note.rect(cell->frame());                                       \
             }                                                                             \
         }                                                                                 \
+        pixels.resize(size_t(out - first));                                               \
+        return note.changed();                                                            \
     } while (false)
 
+// Each returns whether the look differs from the kept one, `given` having noted the frame's.
 template <class Entries>
-void noteViews(const Entries& entries, LookNotes& note, std::vector<uint32_t>& pixels,
+bool noteViews(const Entries& entries, const LookNotes& given, std::vector<uint32_t>& pixels,
                std::vector<uint32_t>& notedAt) {
     PLENDRA_NOTE_VIEWS(FixtureCellLayer::opaquePixelOf);
 }
@@ -944,7 +958,7 @@ void noteViews(const Entries& entries, LookNotes& note, std::vector<uint32_t>& p
 #if defined(__x86_64__)
 // The colours made pixels four parts at once.
 template <class Entries>
-__attribute__((target("avx2"))) void noteViewsAvx2(const Entries& entries, LookNotes& note,
+__attribute__((target("avx2"))) bool noteViewsAvx2(const Entries& entries, const LookNotes& given,
                                                    std::vector<uint32_t>& pixels,
                                                    std::vector<uint32_t>& notedAt) {
     PLENDRA_NOTE_VIEWS(opaquePixelAvx2);
@@ -959,17 +973,17 @@ bool FixtureImageRenderer::noteLayerLook() {
     const auto& entries = m_model.fixturesDictionary;
     LookNotes note(m_layerLook);
     noteFrameLook(note);
-    m_notedPixels.clear();
     m_notedAt.assign(entries.size(), FixtureCellLayer::kNotNoted);
+    bool changed;
 #if defined(__x86_64__)
     if (PixelLanes::widest() != PixelLanes::Lanes::Plain)
-        noteViewsAvx2(entries, note, m_notedPixels, m_notedAt);
+        changed = noteViewsAvx2(entries, note, m_notedPixels, m_notedAt);
     else
 #endif
-        noteViews(entries, note, m_notedPixels, m_notedAt);
+        changed = noteViews(entries, note, m_notedPixels, m_notedAt);
     // Offsets are 32-bit: past them the layer reads its views' colours itself.
     m_coloursNoted = m_notedPixels.size() < FixtureCellLayer::kNotNoted;
-    return note.changed();
+    return changed;
 }
 
 FixtureImageRenderer::Plan FixtureImageRenderer::planOf(size_t i, LayerCells& cells) const {
