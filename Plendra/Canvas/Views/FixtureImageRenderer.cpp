@@ -217,6 +217,19 @@ public:
         if (__builtin_expect(differs != 0, 0)) *m_at = v;
         ++m_at;
     }
+    // A rectangle's four words together: one look for room and one branch, not one a word.
+    void rect(const CanvasRect& r) {
+        const uint64_t w[] = {lookWord(r.x), lookWord(r.y), lookWord(r.width), lookWord(r.height)};
+        if (m_end - m_at < 4) {
+            for (const uint64_t v : w) (*this)(v);
+            return;
+        }
+        const uint64_t differs =
+            (m_at[0] ^ w[0]) | (m_at[1] ^ w[1]) | (m_at[2] ^ w[2]) | (m_at[3] ^ w[3]);
+        m_differs |= differs;
+        if (__builtin_expect(differs != 0, 0)) std::copy_n(w, 4, m_at);
+        m_at += 4;
+    }
     // Whether the look differs from the kept one, which from now on is this look.
     bool changed() {
         const auto at = size_t(m_at - m_kept.data());

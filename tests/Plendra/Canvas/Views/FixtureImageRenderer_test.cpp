@@ -474,25 +474,29 @@ TEST_F(LayerTest, ACellChangedUnderALaterOneStaysUnderIt) {
     EXPECT_EQ(renderer.layerBuilds(), builds);
 }
 
-// The look is compared as it is taken: a change at its very end, and a shorter look, are
-// changes; the same look after a frame painted whole is none.
+// The look is compared as it is taken: a change of any one number of the last cell's frame at
+// its very end, and a shorter look, are changes; the same look after a frame painted whole is
+// none.
 TEST_F(LayerTest, TheLastCellMovedOrTheLastViewGoneIsANewLayer) {
     matrix({100, 100, 80, 60});
     auto last = matrix({300, 100, 80, 60});
     colour(0);
     renderer.updateFixturesImage();
-    const auto builds = renderer.layerBuilds();
+    auto builds = renderer.layerBuilds();
     const auto& cell = last->matrixSubViews().back();
-    const CanvasRect f = cell->frame();
-    cell->setFrame({f.x, f.y + 1, f.width, f.height});
-    EXPECT_LE(differenceFromPainter(), 1);
-    EXPECT_EQ(renderer.layerBuilds(), builds + 1);
+    const CanvasRect changes[] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, -2, 0}, {0, 0, 0, -2}};
+    for (const CanvasRect& d : changes) {
+        const CanvasRect f = cell->frame();
+        cell->setFrame({f.x + d.x, f.y + d.y, f.width + d.width, f.height + d.height});
+        EXPECT_LE(differenceFromPainter(), 1);
+        EXPECT_EQ(renderer.layerBuilds(), ++builds);
+    }
     colour(1);
     renderer.updateFixturesImage();
-    EXPECT_EQ(renderer.layerBuilds(), builds + 1);
+    EXPECT_EQ(renderer.layerBuilds(), builds);
     model.fixturesDictionary.pop_back();
     EXPECT_LE(differenceFromPainter(), 1);
-    EXPECT_EQ(renderer.layerBuilds(), builds + 2);
+    EXPECT_EQ(renderer.layerBuilds(), builds + 1);
     EXPECT_EQ(at(310, 110).alpha(), 0);
 }
 
