@@ -227,6 +227,14 @@ void FixtureCellLayer::finish() {
         m_mostOvers = std::max(m_mostOvers, overs.size());
     }
     markOverlaps();
+    m_cellNoted.clear();
+    m_allNoted = true;
+    m_mostNoted = 0;
+    for (const Cell& c : m_cells) {
+        m_cellNoted.push_back(c.noted);
+        m_allNoted &= c.noted != kNotNoted;
+        m_mostNoted = std::max(m_mostNoted, c.noted);
+    }
     m_colours.assign(m_cells.size(), 0);
     m_read.assign(m_cells.size(), RgbaColor{});
     ++m_generation;
@@ -235,6 +243,8 @@ void FixtureCellLayer::finish() {
 
 void FixtureCellLayer::clear() {
     m_cells.clear();
+    m_cellNoted.clear();
+    m_allNoted = false;
     m_lines.clear();
     m_lineOvers.clear();
     m_lineIndexes.clear();
@@ -318,6 +328,18 @@ __attribute__((target("avx2"))) bool takeColoursAvx2(const Cells& cells,
 }  // namespace
 
 bool FixtureCellLayer::takeColours(const std::vector<uint32_t>* noted) {
+    // Every colour noted: the cells' 40-byte records are not gone over, only their places.
+    if (noted && m_allNoted && m_mostNoted < noted->size()) {
+        m_readKept = false;
+        const uint32_t* from = noted->data();
+        uint32_t* to = m_colours.data();
+        bool opaque = true;
+        for (size_t i = 0; i < m_cellNoted.size(); ++i) {
+            to[i] = from[m_cellNoted[i]];
+            opaque &= to[i] != 0;
+        }
+        return opaque;
+    }
 #if defined(__x86_64__)
     if (PixelLanes::widest() != PixelLanes::Lanes::Plain)
         return takeColoursAvx2(m_cells, noted, m_colours, m_read, m_readKept);

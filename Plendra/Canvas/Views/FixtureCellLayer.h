@@ -120,6 +120,11 @@ private:
     std::vector<uint8_t> m_lineIndexes;
     size_t m_mostOvers = 0;  // of one shape
     std::vector<uint32_t> m_colours;
+    // Each cell's `noted`, apart from the cells: a frame whose colours were all noted reads
+    // these alone. Set with the layer, as is whether every cell has one and the largest.
+    std::vector<uint32_t> m_cellNoted;
+    bool m_allNoted = false;
+    uint32_t m_mostNoted = 0;
     std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from
     bool m_readKept = false;        // m_read holds them: no colour was taken as noted since
     uint64_t m_generation = 0;
