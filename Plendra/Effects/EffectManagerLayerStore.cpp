@@ -77,7 +77,12 @@ void EffectManager::addFixturePositionForView(const TessaroTouchMoveView& view,
     const auto& positions = store->currentFixturePositions;
     int first = positions.empty() ? 1 : positions.back()->fixturePosition() + 1;
     const size_t before = positions.size();
-    store->addFixturePositions(static_cast<int16_t>(std::min(first, 32767)), *fixture, false);
+    const auto number = static_cast<int16_t>(std::min(first, 32767));
+    // Indexed, the set above is the store's own look-up, kept right as positions come and go.
+    if (index.indexed())
+        store->appendFixturePositions(number, *fixture);
+    else
+        store->addFixturePositions(number, *fixture, false);
     index.positioned(fixture, positions.size() - before);
 }
 

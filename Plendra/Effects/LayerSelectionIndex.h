@@ -76,8 +76,8 @@ public:
     bool links(const TessaroLayer& layer, const TessaroFixture* fixture);
     void linked(const TessaroFixture* fixture, bool in);
     // The fixtures of the store's current positions (alone: false, the store's own look-up
-    // answering as it adds); a position removed may leave a fixture without one, so the set is
-    // made again when next asked.
+    // answering as it adds; indexed, the store adds without one), each counted with its
+    // positions as they are added and removed.
     bool positions(const ProjectManager& store, const TessaroFixture* fixture);
     void positioned(const TessaroFixture* fixture, size_t count);
     void positionRemoved(const TessaroFixture* fixture);

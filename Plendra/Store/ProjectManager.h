@@ -254,7 +254,15 @@ public:
     int16_t currentLayerParameterValue(EffectParameterName parameter) const;
     void reloadCurrentFixturePositions();
     std::vector<TessaroFixture*> fixturesOfCurrentPositions() const;
+    // A fixture without a current position gets one a cell, numbered from `firstNumber` (up to
+    // 32767), in the current layer; one with a position gets none.
     void addFixturePositions(int16_t firstNumber, TessaroFixture& fixture, bool save);
+    // The same, unsaved, for a caller that keeps the set of positioned fixtures itself and knows
+    // this one has none: the positions are not searched, which for many fixtures added in one
+    // call went over all of them for each.
+    void appendFixturePositions(int16_t firstNumber, TessaroFixture& fixture);
+    // The searches of the current positions for a fixture added, counted.
+    uint64_t positionSearches() const { return m_positionSearches; }
     void removeFixturePosition(size_t index);
     void moveLayer(size_t from, size_t to);
     void scheduleCurrentEffect();
@@ -309,6 +317,7 @@ private:
     StoreRefusal m_refusal;
     UndoModel m_undoModel;
     uint64_t m_projectOpenings = 0;
+    uint64_t m_positionSearches = 0;
     void tellOpened() const;
     ListenerSlot<SceneLoader> m_sceneLoader;
     ListenerSlot<AreaFixtureMover> m_areaFixtureMover;

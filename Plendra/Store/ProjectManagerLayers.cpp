@@ -211,8 +211,14 @@ std::vector<TessaroFixture*> ProjectManager::fixturesOfCurrentPositions() const 
 }
 
 void ProjectManager::addFixturePositions(int16_t firstNumber, TessaroFixture& fixture, bool save) {
+    ++m_positionSearches;
     auto present = fixturesOfCurrentPositions();
     if (std::find(present.begin(), present.end(), &fixture) != present.end()) return;
+    appendFixturePositions(firstNumber, fixture);
+    if (save) saveContext();
+}
+
+void ProjectManager::appendFixturePositions(int16_t firstNumber, TessaroFixture& fixture) {
     int64_t cells = int64_t(fixture.rows()) * fixture.columns();
     for (int64_t k = 0; k < cells && firstNumber + k <= 32767; ++k) {
         auto* p = context().insert<TessaroFixturePosition>();
@@ -221,7 +227,6 @@ void ProjectManager::addFixturePositions(int16_t firstNumber, TessaroFixture& fi
         if (currentLayer) currentLayer->addFixturePositionsObject(p);
         currentFixturePositions.push_back(p);
     }
-    if (save) saveContext();
 }
 
 void ProjectManager::removeFixturePosition(size_t index) {

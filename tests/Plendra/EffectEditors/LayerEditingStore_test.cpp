@@ -286,6 +286,9 @@ struct LayerSelectionResult {
     std::vector<TessaroFixture*> positions;
     std::vector<int> positionNumbers;
     std::set<TessaroFixture*> links;
+    // The stored layer's positions in the store's order, and each fixture's own.
+    std::vector<std::pair<TessaroFixture*, int>> storedPositions;
+    std::map<TessaroFixture*, std::vector<int>> fixturePositions;
     std::vector<TessaroSelectedMode> modes;
     bool operator==(const LayerSelectionResult&) const = default;
 };
@@ -318,6 +321,11 @@ protected:
         r.positions = positionFixtures();
         r.positionNumbers = positionNumbers();
         r.links = linkedFixtures();
+        for (const auto* p : storedLayer->fixturePositions())
+            r.storedPositions.emplace_back(p->fixture(), p->fixturePosition());
+        for (const auto& [view, stored] : storedOf)
+            for (const auto* p : stored->fixturePosition())
+                r.fixturePositions[stored].push_back(p->fixturePosition());
         for (const auto& view : shown) r.modes.push_back(view->tessaroSelectedMode);
         return r;
     }
@@ -355,8 +363,10 @@ TEST_F(LayerSelection, ChangesInOneCallLeaveWhatOneAtATimeLeaves) {
     EXPECT_NE(result(), alone);
     engine->fixtureViewModel.editMode = true;
     const uint64_t passes = manager().layerListPasses();
+    const uint64_t searches = pm.positionSearches();
     manager().inOneLayerSelection([&] { changes(); });
     EXPECT_LE(manager().layerListPasses() - passes, 12u) << "a pass over a list for each view";
+    EXPECT_EQ(pm.positionSearches() - searches, 0u) << "the store's positions searched a view";
     const auto together = result();
     EXPECT_EQ(together.effectViews, alone.effectViews);
     EXPECT_EQ(together.effectFixtures, alone.effectFixtures);
@@ -364,6 +374,8 @@ TEST_F(LayerSelection, ChangesInOneCallLeaveWhatOneAtATimeLeaves) {
     EXPECT_EQ(together.positions, alone.positions);
     EXPECT_EQ(together.positionNumbers, alone.positionNumbers);
     EXPECT_EQ(together.links, alone.links);
+    EXPECT_EQ(together.storedPositions, alone.storedPositions);
+    EXPECT_EQ(together.fixturePositions, alone.fixturePositions);
     EXPECT_EQ(together.modes, alone.modes);
 }
 
