@@ -813,6 +813,8 @@ std::vector<EffectManager::ViewRef> EffectManager::fixtureViewsForFixtures(
 }
 
 void EffectManager::inOneLayerSelection(const std::function<void()>& reports) {
+    // The views' light-ups find their canvas entries too: in one index, not a search each.
+    const auto lookups = m_engine.fixtureModel.indexedLookups();
     struct Close {
         EffectManager& manager;
         bool opened;

@@ -33,22 +33,7 @@ const FixtureModel::Entry* LayerSelectionIndex::entryOf(const TessaroTouchMoveVi
         ++m_passes;
         return m_canvas.entryOf(&view);
     }
-    const auto& entries = m_canvas.fixturesDictionary;
-    // A canvas changed since the index was made is indexed again rather than misread.
-    if (!m_entriesMade || m_entriesOf != entries.size()) {
-        ++m_passes;
-        m_entries.clear();
-        m_entries.reserve(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) m_entries.try_emplace(entries[i].view.get(), i);
-        m_entriesOf = entries.size();
-        m_entriesMade = true;
-    }
-    auto it = m_entries.find(&view);
-    if (it == m_entries.end()) return nullptr;
-    const auto& entry = entries[it->second];
-    if (entry.view.get() == &view) return &entry;
-    m_entriesMade = false;
-    return entryOf(view);
+    return m_entries.find(m_canvas.fixturesDictionary, &view, m_passes);
 }
 
 const std::unordered_set<const TessaroTouchMoveView*>& LayerSelectionIndex::held() {

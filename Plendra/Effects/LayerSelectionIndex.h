@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Ground/TessaroTouchMoveView.h"
+#include "Stage/FixtureEntryIndex.h"
 #include "Stage/FixtureModel.h"
 #include "Tarnwick/Fixture.h"
 
@@ -87,9 +88,7 @@ private:
     ColorEffect& m_effect;
     uint64_t& m_passes;
     const bool m_indexed;
-    std::unordered_map<const TessaroTouchMoveView*, size_t> m_entries;
-    size_t m_entriesOf = 0;  // the canvas's size when they were made
-    bool m_entriesMade = false;
+    FixtureEntryIndex m_entries;
     std::optional<std::unordered_set<const TessaroTouchMoveView*>> m_held;
     const std::unordered_set<const TessaroTouchMoveView*>& held();
     std::vector<ViewRef> m_newCells;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Stage/FixtureEntryIndex.h"
+
 namespace Plendra {
 
 std::string_view fixtureModeTypeText(FixtureModeType mode) {
@@ -25,10 +27,27 @@ std::vector<TessaroTouchMoveView::Ref> FixtureModel::views() const {
     return out;
 }
 
+FixtureModel::FixtureModel() = default;
+FixtureModel::~FixtureModel() = default;
+
 const FixtureModel::Entry* FixtureModel::entryOf(const TessaroTouchMoveView* view) const {
+    if (m_lookupScopes > 0) {
+        if (!m_index) m_index = std::make_unique<FixtureEntryIndex>();
+        return m_index->find(fixturesDictionary, view, m_entryPasses);
+    }
+    ++m_entryPasses;
     for (const auto& entry : fixturesDictionary)
         if (entry.view.get() == view) return &entry;
     return nullptr;
+}
+
+FixtureModel::IndexedLookups::IndexedLookups(const FixtureModel& model) : m_model(model) {
+    ++m_model.m_lookupScopes;
+}
+
+FixtureModel::IndexedLookups::~IndexedLookups() {
+    // The index lives no longer than the call: the list changes freely outside one.
+    if (--m_model.m_lookupScopes == 0) m_model.m_index.reset();
 }
 
 void FixtureModel::removeView(const TessaroTouchMoveView* view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "Stage/ToolModeListener.h"
 
 namespace Plendra {
+
+class FixtureEntryIndex;
 
 // The canvas's tool modes; the raw texts are also the tool button's images.
 enum class FixtureModeType { SELECT_SINGLE, SELECT_BOX, DESELECT_BOX, WARP };
@@ -24,6 +27,11 @@ public:
         TessaroTouchMoveView::Ref view;
         std::shared_ptr<void> storedFixture;
     };
+
+    FixtureModel();
+    ~FixtureModel();
+    FixtureModel(const FixtureModel&) = delete;
+    FixtureModel& operator=(const FixtureModel&) = delete;
 
     std::vector<Entry> fixturesDictionary;
     FixtureModeType currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
@@ -42,8 +50,28 @@ public:
     const Entry* entryOf(const TessaroTouchMoveView* view) const;
     void removeView(const TessaroTouchMoveView* view);
 
+    // While one lives, entryOf answers from an index of the list made at its first look-up, so
+    // a call that looks up many views (select all, a box, the editor's close with light-up on)
+    // goes over the list once, not once a view. Scopes may nest.
+    class IndexedLookups {
+    public:
+        explicit IndexedLookups(const FixtureModel& model);
+        ~IndexedLookups();
+        IndexedLookups(const IndexedLookups&) = delete;
+        IndexedLookups& operator=(const IndexedLookups&) = delete;
+
+    private:
+        const FixtureModel& m_model;
+    };
+    [[nodiscard]] IndexedLookups indexedLookups() const { return IndexedLookups(*this); }
+    // The passes entryOf made over the list, counted.
+    uint64_t entryPasses() const { return m_entryPasses; }
+
 private:
     ListenerSlot<ToolModeListener> m_modeListeners;
+    mutable int m_lookupScopes = 0;
+    mutable std::unique_ptr<FixtureEntryIndex> m_index;
+    mutable uint64_t m_entryPasses = 0;
 };
 
 }  // namespace Plendra

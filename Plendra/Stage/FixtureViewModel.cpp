@@ -194,6 +194,8 @@ void FixtureViewModel::updateEffectSelection(TessaroTouchMoveView& view) {
 }
 
 void FixtureViewModel::inOneSelection(const std::function<void()>& reports) {
+    // Each view's light-up finds its canvas entry: in an index, not a search of the canvas.
+    const auto lookups = m_fixtureModel.indexedLookups();
     if (FixtureViewControls* controls = m_controls.get())
         controls->inOneSelection(reports);
     else

@@ -17,33 +17,17 @@ namespace {
 
 using StoreTest::sql;
 
-class EffectEditor : public EditorTest {
+class EffectEditor : public LayerEditorTest {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        layer = pm.context().insert<TessaroLayer>();
-        layer->setType(2);
-        layer->setEndTime(500);
-        area->addLayersObject(layer);
-        scene->addLayersObject(layer);
-        pm.saveContext();
-        pm.setCurrentLayer(layer);
-        manager().currentEffect = makeEffect(*engine, 2);
-        colors = std::make_unique<EffectColorViewModel>(&pm, engine.get());
-        parameters = std::make_unique<EffectParameterEditorViewModel>(*engine, &pm);
-        editor =
-            std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters, playWrite);
+        LayerEditorTest::SetUp();
         canvas.emplace(engine->fixtureViewModel);
     }
     void TearDown() override {
         canvas.reset();
-        EditorTest::TearDown();
+        LayerEditorTest::TearDown();
     }
 
-    TessaroLayer* layer = nullptr;
-    std::unique_ptr<EffectColorViewModel> colors;
-    std::unique_ptr<EffectParameterEditorViewModel> parameters;
-    std::unique_ptr<EffectEditorViewModel> editor;
     // Hears the effect editor's views shown and hidden.
     std::optional<CanvasStandIn> canvas;
 };

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "EffectEditors/EffectColorViewModel.h"
+#include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "Effects/EffectFactory.h"
 #include "Plendra/Effects/EffectTestSupport.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
@@ -66,6 +70,35 @@ protected:
     FakePlayedScenes playWrite;
     TessaroArea* area = nullptr;
     TessaroScene* scene = nullptr;
+};
+
+// The same with a stored layer of type 2 current and open in the effect editor.
+class LayerEditorTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        layer = pm.context().insert<TessaroLayer>();
+        layer->setType(2);
+        layer->setEndTime(500);
+        area->addLayersObject(layer);
+        scene->addLayersObject(layer);
+        pm.saveContext();
+        pm.setCurrentLayer(layer);
+        manager().currentEffect = makeEffect(*engine, 2);
+        colors = std::make_unique<EffectColorViewModel>(&pm, engine.get());
+        parameters = std::make_unique<EffectParameterEditorViewModel>(*engine, &pm);
+        editor =
+            std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters, playWrite);
+    }
+    void TearDown() override {
+        editor.reset();
+        EditorTest::TearDown();
+    }
+
+    TessaroLayer* layer = nullptr;
+    std::unique_ptr<EffectColorViewModel> colors;
+    std::unique_ptr<EffectParameterEditorViewModel> parameters;
+    std::unique_ptr<EffectEditorViewModel> editor;
 };
 
 }  // namespace PlendraTest
