@@ -86,6 +86,8 @@ void FixtureViewEngineLinks::currentLayerSelection(TessaroTouchMoveView& view, b
 }
 
 void FixtureViewEngineLinks::inOneSelection(const std::function<void()>& reports) {
+    // The views lit and switched back: the lit list gone over once, not once a view.
+    const auto lit = m_light.inOneCall();
     m_engine.manager().inOneLayerSelection(reports);
 }
 

@@ -32,30 +32,11 @@ void EffectEditorViewModel::setIndexViewIsShowing(int index) {
 
 void EffectEditorViewModel::closeEffectEditor() {
     auto& pm = m_projectManager;
-    const bool global =
-        pm.currentArea && !pm.currentAreas.empty() && pm.currentArea == pm.currentAreas.front();
-    const bool scenesChosen = !m_playWrite.selectedScenes.empty();
-    // The views leave the layer in one selection: each alone went over the effect's views.
-    m_engine.manager().inOneLayerSelection([&] {
-        for (const auto& e : m_engine.fixtureModel.fixturesDictionary) {
-            auto& view = e.view;
-            if (!view) continue;
-            const auto* fixture = FixtureViewModel::storedFixtureOf(e.storedFixture);
-            const TessaroArea* area = fixture ? fixture->area() : nullptr;
-            if (!global && area != pm.currentArea) continue;
-            view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
-            view->tag = 0;
-            if (view->tessaroFillMode != TessaroFillMode::Scene || view->editMode) {
-                if (view->canUpdateEffect && view->updateEffectFixtureSelection)
-                    view->updateEffectFixtureSelection(*view);
-                if (view->tessaroFillMode == TessaroFillMode::Scene &&
-                    view->tessaroSelectedMode == TessaroSelectedMode::Unselected && !scenesChosen)
-                    for (auto& cell : view->effectViews())
-                        cell->fixtureFillColor = RgbaColor::black();
-            }
-            view->canUpdateEffect = true;
-        }
-    });
+    auto& vm = m_engine.fixtureViewModel;
+    // The views leave the layer in one selection: each alone went over the effect's views. The
+    // canvas hears it as one too, for the views it switches back.
+    vm.inOneSelection(
+        [&] { m_engine.manager().inOneLayerSelection([&] { unselectEditedViews(); }); });
     if (saveEffectModification) {
         pm.saveContext();
         pm.scheduleCurrentEffect();
@@ -64,9 +45,32 @@ void EffectEditorViewModel::closeEffectEditor() {
     }
     // The timeline beside the editor shows what was kept, not what it showed before.
     m_engine.timelineViewModel.refreshRowsFromLayers();
-    auto& vm = m_engine.fixtureViewModel;
     vm.showEffectEditorViews = false;
     vm.showEffectEditViews(false);
+}
+
+void EffectEditorViewModel::unselectEditedViews() {
+    auto& pm = m_projectManager;
+    const bool global =
+        pm.currentArea && !pm.currentAreas.empty() && pm.currentArea == pm.currentAreas.front();
+    const bool scenesChosen = !m_playWrite.selectedScenes.empty();
+    for (const auto& e : m_engine.fixtureModel.fixturesDictionary) {
+        auto& view = e.view;
+        if (!view) continue;
+        const auto* fixture = FixtureViewModel::storedFixtureOf(e.storedFixture);
+        const TessaroArea* area = fixture ? fixture->area() : nullptr;
+        if (!global && area != pm.currentArea) continue;
+        view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+        view->tag = 0;
+        if (view->tessaroFillMode != TessaroFillMode::Scene || view->editMode) {
+            if (view->canUpdateEffect && view->updateEffectFixtureSelection)
+                view->updateEffectFixtureSelection(*view);
+            if (view->tessaroFillMode == TessaroFillMode::Scene &&
+                view->tessaroSelectedMode == TessaroSelectedMode::Unselected && !scenesChosen)
+                for (auto& cell : view->effectViews()) cell->fixtureFillColor = RgbaColor::black();
+        }
+        view->canUpdateEffect = true;
+    }
 }
 
 void EffectEditorViewModel::leaveEditMode() {

@@ -63,6 +63,8 @@ public:
 
 private:
     void leaveEditMode();
+    // The edited area's views (every view from the first area) unselected, each told.
+    void unselectEditedViews();
 
     EffectEngine& m_engine;
     ProjectManager& m_projectManager;

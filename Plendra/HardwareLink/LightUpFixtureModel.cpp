@@ -65,13 +65,8 @@ void LightUpFixtureModel::lightUpFixture() {
         double t = double(i) / double(totalSubViews - 1);
         if (!(t >= 0)) t = 0;
         const ColorMix mix = blendColorMix(uniform(0), uniform(255), t);
-        m_engine.effectLock.sync([&] {
-            // One entry per fixture, so lighting twice and switching off once leaves none.
-            auto& list = baseEffect->mFixtures;
-            auto at = std::find(list.begin(), list.end(), fixture);
-            if (at == list.end()) at = list.insert(list.end(), fixture);
-            baseEffect->outputColor(mix, size_t(at - list.begin()), cell.get(), true);
-        });
+        m_engine.effectLock.sync(
+            [&] { baseEffect->outputColor(mix, litPlace(fixture), cell.get(), true); });
     }
 }
 
@@ -81,12 +76,72 @@ void LightUpFixtureModel::unlightFixture() {
         auto fixture = m_engine.manager().sdkFixtureOfView(cell.get());
         if (!fixture) continue;
         m_engine.controllersLock.sync([&] { EffectManager::switchOffFixture(fixture); });
-        m_engine.effectLock.sync([&] {
-            auto& list = baseEffect->mFixtures;
-            auto at = std::find(list.begin(), list.end(), fixture);
-            if (at != list.end()) list.erase(at);
-        });
+        m_engine.effectLock.sync([&] { dropLit(fixture); });
     }
 }
+
+size_t LightUpFixtureModel::litPlace(const Tarnwick::Fixture::Ref& fixture) {
+    // One entry per fixture, so lighting twice and switching off once leaves none.
+    auto& list = baseEffect->mFixtures;
+    if (m_calls == 0) {
+        ++m_litListPasses;
+        auto at = std::find(list.begin(), list.end(), fixture);
+        if (at == list.end()) at = list.insert(list.end(), fixture);
+        return size_t(at - list.begin());
+    }
+    makeLitPlaces();
+    auto [it, added] = m_litPlaces->try_emplace(fixture.get(), list.size());
+    if (added) {
+        list.push_back(fixture);
+        m_switchedOff.push_back(false);
+    }
+    return it->second;
+}
+
+void LightUpFixtureModel::makeLitPlaces() {
+    if (m_litPlaces) return;
+    const auto& list = baseEffect->mFixtures;
+    ++m_litListPasses;
+    m_litPlaces.emplace();
+    for (size_t i = 0; i < list.size(); ++i) m_litPlaces->try_emplace(list[i].get(), i);
+    m_switchedOff.assign(list.size(), false);
+}
+
+void LightUpFixtureModel::dropLit(const Tarnwick::Fixture::Ref& fixture) {
+    auto& list = baseEffect->mFixtures;
+    if (m_calls == 0) {
+        ++m_litListPasses;
+        auto at = std::find(list.begin(), list.end(), fixture);
+        if (at != list.end()) list.erase(at);
+        return;
+    }
+    makeLitPlaces();
+    // Lit again before the end, it joins the list's end, as it would have after leaving it.
+    if (auto it = m_litPlaces->find(fixture.get()); it != m_litPlaces->end()) {
+        m_switchedOff[it->second] = true;
+        m_litPlaces->erase(it);
+    }
+}
+
+void LightUpFixtureModel::endCall() {
+    if (--m_calls > 0 || !m_litPlaces) return;
+    m_engine.effectLock.sync([&] {
+        auto& list = baseEffect->mFixtures;
+        ++m_litListPasses;
+        std::vector<Tarnwick::Fixture::Ref> kept;
+        kept.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            if (i >= m_switchedOff.size() || !m_switchedOff[i]) kept.push_back(std::move(list[i]));
+        list = std::move(kept);
+    });
+    m_litPlaces.reset();
+    m_switchedOff.clear();
+}
+
+LightUpFixtureModel::InOneCall::InOneCall(LightUpFixtureModel& model) : m_model(model) {
+    ++m_model.m_calls;
+}
+
+LightUpFixtureModel::InOneCall::~InOneCall() { m_model.endCall(); }
 
 }  // namespace Plendra

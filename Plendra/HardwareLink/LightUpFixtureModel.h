@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "Effects/ColorEffect.h"
 #include "Ground/TessaroTouchMoveView.h"
+#include "Tarnwick/Fixture.h"
 
 namespace Plendra {
 
@@ -29,6 +35,24 @@ public:
     void unlightFixture();
     const FixtureModel& fixtureModel() const { return m_fixtureModel; }
 
+    // While one lives, the lit fixtures are found in an index of the list, and those switched off
+    // leave it together as the last ends, in the order they would have left it one by one: many
+    // views lit or switched back in one call (select all, a box, the effect editor's close) go
+    // over the list a few times, not once a view. Scopes may nest.
+    class InOneCall {
+    public:
+        explicit InOneCall(LightUpFixtureModel& model);
+        ~InOneCall();
+        InOneCall(const InOneCall&) = delete;
+        InOneCall& operator=(const InOneCall&) = delete;
+
+    private:
+        LightUpFixtureModel& m_model;
+    };
+    [[nodiscard]] InOneCall inOneCall() { return InOneCall(*this); }
+    // The passes over the list of lit fixtures, counted.
+    uint64_t litListPasses() const { return m_litListPasses; }
+
     bool canUpdateLighting = true;
     int64_t totalSubViews = 0;
     TessaroTouchMoveView::Ref litFixtureView = TessaroTouchMoveView::make();
@@ -38,10 +62,20 @@ public:
 
 private:
     bool passesAreaGate(const TessaroTouchMoveView& view) const;
+    // The fixture's place in the list, added at its end if not lit; under the effect lock.
+    size_t litPlace(const Tarnwick::Fixture::Ref& fixture);
+    void dropLit(const Tarnwick::Fixture::Ref& fixture);
+    void makeLitPlaces();
+    void endCall();
 
     EffectEngine& m_engine;
     const FixtureModel& m_fixtureModel;
     const ProjectManager& m_projectManager;
+    int m_calls = 0;
+    // In one call: the lit fixtures' places, and the places switched off since it began.
+    std::optional<std::unordered_map<const Tarnwick::Fixture*, size_t>> m_litPlaces;
+    std::vector<bool> m_switchedOff;
+    uint64_t m_litListPasses = 0;
 };
 
 }  // namespace Plendra

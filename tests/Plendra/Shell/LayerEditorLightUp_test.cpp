@@ -2,7 +2,11 @@
 // Save and Cancel, which turn edit mode off before the editor closes, and the canvas's select all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "Canvas/FixtureViewEngineLinks.h"
@@ -38,7 +42,8 @@ protected:
 
 // Every view lit by select all, Save and Cancel, which turn edit mode off before the editor
 // closes, switch each back as unselecting it alone does, the canvas's entries left as they were;
-// each view's entry is found in one index of the canvas, not by a search of it for each view.
+// each view's entry and its fixture among those lit are found in an index, not by a search of
+// the canvas and of the lit list for each view.
 TEST_F(LayerEditorLightUp, SaveAndCancelSwitchTheLitViewsBackWithoutASearchOfTheCanvasEach) {
     auto& vm = engine->fixtureViewModel;
     for (int i = 0; i < kViews; ++i) {
@@ -54,11 +59,13 @@ TEST_F(LayerEditorLightUp, SaveAndCancelSwitchTheLitViewsBackWithoutASearchOfThe
         vm.propagateEditMode();
         // As the canvas's select all does.
         const uint64_t passes = engine->fixtureModel.entryPasses();
+        const uint64_t litPasses = light->litListPasses();
         vm.inOneSelection([&] {
             for (const auto& e : entries)
                 e.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
         });
         EXPECT_LE(engine->fixtureModel.entryPasses() - passes, 4u) << "searched for each view";
+        EXPECT_LE(light->litListPasses() - litPasses, 4u) << "the lit list searched for each";
         ASSERT_EQ(light->baseEffect->mFixtures.size(), size_t(kViews));
         EXPECT_EQ(rgbAt(447, 1), (std::vector<int>{255, 255, 255})) << "the last view not lit";
         vm.editMode = false;
@@ -93,14 +100,64 @@ TEST_F(LayerEditorLightUp, SaveAndCancelSwitchTheLitViewsBackWithoutASearchOfThe
     for (bool save : {true, false}) {
         lightAll();
         const uint64_t passes = engine->fixtureModel.entryPasses();
+        const uint64_t litPasses = light->litListPasses();
         if (save)
             editor->save();
         else
             editor->cancel();
         EXPECT_LE(engine->fixtureModel.entryPasses() - passes, 4u)
             << "the canvas searched for each view, save " << save;
+        EXPECT_LE(light->litListPasses() - litPasses, 4u)
+            << "the lit list searched for each view, save " << save;
         EXPECT_EQ(end(), alone) << "save " << save;
     }
+}
+
+// A box that lights some views, switches others back and some twice over, in one selection,
+// leaves the same fixtures lit in the same order, and the same output, as the same changes one
+// view at a time.
+TEST_F(LayerEditorLightUp, ABoxOfManyChangesLightsAsTheSameChangesOneAtATime) {
+    auto& vm = engine->fixtureViewModel;
+    std::vector<TessaroTouchMoveView::Ref> shown;
+    for (int i = 0; i < kViews; ++i) {
+        auto placed = storedFixture(area, "lit");
+        manager().setSdkFixture(placed.view, make("RGB", rgbLibrary(), i / 150, (i % 150) * 3));
+        placed.view->updateEffectFixtureSelection = [&vm](TessaroTouchMoveView& v) {
+            vm.updateEffectSelection(v);
+        };
+        shown.push_back(placed.view);
+    }
+    vm.editMode = true;
+    vm.propagateEditMode();
+    auto changes = [&] {
+        std::mt19937 random(3);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<size_t> order(shown.size());
+            std::iota(order.begin(), order.end(), size_t(0));
+            std::shuffle(order.begin(), order.end(), random);
+            for (size_t k = 0; k < order.size(); k += 1 + size_t(round))
+                shown[order[k]]->setTessaroSelectedMode(random() % 3 == 0
+                                                            ? TessaroSelectedMode::Unselected
+                                                            : TessaroSelectedMode::Selected);
+        }
+    };
+    auto end = [&] {
+        std::vector<int> output;
+        for (size_t u = 0; u < 2; ++u)
+            for (int64_t c = 0; c < 450; ++c) output.push_back(dmx(c, u));
+        return std::make_pair(light->baseEffect->mFixtures, output);
+    };
+    changes();
+    const auto alone = end();
+    ASSERT_GT(alone.first.size(), 100u);
+    ASSERT_LT(alone.first.size(), shown.size());
+
+    for (const auto& view : shown) view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+    ASSERT_TRUE(light->baseEffect->mFixtures.empty());
+    const uint64_t passes = light->litListPasses();
+    vm.inOneSelection(changes);
+    EXPECT_LE(light->litListPasses() - passes, 4u) << "the lit list searched for each view";
+    EXPECT_EQ(end(), alone);
 }
 
 }  // namespace
