@@ -1,11 +1,12 @@
-// A layer's editor over a large canvas in edit mode, light-up on: 4,096 one-cell fixtures (and
-// 2,048 beside), each with a canvas view and a patched library fixture, a new layer opened in the
-// editor, select all ("select_all_ms": every view joins the layer, gets a position and lights up)
+// A layer's editor over a large canvas, light-up on: 4,096 one-cell fixtures (and 2,048 beside),
+// each with a canvas view and a patched library fixture. A new layer opened in the editor in edit
+// mode, select all ("select_all_ms": every view joins the layer, gets a position and lights up)
 // and then the editor's Save ("save_ms": edit mode off, every view unselected and switched back,
 // the store's commit of the positions included) or its Cancel ("cancel_ms": the same views let go
-// of, the edits rolled back and the layer loaded again). Wall times, and the benchmark thread's
-// CPU times ("_cpu_ms", which leave out the commit's wait for the disk), each step's mean over the
-// iterations; the layer is made anew, untimed, before every iteration.
+// of, the edits rolled back and the layer loaded again), the layer made anew, untimed, before
+// every iteration; and a stored layer over every fixture opened from the list ("open_ms": each
+// view lit), switched back untimed after each. Wall times, and the benchmark thread's CPU times
+// ("_cpu_ms", which leave out the commit's wait for the disk), each a step's mean.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -145,6 +146,39 @@ void selectAllAndClose(benchmark::State& state, bool save) {
     state.counters[close + "_cpu_ms"] = closingCpu * 1e3 / n;
 }
 
+// A stored layer over every fixture opened from the list, outside edit mode: each view lit.
+void BM_OpenLayer(benchmark::State& state) {
+    PlendraBench::Folder folder("plendra-layer-selection-bench");
+    const auto fixtures = size_t(state.range(0));
+    Canvas canvas(folder, int(fixtures));
+    canvas.open();
+    canvas.selectAll();
+    canvas.editor.save();
+    TessaroLayer* layer = canvas.pm.currentLayer;
+    double opening = 0, openingCpu = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = PlendraBench::threadSeconds();
+        canvas.pm.loadLayerEffect(*layer);
+        const double c1 = PlendraBench::threadSeconds();
+        const auto t1 = std::chrono::steady_clock::now();
+        const bool lit =
+            canvas.held() == fixtures && canvas.light.baseEffect->mFixtures.size() == fixtures;
+        // Switched back, untimed, for the next opening.
+        canvas.engine.fixtureViewModel.inOneSelection([&] {
+            for (const auto& e : canvas.engine.fixtureModel.fixturesDictionary)
+                e.view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+        });
+        if (!lit || !canvas.light.baseEffect->mFixtures.empty())
+            state.SkipWithError("the layer opened on other views");
+        opening += PlendraBench::seconds(t1 - t0);
+        openingCpu += c1 - c0;
+    }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = opening * 1e3 / n;
+    state.counters["open_cpu_ms"] = openingCpu * 1e3 / n;
+}
+
 void BM_SelectAllThenSave(benchmark::State& state) { selectAllAndClose(state, true); }
 void BM_SelectAllThenCancel(benchmark::State& state) { selectAllAndClose(state, false); }
 // Half the fixtures beside, so a step quadratic in them shows as four times the time, not two.
@@ -154,5 +188,6 @@ BENCHMARK(BM_SelectAllThenCancel)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(BM_OpenLayer)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

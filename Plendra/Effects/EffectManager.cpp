@@ -804,10 +804,13 @@ std::vector<EffectManager::ViewRef> EffectManager::fixtureViewsForFixtures(
     std::vector<ViewRef> views;
     for (const auto& stored : fixtures)
         if (auto it = shown.find(stored.get()); it != shown.end()) views.push_back(*it->second);
-    // One index for every view's report: each looked the lists up again, all of them long.
-    inOneLayerSelection([&] {
-        selectFixtureViews(views);
-        unselectOtherFixtureViews(views);
+    // One index for every view's report: each looked the lists up again, all of them long. The
+    // canvas hears them as one too, for the views it lights.
+    m_engine.fixtureViewModel.inOneSelection([&] {
+        inOneLayerSelection([&] {
+            selectFixtureViews(views);
+            unselectOtherFixtureViews(views);
+        });
     });
     return views;
 }

@@ -31,6 +31,22 @@ protected:
         LayerEditorTest::TearDown();
     }
 
+    // The views, each a patched fixture of its own, reporting their selection as the canvas's do.
+    void placeViews() {
+        auto& vm = engine->fixtureViewModel;
+        for (int i = 0; i < kViews; ++i) {
+            auto placed = storedFixture(area, "lit");
+            manager().setSdkFixture(placed.view, make("RGB", rgbLibrary(), i / 150, (i % 150) * 3));
+            placed.view->updateEffectFixtureSelection = [&vm](TessaroTouchMoveView& v) {
+                vm.updateEffectSelection(v);
+            };
+            shown.push_back(placed.view);
+            stored.push_back(placed.stored);
+        }
+    }
+
+    std::vector<TessaroTouchMoveView::Ref> shown;
+    std::vector<TessaroFixture*> stored;
     TessaroFileManager files{dir.file("Documents"), dir.file("Resources")};
     struct Links final : FixtureViewEngineLinks {
         using FixtureViewEngineLinks::FixtureViewEngineLinks;
@@ -46,13 +62,7 @@ protected:
 // the canvas and of the lit list for each view.
 TEST_F(LayerEditorLightUp, SaveAndCancelSwitchTheLitViewsBackWithoutASearchOfTheCanvasEach) {
     auto& vm = engine->fixtureViewModel;
-    for (int i = 0; i < kViews; ++i) {
-        auto placed = storedFixture(area, "lit");
-        manager().setSdkFixture(placed.view, make("RGB", rgbLibrary(), i / 150, (i % 150) * 3));
-        placed.view->updateEffectFixtureSelection = [&vm](TessaroTouchMoveView& v) {
-            vm.updateEffectSelection(v);
-        };
-    }
+    placeViews();
     const auto entries = engine->fixtureModel.fixturesDictionary;
     auto lightAll = [&] {
         vm.editMode = true;
@@ -118,15 +128,7 @@ TEST_F(LayerEditorLightUp, SaveAndCancelSwitchTheLitViewsBackWithoutASearchOfThe
 // view at a time.
 TEST_F(LayerEditorLightUp, ABoxOfManyChangesLightsAsTheSameChangesOneAtATime) {
     auto& vm = engine->fixtureViewModel;
-    std::vector<TessaroTouchMoveView::Ref> shown;
-    for (int i = 0; i < kViews; ++i) {
-        auto placed = storedFixture(area, "lit");
-        manager().setSdkFixture(placed.view, make("RGB", rgbLibrary(), i / 150, (i % 150) * 3));
-        placed.view->updateEffectFixtureSelection = [&vm](TessaroTouchMoveView& v) {
-            vm.updateEffectSelection(v);
-        };
-        shown.push_back(placed.view);
-    }
+    placeViews();
     vm.editMode = true;
     vm.propagateEditMode();
     auto changes = [&] {
@@ -158,6 +160,29 @@ TEST_F(LayerEditorLightUp, ABoxOfManyChangesLightsAsTheSameChangesOneAtATime) {
     vm.inOneSelection(changes);
     EXPECT_LE(light->litListPasses() - passes, 4u) << "the lit list searched for each view";
     EXPECT_EQ(end(), alone);
+}
+
+// Opening a layer lights its views in position order, each once, the lit list gone over a few
+// times, not once a view.
+TEST_F(LayerEditorLightUp, OpeningALayerLightsItsViewsWithoutASearchOfTheLitListEach) {
+    placeViews();
+    std::vector<size_t> order(shown.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::shuffle(order.begin(), order.end(), std::mt19937(9));
+    order.resize(200);
+    std::vector<Tarnwick::Fixture::Ref> expected;
+    for (size_t k = 0; k < order.size(); ++k) {
+        layer->addFixtureObject(stored[order[k]]);
+        pm.addFixturePositions(int16_t(k + 1), *stored[order[k]], false);
+        expected.push_back(manager().sdkFixtureOfView(shown[order[k]].get()));
+    }
+    ASSERT_TRUE(pm.saveContext());
+
+    const uint64_t passes = light->litListPasses();
+    pm.loadLayerEffect(*layer);
+    EXPECT_LE(light->litListPasses() - passes, 4u) << "the lit list searched for each view";
+    EXPECT_EQ(light->baseEffect->mFixtures, expected);
+    EXPECT_EQ(manager().currentEffect->mFixtures, expected);
 }
 
 }  // namespace
