@@ -1,6 +1,8 @@
 #include "Selection/LayerSelectorViewModel.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
@@ -124,14 +126,17 @@ void LayerSelectorViewModel::createLayerForSelectedFixtures() {
         ProjectManager::SaveBatch batch(m_manager);
         m_manager.createLayer(EffectTypes::storedIndex(layerTypeCreated));
         // Positions run on from the previous fixture's last cell, so cells never share a number.
+        // They join together: one fixture at a time searched every position made before it.
         int64_t next = 1;
+        std::vector<std::pair<int16_t, TessaroFixture*>> numbered;
         for (auto& s : selectedFixtureViews()) {
             if (!s.fixture) continue;
             if (m_manager.currentLayer) m_manager.currentLayer->addFixtureObject(s.fixture);
             int64_t cells = std::max<int64_t>(int64_t(s.fixture->rows()) * s.fixture->columns(), 0);
-            if (next <= 32767) m_manager.addFixturePositions(int16_t(next), *s.fixture, true);
+            if (next <= 32767) numbered.emplace_back(int16_t(next), s.fixture);
             next += cells;
         }
+        if (!numbered.empty()) m_manager.addFixturePositionsOfEach(numbered, true);
     }
     TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas.front();
     bool firstIsCurrent = m_manager.currentArea && m_manager.currentArea == first;

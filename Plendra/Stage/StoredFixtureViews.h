@@ -13,6 +13,8 @@ template <class Pair>
 std::vector<Pair> storedFixtureViews(const FixtureModel& model,
                                      const std::vector<TessaroTouchMoveView::Ref>& views) {
     std::vector<Pair> out;
+    // Many views: their entries found in one index of the canvas, not a search of it each.
+    const auto lookups = model.indexedLookups();
     for (const auto& v : views)
         if (const auto* e = model.entryOf(v.get()))
             out.push_back({v, FixtureViewModel::storedFixtureOf(e->storedFixture)});

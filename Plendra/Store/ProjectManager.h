@@ -261,7 +261,11 @@ public:
     // this one has none: the positions are not searched, which for many fixtures added in one
     // call went over all of them for each.
     void appendFixturePositions(int16_t firstNumber, TessaroFixture& fixture);
-    // The searches of the current positions for a fixture added, counted.
+    // As addFixturePositions for each fixture in turn from its number, the current positions
+    // searched once for all (a fixture listed twice gets positions once).
+    void addFixturePositionsOfEach(
+        const std::vector<std::pair<int16_t, TessaroFixture*>>& numberedFixtures, bool save);
+    // The searches of the current positions for fixtures added, counted.
     uint64_t positionSearches() const { return m_positionSearches; }
     void removeFixturePosition(size_t index);
     void moveLayer(size_t from, size_t to);

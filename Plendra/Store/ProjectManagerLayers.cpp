@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <unordered_set>
 
 #include "Ground/ColorTints.h"
 #include "Store/LayerSpan.h"
@@ -215,6 +216,21 @@ void ProjectManager::addFixturePositions(int16_t firstNumber, TessaroFixture& fi
     auto present = fixturesOfCurrentPositions();
     if (std::find(present.begin(), present.end(), &fixture) != present.end()) return;
     appendFixturePositions(firstNumber, fixture);
+    if (save) saveContext();
+}
+
+void ProjectManager::addFixturePositionsOfEach(
+    const std::vector<std::pair<int16_t, TessaroFixture*>>& numberedFixtures, bool save) {
+    ++m_positionSearches;
+    std::unordered_set<const TessaroFixture*> positioned;
+    for (const auto* p : currentFixturePositions) positioned.insert(p->fixture());
+    for (const auto& [first, fixture] : numberedFixtures) {
+        if (!fixture || positioned.contains(fixture)) continue;
+        const size_t before = currentFixturePositions.size();
+        appendFixturePositions(first, *fixture);
+        // One given no position (no cells, or numbers past the last) is still without one.
+        if (currentFixturePositions.size() != before) positioned.insert(fixture);
+    }
     if (save) saveContext();
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -109,6 +112,38 @@ TEST_F(LayerListTest, TheNewLayerIsLeftInEditMode) {
     EXPECT_TRUE(canvas.editMode);
     EXPECT_TRUE(chosen.view->editMode);
     EXPECT_TRUE(other.view->editMode);
+}
+
+// A layer for a large selection numbers its fixtures' cells in selection order, each once, the
+// canvas and the store's positions gone over a few times, not once a fixture.
+TEST_F(LayerListTest, ALayerForManySelectedFixturesGoesOverTheCanvasAndThePositionsOnce) {
+    std::vector<LayerSelectorViewModel::FixtureView> selected;
+    for (int i = 0; i < 300; ++i) {
+        const bool matrix = i % 25 == 4;
+        auto v = fixture(pm.currentAreas[0], matrix ? 2 : 1, matrix ? 2 : 1, (i * 37) % 300 + 1);
+        if (i % 3 != 1)
+            selected.push_back(v);
+        else
+            v.view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    }
+    std::sort(selected.begin(), selected.end(), [](const auto& a, const auto& b) {
+        return a.view->timeSelected < b.view->timeSelected;
+    });
+    const uint64_t passes = engine.fixtureModel.entryPasses();
+    const uint64_t searches = pm.positionSearches();
+    model->createLayerForSelectedFixtures();
+    EXPECT_LE(engine.fixtureModel.entryPasses() - passes, 4u) << "the canvas searched for each";
+    EXPECT_EQ(pm.positionSearches() - searches, 1u) << "the positions searched for each";
+    int next = 1;
+    for (const auto& v : selected) {
+        std::vector<int> numbers, expected;
+        for (auto* p : v.fixture->fixturePosition()) numbers.push_back(p->fixturePosition());
+        std::sort(numbers.begin(), numbers.end());
+        for (int k = 0; k < v.fixture->rows() * v.fixture->columns(); ++k)
+            expected.push_back(next++);
+        EXPECT_EQ(numbers, expected);
+    }
+    EXPECT_EQ(pm.currentLayers.front()->fixture().size(), selected.size());
 }
 
 TEST_F(LayerListTest, PositionsFollowTheSelectionOrderAndNeverOverlap) {

@@ -587,6 +587,49 @@ TEST_F(ProjectManagerTest, FixtureCellsJoinALayerOnce) {
     EXPECT_EQ(pm.currentFixturePositions.size(), 5u);  // kept
 }
 
+// Positions for many fixtures in one call end as the same fixtures given them one at a time:
+// one with positions gets none, one listed twice gets them once, one with no cells none, and the
+// numbers stop at 32767; the positions are searched once, not once a fixture.
+TEST_F(ProjectManagerTest, PositionsOfManyFixturesInOneCallAsOneAtATime) {
+    pm.createProject("Hall");
+    // Rows and columns: a 2 × 3 matrix, strips running past 32767, one without cells.
+    const std::pair<int16_t, int16_t> shapes[] = {{1, 1}, {1, 1}, {2, 3}, {1, 2},
+                                                  {2, 1}, {0, 1}, {1, 1}, {1, 1}};
+    std::vector<TessaroFixture*> fixtures;
+    for (const auto& [rows, columns] : shapes)
+        fixtures.push_back(
+            fixture(pm.currentArea, int16_t(fixtures.size() * 3), 1, 3, rows, columns));
+    pm.createLayer(0);
+    pm.addFixturePositions(1, *fixtures[0], false);  // already placed
+    ASSERT_TRUE(pm.saveContext());
+    const std::vector<std::pair<int16_t, TessaroFixture*>> numbered{
+        {2, fixtures[0]},     {2, fixtures[1]},     {3, fixtures[2]},
+        {9, fixtures[1]},     {9, fixtures[5]},     {9, nullptr},
+        {32766, fixtures[3]}, {32767, fixtures[4]}, {32767, fixtures[2]}};
+    auto state = [&] {
+        std::vector<std::pair<TessaroFixture*, int>> out;
+        for (const auto* p : pm.currentFixturePositions)
+            out.emplace_back(p->fixture(), p->fixturePosition());
+        std::vector<std::pair<TessaroFixture*, int>> layer;
+        for (const auto* p : pm.currentLayer->fixturePositions())
+            layer.emplace_back(p->fixture(), p->fixturePosition());
+        return std::make_pair(out, layer);
+    };
+    for (const auto& [first, f] : numbered)
+        if (f) pm.addFixturePositions(first, *f, false);
+    const auto alone = state();
+    ASSERT_EQ(alone.first.size(), 11u);
+    pm.context().rollback();
+    pm.reloadCurrentFixturePositions();
+    ASSERT_EQ(pm.currentFixturePositions.size(), 1u);
+
+    const uint64_t searches = pm.positionSearches();
+    pm.addFixturePositionsOfEach(numbered, true);
+    EXPECT_EQ(pm.positionSearches() - searches, 1u);
+    EXPECT_EQ(state(), alone);
+    EXPECT_FALSE(pm.context().hasChanges());
+}
+
 TEST_F(ProjectManagerTest, FixtureCellsLeaveTheLayersOfOtherAreas) {
     pm.createProject("Hall");
     auto* global = pm.currentArea;
