@@ -402,12 +402,17 @@ void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView
         stored.try_emplace(e.view.get(), e.storedFixture);
     std::unordered_set<const TessaroTouchMoveView*> removed;
     std::unordered_map<const TessaroTouchMoveView*, size_t> unshown;
+    // The views switched back first, in one selection: each alone searched the canvas and the
+    // lit list for its own.
+    if (controls)
+        inOneSelection([&] {
+            for (const auto& v : views) controls->lightUp(*v, false);
+        });
     {
         // One commit for the whole deletion: a commit a fixture flushed the disk as many times
         // as fixtures were selected, seconds for a thousand.
         ProjectManager::SaveBatch batch(m_projectManager);
         for (const auto& v : views) {
-            if (controls) controls->lightUp(*v, false);
             ++unshown[v.get()];
             auto entry = stored.find(v.get());
             if (entry == stored.end()) continue;

@@ -162,6 +162,27 @@ TEST_F(LayerEditorLightUp, ABoxOfManyChangesLightsAsTheSameChangesOneAtATime) {
     EXPECT_EQ(end(), alone);
 }
 
+// Deleting many lit views switches them all back, the canvas and the lit list gone over a few
+// times, not once a view.
+TEST_F(LayerEditorLightUp, DeletingManyLitViewsSwitchesThemBackWithoutASearchEach) {
+    auto& vm = engine->fixtureViewModel;
+    placeViews();
+    vm.editMode = true;
+    vm.propagateEditMode();
+    vm.inOneSelection([&] {
+        for (const auto& view : shown) view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+    });
+    ASSERT_EQ(light->baseEffect->mFixtures.size(), size_t(kViews));
+    vm.editMode = false;
+    const uint64_t passes = engine->fixtureModel.entryPasses();
+    const uint64_t litPasses = light->litListPasses();
+    vm.deleteFixtureViews(shown);
+    EXPECT_LE(engine->fixtureModel.entryPasses() - passes, 4u) << "searched for each view";
+    EXPECT_LE(light->litListPasses() - litPasses, 4u) << "the lit list searched for each";
+    EXPECT_TRUE(light->baseEffect->mFixtures.empty());
+    EXPECT_TRUE(engine->fixtureModel.fixturesDictionary.empty());
+}
+
 // Opening a layer lights its views in position order, each once, the lit list gone over a few
 // times, not once a view.
 TEST_F(LayerEditorLightUp, OpeningALayerLightsItsViewsWithoutASearchOfTheLitListEach) {
