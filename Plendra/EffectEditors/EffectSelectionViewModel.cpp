@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectFactory.h"
@@ -119,14 +120,18 @@ void EffectSelectionViewModel::applyFavorite(size_t index) {
     std::stable_sort(selected.begin(), selected.end(), [](auto* a, auto* b) {
         return a->view->timeSelected < b->view->timeSelected;
     });
+    // The positions of all of them in one add and one save: each alone searched every position
+    // made before it and flushed the store to disk.
+    std::vector<std::pair<int16_t, TessaroFixture*>> numbered;
     int16_t first = 1;
     for (const auto* e : selected) {
         auto* fixture = FixtureViewModel::storedFixtureOf(e->storedFixture);
         if (!fixture) continue;
         if (pm.currentLayer) pm.currentLayer->addFixtureObject(fixture);
-        pm.addFixturePositions(first, *fixture, true);
+        numbered.emplace_back(first, fixture);
         if (first < INT16_MAX) ++first;
     }
+    pm.addFixturePositionsOfEach(numbered, true);
 
     blackOutUnselected();
     Tarnwick::Fixture::deleteAll();

@@ -161,7 +161,9 @@ TEST_F(EffectSelection, ApplyingAFavouriteNumbersFixturesInSelectionOrder) {
     a.view->timeSelected = 2;
     c.view->timeSelected = 3;
     pm.saveContext();
+    const uint64_t searches = pm.positionSearches();
     selection->applyFavorite(0);
+    EXPECT_EQ(pm.positionSearches() - searches, 1u) << "the positions searched for each fixture";
 
     ASSERT_NE(pm.currentLayer, nullptr);
     EXPECT_EQ(pm.currentLayer->name().value_or(""), "Fav");
