@@ -36,19 +36,21 @@ void destroy(Tarnwick::Fixture::Ref& fixture) {
 }
 
 // Fixtures made again and again, as a project's effects make theirs anew, leave no entries
-// behind: the gone ones' are given up as new ones come.
+// behind: the gone ones' are given up as new ones come, at the latest once the entries reach
+// twice those held at the last giving up (a new fixture made where a gone one was takes its
+// entry at once, but where the heap puts it is not the cache's to know).
 TEST_F(FixturePatchCacheTest, EntriesOfGoneFixturesAreGivenUp) {
     FixturePatchCache cache;
     cache.nextFrame();
     std::vector<Tarnwick::Fixture::Ref> live;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
         for (auto& fixture : live) destroy(fixture);
         live.clear();
         for (int k = 0; k < 300; ++k) {
             live.push_back(make("RGB", rgbLibrary(), 0, k));
             cache.patchOf(*live.back());
         }
-        EXPECT_EQ(cache.size(), live.size()) << "round " << round;
+        EXPECT_LE(cache.size(), 2 * live.size()) << "round " << round;
     }
     destroy(live.front());
     cache.dropGone();
