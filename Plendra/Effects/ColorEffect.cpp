@@ -168,8 +168,7 @@ void ColorEffect::removeFixtureViews(const std::vector<ViewRef>& views) {
         return set;
     }();
     m_engine.effectLock.sync([&] {
-        std::erase_if(tessaroFixtureViews,
-                      [&](const ViewRef& v) { return gone.contains(v.get()); });
+        erase_if(tessaroFixtureViews, [&](const ViewRef& v) { return gone.contains(v.get()); });
         viewsChanged();
     });
 }
@@ -201,7 +200,7 @@ void ColorEffect::removeFixtures(const std::vector<Tarnwick::Fixture::Ref>& fixt
     std::unordered_map<const Tarnwick::Fixture*, size_t> left;
     for (const auto& fixture : fixtures) ++left[fixture.get()];
     m_engine.effectLock.sync([&] {
-        std::erase_if(mFixtures, [&](const Tarnwick::Fixture::Ref& f) {
+        erase_if(mFixtures, [&](const Tarnwick::Fixture::Ref& f) {
             auto it = left.find(f.get());
             if (it == left.end() || it->second == 0) return false;
             --it->second;

@@ -125,7 +125,7 @@ public:
 
     EffectArea playWriteArea;
     std::vector<ColorMix> mColors;
-    std::vector<ViewRef> tessaroFixtureViews;
+    StampedList<ViewRef> tessaroFixtureViews;
     double timeIntoEffect = 0;
     ColorEffectAltType colorEffectAltType = ColorEffectAltType::ALTERNATE;
     double numberOfLoops = 1.0;

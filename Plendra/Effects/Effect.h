@@ -6,6 +6,7 @@
 
 #include "Effects/Signal.h"
 #include "Effects/SignalProtocol.h"
+#include "Effects/StampedList.h"
 #include "Playback/EffectLayerValues.h"
 #include "Tarnwick/Fixture.h"
 
@@ -58,7 +59,7 @@ public:
     std::atomic<bool> tessaroPaused{true};
     std::unique_ptr<Signal> mSignal;
     double tessaroEffectFadeWeight = 0;
-    std::vector<Tarnwick::Fixture::Ref> mFixtures;
+    StampedList<Tarnwick::Fixture::Ref> mFixtures;
     std::shared_ptr<EffectLayerValues> tessaroLayer;
 
 protected:

@@ -70,9 +70,9 @@ struct SteadyRuns::Run {
     bool usable = false;
     Keys keys;
     std::vector<uint32_t> cells;
-    uint32_t mostIndex = 0;
-    // Whether the cells' indexes follow on from the first.
-    bool consecutive = false;
+    // The stamps of the effect's fixtures and views the run was made from: while both hold,
+    // so do the fixtures and views at the cells' indexes.
+    uint64_t fixturesStamp = 0, viewsStamp = 0;
     std::vector<const Tarnwick::Fixture*> fixtures;
     std::vector<TessaroTouchMoveView*> views;
     std::vector<uint32_t> outputSlots;
@@ -152,29 +152,10 @@ bool SteadyRuns::holds(ColorEffect& effect, const Run& run, const Keys& keys, ui
         !std::equal(cells, cells + count, run.cells.begin()))
         return false;
     if (!effect.m_lettersKnown || !sameLetters(effect.m_lastLetters, run.letters)) return false;
-    // The fixtures and views at the cells' indexes, which may be set without a stamp.
-    if (run.mostIndex >= effect.mFixtures.size() ||
-        run.mostIndex >= effect.tessaroFixtureViews.size())
+    // The fixtures and views at the cells' indexes: the lists unchanged since the run was made.
+    if (effect.mFixtures.stamp() != run.fixturesStamp ||
+        effect.tessaroFixtureViews.stamp() != run.viewsStamp)
         return false;
-    bool same = true;
-    if (run.consecutive) {
-        // Mostly the cells' indexes follow on: no index read a cell.
-        const auto* fixtures = effect.mFixtures.data() + cells[0];
-        const auto* views = effect.tessaroFixtureViews.data() + cells[0];
-        const auto bits = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
-        uintptr_t apart = 0;
-        for (size_t k = 0; k < count; ++k)
-            apart |= (bits(fixtures[k].get()) ^ bits(run.fixtures[k])) |
-                     (bits(views[k].get()) ^ bits(run.views[k]));
-        same = apart == 0;
-    } else {
-        for (size_t k = 0; k < count; ++k) {
-            const uint32_t i = cells[k];
-            same &= (effect.mFixtures[i].get() == run.fixtures[k]) &
-                    (effect.tessaroFixtureViews[i].get() == run.views[k]);
-        }
-    }
-    if (!same) return false;
     // Each list's plan of this pass: this effect on top, blending the same layers, whose
     // colours lie where they lay, by finite weights.
     if (!m_colours) m_colours = std::make_unique<Colours>();
@@ -343,7 +324,8 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
     run.parts.clear();
     run.from.clear();
     run.pieces.clear();
-    run.mostIndex = 0;
+    run.fixturesStamp = effect.mFixtures.stamp();
+    run.viewsStamp = effect.tessaroFixtureViews.stamp();
     // Every cell written by this effect, by a blend, as a plain RGB patch in a universe's
     // channels whose entry holds under the frame's generation, its view's fixture its own.
     if (count == 0 || runCells.size() != count || keys.patchGeneration == 0) return;
@@ -396,7 +378,6 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
         run.views.push_back(cell.view);
         if (output.outputSlot > UINT32_MAX) return;
         run.outputSlots.push_back(uint32_t(output.outputSlot));
-        run.mostIndex = std::max(run.mostIndex, cell.index);
         run.lastEntry = kept.entry;
     }
     // Each list's colours by layer, then by cell, as the blend reads them.
@@ -433,8 +414,6 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
             }
         }
     }
-    run.consecutive = true;
-    for (size_t k = 1; k < count; ++k) run.consecutive &= run.cells[k] == run.cells[0] + k;
     run.usable = true;
 }
 

@@ -126,13 +126,15 @@ void LightUpFixtureModel::dropLit(const Tarnwick::Fixture::Ref& fixture) {
 void LightUpFixtureModel::endCall() {
     if (--m_calls > 0 || !m_litPlaces) return;
     m_engine.effectLock.sync([&] {
-        auto& list = baseEffect->mFixtures;
         ++m_litListPasses;
-        std::vector<Tarnwick::Fixture::Ref> kept;
-        kept.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i)
-            if (i >= m_switchedOff.size() || !m_switchedOff[i]) kept.push_back(std::move(list[i]));
-        list = std::move(kept);
+        baseEffect->mFixtures.change([&](std::vector<Tarnwick::Fixture::Ref>& list) {
+            std::vector<Tarnwick::Fixture::Ref> kept;
+            kept.reserve(list.size());
+            for (size_t i = 0; i < list.size(); ++i)
+                if (i >= m_switchedOff.size() || !m_switchedOff[i])
+                    kept.push_back(std::move(list[i]));
+            list = std::move(kept);
+        });
     });
     m_litPlaces.reset();
     m_switchedOff.clear();

@@ -207,9 +207,9 @@ TEST(StackedLayersFrame, RowsOfSlotsWriteWhatCellByCellPassesWrite) {
 
 // A frame's top layer gives its steady runs out from the flat plans the frame before made: the
 // bytes, canvas colours and show data are those of the full way, frame by frame, while the
-// scene changes between frames in ways each plan must notice (some with no stamp moving: the
-// effects' fixtures and views set in place), and after each change once the plans are made
-// again.
+// scene changes between frames in ways each plan must notice (some moving no stamp but the
+// lists' own: the effects' fixtures and views set in place), and after each change once the
+// plans are made again.
 TEST(StackedLayersFrame, SteadyRunsWriteWhatTheFullWayWrites) {
     using Scene = PlendraBench::Scene;
     using Change = std::function<void(Scene&)>;
@@ -232,14 +232,16 @@ TEST(StackedLayersFrame, SteadyRunsWriteWhatTheFullWayWrites) {
     const std::vector<Case> cases = {
         {"two fixtures swapped in place",
          [&](Scene& s) {
-             for (const auto& e : effects(s)) std::swap(e->mFixtures[40], e->mFixtures[41]);
+             for (const auto& e : effects(s))
+                 e->mFixtures.change([](auto& list) { std::swap(list[40], list[41]); });
          },
          [&](Scene& s) {
-             for (const auto& e : effects(s)) std::swap(e->mFixtures[40], e->mFixtures[41]);
+             for (const auto& e : effects(s))
+                 e->mFixtures.change([](auto& list) { std::swap(list[40], list[41]); });
          }},
         {"a view set in place, then shown at two indexes",
-         [&](Scene& s) { top(s)->tessaroFixtureViews[60] = s.views[61]; },
-         [&](Scene& s) { top(s)->tessaroFixtureViews[60] = s.views[60]; }},
+         [&](Scene& s) { top(s)->tessaroFixtureViews.set(60, s.views[61]); },
+         [&](Scene& s) { top(s)->tessaroFixtureViews.set(60, s.views[60]); }},
         {"a lower layer paused",
          [&](Scene& s) {
              for (const auto& e : effects(s))
