@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -145,13 +146,17 @@ protected:
         return startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}}, deviceSide->name());
     }
     // Milliseconds from the start to the first frame of universe 0 the device took after it,
-    // -1 when none came within the time.
+    // by the frame's arrival (a loaded host may keep the device or the test from reading it
+    // for a while); -1 when none came within the time.
     long frameAfter(Clock::time_point start, size_t recordsBefore, long withinMs) {
         const auto end = start + std::chrono::milliseconds(withinMs);
         while (Clock::now() < end) {
             const auto frames = emulator->records("dmx");
-            for (size_t i = recordsBefore; i < frames.size(); ++i)
-                if (frames[i].get("universe") == "0") return msSince(start);
+            for (size_t i = recordsBefore; i < frames.size(); ++i) {
+                if (frames[i].get("universe") != "0") continue;
+                const long came = frames[i].number("us"), from = emulator->usAt(start);
+                return came >= 0 && from >= 0 ? std::max(0L, came - from) / 1000 : msSince(start);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return -1;
