@@ -21,8 +21,6 @@ public:
     using size_type = size_t;
 
     StampedList() = default;
-    StampedList(std::initializer_list<T> items) : m_items(items) {}
-    StampedList(std::vector<T> items) : m_items(std::move(items)) {}
     StampedList(const StampedList& other) : m_items(other.m_items) {}
     StampedList(StampedList&& other) noexcept : m_items(std::move(other.m_items)) {
         other.restamp();
@@ -51,18 +49,13 @@ public:
 
     uint64_t stamp() const { return m_stamp; }
 
-    const std::vector<T>& items() const { return m_items; }
     operator const std::vector<T>&() const { return m_items; }
     size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
     const T& operator[](size_t i) const { return m_items[i]; }
-    const T* data() const { return m_items.data(); }
-    const T& front() const { return m_items.front(); }
-    const T& back() const { return m_items.back(); }
     const_iterator begin() const { return m_items.begin(); }
     const_iterator end() const { return m_items.end(); }
 
-    void reserve(size_t count) { m_items.reserve(count); }
     void push_back(T item) {
         m_items.push_back(std::move(item));
         restamp();
@@ -98,9 +91,6 @@ public:
         return gone;
     }
 
-    friend bool operator==(const StampedList& a, const StampedList& b) {
-        return a.m_items == b.m_items;
-    }
     friend bool operator==(const StampedList& a, const std::vector<T>& b) { return a.m_items == b; }
 
 private:

@@ -73,7 +73,6 @@ struct SteadyRuns::Run {
     // The stamps of the effect's fixtures and views the run was made from: while both hold,
     // so do the fixtures and views at the cells' indexes.
     uint64_t fixturesStamp = 0, viewsStamp = 0;
-    std::vector<const Tarnwick::Fixture*> fixtures;
     std::vector<TessaroTouchMoveView*> views;
     std::vector<uint32_t> outputSlots;
     std::vector<List> lists;
@@ -85,6 +84,8 @@ struct SteadyRuns::Run {
     ChannelLetters letters;
     // Whether the letters' screen colours read only red, green and blue.
     bool rgbLetters = false;
+    // The last cell's fixture and patch entry, as its full output leaves them.
+    const Tarnwick::Fixture* lastFixture = nullptr;
     const FixturePatchCache::Patch* lastEntry = nullptr;
 };
 
@@ -306,7 +307,7 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
     }
     manager.markOutputsWritten(steady.outputSlots.data(), count);
     // What the last cell's full output would have left.
-    effect.m_writtenPatch = {steady.fixtures.back(), steady.lastEntry};
+    effect.m_writtenPatch = {steady.lastFixture, steady.lastEntry};
     effect.m_lastLetters = steady.letters;
     effect.m_lettersKnown = true;
 }
@@ -317,7 +318,6 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
     run.usable = false;
     run.keys = keys;
     run.cells.assign(effect.m_cells, effect.m_cells + count);
-    run.fixtures.clear();
     run.views.clear();
     run.outputSlots.clear();
     run.lists.clear();
@@ -374,10 +374,10 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
                     {layer, layer->m_colours.data(), layer->m_colours.size(), nullptr});
         }
         ++run.lists.back().count;
-        run.fixtures.push_back(fixture);
         run.views.push_back(cell.view);
         if (output.outputSlot > UINT32_MAX) return;
         run.outputSlots.push_back(uint32_t(output.outputSlot));
+        run.lastFixture = fixture;
         run.lastEntry = kept.entry;
     }
     // Each list's colours by layer, then by cell, as the blend reads them.
