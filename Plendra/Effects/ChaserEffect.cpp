@@ -249,12 +249,14 @@ void ChaserEffect::updateFixtures(double t) {
                     const double weight = (1 - shareAt(j, int64_t(cell - start))) * v;
                     return std::isnan(weight) ? 0 : weight;
                 };
-                const auto put = [&](size_t cell, ViewColour& colour) {
+                const auto put = [&](size_t cell, Slot slot) {
+                    ViewColour colour;
                     blend.at(weightAt(cell), colour);
+                    slot.put(colour);
                 };
                 if (!screen) {
                     // A row's weights first, then its colours at once.
-                    const auto rows = [&](size_t at, size_t n, ViewColour* row) {
+                    const auto rows = [&](size_t at, size_t n, SlotRow row) {
                         const int64_t first = m_places[j] + int64_t(k + at - start) - halfBar;
                         size_t i = SlotRows::chaserWeights(first, n, m_barWays[j] == BarWay::Back,
                                                            half, shiftTime, m, v, m_weights);
@@ -262,7 +264,7 @@ void ChaserEffect::updateFixtures(double t) {
                         SlotRows::blend(blend, m_weights, n, row);
                     };
                     fillRows(k, end - k, false, rows,
-                             [&](size_t at, ViewColour& c) { put(k + at, c); });
+                             [&](size_t at, Slot slot) { put(k + at, slot); });
                     k = end;
                 }
                 for (; k < end; ++k)
@@ -270,14 +272,14 @@ void ChaserEffect::updateFixtures(double t) {
             } else if (m_over.empty() && !screen) {
                 fillRows(
                     k, end - k, false,
-                    [&](size_t, size_t n, ViewColour* row) { SlotRows::stamp(background, n, row); },
-                    [&](size_t, ViewColour& c) { stamp.to(c); });
+                    [&](size_t, size_t n, SlotRow row) { SlotRows::stamp(background, n, row); },
+                    [&](size_t, Slot slot) { stamp.to(slot); });
                 k = end;
             }
             for (; k < end; ++k) {
                 if (screen && skippedForPlayWrite(k)) continue;
                 if (m_over.empty()) {
-                    cellColourToFill(k) = background;
+                    stamp.to(cellColourToFill(k));
                     continue;
                 }
                 Rgb colour{ground.red, ground.green, ground.blue};
@@ -297,7 +299,9 @@ void ChaserEffect::updateFixtures(double t) {
                     }
                 }
                 if (std::isnan(weight)) weight = 0;
-                blendChannelsRGB(ground, colour, weight, cellColourToFill(k));
+                ColorEffect::ViewColour blended;
+                blendChannelsRGB(ground, colour, weight, blended);
+                cellColourToFill(k).put(blended);
             }
             nextPlaces(bounce, int64_t(end - start));
         }

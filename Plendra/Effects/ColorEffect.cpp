@@ -232,8 +232,9 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
     if (!takesCell(i)) return;
     TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
     ViewCache& cache = viewCache(i, view);
-    ViewColour& own = m_colours[cache.colour];
+    ViewColour own;
     own.store(color);
+    m_colours.at(cache.colour).put(own);
     const auto* effects = viewEffects(i, m_engine.manager().viewIndexStamp());
     const ListPlan* plan = listPlan(effects, m_engine.framePass());
     if ((plan ? plan->top : EffectManager::topRunningEffect(effects)) != this) return;
@@ -313,7 +314,7 @@ void ColorEffect::applyCellColours() {
             const ListPlan* shared = m_runCells[from].plan;
             size_t to = from;
             for (; to < end && m_runCells[to].plan == shared; ++to)
-                blendCells[to - from] = {m_runCells[to].view, &m_colours[m_runCells[to].slot],
+                blendCells[to - from] = {m_runCells[to].view, m_colours.read(m_runCells[to].slot),
                                          m_runCells[to].index};
             if (shared && shared->blend.any) {
                 const size_t at = from - step, count = to - from;
@@ -347,7 +348,7 @@ void ColorEffect::applyCellColours() {
                 m_runShown = nullptr;
                 continue;
             }
-            const ViewColour& colour = m_colours[cell.slot];
+            const ViewColour colour = m_colours.colour(cell.slot);
             copyChannels(colour, m_cellMix);
             outputWritten(cell.view, cell.index, cell.effects, cell.plan, colour, m_cellMix);
         }
@@ -523,10 +524,10 @@ ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMo
     if (m_colourSlots.empty()) m_colourSlots.reserve(tessaroFixtureViews.size());
     auto [slot, fresh] = m_colourSlots.try_emplace(view, uint32_t(m_colours.size()));
     if (fresh) {
-        roomForViews(m_colours, tessaroFixtureViews.size());
+        m_colours.roomFor(tessaroFixtureViews.size());
         roomForViews(m_slotRuns, tessaroFixtureViews.size());
         roomForViews(m_slotOwners, tessaroFixtureViews.size());
-        m_colours.emplace_back();
+        m_colours.add();
         m_slotRuns.push_back(0);
         m_slotOwners.push_back(uint32_t(i));
     }

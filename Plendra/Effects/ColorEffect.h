@@ -12,6 +12,7 @@
 
 #include "Effects/ChannelLetters.h"
 #include "Effects/ColorEffectAltType.h"
+#include "Effects/ColourSlots.h"
 #include "Effects/DmxUniverseBuffer.h"
 #include "Effects/Effect.h"
 #include "Effects/FixturePatchCache.h"
@@ -130,44 +131,24 @@ public:
     ColorEffectAltType colorEffectAltType = ColorEffectAltType::ALTERNATE;
     double numberOfLoops = 1.0;
     bool skip = false;
-    // What a blend reads of the colour this effect gave a view: the nine channel values
-    // only, so a frame writes 72 bytes per view and effect, not a whole colour record.
-    struct ViewColour {
-        double red = 0, green = 0, blue = 0, white = 0, coldWhite = 0, warmWhite = 0, amber = 0,
-               colorTemperature = 0, dimmer = 0;
-        // The colour was mostly just made, field by field: it is read so too, as a read
-        // spanning two fields would wait for both of their stores to reach the cache.
-        void store(const ColorMix& c) {
-            const auto read = [](const double& v) {
-                return static_cast<const volatile double&>(v);
-            };
-            red = read(c.red);
-            green = read(c.green);
-            blue = read(c.blue);
-            white = read(c.white);
-            coldWhite = read(c.coldWhite);
-            warmWhite = read(c.warmWhite);
-            amber = read(c.amber);
-            colorTemperature = read(c.colorTemperature);
-            dimmer = read(c.dimmer);
-        }
-    };
+    // What a blend reads of the colour this effect gave a view: the nine channel values only,
+    // kept in the effect's colour slots red to white apart from the other five.
+    using ViewColour = ColourSlots::Colour;
+    using SlotRow = ColourSlots::Row;
+    using Slot = ColourSlots::Slot;
     // A pass's colours, made straight into the views' colour slots (the cell's index kept in a
     // run), then given to their fixtures in one run by applyCellColours(): what
     // applyColorToFixture() asks per cell (the view's list, its plan, the effect writing it)
     // is asked once per list there, and no colour record is made per cell. The bytes and
     // colours are those of applyColorToFixture() cell by cell.
     //
-    // The colour of the cell at an index, zeroed, in its view's slot, after the cells before
-    // it were given to their fixtures when they filled a run (or when a view shown twice meets
-    // its slot again): a run stays in the nearest cache between its making and its output. A
-    // cell the effect does not take gets a scratch colour.
-    ViewColour& cellColour(size_t index) { return cellColourToFill(index) = {}; }
-    // cellColour() without the zeroing, for a layer that writes all nine channels at once:
-    // the colour holds whatever the slot held before.
-    ViewColour& cellColourToFill(size_t index) {
+    // The slot of the cell at an index, to be given all nine channels, its view's, after the
+    // cells before it were given to their fixtures when they filled a run (or when a view shown
+    // twice meets its slot again): a run stays in the nearest cache between its making and its
+    // output. A cell the effect does not take gets a scratch slot.
+    Slot cellColourToFill(size_t index) {
         if (m_cellCount == kCellRun) applyCellColours();
-        if (!takesCell(index)) return m_scratchColour;
+        if (!takesCell(index)) return {&m_scratchLow, &m_scratchRest, &m_scratchKind};
         const uint32_t known = indexSlot(index);
         const uint32_t slot = known & ~kSharedIndexSlot;
         // Only a view met at more than one index can meet its slot again within a run.
@@ -176,24 +157,23 @@ public:
             m_slotRuns[slot] = m_cellRun;
         }
         m_cells[m_cellCount++] = uint32_t(index);
-        return m_colours[slot];
+        return m_colours.at(slot);
     }
     // The slots of the cells from `index` on (down: index, index - 1, ...) where they lie side
     // by side in that order, as a pass that first met its cells so made them: for a layer that
     // fills a row at once. `count` is cut to those taken as cellColourToFill() takes them, each
-    // holding what it held before (0: the cell at `index` goes by cellColourToFill()).
-    ViewColour* cellRow(size_t index, size_t& count, bool down = false) {
+    // to be given all nine channels (0: the cell at `index` goes by cellColourToFill()).
+    SlotRow cellRow(size_t index, size_t& count, bool down = false) {
         if (m_cellCount == kCellRun) applyCellColours();
         const size_t has = std::min(mFixtures.size(), tessaroFixtureViews.size());
         size_t most = std::min(count, kCellRun - m_cellCount);
         count = 0;
         // A skip still ahead, a slot unknown or shared: the cell's own way.
-        if (skip || !m_indexSlotsHold || index >= has || index >= m_indexSlots.size())
-            return nullptr;
+        if (skip || !m_indexSlotsHold || index >= has || index >= m_indexSlots.size()) return {};
         most = std::min({most, down ? index + 1 : has - index, m_indexSlots.size() - index});
         const uint32_t* known = &m_indexSlots[index];
         const uint32_t first = known[0];
-        if (first & kSharedIndexSlot) return nullptr;
+        if (first & kSharedIndexSlot) return {};
         size_t n = 1;
         if (down) {
 #if defined(__SSE2__)
@@ -225,27 +205,16 @@ public:
         }
         m_cellCount += n;
         count = n;
-        return &m_colours[first];
+        return m_colours.row(first);
     }
-    // fill(k, colour) for k from 0 up to `count`, the colour the slot of cell first + k (down:
-    // first - k) as cellColourToFill() gives it, in that order, a row at a time where the
-    // slots lie side by side.
-    template <class Fill>
-    void fillCells(size_t first, size_t count, bool down, Fill&& fill) {
-        fillRows(
-            first, count, down,
-            [&](size_t k, size_t n, ViewColour* row) {
-                for (size_t j = 0; j < n; ++j) fill(k + j, row[j]);
-            },
-            fill);
-    }
-    // The same, rows(k, n, row) given each row of n slots from the k-th cell at once.
+    // rows(k, n, row) given each row of n slots from the k-th cell at once, where the slots of
+    // cell first + k (down: first - k) on lie side by side, fill(k, slot) the others, in order.
     template <class Rows, class Fill>
     void fillRows(size_t first, size_t count, bool down, Rows&& rows, Fill&& fill) {
         for (size_t k = 0; k < count;) {
             const size_t index = down ? first - k : first + k;
             size_t n = count - k;
-            ViewColour* row = cellRow(index, n, down);
+            const SlotRow row = cellRow(index, n, down);
             if (n == 0) {
                 fill(k, cellColourToFill(index));
                 ++k;
@@ -255,7 +224,6 @@ public:
             k += n;
         }
     }
-    static_assert(sizeof(ViewColour) == 9 * sizeof(double), "read as nine channels a colour");
     static constexpr size_t kCellRun = 256;
     // Turns on (the default) or off the steady runs' flat plans (see SteadyRuns); gives the
     // setting before. A test turns them off to hold each way to the other.
@@ -263,20 +231,34 @@ public:
     // The cells made so far as applyColorToFixture() gives a colour, in their order, then the
     // run emptied.
     void applyCellColours();
-    // The colour this effect last gave a view (null: none). `at` is where the view may lie in
-    // this effect's views: effects over the same views list them alike, so a blend finds the
-    // others' colours there without a look-up.
-    const ViewColour* currentViewColor(const TessaroTouchMoveView* view,
+    // Where the colour this effect last gave a view is read (false: none). `at` is where the view
+    // may lie in this effect's views: effects over the same views list them alike, so a blend finds
+    // the others' colours there without a look-up.
+    ColourSlots::Read currentViewColor(const TessaroTouchMoveView* view,
                                        size_t at = size_t(-1)) const {
+        const uint32_t slot = currentViewSlot(view, at);
+        return slot == kNoColourSlot ? ColourSlots::Read{} : m_colours.read(slot);
+    }
+    // The view's slot in this effect's colours, or kNoColourSlot.
+    uint32_t currentViewSlot(const TessaroTouchMoveView* view, size_t at = size_t(-1)) const {
         if (at < m_viewCaches.size() && m_viewCaches[at].view == view)
-            return &m_colours[m_viewCaches[at].colour];
+            return m_viewCaches[at].colour;
         auto it = m_colourSlots.find(view);
-        return it == m_colourSlots.end() ? nullptr : &m_colours[it->second];
+        return it == m_colourSlots.end() ? kNoColourSlot : it->second;
+    }
+    static constexpr uint32_t kNoColourSlot = uint32_t(-1);
+    // Gives the view's slot a colour, as a pass would (false: the effect has no slot for it).
+    bool setViewColour(const TessaroTouchMoveView* view, const ViewColour& colour) {
+        const uint32_t slot = currentViewSlot(view);
+        if (slot == kNoColourSlot) return false;
+        m_colours.at(slot).put(colour);
+        return true;
     }
     // Asks memory ahead for the colour the view at `at` in this effect's views had, as a
     // blend over the views in their order reads it a few views on.
     void prefetchViewColour(size_t at) const {
-        if (at < m_viewCaches.size()) __builtin_prefetch(&m_colours[m_viewCaches[at].colour]);
+        if (at < m_viewCaches.size())
+            __builtin_prefetch(m_colours.lows() + m_viewCaches[at].colour);
     }
     double startingTime = 0;
     int mIndexColor1 = 0;
@@ -487,7 +469,9 @@ private:
     ChannelLetters m_runLetters;
     ChannelLetters m_lastLetters;
     bool m_lettersKnown = false;
-    ViewColour m_scratchColour;
+    ColourSlots::Low m_scratchLow;
+    ColourSlots::Rest m_scratchRest;
+    uint8_t m_scratchKind = 0;
     // A row's colour as a record, for the output path (kept: no record a cell).
     ColorMix m_cellMix;
     // A view's blended colour, the record kept from one view to the next.
@@ -533,7 +517,7 @@ private:
     void writeHeldValues();
     // Each view's colour, in slots side by side in the order the views were first met.
     std::unordered_map<const TessaroTouchMoveView*, uint32_t> m_colourSlots;
-    LargePageVector<ViewColour> m_colours;
+    ColourSlots m_colours;
 };
 
 // Channel values as bytes: clamped to 0..255, not-a-number 0 (in line: a byte a channel). In

@@ -267,10 +267,14 @@ void CurveEffect::updateFixtures(double t) {
             for (size_t i = 0; i < phased; ++i) factors[i] = factorOf(factors[i]);
             fillRows(
                 0, phased, false,
-                [&](size_t i, size_t n, ViewColour* row) {
+                [&](size_t i, size_t n, SlotRow row) {
                     SlotRows::blend(blend, factors + i, n, row);
                 },
-                [&](size_t i, ViewColour& colour) { blend.at(factors[i], colour); });
+                [&](size_t i, Slot slot) {
+                    ViewColour colour;
+                    blend.at(factors[i], colour);
+                    slot.put(colour);
+                });
             if (phased > 0) color2Factor = factors[phased - 1];
         }
         for (size_t i = phased; i < count; ++i) {
@@ -282,7 +286,9 @@ void CurveEffect::updateFixtures(double t) {
                 timePoint += totalLoopDuration;
             }
             color2Factor = factorOf(color2Factor);
-            blend.at(color2Factor, cellColourToFill(i));
+            ViewColour colour;
+            blend.at(color2Factor, colour);
+            cellColourToFill(i).put(colour);
         }
         applyCellColours();
     });

@@ -644,6 +644,21 @@ void addWeighted(ColorEffect::ViewColour& sum, const ColorEffect::ViewColour& c,
     sum.dimmer += c.dimmer * w;
 }
 
+// The same of a colour where its slots lie, in the same order.
+void addWeighted(ColorEffect::ViewColour& sum, const ColourSlots::Read& c, double w) {
+    const double* low = c.low;
+    const double* rest = c.rest;
+    sum.red += low[0] * w;
+    sum.green += low[1] * w;
+    sum.blue += low[2] * w;
+    sum.white += low[3] * w;
+    sum.coldWhite += rest[0] * w;
+    sum.warmWhite += rest[1] * w;
+    sum.amber += rest[2] * w;
+    sum.colorTemperature += rest[3] * w;
+    sum.dimmer += rest[4] * w;
+}
+
 }  // namespace
 
 bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
@@ -652,7 +667,7 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
     if (!plan.any) return false;
     // Summed in locals, not in the caller's record: its fields might alias the colours read.
     ColorEffect::ViewColour sum;
-    const auto add = [&sum](const ColorEffect::ViewColour& c, double w) { addWeighted(sum, c, w); };
+    const auto add = [&sum](const auto& c, double w) { addWeighted(sum, c, w); };
     // The views are met in their order: the others' colours a few views on are asked for now.
     constexpr size_t kAhead = 8;
     for (const auto& [effect, w] : plan.parts) {
@@ -661,7 +676,7 @@ bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveV
             continue;
         }
         if (at != size_t(-1)) effect->prefetchViewColour(at + kAhead);
-        if (const auto* c = effect->currentViewColor(view, at)) add(*c, w);
+        if (const auto c = effect->currentViewColor(view, at)) add(c, w);
     }
     result.position = result.index = 0;
     copyChannels(sum, result);
@@ -674,16 +689,17 @@ namespace {
 constexpr size_t kRunParts = EffectManager::kRunParts, kRunCells = 16;
 // A layer's colour a view lacks adds nothing: the sums start at +0, so never become -0, and
 // adding 0 × a finite weight keeps their bits.
-const ColorEffect::ViewColour kNoColour{};
+const ColourSlots::Low kNoLow{};
+const ColourSlots::Read kNoColour{&kNoLow.red, &ColourSlots::kFixed[ColourSlots::kZero].coldWhite};
 
 // The sums of a few cells a cell at a time over the layers, each cell's sums kept in registers
 // throughout: the colours' places are found beforehand, so this loop neither looks up nor
 // branches on a layer.
-void sumCells(const ColorEffect::ViewColour* const (&from)[kRunParts][kRunCells],
-              const double* weights, size_t parts, size_t count, ColorEffect::ViewColour* sums) {
+void sumCells(const ColourSlots::Read (&from)[kRunParts][kRunCells], const double* weights,
+              size_t parts, size_t count, ColorEffect::ViewColour* sums) {
     for (size_t k = 0; k < count; ++k) {
         ColorEffect::ViewColour sum;
-        for (size_t p = 0; p < parts; ++p) addWeighted(sum, *from[p][k], weights[p]);
+        for (size_t p = 0; p < parts; ++p) addWeighted(sum, from[p][k], weights[p]);
         sums[k] = sum;
     }
 }
@@ -701,7 +717,7 @@ void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
     }
     double weights[kRunParts];
     for (size_t p = 0; p < parts; ++p) weights[p] = plan.parts[p].second;
-    const ColorEffect::ViewColour* from[kRunParts][kRunCells];
+    ColourSlots::Read from[kRunParts][kRunCells];
     const bool wide = WideRuns::inUse();
     for (size_t first = 0; first < count; first += kRunCells) {
         const size_t n = std::min(kRunCells, count - first);
@@ -715,8 +731,8 @@ void EffectManager::blendRun(const ViewBlendPlan& plan, const ColorEffect* self,
             // Nothing is asked for ahead: a layer's colours lie in its views' order, which the
             // processor follows on its own.
             for (size_t k = 0; k < n; ++k) {
-                const auto* c = effect->currentViewColor(run[k].view, run[k].at);
-                from[p][k] = c ? c : &kNoColour;
+                const auto c = effect->currentViewColor(run[k].view, run[k].at);
+                from[p][k] = c ? c : kNoColour;
             }
         }
         if (wide)
@@ -732,12 +748,12 @@ void EffectManager::blendRunByLayer(const ViewBlendPlan& plan, const ColorEffect
     std::fill_n(sums, count, ColorEffect::ViewColour{});
     for (const auto& [effect, w] : plan.parts) {
         if (effect == self) {
-            for (size_t k = 0; k < count; ++k) addWeighted(sums[k], *cells[k].own, w);
+            for (size_t k = 0; k < count; ++k) addWeighted(sums[k], cells[k].own, w);
             continue;
         }
         for (size_t k = 0; k < count; ++k)
-            if (const auto* c = effect->currentViewColor(cells[k].view, cells[k].at))
-                addWeighted(sums[k], *c, w);
+            if (const auto c = effect->currentViewColor(cells[k].view, cells[k].at))
+                addWeighted(sums[k], c, w);
     }
 }
 

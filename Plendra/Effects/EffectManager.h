@@ -100,7 +100,7 @@ public:
     // channels blendInto() gives cells[k] (the plan has `any`), added in the same order.
     struct BlendCell {
         const TessaroTouchMoveView* view;
-        const ColorEffect::ViewColour* own;
+        ColourSlots::Read own;
         size_t at;
     };
     static void blendRun(const ViewBlendPlan& plan, const ColorEffect* self, const BlendCell* cells,

@@ -259,7 +259,7 @@ void MatrixEffect::updateFixtures(double time) {
             matrixPainter->colorsAt(cells.data() + from, n, run.data());
             if (!screen) {
                 // A row's cells of one colour stored together, a slot in one wide store.
-                const auto rows = [&](size_t k, size_t m, ViewColour* row) {
+                const auto rows = [&](size_t k, size_t m, SlotRow row) {
                     for (size_t j = 0; j < m;) {
                         colourOf(k + j);
                         // The last colour now equals this cell's in each channel compared
@@ -272,8 +272,7 @@ void MatrixEffect::updateFixtures(double time) {
                         j = end;
                     }
                 };
-                fillRows(from, n, false, rows,
-                         [&](size_t k, ViewColour& mix) { colourOf(k).to(mix); });
+                fillRows(from, n, false, rows, [&](size_t k, Slot slot) { colourOf(k).to(slot); });
                 continue;
             }
             for (size_t k = 0; k < n; ++k) {

@@ -129,22 +129,24 @@ void RainbowEffect::updateFixtures(double t) {
         if (all && count > 0) {
             // Every cell in its order: rows of slots side by side.
             // A row's cells of one loop share their ramp: filled at once.
-            const auto rows = [&](size_t k, size_t n, ViewColour* row) {
+            const auto rows = [&](size_t k, size_t n, SlotRow row) {
                 for (size_t j = 0; j < n;) {
                     const size_t end = endOfLoop(m_loops.data() + k, j, n);
                     SlotRows::ramp(rampAt(k + j), m_levels.data() + k + j, end - j, row + j);
                     j = end;
                 }
             };
-            fillRows(reversed ? count - 1 : 0, played, reversed, rows,
-                     [&](size_t k, ViewColour& colour) {
-                         rampAt(k).at(std::fabs(double(m_levels[k])), colour);
-                     });
+            fillRows(reversed ? count - 1 : 0, played, reversed, rows, [&](size_t k, Slot slot) {
+                ViewColour colour;
+                rampAt(k).at(std::fabs(double(m_levels[k])), colour);
+                slot.put(colour);
+            });
         } else {
             for (size_t k = 0; k < played; ++k) {
                 const size_t i = all ? k : m_playing[k];
-                rampAt(k).at(std::fabs(double(m_levels[k])),
-                             cellColourToFill(reversed ? count - 1 - i : i));
+                ViewColour colour;
+                rampAt(k).at(std::fabs(double(m_levels[k])), colour);
+                cellColourToFill(reversed ? count - 1 - i : i).put(colour);
             }
         }
         applyCellColours();

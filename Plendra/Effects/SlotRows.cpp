@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -30,9 +31,23 @@ inline double fraction(float level) {
     return f > 1 ? 1 : f;
 }
 
-// Whether a slot starts a cache line: from there eight slots are nine whole lines.
-inline bool startsLine(const ColorEffect::ViewColour* slot) {
+using Row = ColorEffect::SlotRow;
+using Kind = ColourSlots::Kind;
+
+// Whether a slot starts a cache line: from there two slots' red to white are one whole line.
+inline bool startsLine(const ColourSlots::Low* slot) {
     return (reinterpret_cast<uintptr_t>(slot) & 63) == 0;
+}
+
+// The slots' other five of one colour: their kind, and the five where they are kept.
+inline void putRests(const ColorEffect::ViewColour& c, size_t count, const Row& row) {
+    const Kind kind =
+        ColourSlots::kindOf(c.coldWhite, c.warmWhite, c.amber, c.colorTemperature, c.dimmer);
+    std::memset(row.kind, kind, count);
+    if (kind == ColourSlots::kKept)
+        std::fill(
+            row.rest, row.rest + count,
+            ColourSlots::Rest{c.coldWhite, c.warmWhite, c.amber, c.colorTemperature, c.dimmer});
 }
 
 inline bool sameColour(const RgbaColor& a, const RgbaColor& b) {
@@ -52,9 +67,9 @@ inline bool sameColour(const RgbaColor& a, const RgbaColor& b) {
 #endif
 
 // The ramp's lanes: max(0, step × f + from) as the pairs make them, the temperature's product
-// × 255 / 100 where the ramp scales it, the dimmer in the low lane of its own.
-WIDE2 void rampAvx2(const ChannelRamp& ramp, const float* levels, size_t count,
-                    ColorEffect::ViewColour* row) {
+// × 255 / 100 where the ramp scales it, the dimmer in the low lane of its own; red to white
+// into the slot, the other five only where they are not all +0 (or +0 with the dimmer 255).
+WIDE2 void rampAvx2(const ChannelRamp& ramp, const float* levels, size_t count, Row row) {
     const double* from = ramp.from();
     const double* step = ramp.steps();
     const __m256d from0 = _mm256_loadu_pd(from), from4 = _mm256_loadu_pd(from + 4);
@@ -68,16 +83,25 @@ WIDE2 void rampAvx2(const ChannelRamp& ramp, const float* levels, size_t count,
         const __m256d vf = _mm256_set1_pd(f);
         __m256d high = _mm256_mul_pd(step4, vf);
         if (warm) high = _mm256_blend_pd(high, _mm256_div_pd(_mm256_mul_pd(high, scale), part), 8);
-        double* out = &row[k].red;
-        _mm256_storeu_pd(out, _mm256_max_pd(zero, _mm256_add_pd(_mm256_mul_pd(step0, vf), from0)));
-        _mm256_storeu_pd(out + 4, _mm256_max_pd(zero, _mm256_add_pd(high, from4)));
-        const __m128d dimmer = _mm_add_sd(_mm_mul_sd(step8, _mm_set_sd(f)), from8);
-        _mm_store_sd(out + 8, _mm_max_sd(_mm_setzero_pd(), dimmer));
+        _mm256_store_pd(&row.low[k].red,
+                        _mm256_max_pd(zero, _mm256_add_pd(_mm256_mul_pd(step0, vf), from0)));
+        const __m256d rest = _mm256_max_pd(zero, _mm256_add_pd(high, from4));
+        const __m128d dimmer =
+            _mm_max_sd(_mm_setzero_pd(), _mm_add_sd(_mm_mul_sd(step8, _mm_set_sd(f)), from8));
+        const auto d = uint64_t(_mm_cvtsi128_si64(_mm_castpd_si128(dimmer)));
+        const bool fourZero =
+            _mm256_testz_si256(_mm256_castpd_si256(rest), _mm256_castpd_si256(rest));
+        if (fourZero && (d == 0 || d == 0x406fe00000000000ull)) {
+            row.kind[k] = d == 0 ? ColourSlots::kZero : ColourSlots::kFullDimmer;
+            continue;
+        }
+        row.kind[k] = ColourSlots::kKept;
+        _mm256_storeu_pd(&row.rest[k].coldWhite, rest);
+        _mm_store_sd(&row.rest[k].dimmer, dimmer);
     }
 }
 
-WIDE512 void rampAvx512(const ChannelRamp& ramp, const float* levels, size_t count,
-                        ColorEffect::ViewColour* row) {
+WIDE512 void rampAvx512(const ChannelRamp& ramp, const float* levels, size_t count, Row row) {
     const double* from = ramp.from();
     const double* step = ramp.steps();
     const __m512d from0 = _mm512_loadu_pd(from), step0 = _mm512_loadu_pd(step);
@@ -89,18 +113,28 @@ WIDE512 void rampAvx512(const ChannelRamp& ramp, const float* levels, size_t cou
         const double f = fraction(levels[k]);
         __m512d v = _mm512_mul_pd(step0, _mm512_set1_pd(f));
         if (warm) v = _mm512_mask_div_pd(v, 0x80, _mm512_mul_pd(v, scale), part);
-        double* out = &row[k].red;
         // All lanes taken from the max (a source given: the plain max's undefined one warns).
-        _mm512_storeu_pd(out, _mm512_mask_max_pd(zero, 0xff, zero, _mm512_add_pd(v, from0)));
-        const __m128d dimmer = _mm_add_sd(_mm_mul_sd(step8, _mm_set_sd(f)), from8);
-        _mm_store_sd(out + 8, _mm_max_sd(_mm_setzero_pd(), dimmer));
+        const __m512d made = _mm512_mask_max_pd(zero, 0xff, zero, _mm512_add_pd(v, from0));
+        _mm256_store_pd(&row.low[k].red, _mm512_maskz_extractf64x4_pd(0xff, made, 0));
+        const __m128d dimmer =
+            _mm_max_sd(_mm_setzero_pd(), _mm_add_sd(_mm_mul_sd(step8, _mm_set_sd(f)), from8));
+        const auto d = uint64_t(_mm_cvtsi128_si64(_mm_castpd_si128(dimmer)));
+        const __m512i bits = _mm512_castpd_si512(made);
+        if ((_mm512_test_epi64_mask(bits, bits) & 0xf0) == 0 &&
+            (d == 0 || d == 0x406fe00000000000ull)) {
+            row.kind[k] = d == 0 ? ColourSlots::kZero : ColourSlots::kFullDimmer;
+            continue;
+        }
+        row.kind[k] = ColourSlots::kKept;
+        _mm256_storeu_pd(&row.rest[k].coldWhite, _mm512_maskz_extractf64x4_pd(0xff, made, 1));
+        _mm_store_sd(&row.rest[k].dimmer, dimmer);
     }
 }
 
 // The blend's red, green and blue in one register: base × (1 − f) + target × f, kept in
-// 0..255 and not-a-number made 0; white up to the temperature +0 and the dimmer 255.
-WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count,
-                     ColorEffect::ViewColour* row) {
+// 0..255 and not-a-number made 0; white +0 and the other five of their kind, +0 with the
+// dimmer 255.
+WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count, Row row) {
     const __m256d target = _mm256_loadu_pd(blend.targets());
     const __m256d base = _mm256_loadu_pd(blend.bases());
     const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255);
@@ -113,28 +147,26 @@ WIDE2 void blendAvx2(const RgbBlend& blend, const double* factors, size_t count,
         const __m256d x = _mm256_add_pd(_mm256_mul_pd(base, rest), _mm256_mul_pd(target, vf));
         const __m256d kept = _mm256_min_pd(top, _mm256_max_pd(zero, x));
         const __m256d ordered = _mm256_and_pd(_mm256_cmp_pd(x, x, _CMP_ORD_Q), rgb);
-        double* out = &row[k].red;
-        _mm256_storeu_pd(out, _mm256_and_pd(ordered, kept));
-        _mm256_storeu_pd(out + 4, zero);
-        out[8] = 255;
+        _mm256_store_pd(&row.low[k].red, _mm256_and_pd(ordered, kept));
     }
+    std::memset(row.kind, ColourSlots::kFullDimmer, count);
 }
 
-// Where each of eight slots' nine lines takes its lanes from (the slots' red, green and blue
-// in registers of eight cells): lane t of line j is channel (8j + t) % 9 of slot (8j + t) / 9.
+// Where each of eight slots' four lines of red to white take their lanes from (the slots' red,
+// green and blue in registers of eight cells): lane t of line j is channel t % 4 of slot
+// 2j + t / 4, white +0.
 struct SlotLines {
-    long long redGreen[9][8] = {}, blue[9][8] = {};
-    unsigned char fromRedGreen[9] = {}, fromBlue[9] = {}, full[9] = {};
+    long long redGreen[4][8] = {}, blue[4][8] = {};
+    unsigned char fromRedGreen[4] = {}, fromBlue[4] = {};
     constexpr SlotLines() {
-        for (int j = 0; j < 9; ++j)
+        for (int j = 0; j < 4; ++j)
             for (int t = 0; t < 8; ++t) {
-                const int d = 8 * j + t, slot = d / 9, channel = d % 9;
+                const int slot = 2 * j + t / 4, channel = t % 4;
                 const auto bit = static_cast<unsigned char>(1u << t);
                 redGreen[j][t] = channel == 1 ? 8 + slot : slot;
                 blue[j][t] = slot;
                 if (channel < 2) fromRedGreen[j] |= bit;
                 if (channel == 2) fromBlue[j] |= bit;
-                if (channel == 8) full[j] |= bit;
             }
     }
 };
@@ -151,77 +183,55 @@ WIDE512 inline __m512d blendLanes(__m512d base, __m512d target, __m512d rest, __
 }
 
 // blendAvx2() eight cells at a time from a slot on a line's start: each channel's lanes a
-// cell, the same operations on each, then laid out as the slots' nine lines, each stored whole.
-WIDE512 void blendAvx512(const RgbBlend& blend, const double* factors, size_t count,
-                         ColorEffect::ViewColour* row) {
+// cell, the same operations on each, then laid out as the slots' four lines, each stored whole.
+WIDE512 void blendAvx512(const RgbBlend& blend, const double* factors, size_t count, Row row) {
     size_t k = 0;
-    while (k < count && !startsLine(row + k)) ++k;
+    while (k < count && !startsLine(row.low + k)) ++k;
     blendAvx2(blend, factors, k, row);
     const double* target = blend.targets();
     const double* base = blend.bases();
-    const __m512d top = _mm512_set1_pd(255), one = _mm512_set1_pd(1);
+    const __m512d one = _mm512_set1_pd(1);
     const __m512d baseRed = _mm512_set1_pd(base[0]), targetRed = _mm512_set1_pd(target[0]);
     const __m512d baseGreen = _mm512_set1_pd(base[1]), targetGreen = _mm512_set1_pd(target[1]);
     const __m512d baseBlue = _mm512_set1_pd(base[2]), targetBlue = _mm512_set1_pd(target[2]);
+    const size_t from = k;
     for (; k + 8 <= count; k += 8) {
         const __m512d vf = _mm512_loadu_pd(factors + k);
         const __m512d rest = _mm512_sub_pd(one, vf);
         const __m512d red = blendLanes(baseRed, targetRed, rest, vf);
         const __m512d green = blendLanes(baseGreen, targetGreen, rest, vf);
         const __m512d blue = blendLanes(baseBlue, targetBlue, rest, vf);
-        double* out = &row[k].red;
-#pragma GCC unroll 9
-        for (int j = 0; j < 9; ++j) {
+        double* out = &row.low[k].red;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
             const __m512i redGreen = _mm512_loadu_si512(kSlotLines.redGreen[j]);
             const __m512i fromBlue = _mm512_loadu_si512(kSlotLines.blue[j]);
             __m512d line =
                 _mm512_maskz_permutex2var_pd(kSlotLines.fromRedGreen[j], red, redGreen, green);
             line = _mm512_mask_permutexvar_pd(line, kSlotLines.fromBlue[j], fromBlue, blue);
-            _mm512_store_pd(out + 8 * j, _mm512_mask_mov_pd(line, kSlotLines.full[j], top));
+            _mm512_store_pd(out + 8 * j, line);
         }
     }
+    std::memset(row.kind + from, ColourSlots::kFullDimmer, k - from);
     blendAvx2(blend, factors + k, count - k, row + k);
 }
 
-// Each slot given the colour's bits: its first eight channels in one store (two with AVX2),
-// the dimmer after.
-WIDE2 void stampAvx2(const ColorEffect::ViewColour& colour, size_t count,
-                     ColorEffect::ViewColour* row) {
-    const __m256d low = _mm256_loadu_pd(&colour.red), high = _mm256_loadu_pd(&colour.red + 4);
-    const double dimmer = colour.dimmer;
-    for (size_t k = 0; k < count; ++k) {
-        double* out = &row[k].red;
-        _mm256_storeu_pd(out, low);
-        _mm256_storeu_pd(out + 4, high);
-        out[8] = dimmer;
-    }
+// Each slot given the colour's bits: its red to white in one store (two slots a store with
+// AVX-512), the other five only where the colour keeps them.
+WIDE2 void stampAvx2(const ColorEffect::ViewColour& colour, size_t count, Row row) {
+    const __m256d low = _mm256_loadu_pd(&colour.red);
+    for (size_t k = 0; k < count; ++k) _mm256_store_pd(&row.low[k].red, low);
+    putRests(colour, count, row);
 }
 
-WIDE512 void stampAvx512(const ColorEffect::ViewColour& colour, size_t count,
-                         ColorEffect::ViewColour* row) {
-    const __m512d first = _mm512_loadu_pd(&colour.red);
-    const double dimmer = colour.dimmer;
+WIDE512 void stampAvx512(const ColorEffect::ViewColour& colour, size_t count, Row row) {
+    const __m256d low = _mm256_loadu_pd(&colour.red);
+    const __m512d twice = _mm512_maskz_broadcast_f64x4(0xff, low);
     size_t k = 0;
-    for (; k < count && !startsLine(row + k); ++k) {
-        _mm512_storeu_pd(&row[k].red, first);
-        row[k].dimmer = dimmer;
-    }
-    if (count - k >= 8) {
-        // Eight slots from a line's start are nine lines of the nine channels over and over:
-        // each line stored whole rather than a store split over two lines and one more a slot.
-        double twice[18];
-        for (int c = 0; c < 18; ++c) twice[c] = (&colour.red)[c % 9];
-        __m512d lines[9];
-        for (int j = 0; j < 9; ++j) lines[j] = _mm512_loadu_pd(twice + (8 * j) % 9);
-        for (; k + 8 <= count; k += 8) {
-            double* out = &row[k].red;
-            for (int j = 0; j < 9; ++j) _mm512_store_pd(out + 8 * j, lines[j]);
-        }
-    }
-    for (; k < count; ++k) {
-        _mm512_storeu_pd(&row[k].red, first);
-        row[k].dimmer = dimmer;
-    }
+    for (; k < count && !startsLine(row.low + k); ++k) _mm256_store_pd(&row.low[k].red, low);
+    for (; k + 2 <= count; k += 2) _mm512_store_pd(&row.low[k].red, twice);
+    for (; k < count; ++k) _mm256_store_pd(&row.low[k].red, low);
+    putRests(colour, count, row);
 }
 
 // endOfColour() two cells at a time, a cell a register.
@@ -430,32 +440,40 @@ SlotRows::Lanes SlotRows::limit(Lanes widest) {
 }
 
 void SlotRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
-                    ColorEffect::ViewColour* row) {
+                    ColorEffect::SlotRow row) {
 #if defined(__x86_64__)
     if (byWidth([&] { rampAvx512(ramp, levels, count, row); },
                 [&] { rampAvx2(ramp, levels, count, row); }))
         return;
 #endif
-    for (size_t k = 0; k < count; ++k) ramp.at(std::fabs(double(levels[k])), row[k]);
+    for (size_t k = 0; k < count; ++k) {
+        ColorEffect::ViewColour colour;
+        ramp.at(std::fabs(double(levels[k])), colour);
+        row[k].put(colour);
+    }
 }
 
 void SlotRows::blend(const RgbBlend& blend, const double* factors, size_t count,
-                     ColorEffect::ViewColour* row) {
+                     ColorEffect::SlotRow row) {
 #if defined(__x86_64__)
     if (byWidth([&] { blendAvx512(blend, factors, count, row); },
                 [&] { blendAvx2(blend, factors, count, row); }))
         return;
 #endif
-    for (size_t k = 0; k < count; ++k) blend.at(factors[k], row[k]);
+    for (size_t k = 0; k < count; ++k) {
+        ColorEffect::ViewColour colour;
+        blend.at(factors[k], colour);
+        row[k].put(colour);
+    }
 }
 
 void SlotRows::stamp(const ColorEffect::ViewColour& colour, size_t count,
-                     ColorEffect::ViewColour* row) {
+                     ColorEffect::SlotRow row) {
 #if defined(__x86_64__)
     if (byWidth([&] { stampAvx512(colour, count, row); }, [&] { stampAvx2(colour, count, row); }))
         return;
 #endif
-    std::fill(row, row + count, colour);
+    for (size_t k = 0; k < count; ++k) row[k].put(colour);
 }
 
 size_t SlotRows::endOfColour(const RgbaColor* cells, size_t count, const RgbaColor& colour) {

@@ -20,15 +20,15 @@ public:
     static Lanes widest();
     // Fills with at most `widest` (the processor's still the bound); gives the limit before.
     static Lanes limit(Lanes widest);
-    // row[k] = ramp.at(|levels[k]|) for k < count.
+    // Slot k of the row given ramp.at(|levels[k]|) for k < count.
     static void ramp(const ChannelRamp& ramp, const float* levels, size_t count,
-                     ColorEffect::ViewColour* row);
-    // row[k] = blend.at(factors[k]) for k < count.
+                     ColorEffect::SlotRow row);
+    // Slot k of the row given blend.at(factors[k]) for k < count.
     static void blend(const RgbBlend& blend, const double* factors, size_t count,
-                      ColorEffect::ViewColour* row);
-    // row[k] = colour for k < count, bit for bit.
+                      ColorEffect::SlotRow row);
+    // Slot k of the row given the colour for k < count, bit for bit.
     static void stamp(const ColorEffect::ViewColour& colour, size_t count,
-                      ColorEffect::ViewColour* row);
+                      ColorEffect::SlotRow row);
     // The first of `count` cells whose red, green or blue does not equal the colour's (==, so
     // zeros of both signs alike and not-a-number equal to nothing), or `count`: eight cells
     // at a time with AVX-512.

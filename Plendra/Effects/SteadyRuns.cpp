@@ -19,19 +19,17 @@ using ViewColour = ColorEffect::ViewColour;
 std::atomic<bool> wanted{true};
 
 // A layer's colour a view lacks: it adds nothing to a blend's sums.
-const ViewColour kNoViewColour{};
+const ColourSlots::Low kNoLow{};
+const uint8_t kNoKind = ColourSlots::kZero;
+const ColourSlots::Base kNoViewColours{&kNoLow, &kNoKind, nullptr};
 
-// Asks for the lines of `count` colours (each spans two) at places from one layer's colours.
-// Unrolled: a cell mostly asks for as many as the layers blended, and a loop's own steps a
-// colour cost more than its requests.
-inline const uint32_t* askForColours(const double* base, const uint32_t* at, size_t count) {
-    const auto ask = [](const double* colour) {
-        const char* bytes = reinterpret_cast<const char*>(colour);
-        __builtin_prefetch(bytes);
-        __builtin_prefetch(bytes + sizeof(ViewColour) - 1);
-    };
+// Asks for the lines of `count` colours' red to white (a line holds two) at slots of one
+// layer's colours. Unrolled: a cell mostly asks for as many as the layers blended, and a
+// loop's own steps a colour cost more than its requests.
+inline const uint32_t* askForColours(const ColourSlots::Low* base, const uint32_t* at,
+                                     size_t count) {
 #pragma GCC unroll 4
-    for (size_t j = 0; j < count; ++j) ask(base + at[j]);
+    for (size_t j = 0; j < count; ++j) __builtin_prefetch(&base->red + at[j]);
     return at + count;
 }
 
@@ -40,7 +38,7 @@ inline const uint32_t* askForColours(const double* base, const uint32_t* at, siz
 struct SteadyRuns::Keys {
     uint64_t viewIndex = 0, sdkFixtures = 0, outputSlots = 0, dmxGeneration = 0,
              patchGeneration = 0;
-    const ViewColour* colours = nullptr;
+    const ColourSlots::Low* colours = nullptr;
     size_t colourCount = 0;
     bool operator==(const Keys&) const = default;
 };
@@ -49,11 +47,11 @@ struct SteadyRuns::Run {
     // A layer a list's plan blends, where its colours lay.
     struct Part {
         const ColorEffect* effect;
-        const ViewColour* colours;
+        const ColourSlots::Low* colours;
         size_t colourCount;
-        // Where the list's places of this layer count from: its colours, or a zero colour
-        // where it colours none of the list's cells.
-        const double* base;
+        // Where the list's slots of this layer lie: its colours, or a zero colour where it
+        // colours none of the list's cells.
+        ColourSlots::Base base;
     };
     // Cells side by side sharing a list of effects; their colours' places by layer.
     struct List {
@@ -77,8 +75,8 @@ struct SteadyRuns::Run {
     std::vector<uint32_t> outputSlots;
     std::vector<List> lists;
     std::vector<Part> parts;
-    // Each list's colours by layer, then by cell: where each colour's channels start, counted
-    // in channels from the layer's first colour.
+    // Each list's colours by layer, then by cell: where each colour's red lies, counted in
+    // doubles from the layer's first red (four a slot).
     std::vector<uint32_t> from;
     std::vector<Piece> pieces;
     ChannelLetters letters;
@@ -142,7 +140,7 @@ SteadyRuns::Keys SteadyRuns::keys(const ColorEffect& effect) {
     EffectEngine& engine = effect.m_engine;
     auto& manager = engine.manager();
     return {manager.viewIndexStamp(),       manager.sdkFixturesStamp(), manager.outputSlotsStamp(),
-            engine.dmxBuffers.generation(), engine.patchGeneration(),   effect.m_colours.data(),
+            engine.dmxBuffers.generation(), engine.patchGeneration(),   effect.m_colours.lows(),
             effect.m_colours.size()};
 }
 
@@ -171,7 +169,7 @@ bool SteadyRuns::holds(ColorEffect& effect, const Run& run, const Keys& keys, ui
             const auto& [layer, weight] = plan->blend.parts[p];
             const Run::Part& part = run.parts[list.partsAt + p];
             if (layer != part.effect || !std::isfinite(weight) ||
-                layer->m_colours.data() != part.colours ||
+                layer->m_colours.lows() != part.colours ||
                 layer->m_colours.size() != part.colourCount)
                 return false;
         }
@@ -195,7 +193,7 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
         const Run::List& list = steady.lists[l];
         double weights[EffectManager::kRunParts];
         for (size_t p = 0; p < list.parts; ++p) weights[p] = plans[l]->blend.parts[p].second;
-        const double* bases[EffectManager::kRunParts];
+        ColourSlots::Base bases[EffectManager::kRunParts];
         for (size_t p = 0; p < list.parts; ++p) bases[p] = steady.parts[list.partsAt + p].base;
         const WideRuns::Places colours{
             bases, steady.from.data() + list.fromAt + (from - list.first), list.count};
@@ -224,13 +222,13 @@ void SteadyRuns::write(ColorEffect& effect, const Run& steady, const Run* next) 
     const size_t aheadStep = next ? (next->from.size() + count - 1) / count : 0;
     size_t aheadList = 0, aheadPart = 0;
     const uint32_t* aheadEnd = ahead;
-    const double* aheadBase = nullptr;
+    const ColourSlots::Low* aheadBase = nullptr;
     // The next layer's slots of the next run, if any are left.
     const auto nextLayer = [&] {
         while (aheadList < next->lists.size()) {
             const Run::List& list = next->lists[aheadList];
             if (aheadPart < list.parts) {
-                aheadBase = next->parts[list.partsAt + aheadPart].base;
+                aheadBase = next->parts[list.partsAt + aheadPart].base.low;
                 aheadEnd = next->from.data() + list.fromAt + (aheadPart + 1) * list.count;
                 ++aheadPart;
                 return true;
@@ -370,8 +368,7 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
             run.lists.push_back({cell.effects, uint32_t(k), 0, uint32_t(plan->blend.parts.size()),
                                  uint32_t(run.parts.size()), 0});
             for (const auto& [layer, weight] : plan->blend.parts)
-                run.parts.push_back(
-                    {layer, layer->m_colours.data(), layer->m_colours.size(), nullptr});
+                run.parts.push_back({layer, layer->m_colours.lows(), layer->m_colours.size(), {}});
         }
         ++run.lists.back().count;
         run.views.push_back(cell.view);
@@ -386,27 +383,25 @@ void SteadyRuns::make(const ColorEffect& effect, Run& run, const Keys& keys) {
         for (size_t p = 0; p < list.parts; ++p) {
             Run::Part& part = run.parts[list.partsAt + p];
             const ColorEffect* layer = part.effect;
-            part.base = reinterpret_cast<const double*>(layer->m_colours.data());
+            part.base = layer->m_colours.base();
             size_t lacking = 0;
             for (size_t k = list.first; k < list.first + list.count; ++k) {
                 const auto& cell = runCells[k];
-                const ViewColour* colour = layer == &effect
-                                               ? &effect.m_colours[cell.slot]
-                                               : layer->currentViewColor(cell.view, cell.index);
-                if (!colour) {
+                const uint32_t slot =
+                    layer == &effect ? cell.slot : layer->currentViewSlot(cell.view, cell.index);
+                if (slot == ColorEffect::kNoColourSlot) {
                     ++lacking;
                     run.from.push_back(0);
                     continue;
                 }
-                const size_t slot = size_t(colour - layer->m_colours.data());
-                if (slot > UINT32_MAX / 9) return;
-                run.from.push_back(uint32_t(9 * slot));
+                if (slot > UINT32_MAX / 4) return;
+                run.from.push_back(4 * slot);
             }
             // A layer colouring none of the list's cells adds zeros to them until its colours
             // move (a cell it colours takes a slot more); one colouring some of them may colour
             // the rest in its next pass: the run is made again next time.
             if (lacking == list.count) {
-                part.base = &kNoViewColour.red;
+                part.base = kNoViewColours;
                 std::fill(run.from.end() - list.count, run.from.end(), 0);
             } else if (lacking) {
                 run.cells.clear();

@@ -73,24 +73,27 @@ constexpr size_t kGroup = 2;
 
 using ViewColour = ColorEffect::ViewColour;
 
-// A layer's colours of cells side by side, through pointers: each one's first channel.
+// A layer's colours of cells side by side, where they are read: each one's red to white and
+// its other five.
 struct PointerRow {
-    const ViewColour* const* at;
-    const double* operator[](size_t i) const { return &at[i]->red; }
+    const ColourSlots::Read* at;
+    const double* low(size_t i) const { return at[i].low; }
+    const double* rest(size_t i) const { return at[i].rest; }
 };
 struct Pointers {
-    const ViewColour* const* from;
+    const ColourSlots::Read* from;
     size_t stride;
 };
 inline PointerRow rowOf(const Pointers& from, size_t p, size_t first) {
     return {from.from + p * from.stride + first};
 }
 
-// The same from the layer's base.
+// The same from the layer's slots by their reds' places.
 struct PlaceRow {
-    const double* base;
+    const ColourSlots::Base& base;
     const uint32_t* at;
-    const double* operator[](size_t i) const { return base + at[i]; }
+    const double* low(size_t i) const { return base.lowAt(at[i]); }
+    const double* rest(size_t i) const { return base.restOf(at[i] / 4); }
 };
 inline PlaceRow rowOf(const WideRuns::Places& from, size_t p, size_t first) {
     return {from.bases[p], from.at + p * from.stride + first};
@@ -112,10 +115,10 @@ WIDE inline void sumGroup(const From& from, const double* weights, size_t parts,
         const auto row = rowOf(from, p, first);
         const __m256d w = _mm256_broadcast_sd(weights + p);
         for (size_t i = 0; i < N; ++i) {
-            const double* c = row[i];
-            low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(c), w));
-            high[i] = _mm256_add_pd(high[i], _mm256_mul_pd(_mm256_loadu_pd(c + 4), w));
-            dimmer[i] += c[8] * weights[p];
+            const double* r = row.rest(i);
+            low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(row.low(i)), w));
+            high[i] = _mm256_add_pd(high[i], _mm256_mul_pd(_mm256_loadu_pd(r), w));
+            dimmer[i] += r[4] * weights[p];
         }
     }
     for (size_t i = 0; i < N; ++i) {
@@ -131,7 +134,7 @@ WIDE inline __m256d rgbSum(const WideRuns::Places& from, const double* weights, 
                            size_t k) {
     __m256d low = _mm256_setzero_pd();
     for (size_t p = 0; p < parts; ++p)
-        low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(rowOf(from, p, k)[0]),
+        low = _mm256_add_pd(low, _mm256_mul_pd(_mm256_loadu_pd(rowOf(from, p, k).low(0)),
                                                _mm256_broadcast_sd(weights + p)));
     return low;
 }
@@ -146,9 +149,8 @@ WIDE inline void sumAll(const From& from, const double* weights, size_t parts, s
 
 }  // namespace
 
-WIDE void WideRuns::sumCells(const ColorEffect::ViewColour* const* from, size_t stride,
-                             const double* weights, size_t parts, size_t count,
-                             ColorEffect::ViewColour* sums) {
+WIDE void WideRuns::sumCells(const ColourSlots::Read* from, size_t stride, const double* weights,
+                             size_t parts, size_t count, ColorEffect::ViewColour* sums) {
     sumAll(Pointers{from, stride}, weights, parts, count, sums);
 }
 
@@ -169,7 +171,7 @@ WIDE void WideRuns::sumRgbCells(const Places& from, const double* weights, size_
             const auto row = rowOf(from, p, k);
             const __m256d w = _mm256_broadcast_sd(weights + p);
             for (size_t i = 0; i < 4; ++i)
-                low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(row[i]), w));
+                low[i] = _mm256_add_pd(low[i], _mm256_mul_pd(_mm256_loadu_pd(row.low(i)), w));
         }
         for (size_t i = 0; i < 4; ++i) _mm256_storeu_pd(&sums[k + i].red, low[i]);
     }
@@ -282,7 +284,7 @@ WIDE void WideRuns::rgbRun(const Places& from, const double* weights, size_t par
                 const auto row = rowOf(from, p, k);
                 const __m256d w = _mm256_broadcast_sd(weights + p);
                 for (size_t i = 0; i < 4; ++i)
-                    rows[i] = _mm256_add_pd(rows[i], _mm256_mul_pd(_mm256_loadu_pd(row[i]), w));
+                    rows[i] = _mm256_add_pd(rows[i], _mm256_mul_pd(_mm256_loadu_pd(row.low(i)), w));
             }
         } else {
             for (size_t i = 0; i < 4; ++i)
@@ -318,8 +320,8 @@ WIDE void WideRuns::rgbRun(const Places& from, const double* weights, size_t par
 
 #else
 
-void WideRuns::sumCells(const ColorEffect::ViewColour* const*, size_t, const double*, size_t,
-                        size_t, ColorEffect::ViewColour*) {}
+void WideRuns::sumCells(const ColourSlots::Read*, size_t, const double*, size_t, size_t,
+                        ColorEffect::ViewColour*) {}
 
 void WideRuns::sumCells(const Places&, const double*, size_t, size_t, ColorEffect::ViewColour*) {}
 

@@ -17,23 +17,23 @@ public:
     static bool inUse();
     // Turns them on (taken where the processor has AVX2) or off; gives the setting before.
     static bool use(bool on);
-    // Where a run's colours lie: layer p's colour of cell k has its nine channels from
-    // bases[p] + at[p * stride + k], the colour's slot times nine in four bytes where a pointer
-    // would take eight (and an address a single step from the base).
+    // Where a run's colours lie: layer p's colour of cell k is that of the slots bases[p] whose
+    // red lies at[p * stride + k] doubles from their first (four times its slot's number), in
+    // four bytes where a pointer would take eight (and an address a single step from the base).
     struct Places {
-        const double* const* bases;
+        const ColourSlots::Base* bases;
         const uint32_t* at;
         size_t stride;
     };
-    // sums[k] gets the sum over p < parts of *from[p * stride + k] × weights[p], from +0.
-    static void sumCells(const ColorEffect::ViewColour* const* from, size_t stride,
-                         const double* weights, size_t parts, size_t count,
-                         ColorEffect::ViewColour* sums);
+    // sums[k] gets the sum over p < parts of from[p * stride + k] × weights[p], from +0.
+    static void sumCells(const ColourSlots::Read* from, size_t stride, const double* weights,
+                         size_t parts, size_t count, ColorEffect::ViewColour* sums);
     // The same of layer p's colour of cell k at its place.
     static void sumCells(const Places& from, const double* weights, size_t parts, size_t count,
                          ColorEffect::ViewColour* sums);
-    // sumCells()'s red, green, blue and white alone, the other channels of `sums` left as they
-    // were: a plain RGB run's bytes and screen colours read no others.
+    // sumCells()'s red, green, blue and white alone (the slots' other five not read), the other
+    // channels of `sums` left as they were: a plain RGB run's bytes and screen colours read no
+    // others.
     static void sumRgbCells(const Places& from, const double* weights, size_t parts, size_t count,
                             ColorEffect::ViewColour* sums);
     // The screen colours of plain RGB fixtures' colours (nine channels each), four at a time as

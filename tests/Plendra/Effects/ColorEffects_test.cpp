@@ -213,12 +213,14 @@ TEST_F(ColorEffectsTest, ChaserStretchesGiveEachCellsOwnColour) {
         for (int step = 0; step < 6 * r.fixtures + 8; ++step) {
             frameAt(start + effect->shiftTime * (step * 0.5 + (step % 3) * 0.1));
             for (size_t k = 0; k < size_t(r.fixtures); ++k) {
-                const auto* shown = effect->currentViewColor(on[k].get());
-                ASSERT_TRUE(shown);
+                const auto read = effect->currentViewColor(on[k].get());
+                ASSERT_TRUE(read);
+                const auto shown = read.colour();
                 const auto alone = chaserCellAlone(*effect, k);
-                ASSERT_EQ(shown->red, alone.red) << "cell " << k << " at step " << step;
-                ASSERT_EQ(shown->green, alone.green) << "cell " << k << " at step " << step;
-                ASSERT_EQ(shown->blue, alone.blue) << "cell " << k << " at step " << step;
+                // All nine channels, the other five's kind in the slot too.
+                ASSERT_EQ(std::memcmp(&shown, &alone, sizeof shown), 0)
+                    << "cell " << k << " at step " << step << ": " << shown.red << " " << alone.red
+                    << ", dimmer " << shown.dimmer << " " << alone.dimmer;
             }
         }
         TearDown();
@@ -258,8 +260,8 @@ TEST_F(ColorEffectsTest, RainbowPhasesFollowThePhasing) {
     const auto redsOf = [](ColorEffect& effect, const std::vector<TessaroTouchMoveView::Ref>& on) {
         std::vector<double> out;
         for (const auto& view : on) {
-            const auto* shown = effect.currentViewColor(view.get());
-            out.push_back(shown ? shown->red : -1);
+            const auto shown = effect.currentViewColor(view.get());
+            out.push_back(shown ? shown.colour().red : -1);
         }
         return out;
     };
@@ -486,10 +488,11 @@ TEST_F(ColorEffectsTest, CurvePassGivesEachCellsOwnFactor) {
                 alone.push_back(blendColorMixRGB(effect->mColors[1], effect->mColors[0], factor));
             }
             for (size_t k = 0; k < on.size(); ++k) {
-                const auto* shown = effect->currentViewColor(on[k].get());
-                ASSERT_TRUE(shown);
-                EXPECT_EQ(std::memcmp(&shown->red, &alone[k].red, 3 * sizeof(double)), 0)
-                    << "cell " << k << " at " << loops << " loops: " << shown->red << " "
+                const auto read = effect->currentViewColor(on[k].get());
+                ASSERT_TRUE(read);
+                const auto shown = read.colour();
+                EXPECT_EQ(std::memcmp(&shown.red, &alone[k].red, 3 * sizeof(double)), 0)
+                    << "cell " << k << " at " << loops << " loops: " << shown.red << " "
                     << alone[k].red;
             }
         }

@@ -222,24 +222,32 @@ TEST_F(EffectManagerTest, ARunBlendedALayerAtATimeSumsAsEachViewAlone) {
     auto high = fading(4, rgb(0, 0, 70), on);
     auto top = fading(5, rgb(10, 20, 30), on);
     frameAt(nowMs + 500);
-    ASSERT_NE(low->currentViewColor(on[1].get()), nullptr);
-    ASSERT_NE(middle->currentViewColor(on[1].get()), nullptr);
+    ASSERT_TRUE(low->currentViewColor(on[1].get()));
+    ASSERT_TRUE(middle->currentViewColor(on[1].get()));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const double odd[] = {0, -0.0, nan, inf, -inf, 1e300, -1e-300, 255, 1.0 / 3};
     std::mt19937_64 random(5);
     std::uniform_real_distribution<double> any(-300, 300), share(0, 1);
-    const ColorEffect* effects[] = {low.get(), middle.get(), high.get(), top.get()};
+    ColorEffect* const effects[] = {low.get(), middle.get(), high.get(), top.get()};
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
-        for (const ColorEffect* effect : effects)
-            for (const auto& view : on)
-                if (const auto* kept = effect->currentViewColor(view.get())) {
-                    auto& c = const_cast<ColorEffect::ViewColour&>(*kept);
-                    double* channels = &c.red;
-                    for (int k = 0; k < 9; ++k)
-                        channels[k] = random() % 5 ? any(random) : odd[random() % std::size(odd)];
-                }
+        // The slots' other five now and then all +0, or +0 with the dimmer 255, as a blend of
+        // red, green and blue leaves them, and otherwise any.
+        for (ColorEffect* effect : effects)
+            for (const auto& view : on) {
+                ColorEffect::ViewColour c;
+                double* channels = &c.red;
+                const int kind = int(random() % 3);
+                for (int k = 0; k < 9; ++k)
+                    channels[k] = k >= 4 && kind < 2 ? (k == 8 && kind == 1 ? 255 : 0)
+                                  : random() % 5     ? any(random)
+                                                     : odd[random() % std::size(odd)];
+                // A layer without the view has no slot for it.
+                if (!effect->setViewColour(view.get(), c)) continue;
+                const ColorEffect::ViewColour kept = effect->currentViewColor(view.get()).colour();
+                ASSERT_EQ(std::memcmp(&kept, &c, sizeof c), 0) << "as put";
+            }
         // Now and then a layer at full weight, cutting off those below it.
         low->tessaroEffectFadeWeight = share(random);
         // And now and then one not finite: a layer lacking a view then still adds nothing.
@@ -262,8 +270,9 @@ TEST_F(EffectManagerTest, ARunBlendedALayerAtATimeSumsAsEachViewAlone) {
         SCOPED_TRACE(wide ? "wide" : "plain");
         for (size_t k = 0; k < cells.size(); ++k) {
             ColorMix alone = rgb(0, 0, 0);
-            ASSERT_TRUE(EffectManager::blendInto(plan, cells[k].view, top.get(), cells[k].own,
-                                                 cells[k].at, alone));
+            const ColorEffect::ViewColour own = cells[k].own.colour();
+            ASSERT_TRUE(
+                EffectManager::blendInto(plan, cells[k].view, top.get(), &own, cells[k].at, alone));
             ColorEffect::ViewColour expected;
             copyChannels(alone, expected);
             // Not-a-number's sign is whichever operand the processor meets first, an order the
@@ -297,7 +306,7 @@ TEST_F(EffectManagerTest, AnEffectRegisteredButNotYetRunningIsComputed) {
     fresh->start();
     fresh->setPaused(false);
     frameAt(nowMs + 40);
-    EXPECT_NE(fresh->currentViewColor(under.get()), nullptr);
+    EXPECT_TRUE(fresh->currentViewColor(under.get()));
 }
 
 TEST_F(EffectManagerTest, ALayerCoveredByAFullWeightTopIsLeftOutUntilItShows) {
@@ -336,7 +345,7 @@ TEST_F(EffectManagerTest, ALayerCoveredByAFullWeightTopIsLeftOutUntilItShows) {
         // Long enough for the layers' periods to end while covered.
         for (int frame = 0; frame < 100; ++frame) frameAt(nowMs + 40);
         EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 100, 0}));
-        EXPECT_EQ(covered->currentViewColor(under[0].get()) == nullptr, c.leftOut);
+        EXPECT_EQ(!covered->currentViewColor(under[0].get()), c.leftOut);
         top->setPaused(true);
         for (int frame = 0; frame < 3; ++frame) {
             frameAt(nowMs + 40);

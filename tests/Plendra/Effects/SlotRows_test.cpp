@@ -26,11 +26,25 @@ ColorMix mixOf(std::vector<double> v) {
     return c;
 }
 
+// A row of slots, each holding what a frame before left: a colour of odd bits with its other
+// five kept, or (`clear`) all +0.
+ColourSlots slotsOf(size_t count, bool clear) {
+    ColorEffect::ViewColour odd;
+    std::memset(static_cast<void*>(&odd), 0x5a, sizeof odd);
+    ColourSlots slots;
+    for (size_t k = 0; k < count; ++k) {
+        slots.add();
+        if (!clear) slots.at(k).put(odd);
+    }
+    return slots;
+}
+
 // Every lane width the processor has fills a row of slots with the bits ramp.at() and
-// blend.at() give each cell (a not-a-number's too): steps rising, falling, negative, huge,
-// infinite and not a number, temperatures equal and apart, levels and factors past both ends,
-// zeros of both signs, for rows of every length up to a few registers' worth. Each slot
-// holds nothing of what it held before.
+// blend.at() give each cell (a not-a-number's too), read back whole: steps rising, falling,
+// negative, huge, infinite and not a number, temperatures equal and apart, the other five all
+// +0, +0 with the dimmer 255, or −0 and not a number among them, levels and factors past both
+// ends, zeros of both signs, for rows of every length up to a few registers' worth. Each slot
+// holds nothing of what it held before, whether its other five were kept or all +0.
 TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     const std::vector<ColorMix> steps = {
@@ -40,6 +54,9 @@ TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
         mixOf({250, 3, 90, 128, 0, 7.5, 0.0, 40, 0}),
         mixOf({-5, 1e300, nan, inf, -inf, 0, 12, 3000, 128}),
         mixOf({0, -1e300, 4, -inf, inf, 0, 12, -2.5, 128}),
+        mixOf({9, 8, 7, 0, 0, 0, 0, 0, 255}),
+        mixOf({1, 2, 3, 4, 0, 0, 0, 0, 0}),
+        mixOf({1, 2, 3, 4, -0.0, nan, 0, 0, -0.0}),
     };
     std::vector<double> factors = {0, -0.0, 1e-300, 0.25, 0.5, 0.999, 1, -2, 7, nan, inf, -inf};
     std::mt19937_64 random(5);
@@ -50,7 +67,7 @@ TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
     const size_t n = factors.size();
     // Bit for bit, but for a not-a-number's sign: the optimised plain form gives either, and
     // every reader of a colour takes both alike.
-    const auto same = [](const ColorEffect::ViewColour& a, const ColorEffect::ViewColour& b) {
+    const auto same = [](const ColorEffect::ViewColour& a, const ColorEffect::ViewColour b) {
         double x[9], y[9];
         static_assert(sizeof x == sizeof a);
         std::memcpy(x, &a, sizeof x);
@@ -66,33 +83,31 @@ TEST(SlotRowsTest, RowsAreEachCellsPlainFormBitForBit) {
             for (const auto& b : steps) {
                 const ChannelRamp ramp(a, b);
                 const RgbBlend blend(a, b);
-                // Rows begun at each slot of a cache line's eight, so that the wide forms'
+                // Rows begun on and off a cache line's start, so that the wide forms'
                 // slots before a line's start, their lines and the slots after all meet.
                 for (size_t shift = 0; shift < 8; ++shift)
                     for (size_t count = 1; count <= n; ++count) {
-                        std::vector<ColorEffect::ViewColour> ramped(shift + count + 1),
-                            blended(shift + count + 1);
-                        for (auto* row : {&ramped, &blended})
-                            for (auto& c : *row)
-                                std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
-                        const ColorEffect::ViewColour untouched = ramped[0];
-                        SlotRows::ramp(ramp, levels.data() + n - count, count,
-                                       ramped.data() + shift);
+                        const bool clear = (count + shift) % 2;
+                        ColourSlots ramped = slotsOf(shift + count + 1, clear),
+                                    blended = slotsOf(shift + count + 1, clear);
+                        const ColorEffect::ViewColour untouched = ramped.colour(0);
+                        SlotRows::ramp(ramp, levels.data() + n - count, count, ramped.row(shift));
                         SlotRows::blend(blend, factors.data() + n - count, count,
-                                        blended.data() + shift);
+                                        blended.row(shift));
                         for (size_t k = 0; k < count; ++k) {
                             ColorEffect::ViewColour wantRamp, wantBlend;
                             ramp.at(std::fabs(double(levels[n - count + k])), wantRamp);
                             blend.at(factors[n - count + k], wantBlend);
-                            EXPECT_TRUE(same(wantRamp, ramped[shift + k]))
+                            EXPECT_TRUE(same(wantRamp, ramped.colour(shift + k)))
                                 << "ramp, lanes " << int(lanes) << ", cell " << k << " of " << count
                                 << " from " << shift;
-                            EXPECT_TRUE(same(wantBlend, blended[shift + k]))
+                            EXPECT_TRUE(same(wantBlend, blended.colour(shift + k)))
                                 << "blend, lanes " << int(lanes) << ", cell " << k << " of "
                                 << count << " from " << shift;
                         }
                         for (const size_t k : {shift + count, shift ? shift - 1 : shift + count})
-                            EXPECT_TRUE(same(untouched, ramped[k]) && same(untouched, blended[k]))
+                            EXPECT_TRUE(same(untouched, ramped.colour(k)) &&
+                                        same(untouched, blended.colour(k)))
                                 << "lanes " << int(lanes) << ", the slot " << k << " beside "
                                 << count << " from " << shift;
                     }
@@ -176,35 +191,50 @@ TEST(SlotRowsTest, SharesAreEachPlacesPlainQuotientBitForBit) {
     });
 }
 
-// Every lane width gives each of a row's slots the colour's bits (a not-a-number's payload and
-// zeros of both signs among them) and leaves the slot past the row as it was, for rows of
-// every length up to a few registers' worth.
+// Every lane width gives each of a row's slots the colour's bits, read back whole, and leaves
+// the slots beside the row as they were, for rows of every length up to a few registers' worth
+// over slots whose other five were kept or all +0: colours whose other five are all +0, +0
+// with the dimmer 255, or apart from those by a −0, a not-a-number's payload or a value.
 TEST(SlotRowsTest, StampedRowsHoldTheColoursBitsAndNoMore) {
     double payload;
     const uint64_t bits = 0x7ff4000000000123ull;
     std::memcpy(&payload, &bits, sizeof payload);
-    const ColorMix mix = mixOf({-0.0, payload, 255, 0, -1e300, std::nan(""), 7.5,
-                                std::numeric_limits<double>::infinity(), -0.0});
-    ColorEffect::ViewColour colour;
-    colour.store(mix);
+    const double inf = std::numeric_limits<double>::infinity();
+    const ColorMix mixes[] = {
+        mixOf({-0.0, payload, 255, 0, -1e300, std::nan(""), 7.5, inf, -0.0}),
+        mixOf({10, 20, 30, 10, 0, 0, 0, 0, 255}),
+        mixOf({10, 20, 30, -0.0, 0, 0, 0, 0, 0}),
+        mixOf({10, 20, 30, 0, 0, 0, 0, 0, -0.0}),
+        mixOf({10, 20, 30, 0, 0, -0.0, 0, 0, 255}),
+        mixOf({10, 20, 30, 0, 0, 0, payload, 0, 0}),
+        mixOf({10, 20, 30, 0, 0, 0, 0, 3, 254}),
+    };
     atEveryWidth([&](SlotRows::Lanes lanes) {
-        // Rows begun at each slot of a cache line's eight, long enough for a few lines' worth.
-        for (size_t shift = 0; shift < 8; ++shift)
-            for (size_t count = 0; count <= 40; ++count) {
-                std::vector<ColorEffect::ViewColour> row(shift + count + 1);
-                for (auto& c : row) std::memset(static_cast<void*>(&c), 0x5a, sizeof c);
-                const ColorEffect::ViewColour past = row[shift + count];
-                SlotRows::stamp(colour, count, row.data() + shift);
-                for (size_t k = 0; k < count; ++k)
-                    EXPECT_EQ(std::memcmp(&colour, &row[shift + k], sizeof colour), 0)
-                        << "lanes " << int(lanes) << ", cell " << k << " of " << count << " from "
-                        << shift;
-                for (size_t k = 0; k < shift; ++k)
-                    EXPECT_EQ(std::memcmp(&past, &row[k], sizeof past), 0)
-                        << "lanes " << int(lanes) << ", the slot " << k << " before the row";
-                EXPECT_EQ(std::memcmp(&past, &row[shift + count], sizeof past), 0)
-                    << "lanes " << int(lanes) << ", the slot past " << count;
-            }
+        for (const ColorMix& mix : mixes) {
+            ColorEffect::ViewColour colour;
+            colour.store(mix);
+            // Rows begun on and off a cache line's start, a few lines long.
+            for (size_t shift = 0; shift < 8; ++shift)
+                for (size_t count = 0; count <= 40; ++count) {
+                    ColourSlots row = slotsOf(shift + count + 1, (count + shift) % 2);
+                    const ColorEffect::ViewColour past = row.colour(shift + count);
+                    SlotRows::stamp(colour, count, row.row(shift));
+                    for (size_t k = 0; k < count; ++k) {
+                        const ColorEffect::ViewColour got = row.colour(shift + k);
+                        EXPECT_EQ(std::memcmp(&colour, &got, sizeof colour), 0)
+                            << "lanes " << int(lanes) << ", cell " << k << " of " << count
+                            << " from " << shift << ", dimmer " << mix.dimmer;
+                    }
+                    for (size_t k = 0; k < shift; ++k) {
+                        const ColorEffect::ViewColour got = row.colour(k);
+                        EXPECT_EQ(std::memcmp(&past, &got, sizeof past), 0)
+                            << "lanes " << int(lanes) << ", the slot " << k << " before the row";
+                    }
+                    const ColorEffect::ViewColour got = row.colour(shift + count);
+                    EXPECT_EQ(std::memcmp(&past, &got, sizeof past), 0)
+                        << "lanes " << int(lanes) << ", the slot past " << count;
+                }
+        }
     });
 }
 

@@ -37,33 +37,50 @@ private:
     bool m_was = true;
 };
 
-// Eight layers' colours for runs of up to `kCells` cells, each layer's colours from a base of
-// its own, each cell's colour by layer and the layers' weights, and the random values that
-// fill them.
+// Eight layers' colour slots for runs of up to `kCells` cells, the colours put in them, each
+// cell's slot by layer and the layers' weights, and the random values that fill them.
 template <size_t Cells>
 struct LayerRuns {
     LayerRuns(unsigned seed, double low, double high) : random(seed), any(low, high) {
-        for (size_t p = 0; p < kParts; ++p) bases[p] = &colours[p * kCells].red;
+        for (size_t p = 0; p < kParts; ++p) {
+            for (size_t k = 0; k < kCells; ++k) layers[p].add();
+            bases[p] = layers[p].base();
+        }
     }
     static constexpr size_t kParts = 8, kCells = Cells;
-    std::vector<ColorEffect::ViewColour> colours =
-        std::vector<ColorEffect::ViewColour>(kParts * kCells);
-    const double* bases[kParts] = {};
+    ColourSlots layers[kParts];
+    ColourSlots::Base bases[kParts] = {};
     // Each colour's slot in its layer's colours.
     uint32_t slots[kParts][kCells] = {};
     uint32_t places[kParts][kCells] = {};
     double w[kParts] = {};
     std::mt19937_64 random;
     std::uniform_real_distribution<double> any;
-    // The slots as the places of their first channels.
+    // The slots as the places of their reds.
     WideRuns::Places placed() {
         for (size_t p = 0; p < kParts; ++p)
-            for (size_t k = 0; k < kCells; ++k) places[p][k] = 9 * slots[p][k];
+            for (size_t k = 0; k < kCells; ++k) places[p][k] = 4 * slots[p][k];
         return {bases, &places[0][0], kCells};
     }
-    const ColorEffect::ViewColour& at(size_t p, size_t k) const {
-        return colours[p * kCells + slots[p][k]];
+    // Layer p's colour of cell k as it was made, not as its slot reads.
+    ColorEffect::ViewColour at(size_t p, size_t k) const { return made[p][slots[p][k]]; }
+    ColourSlots::Read readAt(size_t p, size_t k) const { return layers[p].read(slots[p][k]); }
+    // Every slot given make(p, k) (slot k of layer p), its other five now and then all +0 or +0
+    // with the dimmer 255 (the kinds kept apart), else as made: non-zero, −0, not a number.
+    template <class Make>
+    void fill(Make&& make) {
+        for (size_t p = 0; p < kParts; ++p)
+            for (size_t k = 0; k < kCells; ++k) {
+                ColorEffect::ViewColour c = make(p, k);
+                if (const auto kind = random() % 4; kind < 2) {
+                    c.coldWhite = c.warmWhite = c.amber = c.colorTemperature = 0;
+                    c.dimmer = kind ? 255 : 0;
+                }
+                layers[p].at(k).put(c);
+                made[p][k] = c;
+            }
     }
+    ColorEffect::ViewColour made[kParts][kCells];
 };
 
 // The wide sums are the products added a layer at a time from +0, as the plain
@@ -78,16 +95,21 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
     const double weights[] = {0, -0.0, 1, 0.5, 1.0 / 3, -0.25, 1e-310, 1e300, 0.999999999};
     LayerRuns<16> runs(3, -300, 300);
     constexpr size_t kParts = runs.kParts, kCells = runs.kCells;
-    auto& [colours, bases, slots, places, w, random, any] = runs;
+    auto& slots = runs.slots;
+    auto& w = runs.w;
+    auto& random = runs.random;
+    auto& any = runs.any;
     for (int round = 0; round < 40; ++round)
         for (size_t parts = 1; parts <= kParts; ++parts)
             for (size_t count = 1; count <= kCells; ++count) {
-                for (auto& c : colours) {
+                runs.fill([&](size_t, size_t) {
+                    ColorEffect::ViewColour c;
                     double* channel = &c.red;
                     for (int k = 0; k < 9; ++k)
                         channel[k] =
                             random() % 3 ? any(random) : values[random() % std::size(values)];
-                }
+                    return c;
+                });
                 // Cells share a layer's colours now and then, in any order.
                 for (size_t p = 0; p < parts; ++p) {
                     w[p] =
@@ -98,19 +120,20 @@ TEST_F(WideRunsTest, SumsAreThePlainOnesBitForBit) {
                 std::vector<ColorEffect::ViewColour> wide(count), plain(count);
                 WideRuns::sumCells(runs.placed(), w, parts, count, wide.data());
                 // The same colours through pointers, as the full way's blend gives them.
-                const ColorEffect::ViewColour* from[kParts][kCells] = {};
+                ColourSlots::Read from[kParts][kCells] = {};
                 for (size_t p = 0; p < parts; ++p)
-                    for (size_t k = 0; k < count; ++k) from[p][k] = &runs.at(p, k);
+                    for (size_t k = 0; k < count; ++k) from[p][k] = runs.readAt(p, k);
                 std::vector<ColorEffect::ViewColour> pointed(count);
                 WideRuns::sumCells(&from[0][0], kCells, w, parts, count, pointed.data());
                 for (size_t k = 0; k < count; ++k)
                     for (size_t p = 0; p < parts; ++p) {
-                        const double* c = &runs.at(p, k).red;
+                        const ColorEffect::ViewColour colour = runs.at(p, k);
+                        const double* c = &colour.red;
                         double* sum = &plain[k].red;
                         for (int i = 0; i < 9; ++i) sum[i] += c[i] * w[p];
                     }
                 // The first four channels alone, the rest of each sum left as it was.
-                std::vector<ColorEffect::ViewColour> rgb(count, colours[round % colours.size()]);
+                std::vector<ColorEffect::ViewColour> rgb(count, runs.at(0, size_t(round) % kCells));
                 const std::vector<ColorEffect::ViewColour> rgbBefore = rgb;
                 WideRuns::sumRgbCells(runs.placed(), w, parts, count, rgb.data());
                 for (size_t k = 0; k < count; ++k) {
@@ -194,24 +217,28 @@ TEST_F(WideRunsTest, OnePassRgbRunIsItsStepsApart) {
     const double weights[] = {1, 1, 1, 0.5, -1, 0, -0.0, 1.0 / 3, 2};
     LayerRuns<40> runs(29, -20, 275);
     constexpr size_t kParts = runs.kParts, kCells = runs.kCells;
-    auto& [colours, bases, slots, places, w, random, any] = runs;
+    auto& slots = runs.slots;
+    auto& w = runs.w;
+    auto& random = runs.random;
+    auto& any = runs.any;
     size_t made = 0, repeated = 0;
     for (int round = 0; round < 12; ++round)
         for (size_t parts = 1; parts <= kParts; ++parts)
             for (size_t count = 1; count <= kCells; ++count) {
-                for (size_t k = 0; k < colours.size(); ++k) {
-                    double* channel = &colours[k].red;
+                ColorEffect::ViewColour last;
+                runs.fill([&](size_t, size_t k) {
                     // Runs of one colour now and then, the shortcut's case.
-                    if (k % kCells > 0 && random() % 4 == 0) {
-                        colours[k] = colours[k - 1];
+                    if (k > 0 && random() % 4 == 0) {
                         ++repeated;
-                        continue;
+                        return last;
                     }
+                    double* channel = &last.red;
                     for (int i = 0; i < 9; ++i)
                         channel[i] = random() % 2
                                          ? (random() % 2 ? double(random() % 256) : any(random))
                                          : values[random() % std::size(values)];
-                }
+                    return last;
+                });
                 for (size_t p = 0; p < parts; ++p) {
                     w[p] = weights[random() % std::size(weights)];
                     for (size_t k = 0; k < count; ++k) slots[p][k] = uint32_t(k);

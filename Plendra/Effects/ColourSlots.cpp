@@ -1,0 +1,7 @@
+#include "Effects/ColourSlots.h"
+
+namespace Plendra {
+
+const ColourSlots::Rest ColourSlots::kFixed[2] = {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 255}};
+
+}  // namespace Plendra
