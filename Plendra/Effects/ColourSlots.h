@@ -52,15 +52,16 @@ public:
     };
     // What a slot's other five are: all +0, all +0 but the dimmer 255, or kept in its Rest.
     enum Kind : uint8_t { kZero = 0, kFullDimmer = 1, kKept = 2 };
-    // The five of the kinds not kept, by kind.
+    // The five of the kinds not kept, by kind, and the bits of kFullDimmer's dimmer, 255.
     static const Rest kFixed[2];
+    static constexpr uint64_t kFullDimmerBits = 0x406fe00000000000ull;
 
     static Kind kindOf(double coldWhite, double warmWhite, double amber, double temperature,
                        double dimmer) {
         const uint64_t others = bits(coldWhite) | bits(warmWhite) | bits(amber) | bits(temperature);
         if (others != 0) return kKept;
         const uint64_t d = bits(dimmer);
-        return d == 0 ? kZero : d == bits(255.0) ? kFullDimmer : kKept;
+        return d == 0 ? kZero : d == kFullDimmerBits ? kFullDimmer : kKept;
     }
 
     // One slot, written whole.

@@ -91,7 +91,7 @@ WIDE2 void rampAvx2(const ChannelRamp& ramp, const float* levels, size_t count, 
         const auto d = uint64_t(_mm_cvtsi128_si64(_mm_castpd_si128(dimmer)));
         const bool fourZero =
             _mm256_testz_si256(_mm256_castpd_si256(rest), _mm256_castpd_si256(rest));
-        if (fourZero && (d == 0 || d == 0x406fe00000000000ull)) {
+        if (fourZero && (d == 0 || d == ColourSlots::kFullDimmerBits)) {
             row.kind[k] = d == 0 ? ColourSlots::kZero : ColourSlots::kFullDimmer;
             continue;
         }
@@ -121,7 +121,7 @@ WIDE512 void rampAvx512(const ChannelRamp& ramp, const float* levels, size_t cou
         const auto d = uint64_t(_mm_cvtsi128_si64(_mm_castpd_si128(dimmer)));
         const __m512i bits = _mm512_castpd_si512(made);
         if ((_mm512_test_epi64_mask(bits, bits) & 0xf0) == 0 &&
-            (d == 0 || d == 0x406fe00000000000ull)) {
+            (d == 0 || d == ColourSlots::kFullDimmerBits)) {
             row.kind[k] = d == 0 ? ColourSlots::kZero : ColourSlots::kFullDimmer;
             continue;
         }
