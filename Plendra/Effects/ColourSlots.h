@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,7 @@ public:
         m_low.reserve(count);
         m_rest.reserve(count);
         m_kind.reserve(count);
+        assert(m_rest.capacity() == m_low.capacity() && m_kind.capacity() == m_low.capacity());
     }
     // Room for the slots of `views` views at the first slot past the room.
     void roomFor(size_t views) {
@@ -134,7 +136,9 @@ public:
         m_rest.emplace_back();
         m_kind.push_back(kZero);
     }
-    // Where the slots lie: changes when they move.
+    // Where the slots lie: changes when they move. The three arrays only grow together, by
+    // reserve(), to one capacity (asserted), so none moves without the first: a reader holding
+    // where they lay (the steady runs) compares this one alone.
     const Low* lows() const { return m_low.data(); }
     Base base() const { return {m_low.data(), m_kind.data(), m_rest.data()}; }
     Row row(size_t slot) { return {&m_low[slot], &m_rest[slot], &m_kind[slot]}; }
