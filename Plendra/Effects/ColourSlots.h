@@ -1,10 +1,10 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -117,28 +117,33 @@ public:
     };
 
     size_t size() const { return m_low.size(); }
-    bool empty() const { return m_low.empty(); }
-    // Room for `count` slots in all three at once, so that they move together.
+    // Room for `count` slots in all three at once: when any lacks it, all three move to new
+    // room together, the first to a place it did not hold before, so that lows() changes
+    // whenever any of them moves (the steady runs compare it alone).
     void reserve(size_t count) {
-        m_low.reserve(count);
-        m_rest.reserve(count);
-        m_kind.reserve(count);
-        assert(m_rest.capacity() == m_low.capacity() && m_kind.capacity() == m_low.capacity());
+        if (count <= room()) return;
+        const auto moved = [count](auto& items) {
+            std::remove_reference_t<decltype(items)> fresh;
+            fresh.reserve(count);
+            fresh.assign(items.begin(), items.end());
+            items.swap(fresh);
+        };
+        moved(m_low);
+        moved(m_rest);
+        moved(m_kind);
     }
     // Room for the slots of `views` views at the first slot past the room.
     void roomFor(size_t views) {
-        if (m_low.size() == m_low.capacity() && m_low.size() < views) reserve(views);
+        if (m_low.size() == room() && m_low.size() < views) reserve(views);
     }
     // A slot more, all +0.
     void add() {
-        if (m_low.size() == m_low.capacity()) reserve(std::max<size_t>(16, 2 * m_low.size()));
+        if (m_low.size() == room()) reserve(std::max<size_t>(16, 2 * m_low.size()));
         m_low.emplace_back();
         m_rest.emplace_back();
         m_kind.push_back(kZero);
     }
-    // Where the slots lie: changes when they move. The three arrays only grow together, by
-    // reserve(), to one capacity (asserted), so none moves without the first: a reader holding
-    // where they lay (the steady runs) compares this one alone.
+    // Where the slots lie: changes when any of the three moves (reserve()).
     const Low* lows() const { return m_low.data(); }
     Base base() const { return {m_low.data(), m_kind.data(), m_rest.data()}; }
     Row row(size_t slot) { return {&m_low[slot], &m_rest[slot], &m_kind[slot]}; }
@@ -147,6 +152,10 @@ public:
     Colour colour(size_t slot) const { return read(slot).colour(); }
 
 private:
+    // The slots all three have room for.
+    size_t room() const {
+        return std::min({m_low.capacity(), m_rest.capacity(), m_kind.capacity()});
+    }
     static uint64_t bits(double v) {
         uint64_t b;
         std::memcpy(&b, &v, sizeof b);
