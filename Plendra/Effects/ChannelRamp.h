@@ -5,6 +5,7 @@
 #endif
 
 #include "Effects/ColorInterpolation.h"
+#include "Effects/ColourSlots.h"
 
 namespace Plendra {
 
@@ -57,6 +58,13 @@ public:
         interpolateChannels(*m_a, *m_b, f, mix);
         clampNegativeChannels(mix);
 #endif
+    }
+
+    // at() into a layer's colour slot.
+    void at(double f, ColourSlots::Slot slot) const {
+        ColourSlots::Colour colour;
+        at(f, colour);
+        slot.put(colour);
     }
 
     // The first step's channels, the differences to the next and whether the temperature's

@@ -249,11 +249,7 @@ void ChaserEffect::updateFixtures(double t) {
                     const double weight = (1 - shareAt(j, int64_t(cell - start))) * v;
                     return std::isnan(weight) ? 0 : weight;
                 };
-                const auto put = [&](size_t cell, Slot slot) {
-                    ViewColour colour;
-                    blend.at(weightAt(cell), colour);
-                    slot.put(colour);
-                };
+                const auto put = [&](size_t cell, Slot slot) { blend.at(weightAt(cell), slot); };
                 if (!screen) {
                     // A row's weights first, then its colours at once.
                     const auto rows = [&](size_t at, size_t n, SlotRow row) {

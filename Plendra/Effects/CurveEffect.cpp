@@ -270,11 +270,7 @@ void CurveEffect::updateFixtures(double t) {
                 [&](size_t i, size_t n, SlotRow row) {
                     SlotRows::blend(blend, factors + i, n, row);
                 },
-                [&](size_t i, Slot slot) {
-                    ViewColour colour;
-                    blend.at(factors[i], colour);
-                    slot.put(colour);
-                });
+                [&](size_t i, Slot slot) { blend.at(factors[i], slot); });
             if (phased > 0) color2Factor = factors[phased - 1];
         }
         for (size_t i = phased; i < count; ++i) {
@@ -286,9 +282,7 @@ void CurveEffect::updateFixtures(double t) {
                 timePoint += totalLoopDuration;
             }
             color2Factor = factorOf(color2Factor);
-            ViewColour colour;
-            blend.at(color2Factor, colour);
-            cellColourToFill(i).put(colour);
+            blend.at(color2Factor, cellColourToFill(i));
         }
         applyCellColours();
     });

@@ -137,16 +137,13 @@ void RainbowEffect::updateFixtures(double t) {
                 }
             };
             fillRows(reversed ? count - 1 : 0, played, reversed, rows, [&](size_t k, Slot slot) {
-                ViewColour colour;
-                rampAt(k).at(std::fabs(double(m_levels[k])), colour);
-                slot.put(colour);
+                rampAt(k).at(std::fabs(double(m_levels[k])), slot);
             });
         } else {
             for (size_t k = 0; k < played; ++k) {
                 const size_t i = all ? k : m_playing[k];
-                ViewColour colour;
-                rampAt(k).at(std::fabs(double(m_levels[k])), colour);
-                cellColourToFill(reversed ? count - 1 - i : i).put(colour);
+                rampAt(k).at(std::fabs(double(m_levels[k])),
+                             cellColourToFill(reversed ? count - 1 - i : i));
             }
         }
         applyCellColours();

@@ -5,6 +5,7 @@
 #endif
 
 #include "Effects/ColorInterpolation.h"
+#include "Effects/ColourSlots.h"
 
 namespace Plendra {
 
@@ -39,6 +40,13 @@ public:
 #else
         blendChannelsRGB(*m_target, *m_base, f, mix);
 #endif
+    }
+
+    // at() into a layer's colour slot.
+    void at(double f, ColourSlots::Slot slot) const {
+        ColourSlots::Colour colour;
+        at(f, colour);
+        slot.put(colour);
     }
 
     // Red, green, blue and a zero of each colour, as the row forms read them (SlotRows).

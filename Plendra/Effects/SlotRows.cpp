@@ -446,11 +446,7 @@ void SlotRows::ramp(const ChannelRamp& ramp, const float* levels, size_t count,
                 [&] { rampAvx2(ramp, levels, count, row); }))
         return;
 #endif
-    for (size_t k = 0; k < count; ++k) {
-        ColorEffect::ViewColour colour;
-        ramp.at(std::fabs(double(levels[k])), colour);
-        row[k].put(colour);
-    }
+    for (size_t k = 0; k < count; ++k) ramp.at(std::fabs(double(levels[k])), row[k]);
 }
 
 void SlotRows::blend(const RgbBlend& blend, const double* factors, size_t count,
@@ -460,11 +456,7 @@ void SlotRows::blend(const RgbBlend& blend, const double* factors, size_t count,
                 [&] { blendAvx2(blend, factors, count, row); }))
         return;
 #endif
-    for (size_t k = 0; k < count; ++k) {
-        ColorEffect::ViewColour colour;
-        blend.at(factors[k], colour);
-        row[k].put(colour);
-    }
+    for (size_t k = 0; k < count; ++k) blend.at(factors[k], row[k]);
 }
 
 void SlotRows::stamp(const ColorEffect::ViewColour& colour, size_t count,
