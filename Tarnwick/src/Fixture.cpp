@@ -374,6 +374,13 @@ Fixture::ControllerList Fixture::getControllers() const {
     return all;
 }
 
+Fixture::ControllerList Fixture::getManagedControllers() const {
+    ControllerList all = getControllers();
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    all.insert(all.end(), m_unlistedControllers.begin(), m_unlistedControllers.end());
+    return all;
+}
+
 Fixture::ControllerList Fixture::controllersOfType(const ControllerType::Ref& type) const {
     std::lock_guard<std::mutex> lock(m_partsMutex);
     const auto* list = m_listControllerByType.find(type);
@@ -439,6 +446,7 @@ void Fixture::setFyxMode(int64_t mode) {
         std::lock_guard<std::mutex> lock(m_partsMutex);
         m_listControllerByType.clear();
         m_controllerByType.clear();
+        m_unlistedControllers.clear();
         m_listChannel.clear();
         m_goboChannelList.clear();
     }

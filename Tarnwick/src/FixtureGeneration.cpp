@@ -169,9 +169,11 @@ void Fixture::registerController(const CT::Ref& ct, const LibraryType& fyxType,
     {
         std::lock_guard<std::mutex> lock(m_partsMutex);
         const auto& kind = fyxType->getController();
-        if (ct != CT::CONTROLLER_NO_TYPE()) {
-            if (auto* list = m_listControllerByType.find(kind)) list->push_back(controller);
-        }
+        auto* list = ct != CT::CONTROLLER_NO_TYPE() ? m_listControllerByType.find(kind) : nullptr;
+        if (list)
+            list->push_back(controller);
+        else
+            m_unlistedControllers.push_back(controller);
         if (shared) m_controllerByType[kind] = controller;
     }
     addToDefaultManager(fyxType, controller);

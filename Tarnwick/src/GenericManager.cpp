@@ -150,7 +150,7 @@ std::vector<GenericManager::Ref> GenericManager::getAllDefaultManager() {
 
 void GenericManager::removeAllControllersForFixture(const std::shared_ptr<Fixture>& fixture) {
     if (!fixture) return;
-    auto controllers = fixture->getControllers();
+    auto controllers = fixture->getManagedControllers();
     if (controllers.empty()) return;
     auto managers = getAllDefaultManager();
     for (const auto& controller : controllers) {
@@ -164,7 +164,8 @@ void GenericManager::removeAllControllersForFixtures(
     std::unordered_set<const GenericController*> gone;
     for (const auto& fixture : fixtures)
         if (fixture)
-            for (const auto& controller : fixture->getControllers()) gone.insert(controller.get());
+            for (const auto& controller : fixture->getManagedControllers())
+                gone.insert(controller.get());
     if (gone.empty()) return;
     for (const auto& manager : getAllDefaultManager()) {
         if (!manager) continue;

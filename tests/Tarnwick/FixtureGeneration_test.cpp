@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "FixtureTestSupport.h"
@@ -221,6 +222,47 @@ TEST_F(Generation, APrismOrRollerRotationOffBeforeTheGoboRotationLeavesItToAGobo
         c.stop();
         EXPECT_EQ(DMXTimer::getValue(0, 0), 5);
     }
+}
+
+// A controller made for a kind the fixture has no list for is in its manager but not listed
+// by the fixture: a wheel's rotation-off colour before any colour list, with a beam or
+// without, and an undefined channel's preset (a controller of no type is never listed). It
+// must leave the managers with its fixture.
+TEST_F(Generation, UnlistedControllersLeaveTheManagersWithTheirFixture) {
+    const std::pair<const char*, std::string> firsts[] = {
+        {"wheel, a beam", channel(5, "Wheel", presets(preset(40, 0, 9, 0)) + beams({1}))},
+        {"wheel", channel(5, "Wheel", presets(preset(40, 0, 9, 0)))},
+        {"undefined", channel(0, "U", presets(preset(15, 0, 255, 200)))},
+    };
+    const std::pair<const char*, std::function<void(const Fixture::Ref&)>> drops[] = {
+        {"mode changed", [](const Fixture::Ref& f) { f->setFyxMode(1); }},
+        {"deleted", [](const Fixture::Ref& f) { f->deleteFixture(); }},
+        {"all deleted", [](const Fixture::Ref&) { Fixture::deleteAll(); }},
+    };
+    const auto managed = [] {
+        std::vector<GenericController::Ref> all;
+        for (const auto& manager : GenericManager::getAllDefaultManager())
+            for (const auto& c : manager->getControllers()) all.push_back(c);
+        return all;
+    };
+    for (const auto& [kind, first] : firsts)
+        for (const auto& [how, drop] : drops) {
+            SCOPED_TRACE(std::string(kind) + ", " + how);
+            clean();
+            auto fixture = make("first", library({{first}, {channel(25, "R")}}));
+            const auto listed = fixture->getControllers();
+            std::weak_ptr<GenericController> made;
+            for (const auto& c : managed())
+                if (c->getFixture() == fixture &&
+                    std::find(listed.begin(), listed.end(), c) == listed.end())
+                    made = c;
+            ASSERT_FALSE(made.expired());
+
+            drop(fixture);
+            for (const auto& c : managed()) EXPECT_NE(c, made.lock());
+            fixture.reset();
+            EXPECT_TRUE(made.expired());
+        }
 }
 
 TEST_F(Generation, DefaultPresetsAreSentWhileBuildingUnlessUndefined) {

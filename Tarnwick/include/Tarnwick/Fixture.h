@@ -104,6 +104,9 @@ public:
     // The controller types with an entry, in insertion order, empty ones too.
     std::vector<ControllerType::Ref> getListTypeController() const;
     ControllerList getControllers() const;
+    // Every controller the fixture put into a manager: those it lists, then those made for a
+    // kind it had no list for (in a manager, not listed), which leave the managers with it.
+    ControllerList getManagedControllers() const;
     // The controllers listed under a type that are a T (the caller asks for a
     // class every controller of that type has).
     template <class T = GenericController>
@@ -198,6 +201,7 @@ private:
     mutable std::mutex m_partsMutex;
     IdentityMap<ControllerType::Ref, ControllerList> m_listControllerByType;
     IdentityMap<ControllerType::Ref, GenericController::Ref> m_controllerByType;
+    ControllerList m_unlistedControllers;
     std::vector<Channel::Ref> m_listChannel;
     std::vector<Channel::Ref> m_goboChannelList;
     std::vector<std::weak_ptr<FixtureGroup>> m_listGroup;  // the groups own their members

@@ -67,7 +67,8 @@ public:
     static void removeGenericManager(ManagerType type);
     // Every registered manager, in registration order.
     static std::vector<Ref> getAllDefaultManager();
-    // Takes the fixture's controllers out of every registered manager.
+    // Takes the fixture's controllers out of every registered manager, those it made but
+    // does not list too (Fixture::getManagedControllers).
     static void removeAllControllersForFixture(const std::shared_ptr<Fixture>& fixture);
     // The same for many fixtures, in one pass over each manager's list.
     static void removeAllControllersForFixtures(
