@@ -28,6 +28,7 @@
 #include "Ground/MatrixArrangementType.h"
 #include "Ground/TessaroCircleFixtureView.h"
 #include "HardwareLink/NSAChannelCreator.h"
+#include "Platform/DispatchQueue.h"
 #include "Stage/TessaroMatrixView.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
@@ -355,6 +356,10 @@ inline void projectXmlOne(const uint8_t* data, size_t size) {
     if (!again || !readProjectDocument(again->document_element())) abort();
     playImportedProject(pm, *imported, *project);
     pm.context().rollback();
+    // The engine's draws wait on the main queue, which no event loop runs here: run (on its
+    // gone painter, they do nothing) so that they do not pile up input after input.
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
+    Platform::DispatchQueue::setMainExecutor(nullptr);
 }
 
 }  // namespace PlendraFuzz
