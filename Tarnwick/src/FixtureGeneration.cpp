@@ -110,11 +110,6 @@ GenericController::Ref firstOfBeam(const std::vector<GenericController::Ref>& li
     return nullptr;
 }
 
-void addToDefaultManager(const LibraryType& fyxType, const GenericController::Ref& controller) {
-    if (auto manager = GenericManager::getDefaultManager(fyxType->getController()->getManager()))
-        manager->addControllers(controller);
-}
-
 }  // namespace
 
 GenericController::Ref Fixture::createController(const CT::Ref& ct, const LibraryType& fyxType,
@@ -166,17 +161,18 @@ GenericController::Ref Fixture::createController(const CT::Ref& ct, const Librar
 void Fixture::registerController(const CT::Ref& ct, const LibraryType& fyxType,
                                  const GenericController::Ref& controller, bool shared) {
     debugCreated(*controller, ct);
+    const auto& kind = fyxType->getController();
+    auto manager = GenericManager::getDefaultManager(kind->getManager());
     {
         std::lock_guard<std::mutex> lock(m_partsMutex);
-        const auto& kind = fyxType->getController();
         auto* list = ct != CT::CONTROLLER_NO_TYPE() ? m_listControllerByType.find(kind) : nullptr;
         if (list)
             list->push_back(controller);
-        else
-            m_unlistedControllers.push_back(controller);
+        else if (manager)
+            m_unlistedControllers.push_back(controller);  // to leave the manager with the fixture
         if (shared) m_controllerByType[kind] = controller;
     }
-    addToDefaultManager(fyxType, controller);
+    if (manager) manager->addControllers(controller);
 }
 
 GenericController::Ref Fixture::generateControllerWithoutBeam(
