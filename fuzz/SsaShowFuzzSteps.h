@@ -222,7 +222,10 @@ bool ssaFuzzWriteComputed(const Qor_CsaShow& show) {
     if (!index) return false;
     SsaFuzzShowPtr converted(new Qor_SsaShow(show, *index, 25));
     index.reset();
-    if (!ssaFuzzSmall(*converted) || !device.writeShow(*converted, "Show1", false)) return false;
+    // The device refuses a show with scenes its index has no place for.
+    if (converted->getScenesLeftOut() != 0 || !ssaFuzzSmall(*converted) ||
+        !device.writeShow(*converted, "Show1", false))
+        return false;
     ssaFuzzReadBack(device, device.card, *converted, unsigned(device.getSupportedFileVersion()));
     return true;
 }

@@ -126,6 +126,10 @@ bool Qor_SsaForFileManagerDevices::writeShow(const Qor_CsaShow& show, const std:
         QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
         return false;
     }
+    if (converted->getScenesLeftOut() != 0) {
+        QOR_SET_ERROR(Qor_Error_Qor_InvalidShow, "Scene index is not valid");
+        return false;
+    }
     return pWriteChecked(
         *converted, directory, keepConf, "Unable to erase previous show",
         "[Qor_SsaForFileManagerDevices::writeShow] Unable to restore previous conf.ini");

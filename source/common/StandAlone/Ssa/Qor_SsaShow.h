@@ -25,11 +25,13 @@ public:
     Qor_SsaShow(uint32_t frequency, uint32_t channelsCount, uint32_t firstChannel);
     // The computed show presented as a sampled one: each scene viewed in place on the page
     // the scene index gives it, one zone of every channel. The CSA show must outlive this.
+    // A scene the index has no place for is left out and counted.
     Qor_SsaShow(const Qor_CsaShow& show, const Qor_SceneIndex& sceneIndex, uint32_t frequency);
     ~Qor_SsaShow() override;
 
     void setChannelsCount(unsigned long count) override;
     unsigned getSceneCount() const override { return unsigned(_scenes.size()); }
+    unsigned getScenesLeftOut() const { return _scenesLeftOut; }
     unsigned getMaxSceneIndex() const override;
     void deleteAndCleanContents() override;
     int getType() const override { return ShowType_Ssa; }
@@ -116,4 +118,5 @@ private:
     std::vector<Qor_SsaZone*> _zones;
     std::list<Qor_Object*> _owned;
     bool _dataCompression = true;
+    unsigned _scenesLeftOut = 0;
 };

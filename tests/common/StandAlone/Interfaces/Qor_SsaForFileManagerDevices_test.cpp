@@ -197,6 +197,11 @@ TEST_F(SsaFatWrite, RefusedWritesLeaveTheImageUnchanged) {
     ComputedShow computed;
     EXPECT_FALSE(device.writeShow(computed.show, "Show1", true));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    device.standAlone = false;
+    // A computed scene past the model's last has no page on the device.
+    computed.show.setScene(0xFFFFFFF0u, new Qor_CsaScene(&computed.show));
+    EXPECT_FALSE(device.writeShow(computed.show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
     EXPECT_EQ(device.erases, 0);
     flush();
     EXPECT_EQ(sha256(), before);

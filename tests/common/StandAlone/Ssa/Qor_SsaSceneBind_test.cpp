@@ -158,17 +158,23 @@ TEST(SsaSceneCsaSceneBind, ExportedStreamEqualsThePlainWalk) {
 
 // Every scene of the computed show on the page its number gives, one zone of every
 // channel; the special scenes are left out and the computed show survives the sampled one.
+// Scenes past the index's last are left out and counted, without a page slot for every page
+// up to theirs (one near 2^32 made 86 million).
 TEST(SsaSceneCsaSceneBind, SampledShowFromAComputedShow) {
     CsaShowOwner csa(6);
     for (unsigned n : {1u, 2u, 12u}) csa.show.setScene(n, csaScene(csa.show, 1, {80}, 40, false));
     csa.show.setScene(0xFFFE, csaScene(csa.show, 1, {0}, 40, false));
+    for (unsigned n : {41u, 0xFFFFFFF0u})
+        csa.show.setScene(n, csaScene(csa.show, 1, {0}, 40, false));
     Qor_PageSceneIndex index(40, 10, 10);
     {
         SsaShowPtr ssa(new Qor_SsaShow(csa.show, index, 25));
         EXPECT_EQ(ssa->getFrequency(), 25u);
         EXPECT_EQ(ssa->getChannelsCount(), 6u);
         EXPECT_EQ(ssa->getSceneCount(), 3u);
+        EXPECT_EQ(ssa->getScenesLeftOut(), 2u);
         EXPECT_EQ(ssa->getScene(0xFFFE), nullptr);
+        EXPECT_EQ(ssa->getScene(41), nullptr);
         ASSERT_EQ(ssa->getPagesCount(), 2u);
         EXPECT_EQ(ssa->getScene(1)->getAffectedPage(), ssa->getPage(0));
         EXPECT_EQ(ssa->getScene(2)->getAffectedPage(), ssa->getPage(0));
