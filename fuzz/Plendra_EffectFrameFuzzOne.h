@@ -19,6 +19,7 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Platform/DispatchQueue.h"
 #include "Store/ProjectManager.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/FYXLibrary.h"
@@ -194,6 +195,10 @@ inline void effectFrameOne(const uint8_t* data, size_t size) {
         }
         engine.manager().stopEffects();
     }
+    // The engine's draws wait on the main queue, which no event loop runs here: run them (on
+    // its gone painter, they do nothing) so that they do not pile up input after input.
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
+    Platform::DispatchQueue::setMainExecutor(nullptr);
     Tarnwick::Fixture::deleteAll();
 }
 
