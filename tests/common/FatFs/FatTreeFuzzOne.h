@@ -16,7 +16,8 @@ namespace FatTreeFuzz {
 
 constexpr uint32_t SectorSize = 512;
 constexpr size_t DiskBytes = 256 * 1024;
-// The part of the disk the input may change: the tables, the root and the first clusters.
+// The part of the disk the input may change: the partition table, then from the volume's
+// first sector its boot sector, tables, root and first clusters.
 constexpr size_t DamagedBytes = 64 * 1024;
 
 // A disk in memory; requests outside it are refused.
@@ -86,11 +87,25 @@ inline const std::vector<uint8_t>& card() {
     return made;
 }
 
+// Where the input's offset lands: below one sector in the partition table's sector, above it
+// from the volume's first sector on (the volume starts past the first 64 KiB, where offsets
+// counted from the disk's start never reached its boot sector).
+inline size_t damagedByte(size_t offset) {
+    static const size_t volume = [] {
+        const std::vector<uint8_t>& made = card();
+        return size_t(made[0x1C6] | made[0x1C7] << 8 | made[0x1C8] << 16 | made[0x1C9] << 24) *
+               SectorSize;
+    }();
+    offset %= DamagedBytes;
+    const size_t at = offset < SectorSize ? offset : volume + offset - SectorSize;
+    return at < DiskBytes ? at : offset;
+}
+
 // Each three input bytes set one byte of the damaged part: offset (two bytes), value.
 inline void fuzzOne(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes = card();
     for (size_t i = 0; i + 3 <= size; i += 3)
-        bytes[size_t(data[i] | data[i + 1] << 8) % DamagedBytes] = data[i + 2];
+        bytes[damagedByte(size_t(data[i] | data[i + 1] << 8))] = data[i + 2];
     auto store = storeOver(std::move(bytes));
     (void)store->replaceFolder("Show1", "SHOW1NEW");
     std::vector<std::string> listed;

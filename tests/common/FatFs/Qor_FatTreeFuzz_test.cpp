@@ -28,3 +28,14 @@ TEST(FatTreeFuzz, TheSoundCardIsReplacedWhole) {
     EXPECT_FALSE(store->exists("Show1/conf.ini"));
     EXPECT_FALSE(store->exists("SHOW1NEW"));
 }
+
+// The damage reaches the partition table and, past its sector, the volume's boot sector on.
+TEST(FatTreeFuzz, DamageReachesThePartitionTableAndTheBootSector) {
+    const std::vector<uint8_t>& card = FatTreeFuzz::card();
+    EXPECT_EQ(FatTreeFuzz::damagedByte(0x1C6), 0x1C6u);
+    const size_t boot = FatTreeFuzz::damagedByte(FatTreeFuzz::SectorSize);
+    ASSERT_GE(boot, FatTreeFuzz::SectorSize);
+    EXPECT_EQ(card[boot + 510], 0x55);
+    EXPECT_EQ(card[boot + 511], 0xAA);
+    EXPECT_EQ(FatTreeFuzz::damagedByte(FatTreeFuzz::SectorSize + 3), boot + 3);
+}
