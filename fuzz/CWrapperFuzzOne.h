@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "FuzzLinkInstallers.h"
 #include "ObjectModel/Qor_Device.h"
 #include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
@@ -206,6 +207,7 @@ inline bool showBuilderCall(World& world, uint8_t op, uint64_t handle, uint64_t 
 }
 
 inline void cWrapperFuzzOne(const uint8_t* data, size_t size) {
+    fuzzLinkInstallers();
     check(Qor_initCWrapper() == 1);
     World world;
     const uint64_t device = Qor_CWrapper::handleFor(world.device);

@@ -33,6 +33,10 @@ inline void fuzzFirmwareImageOne(const uint8_t* data, size_t size) {
     }();
     auto at = std::make_shared<size_t>(0);
     const std::vector<uint8_t> bytes(data, data + size);
+    // A pipe error closes the device; each input starts on an open one, or every later input
+    // stops at the open check.
+    transfer->setResponder(nullptr);
+    if (!device->isCommunicationOpen() && !device->open(false)) std::abort();
     transfer->setResponder([at, bytes](const ScriptedUsbTransfert::Control& control,
                                        ScriptedUsbTransfert::Reply& reply) {
         if (*at >= bytes.size()) {

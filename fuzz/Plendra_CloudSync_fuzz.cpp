@@ -1,6 +1,7 @@
 // Cloud file listings from outside: any JSON, or none, handed to the cloud
-// manager's synchronisation and to the newer-version check, with downloads
-// answering the same bytes. Projects come and go in the store; nothing may crash.
+// manager's synchronisation and to the newer-version check (a listing's first
+// entry as the file's record), with downloads answering the same bytes. Projects come and go in the
+// store; nothing may crash.
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -59,11 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Documents documents(pm);
     const auto json = nlohmann::json::parse(text, nullptr, false);
     auto cloud = TessaroWayfernProjectManager::noRequests();
+    // Signed in: without a token every answer is dropped as one for an account gone.
+    cloud.accessToken = [] { return std::string("token"); };
     cloud.accountId = [] { return std::string("account"); };
     cloud.loadFile = [&text](auto, auto, auto done) { done(!text.empty(), text); };
     cloud.updateFile = [](auto, auto, auto, auto, auto, auto done) { done(false, ""); };
     cloud.uploadFile = [](auto, auto, auto, auto, auto done) { done(true, "u", "bad date"); };
-    cloud.getInfoFile = [&json](auto, auto, auto done) { done(true, json); };
+    // A listing's first entry answers as a file's record, so one input reaches both.
+    const auto& record = json.is_array() && !json.empty() ? json.front() : json;
+    cloud.getInfoFile = [&record](auto, auto, auto done) { done(true, record); };
     TessaroWayfernProjectManager m(pm, std::move(cloud), "https://127.0.0.1", {});
     m.log = [](const std::string&) {};
     m.synchronizeProjectList(true, json);

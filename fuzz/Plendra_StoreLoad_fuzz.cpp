@@ -1,5 +1,6 @@
 // Store files from outside: tables of the store's names holding any rows,
-// typed or not, in range or not, referring anywhere. Opening either refuses
+// typed or not, in range or not, referring anywhere, link tables too, now and
+// then under a version or with a table the store refuses. Opening either refuses
 // the file or loads it; every object and relationship is then touched, and
 // the project names go through the unique-name rule. Nothing may crash.
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Store/ObjectContext.h"
 #include "Store/ProjectManager.h"
@@ -59,25 +61,47 @@ void writeFile(const std::string& path, Input& in) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return;
     const auto& schema = storeSchema();
-    std::string ddl = "PRAGMA user_version = 1;";
-    for (const auto& e : schema) {
+    // Mostly the store's own version and tables; now and then a version it refuses or one
+    // table without its last column.
+    const uint8_t form = in.byte();
+    const int version = form % 8 != 7 ? kStoreVersion : int(form / 8 % 4) - 1;
+    const size_t shortTable = form % 5 == 4 ? in.byte() % schema.size() : schema.size();
+    std::string ddl = "PRAGMA user_version = " + std::to_string(version) + ";";
+    std::vector<size_t> columns;
+    std::vector<std::string> links;
+    for (size_t i = 0; i < schema.size(); ++i) {
+        const auto& e = schema[i];
+        auto made = storeColumns(e);
+        if (i == shortTable && !made.empty()) made.pop_back();
+        columns.push_back(made.size() + 1);
         ddl += "CREATE TABLE " + sqlName(e.name) + " (id INTEGER PRIMARY KEY";
-        for (const auto& c : storeColumns(e)) ddl += ", " + sqlName(c.name);
+        for (const auto& c : made) ddl += ", " + sqlName(c.name);
         ddl += ");";
         for (const auto& r : e.relationships)
-            if (r.ownsLinkTable)
+            if (r.ownsLinkTable) {
                 ddl += "CREATE TABLE " + sqlName(r.linkTable) + " (owner, member);";
+                links.push_back(sqlName(r.linkTable));
+            }
     }
     sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr);
     while (in.more()) {
-        const auto& e = schema[in.byte() % schema.size()];
-        size_t columns = storeColumns(e).size() + 1;
-        std::string sql = "INSERT OR IGNORE INTO " + sqlName(e.name) + " VALUES (?";
-        for (size_t i = 1; i < columns; ++i) sql += ", ?";
-        sql += ")";
+        // A row of an entity's table or of a link table, any values.
+        const uint8_t pick = in.byte();
+        std::string sql;
+        size_t count = 2;
+        if (pick & 0x80 && !links.empty()) {
+            sql = "INSERT INTO " + links[pick % links.size()] + " VALUES (?, ?)";
+        } else {
+            const size_t i = pick % schema.size();
+            const auto& e = schema[i];
+            count = columns[i];
+            sql = "INSERT OR IGNORE INTO " + sqlName(e.name) + " VALUES (?";
+            for (size_t i = 1; i < count; ++i) sql += ", ?";
+            sql += ")";
+        }
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
-            for (size_t i = 0; i < columns; ++i) bindAny(s, int(i) + 1, in);
+            for (size_t i = 0; i < count; ++i) bindAny(s, int(i) + 1, in);
             sqlite3_step(s);
         }
         sqlite3_finalize(s);

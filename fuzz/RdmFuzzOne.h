@@ -78,15 +78,16 @@ inline void rdmReceiveFuzzOne(const uint8_t* data, size_t size) {
 
 // Fixture decoding: bytes 0-2 give the command class and parameter, the rest the reply.
 inline void rdmFixtureDecodeFuzzOne(const uint8_t* data, size_t size) {
-    if (size < 3) return;
+    if (size < 4) return;
     RdmFuzzController controller(data, size, false);
     Qor_RdmFixture fixture(&controller, 0x123456789ABCull);
-    const std::vector<uint8_t> reply(data + 3, data + size);
+    const std::vector<uint8_t> reply(data + 4, data + size);
     const auto commandClass = Qor_Rdm::RdmCommandClass(data[0] & 1 ? 0x21 : data[0]);
     const auto pid = Qor_Rdm::RdmPid(uint16_t(data[1] << 8 | data[2]));
-    // The device information first, so that sensors exist for their replies.
+    // The device information first, so that sensors exist for their replies; the count has a
+    // byte of its own, since a sensor reply's first byte is its number, below the count.
     std::vector<uint8_t> info(19, 0);
-    info[18] = size > 3 ? data[3] : 0;
+    info[18] = data[3];
     fixture.parseResponse(Qor_Rdm::GET_COMMAND_RESPONSE, Qor_Rdm::DEVICE_INFO, info);
     fixture.parseResponse(commandClass, pid, reply);
     rdmFuzzCheck(fixture.getLabel().size() <= 4 * reply.size());

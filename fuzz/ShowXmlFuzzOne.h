@@ -10,15 +10,14 @@
 
 #include "../tests/support/PlainNsaSpecification.h"
 #include "CsaShowFuzzSteps.h"
+#include "FuzzLinkInstallers.h"
 #include "SsaShowFuzzSteps.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
-#include "StandAlone/Nsa/Qor_NsaCsaShowWriter.h"
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
-#include "StandAlone/Nsa/Rules/Qor_NsaTcaRuleSupport.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_Show.h"
@@ -30,16 +29,6 @@ struct ShowXmlFuzzDevice : PlainNsaSpecification {
     Qor_SceneIndex* createSceneIndex() const override { return new Qor_SimplestSceneIndex(1000); }
 };
 
-// The library installs the rules of network shows and the older devices' show writers from
-// objects nothing else names; a fuzz target links the library as a static archive, which leaves
-// them out unless the entry names them: every show with a rule then failed to read.
-inline void showXmlFuzzLinkInstallers() {
-    static const Qor_NsaTcaRuleSupport rules;
-    static const Qor_NsaCsaShowWriter writers;
-    (void)rules;
-    (void)writers;
-}
-
 // One input of the show-XML reader: the bytes as an XML document, read as a show; whatever
 // is read is sampled and written back as XML and read again; a computed show is written as
 // device images and read back, a network show renumbered and written as device files and, for a
@@ -47,7 +36,7 @@ inline void showXmlFuzzLinkInstallers() {
 // generation as frames in each file version. Nothing may crash, leak,
 // overflow or allocate without bound.
 inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
-    showXmlFuzzLinkInstallers();
+    fuzzLinkInstallers();
     xmlDoc* doc = xmlReadMemory(reinterpret_cast<const char*>(data), int(size), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) return;

@@ -44,7 +44,7 @@ TEST(RdmFuzzEntries, GeneratedInputsBreakNoRule) {
                     input[random() % input.size()] ^= uint8_t(1u << (random() % 8));
         }
         rdmReceiveFuzzOne(input.data(), input.size());
-        Bytes fixture{uint8_t(random() % 2 ? 0x21 : 0x31), 0, 0};
+        Bytes fixture{uint8_t(random() % 2 ? 0x21 : 0x31), 0, 0, uint8_t(random() % 4)};
         const uint16_t pids[] = {0x0030, 0x0050, 0x0060, 0x0080, 0x0082, 0x00E0,
                                  0x00E1, 0x0200, 0x0201, 0x1000, 0x8000};
         const uint16_t pid = pids[random() % std::size(pids)];
