@@ -173,6 +173,8 @@ if ((fuzzing)); then
     local options=(-dict="$root/fuzz/orbnet.dict")
     if [[ $target == fuzz_nsa_tca || $target == fuzz_project_xml ]]; then options=(); fi
     if [[ $target == fuzz_show_xml ]]; then options=(-dict="$root/fuzz/show_xml.dict"); fi
+    # A target whose input has key names or tags of its own takes a dictionary of its own.
+    if [[ -f $root/fuzz/$target.dict ]]; then options=(-dict="$root/fuzz/$target.dict"); fi
     if [[ -d $root/fuzz/corpus/${target#fuzz_} ]]; then
       cp -n "$root/fuzz/corpus/${target#fuzz_}/"* "$corpus/"
     fi
