@@ -56,8 +56,8 @@ private:
     unsigned _sends = 0;
 };
 
-// Receiving: reports of every kind, the frame and answer checks and a whole request whose
-// reply is the input; nothing may be kept beyond what was received.
+// Receiving: reports of every kind, the frame and answer checks, a whole request whose reply
+// is the input and a discovery answered by it; nothing may be kept beyond what was received.
 inline void rdmReceiveFuzzOne(const uint8_t* data, size_t size) {
     const bool fit = size && (data[0] & 1);
     RdmFuzzController controller(data, size, fit);
@@ -74,6 +74,10 @@ inline void rdmReceiveFuzzOne(const uint8_t* data, size_t size) {
                                  replyClass, replyPid, reply);
     rdmFuzzCheck(reply.size() <= 255u * Qor_Rdm::MaxOverflowParts);
     controller.rdmReceiver(size ? data[0] : 0, bytes);
+    // A discovery whose every answer is the input, until the line's 200 sends are spent:
+    // each responder found was muted by a send of its own.
+    controller.rdmDiscovery(true);
+    rdmFuzzCheck(controller.getFixtureCount() <= 200);
 }
 
 // Fixture decoding: bytes 0-2 give the command class and parameter, the rest the reply.
