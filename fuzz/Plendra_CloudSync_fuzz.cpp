@@ -1,7 +1,7 @@
 // Cloud file listings from outside: any JSON, or none, handed to the cloud
 // manager's synchronisation and to the newer-version check (a listing's first
-// entry as the file's record), with downloads answering the same bytes. Projects come and go in the
-// store; nothing may crash.
+// entry as the file's record), with downloads answering the same bytes.
+// Projects come and go in the store; nothing may crash.
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>

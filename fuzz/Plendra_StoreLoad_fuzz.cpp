@@ -96,7 +96,7 @@ void writeFile(const std::string& path, Input& in) {
             const auto& e = schema[i];
             count = columns[i];
             sql = "INSERT OR IGNORE INTO " + sqlName(e.name) + " VALUES (?";
-            for (size_t i = 1; i < count; ++i) sql += ", ?";
+            for (size_t k = 1; k < count; ++k) sql += ", ?";
             sql += ")";
         }
         sqlite3_stmt* s = nullptr;
