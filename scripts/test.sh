@@ -54,6 +54,7 @@ targets+=(fuzz_fat_tree)
 targets+=(fuzz_brand_list)
 targets+=(fuzz_calendar_triggers)
 targets+=(fuzz_library_file)
+targets+=(fuzz_intercom_reply)
 
 # The second builds: ThreadSanitizer's programs that hold concurrency tests, each built from
 # the files that hold them (tests/CMakeLists.txt); the library without sanitizers for memcheck,
