@@ -26,15 +26,11 @@ inline void fuzzFirmwareImageOne(const uint8_t* data, size_t size) {
         identity.pid = Qor_Parvo11A_BL::Facts.pid;
         return std::make_shared<ScriptedUsbTransfert>(identity);
     }();
-    static Qor_Parvo11A_BL* device = [] {
-        auto* made = new Qor_Parvo11A_BL(transfer, nullptr);
-        if (!made->open(false)) std::abort();
-        return made;
-    }();
+    static auto* device = new Qor_Parvo11A_BL(transfer, nullptr);
     auto at = std::make_shared<size_t>(0);
     const std::vector<uint8_t> bytes(data, data + size);
-    // A pipe error closes the device; each input starts on an open one, or every later input
-    // stops at the open check.
+    // Opened before the first input and again after a pipe error closed it: otherwise every
+    // later input would stop at the open check.
     transfer->setResponder(nullptr);
     if (!device->isCommunicationOpen() && !device->open(false)) std::abort();
     transfer->setResponder([at, bytes](const ScriptedUsbTransfert::Control& control,

@@ -13,7 +13,8 @@
 // with the test that runs it over generated inputs: each seven input bytes are one chunk
 // datagram (index, count and length, two bytes each, then its sender, one of three), whose
 // data bytes are its index. The answer's record stays within its cap; once answered, it holds
-// every chunk of one sender at its place and changes no more. A broken rule aborts.
+// every chunk of one sender at its place and changes no more. A broken rule aborts; the result
+// tells whether the answer was taken.
 namespace InterComReplyFuzz {
 
 using Reply = Qor_InterComGetDeviceConfigurationReply;
@@ -28,7 +29,7 @@ struct Probe : Reply {
     bool replied() const { return _replied; }
 };
 
-inline void fuzzOne(const uint8_t* data, size_t size) {
+inline bool fuzzOne(const uint8_t* data, size_t size) {
     std::vector<uint8_t> record;
     Probe reply(record);
     std::vector<uint8_t> answered;
@@ -48,10 +49,11 @@ inline void fuzzOne(const uint8_t* data, size_t size) {
             count = chunk.chunkCount;
         }
     }
-    if (!reply.replied()) return;
+    if (!reply.replied()) return false;
     check(count > 0 && record.size() > size_t(count - 1) * Reply::ChunkSize &&
           record.size() <= size_t(count) * Reply::ChunkSize);
     for (size_t i = 0; i < record.size(); ++i) check(record[i] == uint8_t(i / Reply::ChunkSize));
+    return true;
 }
 
 }  // namespace InterComReplyFuzz

@@ -19,13 +19,13 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Platform/DispatchQueue.h"
 #include "Store/ProjectManager.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/Fixture.h"
 #include "Tarnwick/Tarnwick.h"
 #include "Tarnwick/XmlElement.h"
+#include "support/RunWaitingMainWork.h"
 
 namespace PlendraFuzz {
 
@@ -195,10 +195,7 @@ inline void effectFrameOne(const uint8_t* data, size_t size) {
         }
         engine.manager().stopEffects();
     }
-    // The engine's draws wait on the main queue, which no event loop runs here: run them (on
-    // its gone painter, they do nothing) so that they do not pile up input after input.
-    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
-    Platform::DispatchQueue::setMainExecutor(nullptr);
+    runWaitingMainWork();
     Tarnwick::Fixture::deleteAll();
 }
 

@@ -3,6 +3,6 @@
 #include "InterComReplyFuzzOne.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InterComReplyFuzz::fuzzOne(data, size);
+    (void)InterComReplyFuzz::fuzzOne(data, size);
     return 0;
 }

@@ -32,6 +32,11 @@ public:
     virtual uint32_t getMaxScenesPerPages() const = 0;
 
     bool isSceneIndexValid() const { return _counter < getSceneCount(); }
+    // Whether a scene number is one of the device's scenes: one past its last would put the
+    // scene on a page beyond the device's, near 2^32 tens of millions of pages away.
+    bool hasPlaceFor(unsigned index) const {
+        return isValidIndex(index) && getCounterForIndex(index) < getSceneCount();
+    }
     bool goNextpage();
     uint32_t operator()() const { return getIndex(); }
     uint32_t getCounter() const { return _counter; }

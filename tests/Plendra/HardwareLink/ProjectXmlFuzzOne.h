@@ -28,7 +28,6 @@
 #include "Ground/MatrixArrangementType.h"
 #include "Ground/TessaroCircleFixtureView.h"
 #include "HardwareLink/NSAChannelCreator.h"
-#include "Platform/DispatchQueue.h"
 #include "Stage/TessaroMatrixView.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
@@ -42,6 +41,7 @@
 #include "Writers/ProjectImport.h"
 #include "Writers/ProjectXMLGenerator.h"
 #include "Writers/XMLGenerator.h"
+#include "support/RunWaitingMainWork.h"
 #include "support/ScopedTempFolder.h"
 
 namespace PlendraFuzz {
@@ -356,10 +356,7 @@ inline void projectXmlOne(const uint8_t* data, size_t size) {
     if (!again || !readProjectDocument(again->document_element())) abort();
     playImportedProject(pm, *imported, *project);
     pm.context().rollback();
-    // The engine's draws wait on the main queue, which no event loop runs here: run (on its
-    // gone painter, they do nothing) so that they do not pile up input after input.
-    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
-    Platform::DispatchQueue::setMainExecutor(nullptr);
+    runWaitingMainWork();
 }
 
 }  // namespace PlendraFuzz

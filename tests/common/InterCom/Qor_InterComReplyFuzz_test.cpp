@@ -1,7 +1,7 @@
 // The answer fuzz entry over generated chunk sequences, a bounded number of them: whole
 // answers in any order, with chunks of other senders, repeated, cut short or forged between
 // them. The entry aborts on a broken rule, so passing means every record kept its cap and
-// every answer was whole.
+// every answer was whole. (The assembly's own cases, over loopback: Qor_InterCom_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,32 +24,8 @@ void put(Bytes& input, uint16_t index, uint16_t count, uint16_t length, uint8_t 
 
 }  // namespace
 
-// A whole answer out of order, between another sender's chunks, is taken once, every chunk
-// at its place.
-TEST(InterComReplyFuzz, AWholeAnswerIsTakenWhateverComesBetween) {
-    std::vector<uint8_t> record;
-    InterComReplyFuzz::Probe reply(record);
-    InterComReplyFuzz::Chunk chunk{};
-    auto send = [&](uint16_t index, uint16_t count, uint16_t length, uint64_t sender) {
-        chunk.chunkIndex = index;
-        chunk.chunkCount = count;
-        chunk.dataLength = length;
-        std::fill(std::begin(chunk.data), std::end(chunk.data), uint8_t(index));
-        reply.addDeviceConfigurationReplyDatagram(chunk, sender);
-    };
-    send(2, 3, 100, 1);
-    send(0, 3, 400, 2);  // another sender's
-    send(0, 3, 400, 1);
-    EXPECT_FALSE(reply.replied());
-    send(1, 3, 400, 1);
-    ASSERT_TRUE(reply.replied());
-    EXPECT_EQ(record.size(), 900u);
-    EXPECT_EQ(record[399], 0);
-    EXPECT_EQ(record[400], 1);
-    EXPECT_EQ(record[899], 2);
-    EXPECT_EQ(reply.getInstanceID(), 1u);
-}
-
+// Every whole answer is taken, whatever chunks come between its own; every cut one keeps the
+// rules too.
 TEST(InterComReplyFuzz, GeneratedChunkSequencesBreakNoRule) {
     std::mt19937 random(20270103);
     for (int round = 0; round < 2000; ++round) {
@@ -76,7 +52,11 @@ TEST(InterComReplyFuzz, GeneratedChunkSequencesBreakNoRule) {
                     break;
             }
         }
-        if (random() % 4 == 0) input.resize(random() % (input.size() + 1));
-        InterComReplyFuzz::fuzzOne(input.data(), input.size());
+        const bool cut = random() % 4 == 0;
+        if (cut) input.resize(random() % (input.size() + 1));
+        const bool taken = InterComReplyFuzz::fuzzOne(input.data(), input.size());
+        if (!cut) {
+            EXPECT_TRUE(taken) << "round " << round;
+        }
     }
 }

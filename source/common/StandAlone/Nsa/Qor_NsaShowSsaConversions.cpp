@@ -53,11 +53,7 @@ bool Qor_NsaShow::generatePageForSsa(Qor_SsaShow* ssaShow, const Qor_SceneIndex&
         const int32_t zoneIndex = scene ? scene->getAffectedZoneIndex() : -1;
         Qor_SsaZone* zone = zoneIndex < 0 ? nullptr : ssaShow->getZone(unsigned(zoneIndex));
         if (!zone) return invalid("Zone NULL");
-        // A number past the device's last scene would make a page slot for every page up to
-        // its own: near 2^32, tens of millions of them.
-        if (!sceneIndex.isValidIndex(number) ||
-            sceneIndex.getCounterForIndex(number) >= sceneIndex.getSceneCount())
-            return invalid("Scene index is not valid");
+        if (!sceneIndex.hasPlaceFor(number)) return invalid("Scene index is not valid");
         const uint32_t p = sceneIndex.getPageForScene(number);
         const uint32_t first = sceneIndex.getIndexforPageAndSceneIndex(p, 0);
         // A number below its page's first would wrap round: it is outside the page too.

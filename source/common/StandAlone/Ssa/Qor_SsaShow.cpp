@@ -19,10 +19,7 @@ Qor_SsaShow::Qor_SsaShow(const Qor_CsaShow& show, const Qor_SceneIndex& sceneInd
     : Qor_Object("Qor_SsaShow"), Qor_Show(show), _frequency(frequency) {
     for (const auto& [index, scene] : show) {
         if (!scene || isSpecialIndex(unsigned(index))) continue;
-        // A number past the device's last scene would make a page slot for every page up to
-        // its own: near 2^32, tens of millions of them.
-        if (!sceneIndex.isValidIndex(index) ||
-            sceneIndex.getCounterForIndex(index) >= sceneIndex.getSceneCount()) {
+        if (!sceneIndex.hasPlaceFor(index)) {
             ++_scenesLeftOut;
             continue;
         }

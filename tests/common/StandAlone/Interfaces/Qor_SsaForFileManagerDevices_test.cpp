@@ -207,7 +207,6 @@ TEST_F(SsaFatWrite, RefusedWritesLeaveTheImageUnchanged) {
     EXPECT_EQ(sha256(), before);
 
     device.store.reset();
-    device.standAlone = false;
     EXPECT_FALSE(device.writeShow(fine.show, "Show1", false));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
 }
