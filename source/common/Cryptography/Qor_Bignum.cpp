@@ -199,7 +199,8 @@ int mpi_write_string(const mpi* X, int radix, char* s, int* slen) {
         mpi_init(&T, nullptr);
         int ret = mpi_copy(&T, X);
         std::string reversed;
-        t_uint r;
+        // Stays 0 when the copy's allocation failed and the loop stops at once.
+        t_uint r = 0;
         T.s = 1;
         do {
             if (!ret) ret = mpi_mod_int(&r, &T, radix);
