@@ -165,8 +165,8 @@ TEST_F(DMXTimerConcurrency, StartAndStopFlagWithTheirErrors) {
                      .what(),
                  "Please stop timer before initialising DMX datas");
     EXPECT_EQ(sizeof(DMXTimerException::Case), 1u);
-    EXPECT_EQ(Tarnwick::Tarnwick::SIXTHEEN_BITS_VALUE, 65025);
-    EXPECT_EQ(Tarnwick::Tarnwick::DEBUG_TAG, "Tarnwick-DEBUG:  ");
+    EXPECT_EQ(::Tarnwick::Tarnwick::SIXTHEEN_BITS_VALUE, 65025);
+    EXPECT_EQ(::Tarnwick::Tarnwick::DEBUG_TAG, "Tarnwick-DEBUG:  ");
     EXPECT_EQ(
         GenericException(GenericException::sdk_EXCEPTION__INSTANCIATE_ABSTRACT_EXCEPTION).value(),
         3);

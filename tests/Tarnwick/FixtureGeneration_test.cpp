@@ -293,7 +293,7 @@ TEST_F(Generation, TheDebugListingWordForWord) {
     };
     EXPECT_EQ(listing, expected);
     // Off: nothing is written.
-    Tarnwick::Tarnwick::setDebugSink(nullptr);
+    ::Tarnwick::Tarnwick::setDebugSink(nullptr);
     listing.clear();
     make("Quiet", rgb());
     EXPECT_TRUE(listing.empty());

@@ -292,7 +292,7 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
     ASSERT_EQ(::mkfifo((folder + "/pipe.tov").c_str(), 0600), 0);
     std::filesystem::create_directory(folder + "/folder.tov");
     std::string wide;
-    for (size_t i = 0; i <= Tarnwick::FYXLibraryLimits::modeChannels; ++i) wide += "<C/>";
+    for (size_t i = 0; i <= ::Tarnwick::FYXLibraryLimits::modeChannels; ++i) wide += "<C/>";
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<D>";
     for (int i = 0; i < 300; ++i) deep += "</D>";

@@ -49,7 +49,7 @@ TEST_F(MatrixKindsTest, GraphBars) {
     graph.setParameter(EffectParameterName::Width, 5);
     painter.calls.clear();
     graph.drawFrame(0, 0.7f);
-    EXPECT_EQ(painter.calls[0].colors[0], RgbaColor(1, 0, 0, 1));
+    EXPECT_EQ(painter.calls[0].colors[0], (RgbaColor{1, 0, 0, 1}));
     const auto bars = painter.ofKind("vertical");
     for (size_t k = 0; k < bars.size(); ++k) {
         EXPECT_EQ(bars[k].args, (std::vector<double>{double(k) * 10, 40, 5, 20}));
@@ -77,9 +77,9 @@ TEST_F(MatrixKindsTest, ButterflyWings) {
         EXPECT_EQ(fly.subdivCount, c.sectors) << c.angle;
         EXPECT_EQ(fly.gradientColor.size(), size_t(c.sectors / 2 + 1));
     }
-    EXPECT_EQ(fly.gradientColor.front(), RgbaColor(0, 1, 0, 1));  // B
-    EXPECT_EQ(fly.gradientColor[15], RgbaColor(0, 0, 1, 1));      // C halfway
-    EXPECT_EQ(fly.gradientColor.back(), RgbaColor(1, 1, 1, 1));   // D
+    EXPECT_EQ(fly.gradientColor.front(), (RgbaColor{0, 1, 0, 1}));  // B
+    EXPECT_EQ(fly.gradientColor[15], (RgbaColor{0, 0, 1, 1}));      // C halfway
+    EXPECT_EQ(fly.gradientColor.back(), (RgbaColor{1, 1, 1, 1}));   // D
 
     // p = 0.25 clockwise: wings start at 90 and 270 degrees; counter-clockwise at -90 and 90.
     struct Turn {
@@ -101,7 +101,7 @@ TEST_F(MatrixKindsTest, ButterflyWings) {
     fly.setColors({kA, kB});
     EXPECT_EQ(fly.subdivCount, 1);
     ASSERT_EQ(fly.gradientColor.size(), 1u);
-    EXPECT_EQ(fly.gradientColor[0], RgbaColor(0, 1, 0, 1));
+    EXPECT_EQ(fly.gradientColor[0], (RgbaColor{0, 1, 0, 1}));
     // One step: background only.
     fly.setColors({kA});
     painter.calls.clear();
@@ -146,8 +146,8 @@ TEST_F(MatrixKindsTest, SweepEdges) {
     sweep.changeDirection = 0;
     painter.calls.clear();
     sweep.drawFrame(2500, 0);
-    EXPECT_EQ(painter.calls[0].colors[0], RgbaColor(1, 1, 1, 1));
-    EXPECT_EQ(painter.calls[1].colors[0], RgbaColor(0, 0, 1, 1));
+    EXPECT_EQ(painter.calls[0].colors[0], (RgbaColor{1, 1, 1, 1}));
+    EXPECT_EQ(painter.calls[1].colors[0], (RgbaColor{0, 0, 1, 1}));
     // A loop shorter than the sweeps: each ms a sweep, no division by zero.
     sweep.setLoopDuration(3);
     painter.calls.clear();
@@ -204,7 +204,7 @@ TEST_F(MatrixKindsTest, RainDrops) {
     }
     rain.setColors({kA, kB});
     const auto first = rain.dropList[0].pos;
-    for (const auto& d : rain.dropList) EXPECT_EQ(d.color, RgbaColor(0, 1, 0, 1));
+    for (const auto& d : rain.dropList) EXPECT_EQ(d.color, (RgbaColor{0, 1, 0, 1}));
     EXPECT_EQ(rain.dropList[0].pos, first);
     painter.calls.clear();
     rain.drawFrame(0, 0.5f);
@@ -255,9 +255,9 @@ TEST_F(MatrixKindsTest, FireFlamesAndPalette) {
     EXPECT_EQ(hot, (std::set<int64_t>{99, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
 
     fire.setColors({kA, kB, kC});
-    EXPECT_EQ(fire.paletteColor[0], RgbaColor(1, 0, 0, 1));
-    EXPECT_EQ(fire.paletteColor[63], RgbaColor(0, 1, 0, 1));
-    EXPECT_EQ(fire.paletteColor[127], RgbaColor(0, 0, 1, 1));
+    EXPECT_EQ(fire.paletteColor[0], (RgbaColor{1, 0, 0, 1}));
+    EXPECT_EQ(fire.paletteColor[63], (RgbaColor{0, 1, 0, 1}));
+    EXPECT_EQ(fire.paletteColor[127], (RgbaColor{0, 0, 1, 1}));
     EXPECT_NEAR(fire.paletteColor[254].blue, 1.0 / 128, 1e-6);  // towards black
     EXPECT_EQ(fire.paletteColor[255], RgbaColor::white());
 }
@@ -296,9 +296,9 @@ TEST_F(MatrixKindsTest, BouncingBalls) {
         EXPECT_EQ(bounce.items.size(), c.balls) << c.number;
     }
     bounce.setParameter(EffectParameterName::Number, 3);
-    EXPECT_EQ(bounce.items[0].color, RgbaColor(0, 1, 0, 1));
-    EXPECT_EQ(bounce.items[1].color, RgbaColor(0, 0, 1, 1));
-    EXPECT_EQ(bounce.items[2].color, RgbaColor(0, 1, 0, 1));
+    EXPECT_EQ(bounce.items[0].color, (RgbaColor{0, 1, 0, 1}));
+    EXPECT_EQ(bounce.items[1].color, (RgbaColor{0, 0, 1, 1}));
+    EXPECT_EQ(bounce.items[2].color, (RgbaColor{0, 1, 0, 1}));
     for (const auto& b : bounce.items) {
         EXPECT_GE(b.vx, 100.0f / 1999);
         EXPECT_LE(b.vx, 100.0f / 500);

@@ -126,7 +126,7 @@ TEST_F(MenuFixture, RefreshReadsTheNetworksAgainBeforeItEnumeratesOrAlerts) {
         MenuViewModel refreshed{lib, services, onMain.queue(), inBackground.queue()};
         const auto link = refreshed.attach(shown);
         lib->lan = before;
-        lib->onRefresh = [&lib, after] { lib->lan = after; };
+        lib->onRefresh = [&lib, lan = after] { lib->lan = lan; };
         EXPECT_EQ(refreshed.select(1, 1), before);
         EXPECT_EQ(lib->enumerations, 0) << "nothing before the networks are read";
         while (inBackground.runOne() || onMain.runOne()) {

@@ -507,7 +507,7 @@ TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
         fs::temp_directory_path().string() + "/twold-big-" + std::to_string(::getpid());
     fs::create_directories(documents);
     Platform::Folders::setDocuments(documents);
-    Tarnwick::Tarnwick::setDebugSink(nullptr);
+    ::Tarnwick::Tarnwick::setDebugSink(nullptr);
     {
         auto events = std::make_shared<Events>();
         auto device = readingSceneOne(events);
@@ -536,7 +536,7 @@ TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
             events->waitFor("error generic " + std::to_string(int(std::errc::file_too_large))));
         Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
     }
-    Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
+    ::Tarnwick::Tarnwick::setDebugSink(::Tarnwick::Tarnwick::standardOutput());
     Platform::Folders::setDocuments("");
     fs::remove_all(documents);
 }
@@ -548,7 +548,7 @@ TEST(OlderDeviceDrune3, ADownloadThatCannotBeKeptStopsAndIsTold) {
     installMainQueue();
     const std::string documents =
         fs::temp_directory_path().string() + "/twold-kept-" + std::to_string(::getpid());
-    Tarnwick::Tarnwick::setDebugSink(nullptr);
+    ::Tarnwick::Tarnwick::setDebugSink(nullptr);
     const std::vector<std::pair<std::string, int>> cases = {{"temp", ELOOP},
                                                             {"Scene_1.bmp", EISDIR}};
     for (const auto& [entry, code] : cases) {
@@ -578,7 +578,7 @@ TEST(OlderDeviceDrune3, ADownloadThatCannotBeKeptStopsAndIsTold) {
         Platform::Folders::setDocuments("");
         fs::remove_all(documents);
     }
-    Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
+    ::Tarnwick::Tarnwick::setDebugSink(::Tarnwick::Tarnwick::standardOutput());
 }
 
 // A chunk the disk cannot take stops the download as one too large does: the temporary file
@@ -590,7 +590,7 @@ TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
     SKIP_WITHOUT_FULL_DISK(disk);
     installMainQueue();
     Platform::Folders::setDocuments(disk.path());
-    Tarnwick::Tarnwick::setDebugSink(nullptr);
+    ::Tarnwick::Tarnwick::setDebugSink(nullptr);
     {
         auto events = std::make_shared<Events>();
         auto device = readingSceneOne(events);
@@ -621,7 +621,7 @@ TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
         EXPECT_TRUE(device->fileToLoad().empty());
         Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
     }
-    Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
+    ::Tarnwick::Tarnwick::setDebugSink(::Tarnwick::Tarnwick::standardOutput());
     Platform::Folders::setDocuments("");
 }
 
