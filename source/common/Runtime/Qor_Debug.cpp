@@ -60,19 +60,61 @@ void Qor_Debug::writeErrorLine(const Qor_Object* object, const std::string& meth
     stream << text << std::endl;
 }
 
+namespace {
+// Blanks, parentheses and "::" inside template arguments or gcc's "{anonymous}" and clang's
+// "(anonymous namespace)" are part of the name, so names are cut outside brackets only.
+bool opens(char c) { return c == '(' || c == '<' || c == '[' || c == '{'; }
+bool closes(char c) { return c == ')' || c == '>' || c == ']' || c == '}'; }
+}  // namespace
+
 std::string methodName(const std::string& prettyFunction) {
-    const size_t paren = prettyFunction.rfind('(');
-    if (paren == std::string::npos) return prettyFunction;
-    const std::string head = prettyFunction.substr(0, paren);
-    const size_t blank = head.rfind(' ');
-    return blank == std::string::npos ? head : head.substr(blank + 1);
+    std::string text = prettyFunction;
+    if (const size_t with = text.find(" [with "); with != std::string::npos) text.resize(with);
+    // The parameter list: the last bracketed group in parentheses.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return prettyFunction;
+    size_t open = std::string::npos;
+    for (size_t i = close + 1, depth = 0; i-- > 0;) {
+        if (text[i] == ')')
+            ++depth;
+        else if (text[i] == '(' && --depth == 0) {
+            open = i;
+            break;
+        }
+    }
+    if (open == std::string::npos) return prettyFunction;
+    // An operator's own signs are not brackets: "A::operator<", "A::operator()".
+    size_t from = open;
+    if (const size_t op = text.rfind("operator", open);
+        op != std::string::npos && (op == 0 || text[op - 1] == ':' || text[op - 1] == ' '))
+        from = op;
+    size_t start = 0;
+    for (size_t i = from, nest = 0; i-- > 0;) {
+        if (closes(text[i]))
+            ++nest;
+        else if (opens(text[i]) && nest > 0)
+            --nest;
+        else if (text[i] == ' ' && nest == 0) {
+            start = i + 1;
+            break;
+        }
+    }
+    return text.substr(start, open - start);
 }
 
 std::string className(const std::string& prettyFunction) {
     const std::string method = methodName(prettyFunction);
-    const size_t scope = method.rfind("::");
-    if (scope == std::string::npos) return "::";
-    const std::string head = method.substr(0, scope);
-    const size_t blank = head.rfind(' ');
-    return blank == std::string::npos ? head : head.substr(blank + 1);
+    size_t end = method.size();
+    if (const size_t op = method.rfind("operator");
+        op != std::string::npos && op >= 2 && method.compare(op - 2, 2, "::") == 0)
+        end = op;
+    for (size_t i = end, nest = 0; i-- > 1;) {
+        if (closes(method[i]))
+            ++nest;
+        else if (opens(method[i]) && nest > 0)
+            --nest;
+        else if (nest == 0 && method[i] == ':' && method[i - 1] == ':')
+            return method.substr(0, i - 1);
+    }
+    return "::";
 }

@@ -55,6 +55,36 @@ TEST(QorDebugNames, MethodAndClassNames) {
     EXPECT_EQ(className("void A::B::c()"), "A::B");
 }
 
+// What gcc and clang write for templates, unnamed namespaces, operators and parameters that
+// hold parentheses: the name is cut outside their brackets.
+TEST(QorDebugNames, NamesWithBracketsAndBlanksInside) {
+    struct Case {
+        const char* pretty;
+        const char* method;
+        const char* klass;
+    } const cases[] = {
+        {"bool Qor_VarnNet<M, T>::sendEvent(const std::string&, int) [with M = Qor_Varn2A; T = "
+         "Qor_Varn2ANetTraits; std::string = std::__cxx11::basic_string<char>]",
+         "Qor_VarnNet<M, T>::sendEvent", "Qor_VarnNet<M, T>"},
+        {"void {anonymous}::Reporter::report()", "{anonymous}::Reporter::report",
+         "{anonymous}::Reporter"},
+        {"void (anonymous namespace)::Reporter::report()",
+         "(anonymous namespace)::Reporter::report", "(anonymous namespace)::Reporter"},
+        {"void Pool::run(void (*)(int), int)", "Pool::run", "Pool"},
+        {"std::pair<int, int> A<std::pair<int, int> >::get() const", "A<std::pair<int, int> >::get",
+         "A<std::pair<int, int> >"},
+        {"bool A::operator<(const A&) const", "A::operator<", "A"},
+        {"bool A::operator>(const A&) const", "A::operator>", "A"},
+        {"int A::operator()(int)", "A::operator()", "A"},
+        {"A::operator bool() const", "A::operator bool", "A"},
+        {"void f<std::string>(int)", "f<std::string>", "::"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(methodName(c.pretty), c.method) << c.pretty;
+        EXPECT_EQ(className(c.pretty), c.klass) << c.pretty;
+    }
+}
+
 class QorDebugErrorLine : public ::testing::Test {
 protected:
     void SetUp() override { Qor_Object::setClassErrorStream(&text); }
@@ -71,7 +101,8 @@ TEST_F(QorDebugErrorLine, ErrorLineCarriesStampThreadAndMethod) {
     reporter.report();
     const std::string expected =
         "\\[Erro\\]\\[" + std::to_string(Qor_Thread::callingThreadID()) +
-        "\\]\\[\\{anonymous\\}::Reporter::report\\] socket creation error 42\n";
+        "\\]\\[(\\{anonymous\\}|\\(anonymous namespace\\))::Reporter::report\\] socket creation "
+        "error 42\n";
     EXPECT_TRUE(
         std::regex_match(text.str(), std::regex(R"(\[[0-9:]+\]\[\+[0-9-]{5}\])" + expected)))
         << text.str();

@@ -1,4 +1,4 @@
-#include <cstring>
+#include <tuple>
 
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetInternet.h"
 #include "OrbDevices/OrbNet/Services/Qor_OrbNetRtc.h"
@@ -136,6 +136,12 @@ TEST_F(OrbNetClockInternet, UpnpStateAndHowTheDeviceIsReached) {
 
     // A failed request leaves the record all zero (the short reply last: it ends in a time-out).
     const Qor_InternetInterface::UpnpInformations zero;
+    // Field by field: the record's padding is no value of its own.
+    const auto fields = [](const Qor_InternetInterface::UpnpInformations& i) {
+        return std::make_tuple(i.enabled, i.clientState, i.localTcpPort, i.publicTcpPort,
+                               i.localUdpPort, i.publicUdpPort, i.externalIpv4Address, i.lastAction,
+                               i.lastErrorCode);
+    };
     struct Case {
         const char* fault;
         Qor_ErrorCode error;
@@ -147,7 +153,7 @@ TEST_F(OrbNetClockInternet, UpnpStateAndHowTheDeviceIsReached) {
         info.lastErrorCode = 9;
         EXPECT_FALSE(internet->getUpnpInformations(info)) << c.fault;
         EXPECT_EQ(c.error, Qor_Object::getLastError()) << c.fault;
-        EXPECT_EQ(0, std::memcmp(&zero, &info, sizeof(info))) << c.fault;
+        EXPECT_EQ(fields(zero), fields(info)) << c.fault;
     }
 }
 
