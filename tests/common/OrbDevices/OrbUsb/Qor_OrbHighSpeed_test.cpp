@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -231,6 +232,33 @@ TEST(HighSpeedDeviceConcurrency, AnAsynchronousSendKeepsItsPacketUntilTheTransfe
     ASSERT_EQ(out.size(), 1u);
     EXPECT_TRUE(out[0].async);
     EXPECT_EQ(out[0].data[24 + 200] ^ 0x5A, 200);
+}
+
+TEST(HighSpeedDeviceConcurrency, AnRdmFrameWaitsForTheReportThatThePreviousOneWasSent) {
+    using namespace std::chrono_literals;
+    HsDevice hs;
+    ASSERT_TRUE(hs.openInDmxMode()) << Qor_Object::getLastErrorDescription();
+    const std::vector<uint8_t> frame(26, 0xCC);
+    ASSERT_TRUE(hs.universe(0)->rdmSend(frame));
+    // The device's RDM packet for universe 0, kind 1 (frame sent), no data, 200 ms later.
+    std::vector<uint8_t> report(14, 0);
+    report[0] = 1;
+    report[6] = C::ProtocolType_Rdm;
+    report[12] = 1;
+    std::thread device([&hs, &report] {
+        std::this_thread::sleep_for(200ms);
+        hs.device->pHandleReceived(report.data(), static_cast<uint32_t>(report.size()),
+                                   Qor_Error_NoError);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const bool sent = hs.universe(0)->rdmSend(frame);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    device.join();
+    EXPECT_TRUE(sent);
+    // Held until the report, and ended by it rather than by the 1000 ms time-out.
+    EXPECT_GE(waited, 150ms);
+    EXPECT_LT(waited, 900ms);
+    EXPECT_EQ(hs.sent(0x01).size(), 2u);
 }
 
 TEST(HighSpeedDevice, WithoutBulkInThereIsNoSending) {

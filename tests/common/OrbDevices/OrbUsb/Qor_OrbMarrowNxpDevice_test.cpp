@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "support/Usb/ScriptedUsbLog.h"
@@ -149,6 +151,31 @@ TEST(MarrowNxpDeviceConcurrency, PendingFramesDrainBeforeAModeChange) {
     EXPECT_EQ(sent[0].data.size(), 512u);
     EXPECT_EQ(sent[0].data[0], 0x10 ^ 0x5A);  // as the model's cipher left it
     marrow.transfer->setLatency(std::chrono::milliseconds(0));
+}
+
+TEST(MarrowNxpDeviceConcurrency, AnRdmFrameWaitsForTheReportThatThePreviousOneWasSent) {
+    using namespace std::chrono_literals;
+    MarrowDevice marrow;
+    ASSERT_TRUE(marrow.openInDmxMode());
+    Universe* universe = marrow.universe(0);
+    ASSERT_TRUE(universe->setIoMode(Universe::IoMode_Rdm)) << Qor_Object::getLastErrorDescription();
+    const std::vector<uint8_t> frame(26, 0xCC);
+    ASSERT_TRUE(universe->rdmSend(frame));
+    // The device reports the first frame sent (kind 1) 200 ms later.
+    std::thread device([&marrow] {
+        std::this_thread::sleep_for(200ms);
+        marrow.transfer->queueBulkIn(0x82, {1});
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const bool sent = universe->rdmSend(frame);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    device.join();
+    ASSERT_TRUE(marrow.transfer->drain());
+    EXPECT_TRUE(sent);
+    // Held until the report, and ended by it rather than by the 1000 ms time-out.
+    EXPECT_GE(waited, 150ms);
+    EXPECT_LT(waited, 900ms);
+    EXPECT_EQ(marrow.bulks(0x02).size(), 2u);
 }
 
 TEST(MarrowNxpDevice, AFailedFrameCountsOnceAndACipherRefusalSendsNothing) {

@@ -103,7 +103,17 @@ bool Universe::rdmSend(const std::vector<uint8_t>& frame) {
         QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
         return false;
     }
+    {
+        // The device's frame-sent report sets it again: the next frame waits for it.
+        Qor_MutexLocker transmit(&_transmitMutex);
+        _transmitDone = false;
+    }
     if (!_device->sendBulk(&packet, sizeof packet, async)) {
+        {
+            // Never sent: no report comes for it.
+            Qor_MutexLocker transmit(&_transmitMutex);
+            _transmitDone = true;
+        }
         QOR_ERROR_LINE(this,
                        "[Qor_OrbHsUsbDevice::Qor_OrbHighSpeedDmxUniverse::sendRdm]bulk "
                        "transfer failed");

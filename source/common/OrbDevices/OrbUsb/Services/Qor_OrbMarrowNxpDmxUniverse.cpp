@@ -341,6 +341,11 @@ bool Universe::rdmSend(const std::vector<uint8_t>& frame) {
     Qor_MutexLocker locker(deviceMutex(_device));
     if (!_device->checkAll(false, false)) return false;
     if (!rdmWaitPreviousFrameSend()) return false;
+    {
+        // The device's frame-sent report sets it again: the next frame waits for it.
+        Qor_MutexLocker transmit(&_transmitMutex);
+        _transmitDone = false;
+    }
     const auto transfer = _device->getUsbTransfert();
     std::vector<uint8_t> bytes(frame);
     int moved = 0;
@@ -349,6 +354,11 @@ bool Universe::rdmSend(const std::vector<uint8_t>& frame) {
                                    &moved, Qor_OrbUsbDevice::RequestTimeoutMs) &&
         moved == static_cast<int>(bytes.size()))
         return true;
+    {
+        // Never sent: no report comes for it.
+        Qor_MutexLocker transmit(&_transmitMutex);
+        _transmitDone = true;
+    }
     _device->catchUsbError(Qor_Error_NotSet, false);
     return false;
 }
