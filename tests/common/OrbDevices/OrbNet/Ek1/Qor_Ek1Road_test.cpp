@@ -144,6 +144,15 @@ TEST_F(Ek1Road, RecordClockPasswordAndAddresses) {
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
     EXPECT_FALSE(device->setIpConf(1, true, false, address, mask, gateway, {}, {}));
     EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+
+    // The clock set: each field in its word, the year less 2000, the weekday word kept.
+    const size_t writes = emulator->records("config-write").size();
+    ASSERT_TRUE(device->setRtc(Qor_RtcInterface::RtcData::at(9, 3, 2031, 7, 8, 5)))
+        << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(waitUntil([&] { return emulator->records("config-write").size() > writes; }));
+    record = deviceRecord();
+    EXPECT_EQ(Bytes({2, 0, 9, 0, 3, 0, 31, 0, 7, 0, 8, 0, 5, 0}),
+              Bytes(record.begin() + 36, record.begin() + 50));
 }
 
 // Reads 100 ms apart: 29 and no frame; a lost acknowledgement is sent again; an
