@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "OrbDevices/Qor_OrbDevice.h"
@@ -15,4 +17,18 @@ inline bool Qor_isOwnRecord(const Qor_OrbDevice& device, const Qor_OrbConfigurat
         return true;
     QOR_SET_ERROR(Qor_Error_OperationNotPermitted, "Configuration record of another device");
     return false;
+}
+
+// An outside record into `copy`: at least the record's size (28 otherwise) and this device's
+// own (31 otherwise).
+template <typename Record>
+bool Qor_readOwnRecord(const Qor_OrbDevice& device, const std::vector<uint8_t>& bytes,
+                       Record& copy) {
+    if (bytes.size() < sizeof(Record)) {
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record shorter than " +
+                                                     std::to_string(sizeof(Record)) + " bytes");
+        return false;
+    }
+    std::memcpy(&copy, bytes.data(), sizeof copy);
+    return Qor_isOwnRecord(device, copy.header);
 }

@@ -178,11 +178,9 @@ bool Qor_GrendleW1::initMemberFromConfiguration(const Configuration& record) {
 }
 
 bool Qor_GrendleW1::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) return false;
     Configuration copy{};
-    std::memcpy(&copy, record.data(), sizeof copy);
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-    if (!Qor_isOwnRecord(*this, copy.header)) return false;
+    if (!Qor_readOwnRecord(*this, record, copy)) return false;
     return initMemberFromConfiguration(copy);
 }
 

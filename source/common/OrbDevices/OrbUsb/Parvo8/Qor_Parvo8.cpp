@@ -5,6 +5,7 @@
 
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
+#include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 Qor_Parvo8::Configuration Qor_Parvo8::defaultConfiguration(const std::string& password) {
@@ -68,9 +69,9 @@ bool Qor_Parvo8::initMemberFromConfiguration(const Configuration& record) {
 }
 
 bool Qor_Parvo8::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) return false;
     Configuration copy{};
-    std::memcpy(&copy, record.data(), sizeof copy);
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (!Qor_readOwnRecord(*this, record, copy)) return false;
     return initMemberFromConfiguration(copy);
 }
 

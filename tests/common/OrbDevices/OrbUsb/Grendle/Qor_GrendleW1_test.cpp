@@ -105,6 +105,7 @@ TEST(GrendleW1, RecordStoreAndDefaults) {
     Bytes outside = recordOf(grendle.record);
     outside.resize(175);
     EXPECT_FALSE(grendle.device->loadExternalConfiguration(outside));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
 
     ASSERT_TRUE(grendle.device->setSettingValue(Qor_GrendleW1::SUID_Name,
                                                 Qor_Variant(std::string("Desk"))));

@@ -70,10 +70,18 @@ TEST(Parvo8C, RecordReadInBlocksExternalRecordsBySizeAndSettings) {
     bytes[92] = 1;
     bytes.resize(95);
     EXPECT_FALSE(parvo.device->loadExternalConfiguration(bytes));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
     EXPECT_EQ(parvo.device->getConfiguration().invertDmx, 0);
     bytes.resize(200, 0xEE);
     bytes[92] = 1;
     bytes[95] = 0;
+    // Another device's record would take its identity: refused, nothing loaded.
+    std::vector<uint8_t> other = bytes;
+    other[0] ^= 1;
+    EXPECT_FALSE(parvo.device->loadExternalConfiguration(other));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OperationNotPermitted);
+    EXPECT_EQ(parvo.device->getConfiguration().invertDmx, 0);
+    EXPECT_EQ(parvo.device->getSerialNumber(), 160000u);
     ASSERT_TRUE(parvo.device->loadExternalConfiguration(bytes));
     EXPECT_EQ(parvo.device->getConfiguration().invertDmx, 1);
 
