@@ -98,8 +98,8 @@ bool Qor_EthernetInterface::isGetCurrentIpConfSupported() const {
     return Qor_EthernetInterface_isGetCurrentIpConfSupported(handle) != 0;
 }
 
-bool Qor_EthernetInterface::checkNetworkConnection(uint64_t& replyTime) {
-    return Qor_EthernetInterface_checkNetworkConnection(handle, &replyTime) != 0;
+bool Qor_EthernetInterface::checkNetworkConnection(uint64_t& replyTimeUs) {
+    return Qor_EthernetInterface_checkNetworkConnection(handle, &replyTimeUs) != 0;
 }
 
 bool Qor_EthernetInterface::releaseDhcp(uint64_t) {

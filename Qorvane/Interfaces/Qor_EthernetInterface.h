@@ -40,7 +40,8 @@ public:
                    Qor_HostAddress& address, Qor_HostAddress& mask, Qor_HostAddress& gateway,
                    std::vector<uint8_t>& mac, const HostAddresses& dnsServers) const;
     bool isGetCurrentIpConfSupported() const;
-    bool checkNetworkConnection(uint64_t& replyTime);
+    // The round trip in microseconds.
+    bool checkNetworkConnection(uint64_t& replyTimeUs);
     // The number is not passed on.
     bool releaseDhcp(uint64_t ignored);
     bool isDhcpReleaseSupported(uint64_t ignored) const;

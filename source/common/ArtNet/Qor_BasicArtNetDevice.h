@@ -110,7 +110,7 @@ public:
     bool canModifyMac(uint32_t adapterIndex) override;
     bool setMac(uint32_t adapterIndex, const std::vector<uint8_t>& mac) override;
     bool getMac(uint32_t adapterIndex, std::vector<uint8_t>& mac) override;
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override;
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override;
     bool canModifyIpConf(uint32_t adapterIndex) override { return pAdapterOk(adapterIndex); }
     void enabledSendAlive(bool) override {}
     void setSendAlivePeriod(uint64_t) override {}

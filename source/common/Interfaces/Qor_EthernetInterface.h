@@ -31,7 +31,8 @@ public:
     virtual Qor_HostAddress getLocalNetworkAddress() = 0;
     virtual Qor_HostAddress getNetworkMask() = 0;
     virtual bool getMac(std::vector<uint8_t>& mac) = 0;
-    virtual bool checkNetworkConnection(uint64_t& replyTimeMs) = 0;
+    // The round trip in microseconds, as the exported call gives it.
+    virtual bool checkNetworkConnection(uint64_t& replyTimeUs) = 0;
     virtual bool releaseDhcp();
     virtual bool isDhcpReleaseSupported() = 0;
     virtual void enabledSendAlive(bool enable);

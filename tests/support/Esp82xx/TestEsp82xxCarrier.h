@@ -54,8 +54,8 @@ public:
     bool releaseDhcp() override { return Qor_WifiEsp82xx::releaseDhcp(); }
     int32_t getNetworkAdapterId() override { return Qor_WifiEsp82xx::getNetworkAdapterId(); }
     bool isDnsSupported() override { return Qor_WifiEsp82xx::isDnsSupported(); }
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
-        return Qor_WifiEsp82xx::checkNetworkConnection(replyTimeMs);
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override {
+        return Qor_WifiEsp82xx::checkNetworkConnection(replyTimeUs);
     }
     bool canModifyIpConf(uint32_t index) override {
         return Qor_WifiEsp82xx::canModifyIpConf(index);

@@ -54,8 +54,8 @@ public:
     bool getMac(uint32_t index, std::vector<uint8_t>& mac) override {
         return Qor_OrbNetDevice::getMac(index, mac);
     }
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
-        return Qor_OrbNetDevice::checkNetworkConnection(replyTimeMs);
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override {
+        return Qor_OrbNetDevice::checkNetworkConnection(replyTimeUs);
     }
     int32_t getNetworkAdapterId() override { return Qor_OrbNetDevice::getNetworkAdapterId(); }
     bool isDhcpReleaseSupported() override { return Qor_OrbNetDevice::isDhcpReleaseSupported(); }

@@ -377,8 +377,8 @@ public:
     // Whether the network bus finds the device by its serial; the reply time written when
     // a pointer is given.
     bool checkNetworkConnection(uint64_t* replyTime);
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
-        return checkNetworkConnection(&replyTimeMs);
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override {
+        return checkNetworkConnection(&replyTimeUs);
     }
     bool canModifyIpConf(uint32_t index) override { return index == 0; }
     bool canModifyMac(uint32_t) override { return false; }

@@ -20,8 +20,8 @@ bool Qor_OrbDeviceProducer::testDeviceEthernet(Qor_Device* device) {
         return false;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        uint64_t replyTimeMs = 0;
-        if (ethernet->checkNetworkConnection(replyTimeMs)) return true;
+        uint64_t replyTimeUs = 0;
+        if (ethernet->checkNetworkConnection(replyTimeUs)) return true;
         if (attempt < 2) Qor_ProductionClock::get().sleepMs(1000);
     }
     return false;

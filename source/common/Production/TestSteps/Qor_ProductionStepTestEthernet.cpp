@@ -26,8 +26,8 @@ bool Qor_ProductionStepTestEthernet::performStep(Qor_Device* device, Producer* p
     if (!ethernet || !macMatchesSerial(device, ethernet, producer))
         return fail(Qor_Error_Qor_TestFailed, "Wrong Mac Address");
     for (int attempt = 0; attempt < 3 && !isAborted(); ++attempt) {
-        uint64_t replyMs = 0;
-        if (ethernet->checkNetworkConnection(replyMs)) return true;
+        uint64_t replyUs = 0;
+        if (ethernet->checkNetworkConnection(replyUs)) return true;
         pause(1000);
     }
     return fail(Qor_Error_Qor_TestFailed, "Test failed: could not check network connection");

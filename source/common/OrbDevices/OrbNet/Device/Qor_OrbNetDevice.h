@@ -186,7 +186,7 @@ public:
     bool updateConfigUdp();
     virtual bool orbNetTcpPing(uint32_t timeOutMs, uint64_t* elapsedUs = nullptr);
     virtual bool checkNetworkConnection(uint64_t* elapsedUs);
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override;
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override;
     bool pReloadDevice();
     virtual bool pReloadLanDevice();
     virtual bool pReloadWanDevice();

@@ -458,11 +458,8 @@ bool Qor_OrbNetDevice::checkNetworkConnection(uint64_t* elapsedUs) {
     return _reachedOverWan ? orbNetTcpPing(1000, elapsedUs) : poolDevice(1000, elapsedUs);
 }
 
-bool Qor_OrbNetDevice::checkNetworkConnection(uint64_t& replyTimeMs) {
-    uint64_t elapsedUs = 0;
-    const bool ok = checkNetworkConnection(&elapsedUs);
-    replyTimeMs = elapsedUs / 1000;
-    return ok;
+bool Qor_OrbNetDevice::checkNetworkConnection(uint64_t& replyTimeUs) {
+    return checkNetworkConnection(&replyTimeUs);
 }
 
 bool Qor_OrbNetDevice::pRestart(bool, bool reload) {

@@ -115,7 +115,7 @@ public:
     bool getMac(std::vector<uint8_t>&) override { return pNotSupported(); }
     bool getMac(uint32_t, std::vector<uint8_t>&) override { return pNotSupported(); }
     bool checkNetworkConnection(uint64_t* elapsedUs) override;
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override;
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override;
     bool setDmxSettings(uint32_t, const DMXConf&) override { return true; }
     bool getRawConfiguration(std::vector<uint8_t>&) override { return pNotSupported(); }
     bool isDhcpReleaseSupported() override { return false; }

@@ -161,11 +161,8 @@ bool Qor_Ek1::checkNetworkConnection(uint64_t* elapsedUs) {
     return false;
 }
 
-bool Qor_Ek1::checkNetworkConnection(uint64_t& replyTimeMs) {
-    uint64_t elapsedUs = 0;
-    const bool ok = checkNetworkConnection(&elapsedUs);
-    replyTimeMs = elapsedUs / 1000;
-    return ok;
+bool Qor_Ek1::checkNetworkConnection(uint64_t& replyTimeUs) {
+    return checkNetworkConnection(&replyTimeUs);
 }
 
 bool Qor_Ek1::getRtc(RtcData& data) {

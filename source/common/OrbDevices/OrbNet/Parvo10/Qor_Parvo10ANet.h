@@ -184,8 +184,8 @@ public:
         return Qor_OrbNetDevice::getLocalNetworkAddress();
     }
     Qor_HostAddress getNetworkMask() override { return Qor_OrbNetDevice::getNetworkMask(); }
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
-        return Qor_OrbNetDevice::checkNetworkConnection(replyTimeMs);
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override {
+        return Qor_OrbNetDevice::checkNetworkConnection(replyTimeUs);
     }
     int32_t getNetworkAdapterId() override { return Qor_OrbNetDevice::getNetworkAdapterId(); }
     // The module's status and DHCP release are the adapter's.

@@ -109,8 +109,8 @@ public:
     bool getMac(uint32_t adapter, std::vector<uint8_t>& mac) override {
         return _ethernet.getMac(adapter, mac);
     }
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
-        return _ethernet.checkNetworkConnection(replyTimeMs);
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override {
+        return _ethernet.checkNetworkConnection(replyTimeUs);
     }
     bool releaseDhcp() override { return _ethernet.releaseDhcp(); }
     int32_t getNetworkAdapterId() override { return 0; }

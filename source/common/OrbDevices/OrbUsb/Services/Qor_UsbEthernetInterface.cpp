@@ -80,11 +80,8 @@ bool Qor_UsbEthernetInterface::checkNetworkConnection(uint64_t* replyTimeUs) {
     return bus->findDevice(_usbDevice->getSerialNumber(), replyTimeUs);
 }
 
-bool Qor_UsbEthernetInterface::checkNetworkConnection(uint64_t& replyTimeMs) {
-    uint64_t replyTimeUs = 0;
-    const bool ok = checkNetworkConnection(&replyTimeUs);
-    replyTimeMs = replyTimeUs / 1000;
-    return ok;
+bool Qor_UsbEthernetInterface::checkNetworkConnection(uint64_t& replyTimeUs) {
+    return checkNetworkConnection(&replyTimeUs);
 }
 
 Qor_HostAddress Qor_UsbEthernetInterface::getLocalNetworkAddress() {

@@ -29,7 +29,7 @@ public:
     bool getMac(uint32_t adapterIndex, std::vector<uint8_t>& mac) override;
     // The round trip in microseconds when found; the pointer may be null.
     virtual bool checkNetworkConnection(uint64_t* replyTimeUs);
-    bool checkNetworkConnection(uint64_t& replyTimeMs) override;
+    bool checkNetworkConnection(uint64_t& replyTimeUs) override;
     bool releaseDhcp() override;
     int32_t getNetworkAdapterId() override { return 0; }
 

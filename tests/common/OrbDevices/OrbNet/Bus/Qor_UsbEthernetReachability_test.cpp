@@ -31,3 +31,22 @@ TEST_F(UsbEthernetReachability, TheDeviceIsLookedForByItsSerialWithOrWithoutARou
     Qor_Device* raw = device;
     Qor_Device::DeleteDeviceAndNull(raw);
 }
+
+// The interface's own call, which the exported one makes, gives the round trip in
+// microseconds too.
+TEST(UsbEthernetRoundTrip, TheInterfaceGivesTheRoundTripInMicroseconds) {
+    struct TimedModel : PortUsbModel {
+        using PortUsbModel::PortUsbModel;
+        using Qor_UsbEthernetInterface::checkNetworkConnection;
+        bool checkNetworkConnection(uint64_t* replyTimeUs) override {
+            if (replyTimeUs) *replyTimeUs = 2500;
+            return true;
+        }
+    };
+    auto* device = new TimedModel(TestUsbModel::scripted(777, "1-1"));
+    uint64_t replyUs = 0;
+    EXPECT_TRUE(static_cast<Qor_EthernetInterface&>(*device).checkNetworkConnection(replyUs));
+    EXPECT_EQ(replyUs, 2500u);
+    Qor_Device* raw = device;
+    Qor_Device::DeleteDeviceAndNull(raw);
+}

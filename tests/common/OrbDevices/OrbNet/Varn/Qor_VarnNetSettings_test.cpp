@@ -28,8 +28,9 @@ TEST_F(VarnNetSettings, ChangesAwaitingTheStoreOutliveAnEnumeration) {
 
     ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
     ASSERT_EQ(device, listedVarn<Qor_Varn1ANet>());
-    uint64_t replyMs = 0;
-    ASSERT_TRUE(device->checkNetworkConnection(replyMs)) << Qor_Object::getLastErrorDescription();
+    uint64_t replyUs = 0;
+    ASSERT_TRUE(device->checkNetworkConnection(replyUs)) << Qor_Object::getLastErrorDescription();
+    EXPECT_GT(replyUs, 0u) << "a poll's round trip, in microseconds";
     ASSERT_TRUE(device->storeSettings(true)) << Qor_Object::getLastErrorDescription();
     // Time zone at 88 (little-endian), the NTP server at 228, the name at 12.
     EXPECT_EQ("ok d0020000", emulator->command("config-memory 88 4"));
