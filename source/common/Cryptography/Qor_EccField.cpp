@@ -163,58 +163,6 @@ void modMult(uint64_t* result, const uint64_t* left, const uint64_t* right, cons
     set(result, product);
 }
 
-namespace {
-
-// FIPS 186-4 D.2.3: the 512-bit product as sixteen 32-bit words c0..c15 reduces to
-// T + 2 S1 + 2 S2 + S3 + S4 - D1 - D2 - D3 - D4, word by word below.
-void reduceP256(uint64_t* result, const uint64_t* product) {
-    int64_t c[16];
-    for (int i = 0; i < 8; ++i) {
-        c[2 * i] = int64_t(product[i] & 0xFFFFFFFFu);
-        c[2 * i + 1] = int64_t(product[i] >> 32);
-    }
-    int64_t w[8];
-    w[0] = c[0] + c[8] + c[9] - c[11] - c[12] - c[13] - c[14];
-    w[1] = c[1] + c[9] + c[10] - c[12] - c[13] - c[14] - c[15];
-    w[2] = c[2] + c[10] + c[11] - c[13] - c[14] - c[15];
-    w[3] = c[3] + 2 * c[11] + 2 * c[12] + c[13] - c[15] - c[8] - c[9];
-    w[4] = c[4] + 2 * c[12] + 2 * c[13] + c[14] - c[9] - c[10];
-    w[5] = c[5] + 2 * c[13] + 2 * c[14] + c[15] - c[10] - c[11];
-    w[6] = c[6] + 3 * c[14] + 2 * c[15] + c[13] - c[8] - c[9];
-    w[7] = c[7] + 3 * c[15] + c[8] - c[10] - c[11] - c[12] - c[13];
-    int64_t carry = 0;
-    uint32_t words[8];
-    for (int i = 0; i < 8; ++i) {
-        int64_t t = w[i] + carry;
-        words[i] = uint32_t(t);
-        carry = (t - int64_t(words[i])) >> 32;  // exact: t - low word is a multiple of 2^32
-    }
-    for (int i = 0; i < Digits; ++i)
-        result[i] = uint64_t(words[2 * i]) | uint64_t(words[2 * i + 1]) << 32;
-    while (carry < 0) carry += int64_t(add(result, result, curveP));
-    while (carry > 0 || compare(result, curveP) >= 0)
-        carry -= int64_t(subtract(result, result, curveP));
-}
-
-}  // namespace
-
-void fieldMult(uint64_t* result, const uint64_t* left, const uint64_t* right) {
-    uint64_t product[2 * Digits];
-    multiply(product, left, right);
-    reduceP256(result, product);
-}
-
-void fieldSquare(uint64_t* result, const uint64_t* value) { fieldMult(result, value, value); }
-
-void fieldPower(uint64_t* result, const uint64_t* value, const uint64_t* exponent) {
-    Int accumulator = {1, 0, 0, 0};
-    for (int bit = int(numBits(exponent)) - 1; bit >= 0; --bit) {
-        fieldSquare(accumulator, accumulator);
-        if (testBit(exponent, unsigned(bit))) fieldMult(accumulator, accumulator, value);
-    }
-    set(result, accumulator);
-}
-
 void fromBytes(uint64_t* native, const uint8_t* bytes) {
     for (int i = 0; i < Digits; ++i) {
         const uint8_t* p = bytes + 24 - 8 * i;

@@ -34,12 +34,6 @@ void modInv(uint64_t* result, const uint64_t* value, const uint64_t* mod);
 // Any modulus: product reduced by shift-and-subtract.
 void modMult(uint64_t* result, const uint64_t* left, const uint64_t* right, const uint64_t* mod);
 
-// Modulo p with the NIST fast reduction; inputs below 2^256.
-void fieldMult(uint64_t* result, const uint64_t* left, const uint64_t* right);
-void fieldSquare(uint64_t* result, const uint64_t* value);
-// value^exponent mod p.
-void fieldPower(uint64_t* result, const uint64_t* value, const uint64_t* exponent);
-
 // Byte form: 32 bytes big-endian.
 void fromBytes(uint64_t* native, const uint8_t* bytes);
 void toBytes(uint8_t* bytes, const uint64_t* native);
