@@ -119,6 +119,81 @@ TEST_F(DaliFixture, ColourValueJoinsTwoAnswersAndNeedsAllThreeRequests) {
     EXPECT_EQ(dali.requests.size(), 1u);
 }
 
+// Each query is one frame to the fixture's short address, under its device type.
+TEST_F(DaliFixture, EveryQueryAsksItsOwnCommand) {
+    struct Case {
+        bool (Qor_DaliFixture::*query)(uint8_t&);
+        uint8_t deviceType;
+        uint8_t command;
+    };
+    const Case cases[] = {
+        {&Qor_DaliFixture::sendQueryStatus, 0, 144},
+        {&Qor_DaliFixture::sendQueryControlGearPresent, 0, 145},
+        {&Qor_DaliFixture::sendQueryLampFailure, 0, 146},
+        {&Qor_DaliFixture::sendQueryLampPowerOn, 0, 147},
+        {&Qor_DaliFixture::sendQueryLimitError, 0, 148},
+        {&Qor_DaliFixture::sendQueryResetState, 0, 149},
+        {&Qor_DaliFixture::sendQueryMissingShortAddress, 0, 150},
+        {&Qor_DaliFixture::sendQueryVersionNumber, 0, 151},
+        {&Qor_DaliFixture::sendQueryContentDTR0, 0, 152},
+        {&Qor_DaliFixture::sendQueryDeviceType, 0, 153},
+        {&Qor_DaliFixture::sendQueryPhysicalMinimum, 0, 154},
+        {&Qor_DaliFixture::sendQueryPowerFailure, 0, 155},
+        {&Qor_DaliFixture::sendQueryContentDTR1, 0, 156},
+        {&Qor_DaliFixture::sendQueryContentDTR2, 0, 157},
+        {&Qor_DaliFixture::sendQueryOperatingMode, 0, 158},
+        {&Qor_DaliFixture::sendQueryLightSourceType, 0, 159},
+        {&Qor_DaliFixture::sendQueryActualLevel, 0, 160},
+        {&Qor_DaliFixture::sendQueryMaxLevel, 0, 161},
+        {&Qor_DaliFixture::sendQueryMinLevel, 0, 162},
+        {&Qor_DaliFixture::sendQueryPowerOnLevel, 0, 163},
+        {&Qor_DaliFixture::sendQuerySystemFailureLevel, 0, 164},
+        {&Qor_DaliFixture::sendQueryFadeTimeFadeRate, 0, 165},
+        {&Qor_DaliFixture::sendQueryManufacturerSpecificMode, 0, 166},
+        {&Qor_DaliFixture::sendQueryNextDeviceType, 0, 167},
+        {&Qor_DaliFixture::sendQueryExtendedFadeTime, 0, 168},
+        {&Qor_DaliFixture::sendQueryControlGearFailure, 0, 170},
+        {&Qor_DaliFixture::sendQueryGroup0_7, 0, 192},
+        {&Qor_DaliFixture::sendQueryGroup8_15, 0, 193},
+        {&Qor_DaliFixture::sendQueryRandomAddressH, 0, 194},
+        {&Qor_DaliFixture::sendQueryRandomAddressM, 0, 195},
+        {&Qor_DaliFixture::sendQueryRandomAddressL, 0, 196},
+        {&Qor_DaliFixture::sendQueryReadMemoryLocation, 0, 197},
+        {&Qor_DaliFixture::sendQueryGearType, 6, 237},
+        {&Qor_DaliFixture::sendQueryDimmingCurve, 6, 238},
+        {&Qor_DaliFixture::sendQueryPossibleOperatingMode, 6, 239},
+        {&Qor_DaliFixture::sendQueryFeatures, 6, 240},
+        {&Qor_DaliFixture::sendQueryFailureStatus, 6, 241},
+        {&Qor_DaliFixture::sendQueryShortCircuit, 6, 242},
+        {&Qor_DaliFixture::sendQueryOpenCircuit, 6, 243},
+        {&Qor_DaliFixture::sendQueryLoadDecrease, 6, 244},
+        {&Qor_DaliFixture::sendQueryLoadIncrease, 6, 245},
+        {&Qor_DaliFixture::sendQueryCurrentProtectorActive, 6, 246},
+        {&Qor_DaliFixture::sendQueryThermalShutdown, 6, 247},
+        {&Qor_DaliFixture::sendQueryThermalOverload, 6, 248},
+        {&Qor_DaliFixture::sendQueryReferenceRunning, 6, 249},
+        {&Qor_DaliFixture::sendQueryReferenceMeasurementFailed, 6, 250},
+        {&Qor_DaliFixture::sendQueryCurrentProtectorEnabled, 6, 251},
+        {&Qor_DaliFixture::sendQueryOperatingModeDt6, 6, 252},
+        {&Qor_DaliFixture::sendQueryFastFadeTime, 6, 253},
+        {&Qor_DaliFixture::sendQueryMinFastFadeTime, 6, 254},
+        {&Qor_DaliFixture::sendQueryGearFeatures, 8, 247},
+        {&Qor_DaliFixture::sendQueryColourStatus, 8, 248},
+        {&Qor_DaliFixture::sendQueryColourTypeFeatures, 8, 249},
+        {&Qor_DaliFixture::sendQueryRgbwafControl, 8, 251},
+        {&Qor_DaliFixture::sendQueryAssignedColour, 8, 252},
+        {&Qor_DaliFixture::sendQueryExtendedVersionNumber, 8, 255},
+    };
+    for (const Case& c : cases) {
+        dali.requests.clear();
+        uint8_t answer = 0;
+        (fixture.*c.query)(answer);
+        ASSERT_EQ(dali.requests.size(), 1u) << int(c.command);
+        EXPECT_EQ(dali.requests[0].deviceType, c.deviceType) << int(c.command);
+        EXPECT_EQ(dali.requests[0].frame, 0x1900 | c.command) << int(c.command);
+    }
+}
+
 TEST(DaliFixtureText, DeviceTypesAreNamed) {
     struct Case {
         std::vector<uint8_t> types;
