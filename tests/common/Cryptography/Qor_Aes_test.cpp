@@ -203,6 +203,10 @@ TEST(Qor_Aes, PortableRoundsMeetTheSameVectors) {
     Bytes block = fromHex("00112233445566778899aabbccddeeff");
     Qor_AesRounds::encryptBlock(schedule, 10, block.data(), block.data());
     EXPECT_EQ(toHex(block), "69c4e0d86a7b0430d8cdb78070b4c55a");
+    uint32_t inverse[44];
+    Qor_AesRounds::invertSchedule(inverse, schedule, 10);
+    Qor_AesRounds::decryptBlock(inverse, 10, block.data(), block.data());
+    EXPECT_EQ(toHex(block), "00112233445566778899aabbccddeeff");
     Qor_AesRounds::expandKey(schedule, fromHex(key128).data(), 4, 10);
     Bytes counter = fromHex("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff"), buffer = fromHex(sp80038aPlain);
     Qor_AesRounds::counterMode(schedule, 10, buffer.data(), buffer.size(), counter.data());
