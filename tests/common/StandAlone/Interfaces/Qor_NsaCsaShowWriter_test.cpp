@@ -11,7 +11,11 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 #include "StandAlone/Qor_MemoryWriter.h"
+#include "StandAlone/Qor_TtBetween2DaySpecificHour.h"
+#include "StandAlone/Qor_TtBetween2dayBetween2hourRepeatedly.h"
 #include "StandAlone/Qor_TtEveryDaySpecificHour.h"
+#include "StandAlone/Qor_TtSpecificDayBetween2hourRepeatedly.h"
+#include "StandAlone/Qor_TtSpecificDaySpecificHour.h"
 #include "common/StandAlone/CsaDecode.h"
 #include "common/StandAlone/CsaTestSpecification.h"
 #include "common/StandAlone/ShowTestHelpers.h"
@@ -159,4 +163,78 @@ TEST(NsaCsaShowWriter, ComputedShowBecomesRules) {
     EXPECT_EQ(nsa.getScene(2)->getFadeIn(), 0u);
     nsa.deleteAndCleanContents();
     EXPECT_EQ(csa->getScene(1)->getStepsCount(), 2u);  // the views left the steps in place
+}
+
+namespace {
+std::vector<unsigned char> triggerBytes(const Qor_TimeTrigger& trigger) {
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(trigger.exportToByteArray(bytes, Qor_TimeTrigger::SceneOnTwoBytes));
+    return bytes;
+}
+
+template <typename Repeated>
+Repeated* repeated(unsigned from, unsigned to, unsigned every) {
+    auto* trigger = new Repeated;
+    trigger->setStartingHour(Qor_CodedHour(from, 5));
+    trigger->setEndingHour(Qor_CodedHour(to, 40));
+    trigger->setRepeatHour(Qor_CodedHour(0, every));
+    return trigger;
+}
+}  // namespace
+
+// Every kind of time trigger becomes the time condition of its kind and comes back as the
+// same trigger: days, hours and the started scene all survive both conversions.
+TEST(NsaCsaShowWriter, EveryTimeTriggerKindSurvivesBothConversions) {
+    CsaShowPtr csa(new Qor_CsaShow(4, 1));
+    std::vector<Qor_TimeTrigger*> triggers;
+    triggers.push_back(new Qor_TtEveryDaySpecificHour(6, 15));
+    auto* specific = new Qor_TtSpecificDaySpecificHour;
+    specific->setTriggerHour(7, 20);
+    specific->setTriggerDay(Qor_CodedDay(3, 14));
+    triggers.push_back(specific);
+    auto* between = new Qor_TtBetween2DaySpecificHour;
+    between->setTriggerHour(8, 25);
+    between->setStartingDay(Qor_CodedDay(4, 2));
+    between->setEndingDay(Qor_CodedDay(9, 30));
+    triggers.push_back(between);
+    triggers.push_back(repeated<Qor_TtEveryDayBetween2hourRepeatedly>(9, 17, 30));
+    auto* dayRepeated = repeated<Qor_TtSpecificDayBetween2hourRepeatedly>(10, 18, 45);
+    dayRepeated->setTriggerDay(Qor_CodedDay(12, 24));
+    triggers.push_back(dayRepeated);
+    auto* rangeRepeated = repeated<Qor_TtBetween2dayBetween2hourRepeatedly>(11, 19, 15);
+    rangeRepeated->setStartingDay(Qor_CodedDay(5, 1));
+    rangeRepeated->setEndingDay(Qor_CodedDay(8, 31));
+    triggers.push_back(rangeRepeated);
+
+    std::vector<std::vector<unsigned char>> expected;
+    for (unsigned kind = 0; kind < triggers.size(); ++kind) {
+        addScene(*csa, kind + 1, 1, 0, 1000);
+        triggers[kind]->setTriggeredScene(kind + 1);
+        csa->getScene(kind + 1)->addTimeTrigger(triggers[kind]);
+        expected.push_back(triggerBytes(*triggers[kind]));
+    }
+
+    Qor_NsaShow nsa(*csa);
+    ASSERT_EQ(nsa.getTcaCount(), triggers.size()) << Qor_Object::getLastErrorDescription();
+    for (unsigned kind = 0; kind < triggers.size(); ++kind) {
+        SCOPED_TRACE(kind);
+        const Qor_NsaTcaCondition* condition = nsa.getTca(kind)->getTrigger();
+        EXPECT_EQ(condition->getType(), Qor_NsaTcaCondition::TimeEveryDaySpecificHour + kind);
+        const auto* time = dynamic_cast<const Qor_TimeTrigger*>(condition);
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(time->getTtType(), int(kind));
+        EXPECT_EQ(triggerBytes(*time), expected[kind]);
+    }
+
+    std::unique_ptr<Qor_CsaShow> back(nsa.exportToCsaShow());
+    ASSERT_TRUE(back) << Qor_Object::getLastErrorDescription();
+    for (unsigned kind = 0; kind < triggers.size(); ++kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(back->getScene(kind + 1)->getTimeTriggerCount(), 1u);
+        const Qor_TimeTrigger* time = back->getScene(kind + 1)->getTimeTrigger(0);
+        EXPECT_EQ(time->getTtType(), int(kind));
+        EXPECT_EQ(triggerBytes(*time), expected[kind]);
+    }
+    back->deleteAndCleanContents();
+    nsa.deleteAndCleanContents();
 }
