@@ -120,6 +120,20 @@ TEST(TimeTrigger, OneDayRepeatedFromBytesAndShortSceneField) {
     EXPECT_EQ(position, 3u);
 }
 
+template <typename Kind>
+std::unique_ptr<Qor_TimeTrigger> blank() {
+    return std::make_unique<Kind>();
+}
+
+// A trigger of each kind with nothing set, by kind number.
+std::unique_ptr<Qor_TimeTrigger> (*const blankOfKind[])() = {
+    blank<Qor_TtEveryDaySpecificHour>,
+    blank<Qor_TtSpecificDaySpecificHour>,
+    blank<Qor_TtBetween2DaySpecificHour>,
+    blank<Qor_TtEveryDayBetween2hourRepeatedly>,
+    blank<Qor_TtSpecificDayBetween2hourRepeatedly>,
+    blank<Qor_TtBetween2dayBetween2hourRepeatedly>};
+
 // Days and the repeat hour are written as decimal codes, so every kind reads back unchanged.
 TEST(TimeTrigger, XmlRoundTripOfEveryKind) {
     Qor_TtBetween2dayBetween2hourRepeatedly repeated;
@@ -137,24 +151,18 @@ TEST(TimeTrigger, XmlRoundTripOfEveryKind) {
     Qor_TtSpecificDayBetween2hourRepeatedly oneDayRepeated;
     oneDayRepeated.setTriggerDay(Qor_CodedDay(0, 33));
     oneDayRepeated.setRepeatHour(Qor_CodedHour(2, 0));
-    Qor_TimeTrigger* triggers[] = {&repeated, &oneDay, &twoDays, &oneDayRepeated};
+    Qor_TtEveryDayBetween2hourRepeatedly everyDayRepeated;
+    everyDayRepeated.setStartingHour(Qor_CodedHour(7, 10));
+    everyDayRepeated.setEndingHour(kSunrise30);
+    everyDayRepeated.setRepeatHour(Qor_CodedHour(1, 30));
+    everyDayRepeated.setTriggeredScene(9);
+    Qor_TtEveryDaySpecificHour everyDay(kSunrise30);
+    everyDay.setTriggeredScene(12);
+    Qor_TimeTrigger* triggers[] = {&repeated,       &oneDay,           &twoDays,
+                                   &oneDayRepeated, &everyDayRepeated, &everyDay};
     for (Qor_TimeTrigger* trigger : triggers) {
         ShowTestDoc doc(showTestXmlText(trigger->toXmlNode()));
-        std::unique_ptr<Qor_TimeTrigger> back;
-        switch (trigger->getTtType()) {
-            case 1:
-                back = std::make_unique<Qor_TtSpecificDaySpecificHour>();
-                break;
-            case 2:
-                back = std::make_unique<Qor_TtBetween2DaySpecificHour>();
-                break;
-            case 4:
-                back = std::make_unique<Qor_TtSpecificDayBetween2hourRepeatedly>();
-                break;
-            default:
-                back = std::make_unique<Qor_TtBetween2dayBetween2hourRepeatedly>();
-                break;
-        }
+        std::unique_ptr<Qor_TimeTrigger> back = blankOfKind[trigger->getTtType()]();
         ASSERT_TRUE(back->fromXmlNode(doc.root()));
         EXPECT_EQ(exported(*back, Qor_TimeTrigger::NoScene, true),
                   exported(*trigger, Qor_TimeTrigger::NoScene, true));
