@@ -94,6 +94,21 @@ const EncodingCase Cases[] = {
          return actionBytes(a);
      },
      {0x11, 0x00, 0x05, 0x00, 0x10, 0x64, 0x00, 0x00, 0x01, 0x00, 0x00}},
+    {"first scene, zone 1, priority 7, always restart",
+     [](Qor_NsaTca& tca) {
+         auto* a = addAction<Qor_NsaTcaActionFirstScene>(tca);
+         a->setZoneIndex(Qor_NsaTcaVariable(1));
+         a->setPriority(7);
+         a->setAlwaysRestart(true);
+         return actionBytes(a);
+     },
+     {0x09, 0x00, 0x01, 0x00, 0x10, 0x07, 0x00, 0x00, 0x01, 0x00, 0x00}},
+    {"new last scene",
+     [](Qor_NsaTca& tca) { return actionBytes(addAction<Qor_NsaTcaActionLastScene>(tca)); },
+     {0x0D, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"new random scene",
+     [](Qor_NsaTca& tca) { return actionBytes(addAction<Qor_NsaTcaActionStartRandomScene>(tca)); },
+     {0x71, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00}},
     {"port 3 rise down, mask FFFF",
      [](Qor_NsaTca& tca) {
          auto* c = addCondition<Qor_NsaTcaConditionPortRiseDown>(tca);

@@ -163,6 +163,15 @@ TEST(NsaTcaXmlSceneActions, WrittenChildren) {
     EXPECT_EQ(dump(node.get()),
               "<action type=\"startSceneTrigger\"><sceneIndex>1048581</sceneIndex>"
               "<priority>100</priority><alwaysRestart>1</alwaysRestart></action>");
+    // The zone kinds that start a scene read and write the same three children.
+    const std::string random =
+        "<action type=\"startRandomSceneTrigger\"><zoneIndex>1048579</zoneIndex>"
+        "<priority>200</priority><alwaysRestart>1</alwaysRestart></action>";
+    Qor_NsaTcaActionStartRandomScene read(nullptr);
+    ASSERT_TRUE(read.fromXmlNode(root(parse(random))));
+    EXPECT_EQ(words(read.getParameters()), (std::vector<uint32_t>{0x100003, 200, 1}));
+    EXPECT_EQ(dump(Node(read.toXmlNode()).get()), random);
+    EXPECT_FALSE(Qor_NsaTcaActionLastScene(nullptr).fromXmlNode(root(parse(random))));
     Qor_NsaTcaActionNextStep step(nullptr);
     step.setSceneIndex(Qor_NsaTcaVariable(2));
     node.reset(step.toXmlNode());
