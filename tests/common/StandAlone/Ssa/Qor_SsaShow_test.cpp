@@ -482,6 +482,37 @@ TEST(SsaShowWrite, ColourMapOfVersionFourAndWriterFailure) {
     EXPECT_EQ(names(writer), std::vector<std::string>{"color.sdp2"});
 }
 
+// Extra-colour channels sharing a colour range share one record, named after the first.
+TEST(SsaShowWrite, ColourMapHoldsOneRecordPerColourRange) {
+    SsaFixture f;
+    struct Channel {
+        const wchar_t* name;
+        uint32_t min, max;
+    };
+    const Channel channels[] = {{L"Amber", 0x00FF8000, 0x00FFA000},
+                                {L"UV", 0x00800080, 0x00FF00FF},
+                                {L"Amber 2", 0x00FF8000, 0x00FFA000},
+                                {L"Red", 0, 0}};
+    for (unsigned c = 0; c < 4; ++c)
+        f.show.channelSetting(c)
+            .setChannelType(c == 3 ? fyxChannelType_RED : fyxChannelType_WHITE_EXTRA_COLOR)
+            .setColorMin(channels[c].min)
+            .setColorMax(channels[c].max)
+            .setName(Qor_WString(channels[c].name));
+    Qor_MemoryWriter writer;
+    ASSERT_TRUE(f.show.writeShow(writer, 4)) << Qor_Object::getLastErrorDescription();
+    auto named = [](std::string name) {
+        name.resize(32, '\0');
+        return Qor_ToolRunner::toHex(std::vector<unsigned char>(name.begin(), name.end()));
+    };
+    EXPECT_EQ(Qor_ToolRunner::toHex(writer.getFile("color.sdp2")),
+              "040001000200" + std::string("0080ff00") + "00a0ff00" + named("Amber") + "80008000" +
+                  "ff00ff00" + named("UV"));
+    EXPECT_EQ(f.show.channelSetting(0).getExtraChannelID(), 0);
+    EXPECT_EQ(f.show.channelSetting(1).getExtraChannelID(), 1);
+    EXPECT_EQ(f.show.channelSetting(2).getExtraChannelID(), 0);
+}
+
 TEST(SsaShowWrite, ShowMapIsWellFormedAndDescribesPagesAndZones) {
     SsaFixture f;
     Qor_SsaZone* zone = f.zone();
