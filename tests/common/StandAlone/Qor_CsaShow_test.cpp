@@ -507,3 +507,22 @@ TEST(CsaScene, ActiveStepAtTick) {
         EXPECT_EQ(scene->getValueAt(0, 40ull * tick), 50) << tick;
     }
 }
+
+// Channel 0 fades alone, channel 1 has no fade flag, channels 2 and 3 fade as one 16-bit
+// value, coarse first.
+TEST(CsaStep, FadesEightAndSixteenBitChannels) {
+    CsaShowPtr show = showOf(4, {});
+    for (unsigned c : {0u, 2u, 3u}) show->channelSetting(c).setFadeFlag(true);
+    show->addHighPrecisionChannel(2, 3);
+    Qor_CsaStep step(show.get());
+    step.setFadeTick(2);
+    const unsigned char previous[] = {255, 9, 0x00, 0xFF};
+    const unsigned char values[] = {0, 200, 0x01, 0xFF};
+    step.setValues(values, 4);
+    const unsigned char expected[][4] = {
+        {255, 200, 0x00, 0xFF}, {127, 200, 0x01, 0x7E}, {0, 200, 0x01, 0xFF}, {0, 200, 0x01, 0xFF}};
+    for (uint32_t tick = 0; tick < 4; ++tick)
+        for (unsigned c = 0; c < 4; ++c)
+            EXPECT_EQ(step.computeValueAtTick(c, tick, previous), expected[tick][c])
+                << "tick " << tick << ", channel " << c;
+}
