@@ -216,16 +216,26 @@ bool Qor_Show::checkCustomFileNames() const {
     return Qor_DeviceFileName::checkAll(names);
 }
 
+// A channel is in one pair at most: a pair left behind would fade a channel as the fine half
+// of a coarse one that moved on, and be written to the device as a second pair.
 void Qor_Show::addHighPrecisionChannel(uint32_t msb, uint32_t lsb) {
-    if (msb >= _channelsCount || lsb >= _channelsCount) return;
+    if (msb >= _channelsCount || lsb >= _channelsCount || msb == lsb) return;
+    for (uint32_t channel : {msb, lsb}) {
+        pErasePairOfCoarse(channel);
+        if (auto fine = _lsbMap.find(channel); fine != _lsbMap.end())
+            pErasePairOfCoarse(fine->second);
+    }
     _msbMap[msb] = lsb;
     _lsbMap[lsb] = msb;
 }
 
-void Qor_Show::removeHighPrecisionChannel(uint32_t msb, uint32_t lsb) {
-    if (!_msbMap.count(msb)) return;
-    _msbMap.erase(msb);
-    _lsbMap.erase(lsb);
+void Qor_Show::removeHighPrecisionChannel(uint32_t msb, uint32_t) { pErasePairOfCoarse(msb); }
+
+void Qor_Show::pErasePairOfCoarse(uint32_t msb) {
+    auto pair = _msbMap.find(msb);
+    if (pair == _msbMap.end()) return;
+    _lsbMap.erase(pair->second);
+    _msbMap.erase(pair);
 }
 
 void Qor_Show::cleanHighPrecisionChannels() {

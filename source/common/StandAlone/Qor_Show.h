@@ -173,6 +173,8 @@ protected:
 
 private:
     bool pNumberExtraColors(bool setFineFlags);
+    // Takes out the pair of that coarse channel, both halves; nothing when it has none.
+    void pErasePairOfCoarse(uint32_t msb);
 
     uint32_t _firstChannel;
     uint64_t _channelsCount;

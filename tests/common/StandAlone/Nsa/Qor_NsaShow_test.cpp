@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,36 @@ TEST(NsaShow, HighPrecisionAndExtraColours) {
     EXPECT_EQ(show->channelSetting(11).getExtraChannelID(), 1);
     EXPECT_EQ(show->channelSetting(12).getExtraChannelID(), 0);
     EXPECT_TRUE(show->channelSetting(4).hasFineFlag());
+}
+
+// A channel belongs to one pair at most: a new pair naming it replaces the pair it was in,
+// whichever half it was, so no channel is left fine to a coarse one that moved on.
+TEST(NsaShow, NewPairReplacesThePairsOfItsChannels) {
+    ShowPtr show(new Qor_NsaShow(8));
+    auto pairs = [&show] {
+        std::vector<std::pair<uint32_t, uint32_t>> coarse(show->getMsbMap().begin(),
+                                                          show->getMsbMap().end());
+        std::vector<std::pair<uint32_t, uint32_t>> fine;
+        for (const auto& [lsb, msb] : show->getLsbMap()) fine.emplace_back(msb, lsb);
+        std::sort(fine.begin(), fine.end());
+        EXPECT_EQ(fine, coarse) << "both maps name the same pairs";
+        return coarse;
+    };
+    using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+    show->addHighPrecisionChannel(1, 2);
+    show->addHighPrecisionChannel(1, 3);  // coarse 1 takes another fine channel
+    EXPECT_EQ(pairs(), (Pairs{{1, 3}}));
+    EXPECT_FALSE(show->isHighPrecisionChannel(2));
+    show->addHighPrecisionChannel(4, 3);  // fine 3 takes another coarse channel
+    EXPECT_EQ(pairs(), (Pairs{{4, 3}}));
+    show->addHighPrecisionChannel(3, 5);  // the fine channel of a pair becomes coarse
+    EXPECT_EQ(pairs(), (Pairs{{3, 5}}));
+    show->addHighPrecisionChannel(6, 6);  // no channel is its own fine channel
+    EXPECT_EQ(pairs(), (Pairs{{3, 5}}));
+    show->removeHighPrecisionChannel(3, 7);  // the pair of coarse 3 goes with both halves
+    EXPECT_EQ(pairs(), Pairs{});
+    ASSERT_TRUE(show->buildExtraChannelsInformations());
+    for (unsigned c = 0; c < 8; ++c) EXPECT_FALSE(show->channelSetting(c).hasFineFlag()) << c;
 }
 
 // Pairs naming a channel beyond a reduced count are gone: no step reads past its values and
