@@ -243,7 +243,12 @@ void Qor_Show::cleanHighPrecisionChannels() {
     _lsbMap.clear();
 }
 
+// Past the count there is no pair to read: (0, 0), a pair no show holds, and error 23.
 Qor_HighPrecisionChannel Qor_Show::getHighPrecisionChannel(size_t i) const {
+    if (i >= _msbMap.size()) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "");
+        return Qor_HighPrecisionChannel(0, 0);
+    }
     auto it = _msbMap.begin();
     std::advance(it, static_cast<long>(i));
     return Qor_HighPrecisionChannel(it->first, it->second);

@@ -106,6 +106,13 @@ TEST(NsaShow, NewPairReplacesThePairsOfItsChannels) {
     EXPECT_EQ(pairs(), (Pairs{{3, 5}}));
     show->addHighPrecisionChannel(6, 6);  // no channel is its own fine channel
     EXPECT_EQ(pairs(), (Pairs{{3, 5}}));
+    show->addHighPrecisionChannel(0, 1);
+    EXPECT_EQ(show->getHighPrecisionChannel(0), Qor_HighPrecisionChannel(0, 1));
+    EXPECT_EQ(show->getHighPrecisionChannel(1), Qor_HighPrecisionChannel(3, 5));
+    showTestClearError();
+    EXPECT_EQ(show->getHighPrecisionChannel(2), Qor_HighPrecisionChannel(0, 0));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    show->removeHighPrecisionChannel(0, 1);
     show->removeHighPrecisionChannel(3, 7);  // the pair of coarse 3 goes with both halves
     EXPECT_EQ(pairs(), Pairs{});
     ASSERT_TRUE(show->buildExtraChannelsInformations());
