@@ -33,6 +33,8 @@ void Qor_ArtNetInterface::buildArtDmx(ArtDmx& packet, uint16_t portAddress,
 }
 
 bool Qor_ArtNetInterface::initSendArtNetDmxOldWay() {
+    // Prepared already: a new socket would leave the one in use open for good.
+    if (_udpSockForOldArtnet) return true;
     _udpSockForOldArtnet = new (std::nothrow) Qor_UdpSocket(Qor_HostAddress::Ipv4);
     if (!_udpSockForOldArtnet) {
         QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());

@@ -111,4 +111,12 @@ TEST(ArtNetConstants, OldWaySenderNeedsItsSocketFirst) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
     Qor_ArtNetInterface::finalyzeSendArtNetDmxOldWay();
     EXPECT_EQ(Qor_ArtNetInterface::_udpSockForOldArtnet, nullptr);
+
+    // A second preparation keeps the socket it has: the first one's would stay open for good.
+    ASSERT_TRUE(Qor_ArtNetInterface::initSendArtNetDmxOldWay());
+    Qor_UdpSocket* first = Qor_ArtNetInterface::_udpSockForOldArtnet;
+    ASSERT_TRUE(Qor_ArtNetInterface::initSendArtNetDmxOldWay());
+    EXPECT_EQ(Qor_ArtNetInterface::_udpSockForOldArtnet, first);
+    Qor_ArtNetInterface::finalyzeSendArtNetDmxOldWay();
+    EXPECT_EQ(Qor_ArtNetInterface::_udpSockForOldArtnet, nullptr);
 }
