@@ -467,7 +467,11 @@ bool Qor_VirtualArtNetDevice::setIpConf(uint32_t adapterIndex, bool, bool,
                                         const Qor_HostAddress&, const std::vector<uint8_t>&,
                                         const std::list<Qor_HostAddress>&) {
     if (!pAdapterOk(adapterIndex)) return false;
-    if (!address.isIpv4() || !mask.isIpv4()) return false;
+    if (!address.isIpv4() || !mask.isIpv4()) {
+        // Else the caller reads whatever error came before as the reason.
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "the address is not an IPv4 address");
+        return false;
+    }
     pSetNodeAddress(address);
     pSetMask(mask);
     return true;

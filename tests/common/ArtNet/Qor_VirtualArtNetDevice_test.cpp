@@ -260,3 +260,36 @@ TEST_F(VirtualNode, RemovedPortMovesTheLaterOnesDown) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
     EXPECT_EQ(node->getPortCount(), 2u);
 }
+
+// The emulated node's address is the library's own: read back as set, and an address that is
+// not IPv4 is refused with an error, the node keeping the one it had.
+TEST_F(VirtualNode, IpConfigurationIsTheNodesAddressAndMask) {
+    bool enabled = false, dhcp = true, hasEnable = true, hasDhcp = true, hasGateway = true;
+    uint32_t dnsCount = 9;
+    ASSERT_TRUE(node->getIpConfUsedField(0, hasEnable, hasDhcp, hasGateway, dnsCount));
+    EXPECT_FALSE(hasEnable || hasDhcp || hasGateway);
+    EXPECT_EQ(dnsCount, 0u);
+    ASSERT_TRUE(node->setIpConf(0, false, true, Qor_HostAddress(10, 2, 0, 9),
+                                Qor_HostAddress(255, 255, 0, 0), Qor_HostAddress(10, 2, 0, 1), {},
+                                {Qor_HostAddress(8, 8, 8, 8)}));
+    Qor_HostAddress address, mask, gateway(1, 2, 3, 4);
+    std::vector<uint8_t> mac;
+    std::list<Qor_HostAddress> dns{Qor_HostAddress(9, 9, 9, 9)};
+    ASSERT_TRUE(node->getIpConf(0, enabled, dhcp, address, mask, gateway, mac, dns));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(dhcp);
+    EXPECT_EQ(address, Qor_HostAddress(10, 2, 0, 9));
+    EXPECT_EQ(mask, Qor_HostAddress(255, 255, 0, 0));
+    EXPECT_FALSE(gateway.isValid());
+    EXPECT_TRUE(dns.empty());
+    EXPECT_EQ(node->getLocalNetworkAddress(), Qor_HostAddress(10, 2, 0, 9));
+
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    EXPECT_FALSE(node->setIpConf(0, true, false, Qor_HostAddress::Ipv6LoopbackAddress(),
+                                 Qor_HostAddress(255, 0, 0, 0), {}, {}, {}));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_EQ(node->getLocalNetworkAddress(), Qor_HostAddress(10, 2, 0, 9));
+    EXPECT_EQ(node->getNetworkMask(), Qor_HostAddress(255, 255, 0, 0));
+    EXPECT_FALSE(node->getIpConf(1, enabled, dhcp, address, mask, gateway, mac, dns));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+}
