@@ -100,6 +100,24 @@ std::vector<std::string> mtoolsNames(const std::string& image, const std::string
     return names;
 }
 
+// A character beyond 16 bits is a pair of UTF-16 units on the card: it reads back whole and
+// takes two of the 255 units of a long name.
+TEST_F(FatNames, CharactersBeyondSixteenBitsAreTwoUnits) {
+    const std::string party = "\xF0\x9F\x8E\x89";
+    ASSERT_TRUE(store->writeFile("Fest " + party + ".bin", Bytes{8}));
+    std::vector<std::string> list;
+    ASSERT_TRUE(store->ls("", list, false));
+    EXPECT_NE(std::find(list.begin(), list.end(), "/Fest " + party + ".bin"), list.end());
+    Qor_FatFile file;
+    ASSERT_EQ(f_open(&file, (drive + "/" + std::string(253, 'n') + party).c_str(),
+                     FA_WRITE | FA_CREATE_ALWAYS),
+              FR_OK);
+    ASSERT_EQ(f_close(&file), FR_OK);
+    EXPECT_EQ(f_open(&file, (drive + "/" + std::string(254, 'n') + party).c_str(),
+                     FA_WRITE | FA_CREATE_ALWAYS),
+              FR_INVALID_NAME);
+}
+
 TEST_F(FatNames, NamesThatFoldToOneAreOneFile) {
     // FAT names compare without case, accented and other letters too: a second name that
     // folds to a stored one writes that file instead of a second entry of the same name.
