@@ -1,5 +1,7 @@
 #include "Qorvane/Qor_ArtNetBusConfiguration.h"
 
+#include <cstdint>
+
 #include "Qorvane/Interfaces/Qor_HostAddress.h"
 #include "Qorvane/Interfaces/Qor_Network.h"
 #include "Qorvane/Qor_Device.h"
@@ -10,6 +12,11 @@ namespace Qorvane {
 namespace {
 
 uint32_t narrow(uint64_t value) { return static_cast<uint32_t>(value); }
+// An index past 32 bits is past any list: the library's own bound check refuses it, where a
+// cut one would name a device at the start of the list.
+uint32_t narrowIndex(uint64_t index) {
+    return index > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(index);
+}
 
 // The library answers 0 for some unknown configurations: no device either way.
 std::shared_ptr<Qor_Device> wrapped(uint64_t device) {
@@ -31,11 +38,11 @@ uint64_t Qor_ArtNetBusConfiguration::getVirtualDeviceCount() {
 }
 
 std::shared_ptr<Qor_Device> Qor_ArtNetBusConfiguration::getVirtualDevice(uint64_t index) {
-    return wrapped(Qor_ArtNetBusConfiguration_getVirtualDevice(handle, narrow(index)));
+    return wrapped(Qor_ArtNetBusConfiguration_getVirtualDevice(handle, narrowIndex(index)));
 }
 
 void Qor_ArtNetBusConfiguration::removeVirtualDevice(uint64_t index) {
-    Qor_ArtNetBusConfiguration_removeVirtualDeviceById(handle, narrow(index));
+    Qor_ArtNetBusConfiguration_removeVirtualDeviceById(handle, narrowIndex(index));
 }
 
 void Qor_ArtNetBusConfiguration::removeAllVirtualDevice() {

@@ -36,5 +36,22 @@ TEST_F(QorvaneBusConfiguration, OnlyTheArtNetBusHasOneAndWithoutTheBusItNamesNot
     EXPECT_EQ(artNet->getVirtualDeviceCount(), 0u);
 }
 
+// An index past 32 bits names no node: neither the first one nor any other.
+TEST_F(QorvaneBusConfiguration, AnIndexPastThirtyTwoBitsNamesNoNode) {
+    ASSERT_TRUE(qor->enableBus(Qor_BusType::ArtNet)) << qor->getLastError();
+    const auto artNet = qor->getBusConfiguration<Qor_ArtNetBusConfiguration>(Qor_BusType::ArtNet);
+    ASSERT_NE(artNet, nullptr);
+    Qor_HostAddress address(10, 1, 0, 60), mask(255, 255, 255, 0);
+    const auto node = artNet->addVirtualDevice(address, mask);
+    ASSERT_EQ(artNet->getVirtualDeviceCount(), 1u);
+    const uint64_t past = uint64_t(1) << 32;
+    EXPECT_NE(artNet->getVirtualDevice(past), node);
+    artNet->removeVirtualDevice(past);
+    EXPECT_EQ(artNet->getVirtualDeviceCount(), 1u);
+    EXPECT_EQ(artNet->getVirtualDevice(0), node);
+    artNet->removeAllVirtualDevice();
+    qor->disableBus(Qor_BusType::ArtNet);
+}
+
 }  // namespace
 }  // namespace Qorvane
