@@ -9,6 +9,7 @@
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
+#include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
@@ -53,6 +54,7 @@ bool Qor_Parvo7B::loadExternalConfiguration(const std::vector<uint8_t>& record) 
     Configuration copy;
     std::memcpy(&copy, record.data(), sizeof(copy));
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+    if (!Qor_isOwnRecord(*this, copy.head.header)) return false;
     return initMemberFromConfiguration(copy);
 }
 

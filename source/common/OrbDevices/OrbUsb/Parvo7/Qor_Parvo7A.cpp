@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbUsb/Bus/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
+#include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "OrbDevices/Qor_OrbRtc.h"
 #include "Runtime/Qor_MutexLocker.h"
 
@@ -125,6 +126,7 @@ bool Qor_Parvo7A::loadExternalConfiguration(const std::vector<uint8_t>& record) 
     Configuration copy;
     std::memcpy(&copy, record.data(), sizeof copy);
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (!Qor_isOwnRecord(*this, copy.header)) return false;
     return initMemberFromConfiguration(copy);
 }
 

@@ -90,12 +90,20 @@ TEST_F(Parvo7BNetModel, FirmwareAnswersAndRecordsFromElsewhere) {
     EXPECT_FALSE(
         device->loadExternalConfiguration(std::vector<uint8_t>(record.begin(), record.end() - 1)));
     EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
-    const uint32_t serial = device->getSerialNumber();
+    const uint32_t serial = device->getSerialNumber(), product = device->getHwProductCode();
     std::memcpy(record.data(), &serial, 4);
+    std::memcpy(record.data() + 4, &product, 4);
     record[32] = 0x34;
     record[33] = 0x12;
     const uint32_t memory = 777;
     std::memcpy(record.data() + 36, &memory, 4);
+    // Another device's record would take its identity: refused, nothing taken.
+    std::vector<uint8_t> other = record;
+    other[0] ^= 1;
+    EXPECT_FALSE(device->loadExternalConfiguration(other));
+    EXPECT_EQ(Qor_Error_OperationNotPermitted, Qor_Object::getLastError());
+    EXPECT_EQ(serial, device->getSerialNumber());
+    EXPECT_NE(0x1234, device->getConfigurationWord());
     ASSERT_TRUE(device->loadExternalConfiguration(record));
     EXPECT_EQ(0x1234, device->getConfigurationWord());
     EXPECT_EQ(777u, device->getStoredMemorySize());

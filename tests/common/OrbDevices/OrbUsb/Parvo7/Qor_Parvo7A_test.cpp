@@ -77,6 +77,14 @@ TEST(Parvo7A, RecordReadAtByteOffsetsAndShortRepliesFail) {
     EXPECT_FALSE(parvo.device->loadExternalConfiguration(Bytes(other.begin(), other.end() - 1)));
     EXPECT_EQ(parvo.device->getConfigurationWord(), 0x1234);
     other.resize(300, 0xEE);
+    // Another device's record would take its identity: refused, nothing taken.
+    Bytes foreign = other;
+    foreign[0] ^= 1;
+    const uint32_t serial = parvo.device->getSerialNumber();
+    EXPECT_FALSE(parvo.device->loadExternalConfiguration(foreign));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OperationNotPermitted);
+    EXPECT_EQ(parvo.device->getSerialNumber(), serial);
+    EXPECT_EQ(parvo.device->getConfigurationWord(), 0x1234);
     ASSERT_TRUE(parvo.device->loadExternalConfiguration(other));
     EXPECT_EQ(parvo.device->getConfigurationWord(), 0x1278);
 }
