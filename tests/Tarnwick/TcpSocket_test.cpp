@@ -7,7 +7,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -82,6 +84,64 @@ TEST(TarnwickTcpSocket, QueuedReadsAreAnsweredInOrderWhateverTheirTags) {
     ::close(listener);
     std::lock_guard lock(reads->mutex);
     EXPECT_EQ(reads->tags, (std::vector<long>{1, -1, 7, -100}));
+}
+
+// A connection the peer refuses is told to the owner with its error and leaves the socket
+// disconnected, so that the next connect is made afresh and succeeds.
+TEST(TarnwickTcpSocket, ARefusedConnectionIsToldAndTheNextConnectSucceeds) {
+    struct Told : Reads {
+        std::vector<std::error_code> disconnects;
+        int connects = 0;
+        void didConnect(const std::string&, std::uint16_t) override {
+            std::lock_guard lock(mutex);
+            ++connects;
+        }
+        void didDisconnect(std::error_code error) override {
+            std::lock_guard lock(mutex);
+            disconnects.push_back(error);
+        }
+    };
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    // A loopback port nobody listens on any more.
+    sockaddr_in at{};
+    const int closed = listenOnLoopback(at);
+    ASSERT_GE(closed, 0);
+    ::close(closed);
+    auto told = std::make_shared<Told>();
+    auto socket = Tarnwick::TcpSocket::make(told, Platform::DispatchQueue::makeSerial("tcp"));
+    std::error_code error;
+    ASSERT_TRUE(socket->connect("127.0.0.1", ntohs(at.sin_port), error)) << error.message();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(told->mutex);
+        return !told->disconnects.empty();
+    }));
+    {
+        std::lock_guard lock(told->mutex);
+        ASSERT_EQ(told->disconnects.size(), 1u);
+        EXPECT_EQ(told->disconnects[0].value(), ECONNREFUSED) << told->disconnects[0].message();
+        EXPECT_EQ(told->connects, 0);
+    }
+    EXPECT_TRUE(socket->isDisconnected());
+
+    at = {};
+    const int listener = listenOnLoopback(at);
+    ASSERT_GE(listener, 0);
+    ASSERT_TRUE(socket->connect("127.0.0.1", ntohs(at.sin_port), error)) << error.message();
+    const int connection = ::accept(listener, nullptr, nullptr);
+    EXPECT_GE(connection, 0);
+    EXPECT_TRUE(waitFor([&] { return socket->isConnected(); }));
+    EXPECT_TRUE(waitFor([&] {
+        std::lock_guard lock(told->mutex);
+        return told->connects == 1;
+    }));
+    socket->disconnect();
+    if (connection >= 0) ::close(connection);
+    ::close(listener);
 }
 
 // An owner that lets go of its socket while a read waits on a quiet peer frees the

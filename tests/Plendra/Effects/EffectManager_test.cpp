@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +62,34 @@ TEST_F(EffectManagerTest, PausedPlaybackWithoutPreviewComputesNothing) {
     frameAt(nowMs + 40);
     EXPECT_EQ(dmx(0), 77);
     EXPECT_EQ(engine->fixturePainter.forcedRedrawCount, redraws);
+}
+
+// A scene of more layers than a frame's masks have bits: each view still shows the highest of
+// the layers on it, and a paused top hands over to the next one on that view only.
+TEST_F(EffectManagerTest, MoreThanSixtyFourLayersEachViewShowsItsTop) {
+    constexpr int kLayers = 70, kViews = 5;
+    for (int64_t k = 0; k < kViews; ++k) addFixture(k * 3);
+    const auto colourOf = [](int p) { return std::vector<int>{p, 255 - p, 3 * p}; };
+    // Layer p lies on view p mod 5, and the first sixty on view 0 as well.
+    std::vector<int> top(kViews, 0), second(kViews, 0);
+    std::vector<ColorEffect::Ref> effects(kLayers + 1);
+    for (int p = 1; p <= kLayers; ++p) {
+        std::vector<TessaroTouchMoveView::Ref> on = {views[size_t(p % kViews)]};
+        if (p <= 60 && p % kViews != 0) on.push_back(views[0]);
+        effects[size_t(p)] = solid(p, rgb(p, 255 - p, 3 * p), on);
+        for (const auto& v : on) {
+            const size_t k = size_t(std::find(views.begin(), views.end(), v) - views.begin());
+            second[k] = top[k], top[k] = p;
+        }
+    }
+    frameAt(nowMs + 40);
+    ASSERT_EQ(manager().runningEffects().size(), size_t(kLayers));
+    for (size_t k = 0; k < kViews; ++k)
+        EXPECT_EQ(rgbAt(int64_t(k) * 3), colourOf(top[k])) << "view " << k;
+    effects[size_t(top[2])]->setPaused(true);
+    frameAt(nowMs + 40);
+    for (size_t k = 0; k < kViews; ++k)
+        EXPECT_EQ(rgbAt(int64_t(k) * 3), colourOf(k == 2 ? second[k] : top[k])) << "view " << k;
 }
 
 TEST_F(EffectManagerTest, OneMoreFrameAfterTheLastPauseThenNone) {

@@ -131,6 +131,36 @@ TEST(ObjectContext, FetchedChannelsReadTheirKind) {
     EXPECT_EQ(dimmer->fixture()->channel().size(), 2u);
 }
 
+// A project's preview picture read back from the file is its bytes whole, zero bytes and all;
+// a project without one reads none.
+TEST(ObjectContext, APreviewPictureReadBackKeepsEveryByte) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    StoreBytes picture = {0x89, 'P', 'N', 'G', 0, 0, 0x0D, 0x0A, 0x1A, 0, 0xFF};
+    for (int k = 0; k < 5000; ++k) picture.push_back(uint8_t(k * 7));
+    {
+        auto context = StoreTest::openStore(path);
+        context->insert<TessaroProject>()->setName("With");
+        context->insert<TessaroProject>()->setName("Without");
+        ASSERT_TRUE(context->save());
+        auto projects = context->fetchAll<TessaroProject>();
+        ASSERT_TRUE(projects && projects->size() == 2);
+        for (auto* p : *projects)
+            if (p->name() == "With") p->setProjectImage(picture);
+        ASSERT_TRUE(context->save());
+    }
+    auto context = StoreTest::openStore(path);
+    auto projects = context->fetchAll<TessaroProject>();
+    ASSERT_TRUE(projects && projects->size() == 2);
+    for (auto* p : *projects) {
+        SCOPED_TRACE(p->name().value_or(""));
+        if (p->name() == "With")
+            EXPECT_EQ(p->projectImage(), std::optional<StoreBytes>(picture));
+        else
+            EXPECT_FALSE(p->projectImage());
+    }
+}
+
 // A first save of more rows and links than a statement takes, read back: each row
 // with its own values, many members read in one pass over their table and a few one
 // by one, each fixture given only its own, the links in the file's order, and every
