@@ -365,6 +365,10 @@ bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
         }
         std::string reason;
         if (!checkStoredRows(reason)) return refuse("The store file is damaged.", reason);
+        // The rows' pass reads no index: a damaged index page opened as a good file, and a
+        // project's areas then read back as none.
+        std::string what;
+        if (!checkPages(folder, what, reason)) return refuse(what, reason);
     }
 
     auto notOpened = [&] {
@@ -485,6 +489,32 @@ bool ObjectContext::checkStoredRows(std::string& reason) {
             return false;
         }
     return true;
+}
+
+bool ObjectContext::checkPages(const std::string& folder, std::string& what, std::string& reason) {
+    what = "The store file is damaged.";
+    auto* s = m_statements->get("PRAGMA quick_check(1)");
+    if (!s) {
+        what = readFailure(folder);
+        reason = m_db.error();
+        return false;
+    }
+    std::string found;
+    const int rc = s->step();
+    if (rc != SQLITE_ROW) {
+        // Held by another program, or pages that do not read at all.
+        what = readFailure(folder);
+        reason = m_db.error();
+        s->reset();
+        return false;
+    }
+    const StoreValue answer = s->column(0);
+    if (const auto* text = std::get_if<std::string>(&answer)) found = *text;
+    s->reset();
+    if (found == "ok") return true;
+    std::replace(found.begin(), found.end(), '\n', ' ');
+    reason = found.empty() ? std::string("the file's pages do not read") : found;
+    return false;
 }
 
 // Each step takes the file one version up; all of them run in one transaction.

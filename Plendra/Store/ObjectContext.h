@@ -111,6 +111,8 @@ private:
     std::string readFailure(const std::string& folder) const;
     bool migrate(int64_t from);
     bool checkStoredRows(std::string& reason);
+    // Every page of the file and every index readable; false with what to tell and why.
+    bool checkPages(const std::string& folder, std::string& what, std::string& reason);
 
     StoreObject* objectWithID(size_t entityIndex, int64_t id);
     void loadMembers(const StoreObject& owner, size_t relationship);

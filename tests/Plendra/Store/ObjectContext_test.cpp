@@ -819,6 +819,35 @@ TEST(ObjectContext, AStoreThatCannotBeWrittenSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("New.sqlite")));
 }
 
+// A damaged index page, which no row's read meets, is told as a damaged file and the file is
+// left as it is: opened as good, a project's areas read back as none.
+TEST(ObjectContext, ADamagedIndexPageIsToldAndTheFileLeftWhole) {
+    TempFolder dir;
+    const std::string path = dir.file("Tessaro.sqlite");
+    {
+        auto context = StoreTest::openStore(path);
+        auto* project = context->insert<TessaroProject>();
+        for (int i = 0; i < 5; ++i) project->addAreasObject(context->insert<TessaroArea>());
+        ASSERT_TRUE(context->save());
+    }
+    StoreTest::sql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+    const long page = std::stol(StoreTest::sql(path, "PRAGMA page_size"));
+    const long root = std::stol(StoreTest::sql(
+        path, "SELECT rootpage FROM sqlite_master WHERE name = 'TessaroArea_project'"));
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_TRUE(f);
+    std::fseek(f, (root - 1) * page, SEEK_SET);
+    for (int i = 0; i < 64; ++i) std::fputc(0xA5, f);
+    std::fclose(f);
+    const std::string sum = StoreTest::sha256(path);
+    auto opened = ObjectContext::open(path);
+    EXPECT_FALSE(opened.context);
+    EXPECT_EQ(opened.error, "The store file is damaged.");
+    EXPECT_NE(opened.reason.find("Page " + std::to_string(root)), std::string::npos)
+        << opened.reason;
+    EXPECT_EQ(StoreTest::sha256(path), sum);
+}
+
 // A damaged file says what is broken, down to the row.
 TEST(ObjectContext, ADamagedStoreNamesWhatIsBroken) {
     const struct {
