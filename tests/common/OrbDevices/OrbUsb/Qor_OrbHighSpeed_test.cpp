@@ -250,14 +250,16 @@ TEST(HighSpeedDeviceConcurrency, AnRdmFrameWaitsForTheReportThatThePreviousOneWa
         hs.device->pHandleReceived(report.data(), static_cast<uint32_t>(report.size()),
                                    Qor_Error_NoError);
     });
+    QOR_SET_ERROR(Qor_Error_NoError, std::string());
     const auto start = std::chrono::steady_clock::now();
     const bool sent = hs.universe(0)->rdmSend(frame);
     const auto waited = std::chrono::steady_clock::now() - start;
     device.join();
     EXPECT_TRUE(sent);
-    // Held until the report, and ended by it rather than by the 1000 ms time-out.
+    // Held until the report, and ended by it rather than by the 1000 ms time-out (which
+    // leaves error 17).
     EXPECT_GE(waited, 150ms);
-    EXPECT_LT(waited, 900ms);
+    EXPECT_NE(Qor_Object::getLastError(), Qor_Error_Qor_TimeOut);
     EXPECT_EQ(hs.sent(0x01).size(), 2u);
 }
 

@@ -166,15 +166,17 @@ TEST(MarrowNxpDeviceConcurrency, AnRdmFrameWaitsForTheReportThatThePreviousOneWa
         std::this_thread::sleep_for(200ms);
         marrow.transfer->queueBulkIn(0x82, {1});
     });
+    QOR_SET_ERROR(Qor_Error_NoError, std::string());
     const auto start = std::chrono::steady_clock::now();
     const bool sent = universe->rdmSend(frame);
     const auto waited = std::chrono::steady_clock::now() - start;
     device.join();
     ASSERT_TRUE(marrow.transfer->drain());
     EXPECT_TRUE(sent);
-    // Held until the report, and ended by it rather than by the 1000 ms time-out.
+    // Held until the report, and ended by it rather than by the 1000 ms time-out (which
+    // leaves error 17).
     EXPECT_GE(waited, 150ms);
-    EXPECT_LT(waited, 900ms);
+    EXPECT_NE(Qor_Object::getLastError(), Qor_Error_Qor_TimeOut);
     EXPECT_EQ(marrow.bulks(0x02).size(), 2u);
 }
 
