@@ -702,9 +702,11 @@ void ObjectContext::loadMembers(const StoreObject& owner, size_t relationship) {
     std::vector<Link> links;
     std::vector<int64_t> missing;
     auto& members = m_objects[r.target];
+    bool readAll = false;
     if (auto* s = m_statements->get(sql)) {
         if (!several) s->bind(1, batch.front()->m_id);
-        while (s->step() == SQLITE_ROW) {
+        int rc = SQLITE_ROW;
+        while ((rc = s->step()) == SQLITE_ROW) {
             StoreObject* whose = batch.front();
             if (several) {
                 auto it = owners.find(s->columnInt(1));
@@ -715,7 +717,13 @@ void ObjectContext::loadMembers(const StoreObject& owner, size_t relationship) {
             links.push_back({member, whose});
             if (!members.count(member)) missing.push_back(member);
         }
+        readAll = rc == SQLITE_DONE;
         s->reset();
+    }
+    if (!readAll) {
+        fail("The file could not be read: " + m_db.error());
+        if (r.hasLinkTable)
+            for (auto* o : batch) m_partlyRead.insert({o, relationship});
     }
     if (!missing.empty()) materializeMissing(r.target, missing);
     for (auto* o : batch) o->m_slots[relationship].loading = false;
@@ -1053,6 +1061,15 @@ bool ObjectContext::writeNewFile() {
 }
 
 bool ObjectContext::save(std::string* error) {
+    for (const auto& change : m_linkChanges) {
+        if (!m_partlyRead.count(change)) continue;
+        const std::string why =
+            "A set of the project could not be read from the file: the file is not written "
+            "over with the part that was read.";
+        fail(why);
+        if (error) *error = why;
+        return false;
+    }
     if (m_own) return saveOwn(error);
     // Nothing pending: the file holds what memory does, and a failed save's state is past.
     if (!hasChanges()) {

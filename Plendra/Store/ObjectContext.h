@@ -150,6 +150,9 @@ private:
     std::unique_ptr<Own> m_own;
     int m_ownDepth = 0;
     std::string m_lastError;
+    // Sets kept in link tables whose read from the file failed part-way: a save would write
+    // their links over with the part read, so none is saved while one of them changed.
+    std::set<std::pair<const StoreObject*, size_t>> m_partlyRead;
     bool m_emptyFile = false;       // made by this context and not saved into yet
     bool m_namesUnwritten = false;  // the last rows written name one not written with them
 };

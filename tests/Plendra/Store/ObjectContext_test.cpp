@@ -848,6 +848,47 @@ TEST(ObjectContext, ADamagedIndexPageIsToldAndTheFileLeftWhole) {
     EXPECT_EQ(StoreTest::sha256(path), sum);
 }
 
+// A set whose read from the file fails part-way is not written back: the save would clear
+// its stored links and write the part read.
+TEST(ObjectContext, ASetThatFailedToReadIsNotWrittenOverItsLinks) {
+    TempFolder dir;
+    const std::string path = dir.file("Tessaro.sqlite");
+    {
+        auto context = StoreTest::openStore(path);
+        auto* fixture = context->insert<TessaroFixture>();
+        for (int i = 0; i < 3; ++i) fixture->addLayerObject(context->insert<TessaroLayer>());
+        ASSERT_TRUE(context->save());
+    }
+    const auto answer = [&](const std::string& statement) {
+        std::string text = StoreTest::sql(path, statement);
+        text.erase(text.find_last_not_of('\n') + 1);
+        return text;
+    };
+    const std::string table = answer(
+        "SELECT name FROM sqlite_master WHERE name IN ('TessaroLayer_fixture', "
+        "'TessaroFixture_layer')");
+    ASSERT_FALSE(table.empty());
+    const auto links = [&] { return answer("SELECT count(*) FROM " + table); };
+    ASSERT_EQ(links(), "3");
+
+    auto context = StoreTest::openStore(path);
+    ASSERT_TRUE(context);
+    auto fixtures = context->fetchAll<TessaroFixture>();
+    ASSERT_TRUE(fixtures && fixtures->size() == 1);
+    TessaroFixture* fixture = fixtures->front();
+    // The links are out of reach while the set is read, then back.
+    StoreTest::sql(path, "ALTER TABLE " + table + " RENAME TO away");
+    EXPECT_TRUE(fixture->layer().empty());
+    EXPECT_FALSE(context->lastError().empty());
+    StoreTest::sql(path, "ALTER TABLE away RENAME TO " + table);
+
+    fixture->addLayerObject(context->insert<TessaroLayer>());
+    std::string why;
+    EXPECT_FALSE(context->save(&why));
+    EXPECT_NE(why.find("could not be read"), std::string::npos) << why;
+    EXPECT_EQ(links(), "3");
+}
+
 // A damaged file says what is broken, down to the row.
 TEST(ObjectContext, ADamagedStoreNamesWhatIsBroken) {
     const struct {
