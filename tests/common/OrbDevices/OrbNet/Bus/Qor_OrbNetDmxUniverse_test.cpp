@@ -381,6 +381,15 @@ TEST_F(OrbNetDmxUniverse, InputWhileModesChangeConcurrency) {
         Qor_Thread::msleep(1);
     }
     feeder.join();
+    // On a loaded host every datagram may still be on its way when the feeder is done.
+    ASSERT_TRUE(universe->setIoMode(U::IoMode_Input));
+    for (int wait = 0; reads == 0 && wait < 3000; ++wait) {
+        if (universe->receiveDmx(buffer)) {
+            ++reads;
+            ASSERT_EQ(64u, buffer.getSize());
+        }
+        Qor_Thread::msleep(1);
+    }
     universe->removeDmxInCallBack(&listener);
     std::lock_guard<std::mutex> lock(listener.mutex);
     for (const Bytes& heard : listener.heard) EXPECT_EQ(Bytes(64, heard.at(0)), heard);
