@@ -130,6 +130,7 @@ TEST(NsaCsaShowWriter, ComputedShowBecomesRules) {
     csa->getScene(1)->setName(std::string("Dawn"));
 
     Qor_NsaShow nsa(*csa);
+    EXPECT_EQ(nsa.getRgbWMode(), Qor_NsaShow::RgbW_ColorQuality);
     ASSERT_EQ(nsa.getTcaCount(), 4u);
     auto started = [&nsa](unsigned rule) {
         return static_cast<const Qor_NsaTcaActionScene*>(nsa.getTca(rule)->getAction(0))

@@ -64,6 +64,8 @@ bool appendTimeRule(Qor_NsaShow& show, const Qor_TimeTrigger& trigger) {
 }  // namespace
 
 Qor_NsaShow::Qor_NsaShow(const Qor_CsaShow& csaShow) : Qor_Object("Qor_NsaShow"), Qor_Show(512, 0) {
+    // A computed show knows no RGBW mixing: its devices take colour quality.
+    _rgbWMode = RgbW_ColorQuality;
     setChannelsCount(static_cast<unsigned long>(csaShow.getChannelsCount()));
     setChannelVector(csaShow.getChannelVector());
     for (const auto& [name, source] : csaShow.getCustomFiles()) {
