@@ -148,12 +148,15 @@ TEST_F(OrbNetDeviceBase, ClosedDeviceRefusesCommandsAndRecoveryLeavesItAlone) {
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
 }
 
+// The versioned opcodes (the output command among them) have no size: their length is read
+// from their header.
 TEST(OrbNetDeviceTables, PacketSizes) {
     struct Case {
         uint16_t opCode;
         uint32_t request, reply;
     } const cases[] = {{72, 114, 22}, {71, 18, 54}, {25, 576, 576}, {124, 279, 279},
-                       {201, 58, 58}, {266, 0, 0},  {300, 0, 0},    {11, 20, 538}};
+                       {201, 58, 58}, {266, 0, 0},  {300, 0, 0},    {11, 20, 538},
+                       {121, 18, 38}, {272, 0, 0},  {273, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.request, Qor_OrbNetDevice::getPacketSizeStatic(c.opCode, false)) << c.opCode;
         EXPECT_EQ(c.reply, Qor_OrbNetDevice::getPacketSizeStatic(c.opCode, true)) << c.opCode;
