@@ -361,7 +361,11 @@ int visibleSelectorRows(double canvasHeight, double cellHeight) {
 }
 
 std::string areaSelectorTitle(const std::string& name) {
-    return name.size() >= 9 ? "      " + name : name;
+    // Characters, not bytes: "Bühne 12" is eight, as it reads.
+    const auto characters = std::count_if(name.begin(), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    return characters >= 9 ? "      " + name : name;
 }
 
 int channelValueFromPercent(int percent) { return percent * 255 / 100; }

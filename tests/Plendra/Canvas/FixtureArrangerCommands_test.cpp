@@ -239,6 +239,8 @@ TEST(CanvasPanels, PlacementRules) {
     EXPECT_EQ(visibleSelectorRows(780, 0), 0);
     EXPECT_EQ(areaSelectorTitle("Stage 12"), "Stage 12");
     EXPECT_EQ(areaSelectorTitle("Balcony 1"), "      Balcony 1");
+    EXPECT_EQ(areaSelectorTitle("Bühne 12"), "Bühne 12") << "eight characters, nine bytes";
+    EXPECT_EQ(areaSelectorTitle("Bühne 1 ü"), "      Bühne 1 ü");
     for (auto [percent, value] : {std::pair{100, 255}, {50, 127}, {1, 2}, {0, 0}})
         EXPECT_EQ(channelValueFromPercent(percent), value);
     EXPECT_EQ(C::shapeForSegment(0, 1), 1);
