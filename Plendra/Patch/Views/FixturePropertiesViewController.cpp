@@ -193,8 +193,9 @@ void FixturePropertiesViewController::updateMatrixImage(int64_t code) {
 
 void FixturePropertiesViewController::updateAreaLabel(const std::string& name) {
     const QString shown = QString::fromStdString(name);
-    // A long name is shown behind six spaces, clear of the colour dot.
-    areaLabel->setText(shown.size() > 7 ? QStringLiteral("      ") + shown : shown);
+    // A long name is shown behind six spaces, clear of the colour dot. Its characters count,
+    // not its UTF-16 units: an emoji is one.
+    areaLabel->setText(shown.toUcs4().size() > 7 ? QStringLiteral("      ") + shown : shown);
     const QColor colour = m_canvas.areaColor ? m_canvas.areaColor() : QColor(Qt::gray);
     areaColorIndicator->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, %4); "
                                                      "border-radius: 8px")

@@ -23,7 +23,8 @@ SceneAreaTableViewController::SceneAreaTableViewController(Links links, QWidget*
     qsizetype longest = 6;
     for (auto* area : m_links.manager.currentAreas) {
         const auto name = qs(area->name().value_or(""));
-        longest = std::max(longest, name.size());
+        // Characters, not UTF-16 units: an emoji counts once.
+        longest = std::max(longest, name.toUcs4().size());
         auto* item = new QListWidgetItem(
             QIcon(SceneViews::dotPixmap(areaColour(area->color()), 18)), name, this);
         // A name wider than the list is cut with an ellipsis: the tooltip tells it whole.

@@ -43,6 +43,9 @@ TEST_F(FixturePropertiesViews, AreaNamesLongerThanSevenGoBehindSixSpaces) {
     EXPECT_EQ(popover->areaLabel->text(), "Balcony");
     model.listener()->updateAreaLabel("Main Hall 12");
     EXPECT_EQ(popover->areaLabel->text(), "      Main Hall 12");
+    // Characters count: seven, one of them an emoji of two UTF-16 units.
+    model.listener()->updateAreaLabel("Stage \U0001F3B8");
+    EXPECT_EQ(popover->areaLabel->text(), "Stage \U0001F3B8");
 }
 
 TEST_F(FixturePropertiesViews, MatrixPictureOrVarious) {

@@ -307,6 +307,12 @@ TEST_F(SceneScreens, AreaPickerWidthColoursAndChoice) {
     pm.currentAreas.back()->setColor(13 + 2);  // wraps round the table
     SceneAreaTableViewController wide({selection, pm, nullptr, nullptr});
     EXPECT_EQ(wide.sizeHint(), QSize(236, 88));
+    // Ten characters, each an emoji of two UTF-16 units: as wide as ten letters.
+    std::string emoji;
+    for (int i = 0; i < 10; ++i) emoji += "\U0001F3B8";
+    pm.currentAreas.back()->setName(emoji);
+    SceneAreaTableViewController emojiWide({selection, pm, nullptr, nullptr});
+    EXPECT_EQ(emojiWide.sizeHint(), QSize(236, 88));
     EXPECT_EQ(SceneAreaTableViewController::areaColour(15),
               SceneAreaTableViewController::areaColour(2));
     wide.chooseRow(0);
