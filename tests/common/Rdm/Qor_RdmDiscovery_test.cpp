@@ -157,3 +157,18 @@ TEST_F(RdmDiscovery, ProgressIsEmittedOnlyWhenItMoves) {
     EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{5, 10}, {4, 11}, {6, 11}}),
               progress.reports);
 }
+
+// Without clearing, a fixture found again is no longer new, one that stays silent is kept
+// and a new one comes after them: nothing is listed twice.
+TEST_F(RdmDiscovery, ASecondDiscoveryWithoutClearingKeepsTheList) {
+    line.add(0x4D5A00000011ull);
+    line.add(0x4D5A00000020ull);
+    ASSERT_TRUE(controller.rdmDiscovery());
+    line.responder(1).silent = true;
+    line.add(0x4D5A00000010ull);
+    ASSERT_TRUE(controller.rdmDiscovery(false));
+    EXPECT_EQ((std::vector<uint64_t>{0x4D5A00000011ull, 0x4D5A00000020ull, 0x4D5A00000010ull}),
+              found());
+    EXPECT_FALSE(controller.getFixture(0)->getNewlyDiscover());
+    EXPECT_TRUE(controller.getFixture(2)->getNewlyDiscover());
+}
