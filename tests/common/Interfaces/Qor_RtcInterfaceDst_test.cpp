@@ -192,3 +192,17 @@ TEST(RtcInterfaceDst, SunriseAtTheStoredPlaceCountsDst) {
     EXPECT_LT(a, RtcData::at(1, 1, 2021, 0, 0, 1));
     EXPECT_GT(RtcData::at(1, 2, 2020, 0, 0, 0), RtcData::at(31, 1, 2020, 23, 59, 59));
 }
+
+// A zone of five and a half hours shifts the times by its half hour too.
+TEST(RtcInterfaceDst, SunriseInAHalfHourZone) {
+    Qor_MasterObject::instance();
+    Clock clock;
+    clock.full = false;
+    clock.zoneMinutes = 330;
+    clock.lat = 28.6139;
+    clock.lon = 77.2090;
+    RtcData rise, set;
+    ASSERT_TRUE(clock.getSunriseAndSunset(RtcData::at(20, 3, 2021, 12, 0, 0), rise, set));
+    EXPECT_EQ(rise, RtcData::at(20, 3, 2021, 6, 26, 0));
+    EXPECT_EQ(set, RtcData::at(20, 3, 2021, 18, 30, 0));
+}
