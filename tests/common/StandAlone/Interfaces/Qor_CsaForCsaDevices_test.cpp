@@ -209,6 +209,12 @@ TEST(CsaForCsaDevices, StartSceneSettingAndMigrationProgress) {
     EXPECT_EQ(item->getAllowedValues().size(), device.getStartSceneNames().size());
     EXPECT_EQ(item->getAllowedValues(), device.startingSceneAfterPowerUpValues_fromShow());
     EXPECT_TRUE(device.reloadStartScene());
+    // A stored start scene that names no scene of the show is no choice: the reload fails.
+    EXPECT_FALSE(device.startingSceneAfterPowerUpNames_fromShow(7).isValid());
+    device.stored[8] = 7;
+    EXPECT_FALSE(device.reloadStartScene());
+    EXPECT_TRUE(item->isEnabled());
+    device.stored[8] = 2;
     device.eraseStartScene();
     EXPECT_FALSE(item->isEnabled());
     EXPECT_TRUE(item->getAllowedValues().empty());
