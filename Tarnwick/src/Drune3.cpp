@@ -398,6 +398,11 @@ void Drune3::handleChunk(const std::vector<std::uint8_t>& reply) {
                            "the download folder cannot be used: " + unusable.message());
     const std::string tempFile = temp + "/" + name;
     if (reply[9 + s + 32] == 0) {
+        // A file the controller holds empty ends with its first reply: made empty here, it
+        // takes its place as it is.
+        if (const int code = appendBytes(tempFile, nullptr, 0))
+            return abandonFile(name, tempFile, std::error_code(code, std::generic_category()),
+                               std::strerror(code));
         finishToLoadFile(name, tempFile);
         return;
     }

@@ -489,12 +489,33 @@ std::shared_ptr<Drune3> readingSceneOne(const std::shared_ptr<Events>& events) {
     return device;
 }
 
-// A chunk of 512 bytes of Scene_1.bmp; `more` 0 ends the file.
-Bytes sceneOneChunk(uint8_t more) {
-    Bytes field = bytes("Show1/Scene_1.bmp");
+// A chunk of 512 bytes of the controller's file; `more` 0 ends the file.
+Bytes fileChunk(const std::string& name, uint8_t more) {
+    Bytes field = bytes("Show1/" + name);
     field.resize(32, 0);
     return bytes("Drune_3A") + Bytes{32} + field + Bytes{more, 0x00, 0x02} + Bytes(512, 0x5A);
 }
+
+Bytes sceneOneChunk(uint8_t more) { return fileChunk("Scene_1.bmp", more); }
+
+// The documents folder of a download test, with the debug lines kept quiet; all put back
+// after.
+struct DownloadFolder {
+    explicit DownloadFolder(const std::string& tag)
+        : path(fs::temp_directory_path().string() + "/twold-" + tag + "-" +
+               std::to_string(::getpid())) {
+        installMainQueue();
+        fs::create_directories(path);
+        Platform::Folders::setDocuments(path);
+        ::Tarnwick::Tarnwick::setDebugSink(nullptr);
+    }
+    ~DownloadFolder() {
+        ::Tarnwick::Tarnwick::setDebugSink(::Tarnwick::Tarnwick::standardOutput());
+        Platform::Folders::setDocuments("");
+        fs::remove_all(path);
+    }
+    const std::string path;
+};
 
 }  // namespace
 
@@ -502,12 +523,8 @@ Bytes sceneOneChunk(uint8_t more) {
 // file goes, the file leaves the queue (asking again would fill the disk again) and the
 // listeners hear "file too large". Replies are fed as the socket hands them over.
 TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
-    installMainQueue();
-    const std::string documents =
-        fs::temp_directory_path().string() + "/twold-big-" + std::to_string(::getpid());
-    fs::create_directories(documents);
-    Platform::Folders::setDocuments(documents);
-    ::Tarnwick::Tarnwick::setDebugSink(nullptr);
+    const DownloadFolder folder("big");
+    const std::string& documents = folder.path;
     {
         auto events = std::make_shared<Events>();
         auto device = readingSceneOne(events);
@@ -536,9 +553,6 @@ TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
             events->waitFor("error generic " + std::to_string(int(std::errc::file_too_large))));
         Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
     }
-    ::Tarnwick::Tarnwick::setDebugSink(::Tarnwick::Tarnwick::standardOutput());
-    Platform::Folders::setDocuments("");
-    fs::remove_all(documents);
 }
 
 // A download that cannot be kept (its folder a link, never written through; a folder where the
@@ -623,6 +637,34 @@ TEST(OlderDeviceDrune3, AChunkTheDiskCannotTakeStopsTheDownload) {
     }
     ::Tarnwick::Tarnwick::setDebugSink(::Tarnwick::Tarnwick::standardOutput());
     Platform::Folders::setDocuments("");
+}
+
+// A file the controller holds empty ends with its first reply: it takes its place empty and
+// leaves the queue, no error told; an empty colour file leaves the show no extra colours.
+TEST(OlderDeviceDrune3, AnEmptyFileEndsWithTheFirstReplyAndIsKeptEmpty) {
+    const DownloadFolder folder("empty");
+    auto events = std::make_shared<Events>();
+    auto device = readingSceneOne(events);  // gone before the folder
+    ASSERT_TRUE(device->isReadingFile());
+    device->extraColorNames = {"WW"};  // the last show's
+    for (const std::string name : {"Scene_1.bmp", "color.sdp2"}) {
+        SCOPED_TRACE(name);
+        if (name != "Scene_1.bmp") {
+            ASSERT_TRUE(device->loadFile(name));
+            for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_TRUE(device->isReadingFile());
+        }
+        Platform::DispatchQueue::main()->sync([&] { device->didReadData(fileChunk(name, 0), 0); });
+        std::error_code error;
+        EXPECT_EQ(fs::file_size(folder.path + "/8/" + name, error), 0u);
+        EXPECT_FALSE(error) << error.message();
+        EXPECT_TRUE(device->fileToLoad().empty());
+        EXPECT_FALSE(device->isReadingFile());
+    }
+    EXPECT_TRUE(device->extraColorNames.empty());
+    EXPECT_TRUE(events->all().empty());
+    Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
 }
 
 TEST(OlderDeviceDrune3, ShowMapZonesInDocumentOrder) {
