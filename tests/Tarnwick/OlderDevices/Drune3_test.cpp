@@ -667,6 +667,44 @@ TEST(OlderDeviceDrune3, AnEmptyFileEndsWithTheFirstReplyAndIsKeptEmpty) {
     Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
 }
 
+// A show map of the timestamp the folder's one has keeps the show's files and stops the
+// download there; one of another timestamp clears the folder, all but the download folder,
+// before it takes its place.
+TEST(OlderDeviceDrune3, AnUnchangedShowMapKeepsTheShowsFilesANewOneClearsThem) {
+    const DownloadFolder folder("stamps");
+    fs::create_directories(folder.path + "/8/temp");
+    std::ofstream(folder.path + "/8/show_map.xml") << "<show><timestamp>5</timestamp></show>";
+    std::ofstream(folder.path + "/8/Scene_1.bmp") << "old";
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    device->setSerial(8);
+    device->setFirmwareVersion(1.5f);
+    device->isConnected = true;
+    auto send = [&](const std::string& text) {
+        Bytes field = bytes("Show1/show_map.xml");
+        field.resize(32, 0);
+        Bytes head = bytes("Drune_3A") + Bytes{32} + field;
+        Bytes data(text.begin(), text.end());
+        Bytes one = head + Bytes{1, uint8_t(data.size()), uint8_t(data.size() >> 8)} + data;
+        Bytes end = head + Bytes{0, 0, 0};
+        ASSERT_TRUE(device->loadFile("show_map.xml"));
+        for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Platform::DispatchQueue::main()->sync([&] {
+            device->didReadData(one, 0);
+            device->didReadData(end, 0);
+        });
+    };
+    send("<show><timestamp>5</timestamp></show>");
+    EXPECT_TRUE(device->stopDownloadFiles);
+    EXPECT_TRUE(fs::exists(folder.path + "/8/Scene_1.bmp"));
+    send("<show><timestamp>6</timestamp></show>");
+    EXPECT_FALSE(fs::exists(folder.path + "/8/Scene_1.bmp"));
+    EXPECT_TRUE(fs::is_directory(folder.path + "/8/temp"));
+    EXPECT_EQ(Drune3::getTimestamp(folder.path + "/8/show_map.xml"), 6);
+    EXPECT_TRUE(device->fileToLoad().empty());
+    Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
+}
+
 TEST(OlderDeviceDrune3, ShowMapZonesInDocumentOrder) {
     const std::string showMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 <show>
