@@ -26,6 +26,8 @@ public:
     using SceneIndex = Qor_StandAloneTypeAndConstants::SceneIndex;
     using ShowVersion = Qor_StandAloneTypeAndConstants::ShowVersion;
     static constexpr uint16_t NoStartScene = 0xFFFC;
+    // No device holds a larger show: a longer stored length is a corrupted show.
+    static constexpr uint32_t MaxShowBytes = 128u << 20;
 
     Qor_CsaForCsaDevices();
     ~Qor_CsaForCsaDevices() override;

@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Packets/Qor_PacketWaiterRemover.h"
 #include "Runtime/Qor_MutexLocker.h"
+#include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 void Qor_OrbNetCsaDevice::pEmitProgress(bool write, uint32_t step, uint32_t steps,
@@ -149,7 +150,8 @@ bool Qor_OrbNetCsaDevice::readBinaryShow(std::vector<uint8_t>& image) {
     const uint32_t size =
         static_cast<uint32_t>(sizeBytes[0]) | (static_cast<uint32_t>(sizeBytes[1]) << 8) |
         (static_cast<uint32_t>(sizeBytes[2]) << 16) | (static_cast<uint32_t>(sizeBytes[3]) << 24);
-    if (_memorySize < size) {
+    // The memory size is only what the device's record says: it bounds no allocation alone.
+    if (_memorySize < size || size > Qor_CsaForCsaDevices::MaxShowBytes) {
         QOR_SET_ERROR(Qor_Error_UnknownError, "Show seems corrupted");
         return false;
     }

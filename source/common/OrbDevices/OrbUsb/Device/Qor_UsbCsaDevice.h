@@ -24,8 +24,6 @@ public:
     static constexpr uint32_t ReadBlock = 64;
     static constexpr int WriteAttempts = 3;
     static constexpr uint32_t RetryPauseMs = 200;
-    // No device holds a larger show: a longer stored length is a corrupted show.
-    static constexpr uint32_t MaxShowBytes = 128u << 20;
 
     explicit Qor_UsbCsaDevice(Qor_OrbUsbDevice* device);
     ~Qor_UsbCsaDevice() override;

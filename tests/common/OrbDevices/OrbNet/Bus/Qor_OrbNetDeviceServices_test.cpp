@@ -14,6 +14,7 @@
 #include "OrbNetBusFixture.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_Thread.h"
+#include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "support/Qor_ToolRunner.h"
@@ -198,6 +199,20 @@ TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
     EXPECT_FALSE(csa.readBinaryShow(back));
     EXPECT_EQ("Show seems corrupted", Qor_Object::getLastErrorDescription().substr(
                                           Qor_Object::getLastErrorDescription().size() - 20));
+    // Nor is one longer than any show memory, whatever memory the record claims: refused
+    // before anything is allocated or read.
+    Bytes huge(8, 0);
+    huge[0] = 3;
+    const uint32_t hugeSize = Qor_CsaForCsaDevices::MaxShowBytes + 1;
+    std::memcpy(&huge[4], &hugeSize, 4);
+    ASSERT_TRUE(csa.writeBinaryShow(huge));
+    info.memorySizeKiB = 0xFFFFFFFFu;
+    csa.csa_pUpdateDeviceInfo(info);
+    const size_t reads = emulator->records("show-read").size();
+    EXPECT_FALSE(csa.readBinaryShow(back));
+    EXPECT_NE(std::string::npos,
+              Qor_Object::getLastErrorDescription().find("Show seems corrupted"));
+    EXPECT_EQ(reads + 2, emulator->records("show-read").size());  // the version and the size
     // Erased memory (0xFF) is no show.
     csa.csa_pUpdateDeviceInfo(Qor_OrbNetConstant::DeviceInfo4{});
     ASSERT_TRUE(emulator->commandOk("fault short-chunk op=115 param=0"));
