@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
+#include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 
 namespace {
 
@@ -185,6 +186,12 @@ bool Qor_OrbNetFlashFirmware::preUpdateAll() {
         }
         case 506:  // a flash buffer an earlier update left behind
         case 511:  // erased memory
+            // The size is only what the device's record says: it bounds no allocation alone.
+            if (show->getHwMemorySize() > Qor_CsaForCsaDevices::MaxShowBytes) {
+                QOR_SET_ERROR(Qor_Error_UnknownError,
+                              "the device's record gives a show memory larger than any device's");
+                return false;
+            }
             _showBackup.assign(show->getHwMemorySize(), 0xFF);
             return hold();
         default:

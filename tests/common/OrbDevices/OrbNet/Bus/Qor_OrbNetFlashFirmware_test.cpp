@@ -278,6 +278,19 @@ TEST_F(OrbNetFlashFirmware, ShowBackupOfAnInterruptedUpdateIsErasedMemory) {
     EXPECT_EQ(Qor_Error_UnknownError, Qor_Object::getLastError());
 }
 
+// The erased memory's backup is as large as the device's record says its memory is: a record
+// claiming 4 GiB is refused before anything is allocated.
+TEST_F(OrbNetFlashFirmware, ErasedMemoryBackupIsBoundedWhateverTheRecordClaims) {
+    Bytes left(MemorySize, 0x5A);
+    left[0] = left[1] = left[2] = left[3] = 0xFA;
+    start({{"memory-kib", "4294967295"}, {"show-data", Qor_ToolRunner::toHex(left)}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(device->setDmxIoMode());
+    EXPECT_FALSE(device->preUpdateAll());
+    EXPECT_EQ(Qor_Error_UnknownError, Qor_Object::getLastError());
+    EXPECT_EQ(left, show(*emulator, MemorySize));
+}
+
 // An image the show memory cannot hold and an absent image are refused before writing.
 TEST_F(OrbNetFlashFirmware, RefusedImagesWriteNothing) {
     start();
