@@ -88,6 +88,14 @@ TEST(UsbXsaFileManagedDevice, EraseAndFormatRequests) {
         }
     }
     EXPECT_EQ(0xC0, device.requests(Xsa::RequestFormatMemory).back().requestType);
+    // A result shorter than its four bytes is no result: the missing bytes never said 0.
+    for (const std::vector<uint8_t>& shortCode : {std::vector<uint8_t>{}, {0, 0, 0}}) {
+        SCOPED_TRACE(shortCode.size());
+        device.transfer->script(Xsa::RequestFormatMemory, {Reply{shortCode}});
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        EXPECT_FALSE(device.model->formatMemory_withStatus());
+        EXPECT_NE(Qor_Error_NoError, Qor_Object::getLastError());
+    }
 }
 
 // A failed transfer fails the operation; a closed device sends nothing.

@@ -44,6 +44,11 @@ public:
             _usbDevice->catchUsbError(Qor_ErrorCode(-1), false);
             return false;
         }
+        // The bytes the device did not send would read as its success code 0.
+        if (transferred < sizeof reply) {
+            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short format result");
+            return false;
+        }
         uint32_t code = uint32_t(reply[0]) | uint32_t(reply[1]) << 8 | uint32_t(reply[2]) << 16 |
                         uint32_t(reply[3]) << 24;
         if (code > HighestKnownError) code = Qor_Error_UnknownError;
