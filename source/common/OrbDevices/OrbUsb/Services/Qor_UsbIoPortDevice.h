@@ -53,9 +53,15 @@ public:
         if (_read && _timer.getElapsedMilliSeconds() < PollingPeriodMs) return true;
         if (!_usbIoDevice->checkAll(false, false)) return false;
         State state{};
-        if (!_usbIoDevice->readVendorRequest(RequestPort, 0, 0, state.data(), N, nullptr,
+        uint32_t count = 0;
+        if (!_usbIoDevice->readVendorRequest(RequestPort, 0, 0, state.data(), N, &count,
                                              Qor_OrbUsbDevice::RequestTimeoutMs)) {
             _usbIoDevice->catchUsbError(Qor_Error_NotSet, false);
+            return false;
+        }
+        // Bytes the device did not send would read as lines pulled low.
+        if (count < N) {
+            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short port read");
             return false;
         }
         this->pStoreState(state);

@@ -106,6 +106,14 @@ TEST(UsbIoPortPolling, ReadsWithinThePeriodUseTheLastBytes) {
     EXPECT_FALSE(polled.device->updateAllIoPort(std::vector<uint8_t>{0, 0, 0}));
     ASSERT_TRUE(polled.device->readPort(value));
     EXPECT_EQ(value, 1u);
+    // A read that brings fewer bytes than the port has is no reading: the missing bytes
+    // would read as lines pulled low (buttons pressed).
+    polled.transfer->script(0x08, {Reply{{0xFE}}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(period + 2));
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    EXPECT_FALSE(polled.device->readPort(value));
+    EXPECT_EQ(Qor_Error_Qor_InternalUsbError, Qor_Object::getLastError());
+    EXPECT_EQ(polled.device->getState()[1], 0xFF);
 }
 
 TEST(UsbIoPortPollingConcurrency, OneChainUnderAddAddRemoveEndedByTheLast) {
