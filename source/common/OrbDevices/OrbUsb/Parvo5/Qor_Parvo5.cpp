@@ -14,15 +14,25 @@ Qor_Parvo5::Qor_Parvo5(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus
 Qor_Parvo5::~Qor_Parvo5() = default;
 
 uint32_t Qor_Parvo5::getConfigurationAddress() {
+    uint32_t address = 0;
+    return pReadConfigurationAddress(address) ? address : 0;
+}
+
+bool Qor_Parvo5::pReadConfigurationAddress(uint32_t& address) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-    if (!checkAll(true, false)) return 0;
+    if (!checkAll(true, false)) return false;
     uint8_t reply[2] = {};
-    if (!readVendorRequest(RequestConfigurationAddress, 0, 0, reply, 2, nullptr,
-                           RequestTimeoutMs)) {
+    uint32_t count = 0;
+    if (!readVendorRequest(RequestConfigurationAddress, 0, 0, reply, 2, &count, RequestTimeoutMs)) {
         catchUsbError(Qor_Error_NotSet, false);
-        return 0;
+        return false;
     }
-    return static_cast<uint32_t>(reply[0]) * 256u + reply[1];
+    if (count < sizeof reply) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration address");
+        return false;
+    }
+    address = static_cast<uint32_t>(reply[0]) * 256u + reply[1];
+    return true;
 }
 
 bool Qor_Parvo5::pEepromTransfer(bool in, uint32_t address, uint32_t length, uint8_t* data) {
@@ -33,12 +43,18 @@ bool Qor_Parvo5::pEepromTransfer(bool in, uint32_t address, uint32_t length, uin
         const uint32_t chunk = std::min(EepromChunk, length - done);
         const auto word =
             static_cast<uint16_t>(((static_cast<uint64_t>(address) + done) >> 1) & 0xFFFF);
+        uint32_t count = 0;
         const bool ok = in ? readVendorRequest(RequestEeprom, word, EepromIndex, data + done, chunk,
-                                               nullptr, EepromTimeoutMs)
+                                               &count, EepromTimeoutMs)
                            : writeVendorRequest(RequestEeprom, word, EepromIndex, data + done,
-                                                chunk, nullptr, EepromTimeoutMs);
+                                                chunk, &count, EepromTimeoutMs);
         if (!ok) {
             catchUsbError(Qor_Error_NotSet, false);
+            return false;
+        }
+        // A short chunk would leave bytes the device never sent, or never took.
+        if (count < chunk) {
+            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short EEPROM transfer");
             return false;
         }
         done += chunk;
@@ -152,7 +168,8 @@ bool Qor_Parvo5::pLoadConfiguration() {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (_configUpToDate) return true;
     if (!Qor_Device::isCommunicationOpen()) return false;
-    _configurationAddress = getConfigurationAddress();
+    // Without the record's address the serial, and later the name writes, would go elsewhere.
+    if (!pReadConfigurationAddress(_configurationAddress)) return false;
     uint32_t serial = 0;
     if (!readSerial(serial)) return false;
     pSetSerialNumber(serial);

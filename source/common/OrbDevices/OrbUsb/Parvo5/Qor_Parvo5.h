@@ -44,7 +44,7 @@ public:
     using Qor_OrbUsbDevice::getInterface;
     using Qor_OrbUsbDevice::isInterfaceSupported;
 
-    // 0 on any failure.
+    // 0 on any failure, a reply shorter than its two bytes included.
     uint32_t getConfigurationAddress();
     // Chunks of 1024 bytes with a 10 ms pause after each whole one. A write starts on an even
     // address and stays below 128 KiB (23, nothing sent): the word address would wrap onto
@@ -96,6 +96,8 @@ protected:
 
 private:
     bool pEepromTransfer(bool in, uint32_t address, uint32_t length, uint8_t* data);
+    // Both bytes of request 0x23, or false (a short reply: 18).
+    bool pReadConfigurationAddress(uint32_t& address);
 
     uint32_t _configurationAddress = 0;
 };

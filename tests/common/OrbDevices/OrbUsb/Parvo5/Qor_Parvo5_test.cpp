@@ -166,6 +166,27 @@ TEST(Parvo5Eeprom, ClosedCommunicationFailsWith12) {
     EXPECT_EQ(parvo.device->getConfigurationAddress(), 0u);
 }
 
+// A reply shorter than asked leaves bytes the device never sent: a record address from one byte
+// would send the name writes elsewhere in the EEPROM, a serial from two bytes names another
+// device. Neither opens.
+TEST(Parvo5Eeprom, ShortAddressOrRecordRepliesFailTheLoad) {
+    {
+        Parvo5Device parvo;
+        parvo.transfer->script(Qor_Parvo5::RequestConfigurationAddress, {Reply{{0x01}}});
+        EXPECT_FALSE(parvo.device->open(true));
+        EXPECT_EQ(parvo.device->getConfigurationAddress(), 0u);
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    }
+    {
+        Parvo5Device parvo;
+        parvo.transfer->scriptAt(Qor_Parvo5::RequestEeprom, (RecordAddress + 32) >> 1, 1,
+                                 {Reply{{0x12, 0x34}}});
+        EXPECT_FALSE(parvo.device->open(true));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+        EXPECT_NE(parvo.device->getSerialNumber(), 0x3412u);
+    }
+}
+
 TEST(Parvo5Firmware, DecimalNumberPackedAsDigits) {
     struct Row {
         uint16_t bcd;
