@@ -109,6 +109,11 @@ TEST_F(UsbEccLink, StateBytesAndClosedDevice) {
     peer.failStateRead = true;
     EXPECT_EQ(link.getDeviceCryptoState(), -1);
     peer.failStateRead = false;
+    // A read that brings no byte is no state: 0 would be taken for the start of the exchange.
+    peer.emptyStateRead = true;
+    EXPECT_EQ(link.getDeviceCryptoState(), -1);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    peer.emptyStateRead = false;
     // Closed, and then without any connection object: not opened, nothing asked.
     peer.close();
     EXPECT_EQ(link.getDeviceCryptoState(), -1);

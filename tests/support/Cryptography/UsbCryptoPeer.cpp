@@ -61,7 +61,7 @@ bool UsbCryptoPeer::pAnswer(const ScriptedUsbTransfert::Control& control,
         if (in) {
             if (control.value != 0 || control.length != 1 || failStateRead)
                 return refuse(Qor_Error_Qor_InternalUsbError);
-            reply.data = {uint8_t(state.read())};
+            if (!emptyStateRead) reply.data = {uint8_t(state.read())};
             return true;
         }
         if (control.value != 0 || control.data != std::vector<uint8_t>{0})

@@ -29,6 +29,8 @@ public:
 
     bool stackReady = true;
     bool failValueRead = false, failStateRead = false;
+    // The state read succeeds without its byte.
+    bool emptyStateRead = false;
     Qor_ErrorCode switchFailure = Qor_Error_NoError;  // the error a failed switch write raises
     std::vector<std::string> log;
     std::vector<Qor_ErrorCode> caught;

@@ -31,9 +31,16 @@ int readState(Qor_OrbUsbDevice* device, const Qor_Object& logger, const char* cl
         return -1;
     }
     uint8_t state = 0;
-    if (!device->readVendorRequest(Request, 0, 1, &state, 1, nullptr, TimeOutMs)) {
+    uint32_t count = 0;
+    if (!device->readVendorRequest(Request, 0, 1, &state, 1, &count, TimeOutMs)) {
         logger.getClassErrorStream()
             << tag << "Try to check Crypto State and readCEP retrun False" << std::endl;
+        return -1;
+    }
+    // Without its byte the reply would read as state 0, the start of the exchange.
+    if (count < 1) {
+        Qor_Object::setErrorD(Qor_Error_Qor_InternalUsbError, "Short crypto state", false,
+                              errorPath, 0);
         return -1;
     }
     return state;
