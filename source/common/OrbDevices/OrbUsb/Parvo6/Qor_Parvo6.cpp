@@ -37,7 +37,14 @@ bool Qor_Parvo6::ReadFlash(uint32_t address, uint32_t length, uint8_t* buffer) {
         request = RequestShowRead;
     else
         return false;
-    return readVendorRequest(request, 0, 0, buffer, length, nullptr, RequestTimeoutMs);
+    uint32_t count = 0;
+    if (!readVendorRequest(request, 0, 0, buffer, length, &count, RequestTimeoutMs)) return false;
+    // The bytes after a short read are not the flash's.
+    if (count < length) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short flash read");
+        return false;
+    }
+    return true;
 }
 
 bool Qor_Parvo6::ReadSerialAndProduct() {

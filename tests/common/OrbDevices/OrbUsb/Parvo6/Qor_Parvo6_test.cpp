@@ -196,7 +196,25 @@ TEST(Parvo6A, ShowWrittenAs48PacketsAfterTheStartRequestAndReadWhole) {
     const auto reads = requestsOf(*parvo.transfer, Qor_Parvo6::RequestShowRead);
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].length, 3072u);
+    // A read that stops short would hand out a show ending in bytes the flash never gave.
+    parvo.transfer->script(Qor_Parvo6::RequestShowRead,
+                           {Reply{std::vector<uint8_t>(area.begin(), area.begin() + 64)}});
+    image = {7};
+    EXPECT_FALSE(parvo6a->readBinaryShow(image));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(image, std::vector<unsigned char>{7});
     static_cast<Qor_DmxComputedStandAloneInterface*>(parvo6a)->removeCallBackOnProgress(&progress);
+}
+
+// An identity block that comes back short holds no serial: the device does not open.
+TEST(Parvo6Models, ShortIdentityBlockFailsTheLoad) {
+    Parvo6Device parvo(0x0302, 60820000);
+    std::vector<uint8_t> block(34, 0);
+    block[32] = 0x03;
+    block[33] = 0xA0;
+    parvo.transfer->script(Qor_Parvo6::RequestIdentity, {Reply{block}});
+    EXPECT_FALSE(parvo.device->open(true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
 }
 
 }  // namespace
