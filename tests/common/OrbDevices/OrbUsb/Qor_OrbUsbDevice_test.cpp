@@ -211,6 +211,21 @@ TEST(OrbUsbDevice, ReadsBy64ByteBlocks) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
 }
 
+// A record that comes back short would be taken with the rest zero, and written back so by the
+// next store: refused.
+TEST(OrbUsbDevice, ShortRecordReadIsRefused) {
+    UsbDevice usb;
+    ASSERT_TRUE(usb.open());
+    usb.transfer->script(0x02, {Reply{std::vector<uint8_t>(40, 7)}});
+    std::vector<uint8_t> record(96, 0xEE);
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    EXPECT_FALSE(usb.device->readRawConfig(record.data(), uint32_t(record.size())));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    usb.transfer->script(0x02, {Reply{std::vector<uint8_t>(96, 7)}});
+    EXPECT_TRUE(usb.device->readRawConfig(record.data(), uint32_t(record.size())));
+    EXPECT_EQ(record.back(), 7);
+}
+
 TEST(OrbUsbDevice, QueriesTheFirmwareDoesNotKnowStayOpen) {
     UsbDevice usb;
     ASSERT_TRUE(usb.open());

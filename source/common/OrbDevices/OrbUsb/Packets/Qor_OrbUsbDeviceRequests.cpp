@@ -269,5 +269,13 @@ bool Qor_OrbUsbDevice::readRawConfig(uint8_t* data, uint32_t size) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
         return false;
     }
-    return readCEP(RequestConfiguration, 0, size, data, RequestTimeoutMs);
+    uint32_t count = 0;
+    if (!readVendorRequest(RequestConfiguration, 0, 0, data, size, &count, RequestTimeoutMs))
+        return false;
+    // The fields after a short read were never sent, and the next store would write them back.
+    if (count < size) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration record");
+        return false;
+    }
+    return true;
 }
