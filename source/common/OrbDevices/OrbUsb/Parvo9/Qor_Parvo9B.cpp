@@ -38,10 +38,12 @@ bool Qor_Parvo9B::isUsbStackReady() {
     if (!Qor_Device::isCommunicationOpen()) return false;
     Qor_HighResolutionTimer timer;
     for (;;) {
-        uint8_t busy = 0;
-        if (!readVendorRequest(RequestStackReady, 0, 0, &busy, 1, nullptr, RequestTimeoutMs))
+        uint8_t busy = 0xFF;
+        uint32_t count = 0;
+        if (!readVendorRequest(RequestStackReady, 0, 0, &busy, 1, &count, RequestTimeoutMs))
             return false;
-        if (busy == 0) return true;
+        // A reply without its byte is no answer: asked again.
+        if (count == 1 && busy == 0) return true;
         if (timer.getElapsedMilliSeconds() >= StackReadyTimeoutMs) {
             QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
             return false;

@@ -175,6 +175,11 @@ TEST(Parvo9B, StackReadinessPollsUntilZeroAndIsBounded) {
     parvo.transfer->script(0x26, {Reply{{5}}, Reply{{1}}, Reply{{0}}});
     EXPECT_TRUE(parvo.device->isUsbStackReady());
     EXPECT_EQ(requestsOf(*parvo.transfer, 0x26).size(), 3u);
+    // A reply without its byte says nothing: polled again, not taken for 0.
+    parvo.transfer->clearLog();
+    parvo.transfer->script(0x26, {Reply{{}}, Reply{{0}}});
+    EXPECT_TRUE(parvo.device->isUsbStackReady());
+    EXPECT_EQ(requestsOf(*parvo.transfer, 0x26).size(), 2u);
 
     parvo.transfer->stallNext(0x26);
     EXPECT_FALSE(parvo.device->isUsbStackReady());
