@@ -135,12 +135,18 @@ bool Qor_Parvo5::updateAllIoPort() {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (!checkAll(false, false)) return false;
     State state = getState();
-    if (!readVendorRequest(RequestPortByte, 0, 0, &state[0], 1, nullptr, RequestTimeoutMs))
-        return false;
-    pStoreState(state);
-    if (!readVendorRequest(RequestButtonByte, 0, 0, &state[1], 1, nullptr, RequestTimeoutMs))
-        return false;
-    pStoreState(state);
+    for (const size_t at : {size_t(0), size_t(1)}) {
+        uint32_t count = 0;
+        if (!readVendorRequest(at == 0 ? RequestPortByte : RequestButtonByte, 0, 0, &state[at], 1,
+                               &count, RequestTimeoutMs))
+            return false;
+        // Without its byte the reply would hand out the last state as a new reading.
+        if (count < 1) {
+            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short port read");
+            return false;
+        }
+        pStoreState(state);
+    }
     return true;
 }
 

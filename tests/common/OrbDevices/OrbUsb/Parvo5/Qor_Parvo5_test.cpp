@@ -344,6 +344,10 @@ TEST(Parvo5Buttons, Parvo5DButtonsOnTheSecondPortByte) {
     unsigned value = 0;
     ASSERT_TRUE(parvo.device->readPort(value));
     EXPECT_EQ(value, 0x0Fu);
+    // A reply without its byte is no reading: the state it would hand out is the last one.
+    parvo.transfer->script(Qor_Parvo5::RequestButtonByte, {Reply{{}}});
+    EXPECT_FALSE(parvo.device->readButtonState(1, pressed));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
 }
 
 }  // namespace
