@@ -201,6 +201,23 @@ TEST(UsbEthernetInterface, AStalledQueryIsUnsupportedAndLeavesTheDeviceOpen) {
     EXPECT_TRUE(net.device->isOpen());
 }
 
+// Answers shorter than their fields are no answers: a MAC ending in zeros the device never
+// sent, or a status made of part of its word, would be taken for the device's.
+TEST(UsbEthernetInterface, ShortAnswersAreRefusedAndLeaveTheOutputs) {
+    NetDevice net;
+    std::vector<uint8_t> mac = {1, 2, 3};
+    net.transfer->script(Qor_UsbEthernetInterface::RequestMac, {Reply{{0x00, 0x50, 0xC2}}});
+    EXPECT_FALSE(net.ethernet()->getMac(mac));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(mac, (Bytes{1, 2, 3}));
+    auto status = Qor_EthernetInterface::NetworkStatus_Connected;
+    net.transfer->script(Qor_UsbEthernetInterface::RequestNetworkStatus, {Reply{{0x10}}});
+    EXPECT_FALSE(net.ethernet()->getNetworkStatus(status));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(status, Qor_EthernetInterface::NetworkStatus_Connected);
+    EXPECT_TRUE(net.device->isOpen());
+}
+
 TEST(UsbEthernetInterface, DhcpReleaseAndWhatUsbCannotTell) {
     NetDevice net;
     ASSERT_TRUE(net.ethernet()->releaseDhcp());

@@ -23,15 +23,24 @@ void Qor_UsbEthernetInterface::pQueryFailed() {
     _usbDevice->catchUsbError(Qor_Error_NotSet, false);
 }
 
+bool Qor_UsbEthernetInterface::pWhole(uint32_t count, size_t size) {
+    // The bytes the device did not send are not part of its answer.
+    if (count >= size) return true;
+    QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short answer");
+    return false;
+}
+
 bool Qor_UsbEthernetInterface::getMac(std::vector<uint8_t>& mac) {
     Qor_MutexLocker locker(_usbDevice->getUsbDeviceMutex());
     if (!_usbDevice->checkAll(false, false)) return false;
     uint8_t bytes[6] = {};
-    if (!_usbDevice->readVendorRequest(RequestMac, 0, 0, bytes, sizeof bytes, nullptr,
+    uint32_t count = 0;
+    if (!_usbDevice->readVendorRequest(RequestMac, 0, 0, bytes, sizeof bytes, &count,
                                        RequestTimeoutMs)) {
         pQueryFailed();
         return false;
     }
+    if (!pWhole(count, sizeof bytes)) return false;
     mac.assign(bytes, bytes + sizeof bytes);
     return true;
 }
@@ -48,12 +57,14 @@ bool Qor_UsbEthernetInterface::getNetworkStatus(NetworkStatus& status) {
     Qor_MutexLocker locker(_usbDevice->getUsbDeviceMutex());
     if (!_usbDevice->checkAll(false, false)) return false;
     uint32_t value = 0;
+    uint32_t count = 0;
     if (!_usbDevice->readVendorRequest(RequestNetworkStatus, 0, 0,
-                                       reinterpret_cast<uint8_t*>(&value), sizeof value, nullptr,
+                                       reinterpret_cast<uint8_t*>(&value), sizeof value, &count,
                                        RequestTimeoutMs)) {
         pQueryFailed();
         return false;
     }
+    if (!pWhole(count, sizeof value)) return false;
     status = static_cast<NetworkStatus>(static_cast<int32_t>(value));
     return true;
 }

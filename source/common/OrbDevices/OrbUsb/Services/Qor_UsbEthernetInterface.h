@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
 private:
     // A failed query: a stall is "not supported", anything else goes to the device.
     void pQueryFailed();
+    // False with 18 when fewer than size bytes came back.
+    static bool pWhole(uint32_t count, size_t size);
 
     Qor_OrbUsbDevice* _usbDevice;
 };
