@@ -243,6 +243,14 @@ TEST(OrbUsbDevice, QueriesTheFirmwareDoesNotKnowStayOpen) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
     EXPECT_TRUE(usb.device->isOpen());
 
+    // The hardware identifier is four whole words: ten bytes are not one.
+    usb.transfer->script(0x23, {Reply{{1, 0, 0, 0, 2, 0, 0, 0, 9, 9}}});
+    uint32_t uid[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(usb.device->getHardwareUID(uid));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(uid[3], 7u);
+    EXPECT_TRUE(usb.device->isOpen());
+
     usb.transfer->script(0x31, {Reply{word(0)}});
     bool accepted = true;
     EXPECT_TRUE(usb.device->checkMasterVersion(accepted));

@@ -1,5 +1,7 @@
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbZuvDevice.h"
 
+#include <cstring>
+
 #include "ObjectModel/Qor_Qorstack.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -39,10 +41,18 @@ bool Qor_OrbUsbZuvDevice::getHardwareUID(uint32_t words[4]) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
         return false;
     }
-    if (!readVendorRequest(RequestUid, 0, 0, reinterpret_cast<uint8_t*>(words), 16, nullptr,
+    uint32_t read[4] = {};
+    uint32_t count = 0;
+    if (!readVendorRequest(RequestUid, 0, 0, reinterpret_cast<uint8_t*>(read), sizeof read, &count,
                            RequestTimeoutMs)) {
         catchUsbError(Qor_Error_NotSet, false);
         return false;
     }
+    // Words the device did not send would be part of another identifier.
+    if (count < sizeof read) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short hardware identifier");
+        return false;
+    }
+    std::memcpy(words, read, sizeof read);
     return true;
 }

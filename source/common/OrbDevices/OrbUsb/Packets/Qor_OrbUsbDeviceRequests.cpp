@@ -129,8 +129,14 @@ uint64_t Qor_OrbUsbDevice::getDeviceFirmwareDate() const {
 bool Qor_OrbUsbDevice::pGetHardwareUID(uint32_t words[4]) {
     if (!Qor_Device::isCommunicationOpen()) return false;
     uint8_t bytes[16] = {};
-    if (!readVendorRequest(RequestUid, 0, 0, bytes, sizeof bytes, nullptr, RequestTimeoutMs)) {
+    uint32_t count = 0;
+    if (!readVendorRequest(RequestUid, 0, 0, bytes, sizeof bytes, &count, RequestTimeoutMs)) {
         pCatchQueryError();
+        return false;
+    }
+    // Words the device did not send would be part of another identifier.
+    if (count < sizeof bytes) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short hardware identifier");
         return false;
     }
     std::memcpy(words, bytes, sizeof bytes);

@@ -248,6 +248,20 @@ TEST(Parvo9M, NsaShowsGoIntoTheComputedShowMemory) {
 
 // Ports and buttons are active low: the 9M's sixteen lines in bytes 0 and 1, buttons in
 // byte 2; the 9S has eight lines in byte 0 and its buttons in byte 1.
+// The hardware identifier is 16 bytes: a shorter answer is refused and the words stay.
+TEST(Parvo9M, ShortHardwareIdentifierIsRefused) {
+    Parvo9MDevice<Qor_Parvo9M> nine(780000);
+    ASSERT_TRUE(nine.device->open(true)) << Qor_Object::getLastErrorDescription();
+    nine.transfer->script(0x23, {Reply{{1, 0, 0, 0, 2, 0, 0, 0, 9, 9}}});
+    uint32_t words[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(nine.device->getHardwareUID(words));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(words[0], 7u);
+    nine.transfer->script(0x23, {Reply{std::vector<uint8_t>(16, 1)}});
+    ASSERT_TRUE(nine.device->getHardwareUID(words));
+    EXPECT_EQ(words[3], 0x01010101u);
+}
+
 TEST(Parvo9M, PortBytesAndButtons) {
     Parvo9MDevice<Qor_Parvo9M> nine(780000);
     ASSERT_TRUE(nine.device->open(true)) << Qor_Object::getLastErrorDescription();
