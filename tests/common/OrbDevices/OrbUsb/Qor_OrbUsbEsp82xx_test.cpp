@@ -114,6 +114,12 @@ TEST(OrbUsbEsp82xx, NetworkStatusOfADefectiveModule) {
     ASSERT_TRUE(wifi.device->Qor_OrbUsbEsp82xx::getNetworkStatus(status));
     EXPECT_EQ(status, Qor_EthernetInterface::NetworkStatus_HasIpAddress);
 
+    // A status of one byte is part of a word: 1000 cut to 232 would be another status.
+    wifi.transfer->scriptAt(Qor_OrbUsbEsp82xx::RequestNetworkStatus, 0, 0, {Reply{{0xE8}}});
+    EXPECT_FALSE(wifi.device->Qor_OrbUsbEsp82xx::getNetworkStatus(status));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(status, Qor_EthernetInterface::NetworkStatus_HasIpAddress);
+
     wifi.device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     EXPECT_FALSE(wifi.device->Qor_OrbUsbEsp82xx::getNetworkStatusPartiallyOpened(status));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);

@@ -69,10 +69,16 @@ bool Qor_OrbUsbEsp82xx::esp82xxFactoryRestore() {
 
 bool Qor_OrbUsbEsp82xx::pReadStatus(Qor_EthernetInterface::NetworkStatus& status) {
     uint32_t value = 0;
+    uint32_t count = 0;
     if (!_usbDevice->readVendorRequest(RequestNetworkStatus, 0, 0,
-                                       reinterpret_cast<uint8_t*>(&value), sizeof value, nullptr,
+                                       reinterpret_cast<uint8_t*>(&value), sizeof value, &count,
                                        RequestTimeoutMs)) {
         _usbDevice->catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    // Part of the word would be another status.
+    if (count < sizeof value) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short network status");
         return false;
     }
     status = static_cast<Qor_EthernetInterface::NetworkStatus>(static_cast<int32_t>(value));
