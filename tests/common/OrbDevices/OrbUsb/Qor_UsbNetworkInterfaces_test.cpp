@@ -162,6 +162,20 @@ TEST(UsbRtc, AFailedReadClosesADisconnectedDeviceAndKeepsTheTime) {
     EXPECT_EQ(net.device->getDeviceState(), Qor_DeviceState_ErrorDisconnected);
 }
 
+// A clock record cut short holds no date: the fields it lacks would read as 0 (year 2000).
+TEST(UsbRtc, AShortRecordKeepsTheTimeAndTheDeviceOpen) {
+    NetDevice net;
+    net.transfer->script(Qor_UsbRtc::RequestClock, {Reply{{1, 2, 3, 4}}});
+    Qor_RtcInterface::RtcData data;
+    data.hours = 9;
+    data.year = 2024;
+    EXPECT_FALSE(net.clock()->getRtc(data));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(data.hours, 9);
+    EXPECT_EQ(data.year, 2024);
+    EXPECT_TRUE(net.device->isOpen());
+}
+
 TEST(UsbEthernetInterface, MacAndStatusComeFromTheDevice) {
     NetDevice net;
     net.transfer->script(Qor_UsbEthernetInterface::RequestMac,

@@ -17,8 +17,12 @@ bool Qor_UsbRtc::getRtc(RtcData& data) {
     Qor_MutexLocker locker(_usbDevice->getUsbDeviceMutex());
     if (!_usbDevice->isCommunicationOpen()) return false;
     uint8_t bytes[8] = {};
-    const bool ok = _usbDevice->readVendorRequest(RequestClock, 0, 0, bytes, sizeof bytes, nullptr,
-                                                  RequestTimeoutMs);
+    uint32_t count = 0;
+    const bool read = _usbDevice->readVendorRequest(RequestClock, 0, 0, bytes, sizeof bytes, &count,
+                                                    RequestTimeoutMs);
+    // The fields of a short record were never sent: no time is taken from it.
+    const bool ok = read && count >= sizeof bytes;
+    if (read && !ok) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short clock record");
     if (ok) {
         data.seconds = bytes[0];
         data.minutes = bytes[1];
@@ -27,7 +31,7 @@ bool Qor_UsbRtc::getRtc(RtcData& data) {
         data.weekDay = bytes[4];
         data.month = bytes[5];
         data.year = static_cast<uint16_t>(BaseYear + static_cast<int8_t>(bytes[6]));
-    } else {
+    } else if (!read) {
         _usbDevice->catchUsbError(Qor_Error_NotSet, false);
     }
     data.dayOfYear = 0;
