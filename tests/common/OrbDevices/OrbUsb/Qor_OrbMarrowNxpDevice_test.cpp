@@ -241,6 +241,12 @@ TEST(MarrowNxpDevice, SelfTestScreenTestAndRestartByFirmwareDate) {
     ASSERT_TRUE(marrow.universe(2)->performDmxSelfTest(passed));
     EXPECT_TRUE(passed);
     EXPECT_EQ(marrow.requests(0x57)[0].index, 2);
+    // An answer without its byte is no verdict: neither passed nor failed.
+    marrow.transfer->script(0x57, {Reply{{}}});
+    EXPECT_FALSE(marrow.universe(2)->performDmxSelfTest(passed));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_TRUE(passed);
+    EXPECT_TRUE(marrow.device->isOpen());
     marrow.transfer->stallNext(0x57);
     EXPECT_FALSE(marrow.universe(2)->performDmxSelfTest(passed));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);

@@ -322,15 +322,21 @@ bool Universe::performDmxSelfTest(bool& passed) {
     Qor_MutexLocker locker(deviceMutex(_device));
     if (!_device->checkAll(false, false)) return false;
     uint8_t result = 0;
+    size_t count = 0;
     const auto transfer = _device->getUsbTransfert();
     if (!transfer ||
         !transfer->readVendorRequest(RequestSelfTest, 0, static_cast<uint16_t>(getUniverseNumber()),
-                                     &result, 1, nullptr, Qor_OrbUsbDevice::RequestTimeoutMs)) {
+                                     &result, 1, &count, Qor_OrbUsbDevice::RequestTimeoutMs)) {
         const Qor_ErrorCode code = Qor_Object::getLastError();
         if (code == Qor_Error_Qor_InternalUsbError || code == Qor_Error_Qor_InternalUsbPipeError)
             QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
         else
             _device->catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    // Without its byte the answer would read as a failed test.
+    if (count < 1) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short self-test result");
         return false;
     }
     passed = (result & 1) != 0;
