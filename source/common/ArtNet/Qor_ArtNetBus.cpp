@@ -294,6 +294,10 @@ void Qor_ArtNetBus::pFollowMovedNode(const DeviceReference& reference) {
     // A node that got a new address (DHCP, a new IP configuration) announces it from there; a
     // reply naming another host than its sender moves nothing.
     if (!reference.sender.isIpv4() || named != reference.sender) return;
+    // A reply too short to hold a MAC reads six zero bytes, which name no node either: any
+    // such node would be taken for the one that moved.
+    static constexpr uint8_t noMac[6] = {};
+    if (reference.shortReply || std::memcmp(reference.reply.mac, noMac, 6) == 0) return;
     Qor_RWLLocker writer(_devicesLock, Qor_ReadWriteLock::Write);
     for (auto it = _devices.begin(); it != _devices.end(); ++it) {
         auto* node = dynamic_cast<Qor_ArtNetDevice*>(*it);

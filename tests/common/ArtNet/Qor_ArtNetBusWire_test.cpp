@@ -222,6 +222,24 @@ TEST_F(ArtNetWire, RepliesMoveANodeOnlyToTheAddressTheyCameFrom) {
     EXPECT_EQ(crappy->getUid(), uid);
 }
 
+// A reply too short to hold a MAC, or one of six zero bytes, names no node: another node
+// at its own address is not taken for a listed one that moved there.
+TEST_F(ArtNetWire, RepliesWithoutAMacMoveNoNode) {
+    const Qor_HostAddress first(10, 78, 0, 5), second(10, 78, 0, 6);
+    std::vector<uint8_t> listed = pollReply(5, {}, "First");
+    listed.resize(120);
+    Qor_ArtNetDevice* node = listNode(5, listed);
+    ASSERT_NE(node, nullptr);
+    for (const size_t length : {size_t(120), size_t(239)}) {
+        std::vector<uint8_t> other = pollReply(6, {0, 0, 0, 0, 0, 0}, "Second");
+        other.resize(length);
+        bus->dispatchDatagram(other, second);
+        EXPECT_EQ(node->getLocalNetworkAddress().toString(), first.toString()) << length;
+        EXPECT_EQ(node->getShortName(), "First") << length;
+        EXPECT_EQ(bus->getDeviceCount(), 1u) << length;
+    }
+}
+
 TEST_F(ArtNetWire, DiscoveredNodeAnswersFromItsStoredReply) {
     ArtNetPeers::Peer* peer = addPeer(4);
     ASSERT_NE(peer, nullptr);
