@@ -35,6 +35,8 @@ bool isSeparator(char c) { return c == '/' || c == '\\'; }
 struct Qor_OrbFatFsFileManagerInterface_Private {
     Qor_Device* device = nullptr;
     bool mounted = false;
+    // The card's own size as the disk gives it at the mount; 0 when it gave none.
+    uint64_t diskBytes = 0;
     Qor_FatVolume volume;
     std::unique_ptr<Qor_IoDiskInterface> disk;
     // Set by the receive path on a medium change, taken by the next operation.
@@ -133,6 +135,8 @@ bool Qor_OrbFatFsFileManagerInterface::mount() {
     const Qor_FatResult result = f_mount(&_d->volume, pPath("").c_str(), 1);
     _d->mounted = result == FR_OK;
     if (!_d->mounted) return pFail(result);
+    uint64_t sectors = 0;
+    _d->diskBytes = _d->disk->getSectorCount(sectors) ? sectors * _d->volume.sectorSize : 0;
     getFreeBytesCount(nullptr);
     return true;
 }
@@ -254,8 +258,9 @@ bool Qor_OrbFatFsFileManagerInterface::readFile(const std::string& fileName,
     Qor_FatResult result = f_open(&file, pPath(fileName).c_str(), FA_READ);
     if (result != FR_OK) return pFail(result);
     const uint64_t size = f_size(&file);
-    // A size beyond the volume is a damaged entry, never an allocation.
-    if (size > memorySize) {
+    // A size beyond the volume is a damaged entry, never an allocation; so is one beyond the
+    // card, as the volume's size is the card's boot sector's claim.
+    if (size > memorySize || (_d->diskBytes && size > _d->diskBytes)) {
         f_close(&file);
         raise(Qor_Error_fatFS_InternalError, "file larger than the volume");
         return false;

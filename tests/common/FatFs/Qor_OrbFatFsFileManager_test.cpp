@@ -365,6 +365,26 @@ TEST_F(FatStore, ReadFileRefusesDamagedSizes) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_InternalError);
 }
 
+// A card smaller than the volume its boot sector names: a size beyond the card is damaged
+// too, and refused before anything is allocated.
+TEST_F(FatStore, ReadFileRefusesASizeBeyondTheCard) {
+    ASSERT_TRUE(store->writeFile("BIG.BIN", Bytes(600, 5)));
+    ASSERT_TRUE(store->unmount());
+    Bytes raw = Qor_ToolRunner::readFile(image);
+    const char name[] = "BIG     BIN";
+    auto at = std::search(raw.begin(), raw.end(), name, name + 11);
+    ASSERT_NE(at, raw.end());
+    const uint32_t size = 6u << 20;
+    std::memcpy(&*(at + 28), &size, 4);
+    raw.resize(4u << 20);
+    Qor_ToolRunner::writeFile(image, raw);
+    Bytes content;
+    EXPECT_FALSE(read("BIG.BIN", content));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_InternalError);
+    EXPECT_TRUE(content.empty());
+    EXPECT_GT(store->getMemorySize(), size);
+}
+
 TEST_F(FatStore, AvailabilityFromSizeOrFromTheDisk) {
     bool available = false;
     disk->resetCounters();
