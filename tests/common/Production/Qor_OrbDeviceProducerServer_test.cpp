@@ -66,6 +66,8 @@ TEST_F(ProducerServer, LoginRepliesDecide) {
         {200, "-5", false, Qor_Error_Qor_InternalError, "Quintrel reply: Not Loged"},
         {200, "-6", false, Qor_Error_NoError, nullptr},
         {200, "letters", false, Qor_Error_Qor_InternalError, "Quintrel reply: Stop ARGUMENT"},
+        {200, "1abc", false, Qor_Error_Qor_InternalError, "Quintrel reply: Stop ARGUMENT"},
+        {200, " 3\r\n", true, Qor_Error_NoError, nullptr},
         {503, "busy", false, Qor_Error_Qor_CommunicationErrorWithServer, "Server reply 503\nbusy"},
     };
     for (const Case& c : cases) {

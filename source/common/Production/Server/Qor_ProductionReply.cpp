@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "Production/Server/Qor_ProductionXml.h"
 #include "Runtime/Qor_Object.h"
@@ -64,8 +65,13 @@ long Qor_ProductionReply::readLoginReply(const std::string& body) {
     const size_t i = body.find_first_not_of(" \t\r\n");
     if (i == std::string::npos) return 0;
     long value = 0;
-    const auto read = std::from_chars(body.data() + i, body.data() + body.size(), value);
-    return read.ec == std::errc() ? value : 0;
+    const char* end = body.data() + body.size();
+    const auto read = std::from_chars(body.data() + i, end, value);
+    // A number followed by anything but white space is no number: "1abc" is not a login.
+    const std::string_view rest(read.ptr, size_t(end - read.ptr));
+    if (read.ec != std::errc() || rest.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        return 0;
+    return value;
 }
 
 bool Qor_ProductionReply::readProductionInfo(const std::string& document, const std::string& model,
