@@ -143,6 +143,8 @@ private:
     bool _actionPending = false;
     Qor_ErrorCode _actionError = Qor_Error_NoError;
     uint64_t _authStamp = ~uint64_t(0);
+    // The login packet of the login in progress has gone: only now may a result answer it.
+    bool _loginSent = false;
     Qor_Mutex _actionLock{Qor_Mutex::Recursive};
     Qor_WaitCondition _actionCondition;
 

@@ -67,6 +67,7 @@ void Qor_OrbNetRemoteControl::startAuthenticate(const std::string& password, uin
     _actionLock.lock();
     _password = password;
     _authStamp = stamp;
+    _loginSent = false;
     _actionError = Qor_Error_NoError;
     _actionPending = true;
 }
@@ -105,6 +106,8 @@ void Qor_OrbNetRemoteControl::processTcpGetSalt(const TcpSaltReply& reply) {
                                  static_cast<const std::wstring&>(wide), login) ||
         !sendToDevice(&login, sizeof(login), 0)) {
         endAction(Qor_Object::getLastError());
+    } else {
+        _loginSent = true;
     }
     login = TcpAuthenticate();
 }
@@ -112,6 +115,13 @@ void Qor_OrbNetRemoteControl::processTcpGetSalt(const TcpSaltReply& reply) {
 void Qor_OrbNetRemoteControl::processTcpAuthenticate(const uint8_t* reply) {
     Qor_MutexLocker action(_actionLock);
     if (!_actionPending) return;
+    // A result before the login packet went, or during a file read, answers nothing asked:
+    // taken, it would log in without the password or end a read as complete.
+    if (_fileDestination || !_loginSent) {
+        endAction(Qor_Error_Qor_CommunicationError);
+        return;
+    }
+    _loginSent = false;
     uint32_t result = 0;
     std::memcpy(&result, reply + sizeof(StampedHeader), sizeof(result));
     endAction(result > 197 ? Qor_Error_UnknownError : static_cast<Qor_ErrorCode>(result));

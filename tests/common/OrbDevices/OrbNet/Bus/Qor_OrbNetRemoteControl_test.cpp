@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -279,6 +280,60 @@ TEST_F(OrbNetNsaRemote, LoginMacMatchesOpensslAndRefusals) {
     EXPECT_FALSE(device->remoteAuthenticate("s3cret"));
     EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
     EXPECT_EQ(std::string::npos, errorLines().find("s3cret"));
+}
+
+// A login result is the answer to a login packet sent: one that comes while the salt is still
+// awaited (no login sent, no password checked) or while a file is read ends either with 34,
+// never as a success.
+TEST_F(OrbNetNsaRemote, ALoginResultNotAwaitedEndsTheActionWithAnError) {
+    TestOrbNetNsaModel* device = openModel();
+    ASSERT_NE(device, nullptr) << errorLines();
+    ASSERT_TRUE(device->startRemoteControlling(0)) << Qor_Object::getLastErrorDescription();
+    device->setFileReadTimeOutMs(5000);
+    ASSERT_TRUE(emulator->commandOk("file-put f512 " + Qor_ToolRunner::toHex(Bytes(512, 7))));
+    // Result 0 under a stamp of no request.
+    Bytes accepted = {'V', 'a', 'r', 'n', '_', '_', '1', 'A', 72, 0, 1};
+    accepted.resize(22, 0);
+    struct Case {
+        const char* what;
+        const char* fault;
+        const char* awaited;
+        std::function<bool()> action;
+    };
+    std::vector<uint8_t> content;
+    const Case cases[] = {
+        {"login", "fault late op=71 param=1500 count=1", "71",
+         [&] { return device->remoteAuthenticate("s3cret"); }},
+        {"file read", "fault silence op=31 count=1", "31",
+         [&] { return device->readRemoteFile("f512", content); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long logins = requests("72");
+        const long awaited = requests(c.awaited);
+        ASSERT_TRUE(emulator->commandOk(c.fault));
+        bool done = true;
+        Qor_ErrorCode error = Qor_Error_NoError;
+        std::thread caller([&] {
+            done = c.action();
+            error = Qor_Object::getLastError();
+        });
+        const bool asked =
+            OrbNetBusFixture::waitUntil([&] { return requests(c.awaited) > awaited; }, 5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const bool sent = emulator->commandOk("tcp-send " + Qor_ToolRunner::toHex(accepted));
+        caller.join();
+        ASSERT_TRUE(asked);
+        ASSERT_TRUE(sent);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(Qor_Error_Qor_CommunicationError, error);
+        EXPECT_EQ(logins, requests("72")) << "no login sent";
+        EXPECT_FALSE(device->isAuthenticated());
+        EXPECT_TRUE(content.empty());
+    }
+    // The link reads on: a login now succeeds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    EXPECT_TRUE(device->remoteAuthenticate("")) << Qor_Object::getLastErrorDescription();
 }
 
 // Zone maps from show maps that xmllint accepts; a map with an external entity loads
