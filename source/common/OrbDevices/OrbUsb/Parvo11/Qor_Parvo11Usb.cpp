@@ -294,8 +294,14 @@ bool Qor_Parvo11Usb::formatMemory_withStatus() {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (!checkAll(false, false)) return false;
     uint8_t bytes[4] = {};
-    if (!readVendorRequest(RequestFormat, 0, 0, bytes, sizeof bytes, nullptr, FormatTimeoutMs)) {
+    uint32_t count = 0;
+    if (!readVendorRequest(RequestFormat, 0, 0, bytes, sizeof bytes, &count, FormatTimeoutMs)) {
         catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    // The bytes the device did not send would read as its success code 0.
+    if (count < sizeof bytes) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short format result");
         return false;
     }
     uint32_t code = 0;

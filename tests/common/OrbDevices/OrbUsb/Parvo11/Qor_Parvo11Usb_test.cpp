@@ -260,6 +260,14 @@ TEST(Parvo11Usb, CurrentIpConfigurationAndFormatStatus) {
             EXPECT_EQ(Qor_Object::getLastError(), c.error) << c.code;
         }
     }
+    // A result shorter than its four bytes is no result: the missing bytes never said 0.
+    for (const Bytes& shortCode : {Bytes{}, Bytes{0, 0, 0}}) {
+        SCOPED_TRACE(shortCode.size());
+        parvo.transfer->script(0x17, {Reply{shortCode}});
+        EXPECT_FALSE(device->formatMemory_withStatus());
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    }
+    EXPECT_TRUE(device->isOpen());
     EXPECT_EQ(device->getDriveName(3), Qor_WString(L"SdCard"));
     // A failed refresh keeps the last address.
     parvo.transfer->script(0x53, {Reply{{}, Qor_Error_Qor_InternalUsbError}});
