@@ -266,6 +266,28 @@ TEST(MarrowNxpDevice, SelfTestScreenTestAndRestartByFirmwareDate) {
     EXPECT_TRUE(marrow.device->canRestart());
 }
 
+// A model with a screen: its test's byte is the verdict, an answer without it is none.
+TEST(MarrowNxpDevice, ScreenTestAnswerWithoutItsByteIsNoVerdict) {
+    struct ScreenModel : TestMarrowModel {
+        using TestMarrowModel::TestMarrowModel;
+        bool isScreenTestSupported() override { return true; }
+    };
+    auto transfer = scriptedMarrowDevice();
+    auto* device = new ScreenModel(transfer, nullptr);
+    ASSERT_TRUE(device->open(true));
+    bool ok = false;
+    transfer->script(0x61, {Reply{{1}}});
+    ASSERT_TRUE(device->checkScreenCommunicationTest(ok));
+    EXPECT_TRUE(ok);
+    transfer->script(0x61, {Reply{{}}});
+    EXPECT_FALSE(device->checkScreenCommunicationTest(ok));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(device->isOpen());
+    transfer->drain();
+    Qor_Device::DeleteDeviceAndNull(device);
+}
+
 TEST(MarrowNxpDevice, StartScenesWithoutAClockOrShowAreEmpty) {
     MarrowDevice marrow;
     ASSERT_TRUE(marrow.openInDmxMode());

@@ -204,12 +204,18 @@ bool Qor_OrbMarrowNxpDevice::checkScreenCommunicationTest(bool& ok) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (!checkAll(true, false)) return false;
     uint8_t result = 0;
-    if (!readVendorRequest(RequestScreenTest, 0, 0, &result, 1, nullptr, RequestTimeoutMs)) {
+    uint32_t count = 0;
+    if (!readVendorRequest(RequestScreenTest, 0, 0, &result, 1, &count, RequestTimeoutMs)) {
         const Qor_ErrorCode code = Qor_Object::getLastError();
         if (code == Qor_Error_Qor_InternalUsbError || code == Qor_Error_Qor_InternalUsbPipeError)
             QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
         else
             catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    // Without its byte the answer would read as a screen that does not answer.
+    if (count < 1) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short screen test result");
         return false;
     }
     ok = (result & 1) != 0;
