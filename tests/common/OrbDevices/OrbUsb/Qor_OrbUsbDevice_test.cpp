@@ -257,6 +257,29 @@ TEST(OrbUsbDevice, QueriesTheFirmwareDoesNotKnowStayOpen) {
     EXPECT_FALSE(accepted);
 }
 
+// A firmware answer cut short is refused: part of a date or version is another one.
+TEST(OrbUsbDevice, ShortFirmwareAnswersAreRefusedAndLeaveTheDeviceOpen) {
+    UsbDevice usb;
+    ASSERT_TRUE(usb.open());
+    usb.device->bootloaderKey.assign(16, 1);
+    usb.transfer->script(0x25, {Reply{{0x8D, 0xA4, 0x8C, 0x52}}});
+    EXPECT_EQ(usb.device->getDeviceFirmwareDate(), 0u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    usb.transfer->script(0x64, {Reply{{0x02}}});
+    uint16_t version = 7;
+    EXPECT_FALSE(usb.device->getDeviceBootloaderVersion(version));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(version, 0);
+    usb.transfer->script(0x64, {Reply{{0x02, 0x01}}});
+    ASSERT_TRUE(usb.device->getDeviceBootloaderVersion(version));
+    EXPECT_EQ(version, 0x0102);
+    usb.transfer->script(0x55, {Reply{{}}});
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    EXPECT_FALSE(usb.device->needUpdateCapsens());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_TRUE(usb.device->isOpen());
+}
+
 TEST(OrbUsbDevice, WaitingForTheNetworkSideIsBounded) {
     UsbDevice usb;
     ASSERT_TRUE(usb.open());

@@ -117,9 +117,14 @@ uint64_t Qor_OrbUsbDevice::getDeviceFirmwareDate() const {
         return 0;
     }
     uint64_t date = 0;
+    uint32_t count = 0;
     if (self->readVendorRequest(RequestFirmwareDate, 0, 0, reinterpret_cast<uint8_t*>(&date),
-                                sizeof date, nullptr, RequestTimeoutMs))
-        return date;
+                                sizeof date, &count, RequestTimeoutMs)) {
+        if (count >= sizeof date) return date;
+        // Part of the word would be another date.
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short firmware date");
+        return 0;
+    }
     // A firmware that does not know the request stalls it.
     if (Qor_Object::getLastError() != Qor_Error_Qor_InternalUsbPipeError)
         self->catchUsbError(Qor_Error_NotSet, false);
@@ -165,8 +170,13 @@ bool Qor_OrbUsbDevice::getComponentUID(std::vector<uint32_t>& words, ComponentUi
 bool Qor_OrbUsbDevice::needUpdateCapsens() {
     if (!Qor_Device::isCommunicationOpen()) return false;
     uint8_t answer = 0;
-    if (!readVendorRequest(RequestCapsensNeeded, 0, 0, &answer, 1, nullptr, RequestTimeoutMs)) {
+    uint32_t count = 0;
+    if (!readVendorRequest(RequestCapsensNeeded, 0, 0, &answer, 1, &count, RequestTimeoutMs)) {
         pCatchQueryError();
+        return false;
+    }
+    if (count < 1) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short capsens answer");
         return false;
     }
     return answer == 2;
@@ -214,9 +224,18 @@ bool Qor_OrbUsbDevice::getDeviceBootloaderVersion(uint16_t& version) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (!checkAll(true, false)) return false;
     version = 0;
-    if (readVendorRequest(RequestBootloaderVersion, 0, 0, reinterpret_cast<uint8_t*>(&version),
-                          sizeof version, nullptr, RequestTimeoutMs))
+    uint16_t read = 0;
+    uint32_t count = 0;
+    if (readVendorRequest(RequestBootloaderVersion, 0, 0, reinterpret_cast<uint8_t*>(&read),
+                          sizeof read, &count, RequestTimeoutMs)) {
+        // One byte of the word would be another version.
+        if (count < sizeof read) {
+            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short bootloader version");
+            return false;
+        }
+        version = read;
         return true;
+    }
     const Qor_ErrorCode code = Qor_Object::getLastError();
     if (code == Qor_Error_Qor_InternalUsbError || code == Qor_Error_Qor_InternalUsbPipeError)
         QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
