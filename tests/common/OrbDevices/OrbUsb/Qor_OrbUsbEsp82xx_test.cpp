@@ -54,6 +54,12 @@ TEST(OrbUsbEsp82xx, AdapterTypeOutOfRangeOrUnreadableIsZero) {
         EXPECT_EQ(wifi.device->getWifiAdapterType(), expected);
         EXPECT_EQ(wifi.count(Module, 4, 0xC0), 1u);
     }
+    // An answer without its byte names no adapter: 0 with the error set.
+    WifiDevice wifi;
+    wifi.transfer->scriptAt(Module, 0, 4, {Reply{{}}});
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    EXPECT_EQ(wifi.device->getWifiAdapterType(), 0u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
 }
 
 TEST(OrbUsbEsp82xx, FactoryRestorePollsUntilTheModuleIsDoneThenReinitialisesIt) {

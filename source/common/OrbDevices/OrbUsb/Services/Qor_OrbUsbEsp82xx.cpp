@@ -26,9 +26,15 @@ Qor_OrbUsbEsp82xx::~Qor_OrbUsbEsp82xx() { detachReplies(); }
 
 uint32_t Qor_OrbUsbEsp82xx::getWifiAdapterType() {
     uint8_t type = 0;
-    if (!_usbDevice->readVendorRequest(RequestModule, 0, IndexAdapterType, &type, 1, nullptr,
+    uint32_t count = 0;
+    if (!_usbDevice->readVendorRequest(RequestModule, 0, IndexAdapterType, &type, 1, &count,
                                        RequestTimeoutMs)) {
         _usbDevice->catchUsbError(Qor_Error_NotSet, false);
+        return 0;
+    }
+    // Without its byte the answer would read as adapter type 0 the device never named.
+    if (count < 1) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short adapter type");
         return 0;
     }
     return type > 2 ? 0 : type;
