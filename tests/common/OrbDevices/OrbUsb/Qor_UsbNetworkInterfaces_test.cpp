@@ -314,6 +314,21 @@ TEST(OrbUsbVrInternetInterface, AFailedRequestLeavesTheRecordZeroed) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
 }
 
+// A record cut before its address is no record: the address would read as 0.0.0.0.
+TEST(OrbUsbVrInternetInterface, AShortReplyLeavesTheRecordZeroed) {
+    NetDevice net;
+    std::vector<uint8_t> cut = upnpReply();
+    cut.resize(12);
+    net.transfer->script(Qor_OrbUsbVrInternetInterface::RequestUpnp, {Reply{cut}});
+    Qor_InternetInterface::UpnpInformations info;
+    info.publicTcpPort = 99;
+    EXPECT_FALSE(net.internet()->getUpnpInformations(info));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(info.publicTcpPort, 0);
+    EXPECT_EQ(info.externalIpv4Address, 0u);
+    EXPECT_TRUE(net.device->isOpen());
+}
+
 TEST(OrbUsbCloud, FindMeAndPinRequests) {
     NetDevice net;
     net.transfer->scriptAt(Qor_OrbUsbCloud::RequestFindMe, 0, 0, {Reply{le(197, 4)}});

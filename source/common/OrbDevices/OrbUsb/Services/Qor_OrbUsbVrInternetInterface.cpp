@@ -48,9 +48,15 @@ bool Qor_OrbUsbVrInternetInterface::getUpnpInformations(UpnpInformations* inform
     *informations = UpnpInformations();
     Qor_MutexLocker locker(_usbDevice->getUsbDeviceMutex());
     if (!_usbDevice->checkAll(false, false)) return false;
-    if (!_usbDevice->readVendorRequest(RequestUpnp, 0, 0, reply, sizeof reply, nullptr,
+    uint32_t count = 0;
+    if (!_usbDevice->readVendorRequest(RequestUpnp, 0, 0, reply, sizeof reply, &count,
                                        RequestTimeoutMs)) {
         _usbDevice->catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    // The fields the device did not send would read as ports and an address of 0.
+    if (count < sizeof reply) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short UPnP record");
         return false;
     }
     *informations = upnpFromReply(reply);
