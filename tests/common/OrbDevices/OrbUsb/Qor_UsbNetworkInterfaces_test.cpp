@@ -364,6 +364,32 @@ TEST(OrbUsbCloud, FindMeAndPinRequests) {
     EXPECT_EQ(stamp, 1700000000u);
 }
 
+// An answer cut short is refused and the outputs stay: a status cut to nothing would read
+// as 0 (success), a PIN or stamp cut short as one the device never gave.
+TEST(OrbUsbCloud, ShortAnswersAreRefusedAndKeepTheOutputs) {
+    NetDevice net;
+    net.transfer->scriptAt(Qor_OrbUsbCloud::RequestFindMe, 0, 0, {Reply{{}}});
+    EXPECT_FALSE(net.internet()->sendFindMeUpdate());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    net.transfer->scriptAt(Qor_OrbUsbCloud::RequestPinCode, 0, 0, {Reply{{0, 0}}});
+    EXPECT_FALSE(net.internet()->cloudGeneratePinCode());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+
+    net.transfer->scriptAt(Qor_OrbUsbCloud::RequestFindMe, 0, 1, {Reply{le(0, 8)}});
+    net.transfer->scriptAt(Qor_OrbUsbCloud::RequestFindMe, 0, 2, {Reply{{1, 2, 3}}});
+    uint64_t stamp = 42;
+    EXPECT_FALSE(net.internet()->queryLastFindMeUpdateStamp(stamp));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(stamp, 42u);
+
+    net.transfer->scriptAt(Qor_OrbUsbCloud::RequestPinCode, 0, 1, {Reply{{0x21}}});
+    uint16_t pin = 1234;
+    EXPECT_FALSE(net.internet()->cloudGetPinCode(pin, stamp));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(pin, 1234);
+    EXPECT_TRUE(net.device->isOpen());
+}
+
 TEST(OrbUsbCloud, UnsupportedOperationsFailBeforeAnyTraffic) {
     NetDevice net;
     net.device->pinCode = false;

@@ -1,5 +1,7 @@
 #include "OrbDevices/OrbUsb/Services/Qor_OrbUsbCloud.h"
 
+#include <cstring>
+
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
 
@@ -25,11 +27,21 @@ bool Qor_OrbUsbCloud::pReady(bool findMe) {
 }
 
 bool Qor_OrbUsbCloud::pRead(uint8_t request, uint16_t index, void* data, uint32_t length) {
-    if (_usbDevice->readVendorRequest(request, 0, index, static_cast<uint8_t*>(data), length,
-                                      nullptr, RequestTimeoutMs))
-        return true;
-    _usbDevice->catchUsbError(Qor_Error_NotSet, false);
-    return false;
+    // Every answer of the cloud requests fits in 8 bytes.
+    uint8_t reply[8] = {};
+    uint32_t count = 0;
+    if (!_usbDevice->readVendorRequest(request, 0, index, reply, length, &count,
+                                       RequestTimeoutMs)) {
+        _usbDevice->catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    // The bytes the device did not send would read as a status 0 (success) or part of a value.
+    if (count < length) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short cloud answer");
+        return false;
+    }
+    std::memcpy(data, reply, length);
+    return true;
 }
 
 bool Qor_OrbUsbCloud::pStatus(uint8_t request, uint16_t index, uint32_t length) {
