@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
@@ -70,8 +72,8 @@ struct CsaDevice {
         transfer->setResponder([this](const Control& control, Reply& reply) {
             if (control.request != Show || control.requestType != 0xC0) return false;
             const size_t at = control.value | (size_t(control.index) << 16);
-            reply.data.assign(control.length, 0);
-            for (size_t i = 0; i < control.length && at + i < memory.size(); ++i)
+            reply.data.assign(std::min<size_t>(control.length, answerLimit), 0);
+            for (size_t i = 0; i < reply.data.size() && at + i < memory.size(); ++i)
                 reply.data[i] = memory[at + i];
             return true;
         });
@@ -98,6 +100,7 @@ struct CsaDevice {
     }
 
     Bytes memory;
+    size_t answerLimit = SIZE_MAX;  // a device that answers fewer bytes than asked
     std::shared_ptr<ScriptedUsbTransfert> transfer;
     CsaUsbModel* device = nullptr;
     Progress progress;
@@ -219,6 +222,23 @@ TEST(UsbCsaDevice, ACorruptedOrUnknownShowIsNotRead) {
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
         EXPECT_EQ(csa.shows().size(), 1u);
     }
+}
+
+// A read cut short is refused, the device kept open: the bytes after it are not the show's,
+// and part of the memory size's word would be another size.
+TEST(UsbCsaDevice, ShortReadsAreRefused) {
+    CsaDevice csa(pattern(200));
+    csa.answerLimit = 10;
+    Bytes buffer(130, 0);
+    EXPECT_FALSE(csa.device->readFlashShow(130, buffer.data()));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(csa.shows().size(), 1u);
+    EXPECT_FALSE(static_cast<Qor_UsbCsaDevice&>(*csa.device).readBinaryShow(0, buffer.data(), 20));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    csa.transfer->scriptAt(Qor_UsbCsaDevice::RequestMemory, 0, 4, {Reply{{0, 0, 1}}});
+    EXPECT_EQ(csa.device->getHwMemorySize(), 0u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_TRUE(csa.device->isOpen());
 }
 
 TEST(UsbCsaDevice, TimedOutWritesAreTriedThreeTimesFromTheStart) {

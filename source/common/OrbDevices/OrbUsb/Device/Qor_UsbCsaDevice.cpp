@@ -22,13 +22,28 @@ Qor_UsbCsaDevice::Qor_UsbCsaDevice(Qor_OrbUsbDevice* device)
 
 Qor_UsbCsaDevice::~Qor_UsbCsaDevice() = default;
 
-bool Qor_UsbCsaDevice::pShowRequest(bool in, uint32_t address, uint8_t* data, uint32_t length) {
+bool Qor_UsbCsaDevice::pShowRequest(bool in, uint32_t address, uint8_t* data, uint32_t length,
+                                    uint32_t* transferred) {
     const auto value = static_cast<uint16_t>(address & 0xFFFF);
     const auto index = static_cast<uint16_t>(address >> 16);
-    return in ? _usbDevice->readVendorRequest(RequestShow, value, index, data, length, nullptr,
+    return in ? _usbDevice->readVendorRequest(RequestShow, value, index, data, length, transferred,
                                               RequestTimeoutMs)
-              : _usbDevice->writeVendorRequest(RequestShow, value, index, data, length, nullptr,
+              : _usbDevice->writeVendorRequest(RequestShow, value, index, data, length, transferred,
                                                RequestTimeoutMs);
+}
+
+bool Qor_UsbCsaDevice::pReadShow(uint32_t address, uint8_t* data, uint32_t length) {
+    uint32_t count = 0;
+    if (!pShowRequest(true, address, data, length, &count)) {
+        _usbDevice->catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    // The bytes after a short read are not the show's.
+    if (count < length) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short show read");
+        return false;
+    }
+    return true;
 }
 
 bool Qor_UsbCsaDevice::writeBinaryShow(const std::vector<unsigned char>& image) {
@@ -96,18 +111,11 @@ bool Qor_UsbCsaDevice::readFlashShow(uint32_t size, uint8_t* buffer) {
     const Qor_WString text(L"Reading Flash");
     for (uint32_t i = 0; i < blocks; ++i) {
         emitReadingProgress(_usbDevice, i, blocks, text);
-        if (!pShowRequest(true, ReadBlock * i, buffer + ReadBlock * i, ReadBlock)) {
-            _usbDevice->catchUsbError(Qor_Error_NotSet, false);
-            return false;
-        }
+        if (!pReadShow(ReadBlock * i, buffer + ReadBlock * i, ReadBlock)) return false;
     }
     emitReadingProgress(_usbDevice, blocks, blocks, text);
     const uint32_t rest = size % ReadBlock;
-    if (rest != 0 && !pShowRequest(true, ReadBlock * blocks, buffer + ReadBlock * blocks, rest)) {
-        _usbDevice->catchUsbError(Qor_Error_NotSet, false);
-        return false;
-    }
-    return true;
+    return rest == 0 || pReadShow(ReadBlock * blocks, buffer + ReadBlock * blocks, rest);
 }
 
 bool Qor_UsbCsaDevice::readBinaryShow(std::vector<unsigned char>& image) {
@@ -121,17 +129,11 @@ bool Qor_UsbCsaDevice::readBinaryShow(std::vector<unsigned char>& image) {
     uint32_t size = 0;
     if (version == 258) {
         uint8_t kib = 0;
-        if (!pShowRequest(true, SizeAddress, &kib, 1)) {
-            _usbDevice->catchUsbError(Qor_Error_NotSet, false);
-            return false;
-        }
+        if (!pReadShow(SizeAddress, &kib, 1)) return false;
         size = (static_cast<uint32_t>(kib) + 1) * 1024;
     } else {
         uint8_t bytes[4] = {};
-        if (!pShowRequest(true, SizeAddress, bytes, sizeof bytes)) {
-            _usbDevice->catchUsbError(Qor_Error_NotSet, false);
-            return false;
-        }
+        if (!pReadShow(SizeAddress, bytes, sizeof bytes)) return false;
         size = endianToUint32(bytes[0], bytes[1], bytes[2], bytes[3], Qor_LittleEndian);
         if (size > getHwMemorySize() || size > MaxShowBytes) {
             QOR_SET_ERROR(Qor_Error_UnknownError, "Show seems corrupted");
@@ -148,17 +150,30 @@ bool Qor_UsbCsaDevice::readBinaryShow(uint64_t address, void* buffer, size_t len
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
         return false;
     }
-    return pShowRequest(true, static_cast<uint32_t>(address), static_cast<uint8_t*>(buffer),
-                        static_cast<uint32_t>(length));
+    uint32_t count = 0;
+    if (!pShowRequest(true, static_cast<uint32_t>(address), static_cast<uint8_t*>(buffer),
+                      static_cast<uint32_t>(length), &count))
+        return false;
+    if (count < length) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short show read");
+        return false;
+    }
+    return true;
 }
 
 uint64_t Qor_UsbCsaDevice::getHwMemorySize() {
     if (!_usbDevice->checkAll(false, false)) return 0;
     uint32_t size = 0;
+    uint32_t count = 0;
     if (!_usbDevice->readVendorRequest(RequestMemory, 0, IndexMemorySize,
-                                       reinterpret_cast<uint8_t*>(&size), sizeof size, nullptr,
+                                       reinterpret_cast<uint8_t*>(&size), sizeof size, &count,
                                        RequestTimeoutMs)) {
         _usbDevice->catchUsbError(Qor_Error_NotSet, false);
+        return 0;
+    }
+    // Part of the word would be another size.
+    if (count < sizeof size) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short memory size");
         return 0;
     }
     return size;

@@ -39,7 +39,9 @@ public:
 
 private:
     bool pWriteOnce(uint32_t size, const uint8_t* bytes);
-    bool pShowRequest(bool in, uint32_t address, uint8_t* data, uint32_t length);
+    bool pShowRequest(bool in, uint32_t address, uint8_t* data, uint32_t length,
+                      uint32_t* transferred = nullptr);
+    bool pReadShow(uint32_t address, uint8_t* data, uint32_t length);
 
     Qor_OrbUsbDevice* _usbDevice;
 };
