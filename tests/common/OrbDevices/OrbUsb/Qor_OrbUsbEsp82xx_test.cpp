@@ -84,6 +84,14 @@ TEST(OrbUsbEsp82xx, FactoryRestorePollsUntilTheModuleIsDoneThenReinitialisesIt) 
     EXPECT_EQ(wifi.device->reInitCount, 2);
 }
 
+// One byte of the status word is no verdict: 0 cut to one byte is not "done", nor an error.
+TEST(OrbUsbEsp82xx, AShortRestoreStatusIsAskedAgain) {
+    WifiDevice wifi;
+    wifi.transfer->scriptAt(Module, 0, 3, {Reply{}, Reply{{0x00}}, Reply{word(0)}});
+    EXPECT_TRUE(wifi.device->esp82xxFactoryRestore());
+    EXPECT_EQ(wifi.count(Module, 3, 0xC0), 2u);
+}
+
 TEST(OrbUsbEsp82xx, AFailedRestoreKeepsTheDevicesErrorAfterReinitialising) {
     WifiDevice wifi;
     wifi.transfer->scriptAt(Module, 0, 3, {Reply{word(19)}});

@@ -53,12 +53,15 @@ bool Qor_OrbUsbEsp82xx::esp82xxFactoryRestore() {
     int32_t status = RestoreRunning;
     for (;;) {
         status = RestoreRunning;
+        uint32_t count = 0;
         if (!_usbDevice->readVendorRequest(RequestModule, 0, IndexRestore,
                                            reinterpret_cast<uint8_t*>(&status), sizeof status,
-                                           nullptr, RequestTimeoutMs)) {
+                                           &count, RequestTimeoutMs)) {
             _usbDevice->catchUsbError(Qor_Error_NotSet, false);
             return false;
         }
+        // Part of the word is no verdict: asked again.
+        if (count < sizeof status) status = RestoreRunning;
         if (status != RestoreRunning) break;
         if (timer.getElapsedMilliSeconds() >= getFactoryRestoreLimitMs()) {
             QOR_SET_ERROR(Qor_Error_Qor_TimeOut, "factory restore still running");
