@@ -255,6 +255,11 @@ TEST(OrbUsbDevice, QueriesTheFirmwareDoesNotKnowStayOpen) {
     bool accepted = true;
     EXPECT_TRUE(usb.device->checkMasterVersion(accepted));
     EXPECT_FALSE(accepted);
+    // An answer cut short is a failed request, not a verdict on the version.
+    usb.transfer->script(0x31, {Reply{{}}});
+    EXPECT_FALSE(usb.device->checkMasterVersion(accepted));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_TRUE(usb.device->isOpen());
 }
 
 // A firmware answer cut short is refused: part of a date or version is another one.

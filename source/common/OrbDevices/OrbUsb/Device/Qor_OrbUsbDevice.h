@@ -186,7 +186,7 @@ private:
     void pDropBootloader(Qor_Device*& bootloader);
     bool pVendorRequest(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                         uint32_t length, uint32_t* transferred, uint32_t timeOutMs);
-    bool pMasterVersionRequest(uint32_t& answer);
+    bool pMasterVersionRequest(uint32_t& answer, uint32_t* transferred = nullptr);
 
     std::shared_ptr<Qor_UsbTransfert> _transfer;
     mutable Qor_Mutex _transferLock{Qor_Mutex::Recursive};

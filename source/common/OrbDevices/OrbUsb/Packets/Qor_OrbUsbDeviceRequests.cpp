@@ -47,11 +47,11 @@ bool Qor_OrbUsbDevice::writeVendorRequest(uint8_t request, uint16_t value, uint1
                           transferred, timeOutMs);
 }
 
-bool Qor_OrbUsbDevice::pMasterVersionRequest(uint32_t& answer) {
+bool Qor_OrbUsbDevice::pMasterVersionRequest(uint32_t& answer, uint32_t* transferred) {
     const uint32_t version = Qor_Qorstack::getBackEndVersionNumber();
     answer = 0;
     return readVendorRequest(RequestMasterVersion, version & 0xFFFF, version >> 16,
-                             reinterpret_cast<uint8_t*>(&answer), sizeof answer, nullptr,
+                             reinterpret_cast<uint8_t*>(&answer), sizeof answer, transferred,
                              RequestTimeoutMs);
 }
 
@@ -78,8 +78,15 @@ bool Qor_OrbUsbDevice::checkMasterVersion(bool& accepted) {
         return false;
     }
     uint32_t answer = 0;
-    if (!pMasterVersionRequest(answer)) {
+    uint32_t count = 0;
+    if (!pMasterVersionRequest(answer, &count)) {
         accepted = false;
+        return false;
+    }
+    // Part of the word would be another answer: none is no verdict on the version.
+    if (count < sizeof answer) {
+        accepted = false;
+        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short version answer");
         return false;
     }
     if (!isUsbStackReady()) return false;
