@@ -29,6 +29,10 @@ bool Qor_OrbUsbCloud::pReady(bool findMe) {
 bool Qor_OrbUsbCloud::pRead(uint8_t request, uint16_t index, void* data, uint32_t length) {
     // Every answer of the cloud requests fits in 8 bytes.
     uint8_t reply[8] = {};
+    if (length > sizeof reply) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "cloud answers are 8 bytes at most");
+        return false;
+    }
     uint32_t count = 0;
     if (!_usbDevice->readVendorRequest(request, 0, index, reply, length, &count,
                                        RequestTimeoutMs)) {
