@@ -88,15 +88,16 @@ TEST(UsbDali, TheAnswerStatusDecides) {
         int lineEcho;
         bool result;
         Qor_ErrorCode error;  // NoError: none raised
+        bool written;         // the answer byte reaches the caller
     };
     const Case cases[] = {
-        {0, -1, true, Qor_Error_NoError},
-        {Qor_Error_DALI_NoAnswer, -1, true, Qor_Error_NoError},
-        {Qor_Error_DALI_AnswerTooEarly, -1, false, Qor_Error_DALI_AnswerTooEarly},
-        {Qor_Error_DALI_BadAnswerFrame, -1, false, Qor_Error_DALI_BadAnswerFrame},
-        {7, -1, false, Qor_Error_NoError},
-        // An answer for line 1 to a request on line 0.
-        {0, 1, false, Qor_Error_NoError},
+        {0, -1, true, Qor_Error_NoError, true},
+        {Qor_Error_DALI_NoAnswer, -1, true, Qor_Error_NoError, true},
+        {Qor_Error_DALI_AnswerTooEarly, -1, false, Qor_Error_DALI_AnswerTooEarly, true},
+        {Qor_Error_DALI_BadAnswerFrame, -1, false, Qor_Error_DALI_BadAnswerFrame, true},
+        {7, -1, false, Qor_Error_NoError, true},
+        // An answer for line 1 to a request on line 0: the caller's byte stays.
+        {0, 1, false, Qor_Error_NoError, false},
     };
     uint8_t next = 0x10;
     for (const Case& c : cases) {
@@ -107,7 +108,7 @@ TEST(UsbDali, TheAnswerStatusDecides) {
         Qor_Object::setErrorD(Qor_Error_NoError, std::string());
         uint8_t answer = 0;
         EXPECT_EQ(dali.device->dali().sendAndGetToDevice(0, 0, 0xFF90, answer), c.result);
-        EXPECT_EQ(answer, next);
+        EXPECT_EQ(answer, c.written ? next : 0);
         EXPECT_EQ(Qor_Object::getLastError(), c.error);
     }
 }

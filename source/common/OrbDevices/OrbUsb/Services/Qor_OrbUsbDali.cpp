@@ -24,8 +24,9 @@ bool Qor_OrbUsbDali::sendAndGetToDevice(uint16_t line, uint8_t deviceType, uint1
         return false;
     }
     if (!_record.waitReceived(AnswerTimeoutMs)) return false;
-    answer = _answer;
+    // Another line's answer is not this request's: the caller's byte stays.
     if (_line != line) return false;
+    answer = _answer;
     switch (_status) {
         case 0:
         case Qor_Error_DALI_NoAnswer:
