@@ -110,17 +110,6 @@ protected:
         r.longitude = -73.95;
         return r;
     }
-    // The first bytes of an outside record: false (28) when too short, (31) when it is another
-    // device's; the caller takes the copy under the device mutex it still holds.
-    template <typename Record>
-    bool takeOutsideRecord(const std::vector<uint8_t>& bytes, Record& copy) {
-        if (bytes.size() < sizeof(Record)) {
-            QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record too short");
-            return false;
-        }
-        std::memcpy(&copy, bytes.data(), sizeof(copy));
-        return Qor_isOwnRecord(*this, copy.header);
-    }
     static bool isClockUid(uint32_t id) { return id >= 2 && id <= 8; }
     static bool isEthernetUid(uint32_t id) { return (id >= 11 && id <= 16) || id == 27; }
     // Clock and Ethernet uids from the record, the others from this base.

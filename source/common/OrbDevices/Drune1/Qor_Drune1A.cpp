@@ -38,7 +38,7 @@ bool Qor_Drune1A::initMemberFromConfiguration(const Configuration& record) {
 bool Qor_Drune1A::loadExternalConfiguration(const std::vector<uint8_t>& record) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     Configuration copy;
-    return takeOutsideRecord(record, copy) && initMemberFromConfiguration(copy);
+    return Qor_readOwnRecord(*this, record, copy) && initMemberFromConfiguration(copy);
 }
 
 void Qor_Drune1A::declareSettings() {

@@ -45,11 +45,7 @@ bool Qor_Drune1A1K::initMemberFromConfiguration(const Configuration& record) {
 
 bool Qor_Drune1A1K::loadExternalConfiguration(const std::vector<uint8_t>& record) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    if (record.size() < ConfigurationSize) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record too short");
-        return false;
-    }
+    static_assert(sizeof(Configuration) == ConfigurationSize);
     Configuration copy;
-    std::memcpy(&copy, record.data(), sizeof copy);
-    return Qor_isOwnRecord(*this, copy.header) && initMemberFromConfiguration(copy);
+    return Qor_readOwnRecord(*this, record, copy) && initMemberFromConfiguration(copy);
 }

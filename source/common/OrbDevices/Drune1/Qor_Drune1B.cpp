@@ -47,7 +47,7 @@ bool Qor_Drune1B::initMemberFromConfiguration(const Configuration& record) {
 bool Qor_Drune1B::loadExternalConfiguration(const std::vector<uint8_t>& record) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     Configuration copy;
-    return takeOutsideRecord(record, copy) && initMemberFromConfiguration(copy);
+    return Qor_readOwnRecord(*this, record, copy) && initMemberFromConfiguration(copy);
 }
 
 bool Qor_Drune1B::setDmxSettings(uint32_t index, const DMXConf& conf) {

@@ -78,14 +78,10 @@ Qor_Drune3A::Qor_Drune3A()
 Qor_Drune3A::~Qor_Drune3A() = default;
 
 bool Qor_Drune3A::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record shorter than 236 bytes");
-        return false;
-    }
+    static_assert(sizeof(GeneralConf) == ConfigurationSize);
     GeneralConf copy;
-    std::memcpy(&copy, record.data(), sizeof(copy));
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    if (!Qor_isOwnRecord(*this, copy.header)) return false;
+    if (!Qor_readOwnRecord(*this, record, copy)) return false;
     return initMemberFromConfiguration(copy);
 }
 

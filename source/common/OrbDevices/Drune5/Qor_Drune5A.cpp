@@ -116,14 +116,10 @@ std::string Qor_Drune5A::getPeripheralName(uint32_t index) {
 }
 
 bool Qor_Drune5A::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record shorter than 208 bytes");
-        return false;
-    }
+    static_assert(sizeof(Configuration) == ConfigurationSize);
     Configuration copy;
-    std::memcpy(&copy, record.data(), sizeof(copy));
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    if (!Qor_isOwnRecord(*this, copy.header)) return false;
+    if (!Qor_readOwnRecord(*this, record, copy)) return false;
     // The loaded record is the one the settings then show and a store writes.
     _configuration = copy;
     return Qor_OrbDevice::initMemberFromConfiguration(copy);

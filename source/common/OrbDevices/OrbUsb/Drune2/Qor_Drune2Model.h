@@ -154,14 +154,10 @@ public:
     // Shorter than the record: false (28); bytes past it are not looked at; another panel's
     // record, or another model's of the same length, is refused (31).
     bool loadExternalConfiguration(const std::vector<uint8_t>& record) override {
-        if (record.size() < ConfigurationSize) {
-            QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record too short");
-            return false;
-        }
+        static_assert(sizeof(Conf) == ConfigurationSize);
         Conf copy{};
-        std::memcpy(&copy, record.data(), sizeof copy);
         Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-        if (!Qor_isOwnRecord(*this, copy.header)) return false;
+        if (!Qor_readOwnRecord(*this, record, copy)) return false;
         return initMemberFromConfiguration(copy);
     }
     const Conf& getConfiguration() const { return _configuration; }

@@ -78,14 +78,10 @@ bool Qor_Drune4A::initMemberFromConfiguration(const Configuration_V0_90& record)
 }
 
 bool Qor_Drune4A::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record shorter than 96 bytes");
-        return false;
-    }
+    static_assert(sizeof(Configuration_V0_90) == ConfigurationSize);
     Configuration_V0_90 copy{};
-    std::memcpy(&copy, record.data(), sizeof copy);
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-    if (!Qor_isOwnRecord(*this, copy.header)) return false;
+    if (!Qor_readOwnRecord(*this, record, copy)) return false;
     return initMemberFromConfiguration(copy);
 }
 

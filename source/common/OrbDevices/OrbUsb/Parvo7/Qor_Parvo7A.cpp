@@ -119,14 +119,10 @@ bool Qor_Parvo7A::initMemberFromConfiguration(const Configuration& record) {
 }
 
 bool Qor_Parvo7A::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record shorter than 96 bytes");
-        return false;
-    }
+    static_assert(sizeof(Configuration) == ConfigurationSize);
     Configuration copy;
-    std::memcpy(&copy, record.data(), sizeof copy);
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-    if (!Qor_isOwnRecord(*this, copy.header)) return false;
+    if (!Qor_readOwnRecord(*this, record, copy)) return false;
     return initMemberFromConfiguration(copy);
 }
 
