@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
 #include "Production/Producers/Qor_Drune3AProducer.h"
 #include "Production/Producers/Qor_Drune5AProducer.h"
@@ -199,6 +200,52 @@ TEST_F(OldGeneration, Drune3APeripheralsFromSerial656001) {
         ASSERT_FALSE(heard.steps.empty());
         EXPECT_EQ(heard.steps.back(), last);
     }
+}
+
+// A Drune 3A whose touch-key sensitivity item the device may refuse.
+class HighSenseDrune3A : public Drune3ADevice {
+public:
+    static constexpr uint32_t HighSenseItem = 40;
+    HighSenseDrune3A() : Qor_OrbInternetInterface(this), Drune3ADevice(660000) {}
+    void declareSettings() override {
+        Drune3ADevice::declareSettings();
+        addSettingItem(new Qor_SettingItem(HighSenseItem, this, "Touch", "S High sense", "",
+                                           Qor_Variant::VT_BOOL));
+    }
+    void getSettingValue(uint32_t id, Qor_Variant& value) override {
+        if (id == HighSenseItem)
+            value = Qor_Variant(highSense);
+        else
+            Drune3ADevice::getSettingValue(id, value);
+    }
+    bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
+        if (id != HighSenseItem) return Drune3ADevice::setSettingValue(id, value);
+        if (refuse) {
+            Qor_Object::setErrorD(Qor_Error_InvalidArgument, "");
+            return false;
+        }
+        highSense = value.toBool();
+        return true;
+    }
+    bool highSense = false;
+    bool refuse = false;
+};
+
+// A sensitivity the device refuses fails the step with its error and stores nothing: the
+// store would write the old sensitivity back and the step read as done.
+TEST_F(OldGeneration, Drune3AHighSenseStoredOnlyWhenTaken) {
+    Qor_Drune3AProducer producer;
+    HighSenseDrune3A device;
+    ASSERT_TRUE(device.open(true));
+    const int writes = device.rawWrites;
+    device.refuse = true;
+    EXPECT_FALSE(producer.postProductionSetCapsens(&device));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_EQ(device.rawWrites, writes);
+    device.refuse = false;
+    EXPECT_TRUE(producer.postProductionSetCapsens(&device));
+    EXPECT_TRUE(device.highSense);
+    EXPECT_EQ(device.rawWrites, writes + 1);
 }
 
 // A Parvo 10A on firmware 0.0F, older than its clock, with a current bootloader.

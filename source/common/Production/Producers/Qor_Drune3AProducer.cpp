@@ -81,6 +81,7 @@ bool Qor_Drune3AProducer::postProductionSetCapsens(Qor_Device* device) {
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, "");
         return false;
     }
-    item->setValue(Qor_Variant(serial >= kFirstHighSense), true);
+    // A refused value would have the store write the old one back and the step pass.
+    if (!item->setValue(Qor_Variant(serial >= kFirstHighSense), true)) return false;
     return settings->storeSettings(true);
 }
