@@ -21,12 +21,16 @@ bool loadDefaults(nlohmann::json* defaults) {
     return read == ConfigFiles::Read::Ok || read == ConfigFiles::Read::Missing;
 }
 
+// Whether the last write of the defaults failed (a full disk, a folder that cannot be made):
+// the values it carried are not kept, which the screens tell as for a file they cannot read.
+bool g_lastWriteFailed = false;
+
 void store(const std::string& key, nlohmann::json value) {
     std::lock_guard lock(ConfigFiles::changes());
     nlohmann::json defaults;
     if (!loadDefaults(&defaults)) return;
     defaults[key] = std::move(value);
-    ConfigFiles::write(kDefaults, defaults, 0600);
+    g_lastWriteFailed = !ConfigFiles::write(kDefaults, defaults, 0600);
 }
 
 std::string textOrEmpty(const std::string& key) {
@@ -64,10 +68,12 @@ std::optional<KeychainError> saveToken(const char* account, const std::string& t
 std::string WayfernUserDefaultsManager::notKeptReason() {
     nlohmann::json defaults;
     const std::string file = "the settings file " + ConfigFiles::path(kDefaults);
+    std::lock_guard lock(ConfigFiles::changes());
     switch (ConfigFiles::read(kDefaults, &defaults, false)) {
         case ConfigFiles::Read::Ok:
         case ConfigFiles::Read::Missing:
-            return {};
+            if (!g_lastWriteFailed) return {};
+            return file + " could not be written (its folder may be read-only, or the disk full)";
         case ConfigFiles::Read::Refused:
             return file + " is not yours or is a link, so it is not used";
         case ConfigFiles::Read::Unreadable:

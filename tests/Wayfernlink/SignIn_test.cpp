@@ -294,6 +294,30 @@ TEST_F(WayfernSignIn, ProfileValuesTheDefaultsFileCannotKeepAreTold) {
     EXPECT_EQ(WayfernUserDefaultsManager::notKeptReason(), "");
 }
 
+// Values a full disk could not write are told as not kept, as those of an unreadable file are,
+// until a write goes through again.
+TEST_F(WayfernSignIn, ProfileValuesAFullDiskCannotWriteAreTold) {
+    FullDisk disk;
+    SKIP_WITHOUT_FULL_DISK(disk);
+    const std::string home = folder;
+    folder = disk.path() + "/Wayfernlink";
+    ::setenv("WAYFERNLINK_CONFIG_DIR", folder.c_str(), 1);
+    std::filesystem::create_directories(folder);
+    disk.fill();
+    defaults.setMail("ada@example.invalid");
+    EXPECT_FALSE(WayfernUserDefaultsManager::hasText(defaults.userDefaultAPIMail));
+    EXPECT_EQ(WayfernUserDefaultsManager::notKeptReason(),
+              "the settings file " + folder +
+                  "/defaults.json could not be written (its folder may be read-only, or the "
+                  "disk full)");
+    disk.release();
+    defaults.setMail("ada@example.invalid");
+    EXPECT_EQ(defaults.getMail(), "ada@example.invalid");
+    EXPECT_EQ(WayfernUserDefaultsManager::notKeptReason(), "");
+    folder = home;
+    ::setenv("WAYFERNLINK_CONFIG_DIR", folder.c_str(), 1);
+}
+
 TEST_F(WayfernSignIn, AnExpiredTokenIsRefreshedOnce) {
     signIn();
     std::string oldAccess = defaults.getAccessToken(), oldRefresh = defaults.getRefreshToken();

@@ -40,7 +40,8 @@ public:
     virtual void setSerialNumberAsked(const std::string& serialNumber);
 
     // Why the saved values are not kept (the defaults file is a link, another user's, or cannot
-    // be read, and is never written over), in plain words; empty when they are.
+    // be read, and is never written over, or its last write failed), in plain words; empty
+    // when they are.
     static std::string notKeptReason();
     // The raw text under a key, for hosts; none when absent or not a text.
     static bool hasText(const std::string& key, std::string* value = nullptr);
