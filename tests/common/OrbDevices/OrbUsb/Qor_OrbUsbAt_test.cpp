@@ -250,6 +250,21 @@ TEST(OrbUsbAt, CommandsNeedAStartedChannelAndRepliesReachTheListeners) {
     at.device->removeReplyListener(&replies);
 }
 
+// A forwarding request the device refuses, the device staying open, is no forwarding: the
+// module's answers would never come.
+TEST(OrbUsbAt, ARefusedForwardingRequestIsAFailure) {
+    AtDevice at;
+    ASSERT_TRUE(at.device->startAt());
+    // The stall's own code from the device: not the pipe's, so the device stays open.
+    at.transfer->script(0x09, {ScriptedUsbTransfert::Reply{{5, 0, 0, 0}}});
+    at.transfer->stallNext(Qor_OrbUsbAt::RequestModule);
+    EXPECT_FALSE(at.device->enableAtForwarding(true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbPipeError);
+    EXPECT_TRUE(at.device->isCommunicationOpen());
+    EXPECT_TRUE(at.device->enableAtForwarding(true));
+    EXPECT_EQ(at.requests(Qor_OrbUsbAt::RequestModule).size(), 2u);
+}
+
 TEST(OrbUsbAt, ACancelledReadIsArmedAgainWhileStartedButNotAfterStop) {
     AtDevice at;
     ASSERT_TRUE(at.device->startAt());

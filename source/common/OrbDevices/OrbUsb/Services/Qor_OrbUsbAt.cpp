@@ -169,7 +169,8 @@ bool Qor_OrbUsbAt::pEnableAtForwarding(bool on) {
         return false;
     }
     const uint8_t value[4] = {static_cast<uint8_t>(on ? 1 : 0), 0, 0, 0};
-    pModuleRequest(IndexForwarding, value, sizeof value, RequestTimeoutMs);
+    // A request the device refused leaves it open: its stack being ready is no forwarding.
+    if (!pModuleRequest(IndexForwarding, value, sizeof value, RequestTimeoutMs)) return false;
     return _atDevice->isUsbStackReady();
 }
 
