@@ -299,11 +299,15 @@ void Qor_WifiEsp82xx::setWifiESP82xxSettingValue(uint8_t& enableByte, uint32_t u
             std::lock_guard<std::mutex> writing(_staWriteMutex);
             cacheQueryStaIpFlash();
             Qor_HostAddress ip, mask, gateway;
+            // A failed refresh leaves an earlier read's fields: sent, they would undo the
+            // module's own, so the write is refused (28) as without any read.
             {
                 std::lock_guard<std::mutex> lock(_cacheMutex);
-                ip = _staCacheFlash.ip;
-                mask = _staCacheFlash.netmask;
-                gateway = _staCacheFlash.gateway;
+                if (_staCacheFlash.valid) {
+                    ip = _staCacheFlash.ip;
+                    mask = _staCacheFlash.netmask;
+                    gateway = _staCacheFlash.gateway;
+                }
             }
             const Qor_HostAddress fresh(static_cast<uint32_t>(value.toUint32()));
             (uid == UidAddress ? ip : uid == UidMask ? mask : gateway) = fresh;

@@ -218,3 +218,22 @@ TEST_F(WifiStartUp, SettingsItems) {
     EXPECT_EQ(Qor_Variant::VT_Qor_HostAddress, value.getInternalType());
     silent.close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
+
+// One stored station field is written with the other two as the module holds them: when
+// they cannot be read, an earlier read's copy may be out of date, and nothing is sent (28).
+TEST_F(WifiStartUp, AStationFieldIsNotWrittenWithFieldsThatCouldNotBeRead) {
+    Qor_Variant value;
+    carrier.getSettingValue(13, value);
+    EXPECT_EQ(0xC0A80114u, value.toUint32());
+    // Changed on the module since, and no longer readable once the copy has aged.
+    carrier.module.staGatewayStored = "192.168.1.254";
+    carrier.clearAllCache();
+    carrier.module.replies["AT+CIPSTA_DEF?"] = "AT+CIPSTA_DEF?\r\n\r\nERROR\r\n";
+    carrier.module.commands.clear();
+    carrier.setSettingValue(14, Qor_Variant(0xFFFF0000u));
+    for (const std::string& command : carrier.module.commands)
+        EXPECT_NE(0u, command.rfind("AT+CIPSTA_DEF=", 0)) << command;
+    EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
+    EXPECT_EQ("192.168.1.254", carrier.module.staGatewayStored);
+    EXPECT_EQ("255.255.255.0", carrier.module.staMaskStored);
+}
