@@ -25,3 +25,9 @@ bool Qor_SettingChanges::store(const std::function<bool()>& storeSettings) {
     if (table) table->restoreEntry(failure);
     return false;
 }
+
+bool Qor_SettingChanges::set(Qor_SettingItem* item, const Qor_Variant& value) {
+    remember(item);
+    if (item->setValue(value, true)) return true;
+    return store([] { return false; });
+}

@@ -17,6 +17,10 @@ public:
     void remember(Qor_SettingItem* item);
     // The store's answer; when it fails, every item noted takes its value back.
     bool store(const std::function<bool()>& storeSettings);
+    // Notes the item, then sets it when the value differs. A value the device refuses puts
+    // back every item noted, with the refusal as the last error, and is false: nothing half
+    // set is left for the next store.
+    bool set(Qor_SettingItem* item, const Qor_Variant& value);
 
 private:
     std::vector<std::pair<Qor_SettingItem*, Qor_Variant>> _previous;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ObjectModel/Qor_SettingChanges.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -161,15 +162,19 @@ bool Qor_OrbEthernetInterface::setIpConf(uint32_t adapterIndex, bool ethernetEna
         (!address.isIpv4() || !mask.isIpv4() || (gatewayItem && !gateway.isIpv4()) ||
          (dnsGiven && !dnsServers.front().isIpv4())))
         return fail(Qor_Error_InvalidArgument);
+    // A value the device refuses leaves the whole configuration as it was.
+    Qor_SettingChanges changes;
     if (Qor_SettingItem* item = settings->getSettingItemByUID(SUID_EthernetEnabled))
-        item->setValue(Qor_Variant(ethernetEnabled), true);
+        if (!changes.set(item, Qor_Variant(ethernetEnabled))) return false;
     if (Qor_SettingItem* item = settings->getSettingItemByUID(SUID_Dhcp))
-        item->setValue(Qor_Variant(dhcpEnabled), true);
-    if (address.isIpv4()) addressItem->setValue(Qor_Variant(address), true);
-    if (mask.isIpv4()) maskItem->setValue(Qor_Variant(mask), true);
-    if (gatewayItem && gateway.isIpv4()) gatewayItem->setValue(Qor_Variant(gateway), true);
-    if (dnsGiven && dnsServers.front().isIpv4())
-        dns->setValue(Qor_Variant(dnsServers.front()), true);
+        if (!changes.set(item, Qor_Variant(dhcpEnabled))) return false;
+    if (address.isIpv4() && !changes.set(addressItem, Qor_Variant(address))) return false;
+    if (mask.isIpv4() && !changes.set(maskItem, Qor_Variant(mask))) return false;
+    if (gatewayItem && gateway.isIpv4() && !changes.set(gatewayItem, Qor_Variant(gateway)))
+        return false;
+    if (dnsGiven && dnsServers.front().isIpv4() &&
+        !changes.set(dns, Qor_Variant(dnsServers.front())))
+        return false;
     return settings->storeSettings(false);
 }
 
@@ -187,7 +192,7 @@ bool Qor_OrbEthernetInterface::setMac(uint32_t adapterIndex, const std::vector<u
     // A MAC is six bytes: anything else would be dropped by the record silently.
     if (mac.size() != 6) return fail(Qor_Error_InvalidArgument);
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
-    item->setValue(Qor_Variant(mac), true);
+    if (!item->setValue(Qor_Variant(mac), true)) return false;
     return settings->storeSettings(false);
 }
 
@@ -203,7 +208,7 @@ bool Qor_OrbEthernetInterface::setDnsServers(uint32_t adapterIndex,
     // Not IPv4: no four bytes to store.
     if (!servers.front().isIpv4()) return fail(Qor_Error_InvalidArgument);
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
-    item->setValue(Qor_Variant(servers.front().toIPv4Address()), true);
+    if (!item->setValue(Qor_Variant(servers.front().toIPv4Address()), true)) return false;
     return settings->storeSettings(false);
 }
 

@@ -296,8 +296,7 @@ bool Qor_OrbInternetInterface::pWrite(uint32_t uid, const Qor_Variant& value,
     Qor_SettingItem* item = pItem(uid, missingText);
     if (!item) return false;
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
-    item->setValue(value, true);
-    return true;
+    return item->setValue(value, true);
 }
 
 bool Qor_OrbInternetInterface::enableInternet(bool enable) {
@@ -306,8 +305,7 @@ bool Qor_OrbInternetInterface::enableInternet(bool enable) {
         settings ? settings->getSettingItemByUID(SUID_InternetEnabled) : nullptr;
     if (!item) return false;
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
-    item->setValue(Qor_Variant(enable), true);
-    return true;
+    return item->setValue(Qor_Variant(enable), true);
 }
 
 uint16_t Qor_OrbInternetInterface::getDeviceInternetPort() {
@@ -322,8 +320,7 @@ bool Qor_OrbInternetInterface::setDeviceInternetPort(uint16_t port) {
     Qor_SettingItem* item = settings ? settings->getSettingItemByUID(SUID_InternetPort) : nullptr;
     if (!item) return false;
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
-    item->setValue(Qor_Variant(static_cast<unsigned short>(port)), true);
-    return true;
+    return item->setValue(Qor_Variant(static_cast<unsigned short>(port)), true);
 }
 
 bool Qor_OrbInternetInterface::isUpnpIgdEnabled() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Network/Qor_DottedIpv4.h"
+#include "ObjectModel/Qor_SettingChanges.h"
 #include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Runtime/Qor_Debug.h"
@@ -109,13 +110,14 @@ bool Qor_OrbRtc::setSunriseSunsetParam(int timeZone, double latitude, double lon
                                   "SUID_TimeZone not supported");
         return notSupported();
     }
-    zone->setValue(Qor_Variant(timeZone), true);
+    Qor_SettingChanges changes;
+    if (!changes.set(zone, Qor_Variant(timeZone))) return false;
     Qor_SettingItem* lat = typedItem(settings, SUID_Latitude, Qor_Variant::VT_DOUBLE);
     if (!lat) return notSupported();
-    lat->setValue(Qor_Variant(latitude), true);
+    if (!changes.set(lat, Qor_Variant(latitude))) return false;
     Qor_SettingItem* lon = typedItem(settings, SUID_Longitude, Qor_Variant::VT_DOUBLE);
     if (!lon) return notSupported();
-    lon->setValue(Qor_Variant(longitude), true);
+    if (!changes.set(lon, Qor_Variant(longitude))) return false;
     return settings->storeSettings(false);
 }
 
@@ -157,14 +159,15 @@ bool Qor_OrbRtc::setRawDstParam(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
                                   "SUID_SummerDST not supported");
         return notSupported();
     }
-    summer->setValue(Qor_Variant(Qor_DayMonth{a, b}), true);
+    Qor_SettingChanges changes;
+    if (!changes.set(summer, Qor_Variant(Qor_DayMonth{a, b}))) return false;
     Qor_SettingItem* winter = typedItem(settings, SUID_WinterDST, Qor_Variant::VT_Qor_DaysMonth);
     if (!winter) {
         Qor_Debug::writeErrorLine(this, "Qor_OrbRtc::setRawDstParam",
                                   "SUID_WinterDST not supported");
         return notSupported();
     }
-    winter->setValue(Qor_Variant(Qor_DayMonth{c, d}), true);
+    if (!changes.set(winter, Qor_Variant(Qor_DayMonth{c, d}))) return false;
     return settings->storeSettings(false);
 }
 
@@ -216,10 +219,11 @@ bool Qor_OrbRtc::setNtpServer(bool enabled, const std::string& server) {
     if (!isSupportedNtp()) return notSupported();
     Qor_OrbSettingsInterface* settings = pSettings();
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_device));
+    Qor_SettingChanges changes;
     if (Qor_SettingItem* item = settings->getSettingItemByUID(SUID_NtpServer))
-        item->setValue(Qor_Variant(server), true);
+        if (!changes.set(item, Qor_Variant(server))) return false;
     if (Qor_SettingItem* item = settings->getSettingItemByUID(SUID_NtpEnabled))
-        item->setValue(Qor_Variant(enabled), true);
+        if (!changes.set(item, Qor_Variant(enabled))) return false;
     return settings->storeSettings(false);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <set>
+#include <vector>
 
 #include "ObjectModel/Qor_SettingItem.h"
 #include "support/OrbDevices/TestOrbDevice.h"
@@ -418,6 +421,71 @@ TEST(OrbSettingsGroups, CloudSignatureFromAnIndependentSigner) {
     // Names outside Latin-1 are signed in UTF-8 as well, as the request carries them.
     tamper = -1;
     EXPECT_TRUE(device.cloudAssociationRequest(Qor_WString(L"\u4e2d"), 4321, false)) << pythonError;
+}
+
+// A device that refuses the values of some items, as a model refuses a value out of range.
+class RefusingDevice : public TestOrbDevice {
+public:
+    RefusingDevice() : Qor_OrbInternetInterface(this) {}
+    std::set<uint32_t> refused;
+    bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
+        if (refused.count(id)) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "refused by the device");
+            return false;
+        }
+        return TestOrbDevice::setSettingValue(id, value);
+    }
+};
+
+// A value the device refuses fails the call with the refusal: nothing is stored, and the
+// items the call set before it take their values back, so no later store writes half of it.
+TEST(OrbSettingsGroups, ARefusedValueFailsTheCallAndLeavesTheRecord) {
+    struct Case {
+        const char* what;
+        uint32_t refused;
+        std::function<bool(TestOrbDevice&)> call;
+    };
+    const std::vector<Case> cases = {
+        {"sunrise", Rtc::SUID_Longitude,
+         [](TestOrbDevice& d) { return d.setSunriseSunsetParam(120, 10.5, 20.5); }},
+        {"daylight saving", Rtc::SUID_WinterDST,
+         [](TestOrbDevice& d) { return d.setRawDstParam(1, 4, 2, 11); }},
+        {"time server", Rtc::SUID_NtpEnabled,
+         [](TestOrbDevice& d) { return d.setNtpServer(true, "pool.example"); }},
+        {"address", Eth::SUID_DnsServer,
+         [](TestOrbDevice& d) {
+             return d.setIpConf(0, true, false, Qor_HostAddress(10, 0, 0, 5),
+                                Qor_HostAddress(255, 0, 0, 0), Qor_HostAddress(10, 0, 0, 1), {},
+                                {Qor_HostAddress(9, 9, 9, 9)});
+         }},
+        {"MAC", Eth::SUID_Mac,
+         [](TestOrbDevice& d) {
+             return d.setMac(0, {2, 3, 4, 5, 6, 7});
+         }},
+        {"name server", Eth::SUID_DnsServer,
+         [](TestOrbDevice& d) { return d.setDnsServers(0, {Qor_HostAddress(4, 4, 4, 4)}); }},
+        {"internet", Net::SUID_InternetEnabled,
+         [](TestOrbDevice& d) {
+             const Qor_SettingItem* item = d.getSettingItemByUID(Net::SUID_InternetEnabled);
+             return item && d.enableInternet(!item->getValue().toBool());
+         }},
+        {"internet port", Net::SUID_InternetPort,
+         [](TestOrbDevice& d) { return d.setDeviceInternetPort(4000); }},
+        {"public port", Net::SUID_PublicTcpPort,
+         [](TestOrbDevice& d) { return d.setPublicTcpPort(5000); }},
+    };
+    for (const Case& c : cases) {
+        RefusingDevice device;
+        ASSERT_TRUE(device.open(true)) << c.what;
+        device.refused = {c.refused};
+        const std::string before = recordHex(device.record);
+        const int writes = device.rawWrites;
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(c.call(device)) << c.what;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << c.what;
+        EXPECT_EQ(device.rawWrites, writes) << c.what;
+        EXPECT_EQ(recordHex(device.record), before) << c.what;
+    }
 }
 
 }  // namespace
