@@ -409,7 +409,8 @@ bool Qor_OrbInternetInterface::cloudAssociationRequest(const Qor_WString& accoun
                     "supported or not");
     // The request carries the challenge, then the serial (LE).
     uint8_t request[36];
-    Qor_RandomGenerator::FillBuffer(request, 32);
+    // Unfilled, the challenge would be whatever the stack held, sent out and signed.
+    if (!Qor_RandomGenerator::FillBuffer(request, 32)) return false;
     const uint32_t serial = _device->getSerialNumber();
     for (int i = 0; i < 4; ++i) request[32 + i] = static_cast<uint8_t>(serial >> (8 * i));
     std::vector<uint8_t> signature;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <functional>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "ObjectModel/Qor_SettingItem.h"
+#include "Runtime/Qor_RandomGenerator.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
@@ -367,6 +369,47 @@ TEST(OrbSettingsGroups, CloudPrerequisites) {
     device.cloudAssociationPrerequisteCheck();
     EXPECT_NE(Qor_Object::getLastErrorDescription().find("UPnP State is : Running"),
               std::string::npos);
+}
+
+// The process's random source, opened while no file can be: every fill fails until the
+// source is opened again at the end of the scope.
+class FailingRandomSource {
+public:
+    FailingRandomSource() {
+        Qor_RandomGenerator::destroyInstance();
+        rlimit saved{};
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_NOFILE, &none);
+        Qor_RandomGenerator::getInstance();
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    ~FailingRandomSource() { Qor_RandomGenerator::destroyInstance(); }
+    FailingRandomSource(const FailingRandomSource&) = delete;
+    FailingRandomSource& operator=(const FailingRandomSource&) = delete;
+};
+
+// Without random bytes there is no challenge: the request is not sent with whatever the
+// buffer held, and the failure is the random source's.
+TEST(OrbSettingsGroups, CloudAssociationWithoutRandomBytesSendsNothing) {
+    TestOrbDevice device;
+    ASSERT_TRUE(device.open(true));
+    int sent = 0;
+    device.cloudPeer = [&sent](const uint8_t*, uint32_t, const Qor_WString&, uint16_t,
+                               std::vector<uint8_t>&) {
+        ++sent;
+        return false;
+    };
+    {
+        const FailingRandomSource failing;
+        unsigned char byte = 0;
+        ASSERT_FALSE(Qor_RandomGenerator::FillBuffer(&byte, 1));
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(device.cloudAssociationRequest(Qor_WString(L"a"), 1234, false));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_ErrorCode(9));  // EBADF
+    }
+    EXPECT_EQ(sent, 0);
 }
 
 // The cloud side is played by python3-cryptography: it signs the digest layout (the name in
