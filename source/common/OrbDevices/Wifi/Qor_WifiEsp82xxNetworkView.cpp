@@ -179,7 +179,7 @@ bool Qor_WifiEsp82xx::setIpConf(uint32_t index, bool enabled, bool dhcp, const Q
     Qor_OrbSettingsInterface* settings = orb->getInterface<15>();
     if (!settings) return false;
     if (Qor_SettingItem* item = settings->getSettingItemByUID(UidEnable)) {
-        item->setValue(Qor_Variant(enabled), true);
+        if (!item->setValue(Qor_Variant(enabled), true)) return false;
         if (!settings->storeSettings(false)) return false;
     }
     if (!setStationDhcpState(dhcp, true)) return false;

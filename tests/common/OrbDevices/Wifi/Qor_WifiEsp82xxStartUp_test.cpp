@@ -237,3 +237,27 @@ TEST_F(WifiStartUp, AStationFieldIsNotWrittenWithFieldsThatCouldNotBeRead) {
     EXPECT_EQ("192.168.1.254", carrier.module.staGatewayStored);
     EXPECT_EQ("255.255.255.0", carrier.module.staMaskStored);
 }
+
+// A station enable flag the device refuses fails the configuration before anything is
+// stored or sent: the module keeps its DHCP flag and address.
+TEST(WifiStartUpRefusal, ARefusedEnableFlagStopsTheStationConfiguration) {
+    class RefusingCarrier : public TestEsp82xxCarrier {
+    public:
+        RefusingCarrier() : Qor_Object("RefusingCarrier"), Qor_OrbInternetInterface(this) {}
+        bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
+            if (id != 11) return TestEsp82xxCarrier::setSettingValue(id, value);
+            Qor_Object::setErrorD(Qor_Error_OutOfBoundsParameter, "refused by the device");
+            return false;
+        }
+    } carrier;
+    ASSERT_TRUE(carrier.open(true));
+    Qor_WifiEsp82xx& w = carrier;
+    const int writes = carrier.rawWrites;
+    carrier.module.commands.clear();
+    EXPECT_FALSE(w.setIpConf(0, true, false, Qor_HostAddress(10, 0, 0, 5),
+                             Qor_HostAddress(255, 0, 0, 0), Qor_HostAddress(10, 0, 0, 1), {}, {}));
+    EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+    EXPECT_TRUE(carrier.module.commands.empty());
+    EXPECT_EQ(carrier.rawWrites, writes);
+    carrier.close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
