@@ -4,6 +4,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Qor_DeviceFileName.h"
@@ -72,6 +73,15 @@ bool Qor_SsaShow::pWriteShow(Qor_Writer& writer, unsigned version, unsigned& ste
     std::vector<std::string> names;
     for (const auto& [name, file] : getCustomFiles()) names.push_back(name);
     if (!Qor_DeviceFileName::checkAll(names, Qor_SsaFileNames::isOwn)) return false;
+    // The show and scene blocks tell the channel count in a byte of channel pairs (version 1)
+    // or in 16 bits, every channel's setting after it: a count past the field would be told
+    // wrapped, so the device would read the settings as the fields that follow.
+    const uint64_t maxChannels = version == 1 ? 512 : 0xFFFF;
+    if (getChannelsCount() > maxChannels) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                      "more than " + std::to_string(maxChannels) + " channels");
+        return false;
+    }
     if (!buildExtraChannelsInformations()) return false;
     const uint64_t now = Qor_System::getMachineUtcUnixTime();
     const std::string uuid = Qor_System::stringifyUuidRfc4122(getCurrentUuid());

@@ -443,6 +443,36 @@ TEST(SsaShowWrite, RevisionBlocksPlacePortTriggersAfterChannelsAndPages) {
     }
 }
 
+// The show block tells the channel count in a byte of channel pairs (version 1) or in 16 bits,
+// with every channel's setting after it: a count at the field's top is written whole, one past
+// it is refused before any file rather than told wrapped.
+TEST(SsaShowWrite, ChannelCountAtItsFieldAndPast) {
+    struct Case {
+        unsigned version;
+        uint32_t top;
+        const char* file;
+        size_t at;
+    };
+    for (const Case& c : {Case{1, 512, "Show.sdp", 2}, Case{2, 65535, "Show.sdp", 4},
+                          Case{3, 65535, "Show.sdp2", 6}, Case{4, 65535, "Show.sdp2", 6}}) {
+        SsaFixture full(25, c.top);
+        Qor_MemoryWriter writer;
+        ASSERT_TRUE(full.show.writeShow(writer, c.version)) << c.version;
+        const Bytes& block = writer.getFile(c.file);
+        EXPECT_EQ(c.version == 1 ? block[c.at] : at16(block, c.at), c.version == 1 ? 255 : 65535)
+            << c.version;
+        for (uint32_t channels : {c.top + 1, c.top + 4465}) {
+            SsaFixture past(25, channels);
+            writer.clear();
+            clearError();
+            EXPECT_FALSE(past.show.writeShow(writer, c.version)) << c.version << " " << channels;
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << c.version;
+            EXPECT_TRUE(writer.getFiles().empty()) << c.version;
+            EXPECT_EQ(past.show.getChannelsCount(), channels) << c.version;
+        }
+    }
+}
+
 TEST(SsaShowWrite, ZoneLimitOfTheStaticBlocks) {
     for (unsigned zones : {254u, 255u}) {
         SsaFixture f;
