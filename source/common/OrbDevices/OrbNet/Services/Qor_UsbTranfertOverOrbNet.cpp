@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
@@ -51,7 +52,14 @@ bool Qor_UsbTranfertOverOrbNet::controlTransfer(uint8_t bmRequestType, uint8_t b
         QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
         return false;
     }
-    const uint16_t wLength = static_cast<uint16_t>(length & 0xFFFF);
+    // The request tells its length in 16 bits: a longer one would go as its low bits, a short
+    // transfer the device takes.
+    if (length > 0xFFFF) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                      "USB transfer of " + std::to_string(length) + " bytes, 65535 at most");
+        return false;
+    }
+    const uint16_t wLength = static_cast<uint16_t>(length);
     // A transfer to the device that does not fit is refused whole, never cut.
     if (!TcpUsbOverOrbNet::fits(bmRequestType, wLength)) return false;
     const TcpUsbOverOrbNet request(_device->getOrbNetDeviceType(), _device->getStamp(), 0, 0, 0,

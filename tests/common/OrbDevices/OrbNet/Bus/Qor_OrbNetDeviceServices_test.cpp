@@ -113,6 +113,15 @@ TEST_F(OrbNetDeviceServices, NameComesThroughTheTunnel) {
     Bytes big(300, 1);
     EXPECT_FALSE(usb->writeVendorRequest(0x10, 0, 0, big.data(), big.size(), nullptr, 2000));
     EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+    // Nor one past the request's 16-bit length, either way: its low bits would go as a short
+    // transfer the device takes (1 byte of 65537, none of 65536).
+    const size_t sent = emulator->records("usb").size();
+    Bytes huge(65537, 2);
+    EXPECT_FALSE(usb->writeVendorRequest(0x21, 0, 1, huge.data(), huge.size(), nullptr, 2000));
+    EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+    EXPECT_FALSE(usb->readVendorRequest(0x41, 0, 0, huge.data(), 65536, &transferred, 2000));
+    EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+    EXPECT_EQ(sent, emulator->records("usb").size());
     // Only control transfers travel.
     int moved = 0;
     EXPECT_FALSE(usb->syncBulkTransfer(0x81, buffer, sizeof buffer, &moved, 2000));
