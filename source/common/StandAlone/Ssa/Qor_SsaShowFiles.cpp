@@ -82,6 +82,11 @@ bool Qor_SsaShow::pWriteShow(Qor_Writer& writer, unsigned version, unsigned& ste
                       "more than " + std::to_string(maxChannels) + " channels");
         return false;
     }
+    // So are the page and zone slots in the revision blocks, a byte a page slot following.
+    if ((version == 3 || version == 4) && (getPagesCount() > 0xFFFF || getZonesCount() > 0xFFFF)) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "more than 65535 page or zone slots");
+        return false;
+    }
     if (!buildExtraChannelsInformations()) return false;
     const uint64_t now = Qor_System::getMachineUtcUnixTime();
     const std::string uuid = Qor_System::stringifyUuidRfc4122(getCurrentUuid());

@@ -473,6 +473,35 @@ TEST(SsaShowWrite, ChannelCountAtItsFieldAndPast) {
     }
 }
 
+// The revision blocks count page and zone slots in 16 bits, one byte a page slot following:
+// 65535 slots are counted whole, one more is refused before any file rather than told as 0.
+TEST(SsaShowWrite, PageAndZoneSlotCountsOfTheRevisionBlocks) {
+    for (unsigned version : {3u, 4u}) {
+        for (bool pages : {true, false}) {
+            for (unsigned slots : {65535u, 65536u}) {
+                SsaFixture f;
+                Qor_SsaZone* zone = f.zone();
+                Qor_SsaPage* page = f.page();
+                page->setAffectedZone(zone);
+                if (pages)
+                    f.show.setPage(slots - 1, nullptr);
+                else
+                    f.show.setZone(slots - 1, nullptr);
+                Qor_MemoryWriter writer;
+                clearError();
+                const bool written = f.show.writeShow(writer, version);
+                EXPECT_EQ(written, slots == 65535) << version << " " << pages << " " << slots;
+                if (written) {
+                    EXPECT_EQ(at16(writer.getFile("Show.sdp2"), pages ? 10 : 8), 65535);
+                } else {
+                    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+                    EXPECT_TRUE(writer.getFiles().empty());
+                }
+            }
+        }
+    }
+}
+
 TEST(SsaShowWrite, ZoneLimitOfTheStaticBlocks) {
     for (unsigned zones : {254u, 255u}) {
         SsaFixture f;
