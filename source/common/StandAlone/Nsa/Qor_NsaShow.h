@@ -174,8 +174,11 @@ private:
     // Stores the scenes as insertScene would, one after the other; a scene that finds no free
     // number is deleted (false, error 23).
     bool pInsertScenes(std::vector<std::pair<unsigned, Qor_NsaScene*>>& scenes);
-    // Refuses a write before any file: null scene entries and unsafe custom-file names.
+    // Refuses a write before any file: null scene entries, counts past their fields and unsafe
+    // custom-file names.
     bool pCheckBeforeWrite() const;
+    // False (error 23) for more channels or zones than the 16 bits "Show.nsa" counts them in.
+    bool pCountsFitTheirFields() const;
     // Reports the step of "Show.nsa" or "Triggers.nsa" and refuses a version other than NSA's.
     bool pBeginParameterFile(Qor_Writer& writer, ShowVersion version, unsigned& step,
                              unsigned maxStep, const char* unknownFormat);

@@ -75,7 +75,17 @@ bool Qor_NsaShow::pCheckBeforeWrite() const {
             return false;
         }
     }
-    return checkCustomFileNames();
+    return pCountsFitTheirFields() && checkCustomFileNames();
+}
+
+bool Qor_NsaShow::pCountsFitTheirFields() const {
+    // Each channel's record and each zone's offset follow the counts: a wrapped count would
+    // have the device read them as the fields after them.
+    if (getChannelsCount() > 0xFFFF || getZonesCount() > 0xFFFF) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "more than 65535 channels or zones");
+        return false;
+    }
+    return true;
 }
 
 bool Qor_NsaShow::pWriteShow(Qor_Writer& writer, ShowVersion version, unsigned& step,
@@ -164,9 +174,10 @@ bool Qor_NsaShow::writeShow_triggers_nsa(Qor_Writer& writer, ShowVersion version
 }
 
 bool Qor_NsaShow::exportParameterToByteArray(std::vector<unsigned char>& bytes) const {
+    if (!pCountsFitTheirFields()) return false;
     F::put16(bytes, 22);
     F::put16(bytes, 4);
-    F::put16(bytes, uint32_t(getChannelsCount() & 0xFFFF));
+    F::put16(bytes, uint32_t(getChannelsCount()));
     F::put16(bytes, getZonesCount());
     if (getSceneCount() > 0xFFFC) {
         QOR_SET_ERROR(Qor_Error_Qor_TooManyScenes, "");

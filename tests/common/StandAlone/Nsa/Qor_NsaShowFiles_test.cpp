@@ -225,6 +225,40 @@ TEST(NsaShowFile, NamesAndSceneLimit) {
     delete scene;
 }
 
+// "Show.nsa" counts the channels and zones in 16 bits, each channel's record and each zone's
+// offset following: 65535 are told whole, one more is refused rather than told wrapped (65536
+// as 0), and a whole write stops before any file.
+TEST(NsaShowFile, ChannelAndZoneCountsAtTheirFieldAndPast) {
+    for (unsigned channels : {65535u, 65536u, 70000u}) {
+        ShowPtr show(new Qor_NsaShow(channels));
+        std::vector<unsigned char> bytes;
+        showTestClearError();
+        EXPECT_EQ(show->exportParameterToByteArray(bytes), channels == 65535) << channels;
+        if (channels == 65535) {
+            EXPECT_EQ(bytes[4] | bytes[5] << 8, 65535);
+        } else {
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << channels;
+        }
+    }
+    ShowPtr zoned(new Qor_NsaShow(1));
+    auto* zone = new Qor_NsaZone(zoned.get(), true);
+    for (unsigned z = 0; z < 0xFFFF; ++z) zoned->addZone(zone);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(zoned->exportParameterToByteArray(bytes));
+    EXPECT_EQ(bytes[6] | bytes[7] << 8, 65535);
+    zoned->addZone(zone);
+    bytes.clear();
+    showTestClearError();
+    EXPECT_FALSE(zoned->exportParameterToByteArray(bytes));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    Qor_MemoryWriter writer;
+    unsigned step = 0;
+    EXPECT_FALSE(zoned->writeShow(writer, nullptr, step, 10));
+    EXPECT_TRUE(writer.getFiles().empty());
+    while (zoned->getZonesCount()) zoned->removeZone(0);
+    delete zone;
+}
+
 TEST(NsaShowFile, TriggersFile) {
     FakeTcaSupport rules;
     ShowPtr show(new Qor_NsaShow(1));
