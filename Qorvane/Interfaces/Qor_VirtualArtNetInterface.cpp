@@ -1,5 +1,7 @@
 #include "Qorvane/Interfaces/Qor_VirtualArtNetInterface.h"
 
+#include <cstdint>
+
 #include "Qorvane/Qor_InterfaceFactory.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 
@@ -12,6 +14,11 @@ const Qor_InterfaceFactory::Registration registration{
 
 // Port addresses are 16-bit in the library.
 uint32_t address16(uint64_t address) { return static_cast<uint16_t>(address); }
+// An index past 32 bits is past any port list: the library refuses it, where a cut one would
+// name a port at the start of the list.
+uint32_t listIndex(uint64_t index) {
+    return index > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(index);
+}
 }  // namespace
 
 void Qor_VirtualArtNetInterface::setReplyToPool(bool replyToPool) {
@@ -46,14 +53,14 @@ uint64_t Qor_VirtualArtNetInterface::addNewPort(PortType type, bool input, uint6
 }
 
 void Qor_VirtualArtNetInterface::removePort(uint64_t portIndex) {
-    Qor_VirtualArtNetInterface_removePort(handle, static_cast<uint32_t>(portIndex));
+    Qor_VirtualArtNetInterface_removePort(handle, listIndex(portIndex));
 }
 
 void Qor_VirtualArtNetInterface::setPortAddress(uint64_t portIndex, PortType type, bool input,
                                                 uint64_t portInAddress, bool output,
                                                 uint64_t portOutAddress) {
     Qor_VirtualArtNetInterface_setPortAddress(
-        handle, static_cast<uint32_t>(portIndex), static_cast<int32_t>(type), input ? 1 : 0,
+        handle, listIndex(portIndex), static_cast<int32_t>(type), input ? 1 : 0,
         address16(portInAddress), output ? 1 : 0, address16(portOutAddress));
 }
 

@@ -8,7 +8,8 @@
 namespace Qorvane {
 
 // A virtual Art-Net node the library plays (interface type 18): its identity and ports.
-// Wider numbers are narrowed to the library's widths; callers pass values that fit.
+// Wider numbers are narrowed to the library's widths, an index past 32 bits naming no port;
+// callers pass values that fit.
 class Qor_VirtualArtNetInterface : public Qor_ArtNetInterface {
 public:
     explicit Qor_VirtualArtNetInterface(uint64_t handle) : Qor_ArtNetInterface(handle) {}

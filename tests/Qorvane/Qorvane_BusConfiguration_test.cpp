@@ -2,6 +2,7 @@
 
 #include "Qorvane/Interfaces/Qor_HostAddress.h"
 #include "Qorvane/Interfaces/Qor_Network.h"
+#include "Qorvane/Interfaces/Qor_VirtualArtNetInterface.h"
 #include "QorvaneLibraryFixture.h"
 
 namespace Qorvane {
@@ -36,8 +37,9 @@ TEST_F(QorvaneBusConfiguration, OnlyTheArtNetBusHasOneAndWithoutTheBusItNamesNot
     EXPECT_EQ(artNet->getVirtualDeviceCount(), 0u);
 }
 
-// An index past 32 bits names no node: neither the first one nor any other.
-TEST_F(QorvaneBusConfiguration, AnIndexPastThirtyTwoBitsNamesNoNode) {
+// An index past 32 bits names no node, neither the first one nor any other, and no port of a
+// node: removing or readdressing it leaves the first port as it was.
+TEST_F(QorvaneBusConfiguration, AnIndexPastThirtyTwoBitsNamesNoNodeNorPort) {
     ASSERT_TRUE(qor->enableBus(Qor_BusType::ArtNet)) << qor->getLastError();
     const auto artNet = qor->getBusConfiguration<Qor_ArtNetBusConfiguration>(Qor_BusType::ArtNet);
     ASSERT_NE(artNet, nullptr);
@@ -49,6 +51,18 @@ TEST_F(QorvaneBusConfiguration, AnIndexPastThirtyTwoBitsNamesNoNode) {
     artNet->removeVirtualDevice(past);
     EXPECT_EQ(artNet->getVirtualDeviceCount(), 1u);
     EXPECT_EQ(artNet->getVirtualDevice(0), node);
+
+    const auto ports =
+        node->getInterface<Qor_VirtualArtNetInterface>(Qor_InterfaceType::VirtualArtNet);
+    ASSERT_NE(ports, nullptr);
+    using Type = Qor_ArtNetInterface::PortType;
+    ports->addNewPort(Type::DMX512, true, 0x13, true, 0x14);
+    ASSERT_EQ(ports->getPortCount(), 1u);
+    ports->setPortAddress(past, Type::DMX512, true, 0x07, true, 0x08);
+    EXPECT_EQ(ports->getCompletPortInAddress(0), 0x13);
+    EXPECT_EQ(ports->getCompletPortOutAddress(0), 0x14);
+    ports->removePort(past);
+    EXPECT_EQ(ports->getPortCount(), 1u);
     artNet->removeAllVirtualDevice();
     qor->disableBus(Qor_BusType::ArtNet);
 }
