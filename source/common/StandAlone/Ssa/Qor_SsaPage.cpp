@@ -42,6 +42,11 @@ bool Qor_SsaPage::exportToByteArray(std::vector<unsigned char>& bytes) const {
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "");
         return false;
     }
+    // Counted in 16 bits: 65536 scenes would read as none.
+    if (count > 0xFFFF) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "page of more than 65535 scenes");
+        return false;
+    }
     Qor_SsaBytes::put16(bytes, uint16_t(minimum));
     Qor_SsaBytes::put16(bytes, uint16_t(count));
     const uint32_t zone = _show ? _show->getIndexOfZone(_zone) : 0xFFFFFFFF;

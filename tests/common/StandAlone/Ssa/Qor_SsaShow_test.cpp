@@ -108,6 +108,22 @@ TEST(SsaPage, FileCountsItsScenesAndNeedsAZoneOfTheShow) {
     EXPECT_EQ(used->_getAffectedZoneIndex(), 0);
 }
 
+// The page file counts its scenes in 16 bits: 65535 are counted whole, one more is refused
+// rather than told as none.
+TEST(SsaPage, SceneCountAtItsFieldAndPast) {
+    SsaFixture f;
+    Qor_SsaPage* page = f.page();
+    page->setAffectedZone(f.zone());
+    for (uint64_t index = 0; index < 0xFFFF; ++index) f.scene(index, page);
+    Bytes bytes;
+    ASSERT_TRUE(page->exportToByteArray(bytes));
+    EXPECT_EQ(at16(bytes, 6), 65535);
+    f.scene(0xFFFF, page);
+    clearError();
+    EXPECT_FALSE(page->exportToByteArray(bytes));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+}
+
 // Zone, page and scene files give their name's length plus its end byte in 16 bits: a name of
 // 65534 bytes fills the field whole, one longer is refused rather than told as 0 with its
 // bytes spilling over what the device reads next.
