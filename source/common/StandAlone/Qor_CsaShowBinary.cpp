@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
@@ -247,6 +248,10 @@ bool Qor_CsaShow::exportToByteArray_V3(std::vector<unsigned char>& bytes,
     const uint64_t size = getMemorySize_V3(specification);
     if (size >= 0xFFFFFFFFu) return fail(Qor_Error_Qor_ShowSizeTooBig);
     put32Le(bytes, uint32_t(size));
+    // A start scene cut to 16 bits would start another scene.
+    if (_startScene > 0xFFFF)
+        return fail(Qor_Error_OutOfBoundsParameter,
+                    "start scene " + std::to_string(_startScene) + " past 65535");
     put16(bytes, uint16_t(_startScene), Qor_LittleEndian);
     std::vector<std::pair<uint32_t, const Qor_CsaScene*>> tables;
     for (const auto& [index, scene] : _scenes)

@@ -346,6 +346,27 @@ TEST(CsaShowImage, Layout2PortListAtItsByteAndPast) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
 }
 
+// Layout 3 gives the start scene in 16 bits: 65535 comes back whole, a larger number is refused
+// rather than cut to another scene (70000 as 4464).
+TEST(CsaShowImage, Layout3StartSceneAtItsFieldAndPast) {
+    TestCsaSpecification device;
+    CsaShowPtr show = showOf(2, {1});
+    show->setStartScene(0xFFFF);
+    std::vector<unsigned char> image;
+    ASSERT_TRUE(show->exportToByteArray(image, device)) << Qor_Object::getLastErrorDescription();
+    Qor_CsaShow back(1, 1);
+    ASSERT_TRUE(back.loadFromByteArray(image, device, 0)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(back.getStartScene(), 0xFFFFu);
+    back.deleteAndCleanContents();
+    for (unsigned start : {0x10000u, 70000u}) {
+        show->setStartScene(start);
+        image.clear();
+        showTestClearError();
+        EXPECT_FALSE(show->exportToByteArray(image, device)) << start;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << start;
+    }
+}
+
 TEST(CsaShowImage, Layout3RoundTrip) {
     TestCsaSpecification device;
     device.blackout = true;
