@@ -170,6 +170,7 @@ bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, st
         raise(Qor_Error_Qor_NullMemorySize);
         return false;
     }
+    if (totalSize > MaxFileBytes) return pTooLarge(totalSize);
     // The bytes go to a file of their own beside the target, which takes them in one entry
     // write: a write cut anywhere leaves the target's old content or its new one.
     const size_t cut = fileName.find_last_of("/\\");
@@ -204,6 +205,13 @@ bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, st
     return true;
 }
 
+bool Qor_OrbFatFsFileManagerInterface::pTooLarge(uint64_t size) {
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "A card file of " + std::to_string(size) +
+                                                      " bytes, " + std::to_string(MaxFileBytes) +
+                                                      " at most");
+    return false;
+}
+
 bool Qor_OrbFatFsFileManagerInterface::pWriteStaged(Qor_FatFile& file, std::istream& stream,
                                                     uint64_t totalSize) {
     std::vector<uint8_t> buffer;
@@ -231,6 +239,12 @@ bool Qor_OrbFatFsFileManagerInterface::pWriteStaged(Qor_FatFile& file, std::istr
             emitCloseFile(_d->device);
             f_close(&file);
             return false;
+        }
+        // A short count is the file's size limit: the rest would be lost with success.
+        if (count < filled) {
+            emitCloseFile(_d->device);
+            f_close(&file);
+            return pTooLarge(written + filled);
         }
         written += count;
         emitWrittenBytes(_d->device, written, totalSize);

@@ -53,6 +53,8 @@ public:
     // Paths of 32 characters or more are refused (error 24). The card needs room for the
     // new content beside the old.
     bool writeFile(const std::string& fileName, std::istream& stream, uint64_t totalSize) override;
+    // A FAT file holds at most 4 GiB - 1 bytes; a longer write is refused (23), never cut.
+    static constexpr uint64_t MaxFileBytes = 0xFFFFFFFFull;
     bool readFile(const std::string& fileName, std::vector<unsigned char>& content,
                   bool emitProgress) override;
     bool formatMemory() override;
@@ -124,6 +126,7 @@ private:
     bool pPrepareTransfer(const std::string& fileName, const char* operation);
     // Fills the open file from the stream and closes it.
     bool pWriteStaged(Qor_FatFile& file, std::istream& stream, uint64_t totalSize);
+    bool pTooLarge(uint64_t size);
     bool pFail(int result);
     std::string pPath(const std::string& path) const;
     // The folders a recursive walk has entered (by first cluster) and its depth.

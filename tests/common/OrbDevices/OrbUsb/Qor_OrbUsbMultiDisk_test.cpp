@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
@@ -214,6 +215,27 @@ TEST(UsbMultiDisk, FilesWrittenThroughTheDriveAreReadByMtoolsAndBack) {
                                                   "::/DATA.BIN " + Qor_FatImage::quote(out), &ok);
     ASSERT_TRUE(ok) << said;
     EXPECT_EQ(Qor_ToolRunner::readFile(out), content);
+}
+
+// A FAT file holds 4 GiB - 1 bytes: a longer write is refused before anything reaches the
+// card, where it would have been cut at that limit and told as whole.
+TEST(UsbMultiDisk, AFilePastTheFatLimitIsRefusedWhole) {
+    SKIP_WITHOUT_TOOLS();
+    HsStorage hs(512);
+    ASSERT_TRUE(hs.made && hs.opened);
+    Qor_OrbFatFsFileManagerInterface* store = hs.device->store(0);
+    ASSERT_TRUE(store->writeFile("/OLD.BIN", Bytes{1, 2, 3}));
+    std::istringstream stream("hi");
+    EXPECT_FALSE(store->writeFile("/OLD.BIN", stream, 0x100000000ull));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("4294967295 at most"), std::string::npos);
+    Bytes back;
+    ASSERT_TRUE(store->readFile("/OLD.BIN", back, false));
+    EXPECT_EQ(back, (Bytes{1, 2, 3}));
+    std::istringstream fits("hi");
+    EXPECT_TRUE(store->writeFile("/OLD.BIN", fits, 0xFFFFFFFFull));
+    ASSERT_TRUE(store->readFile("/OLD.BIN", back, false));
+    EXPECT_EQ(back, (Bytes{'h', 'i'}));
 }
 
 // Two drives of one device used from two threads: the device mutex keeps one request
