@@ -215,6 +215,10 @@ TEST(PendleNxpDevice, ConfigurationInSixtyFourByteRequests) {
     EXPECT_FALSE(pendle.device->writeRawConfigOldUsb(big.data(), 257));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
     EXPECT_TRUE(pendle.transfer->controls().empty());
+    // A block that comes back short fails with its own reason, not the refusal above.
+    pendle.transfer->scriptAt(0x02, 1, 0, {Reply{Bytes(31, 0)}});
+    EXPECT_FALSE(pendle.device->readRawConfigOldUsb(buffer, 96));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
 }
 
 #pragma pack(push, 1)
@@ -293,9 +297,15 @@ TEST(PendleNxpDevice, SunriseSunsetRecordAndParvo7InputBounded) {
     EXPECT_EQ(pendle.transfer->lastBulkTimeoutMs(), 5000u);
     EXPECT_TRUE(pendle.requests(0x12).empty());
 
-    // Last: a short reply is a USB fault, after which the device reloads its link.
+    // Last: a short reply is a USB fault, after which the device reloads its link. Its reason
+    // is its own, not the one an earlier call left.
+    Bytes big(257, 1);
+    EXPECT_FALSE(pendle.device->writeRawConfigOldUsb(big.data(), 257));
     pendle.transfer->script(0x16, {Reply{Bytes(10, 0)}});
     EXPECT_FALSE(pendle.device->getSunriseSunsetParam_SpecificVR(readZone, readLat, readLon));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("Short sunrise"), std::string::npos)
+        << Qor_Object::getLastErrorDescription();
 }
 
 }  // namespace

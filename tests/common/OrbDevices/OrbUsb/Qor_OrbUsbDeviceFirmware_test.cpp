@@ -163,9 +163,10 @@ TEST(OrbUsbDeviceFirmware, TheTouchControllersVerdictIsTheError) {
     fixture.transfer->scriptAt(0x46, 0, 4, {Reply{{Qor_Error_Qor_TimeOut}}});
     EXPECT_FALSE(fixture.device->updateCapsensFirmware());
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TimeOut);
-    // An empty answer is an error of its own, not success.
+    // An empty answer is an error of its own, not success, nor the last verdict's time-out.
     fixture.transfer->scriptAt(0x46, 0, 4, {Reply{{}}});
     EXPECT_FALSE(fixture.device->updateCapsensFirmware());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
 }
 
 }  // namespace

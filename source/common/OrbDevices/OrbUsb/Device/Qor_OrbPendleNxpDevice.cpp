@@ -43,11 +43,12 @@ bool Qor_OrbPendleNxpDevice::readRawConfigOldUsb(uint8_t* buffer, uint32_t lengt
         const uint32_t size = block < blocks ? BlockSize : rest;
         if (size == 0) break;
         uint32_t count = 0;
-        if (!readVendorRequest(RequestConfiguration, static_cast<uint16_t>(block), 0,
-                               buffer + BlockSize * block, size, &count, RequestTimeoutMs) ||
-            count < size) {
-            if (Qor_Object::getLastError() == Qor_Error_NoError)
-                QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration block");
+        const bool read =
+            readVendorRequest(RequestConfiguration, static_cast<uint16_t>(block), 0,
+                              buffer + BlockSize * block, size, &count, RequestTimeoutMs);
+        if (!read || count < size) {
+            // A request that went through left no error of its own: an earlier call's may stand.
+            if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration block");
             catchUsbError(Qor_Error_NotSet, false);
             return false;
         }
@@ -87,14 +88,14 @@ bool Qor_OrbPendleNxpDevice::getSunriseSunsetParam_SpecificVR(int& timeZone, dou
     if (!checkAll(false, false)) return false;
     uint8_t record[SunriseSunsetSize] = {};
     uint32_t count = 0;
-    if (!readVendorRequest(RequestSunriseSunset, 0, 0, record, sizeof record, &count,
-                           RequestTimeoutMs) ||
-        count < sizeof record) {
+    const bool read = readVendorRequest(RequestSunriseSunset, 0, 0, record, sizeof record, &count,
+                                        RequestTimeoutMs);
+    if (!read || count < sizeof record) {
         QOR_ERROR_LINE(this,
                        "[Qor_OrbPendleNxpDevice::getSunriseSunsetParam_SpecificVR]"
                        "readControlTransfert failed");
-        if (Qor_Object::getLastError() == Qor_Error_NoError)
-            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short sunrise and sunset record");
+        // A request that went through left no error of its own: an earlier call's may stand.
+        if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short sunrise and sunset record");
         catchUsbError(Qor_Error_NotSet, false);
         return false;
     }

@@ -138,10 +138,11 @@ bool Qor_OrbUsbDevice::updateCapsensFirmware() {
         return false;
     uint8_t result = 0;
     uint32_t count = 0;
-    if (!readVendorRequest(RequestCapsens, 0, 4, &result, 1, &count, CapsensLongTimeoutMs) ||
-        count < 1) {
-        if (count < 1 && Qor_Object::getLastError() == Qor_Error_NoError)
-            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, std::string());
+    const bool read =
+        readVendorRequest(RequestCapsens, 0, 4, &result, 1, &count, CapsensLongTimeoutMs);
+    if (!read || count < 1) {
+        // A request that went through left no error of its own: an earlier call's may stand.
+        if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, std::string());
         catchUsbError(Qor_Error_NotSet, false);
         return false;
     }

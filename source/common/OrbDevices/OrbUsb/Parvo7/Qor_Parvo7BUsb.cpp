@@ -68,11 +68,12 @@ bool Qor_Parvo7BUsb::isConfigUpToDate(bool) {
     Configuration record{};
     uint32_t count = 0;
     // A short record would leave fields the device never sent.
-    if (!readVendorRequest(RequestConfiguration, 0, 0, reinterpret_cast<uint8_t*>(&record),
-                           sizeof record, &count, RequestTimeoutMs) ||
-        count < sizeof record) {
-        if (Qor_Object::getLastError() == Qor_Error_NoError)
-            QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration record");
+    const bool read =
+        readVendorRequest(RequestConfiguration, 0, 0, reinterpret_cast<uint8_t*>(&record),
+                          sizeof record, &count, RequestTimeoutMs);
+    if (!read || count < sizeof record) {
+        // A request that went through left no error of its own: an earlier call's may stand.
+        if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration record");
         catchUsbError(Qor_Error_NotSet, false);
         return false;
     }

@@ -307,10 +307,14 @@ TEST(Drune3AUsb, CurrentIpConfigurationOverUsb) {
     EXPECT_TRUE(drune.device->getNetworkStatus(status));
     EXPECT_EQ(Qor_EthernetInterface::NetworkStatus_FeedbackNotSupported, status);
 
-    // A cut reply is no configuration: the outputs stay.
+    // A cut reply is no configuration: the outputs stay, and the reason is the cut, not the
+    // bad adapter index asked before.
     drune.transfer->script(0x53, {Reply{{10, 0, 0, 8}}});
     EXPECT_FALSE(
+        drune.device->getCurrentIpConf(1, enabled, dhcp, address, mask, gateway, mac, dns));
+    EXPECT_FALSE(
         drune.device->getCurrentIpConf(0, enabled, dhcp, address, mask, gateway, mac, dns));
+    EXPECT_EQ(Qor_Error_Qor_InternalUsbError, Qor_Object::getLastError());
     EXPECT_EQ(Qor_HostAddress(10, 0, 0, 7), address);
     EXPECT_EQ(1u, dns.size());
     EXPECT_TRUE(drune.device->isOpen());

@@ -245,6 +245,12 @@ TEST(Parvo11Usb, CurrentIpConfigurationAndFormatStatus) {
     EXPECT_EQ(mac, (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(device->getCurrentIpConf(1, enabled, dhcp, ip, mask, gateway, mac, dns));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    // A cut reply fails with its own reason, not the bad index's, and the device stays open.
+    parvo.transfer->script(0x53, {Reply{Bytes(10, 0)}});
+    EXPECT_FALSE(device->getCurrentIpConf(0, enabled, dhcp, ip, mask, gateway, mac, dns));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(dns.size(), 2u);
+    EXPECT_TRUE(device->isOpen());
     struct Case {
         uint32_t code;
         bool ok;

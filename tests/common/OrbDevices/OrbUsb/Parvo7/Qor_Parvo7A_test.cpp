@@ -65,8 +65,11 @@ TEST(Parvo7A, RecordReadAtByteOffsetsAndShortRepliesFail) {
             cut.transfer->scriptAt(0x02, 64, 0, {{Bytes(31, 0)}});
         else
             cut.transfer->scriptAt(0x02, 0, 0, {{Bytes(), Qor_Error_Qor_TimeOut}});
+        Bytes stale;
+        EXPECT_FALSE(cut.device->getRawConfiguration(stale));  // not open: 68 left behind
         EXPECT_FALSE(cut.device->open(true));
-        EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
+        EXPECT_EQ(Qor_Object::getLastError(),
+                  failing == 0 ? Qor_Error_Qor_InternalUsbError : Qor_Error_Qor_TimeOut);
         EXPECT_FALSE(cut.device->isOpen());
         EXPECT_FALSE(static_cast<const Qor_OrbDevice*>(cut.device)->isConfigUpToDate(false));
     }

@@ -97,7 +97,9 @@ TEST(Parvo7BUsb, RecordReadWholeAndWrittenAsOneRequest) {
 
     Parvo7BDevice cut;
     cut.transfer->script(0x02, {{Bytes(record.begin(), record.end() - 1)}});
+    EXPECT_FALSE(cut.device->writeRawConfig(record.data(), 112));  // not open: 68 left behind
     EXPECT_FALSE(cut.device->open(true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
     EXPECT_FALSE(cut.device->isOpen());
 
     // A mode change makes the record unread: the next universe reads it first.
