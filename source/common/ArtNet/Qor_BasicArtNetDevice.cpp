@@ -38,7 +38,12 @@ bool Qor_BasicArtNetDevice::Qor_ArtNetDeviceDmxUniverse::setIoMode(Qor_IoMode mo
         allowed = info && info->inputSupported;
     else if (mode == IoMode_Output)
         allowed = info && info->outputSupported;
-    return allowed && Qor_DmxUniverse::setIoMode(mode);
+    if (!allowed) {
+        // Told, or the caller would read whatever an earlier call left.
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    return Qor_DmxUniverse::setIoMode(mode);
 }
 
 bool Qor_BasicArtNetDevice::Qor_ArtNetDeviceDmxUniverse::sendDmx(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -292,4 +293,36 @@ TEST_F(VirtualNode, IpConfigurationIsTheNodesAddressAndMask) {
     EXPECT_EQ(node->getNetworkMask(), Qor_HostAddress(255, 255, 0, 0));
     EXPECT_FALSE(node->getIpConf(1, enabled, dhcp, address, mask, gateway, mac, dns));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+}
+
+// A port refuses a mode its record does not offer with 19, not with what an earlier call
+// left, and keeps the mode it had.
+TEST_F(VirtualNode, AModeThePortDoesNotOfferIsRefusedWithItsReason) {
+    node->setAutomaticPortCreation(false);
+    node->addNewPort(C::PortType_Dmx512, true, 0x0001, false, 0);
+    node->addNewPort(C::PortType_Dmx512, false, 0, true, 0x0002);
+    using Universe = Qor_DmxUniverse;
+    const struct {
+        uint32_t port;
+        Universe::Qor_IoMode mode;
+        bool accepted;
+    } cases[] = {{0, Universe::IoMode_Input, true},       {0, Universe::IoMode_Output, false},
+                 {1, Universe::IoMode_Output, true},      {1, Universe::IoMode_Input, false},
+                 {1, Universe::IoMode_EventInput, false}, {0, Universe::IoMode_Rdm, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.port << " " << c.mode);
+        Universe* universe = node->getDmxUniverse(c.port);
+        ASSERT_NE(universe, nullptr);
+        const Universe::Qor_IoMode before = universe->getIoMode();
+        Qor_HostAddress address, mask, gateway;
+        std::vector<uint8_t> mac;
+        std::list<Qor_HostAddress> dns;
+        bool enabled = false, dhcp = false;
+        // No adapter 1: 23 left behind.
+        ASSERT_FALSE(node->getIpConf(1, enabled, dhcp, address, mask, gateway, mac, dns));
+        EXPECT_EQ(universe->setIoMode(c.mode), c.accepted);
+        if (c.accepted) continue;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+        EXPECT_EQ(universe->getIoMode(), before);
+    }
 }
