@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "Network/Qor_TcpSocket.h"
 #include "ObjectModel/Qor_SoftwareProfile.h"
@@ -34,7 +35,12 @@ Qor_OrbNetDevice* Qor_OrbNetBus::factoryNetDevice(const ManualDeviceReference& r
                 (type >= NetDevice_Drune5A && type <= NetDevice_Varn2A))
                 creator = manualCreator(type);
             if (creator) device = creator(type, reference, this, record);
-            if (!creator) QOR_ERROR_LINE(this, " Unknown type:" << static_cast<int>(type));
+            if (!creator) {
+                QOR_ERROR_LINE(this, " Unknown type:" << static_cast<int>(type));
+                // The exchange went through: without this the caller read what it left.
+                QOR_SET_ERROR(Qor_Error_Qor_NotSupported,
+                              "Unknown type:" + std::to_string(static_cast<int>(type)));
+            }
             if (device) device->setPacketWaiters(&_packetWaiters);
         }
         const Qor_ErrorCode error = Qor_Object::getLastError();

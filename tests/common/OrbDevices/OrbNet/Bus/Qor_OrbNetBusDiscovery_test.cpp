@@ -371,6 +371,8 @@ TEST_F(OrbNetBusDiscovery, ManualReferenceOfAFamilyWithoutManualModel) {
         Qor_HostAddress::getHostByName("10.77.0.6"), 24312, "admin", "pw");
     EXPECT_EQ(nullptr, bus()->addManualDevice(reference));
     EXPECT_NE(std::string::npos, errorLines().find(" Unknown type:1"));
+    // The refusal is told as such, not as whatever the connection left.
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
     EXPECT_EQ(0u, bus()->getManualDeviceCount());
     EXPECT_TRUE(waitUntil([&] { return ek1->command("connections") == "ok 0"; }));
 }
@@ -390,6 +392,7 @@ TEST_F(OrbNetBusDiscovery, FamilyWithoutAModelIsNeitherListedNorAddedByHand) {
         Qor_HostAddress::getHostByName("10.77.0.6"), 24312, "admin", "pw");
     EXPECT_EQ(nullptr, bus()->addManualDevice(reference));
     EXPECT_NE(std::string::npos, errorLines().find(" Unknown type:7", before)) << errorLines();
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
     EXPECT_EQ(0u, bus()->getManualDeviceCount());
     EXPECT_TRUE(waitUntil([&] { return byHand->command("connections") == "ok 0"; }));
 }
