@@ -203,6 +203,25 @@ TEST(HighSpeedDevice, SendingAFrame) {
     EXPECT_EQ(universe->getFramesCount(), 1u);
 }
 
+// A mode the record does not offer is refused with 19, not with what an earlier call left;
+// nothing is sent and the mode stays.
+TEST(HighSpeedDevice, AModeTheUniverseDoesNotOfferIsRefusedWithItsReason) {
+    HsDevice hs;
+    ASSERT_TRUE(hs.openInDmxMode());
+    auto* universe = hs.universe(0);
+    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    for (Qor_DmxUniverse::Qor_IoMode mode :
+         {Qor_DmxUniverse::IoMode_Rdm, Qor_DmxUniverse::IoMode_SelfTest}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(hs.device->getDmxUniverse(99), nullptr);  // leaves its error behind
+        hs.transfer->clearLog();
+        EXPECT_FALSE(universe->setIoMode(mode));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+        EXPECT_TRUE(hs.transfer->controls().empty());
+        EXPECT_EQ(universe->getIoMode(), Qor_DmxUniverse::IoMode_Output);
+    }
+}
+
 TEST(HighSpeedDevice, AFailedFrameCountsOnce) {
     HsDevice hs;
     ASSERT_TRUE(hs.openInDmxMode());

@@ -87,6 +87,24 @@ TEST(MarrowNxpDevice, IoModeProbeStalledFallsBackToTheOlderProtocolOnce) {
     EXPECT_EQ(marrow.universe(0)->getIoMode(), Universe::IoMode_NotSet);
 }
 
+// A mode the universe cannot take (self test; event input without asynchronous transfers) is
+// refused with 19, not with what an earlier call left; nothing is sent and the mode stays.
+TEST(MarrowNxpDevice, AModeTheUniverseCannotTakeIsRefusedWithItsReason) {
+    MarrowDevice marrow;
+    ASSERT_TRUE(marrow.openInDmxMode());
+    ASSERT_TRUE(marrow.universe(0)->setIoMode(Universe::IoMode_Output));
+    marrow.transfer->setAsyncSupported(false);
+    for (Universe::Qor_IoMode mode : {Universe::IoMode_SelfTest, Universe::IoMode_EventInput}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(marrow.device->getDmxUniverse(99), nullptr);  // leaves its error behind
+        marrow.transfer->clearLog();
+        EXPECT_FALSE(marrow.universe(0)->setIoMode(mode));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+        EXPECT_TRUE(marrow.requests(0x30).empty());
+        EXPECT_EQ(marrow.universe(0)->getIoMode(), Universe::IoMode_Output);
+    }
+}
+
 TEST(MarrowNxpDevice, NewerIoModeProtocolCarriesUniverseAndMode) {
     MarrowDevice marrow;
     ASSERT_TRUE(marrow.openInDmxMode());

@@ -27,7 +27,11 @@ bool Universe::setIoMode(Qor_IoMode mode) {
         return false;
     }
     if (getIoMode() == mode) return true;
-    if (!isIoModeSupported(mode)) return false;
+    // Told, or the caller would read whatever an earlier call left.
+    if (!isIoModeSupported(mode)) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
     const bool async = _device->useAsyncBulk();
     if (async && !_device->pwaitForPendingDmxOut(PendingWaitMs)) return false;
     const auto transfer = _device->getUsbTransfert();

@@ -102,7 +102,11 @@ bool Universe::pSetIoMode(Qor_IoMode mode, bool newProtocol) {
         return false;
     }
     if (getIoMode() == mode) return true;
-    if (!isIoModeSupported(mode)) return false;
+    // Told, or the caller would read whatever an earlier call left.
+    if (!isIoModeSupported(mode)) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
     uint16_t code = 0;
     if (!newProtocol && !pModeValue(mode, code)) return false;
     const auto transfer = _device->getUsbTransfert();
