@@ -307,6 +307,10 @@ TEST(HighSpeedDevice, TheStackReadyPollIsBounded) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TimeOut);
     hs.transfer->setLatency(std::chrono::milliseconds(0));
     hs.transfer->script(0x26, {Reply{{0}}});
+    // Closed meanwhile: not ready, told as such rather than by the time-out above.
+    hs.device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_FALSE(hs.device->isUsbStackReady());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
 }
 
 }  // namespace

@@ -82,7 +82,11 @@ bool Qor_Belvo1ATransition::initialize(bool full) {
 }
 
 bool Qor_Belvo1ATransition::isUsbStackReady() {
-    if (!Qor_Device::isCommunicationOpen()) return false;
+    // Told, or the caller would read whatever an earlier call left.
+    if (!Qor_Device::isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
     Qor_HighResolutionTimer timer;
     for (;;) {
         uint8_t busy = 0xFF;

@@ -19,7 +19,11 @@ Qor_OrbUsbZuvDevice::Qor_OrbUsbZuvDevice(std::shared_ptr<Qor_UsbTransfert> trans
 Qor_OrbUsbZuvDevice::~Qor_OrbUsbZuvDevice() { Qor_LibraryServices::get().withdrawJobsUsing(this); }
 
 bool Qor_OrbUsbZuvDevice::isUsbStackReady() {
-    if (!Qor_Device::isCommunicationOpen()) return false;
+    // Told, or the caller would read whatever an earlier call left.
+    if (!Qor_Device::isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
     Qor_HighResolutionTimer timer;
     for (;;) {
         uint8_t busy = 0xFF;

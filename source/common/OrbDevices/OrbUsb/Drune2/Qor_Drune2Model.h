@@ -120,7 +120,11 @@ public:
     // Polls request 0x26 until the panel answers 0, with no pause; bounded (17).
     bool isUsbStackReady() override {
         if (!M::StackReadyRequest) return Base::isUsbStackReady();
-        if (!Qor_Device::isCommunicationOpen()) return false;
+        // Told, or the caller would read whatever an earlier call left.
+        if (!Qor_Device::isCommunicationOpen()) {
+            QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+            return false;
+        }
         Qor_HighResolutionTimer timer;
         for (uint32_t poll = 0; poll < StackReadyPollLimit; ++poll) {
             uint8_t status = 0xFF;

@@ -35,7 +35,11 @@ Qor_Device* Qor_Parvo9B::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
 }
 
 bool Qor_Parvo9B::isUsbStackReady() {
-    if (!Qor_Device::isCommunicationOpen()) return false;
+    // Told, or the caller would read whatever an earlier call left.
+    if (!Qor_Device::isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
     Qor_HighResolutionTimer timer;
     for (;;) {
         uint8_t busy = 0xFF;

@@ -81,6 +81,12 @@ TEST(Drune2C, StackReadinessPollsUntilZeroAndIsBounded) {
     panel.transfer->script(0x26, {Reply{{}, Qor_Error_System_PermissionDenied}});
     EXPECT_FALSE(panel.device->isUsbStackReady());
     EXPECT_EQ(stackPolls(*panel.transfer), 1u);
+    // Closed: not ready, told as such rather than by the refusal above.
+    panel.device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    panel.transfer->clearLog();
+    EXPECT_FALSE(panel.device->isUsbStackReady());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
+    EXPECT_EQ(stackPolls(*panel.transfer), 0u);
 }
 
 TEST(Drune2C, StoringWithoutARestartAndARefusedDefaultRecord) {
