@@ -278,7 +278,11 @@ bool Qor_OrbUsbDevice::initializeBusyDeviceWithInterCom(uint64_t& instanceId) {
 }
 
 bool Qor_OrbUsbDevice::pSetMode(Mode mode) {
-    if (!Qor_Device::isCommunicationOpen()) return false;
+    // Told as the newer-NXP base tells it, or the caller would read an earlier call's error.
+    if (!Qor_Device::isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
     void* data = nullptr;
     size_t size = 0;
     if (!getExtraDataChangeMode(mode, data, size)) return false;

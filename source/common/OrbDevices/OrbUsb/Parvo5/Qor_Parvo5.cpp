@@ -185,7 +185,11 @@ bool Qor_Parvo5::pLoadConfiguration() {
 }
 
 bool Qor_Parvo5::pSendMode(uint8_t request, Mode mode) {
-    if (!Qor_Device::isCommunicationOpen()) return false;
+    // Told as the newer-NXP base tells it, or the caller would read an earlier call's error.
+    if (!Qor_Device::isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
     const uint8_t zero = 0;
     if (!writeVendorRequest(request, static_cast<uint16_t>(mode), 0, &zero, 1, nullptr,
                             RequestTimeoutMs)) {

@@ -164,6 +164,10 @@ TEST(Parvo5Eeprom, ClosedCommunicationFailsWith12) {
     EXPECT_FALSE(parvo.device->readEeprom(0, 1, &byte));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
     EXPECT_EQ(parvo.device->getConfigurationAddress(), 0u);
+    // A mode change too, whatever an earlier call left.
+    EXPECT_EQ(parvo.device->getDmxUniverse(99), nullptr);
+    EXPECT_FALSE(parvo.device->setMode(Qor_OrbDevice::Mode_DmxInOut));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
 }
 
 // A reply shorter than asked leaves bytes the device never sent: a record address from one byte

@@ -92,6 +92,9 @@ TEST(Parvo7BUsb, RecordReadWholeAndWrittenAsOneRequest) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
     EXPECT_EQ(parvo.recordWrites().size(), 1u);
     parvo.device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_EQ(parvo.device->getDmxUniverse(99), nullptr);  // 23 left behind
+    EXPECT_FALSE(parvo.device->setMode(Qor_OrbDevice::Mode_DmxInOut));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
     EXPECT_FALSE(parvo.device->writeRawConfig(record.data(), 112));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
 
