@@ -158,7 +158,12 @@ Qor_FatResult replaceEntry(const char* target, const char* source, bool file,
         entry[DirAttr] = file ? AM_ARC : AM_DIR;
         stampEntry(entry, true);
     }
-    if (result != FR_OK) return result;
+    if (result != FR_OK) {
+        // No switch (a folder with no room left for the target's name): the source's content
+        // belongs to no entry now, so its room goes back once the entry's removal is written.
+        if (syncWindow(fs) == FR_OK && freeClusters(fs, fresh) == FR_OK) (void)syncVolume(fs);
+        return result;
+    }
     // The switch: one entry, one sector write. A write the disk did not confirm may still
     // have landed.
     storeCluster(fs, entry, content);

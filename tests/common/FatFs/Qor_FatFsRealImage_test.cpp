@@ -181,6 +181,36 @@ TEST_P(FullImage, AFullVolumeStopsWithNoSpaceAndStaysClean) {
     expectClean();
 }
 
+// A FAT12 or FAT16 root holds a fixed number of entries. Once the staged bytes are written, a
+// long name that no longer fits there refuses the write: the staged content goes with it, and
+// its room comes back instead of being left to no entry.
+TEST(FullRoot, AWriteWhoseNameNoLongerFitsGivesItsRoomBack) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools, mtools or sfdisk missing";
+    Qor_ToolRunner::TempDir temp;
+    const std::string image = temp.file("card.img");
+    ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512, 0));
+    auto store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+        nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsUsb, false);
+    const Bytes content = Qor_ToolRunner::randomBytes(3000, 7);
+    bool ok = false;
+    uint64_t before = 0;
+    int written = 0;
+    for (; written < 600; ++written) {
+        before = store->getFreeBytesCount(&ok);
+        if (!store->writeFile("Scene file " + std::to_string(written) + ".bin", content)) break;
+    }
+    ASSERT_LT(written, 600) << "the root never filled";
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_AccessDenied);
+    EXPECT_FALSE(store->exists("Scene file " + std::to_string(written) + ".bin"));
+    EXPECT_EQ(store->getFreeBytesCount(&ok), before);
+    std::vector<unsigned char> read;
+    EXPECT_TRUE(store->readFile("Scene file 0.bin", read, false));
+    EXPECT_EQ(Bytes(read.begin(), read.end()), content);
+    store.reset();
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RealImage,
                          testing::Values(ImageKind{12, 512, 4, 0}, ImageKind{12, 4096, 4, 0},
                                          ImageKind{16, 512, 16, 0}, ImageKind{16, 4096, 20, 1},
