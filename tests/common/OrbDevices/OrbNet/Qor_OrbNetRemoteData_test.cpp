@@ -155,6 +155,38 @@ TEST(QorOrbNetRemoteData, ShowMapsOfBothKinds) {
     }
 }
 
+// Names are kept to 32 bytes, and a character those bytes would split is left out whole: a
+// designer's long scene name stays a text.
+TEST(QorOrbNetRemoteData, ShowMapNamesAreCutBetweenCharacters) {
+    struct Case {
+        std::string name, kept;
+    };
+    const std::string a31(31, 'a');
+    const std::vector<Case> cases = {
+        {std::string(32, 'a'), std::string(32, 'a')},
+        {std::string(40, 'a'), std::string(32, 'a')},
+        {a31 + "\u00e9", a31},
+        {std::string(30, 'a') + "\u00e9", std::string(30, 'a') + "\u00e9"},
+        {"\u821e\u53f0\u821e\u53f0\u821e\u53f0\u821e\u53f0\u821e\u53f0\u821e",
+         "\u821e\u53f0\u821e\u53f0\u821e\u53f0\u821e\u53f0\u821e\u53f0"},
+        {std::string(29, 'a') + "\U0001F3AD", std::string(29, 'a')},
+        {std::string(28, 'a') + "\U0001F3AD", std::string(28, 'a') + "\U0001F3AD"},
+        {"e\u0301", "e\u0301"},
+    };
+    for (const auto& c : cases) {
+        Qor_OrbNetShowMap::Zones zones;
+        Qor_OrbNetShowMap::ZoneNames names;
+        const Bytes map = checkedMap(
+            "<ShowMap><Scenes><item index=\"4\"><Scene name=\"" + c.name +
+            "\" affectedZone=\"1\"/></item></Scenes><Zones><item index=\"1\"><Zone name=\"" +
+            c.name + "\"/></item></Zones></ShowMap>");
+        ASSERT_TRUE(Qor_OrbNetShowMap::parseNsa(map, zones, names)) << c.name;
+        ASSERT_EQ(1u, zones[1].size()) << c.name;
+        EXPECT_EQ(c.kept, zones[1][0].name) << c.name;
+        EXPECT_EQ(c.kept, names[1]) << c.name;
+    }
+}
+
 // The fuzz entries over mutated maps and entries, a bounded number of them.
 TEST(QorOrbNetRemoteData, FuzzEntriesOverGeneratedInputs) {
     const std::string map =

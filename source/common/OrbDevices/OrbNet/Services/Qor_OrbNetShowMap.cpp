@@ -69,7 +69,11 @@ std::string name(const xmlNode* node) {
     Qor_XmlHelper::XmlText text = Qor_XmlHelper::GET_XML_PROP(node, "name");
     if (!text) return {};
     std::string value(reinterpret_cast<const char*>(text.get()));
-    if (value.size() > Qor_OrbNetShowMap::MaxNameSize) value.resize(Qor_OrbNetShowMap::MaxNameSize);
+    if (value.size() <= Qor_OrbNetShowMap::MaxNameSize) return value;
+    // A character the cut would split goes whole: the name stays UTF-8.
+    size_t end = Qor_OrbNetShowMap::MaxNameSize;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+    value.resize(end);
     return value;
 }
 
