@@ -849,7 +849,9 @@ bool ObjectContext::writeChanges(bool checkValues) {
             places[m].push_back({orderKey(owner->m_entityIndex, r), place++});
         }
     }
-    auto bindRow = [&](SqliteStatement& s, const StoreObject& o, int first) {
+    // An update's statement has no order column: a stored member's place is written after
+    // the rows, even when its row changed too.
+    auto bindRow = [&](SqliteStatement& s, const StoreObject& o, int first, bool update = false) {
         const auto& columns = storeColumns(o.entity());
         for (size_t i = 0; i < columns.size(); ++i) {
             const auto& c = columns[i];
@@ -870,7 +872,7 @@ bool ObjectContext::writeChanges(bool checkValues) {
                 } else {
                     s.bind(at, StoreValue());
                 }
-            } else {
+            } else if (!update) {
                 int64_t place = 0;
                 if (auto it = places.find(&o); it != places.end())
                     for (auto& p : it->second)
@@ -932,7 +934,7 @@ bool ObjectContext::writeChanges(bool checkValues) {
         auto* s = m_statements->schema(sql);
         if (!s) return false;
         s->bind(1, o->m_id);
-        if (!bindRow(*s, *o, 2) || !s->run()) return false;
+        if (!bindRow(*s, *o, 2, true) || !s->run()) return false;
     }
     using Links = std::vector<std::pair<int64_t, int64_t>>;
     std::map<const RelationshipSql*, Links> linksOf;

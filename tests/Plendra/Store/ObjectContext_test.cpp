@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "Store/ChannelKinds.h"
@@ -97,6 +98,73 @@ TEST(ObjectContext, TriggerOrderSurvivesAReopenInANewProcess) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A stored trigger whose own row changes in the save that gives it a new place (taken out and
+// put back last, moved from another scene) keeps that place in the file.
+TEST(ObjectContext, TriggersWhoseRowsChangeKeepTheirNewPlace) {
+    using Triggers = std::vector<TessaroCalendarTrigger*>;
+    struct Case {
+        const char* what;
+        std::function<void(TessaroScene*, TessaroScene*, const Triggers&)> before, after;
+    };
+    const std::vector<Case> cases = {
+        {"put back last",
+         [](TessaroScene* s, TessaroScene*, const Triggers& t) {
+             s->addCalendarTriggersObject(t[0]);
+             s->addCalendarTriggersObject(t[1]);
+         },
+         [](TessaroScene* s, TessaroScene*, const Triggers& t) {
+             s->removeCalendarTriggersObject(t[0]);
+             s->addCalendarTriggersObject(t[0]);
+         }},
+        {"moved in from another scene",
+         [](TessaroScene*, TessaroScene* other, const Triggers& t) {
+             other->addCalendarTriggersObject(t[2]);
+         },
+         [](TessaroScene* s, TessaroScene*, const Triggers& t) {
+             s->addCalendarTriggersObject(t[2]);
+             s->addCalendarTriggersObject(t[0]);
+         }},
+        {"moved in behind stored ones",
+         [](TessaroScene* s, TessaroScene* other, const Triggers& t) {
+             s->addCalendarTriggersObject(t[0]);
+             s->addCalendarTriggersObject(t[1]);
+             other->addCalendarTriggersObject(t[2]);
+         },
+         [](TessaroScene* s, TessaroScene*, const Triggers& t) {
+             t[2]->setScene(s);
+             t[1]->setTriggerTime(7);
+         }},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const std::string path = dir.file("Tessaro.sqlite");
+        std::vector<int64_t> wanted;
+        {
+            auto context = StoreTest::openStore(path);
+            auto* scene = context->insert<TessaroScene>();
+            auto* other = context->insert<TessaroScene>();
+            Triggers triggers;
+            for (int i = 0; i < 3; ++i) {
+                triggers.push_back(context->insert<TessaroCalendarTrigger>());
+                triggers.back()->setTriggerTime(i);
+            }
+            c.before(scene, other, triggers);
+            ASSERT_TRUE(context->save()) << c.what;
+            c.after(scene, other, triggers);
+            ASSERT_TRUE(context->save()) << c.what;
+            for (auto* t : scene->calendarTriggers()) wanted.push_back(t->triggerTime());
+        }
+        auto reopened = StoreTest::openStore(path);
+        auto scenes = reopened->fetchAll<TessaroScene>();
+        ASSERT_TRUE(scenes && scenes->size() == 2);
+        auto* scene = std::min(scenes->front(), scenes->back(),
+                               [](auto* a, auto* b) { return a->objectID() < b->objectID(); });
+        std::vector<int64_t> times;
+        for (auto* t : scene->calendarTriggers()) times.push_back(t->triggerTime());
+        EXPECT_EQ(times, wanted) << c.what;
+    }
 }
 
 TEST(ObjectContext, FetchedChannelsReadTheirKind) {
