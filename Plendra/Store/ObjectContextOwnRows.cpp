@@ -60,6 +60,25 @@ bool ObjectContext::saveOwn(std::string* error) {
         return o->m_state == StoreObject::State::Committed && own.touched.count(o);
     });
     auto deleted = takeOut(m_deleted, [&](StoreObject* o) { return own.touched.count(o); });
+    // A row the edit moved away from one this work deletes still names it in the file, and the
+    // file's cascade would take it along: it is written as stored, without that name.
+    std::set<std::pair<size_t, int64_t>> gone;
+    for (const auto* o : deleted) gone.insert({o->m_entityIndex, o->m_id});
+    auto named = [](const auto& slot) {
+        return slot.oneResolved ? (slot.one ? slot.one->m_id : 0) : slot.oneId;
+    };
+    auto namesGone = [&](const StoreObject* o, size_t i) {
+        const int64_t stored = named(o->m_snapshot->toOnes[i]);
+        const size_t target = o->entity().relationships[i].target;
+        return stored && gone.count({target, stored}) && named(o->m_slots[i]) != stored;
+    };
+    auto movedAway = takeOut(m_updated, [&](StoreObject* o) {
+        if (o->m_state != StoreObject::State::Committed || !o->m_snapshot || own.touched.count(o))
+            return false;
+        for (size_t i = 0; i < o->m_slots.size(); ++i)
+            if (namesGone(o, i)) return true;
+        return false;
+    });
     std::set<std::pair<StoreObject*, size_t>> links;
     for (auto it = m_linkChanges.begin(); it != m_linkChanges.end();)
         if (own.links.count(*it) && !madeBefore(it->first)) {
@@ -92,6 +111,21 @@ bool ObjectContext::saveOwn(std::string* error) {
             slot.oneResolved = stored.oneResolved;
         }
         mixed.push_back(std::move(m));
+    }
+    for (auto* o : movedAway) {
+        Mixed m{o, o->m_values, {}};
+        o->m_values = o->m_snapshot->values;
+        for (size_t i = 0; i < o->m_slots.size(); ++i) {
+            auto& slot = o->m_slots[i];
+            m.toOnes.push_back({slot.one, slot.oneId, slot.oneResolved});
+            const bool away = namesGone(o, i);
+            const auto& stored = o->m_snapshot->toOnes[i];
+            slot.one = away ? nullptr : stored.one;
+            slot.oneId = away ? 0 : stored.oneId;
+            slot.oneResolved = away || stored.oneResolved;
+        }
+        mixed.push_back(std::move(m));
+        updated.push_back(o);
     }
     std::swap(inserted, m_inserted);
     std::swap(updated, m_updated);
@@ -143,6 +177,17 @@ bool ObjectContext::saveOwn(std::string* error) {
     if (any) m_emptyFile = false;
     for (auto* o : inserted)
         if (o->m_state == StoreObject::State::Inserted) o->m_state = StoreObject::State::Committed;
+    // An ordered set holding a row the edit made, not written now, has its places written
+    // again with that row's.
+    for (const auto& link : links) {
+        const auto& rel = link.first->entity().relationships[link.second];
+        if (rel.hasLinkTable || !rel.ordered) continue;
+        const auto& members = link.first->m_slots[link.second].many;
+        if (std::any_of(members.begin(), members.end(), [](const StoreObject* m) {
+                return m->m_state == StoreObject::State::Inserted;
+            }))
+            m_linkChanges.insert(link);
+    }
     for (auto* o : updated)
         if (isMixed(o))
             m_updated.push_back(o);

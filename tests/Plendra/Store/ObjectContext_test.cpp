@@ -397,6 +397,45 @@ TEST(ObjectContext, OwnRowsSaveOnlyTheChangesMadeWhileTheyLive) {
     }
 }
 
+// Work that stores its own rows while an edit is open leaves the edit's rows whole in the file:
+// an area the edit moved out of the project this work deletes is not deleted with it, and a
+// trigger the edit added to a scene this work adds to keeps its place.
+TEST(ObjectContext, OwnRowsLeaveTheOpenEditsRowsWhole) {
+    TempFolder dir;
+    const std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    auto [project, area, fixture, layer] = Hall(*context, "Hall");
+    auto* other = context->insert<TessaroProject>();
+    other->setName(std::string("Other"));
+    auto* scene = context->insert<TessaroScene>();
+    auto trigger = [&](int64_t time) {
+        auto* t = context->insert<TessaroCalendarTrigger>();
+        t->setTriggerTime(time);
+        return t;
+    };
+    scene->addCalendarTriggersObject(trigger(1));
+    scene->addCalendarTriggersObject(trigger(2));
+    ASSERT_TRUE(context->save());
+
+    other->addAreasObject(area);
+    scene->addCalendarTriggersObject(trigger(3));
+    {
+        ObjectContext::OwnRows rows(context.get());
+        context->deleteObject(project);
+        scene->addCalendarTriggersObject(trigger(4));
+        ASSERT_TRUE(context->save());
+    }
+    ASSERT_TRUE(context->save());
+    EXPECT_FALSE(area->isDeleted());
+    context.reset();
+    EXPECT_EQ(StoreTest::sql(path,
+                             "SELECT p.name FROM TessaroArea a JOIN TessaroProject p ON "
+                             "a.project = p.id; SELECT count(*) FROM TessaroFixture; "
+                             "SELECT triggerTime FROM TessaroCalendarTrigger "
+                             "ORDER BY calendarTriggersOrder, id"),
+              "Other\n1\n1\n2\n3\n4\n");
+}
+
 TEST(ObjectContext, DeletingAProjectCascadesInTheGraphAndTheFile) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");
