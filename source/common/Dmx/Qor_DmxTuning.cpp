@@ -80,10 +80,12 @@ float Qor_DmxTuning::getFrequency() {
     if (!getMBB(mbb) || !getBreak(brk) || !getMAB(mab) || !getMBS(mbs) ||
         !getChannelsCount(channels))
         return 0.0f;
-    // The + 1 counts the start code.
-    const uint32_t period =
-        MBBIndexToMicroSec(mbb) + BreakIndexToMicroSec(brk) + MABIndexToMicroSec(mab) +
-        (static_cast<uint32_t>(channels) + 1) * (MBSIndexToMicroSec(mbs) + SlotMicroSec);
+    // The + 1 counts the start code. Taken in 64 bits: a long MBS over 65535 channels passes
+    // 2^32 us, and the wrapped period gave a rate the line never runs at, or 0 as for a port
+    // that does not answer.
+    const uint64_t period =
+        uint64_t(MBBIndexToMicroSec(mbb)) + BreakIndexToMicroSec(brk) + MABIndexToMicroSec(mab) +
+        (uint64_t(channels) + 1) * (uint64_t(MBSIndexToMicroSec(mbs)) + SlotMicroSec);
     if (period == 0) return 0.0f;
     return 1000000.0f / static_cast<float>(period);
 }

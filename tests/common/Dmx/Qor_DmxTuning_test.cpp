@@ -62,6 +62,26 @@ TEST(DmxTuning, PresetFrameRatesFollowTheLineArithmetic) {
     EXPECT_EQ(unreadable.getFrequency(), 0.0f);
 }
 
+// 65536 slots of a long MBS last more than 2^32 us: the rate is that of the whole frame.
+TEST(DmxTuning, AFramePastTwoToTheThirtyTwoMicrosecondsKeepsItsRate) {
+    struct Case {
+        uint32_t unitUs;
+        uint16_t mbs;
+        double periodUs;
+    } cases[] = {
+        {10, 65535, 65536.0 * (655350 + 44)},  // wrapped to 2228224 us
+        {1, 65492, 65536.0 * 65536},           // wrapped to 0
+    };
+    for (const Case& c : cases) {
+        TestDmxTuning tuning(65535);
+        tuning.channels = 65535;
+        tuning.unitUs = c.unitUs;
+        tuning.mbb = tuning.brk = tuning.mab = 0;
+        tuning.mbs = c.mbs;
+        EXPECT_FLOAT_EQ(tuning.getFrequency(), float(1000000.0 / c.periodUs)) << c.mbs;
+    }
+}
+
 TEST(DmxTuning, CachedReadsAskTheDeviceOnceAndRetryAfterAFailure) {
     TestDmxTuning tuning;
     tuning.failReads = true;
