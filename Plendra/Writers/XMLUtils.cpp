@@ -86,6 +86,7 @@ void XMLUtils::parseProject(const std::string& xml, double date, const std::stri
     fileName = name;
     dateProject = date;
     uidProject = uid;
+    m_projectAsked = true;
     try {
         Tarnwick::XMLManager::parseFile(xml, shared_from_this(), 0, ProjectDocumentLimits::text());
     } catch (const std::exception&) {
@@ -121,7 +122,9 @@ void XMLUtils::report(bool ok, const std::optional<std::string>& message) {
 void XMLUtils::onParseIsFinish(const Tarnwick::XmlDocument& document,
                                const Tarnwick::XmlElement& element, int64_t) {
     std::string_view root = element.node.name();
-    if (root != "ORBTLEFFECTS" && root != "TOVFILE") {
+    // A preset file where a project was asked (a cloud file of another kind) would add to the
+    // presets and leave the caller waiting for good.
+    if ((root != "ORBTLEFFECTS" || m_projectAsked) && root != "TOVFILE") {
         // The caller is told rather than left waiting.
         report(false, std::string(kErrorDuringParsing));
         return;

@@ -69,6 +69,8 @@ private:
     std::shared_ptr<TessaroFileManager> m_files;
     // Why the last document was refused, when it was too large.
     std::string m_refusal;
+    // Asked for a project (parseProject): a preset file is then no answer.
+    bool m_projectAsked = false;
 
 public:
     // Why the last project was refused, when the reader knows.

@@ -52,6 +52,18 @@ protected:
         sync.uploadProject(*hall, [&](bool ok) { uploaded = ok; });
         return run([&] { return uploaded >= 0; }) && uploaded == 1 ? hall : nullptr;
     }
+    // A listing of the cloud and its synchronisation, its errors of the last listing only; whether
+    // it ended.
+    bool listedAndSynced(TessaroWayfernProjectManager& sync) {
+        std::vector<bool> reloads;
+        Reloads heard{reloads};
+        const auto link = sync.attach(heard);
+        sync.numberFileLoaded = 0;
+        sync.loadProjectError.clear();
+        sync.cloud.getListOfFiles(sync.cloud.accessToken(), sync.tessaroFileType,
+                                  sync.listingAnswer());
+        return run([&] { return !reloads.empty() && reloads.back(); });
+    }
 };
 
 TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
@@ -479,6 +491,50 @@ TEST_F(CloudProjectsLink, AnUpdateTakenWithoutAnAnswerKeepsNoSecondCopy) {
     EXPECT_EQ(areaNames(*hall), "Balcony;Global;Stage;");
     EXPECT_TRUE(sync->importOmissions.empty());
     EXPECT_EQ(fileWrites(cloud().server), 0u);
+}
+
+// A cloud file holding the effect presets' document in place of a project is no project: the
+// listing ends and tells it, the presets and the projects here stay as they were, and once the
+// file holds a project again the next listing takes it in.
+TEST_F(CloudProjectsLink, ACloudFileOfPresetsIsRefusedAndToldAndTakenLater) {
+    ASSERT_TRUE(clearAccount());
+    ProjectManager store(dir.file("store.sqlite")), reader(dir.file("reader.sqlite"));
+    ProjectXMLDocuments storeDocuments{store, fixtureFiles}, readerDocuments{reader, fixtureFiles};
+    auto sync = makeCloudProjects(store), readerSync = makeCloudProjects(reader);
+    for (auto* s : {sync.get(), readerSync.get()}) s->log = [](const std::string&) {};
+    auto* hall = uploadedHall(store, *sync);
+    ASSERT_NE(hall, nullptr);
+    const std::string uid = hall->orbuid().value_or("");
+    const std::string project = storeDocuments.generateProjectXML(*hall).value_or("");
+    auto putCloudText = [&](const std::string& text) {
+        int written = -1;
+        Wayfernlink::WayfernManager::instance()->updateFile(
+            accessToken(), uid, "Hall", text, "tessaro_project",
+            [&](bool ok, const std::string&) { written = ok; });
+        return run([&] { return written >= 0; }) && written == 1;
+    };
+    // Dated 09:00 by the server, after the copy here.
+    ASSERT_TRUE(
+        putCloudText(R"(<?xml version="1.0" encoding="UTF-8"?><ORBTLEFFECTS>)"
+                     R"(<E ORBTLTYPE="1" ORBTLDURATION="1000" ORBTLSTARTTIME="0")"
+                     R"( ORBTLFADEIN="0" ORBTLFADEOUT="0" ORBTLSPEED="5"/></ORBTLEFFECTS>)"));
+    for (auto* s : {sync.get(), readerSync.get()}) {
+        ASSERT_TRUE(listedAndSynced(*s));
+        EXPECT_NE(s->loadProjectError.find("Hall"), s->loadProjectError.end());
+    }
+    CloudTest::MainLoop::shared().runFor(0.3);
+    EXPECT_TRUE(store.tessaroPreProgrammedLayers.empty());
+    EXPECT_TRUE(reader.tessaroPreProgrammedLayers.empty());
+    ASSERT_EQ(store.tessaroProjects.size(), 1u);
+    EXPECT_EQ(store.tessaroProjects[0], hall);
+    EXPECT_EQ(areaNames(*hall), "Global;Stage;");
+    EXPECT_TRUE(reader.tessaroProjects.empty());
+
+    ASSERT_TRUE(putCloudText(project));
+    ASSERT_TRUE(listedAndSynced(*readerSync));
+    ASSERT_EQ(reader.tessaroProjects.size(), 1u);
+    EXPECT_EQ(reader.tessaroProjects[0]->orbuid(), uid);
+    EXPECT_EQ(areaNames(*reader.tessaroProjects[0]), "Global;Stage;");
 }
 
 }  // namespace
