@@ -186,6 +186,12 @@ TEST_F(ProducerServer, ReleasedFirmwareOfTheProducedModel) {
                                                                        version, date, false));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationErrorWithServer);
     EXPECT_EQ(producer.getVersionInformation(), "(Web Generated)");
+    // A document that does not read is not kept: the cached ask fetches it again.
+    server->setReplies({{"Qor_getProductionInfo", {200, document.substr(0, 90)}}});
+    EXPECT_FALSE(Qor_OrbDeviceProducer::requestProductionInfoForDevice(Qor_DeviceType_GrendleW1,
+                                                                       version, date, false));
+    server->setReplies({{"Qor_getProductionInfo", {200, document}}});
+    EXPECT_EQ(producer.getVersionInformation(), "2021-03-04 10:20:30 (Ver 1.2)(Web Generated)");
 }
 
 // The list's XML is read without the network and without entities: a document that

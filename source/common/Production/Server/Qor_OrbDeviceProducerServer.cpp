@@ -307,8 +307,16 @@ bool Qor_OrbDeviceProducer::requestProductionInfoForDevice(Qor_DeviceTypeId type
         document = session().productionInfoCache;
     }
     if (document.empty()) return false;
-    return Qor_ProductionReply::readProductionInfo(
-        document, Qor_DeviceTypeNames::getDeviceTypeNameForTypeId(typeId), version, date);
+    if (Qor_ProductionReply::readProductionInfo(
+            document, Qor_DeviceTypeNames::getDeviceTypeNameForTypeId(typeId), version, date))
+        return true;
+    // A document that does not read (cut short, a reply to something else) is not kept: kept,
+    // every cached ask would fail with it while the server answers well again.
+    if (Qor_Object::getLastError() == Qor_Error_Qor_CommunicationErrorWithServer) {
+        Qor_MutexLocker locker(session().mutex);
+        if (session().productionInfoCache == document) session().productionInfoCache.clear();
+    }
+    return false;
 }
 
 Qor_String Qor_OrbDeviceProducer::getVersionInformation() const {
