@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <set>
 #include <stdexcept>
 
 #include "Wayfernlink/Endpoints.h"
@@ -193,12 +195,13 @@ bool nestingWithin(std::string_view text, int limit) {
     return true;
 }
 
-// The parser's own tree builder, which also counts the records of the listing ("data" of
-// the top-level object) and stops at the first past the limit.
-class ListReader {
+// The parser's own tree builder, which also stops at a name given twice in one object (which
+// of its values the server meant cannot be known) and counts the records of the listing
+// ("data" of the top-level object), stopping at the first past `records`.
+class AnswerReader {
 public:
     using json = nlohmann::json;
-    explicit ListReader(json& out) : m_tree(out, false) {}
+    AnswerReader(json& out, std::size_t records) : m_tree(out, false), m_limit(records) {}
     bool tooMany = false;
 
     bool null() { return counted() && m_tree.null(); }
@@ -217,14 +220,17 @@ public:
     bool start_object(std::size_t size) {
         if (!counted()) return false;
         ++m_depth;
+        m_names.emplace_back();
         return m_tree.start_object(size);
     }
     bool key(json::string_t& name) {
+        if (!m_names.back().insert(name).second) return false;
         if (m_depth == 1) m_dataNext = name == "data";
         return m_tree.key(name);
     }
     bool end_object() {
         --m_depth;
+        m_names.pop_back();
         return m_tree.end_object();
     }
     bool start_array(std::size_t size) {
@@ -251,34 +257,43 @@ private:
     // A value starts: one more record when it is an element of the listing.
     bool counted() {
         if (m_listDepth == 0 || m_depth != m_listDepth) return true;
-        if (++m_records <= kMaxListRecords) return true;
+        if (++m_records <= m_limit) return true;
         tooMany = true;
         return false;
     }
     nlohmann::detail::json_sax_dom_parser<json> m_tree;
+    std::size_t m_limit;
     int m_depth = 0, m_listDepth = 0;
     bool m_dataNext = false;
     std::size_t m_records = 0;
+    std::vector<std::set<std::string>> m_names;  // of each object open
 };
 
 }  // namespace
 
-std::optional<nlohmann::json> parseAnswer(std::string_view text) {
-    if (text.size() > kMaxAnswerBytes || !nestingWithin(text, 256)) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
-}
+namespace {
 
-std::optional<nlohmann::json> parseListAnswer(std::string_view text, bool* tooMany) {
+std::optional<nlohmann::json> parseWithin(std::string_view text, std::size_t records,
+                                          bool* tooMany) {
     *tooMany = false;
     if (text.size() > kMaxAnswerBytes || !nestingWithin(text, 256)) return std::nullopt;
     nlohmann::json value;
-    ListReader reader(value);
+    AnswerReader reader(value, records);
     bool read = nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
     *tooMany = reader.tooMany;
     if (!read) return std::nullopt;
     return value;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> parseAnswer(std::string_view text) {
+    bool tooMany = false;
+    return parseWithin(text, std::numeric_limits<std::size_t>::max(), &tooMany);
+}
+
+std::optional<nlohmann::json> parseListAnswer(std::string_view text, bool* tooMany) {
+    return parseWithin(text, kMaxListRecords, tooMany);
 }
 
 std::vector<QueryItem> queryItems(std::string_view query) {

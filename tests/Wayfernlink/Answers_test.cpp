@@ -204,6 +204,28 @@ TEST(WayfernAnswers, OutsideTextIsBounded) {
     EXPECT_TRUE(parseAnswer("12"));  // fragments are answers too
 }
 
+// Which of two values of one name the server meant cannot be known: an upload answered with a
+// second "data" naming another file would link the project to a file the server never made.
+TEST(WayfernAnswers, ANameGivenTwiceInAnObjectIsNoAnswer) {
+    const struct {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {R"({"errors":[],"data":{"uid":"f-1","updatedDate":"d"},"data":{"uid":"f-9"}})", false},
+        {R"({"errors":[],"data":{"uid":"f-1","uid":"f-9","updatedDate":"d"}})", false},
+        {R"({"errors":[],"data":[{"uid":"f-1","name":"A"},{"uid":"f-2","name":"A","name":"B"}]})",
+         false},
+        {R"({"errors":[],"data":[{"uid":"f-1"},{"uid":"f-2"}],"uid":"f-3"})", true},
+        {R"({"a":{"a":{"a":1}},"b":[{"a":1},{"a":2}]})", true},
+    };
+    for (const auto& c : cases) {
+        bool tooMany = true;
+        EXPECT_EQ(parseAnswer(c.text).has_value(), c.read) << c.text;
+        EXPECT_EQ(parseListAnswer(c.text, &tooMany).has_value(), c.read) << c.text;
+        EXPECT_FALSE(tooMany);
+    }
+}
+
 TEST(WayfernAnswers, TextFollowsTheContentTypeCharset) {
     EXPECT_EQ(charsetOf("text/plain; charset=ISO-8859-1"), "iso-8859-1");
     EXPECT_EQ(charsetOf("text/plain;charset=\"UTF-8\"; x=y"), "utf-8");

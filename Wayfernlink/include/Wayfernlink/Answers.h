@@ -31,8 +31,8 @@ std::string pkceChallenge(std::string_view verifier);
 std::string randomHex(std::size_t bytes);
 std::string randomBase64url(std::size_t bytes);
 
-// A JSON document of outside text: none for bad JSON, nesting deeper than 256,
-// or more than kMaxAnswerBytes; top-level fragments are allowed.
+// A JSON document of outside text: none for bad JSON, a name given twice in one object,
+// nesting deeper than 256, or more than kMaxAnswerBytes; top-level fragments are allowed.
 std::optional<nlohmann::json> parseAnswer(std::string_view text);
 // A listing answer, read as parseAnswer reads it, except that the reading stops at the first
 // record past kMaxListRecords of the top-level object's "data" array, before the rest is
