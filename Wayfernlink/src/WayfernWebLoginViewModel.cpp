@@ -75,7 +75,9 @@ void WayfernWebLoginViewModel::checkIfTokenIsValid() {
             WayfernUserDefaultsManager defaults;
             // The user signed out, or another answer replaced the token, meanwhile.
             if (defaults.getAccessToken() != token) return;
-            if (success) {
+            // An answer that names no user would empty the account's values (the account the
+            // projects are linked under among them): it counts as a failed check.
+            if (success && !text(user, "user_uid").empty()) {
                 defaults.setUserId(text(user, "user_uid"));
                 defaults.setFirstName(text(user, "user_firstname"));
                 defaults.setLastName(text(user, "user_lastname"));

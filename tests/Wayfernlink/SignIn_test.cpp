@@ -338,6 +338,29 @@ TEST_F(WayfernSignIn, AnExpiredTokenIsRefreshedOnce) {
     EXPECT_NE(defaults.getRefreshToken(), oldRefresh);
 }
 
+// A check that holds the token active but names no user tells nothing of the account: the
+// account signed in stays, its values kept, and the check goes on as for any other failure.
+TEST_F(WayfernSignIn, ACheckNamingNoUserKeepsTheAccount) {
+    signIn();
+    auto userId = [this] {
+        std::string id;
+        WayfernUserDefaultsManager::hasText(defaults.userDefaultAPIUserId, &id);
+        return id;
+    };
+    ASSERT_EQ(userId(), "u-1");
+    cloud().server.setMode("no-user");
+    auto model = WayfernWebLoginViewModel::instance();
+    Notices told;
+    model->checkIfTokenIsValid();
+    ASSERT_TRUE(run([&] { return !told.calls.empty(); }));
+    run([] { return false; }, 0.3);
+    EXPECT_EQ(userId(), "u-1");
+    EXPECT_EQ(defaults.getFirstName(), "Ada");
+    EXPECT_EQ(defaults.getMail(), "ada@example.invalid");
+    EXPECT_EQ(requestsTo("/oauth2/token/refresh/").size(), 1u);
+    EXPECT_TRUE(model->isLoggedIn());
+}
+
 TEST_F(WayfernSignIn, RefreshOutcomes) {
     // A refresh answer without a refresh token keeps the stored one.
     signIn();

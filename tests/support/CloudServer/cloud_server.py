@@ -5,7 +5,8 @@ Every request is logged as one JSON line (method, path, query and form as
 urllib.parse.parse_qs reads them, headers, JSON body). The file named by
 --mode holds the answer mode of the next requests: "" (normal), "slow",
 "late" (answered as normally, a second later), "drop", "garbage", "401", "409", "expire" (every access token inactive),
-"at-only" (a refresh answer without a refresh token), "503" (the service is
+"at-only" (a refresh answer without a refresh token), "no-user" (a check answered active
+without the user's record), "503" (the service is
 unavailable), "trickle" (an answer of 60 bytes sent one a second), "errors" (a file answer
 with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
 (files answer with a redirect to --other), "huge" (content of 65 MiB), and for a
@@ -188,6 +189,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             token = form.get("token", "")
             if m == "expire" or not state["tokens"].get(token, False):
                 return self.answer(200, {"errors": ["inactive"], "data": {"active": 0}})
+            if m == "no-user":
+                return self.answer(200, {"errors": [], "data": {"active": 1}})
             return self.answer(200, {"errors": [], "data": {"active": 1, "user_uid": "u-1", "user_firstname": "Ada",
                                                              "user_lastname": "Lovelace", "user_email": "ada@example.invalid"}})
         if path == "/oauth2/token/signout/":
