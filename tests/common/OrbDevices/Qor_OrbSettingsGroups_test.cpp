@@ -393,6 +393,10 @@ public:
 // Without random bytes there is no challenge: the request is not sent with whatever the
 // buffer held, and the failure is the random source's.
 TEST(OrbSettingsGroups, CloudAssociationWithoutRandomBytesSendsNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own memory checks need descriptors the closed limit takes away.
+    GTEST_SKIP() << "no descriptors for the sanitizers' checks";
+#endif
     TestOrbDevice device;
     ASSERT_TRUE(device.open(true));
     int sent = 0;
