@@ -1,5 +1,6 @@
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetAbstractPacketWaiter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -134,7 +135,19 @@ Qor_TcpSocket* Qor_OrbNetAbstractPacketWaiter::getSocket() const {
 bool Qor_OrbNetAbstractPacketWaiter::peekHead(Qor_OrbNetStreamBuffer& stream, uint8_t* buffer,
                                               size_t size) {
     if (!checkAll() || !getSocket()) return false;
+    // Too few bytes make the stream wait for the rest only while they may still begin a frame of
+    // this waiter: the start of a reply cut short would otherwise hold every later reply shorter
+    // than this waiter's head until their waiters gave up.
+    if (stream.size() < size && !pMayBeginFrame(stream)) return false;
     return stream.peek(buffer, size);
+}
+
+bool Qor_OrbNetAbstractPacketWaiter::pMayBeginFrame(const Qor_OrbNetStreamBuffer& stream) const {
+    const std::string_view lead = leadingBytes();
+    if (lead.empty()) return true;
+    uint8_t bytes[KemIdSize] = {};
+    const size_t count = stream.peekSome(bytes, std::min(lead.size(), sizeof(bytes)));
+    return std::memcmp(bytes, lead.data(), count) == 0;
 }
 
 const char* Qor_OrbNetAbstractPacketWaiter::expectedKemId(size_t& compareLength) const {

@@ -101,6 +101,10 @@ protected:
     Qor_Mutex& getWaiterMutex() const { return _mutex; }
 
 private:
+    // Whether the pending bytes agree with the start of this waiter's frames (its leading
+    // bytes, as far as both go).
+    bool pMayBeginFrame(const Qor_OrbNetStreamBuffer& stream) const;
+
     Type _type;
     bool _received = false;
     bool _expired = false;
