@@ -193,20 +193,29 @@ TEST_F(QorOrbNetStreamBuffer, CapacityIsKept) {
     EXPECT_EQ(stream.offer({}, 0).dropped, Qor_OrbNetStreamBuffer::Capacity);
 }
 
-// A reply cut inside its family id stays as the head. The next reply, shorter than the head
-// of a waiter that is also registered, is still taken: that waiter used to make the stream
-// wait for bytes that could never begin its frame, so the reply was lost to a time-out.
+// A reply cut inside its family id or its opcode stays as the head. The next reply, shorter than
+// the head of a waiter that is also registered, is still taken: that waiter used to make the
+// stream wait for bytes that could never begin its frame, so the reply was lost to a time-out.
 TEST_F(QorOrbNetStreamBuffer, TheStartOfACutReplyHoldsNoShorterReplyBehindIt) {
-    const Bytes cut = pattern("'Parvo11'");
-    const Bytes version = pattern("'Parvo11A' 09 00 12 00 00 00");
-    Qor_OrbNetHeaderWaiter alive(C::OpAlive, false, &device);
-    EXPECT_EQ(feed(cut, {&alive}).dropped, 0u);
-    Qor_OrbNetVersionedStampedHeaderPacketWaiter unsolicited(C::OpMultiDiskIoCtl, C::NoStamp, false,
-                                                             &device);
-    Qor_OrbNetHeaderWaiter master(C::OpMasterVersion, false, &device);
-    const auto result = feed(version, {&alive, &unsolicited, &master});
-    EXPECT_EQ(result.delivered, 1u);
-    EXPECT_EQ(result.dropped, cut.size());
-    EXPECT_EQ(master.getData(), version);
-    EXPECT_EQ(stream.size(), 0u);
+    const Bytes state = stateReply(1);
+    const Bytes echo = pattern("'Parvo11A' 05 00 02 00");
+    for (size_t cut : {3u, 7u, 8u, 9u}) {
+        SCOPED_TRACE(cut);
+        Qor_OrbNetStreamBuffer cutStream;
+        Qor_OrbNetHeaderWaiter alive(C::OpAlive, false, &device);
+        {
+            Qor_OrbNetStampedHeaderPacketWaiter asked(C::OpGetCryptoState, 1, false, &device);
+            EXPECT_EQ(cutStream.append(state.data(), cut), cut);
+            EXPECT_EQ(cutStream.offer({&alive, &asked}, 0).dropped, 0u);
+        }
+        Qor_OrbNetVersionedStampedHeaderPacketWaiter unsolicited(C::OpMultiDiskIoCtl, C::NoStamp,
+                                                                 false, &device);
+        Qor_OrbNetAckPacketWaiter mode(C::OpSetMode, echo, 12, 12, false, &device);
+        EXPECT_EQ(cutStream.append(echo.data(), echo.size()), echo.size());
+        const auto result = cutStream.offer({&alive, &unsolicited, &mode}, 10);
+        EXPECT_EQ(result.delivered, 1u);
+        EXPECT_EQ(result.dropped, cut);
+        EXPECT_EQ(mode.getData(), echo);
+        EXPECT_EQ(cutStream.size(), 0u);
+    }
 }

@@ -143,11 +143,15 @@ bool Qor_OrbNetAbstractPacketWaiter::peekHead(Qor_OrbNetStreamBuffer& stream, ui
 }
 
 bool Qor_OrbNetAbstractPacketWaiter::pMayBeginFrame(const Qor_OrbNetStreamBuffer& stream) const {
+    uint8_t bytes[KemIdSize + 2] = {};
+    const size_t count = stream.peekSome(bytes, sizeof(bytes));
     const std::string_view lead = leadingBytes();
-    if (lead.empty()) return true;
-    uint8_t bytes[KemIdSize] = {};
-    const size_t count = stream.peekSome(bytes, std::min(lead.size(), sizeof(bytes)));
-    return std::memcmp(bytes, lead.data(), count) == 0;
+    if (!lead.empty() && std::memcmp(bytes, lead.data(), std::min(count, lead.size())) != 0)
+        return false;
+    const int32_t opCode = leadingOpCode();
+    if (opCode < 0) return true;
+    return (count <= KemIdSize || bytes[KemIdSize] == uint8_t(opCode)) &&
+           (count <= KemIdSize + 1 || bytes[KemIdSize + 1] == uint8_t(opCode >> 8));
 }
 
 const char* Qor_OrbNetAbstractPacketWaiter::expectedKemId(size_t& compareLength) const {

@@ -56,6 +56,8 @@ public:
     // without them), or none when a frame of any start may be its: the stream drops what
     // none of its waiters could take in one step.
     virtual std::string_view leadingBytes() const { return {}; }
+    // The 16-bit opcode after the family id of every frame it takes, or -1 when it has none.
+    virtual int32_t leadingOpCode() const { return -1; }
     virtual void processPacket();
 
     // True when a reply was accepted; false with error 17 after the time-out or
@@ -102,7 +104,7 @@ protected:
 
 private:
     // Whether the pending bytes agree with the start of this waiter's frames (its leading
-    // bytes, as far as both go).
+    // bytes and opcode, as far as they go).
     bool pMayBeginFrame(const Qor_OrbNetStreamBuffer& stream) const;
 
     Type _type;

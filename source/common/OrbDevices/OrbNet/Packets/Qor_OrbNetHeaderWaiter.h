@@ -17,6 +17,7 @@ public:
     uint16_t getOpCode() const { return _opCode; }
     std::string toString() const override;
     std::string_view leadingBytes() const override { return familyLead(); }
+    int32_t leadingOpCode() const override { return _opCode; }
 
 protected:
     bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;

@@ -23,6 +23,7 @@ public:
     uint64_t getStamp() const { return _stamp; }
     std::string toString() const override;
     std::string_view leadingBytes() const override;
+    int32_t leadingOpCode() const override { return _opCode; }
 
 protected:
     bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
