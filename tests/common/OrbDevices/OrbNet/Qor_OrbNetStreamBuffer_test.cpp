@@ -219,3 +219,22 @@ TEST_F(QorOrbNetStreamBuffer, TheStartOfACutReplyHoldsNoShorterReplyBehindIt) {
         EXPECT_EQ(cutStream.size(), 0u);
     }
 }
+
+// A reply cut after its header is claimed by the waiter of its kind, which waits in vain for its
+// rest. Once that wait has run out, the next replies are no longer taken for that rest: they
+// used to be held until the claim's own time-out passed, and their waiters timed out first.
+TEST_F(QorOrbNetStreamBuffer, AClaimWhoseWaitRanOutHoldsNoLaterReply) {
+    const Bytes head = pattern("'Parvo11A' c9 00");
+    const Bytes version = pattern("'Parvo11A' 09 00 12 00 00 00");
+    Qor_OrbNetHeaderWaiter poll(C::OpPollReply, false, &device);
+    EXPECT_EQ(feed(head, {&poll}).dropped, 0u);
+    EXPECT_EQ(stream.pendingClaimant(), &poll);
+    EXPECT_FALSE(poll.wait(50));
+    Qor_OrbNetHeaderWaiter master(C::OpMasterVersion, false, &device);
+    // Still within the claim's time-out on the stream's clock.
+    const auto result = feed(version, {&poll, &master}, 10);
+    EXPECT_EQ(result.delivered, 1u);
+    EXPECT_EQ(result.dropped, head.size());
+    EXPECT_EQ(master.getData(), version);
+    EXPECT_FALSE(poll.hasReceivedPacket());
+}

@@ -119,6 +119,15 @@ Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
         }
         return anyStart ? size_t(1) : nextLead(leads);
     };
+    // A frame begun for a waiter that has left, or whose wait has run out, will not be finished:
+    // no waiter may take its start for the start of a frame and hold the next replies as its rest.
+    if (_claimPending) {
+        const auto claimant = std::find(waiters.begin(), waiters.end(), _claimant);
+        if (claimant == waiters.end() || (*claimant)->hasExpired()) {
+            dropFront(1);
+            result.dropped += 1;
+        }
+    }
     while (size() > 0) {
         _starved = false;
         _claimed = false;

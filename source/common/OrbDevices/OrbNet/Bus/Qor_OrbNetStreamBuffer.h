@@ -17,7 +17,8 @@ class Qor_OrbNetAbstractPacketWaiter;
 // one round of the waiters a frame, not one a byte, and the awaited reply
 // behind it is not left waiting out its time-out. A frame that a waiter
 // claimed but whose rest does not come within that waiter's time-out is given
-// up, so that a bad length field cannot hold the stream for ever.
+// up, so that a bad length field cannot hold the stream for ever; so is one whose
+// waiter has left or stopped waiting, which the next replies would otherwise finish.
 class Qor_OrbNetStreamBuffer {
 public:
     // Twice the longest frame a u16 length field can announce: a claimed frame

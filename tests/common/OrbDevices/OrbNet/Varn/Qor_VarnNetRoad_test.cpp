@@ -171,35 +171,44 @@ TEST_F(VarnNetRoad, Varn2AFoundOpenedPlayedOnThreeUniversesAndWritten) {
     walk<Qor_Varn2ANet>("Varn__2A", Qor_DeviceType_Varn2A, 50005, "VARN2", 3);
 }
 
-// The device answers the mode request of an open with the first seven bytes of its echo only,
-// and the open fails after its wait; those bytes stay ahead of the next replies on the
-// connection, which the next open keeps. That open lost its first replies behind them, for as
-// long as a waiter with a longer head than theirs waited for bytes that could never begin its
-// frame, and failed too; it now opens, and its link carries DMX.
-TEST_F(VarnNetRoad, AnOpenAfterAReplyCutInsideItsFamilyIdSucceeds) {
+// The device answers one request of an open with the start of its reply only, and the open
+// fails after its wait; those bytes stay ahead of the next replies on the connection, which the
+// next open keeps. That open lost its first replies behind them and failed too: cut inside the
+// family id (the mode echo, 7 bytes), a waiter with a longer head waited for bytes that could
+// never begin its frame; cut after the header (the poll reply, 10 bytes), the device's waiter
+// for poll replies went on taking them for the rest of its frame after its wait had run out.
+// It now opens, and its link carries DMX.
+TEST_F(VarnNetRoad, AnOpenAfterACutReplySucceedsOnTheSameConnection) {
     startVarn("Varn__1A");
     ASSERT_TRUE(emulator->waitReady());
     ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
     auto* device = listedVarn<Qor_Varn1ANet>();
     ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(emulator->commandOk("fault short op=5 param=7 count=1"));
-    EXPECT_FALSE(device->open(true));
-    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
-    const size_t connections = emulator->records("accept").size();
-    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
-    EXPECT_EQ(connections, emulator->records("accept").size());
-    Qor_DmxUniverse* universe = device->getDmxUniverse(0);
-    ASSERT_NE(universe, nullptr);
-    Qor_DmxSecuredBuffer buffer(512);
-    const Bytes values = frameValues(1, 0);
-    buffer.copyFrom(values.data(), 512);
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            universe->sendDmx(buffer);
-            return emulator->waitForRecord("dmx", {{"op", "25"}, {"check", "1"}}, 100);
-        },
-        5000));
-    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    for (const char* fault : {"short op=5 param=7 count=1", "short op=0 param=10 count=1"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(emulator->commandOk(std::string("fault ") + fault));
+        EXPECT_FALSE(device->open(true));
+        EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+        const size_t connections = emulator->records("accept").size();
+        ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+        EXPECT_EQ(connections, emulator->records("accept").size());
+        Qor_DmxUniverse* universe = device->getDmxUniverse(0);
+        ASSERT_NE(universe, nullptr);
+        Qor_DmxSecuredBuffer buffer(512);
+        const Bytes values = frameValues(1, 0);
+        buffer.copyFrom(values.data(), 512);
+        const size_t frames = emulator->records("dmx").size();
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                universe->sendDmx(buffer);
+                const auto dmx = emulator->records("dmx");
+                for (size_t i = frames; i < dmx.size(); ++i)
+                    if (dmx[i].get("op") == "25" && dmx[i].get("check") == "1") return true;
+                return false;
+            },
+            5000));
+        device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    }
 }
 
 // The SD card is the default store; without it the flash disk; without either a disk error.
