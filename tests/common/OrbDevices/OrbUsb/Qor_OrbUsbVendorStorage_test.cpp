@@ -343,6 +343,24 @@ TEST(UsbVrFileManager, ReadsStopPastSixteenMebibytes) {
     EXPECT_EQ(back, Bytes(100, 1));
 }
 
+// A content block refused while the device has no error of its own (its last error reads
+// 0, as after a reply lost on the way) still fails with the pipe error; the file stays the
+// old one, and the next write replaces it whole.
+TEST(UsbVrFileManager, ARefusalWithoutADeviceErrorKeepsThePipeError) {
+    VrFiles vr;
+    ASSERT_TRUE(vr.opened);
+    const Bytes old(100, 1), next(600, 2);
+    vr.peer.setFile("A.BIN", old);
+    vr.peer.refuseContent = true;
+    EXPECT_FALSE(vr.store.writeFile("A.BIN", next));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbPipeError);
+    EXPECT_FALSE(vr.controls(0x09).empty());
+    EXPECT_EQ(vr.peer.files()["A.BIN"], old);
+    vr.peer.refuseContent = false;
+    EXPECT_TRUE(vr.store.writeFile("A.BIN", next));
+    EXPECT_EQ(vr.peer.files()["A.BIN"], next);
+}
+
 TEST(UsbVrFileManager, OpenForWritingRetriesOnlyPipeErrors) {
     VrFiles vr;
     ASSERT_TRUE(vr.opened);

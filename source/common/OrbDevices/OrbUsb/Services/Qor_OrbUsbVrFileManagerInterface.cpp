@@ -37,11 +37,16 @@ std::vector<uint8_t> Qor_OrbUsbVrFileManagerInterface::nameBlock(const std::stri
 }
 
 void Qor_OrbUsbVrFileManagerInterface::setQorErrorFromDevice() {
+    const Qor_ErrorCode refusal = Qor_Object::getLastError();
     Qor_ErrorCode code = Qor_Error_NotSet;
-    if (_device->readLastDeviceError(code))
-        QOR_SET_ERROR(code, std::string());
-    else
+    if (!_device->readLastDeviceError(code))
         QOR_SET_ERROR(Qor_Error_Qor_InternalUsbPipeError, std::string());
+    else if (code != Qor_Error_NoError)
+        QOR_SET_ERROR(code, std::string());
+    // A device with no error of its own (a reply lost on the way) leaves the refusal's.
+    else
+        QOR_SET_ERROR(refusal != Qor_Error_NoError ? refusal : Qor_Error_Qor_InternalUsbPipeError,
+                      std::string());
 }
 
 uint64_t Qor_OrbUsbVrFileManagerInterface::getMemorySize() {

@@ -47,7 +47,8 @@ public:
     uint64_t getFreeBytesCount(bool* ok) override;
     bool canFormatMemory() const override { return true; }
 
-    // The device's own last error, or 44 when it cannot be read.
+    // The device's own last error, or 44 when it cannot be read; when the device has none,
+    // the refusal's own error stays.
     void setQorErrorFromDevice();
 
 private:
