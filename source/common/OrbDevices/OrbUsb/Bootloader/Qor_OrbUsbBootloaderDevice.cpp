@@ -180,7 +180,8 @@ void Qor_OrbUsbBootloaderDevice::catchUsbError() {
         return;
     Qor_ErrorCode deviceCode = Qor_Error_NoError;
     if (readLastDeviceError(deviceCode)) {
-        QOR_SET_ERROR(deviceCode, std::string());
+        // A device with no error of its own leaves the transfer's: the call still failed.
+        QOR_SET_ERROR(deviceCode != Qor_Error_NoError ? deviceCode : error, std::string());
         return;
     }
     const Qor_ErrorCode readError = Qor_Object::getLastError();

@@ -34,8 +34,9 @@ bool Qor_OrbUsbCipherBootloaderDevice<A>::writeFlash(uint32_t request, uint64_t 
     const auto failed = [this](bool generalToo) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
         if (!isPipeOrGeneral(error, generalToo)) return false;
+        // A device with no error of its own leaves the transfer's.
         Qor_ErrorCode deviceCode = Qor_Error_NoError;
-        if (readLastDeviceError(deviceCode))
+        if (readLastDeviceError(deviceCode) && deviceCode != Qor_Error_NoError)
             QOR_SET_ERROR(deviceCode, std::string());
         else
             QOR_SET_ERROR(error, std::string());

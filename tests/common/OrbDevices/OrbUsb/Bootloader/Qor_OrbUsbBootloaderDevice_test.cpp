@@ -280,6 +280,27 @@ TEST_F(OrbUsbBootloader, KeyRefusedThreeTimesSendsNoBlock) {
     EXPECT_EQ(bench.progress.count(L"Flash writing failed, will try again"), 0u);
 }
 
+// Every block stalls and the device has no error of its own (its last error reads 0): the
+// update fails with the pipe error, on the plain bootloader as on a ciphered one.
+TEST_F(OrbUsbBootloader, BlocksStalledWithoutADeviceErrorKeepThePipeError) {
+    TestFirmwareImages::write(folder.path(), "Qor_Drune4A_Firmware", 0);
+    const auto check = [](auto& bench, const std::function<bool()>& update) {
+        bench.transfer->script(0x10, {{{}, Qor_Error_Qor_InternalUsbPipeError}});
+        bench.transfer->script(0x09, {{le32(0)}});
+        clear();
+        EXPECT_FALSE(update());
+        EXPECT_EQ(error(), Qor_Error_Qor_InternalUsbPipeError);
+        EXPECT_EQ(bench.requests(0x10).size(), 3u);
+        EXPECT_EQ(bench.device->getDeviceState(), Qor_DeviceState_OpenPartial);
+    };
+    Bench<Qor_Parvo7A_BL> plain;
+    check(plain, [&] {
+        return plain.device->test_writeFirmwareFlashBuffer(std::vector<uint8_t>(256, 1));
+    });
+    Bench<Qor_Drune4A_BL> ciphered;
+    check(ciphered, [&] { return ciphered.device->updateFirmware(Qor_FirmwareChannel_Stable); });
+}
+
 TEST_F(OrbUsbBootloader, AFailedAttemptStartsAgainWithTheKeyAndBlockZero) {
     TestFirmwareImages::write(folder.path(), "Qor_Drune4A_Firmware", 0);
     Bench<Qor_Drune4A_BL> bench;
