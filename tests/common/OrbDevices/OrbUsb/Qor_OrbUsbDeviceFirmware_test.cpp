@@ -113,6 +113,13 @@ TEST(OrbUsbDeviceFirmware, BootloaderRefusals) {
     EXPECT_FALSE(fixture.device->updateBootloader());
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
     EXPECT_TRUE(fixture.device->isOpen());
+
+    // A device with no reason of its own: the pipe error stays.
+    fixture.transfer->stallNext(0x63);
+    fixture.transfer->script(0x09, {Reply{std::vector<uint8_t>(4, 0)}});
+    EXPECT_FALSE(fixture.device->updateBootloader());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbPipeError);
+    EXPECT_TRUE(fixture.device->isOpen());
 }
 
 TEST(OrbUsbDeviceFirmware, TheTouchImageIsSentInChunksWithAPaddedLastOne) {

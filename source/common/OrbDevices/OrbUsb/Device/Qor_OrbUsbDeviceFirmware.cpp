@@ -56,7 +56,9 @@ bool Qor_OrbUsbDevice::pDeviceErrorAfterPipeError() {
     if (code != Qor_Error_Qor_InternalUsbPipeError && code != Qor_Error_System_GenFailure)
         return false;
     Qor_ErrorCode deviceCode = Qor_Error_NoError;
-    if (readLastDeviceError(deviceCode)) QOR_SET_ERROR(deviceCode, std::string());
+    // A device with no error of its own leaves the pipe error: the update still failed.
+    if (readLastDeviceError(deviceCode) && deviceCode != Qor_Error_NoError)
+        QOR_SET_ERROR(deviceCode, std::string());
     return false;
 }
 
