@@ -199,6 +199,10 @@ bool VrCardPeer::pRespond(const ScriptedUsbTransfert::Control& control,
                 reply.error = Qor_Error_Qor_InternalUsbPipeError;
                 return true;
             }
+            if (shortReads > 0) {
+                --shortReads;
+                sector.resize(100);
+            }
             _transfer.queueBulkIn(0x8B, std::move(sector));
             return true;
         }

@@ -77,6 +77,8 @@ public:
     ~VrCardPeer();
     // The next sector reads fail: the request is refused with a stall.
     std::atomic<int> failReads{0};
+    // The next sectors are sent cut to 100 bytes.
+    std::atomic<int> shortReads{0};
 
 private:
     bool pRespond(const ScriptedUsbTransfert::Control& control, ScriptedUsbTransfert::Reply& reply);

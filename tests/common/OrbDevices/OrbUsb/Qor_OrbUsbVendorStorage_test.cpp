@@ -55,15 +55,26 @@ uint32_t u32(const Bytes& bytes, size_t at) {
 
 // Single card by vendor requests
 
-TEST(UsbBlockDisk, WritesInTwoStagesAndReadsEachSectorOnBulkIn) {
-    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools missing";
+// A FAT card image behind an open device's vendor requests.
+struct CardImage {
+    CardImage() { made = Qor_FatImage::make(image, 4, 12, 512); }
     Qor_ToolRunner::TempDir temp;
     const std::string image = temp.file("card.img");
-    ASSERT_TRUE(Qor_FatImage::make(image, 4, 12, 512));
-    VrDevice vr;
+    bool made = false;
+};
+struct VrCard : CardImage, VrDevice {
+    VrCardPeer peer{*transfer, image};
+    Qor_OrbUsbIoDiskInterface disk{device};
+};
+
+TEST(UsbBlockDisk, WritesInTwoStagesAndReadsEachSectorOnBulkIn) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools missing";
+    VrCard vr;
+    ASSERT_TRUE(vr.made);
     ASSERT_TRUE(vr.opened);
-    VrCardPeer peer(*vr.transfer, image);
-    Qor_OrbUsbIoDiskInterface disk(vr.device);
+    Qor_OrbUsbIoDiskInterface& disk = vr.disk;
+    const std::string& image = vr.image;
+    Qor_ToolRunner::TempDir& temp = vr.temp;
     vr.transfer->clearLog();
     EXPECT_EQ(disk.sectorSize(), 512u);
     EXPECT_TRUE(vr.transfer->controls().empty());
@@ -142,6 +153,23 @@ TEST(UsbBlockDisk, FailuresReturnTheDevicesOwnErrorMapped) {
     Bytes back(512);
     EXPECT_EQ(disk.diskInit(), STA_NOINIT | STA_NODISK);
     EXPECT_EQ(disk.p_diskRead(back.data(), 0, 1), RES_ERROR);
+}
+
+// A sector that comes back short is no sector: the call fails with 18, the caller's bytes for
+// it stay, the device stays open, and the next sector is still read.
+TEST(UsbBlockDisk, AShortSectorIsRefused) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools missing";
+    VrCard card;
+    ASSERT_TRUE(card.made && card.opened);
+    Bytes whole(1024);
+    ASSERT_EQ(card.disk.p_diskRead(whole.data(), 0, 2), RES_OK);
+    card.peer.shortReads = 1;
+    Bytes back(1024, 0xEE);
+    EXPECT_EQ(card.disk.p_diskRead(back.data(), 0, 2), RES_ERROR);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + 512), Bytes(512, 0xEE));
+    EXPECT_EQ(Bytes(back.begin() + 512, back.end()), Bytes(whole.begin() + 512, whole.end()));
+    EXPECT_TRUE(card.device->isOpen());
 }
 
 // Files by vendor requests

@@ -100,6 +100,13 @@ Qor_IoDiskInterface::DRESULT Qor_OrbUsbIoDiskInterface::p_diskRead(uint8_t* buff
             int moved = 0;
             ok = transfer && transfer->syncBulkTransfer(ReadEndPoint, received.data(),
                                                         int(SectorSize), &moved, TimeoutMs);
+            // The zeros after a short sector were never on the card: the FAT module would
+            // take them for its table or a folder, and write them back.
+            if (ok && moved < int(SectorSize)) {
+                QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short sector read");
+                allRead = false;
+                continue;
+            }
             if (ok) std::memcpy(buffer + i * SectorSize, received.data(), SectorSize);
         }
         if (!ok) {
