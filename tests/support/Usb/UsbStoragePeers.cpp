@@ -204,6 +204,10 @@ bool VrCardPeer::pRespond(const ScriptedUsbTransfert::Control& control,
                 sector.resize(100);
             }
             _transfer.queueBulkIn(0x8B, std::move(sector));
+            if (lostReadAcks > 0) {
+                --lostReadAcks;
+                reply.error = Qor_Error_Qor_InternalUsbPipeError;
+            }
             return true;
         }
         case 0x35: {

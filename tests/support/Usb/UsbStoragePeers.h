@@ -79,6 +79,8 @@ public:
     std::atomic<int> failReads{0};
     // The next sectors are sent cut to 100 bytes.
     std::atomic<int> shortReads{0};
+    // The next read requests are taken and their sectors sent, but the requests stall.
+    std::atomic<int> lostReadAcks{0};
 
 private:
     bool pRespond(const ScriptedUsbTransfert::Control& control, ScriptedUsbTransfert::Reply& reply);

@@ -172,6 +172,31 @@ TEST(UsbBlockDisk, AShortSectorIsRefused) {
     EXPECT_TRUE(card.device->isOpen());
 }
 
+// A read request that stalls after the device took it: the sector it sends all the same is not
+// taken for the next sector, in this call or the next.
+TEST(UsbBlockDisk, ALateSectorIsNotTakenForTheNext) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools missing";
+    VrCard card;
+    ASSERT_TRUE(card.made && card.opened);
+    card.reportDeviceError(Qor_Error_fatFS_DiskError);
+    Bytes whole(3 * 512);
+    ASSERT_EQ(card.disk.p_diskRead(whole.data(), 0, 3), RES_OK);
+    for (uint64_t first : {uint64_t(0), uint64_t(2)}) {
+        SCOPED_TRACE(first);
+        card.peer.lostReadAcks = 1;
+        Bytes back(2 * 512, 0xEE);
+        EXPECT_EQ(card.disk.p_diskRead(back.data(), first, first == 0 ? 2 : 1), RES_ERROR);
+        ASSERT_TRUE(card.device->isOpen());
+        if (first == 0) {
+            EXPECT_EQ(Bytes(back.begin() + 512, back.end()),
+                      Bytes(whole.begin() + 512, whole.begin() + 1024));
+        }
+        Bytes next(512);
+        ASSERT_EQ(card.disk.p_diskRead(next.data(), 0, 1), RES_OK);
+        EXPECT_EQ(next, Bytes(whole.begin(), whole.begin() + 512));
+    }
+}
+
 // Files by vendor requests
 
 struct VrFiles : VrDevice {

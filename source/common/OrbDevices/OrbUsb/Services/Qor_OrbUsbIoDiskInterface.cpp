@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
+#include "OrbDevices/OrbUsb/Bus/Qor_UsbTransfert.h"
 #include "OrbDevices/OrbUsb/Device/Qor_OrbUsbDevice.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_MutexLocker.h"
 
 namespace {
@@ -91,6 +93,7 @@ Qor_IoDiskInterface::DRESULT Qor_OrbUsbIoDiskInterface::p_diskRead(uint8_t* buff
     bool allRead = true;
     std::vector<uint8_t> received(SectorSize);
     for (uint64_t i = 0; i < count; ++i) {
+        if (_lateSectorPossible && transfer) pDropLateSector(*transfer);
         const SectorBlock block{static_cast<uint32_t>(sector + i), 1};
         bool ok =
             _device->writeVendorRequest(RequestRead, 0, 0, reinterpret_cast<const uint8_t*>(&block),
@@ -111,11 +114,21 @@ Qor_IoDiskInterface::DRESULT Qor_OrbUsbIoDiskInterface::p_diskRead(uint8_t* buff
         }
         if (!ok) {
             // The other sectors are still read; the call reports the failure.
+            _lateSectorPossible = true;
             _device->catchUsbError(Qor_Error_NotSet, false);
             allRead = false;
         }
     }
     return allRead ? RES_OK : returnLastFatFsError();
+}
+
+void Qor_OrbUsbIoDiskInterface::pDropLateSector(Qor_UsbTransfert& transfer) {
+    const Qor_ErrorKept kept;
+    std::vector<uint8_t> late(SectorSize);
+    int moved = 0;
+    (void)transfer.syncBulkTransfer(ReadEndPoint, late.data(), int(SectorSize), &moved,
+                                    LateSectorWaitMs);
+    _lateSectorPossible = false;
 }
 
 Qor_IoDiskInterface::DRESULT Qor_OrbUsbIoDiskInterface::diskIoCtl(uint8_t command, void* buffer) {

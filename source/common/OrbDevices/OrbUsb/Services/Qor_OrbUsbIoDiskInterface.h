@@ -6,6 +6,7 @@
 #include "Runtime/Qor_ErrorCode.h"
 
 class Qor_OrbUsbDevice;
+class Qor_UsbTransfert;
 
 // The single memory card of a USB device without the high-speed packets, as the FAT
 // module's block device: vendor requests on endpoint 0, and sector reads delivered on
@@ -14,6 +15,7 @@ class Qor_OrbUsbIoDiskInterface : public Qor_IoDiskInterface {
 public:
     static constexpr uint32_t SectorSize = 512;
     static constexpr uint32_t TimeoutMs = 5000;
+    static constexpr uint32_t LateSectorWaitMs = 100;
     static constexpr uint8_t ReadEndPoint = 0x8B;
     static constexpr uint8_t RequestInit = 0x51;
     static constexpr uint8_t RequestStatus = 0x52;
@@ -41,6 +43,11 @@ public:
 
 private:
     uint8_t pState(uint8_t request);
+    // Takes off the bulk endpoint a sector the device may have sent for a read that failed.
+    void pDropLateSector(Qor_UsbTransfert& transfer);
 
     Qor_OrbUsbDevice* _device;
+    // A read failed after its request may have reached the device: the sector it sends
+    // late would be taken for the next one asked.
+    bool _lateSectorPossible = false;
 };
