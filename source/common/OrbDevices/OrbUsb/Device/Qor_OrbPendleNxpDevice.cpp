@@ -42,14 +42,9 @@ bool Qor_OrbPendleNxpDevice::readRawConfigOldUsb(uint8_t* buffer, uint32_t lengt
     for (uint32_t block = 0; block <= blocks; ++block) {
         const uint32_t size = block < blocks ? BlockSize : rest;
         if (size == 0) break;
-        uint32_t count = 0;
-        const bool read =
-            readVendorRequest(RequestConfiguration, static_cast<uint16_t>(block), 0,
-                              buffer + BlockSize * block, size, &count, RequestTimeoutMs);
-        if (!read || count < size) {
-            // A request that went through left no error of its own: an earlier call's may stand.
-            if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration block");
-            catchUsbError(Qor_Error_NotSet, false);
+        if (!readWholeVendorRequest(RequestConfiguration, static_cast<uint16_t>(block), 0,
+                                    buffer + BlockSize * block, size, RequestTimeoutMs,
+                                    "Short configuration block")) {
             return false;
         }
         if (block < blocks) Qor_Thread::msleep(10);
@@ -87,16 +82,11 @@ bool Qor_OrbPendleNxpDevice::getSunriseSunsetParam_SpecificVR(int& timeZone, dou
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (!checkAll(false, false)) return false;
     uint8_t record[SunriseSunsetSize] = {};
-    uint32_t count = 0;
-    const bool read = readVendorRequest(RequestSunriseSunset, 0, 0, record, sizeof record, &count,
-                                        RequestTimeoutMs);
-    if (!read || count < sizeof record) {
+    if (!readWholeVendorRequest(RequestSunriseSunset, 0, 0, record, sizeof record, RequestTimeoutMs,
+                                "Short sunrise and sunset record")) {
         QOR_ERROR_LINE(this,
                        "[Qor_OrbPendleNxpDevice::getSunriseSunsetParam_SpecificVR]"
                        "readControlTransfert failed");
-        // A request that went through left no error of its own: an earlier call's may stand.
-        if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short sunrise and sunset record");
-        catchUsbError(Qor_Error_NotSet, false);
         return false;
     }
     int32_t zone = 0;

@@ -98,6 +98,11 @@ public:
     bool hasUsbTransfert() const { return getUsbTransfert() != nullptr; }
     virtual bool readVendorRequest(uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                                    uint32_t length, uint32_t* transferred, uint32_t timeOutMs);
+    // A read that must bring `length` bytes. A failed transfer goes to catchUsbError; a
+    // shorter answer fails with 18 and `shortText`, whatever error an earlier call left on
+    // the thread, and the device stays open.
+    bool readWholeVendorRequest(uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
+                                uint32_t length, uint32_t timeOutMs, const char* shortText);
     virtual bool writeVendorRequest(uint8_t request, uint16_t value, uint16_t index,
                                     const uint8_t* data, uint32_t length, uint32_t* transferred,
                                     uint32_t timeOutMs);

@@ -139,13 +139,7 @@ bool Qor_OrbUsbDevice::updateCapsensFirmware() {
     if (!pCapsensStep(3, firmware.checksum, firmware.checksumSize, CapsensLongTimeoutMs))
         return false;
     uint8_t result = 0;
-    uint32_t count = 0;
-    const bool read =
-        readVendorRequest(RequestCapsens, 0, 4, &result, 1, &count, CapsensLongTimeoutMs);
-    if (!read || count < 1) {
-        // A request that went through left no error of its own: an earlier call's may stand.
-        if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, std::string());
-        catchUsbError(Qor_Error_NotSet, false);
+    if (!readWholeVendorRequest(RequestCapsens, 0, 4, &result, 1, CapsensLongTimeoutMs, "")) {
         return false;
     }
     if (result != 0) {

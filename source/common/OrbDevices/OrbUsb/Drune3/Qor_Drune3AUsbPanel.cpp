@@ -96,14 +96,9 @@ bool Qor_Drune3AUsb::getCurrentIpConf(uint32_t adapter, bool& ethernetEnabled, b
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (!checkAll(false, false)) return false;
     uint8_t reply[CurrentIpSize] = {};
-    uint32_t count = 0;
-    if (!readVendorRequest(RequestCurrentIp, 0, 0, reply, sizeof reply, &count, RequestTimeoutMs)) {
-        catchUsbError(Qor_Error_NotSet, false);
-        return false;
-    }
-    // A cut reply is no configuration: nothing of it is taken, and the device stays open.
-    if (count < sizeof reply) {
-        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "short IP configuration");
+    if (!readWholeVendorRequest(RequestCurrentIp, 0, 0, reply, sizeof reply, RequestTimeoutMs,
+                                "short IP configuration")) {
+        // A cut reply is no configuration: nothing of it is taken.
         return false;
     }
     ethernetEnabled = _configuration.ethernetEnabled != 0;

@@ -40,6 +40,19 @@ bool Qor_OrbUsbDevice::readVendorRequest(uint8_t request, uint16_t value, uint16
     return pVendorRequest(true, request, value, index, data, length, transferred, timeOutMs);
 }
 
+bool Qor_OrbUsbDevice::readWholeVendorRequest(uint8_t request, uint16_t value, uint16_t index,
+                                              uint8_t* data, uint32_t length, uint32_t timeOutMs,
+                                              const char* shortText) {
+    uint32_t count = 0;
+    if (!readVendorRequest(request, value, index, data, length, &count, timeOutMs)) {
+        catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    if (count >= length) return true;
+    QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, shortText);
+    return false;
+}
+
 bool Qor_OrbUsbDevice::writeVendorRequest(uint8_t request, uint16_t value, uint16_t index,
                                           const uint8_t* data, uint32_t length,
                                           uint32_t* transferred, uint32_t timeOutMs) {

@@ -197,14 +197,8 @@ bool Qor_Parvo11Usb::getCurrentIpConf(uint32_t adapter, bool& enabled, bool& dhc
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
     if (!checkAll(false, false)) return false;
     uint8_t reply[CurrentIpSize] = {};
-    uint32_t count = 0;
-    if (!readVendorRequest(RequestCurrentIp, 0, 0, reply, sizeof reply, &count, RequestTimeoutMs)) {
-        catchUsbError(Qor_Error_NotSet, false);
-        return false;
-    }
-    // A cut reply is no configuration: nothing of it is taken, and the device stays open.
-    if (count < sizeof reply) {
-        QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short IP configuration");
+    if (!readWholeVendorRequest(RequestCurrentIp, 0, 0, reply, sizeof reply, RequestTimeoutMs,
+                                "Short IP configuration")) {
         return false;
     }
     enabled = _configuration.ethernetEnabled != 0;

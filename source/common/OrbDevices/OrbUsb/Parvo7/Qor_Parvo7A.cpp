@@ -96,13 +96,9 @@ bool Qor_Parvo7A::readRawConfigOldUsbForParvo7A(uint32_t length, uint8_t* buffer
     }
     for (uint32_t offset = 0; offset < length; offset += ReadChunkSize) {
         const uint32_t size = length - offset < ReadChunkSize ? length - offset : ReadChunkSize;
-        uint32_t count = 0;
-        const bool read = readVendorRequest(RequestConfiguration, static_cast<uint16_t>(offset), 0,
-                                            buffer + offset, size, &count, RequestTimeoutMs);
-        if (!read || count < size) {
-            // A request that went through left no error of its own: an earlier call's may stand.
-            if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration block");
-            catchUsbError(Qor_Error_NotSet, false);
+        if (!readWholeVendorRequest(RequestConfiguration, static_cast<uint16_t>(offset), 0,
+                                    buffer + offset, size, RequestTimeoutMs,
+                                    "Short configuration block")) {
             return false;
         }
     }

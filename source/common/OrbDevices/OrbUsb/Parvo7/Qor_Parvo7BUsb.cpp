@@ -66,15 +66,9 @@ bool Qor_Parvo7BUsb::isConfigUpToDate(bool) {
     if (_configUpToDate) return true;
     if (!Qor_Device::isCommunicationOpen()) return false;
     Configuration record{};
-    uint32_t count = 0;
     // A short record would leave fields the device never sent.
-    const bool read =
-        readVendorRequest(RequestConfiguration, 0, 0, reinterpret_cast<uint8_t*>(&record),
-                          sizeof record, &count, RequestTimeoutMs);
-    if (!read || count < sizeof record) {
-        // A request that went through left no error of its own: an earlier call's may stand.
-        if (read) QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short configuration record");
-        catchUsbError(Qor_Error_NotSet, false);
+    if (!readWholeVendorRequest(RequestConfiguration, 0, 0, reinterpret_cast<uint8_t*>(&record),
+                                sizeof record, RequestTimeoutMs, "Short configuration record")) {
         return false;
     }
     return initMemberFromConfiguration(record);

@@ -256,13 +256,8 @@ public:
         Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
         if (!checkAll(false, false)) return false;
         uint8_t reply[CurrentIpSize] = {};
-        uint32_t count = 0;
-        if (!readVendorRequest(RequestCurrentIp, 0, 0, reply, sizeof reply, &count,
-                               RequestTimeoutMs) ||
-            count < sizeof reply) {
-            if (Qor_Object::getLastError() == Qor_Error_NoError)
-                QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short IP configuration");
-            catchUsbError(Qor_Error_NotSet, false);
+        if (!readWholeVendorRequest(RequestCurrentIp, 0, 0, reply, sizeof reply, RequestTimeoutMs,
+                                    "Short IP configuration")) {
             return false;
         }
         enabled = this->_configuration.ethernetEnabled != 0;
@@ -438,13 +433,9 @@ private:
         Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
         if (_polled && now - _lastPoll < std::chrono::milliseconds(PollingIntervalMs)) return true;
         std::vector<uint8_t> state(T::PortBytes);
-        uint32_t count = 0;
-        if (!readVendorRequest(RequestPortState, 0, 0, state.data(),
-                               static_cast<uint32_t>(state.size()), &count, RequestTimeoutMs) ||
-            count != state.size()) {
-            if (Qor_Object::getLastError() == Qor_Error_NoError)
-                QOR_SET_ERROR(Qor_Error_Qor_InternalUsbError, "Short port state");
-            catchUsbError(Qor_Error_NotSet, false);
+        if (!readWholeVendorRequest(RequestPortState, 0, 0, state.data(),
+                                    static_cast<uint32_t>(state.size()), RequestTimeoutMs,
+                                    "Short port state")) {
             return false;
         }
         _polled = true;

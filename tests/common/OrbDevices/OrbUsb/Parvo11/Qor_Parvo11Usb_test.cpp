@@ -275,6 +275,13 @@ TEST(Parvo11Usb, CurrentIpConfigurationAndFormatStatus) {
     }
     EXPECT_TRUE(device->isOpen());
     EXPECT_EQ(device->getDriveName(3), Qor_WString(L"SdCard"));
+    // A short answer is told as one, whatever an earlier call left on the thread: a stale
+    // "disconnected" does not close the device as unplugged.
+    parvo.transfer->script(0x53, {Reply{Bytes(10, 0)}});
+    Qor_Object::setErrorD(Qor_Error_Qor_DeviceDisconnected, std::string());
+    EXPECT_FALSE(device->getCurrentIpConf(0, enabled, dhcp, ip, mask, gateway, mac, dns));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_TRUE(device->isOpen());
     // A failed refresh keeps the last address.
     parvo.transfer->script(0x53, {Reply{{}, Qor_Error_Qor_InternalUsbError}});
     EXPECT_EQ(device->getLocalNetworkAddress(), Qor_HostAddress(192, 168, 1, 50));
