@@ -32,9 +32,9 @@ std::vector<uint8_t> TestUsbModel::recordBytes(uint32_t serial) {
     return std::vector<uint8_t>(bytes, bytes + sizeof stored);
 }
 
-std::shared_ptr<ScriptedUsbTransfert> TestUsbModel::scripted(uint32_t serial, std::string path,
-                                                             std::string descriptorSerial,
-                                                             uint16_t bcd, unsigned pid) {
+ScriptedUsbTransfert::Identity TestUsbModel::identityOf(uint32_t serial, std::string path,
+                                                        std::string descriptorSerial, uint16_t bcd,
+                                                        unsigned pid) {
     ScriptedUsbTransfert::Identity identity;
     identity.pid = pid;
     identity.bcd = bcd;
@@ -46,13 +46,24 @@ std::shared_ptr<ScriptedUsbTransfert> TestUsbModel::scripted(uint32_t serial, st
         descriptorSerial = text;
     }
     identity.serial = std::move(descriptorSerial);
-    auto transfer = std::make_shared<ScriptedUsbTransfert>(identity);
+    return identity;
+}
+
+void TestUsbModel::scriptAnswers(ScriptedUsbTransfert& transfer, uint32_t serial) {
     const uint32_t accepted = 1;
     const auto* acceptedBytes = reinterpret_cast<const uint8_t*>(&accepted);
-    transfer->script(0x02, {ScriptedUsbTransfert::Reply{recordBytes(serial)}});
-    transfer->script(
+    transfer.script(0x02, {ScriptedUsbTransfert::Reply{recordBytes(serial)}});
+    transfer.script(
         0x31,
         {ScriptedUsbTransfert::Reply{std::vector<uint8_t>(acceptedBytes, acceptedBytes + 4)}});
+}
+
+std::shared_ptr<ScriptedUsbTransfert> TestUsbModel::scripted(uint32_t serial, std::string path,
+                                                             std::string descriptorSerial,
+                                                             uint16_t bcd, unsigned pid) {
+    auto transfer = std::make_shared<ScriptedUsbTransfert>(
+        identityOf(serial, std::move(path), std::move(descriptorSerial), bcd, pid));
+    scriptAnswers(*transfer, serial);
     return transfer;
 }
 

@@ -26,6 +26,11 @@ public:
     static std::vector<uint8_t> recordBytes(uint32_t serial);
     // A scripted device of this model: it answers its record and accepts the library's
     // version. The descriptor serial defaults to "0000" and the serial in hexadecimal.
+    // Its identity and its answers, for a connection of another kind.
+    static ScriptedUsbTransfert::Identity identityOf(uint32_t serial, std::string path,
+                                                     std::string descriptorSerial = "",
+                                                     uint16_t bcd = 0x0100, unsigned pid = Pid);
+    static void scriptAnswers(ScriptedUsbTransfert& transfer, uint32_t serial);
     static std::shared_ptr<ScriptedUsbTransfert> scripted(uint32_t serial, std::string path,
                                                           std::string descriptorSerial = "",
                                                           uint16_t bcd = 0x0100,
