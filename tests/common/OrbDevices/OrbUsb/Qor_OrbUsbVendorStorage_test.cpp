@@ -172,6 +172,25 @@ TEST(UsbBlockDisk, AShortSectorIsRefused) {
     EXPECT_TRUE(card.device->isOpen());
 }
 
+// A status or control answer shorter than its field is told as short (18), whatever an
+// earlier call left on the thread: a stale "disconnected" does not close the device.
+TEST(UsbBlockDisk, ShortAnswersAreToldAsShort) {
+    VrDevice vr;
+    ASSERT_TRUE(vr.opened);
+    Qor_OrbUsbIoDiskInterface disk(vr.device);
+    vr.transfer->script(0x52, {ScriptedUsbTransfert::Reply{}});
+    vr.transfer->script(0x35, {ScriptedUsbTransfert::Reply{{1, 2}}});
+    Qor_Object::setErrorD(Qor_Error_Qor_DeviceDisconnected, std::string());
+    EXPECT_EQ(disk.p_diskStatus(), STA_NOINIT | STA_NODISK);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    Qor_Object::setErrorD(Qor_Error_Qor_DeviceDisconnected, std::string());
+    uint64_t count = 7;
+    EXPECT_EQ(disk.diskIoCtl(GET_SECTOR_COUNT, &count), RES_ERROR);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalUsbError);
+    EXPECT_EQ(count, 7u);
+    EXPECT_TRUE(vr.device->isOpen());
+}
+
 // A read request that stalls after the device took it: the sector it sends all the same is not
 // taken for the next sector, in this call or the next.
 TEST(UsbBlockDisk, ALateSectorIsNotTakenForTheNext) {

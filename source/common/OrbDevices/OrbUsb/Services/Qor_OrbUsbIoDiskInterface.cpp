@@ -51,11 +51,9 @@ uint8_t Qor_OrbUsbIoDiskInterface::pState(uint8_t request) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*_device));
     if (!_device->checkAll(false, false)) return NotReady;
     uint8_t status = 0;
-    uint32_t count = 0;
-    if (!_device->readVendorRequest(request, 0, 0, &status, 1, &count, TimeoutMs) || count < 1) {
-        _device->catchUsbError(Qor_Error_NotSet, false);
+    if (!_device->readWholeVendorRequest(request, 0, 0, &status, 1, TimeoutMs,
+                                         "Short drive status"))
         return NotReady;
-    }
     return status;
 }
 
@@ -135,13 +133,10 @@ Qor_IoDiskInterface::DRESULT Qor_OrbUsbIoDiskInterface::diskIoCtl(uint8_t comman
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*_device));
     if (!_device->checkAll(false, false)) return RES_ERROR;
     uint32_t value = 0;
-    uint32_t moved = 0;
-    if (!_device->readVendorRequest(RequestIoCtl, command, 0, reinterpret_cast<uint8_t*>(&value),
-                                    sizeof value, &moved, TimeoutMs) ||
-        moved < sizeof value) {
-        _device->catchUsbError(Qor_Error_NotSet, false);
+    if (!_device->readWholeVendorRequest(RequestIoCtl, command, 0,
+                                         reinterpret_cast<uint8_t*>(&value), sizeof value,
+                                         TimeoutMs, "Short disk control answer"))
         return returnLastFatFsError();
-    }
     if (buffer) {
         const uint64_t widened = value;
         std::memcpy(buffer, &widened, sizeof widened);
