@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include "Qor_DaliFixture.h"
 #include "Qor_DaliOut.h"
@@ -111,6 +113,7 @@ Qor_DaliOut::Step Qor_DaliOut::pSearchStep(bool reset, bool foundThisRun, bool& 
 void Qor_DaliOut::daliDiscovery(bool reset, bool& result) {
     result = false;
     bool foundThisRun = false;
+    std::vector<uint32_t> foundRandoms;
     Qor_HighResolutionTimer timer;
     Step step = StepReset;
     for (;;) {
@@ -173,6 +176,17 @@ void Qor_DaliOut::daliDiscovery(bool reset, bool& result) {
                 next = pSearchStep(reset, foundThisRun, result);
                 break;
             case StepProgram:
+                // Gear found again missed its withdraw: it keeps the address it was given
+                // and is withdrawn again, rather than numbered and listed a second time.
+                if (std::find(foundRandoms.begin(), foundRandoms.end(), _foundRandomAddress) !=
+                    foundRandoms.end()) {
+                    pSpecial(Special_Withdraw, 0);
+                    _searchHigh = SearchTop;
+                    _searchLow = 0;
+                    _searchMiddle = 0;
+                    next = StepSearch;
+                    break;
+                }
                 // Gear found past the 64th short address stays unnumbered.
                 if (!pNextFreeShortAddress()) {
                     result = false;
@@ -201,6 +215,7 @@ void Qor_DaliOut::daliDiscovery(bool reset, bool& result) {
                 _fixtures.push_back(new Qor_DaliFixture(_currentShortAddress, _foundRandomAddress,
                                                         0, _currentGear, _currentVersion, true,
                                                         this));
+                foundRandoms.push_back(_foundRandomAddress);
                 _searchHigh = SearchTop;
                 _searchLow = 0;
                 _searchMiddle = 0;

@@ -44,6 +44,31 @@ protected:
     }
 };
 
+// A withdraw the gear never got: the search finds it again, and it is listed once, at the
+// address it holds, beside the other gear.
+TEST_F(DaliDiscovery, GearThatMissedItsWithdrawIsListedOnce) {
+    dali.line().gear = {gearWithRandom(0x000010), gearWithRandom(0x7FFFFF)};
+    bool dropped = false;
+    dali.fault =
+        [&](const TestDaliTransport::Request& request) -> std::optional<TestDaliTransport::Fault> {
+        if (dropped || request.frame != Qor_DaliOut::Special_Withdraw) return std::nullopt;
+        dropped = true;
+        TestDaliTransport::Fault fault;
+        fault.drop = true;
+        return fault;
+    };
+    ASSERT_TRUE(discover(true));
+    EXPECT_TRUE(dropped);
+    ASSERT_EQ(line.getFixtureCount(), 2);
+    for (int index = 0; index < 2; ++index) {
+        Qor_DaliFixture* fixture = line.getFixture(index);
+        const Gear& gear = dali.line().gear[size_t(index)];
+        EXPECT_EQ(fixture->getRandomAddress(), gear.randomAddress);
+        EXPECT_EQ(fixture->getDaliAddress(), gear.shortAddress * 2);
+    }
+    EXPECT_NE(dali.line().gear[0].shortAddress, dali.line().gear[1].shortAddress);
+}
+
 TEST_F(DaliDiscovery, ResettingSearchNumbersGearByRandomAddressAndClearsTheirGroups) {
     // Listed out of order on the wire: numbering follows the random address.
     dali.line().gear = {gearWithRandom(0xFFFFFF), gearWithRandom(0x000010),
