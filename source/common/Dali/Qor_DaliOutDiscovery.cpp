@@ -95,6 +95,14 @@ Qor_DaliOut::Step Qor_DaliOut::pSearchStep(bool reset, bool foundThisRun, bool& 
             _foundRandomAddress = _searchLow;
             return StepProgram;
         }
+        // Every gear still in the search answers a compare at the top: one a lost or garbled
+        // answer led the search past is looked for again.
+        pSendSearchAddress(SearchTop - 1);
+        if (pAskYes(Special_Compare, 0)) {
+            _searchHigh = SearchTop;
+            _searchLow = 0;
+            return StepSearch;
+        }
         if (foundThisRun || !reset) {
             std::cout << "Discovery is done perfectly \n" << std::endl;
             result = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "Dali/Qor_DaliFixture.h"
@@ -44,29 +45,57 @@ protected:
     }
 };
 
-// A withdraw the gear never got: the search finds it again, and it is listed once, at the
-// address it holds, beside the other gear.
-TEST_F(DaliDiscovery, GearThatMissedItsWithdrawIsListedOnce) {
-    dali.line().gear = {gearWithRandom(0x000010), gearWithRandom(0x7FFFFF)};
-    bool dropped = false;
-    dali.fault =
-        [&](const TestDaliTransport::Request& request) -> std::optional<TestDaliTransport::Fault> {
-        if (dropped || request.frame != Qor_DaliOut::Special_Withdraw) return std::nullopt;
-        dropped = true;
-        TestDaliTransport::Fault fault;
-        fault.drop = true;
-        return fault;
+// One frame of a two-gear discovery lost: the line is still listed whole, each gear once at
+// the address it holds. A gear that missed its withdraw is found again and withdrawn again; a
+// last compare that lost its yes made the search take the line for empty, and the search asks
+// at the top of the range whether any gear is left before it ends.
+TEST_F(DaliDiscovery, ALostFrameLeavesTheLineListedWhole) {
+    struct Case {
+        const char* name;
+        // Whether to lose this frame, sent with the search address given; `seen` counts.
+        std::function<bool(uint16_t frame, uint32_t search, int& seen)> lose;
     };
-    ASSERT_TRUE(discover(true));
-    EXPECT_TRUE(dropped);
-    ASSERT_EQ(line.getFixtureCount(), 2);
-    for (int index = 0; index < 2; ++index) {
-        Qor_DaliFixture* fixture = line.getFixture(index);
-        const Gear& gear = dali.line().gear[size_t(index)];
-        EXPECT_EQ(fixture->getRandomAddress(), gear.randomAddress);
-        EXPECT_EQ(fixture->getDaliAddress(), gear.shortAddress * 2);
+    const Case cases[] = {
+        {"the first withdraw",
+         [](uint16_t frame, uint32_t, int&) { return frame == Qor_DaliOut::Special_Withdraw; }},
+        // The first compare there halves the range, the second is the last one.
+        {"the last compare of the second gear",
+         [](uint16_t frame, uint32_t search, int& seen) {
+             return frame == Qor_DaliOut::Special_Compare && search == 0x7FFFFF && ++seen == 2;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dali.line().gear = {gearWithRandom(0x000010), gearWithRandom(0x7FFFFF)};
+        uint32_t search = 0;
+        int seen = 0;
+        bool lost = false;
+        dali.fault = [&](const TestDaliTransport::Request& request)
+            -> std::optional<TestDaliTransport::Fault> {
+            const uint8_t code = uint8_t(request.frame >> 8), data = uint8_t(request.frame);
+            if (code == Qor_DaliOut::Special_SearchAddrH >> 8)
+                search = (search & 0x00FFFF) | data << 16;
+            if (code == Qor_DaliOut::Special_SearchAddrM >> 8)
+                search = (search & 0xFF00FF) | data << 8;
+            if (code == Qor_DaliOut::Special_SearchAddrL >> 8) search = (search & 0xFFFF00) | data;
+            if (lost || !c.lose(request.frame, search, seen)) return std::nullopt;
+            lost = true;
+            TestDaliTransport::Fault fault;
+            fault.drop = true;
+            return fault;
+        };
+        ASSERT_TRUE(discover(true));
+        dali.fault = nullptr;
+        EXPECT_TRUE(lost);
+        ASSERT_EQ(line.getFixtureCount(), 2);
+        for (int index = 0; index < 2; ++index) {
+            Qor_DaliFixture* fixture = line.getFixture(index);
+            const Gear& gear = dali.line().gear[size_t(index)];
+            EXPECT_EQ(fixture->getRandomAddress(), gear.randomAddress);
+            EXPECT_EQ(fixture->getDaliAddress(), gear.shortAddress * 2);
+        }
+        EXPECT_NE(dali.line().gear[0].shortAddress, dali.line().gear[1].shortAddress);
     }
-    EXPECT_NE(dali.line().gear[0].shortAddress, dali.line().gear[1].shortAddress);
 }
 
 TEST_F(DaliDiscovery, ResettingSearchNumbersGearByRandomAddressAndClearsTheirGroups) {
