@@ -87,6 +87,16 @@ bool Qor_SsaShow::pWriteShow(Qor_Writer& writer, unsigned version, unsigned& ste
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "more than 65535 page or zone slots");
         return false;
     }
+    // Every block tells a port's scene in 16 bits: a later scene would start another one.
+    for (const auto& [index, scene] : _scenes) {
+        const uint16_t port = scene ? scene->getPortTrigger() : 0;
+        if (index > 0xFFFF && port >= 1 && port <= 256) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "scene " + std::to_string(index) +
+                                                              " on port " + std::to_string(port) +
+                                                              " past 65535");
+            return false;
+        }
+    }
     if (!buildExtraChannelsInformations()) return false;
     const uint64_t now = Qor_System::getMachineUtcUnixTime();
     const std::string uuid = Qor_System::stringifyUuidRfc4122(getCurrentUuid());

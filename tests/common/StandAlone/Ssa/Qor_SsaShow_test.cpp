@@ -459,6 +459,29 @@ TEST(SsaShowWrite, RevisionBlocksPlacePortTriggersAfterChannelsAndPages) {
     }
 }
 
+// Every block tells a port's scene in 16 bits: scene 65535 is told whole, a later one is
+// refused before any file rather than told as the scene its low bits name (70000 as 4464).
+TEST(SsaShowWrite, PortTriggeredSceneAtItsFieldAndPast) {
+    for (unsigned version : {1u, 2u, 3u, 4u}) {
+        for (uint64_t index : {uint64_t(65535), uint64_t(65536), uint64_t(70000)}) {
+            SsaFixture f;
+            f.scene(index)->setPortTrigger(1);
+            Qor_MemoryWriter writer;
+            clearError();
+            const bool written = f.show.writeShow(writer, version);
+            EXPECT_EQ(written, index == 65535) << version << " " << index;
+            if (!written) {
+                EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << version;
+                EXPECT_TRUE(writer.getFiles().empty()) << version << " " << index;
+                continue;
+            }
+            const Bytes& block = writer.getFile(version < 3 ? "Show.sdp" : "Show.sdp2");
+            const size_t at = version == 1 ? 574 : version == 2 ? 576 : 2 + at32(block, 12);
+            EXPECT_EQ(at16(block, at), 65535) << version;
+        }
+    }
+}
+
 // The show block tells the channel count in a byte of channel pairs (version 1) or in 16 bits,
 // with every channel's setting after it: a count at the field's top is written whole, one past
 // it is refused before any file rather than told wrapped.
