@@ -1,4 +1,5 @@
 // The XML form of a computed show.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -49,7 +50,13 @@ xmlNode* Qor_CsaShow::toXmlNode() const {
     xmlNode* times = Qor_ShowXml::addEmptyChild(triggers, "timeTriggers");
     for (const Qor_TimeTrigger* trigger : getTimeTriggerList())
         Qor_ShowXml::appendChild(times, trigger->toXmlNode());
-    for (const auto& [port, index] : getPortTriggerListV3()) {
+    // The pairs of getPortTriggerListV3 with the whole scene index: its 16 bits would hand a
+    // later scene's trigger to another scene, while the reader takes 32 bits.
+    std::multimap<uint16_t, uint64_t> portScenes;
+    for (const auto& [index, scene] : _scenes)
+        if (scene && scene->getPortTrigger() != 0)
+            portScenes.emplace(scene->getPortTrigger(), uint64_t(index));
+    for (const auto& [port, index] : portScenes) {
         xmlNode* trigger = Qor_ShowXml::addEmptyChild(ports, "trigger");
         Qor_ShowXml::setProp(trigger, "type", "CsaShow");
         Qor_ShowXml::addChild(trigger, "value", std::to_string(port));

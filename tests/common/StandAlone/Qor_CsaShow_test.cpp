@@ -496,6 +496,23 @@ TEST(CsaShowXml, RoundTripThroughTheShowFactory) {
     EXPECT_EQ(otherShow->getScene(9), nullptr);
 }
 
+// A port trigger keeps its whole scene index in the XML form: one past 65535 neither goes to
+// the scene its low 16 bits name nor is lost.
+TEST(CsaShowXml, PortTriggeredScenePast65535RoundTrips) {
+    CsaShowPtr show = showOf(2, {4464, 65535, 70000});
+    show->getScene(65535)->setPortTrigger(3);
+    show->getScene(70000)->setPortTrigger(5);
+    ShowTestDoc doc(showTestXmlText(show->toXmlNode()));
+    std::unique_ptr<Qor_Show> raw(Qor_Show::createFromXml(doc.root()));
+    ASSERT_TRUE(raw) << Qor_Object::getLastErrorDescription();
+    CsaShowPtr back(static_cast<Qor_CsaShow*>(raw.release()));
+    const std::pair<unsigned, uint16_t> ports[] = {{4464, 0}, {65535, 3}, {70000, 5}};
+    for (const auto& [index, port] : ports) {
+        ASSERT_NE(back->getScene(index), nullptr) << index;
+        EXPECT_EQ(back->getScene(index)->getPortTrigger(), port) << index;
+    }
+}
+
 TEST(CsaScene, ActiveStepAtTick) {
     CsaShowPtr show = showOf(2, {});
     Qor_CsaScene* scene = addScene(*show, 1, 2);
