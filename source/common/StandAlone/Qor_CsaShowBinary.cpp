@@ -263,6 +263,11 @@ bool Qor_CsaShow::exportToByteArray_V3(std::vector<unsigned char>& bytes,
         return fail(Qor_Error_Qor_TooManyScenes);
     }
     put16(bytes, uint16_t(tables.size()), Qor_LittleEndian);
+    // A port's scene cut to 16 bits would start another scene.
+    for (const auto& [index, scene] : _scenes)
+        if (scene && scene->getPortTrigger() != 0 && index > 0xFFFF)
+            return fail(Qor_Error_OutOfBoundsParameter,
+                        "scene " + std::to_string(index) + " of a port trigger past 65535");
     const std::multimap<uint16_t, uint16_t> ports = getPortTriggerListV3();
     if (ports.size() > 0xFFFF)
         return fail(Qor_Error_Qor_ShowSizeTooBig, "Show contains too much port triggers");

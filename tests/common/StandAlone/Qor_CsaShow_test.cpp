@@ -367,6 +367,20 @@ TEST(CsaShowImage, Layout3StartSceneAtItsFieldAndPast) {
     }
 }
 
+TEST(CsaShowImage, Layout3PortTriggeredSceneAtItsFieldAndPast) {
+    TestCsaSpecification device;
+    for (unsigned index : {0xFFFFu, 0x10000u, 70000u}) {
+        CsaShowPtr show = showOf(2, {1});
+        addScene(*show, index)->setPortTrigger(5);
+        std::vector<unsigned char> image;
+        showTestClearError();
+        EXPECT_EQ(show->exportToByteArray(image, device), index <= 0xFFFF) << index;
+        if (index > 0xFFFF) {
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+        }
+    }
+}
+
 TEST(CsaShowImage, Layout3RoundTrip) {
     TestCsaSpecification device;
     device.blackout = true;
