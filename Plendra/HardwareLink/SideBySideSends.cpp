@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 
 namespace Plendra {
 
@@ -75,15 +76,25 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) 
 
 void SideBySideSends::run(size_t most, const std::function<size_t()>& prepare,
                           const std::function<void(size_t)>& job) {
-    const size_t wanted = most == 0 ? 0 : std::min({most - 1, m_maxWorkers, coresBesideCaller()});
+    size_t wanted = most == 0 ? 0 : std::min({most - 1, m_maxWorkers, coresBesideCaller()});
+    if (wanted > m_workers.size()) m_workers.reserve(wanted);
+    while (m_workers.size() < wanted) {
+        auto worker = std::make_unique<Worker>();
+        Worker& w = *worker;
+        try {
+            w.thread = std::thread([this, &w] { work(w); });
+        } catch (const std::system_error&) {
+            // The system makes no more threads now (memory or its thread limit): the run goes
+            // on with the workers it has, the caller taking the rest, and a later run asks again.
+            wanted = m_workers.size();
+            break;
+        }
+        m_workers.push_back(std::move(worker));
+    }
     if (wanted == 0) {
         const size_t count = std::min(most, prepare());
         for (size_t i = 0; i < count; ++i) job(i);
         return;
-    }
-    while (m_workers.size() < wanted) {
-        auto& w = *m_workers.emplace_back(std::make_unique<Worker>());
-        w.thread = std::thread([this, &w] { work(w); });
     }
     // Round 0 is the one no worker has been called to; kStop's round is never used.
     m_round = m_round % 0xfffeu + 1;

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "support/ChildTest.h"
+#include "support/RefusedThreads.h"
 
 using Plendra::SideBySideSends;
 
@@ -203,6 +207,32 @@ TEST(SideBySideSends, ConcurrencyAThrowingPreparationLeavesNoWorkerWaiting) {
             4, [] { return size_t(4); }, [&](size_t) { ++runs; });
         EXPECT_EQ(runs, 4) << round;
     }
+}
+
+// The child: runs while the system refuses every new thread, then once it makes them again.
+TEST(SideBySideSends, ChildRunsWhileNoThreadCanBeMade) {
+    if (!std::getenv("PLENDRA_SENDS_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent test";
+    RefusedThreads refused;
+    ASSERT_TRUE(refused.active());
+    SideBySideSends sends(3);
+    const size_t workers[] = {0, std::min<size_t>(3, coresOfThisThread() - 1)};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::atomic<int>> runs(4);
+        sends.run(runs.size(), [&](size_t i) { ++runs[i]; });
+        for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], 1) << round << " " << i;
+        EXPECT_EQ(sends.workerCount(), workers[round]) << round;
+        refused.restore();
+    }
+}
+
+// A tick's sends while the system makes no thread (memory or the thread limit run out in a long
+// session) go on the caller's thread, and workers start once threads can be made again: the
+// refusal ended the program from the DMX clock's thread.
+TEST(SideBySideSends, ARefusedWorkerLeavesTheJobsToTheCaller) {
+    if (coresOfThisThread() < 2) GTEST_SKIP() << "needs two cores";
+    const int status = ChildTest::run("SideBySideSends.ChildRunsWhileNoThreadCanBeMade",
+                                      "PLENDRA_SENDS_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
 
 }  // namespace
