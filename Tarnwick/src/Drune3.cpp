@@ -581,6 +581,7 @@ bool Drune3::loadFile(const std::string& nameFile) {
     const std::string path = std::string(remoteFolder) + nameFile;
     if (path.size() > 31) return false;  // must fit the path field with its zero
     bool full = false;
+    bool queued = false;
     {
         std::lock_guard lock(m_mutex);
         if ((authentified || firmwareVersion < 2.0f) && !m_fileToLoadSet.contains(path)) {
@@ -588,6 +589,7 @@ bool Drune3::loadFile(const std::string& nameFile) {
             if (!full) {
                 m_fileToLoad.push_back(path);
                 m_fileToLoadSet.insert(path);
+                queued = true;
             }
         }
     }
@@ -595,17 +597,33 @@ bool Drune3::loadFile(const std::string& nameFile) {
         say("Download list full: " + nameFile + " not asked for");
         return false;
     }
-    startWorker();
+    if (const std::error_code refused = startWorker()) {
+        // Nothing would download it: the list keeps only what a worker will take.
+        if (queued) {
+            std::lock_guard lock(m_mutex);
+            std::erase(m_fileToLoad, path);
+            m_fileToLoadSet.erase(path);
+        }
+        say("Download of " + nameFile + " not started: " + refused.message());
+        toAll([&](Drune3Delegate& d) { d.onError(refused); });
+        return false;
+    }
     m_wake.notify_all();
     return true;
 }
 
-void Drune3::startWorker() {
+std::error_code Drune3::startWorker() {
     std::lock_guard lock(m_mutex);
-    if (!m_stopThreadLoading) return;
-    if (m_worker.joinable()) return;  // ending: joined by stopWorker
+    if (!m_stopThreadLoading) return {};
+    if (m_worker.joinable()) return {};  // ending: joined by stopWorker
+    try {
+        m_worker = std::thread([this] { work(); });
+    } catch (const std::system_error& refused) {
+        // Memory or the thread limit run out: a later download asks again.
+        return refused.code();
+    }
     m_stopThreadLoading = false;
-    m_worker = std::thread([this] { work(); });
+    return {};
 }
 
 void Drune3::stopWorker() {

@@ -212,7 +212,8 @@ private:
     // The download folder, made when missing; empty, with `why`, when it cannot be used.
     std::string tempFolder(std::error_code& why) const;
     std::string folderPath() const;
-    void startWorker();
+    // The system's refusal when the download worker could not be started.
+    std::error_code startWorker();
     void stopWorker();
     void work();
     void wipePassword();

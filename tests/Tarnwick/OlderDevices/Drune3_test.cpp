@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "../../support/ChildTest.h"
 #include "../../support/FullDisk.h"
+#include "../../support/RefusedThreads.h"
 #include "../../support/ScopedTempFolder.h"
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
@@ -446,6 +450,35 @@ TEST_F(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
         EXPECT_TRUE(device->workerRunning());
     }  // destroyed with its worker running: joined, not left behind
     EXPECT_TRUE(fs::is_directory(documents + "/7"));
+}
+
+// The child: a download asked while the system makes no thread, then once it makes them again.
+TEST_F(OlderDeviceConcurrency, ChildAsksADownloadWhileNoThreadCanBeMade) {
+    if (!std::getenv("TARNWICK_DOWNLOAD_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent";
+    auto events = std::make_shared<Events>();
+    auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
+    device->setSerial(9);
+    device->delegate = events;
+    RefusedThreads refused;
+    ASSERT_TRUE(refused.active());
+    EXPECT_FALSE(device->loadFile("show_map.xml"));
+    EXPECT_FALSE(device->workerRunning());
+    EXPECT_TRUE(device->fileToLoad().empty());
+    EXPECT_EQ(events->all(), std::vector<std::string>{"error generic " + std::to_string(EAGAIN)});
+    refused.restore();
+    ASSERT_TRUE(device->loadFile("show_map.xml"));
+    EXPECT_TRUE(device->workerRunning());
+    EXPECT_EQ(device->fileToLoad(), std::vector<std::string>{"Show1/show_map.xml"});
+}
+
+// A download whose worker the system refuses (memory or the thread limit run out) fails with the
+// system's reason and leaves nothing queued, and the next one starts it: the refusal escaped the
+// call, and the worker was taken as running, so no download ever started again.
+TEST_F(OlderDeviceConcurrency, ADownloadWhoseWorkerIsRefusedFailsAndALaterOneStartsIt) {
+    const int status =
+        ChildTest::run("OlderDeviceConcurrency.ChildAsksADownloadWhileNoThreadCanBeMade",
+                       "TARNWICK_DOWNLOAD_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
 
 // A show map names the pictures to download: a forged one naming more than the list holds
