@@ -137,7 +137,13 @@ void DispatchTimer::start(TimePoint first, Duration interval, bool repeating, Du
     m_state->heldRepeating = repeating;
     m_state->scheduled = true;
     uint64_t generation = m_state->generation.load();
-    m_state->waiter = std::thread(runBeats, m_state, generation, first, interval, repeating);
+    try {
+        m_state->waiter = std::thread(runBeats, m_state, generation, first, interval, repeating);
+    } catch (...) {
+        // The system made no thread for the beats: nothing is scheduled.
+        m_state->scheduled = false;
+        throw;
+    }
 }
 
 void DispatchTimer::scheduleOnce(Duration delay, Duration leeway) {

@@ -203,7 +203,15 @@ void DMXTimer::startThread() {
                 DMXTimerException::sdk_EXCEPTION__DMX_TIMER__TIMER_ALREADY_STARTED);
         s.stop = false;
     }
-    startTickTimer();
+    try {
+        startTickTimer();
+    } catch (...) {
+        // No tick was scheduled (the system refused the timer's thread): the clock stays
+        // stopped, so that a later start tries again.
+        std::lock_guard<std::mutex> lock(s.control);
+        s.stop = true;
+        throw;
+    }
 }
 
 void DMXTimer::stopThread() {

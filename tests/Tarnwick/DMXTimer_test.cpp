@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "../support/ChildTest.h"
+#include "../support/RefusedThreads.h"
 #include "Tarnwick/GenericException.h"
 #include "Tarnwick/Tarnwick.h"
 
@@ -170,6 +173,34 @@ TEST_F(DMXTimerConcurrency, StartAndStopFlagWithTheirErrors) {
     EXPECT_EQ(
         GenericException(GenericException::sdk_EXCEPTION__INSTANCIATE_ABSTRACT_EXCEPTION).value(),
         3);
+}
+
+// The child: the clock started while the system makes no thread, then once it makes them again.
+TEST_F(DMXTimerConcurrency, ChildStartsWhileNoThreadCanBeMade) {
+    if (!std::getenv("TARNWICK_CLOCK_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent test";
+    {
+        RefusedThreads refused;
+        ASSERT_TRUE(refused.active());
+        EXPECT_THROW(DMXTimer::startThread(), std::system_error);
+        EXPECT_FALSE(DMXTimer::isStart());
+        const auto timer = DMXTimer::getTickTimer();
+        EXPECT_FALSE(timer && timer->isScheduled());
+    }
+    DMXTimer::startThread();
+    EXPECT_TRUE(DMXTimer::isStart());
+    ASSERT_TRUE(eventually([&] { return listener->tickCount() == 1; }));
+    tickAfter(40ms);
+    DMXTimer::stopThread();
+}
+
+// A clock started while the system refuses the timer's thread (memory or the thread limit run
+// out, a long session) tells the refusal and stays stopped, and a later start ticks: it was
+// left started with no tick to come, so the app, which starts it only when stopped, sent no
+// frame for the rest of the session.
+TEST(DMXTimerThreads, AStartWhoseThreadIsRefusedLeavesTheClockStopped) {
+    const int status = ChildTest::run("DMXTimerConcurrency.ChildStartsWhileNoThreadCanBeMade",
+                                      "TARNWICK_CLOCK_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
 
 TEST_F(DMXTimerConcurrency, TenMinutesOfTicksFallOnTheGridWithoutDrift) {
