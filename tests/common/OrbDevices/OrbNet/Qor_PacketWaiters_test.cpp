@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -29,6 +30,8 @@
 #include "Runtime/Qor_MutexLocker.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 #include "common/OrbDevices/OrbNet/OrbNetFakeDevice.h"
+#include "support/ChildTest.h"
+#include "support/RefusedThreads.h"
 
 namespace {
 
@@ -359,4 +362,39 @@ TEST(QorPacketWaiter, TextsAndChannelRelease) {
     }
     // Only the waiter made with the release flag gives the channel back.
     EXPECT_EQ(device.channelReleases, 1);
+}
+
+// The child: a subscription while the system makes no thread, then once it makes them again.
+TEST(QorPacketWaiter, ChildSubscribesWhileNoThreadCanBeMade) {
+    if (!std::getenv("QOR_WAITERS_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent test";
+    Connection connection;
+    ASSERT_GE(connection.peer, 0) << "no loopback connection";
+    Qor_PacketWaiters dispatcher;
+    FakeDevice device{&dispatcher};
+    device.socket = &connection.socket;
+    RefusedThreads refused;
+    ASSERT_TRUE(refused.active());
+    EXPECT_FALSE(dispatcher.subscribeTcpSocket(&connection.socket));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_TryAgain);  // the system's EAGAIN
+    EXPECT_FALSE(dispatcher.isSubscribed(&connection.socket));
+    refused.restore();
+    ASSERT_TRUE(dispatcher.subscribeTcpSocket(&connection.socket));
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 1, false, &device);
+    dispatcher.addPacketWaiter(&waiter);
+    {
+        Qor_PacketWaiterRemover remover(&waiter, &device);
+        connection.send(stampedReply("Parvo11A", "10 00", kStampA));
+        EXPECT_TRUE(waiter.wait(5000));
+    }
+    dispatcher.unsubscribeTcpSocket(&connection.socket, Qor_Error_Qor_Network_ConnectionAborted);
+}
+
+// A connection subscribed while the system refuses the dispatcher's thread (memory or the thread
+// limit run out, a long session with many devices) fails with the system's reason and is not
+// kept: it was kept with no thread to read it, so its replies and every later connection's
+// timed out, the thread never started again.
+TEST(QorPacketWaiter, ASubscriptionWhoseThreadIsRefusedFailsAndALaterOneStartsIt) {
+    const int status = ChildTest::run("QorPacketWaiter.ChildSubscribesWhileNoThreadCanBeMade",
+                                      "QOR_WAITERS_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }

@@ -331,12 +331,14 @@ Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceRefere
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, "please set a PacketWaiters first!");
         return nullptr;
     }
-    waiters->subscribeTcpSocket(socket);
-    if (!Qor_OrbNetDevice::authenticate(*socket, waiters, reference.login,
+    const bool subscribed = waiters->subscribeTcpSocket(socket);
+    if (!subscribed ||
+        !Qor_OrbNetDevice::authenticate(*socket, waiters, reference.login,
                                         pWidePassword(reference.password), type, loginTimeMs)) {
         // The message too: a secrets failure says which file or name to mend.
         const Qor_ErrorKept kept;
-        waiters->unsubscribeTcpSocket(socket, Qor_Error_Qor_Network_ConnectionAborted);
+        if (subscribed)
+            waiters->unsubscribeTcpSocket(socket, Qor_Error_Qor_Network_ConnectionAborted);
         socket->close();
         pEndConnect(socket);
         delete socket;

@@ -13,6 +13,7 @@
 #include "OrbDevices/OrbNet/Packets/Qor_PacketWaiterRemover.h"
 #include "OrbDevices/OrbNet/Packets/Qor_PacketWaiters.h"
 #include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_WString.h"
@@ -189,7 +190,13 @@ bool Qor_OrbNetDevice::pOpenCommunication(bool full) {
         return false;
     }
     _alive->forgetPeerClosed();
-    _packetWaiters->subscribeTcpSocket(_tcpSocket);
+    // A socket the bus subscribed when it connected is subscribed already.
+    if (!_packetWaiters->subscribeTcpSocket(_tcpSocket) &&
+        !_packetWaiters->isSubscribed(_tcpSocket)) {
+        const Qor_ErrorKept kept;
+        pDeleteTcpSocket();
+        return false;
+    }
     // The end of this connection, seen on its socket, reports the device lost at once.
     std::weak_ptr<AliveLink> link = _alive;
     _packetWaiters->setPeerClosedNotice(_tcpSocket, [link](Qor_TcpSocket* socket) {

@@ -7,6 +7,7 @@
 
 #include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Packets/Qor_OrbNetAbstractPacketWaiter.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RWLLocker.h"
 
@@ -85,7 +86,16 @@ bool Qor_PacketWaiters::subscribeTcpSocket(Qor_TcpSocket* socket) {
         // Started outside the socket-list lock: a previous run that is ending may
         // still need it.
         Qor_MutexLocker control(_threadControl);
-        if ((!isRunning() || isTerminating()) && !isSameThread()) start();
+        if ((!isRunning() || isTerminating()) && !isSameThread() && !start()) {
+            // No thread would hear the socket (memory or the thread limit run out): it is
+            // not kept, so that the caller hears the system's reason and a later
+            // subscription starts the thread again.
+            const Qor_ErrorKept kept;
+            Qor_RWLLocker locker(&_socketsLock, Qor_ReadWriteLock::Write);
+            std::erase(_sockets, socket);
+            _renewedSockets.erase(socket);
+            return false;
+        }
     }
     wakeUp();
     interruptSelect();

@@ -43,6 +43,8 @@ public:
     bool hasPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) const;
 
     // The first subscription starts the thread; the next ones wake its select.
+    // False when the socket was subscribed already, or, with the system's error, when the
+    // thread could not be started (the socket is then not subscribed).
     bool subscribeTcpSocket(Qor_TcpSocket* socket);
     // Raises code into the socket's waiters and drops them; the last
     // unsubscription ends the thread. False when the socket was not subscribed.
