@@ -113,16 +113,30 @@ void Enumerator::tellIfAdapterDown(bool down) {
 }
 
 void Enumerator::scheduleNext(NetworkDeviceKind kind, int times) {
-    // Each cycle on a queue of its own; the pending cycle keeps the run alive.
-    auto queue = Platform::DispatchQueue::makeSerial("enumerator");
     auto timer = std::make_shared<std::shared_ptr<Platform::DispatchTimer>>();
-    auto self = shared_from_this();
-    *timer = std::make_shared<Platform::DispatchTimer>(queue, [self, kind, times, timer] {
-        // The timer may not end itself from its own run: handed on to be dropped.
-        Platform::DispatchQueue::globalBackground()->async([dropped = std::move(*timer)] {});
-        self->enumerateAgain(kind, times);
-    });
-    (*timer)->scheduleOnce(cycleInterval);
+    try {
+        // Each cycle on a queue of its own; the pending cycle keeps the run alive.
+        auto queue = Platform::DispatchQueue::makeSerial("enumerator");
+        auto self = shared_from_this();
+        *timer = std::make_shared<Platform::DispatchTimer>(queue, [self, kind, times, timer] {
+            // The timer may not end itself from its own run: handed on to be dropped.
+            Platform::DispatchQueue::globalBackground()->async([dropped = std::move(*timer)] {});
+            self->enumerateAgain(kind, times);
+        });
+        (*timer)->scheduleOnce(cycleInterval);
+    } catch (const std::system_error& refused) {
+        // No thread for the next cycle (memory or the thread limit run out): the run ends here
+        // with the system's reason, rather than never.
+        timer->reset();
+        std::shared_ptr<EnumeratorListener> listener;
+        {
+            std::lock_guard lock(m_mutex);
+            listener = m_listnerEnumerate;
+        }
+        if (!listener) return;
+        listener->onEnumerationError(refused.code());
+        listener->onEndEnumerate();
+    }
 }
 
 void Enumerator::didReceiveData(const std::vector<std::uint8_t>& data,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "OlderDeviceLoopback.h"
@@ -16,7 +18,9 @@
 #include "Tarnwick/OlderDeviceSettings.h"
 #include "Tarnwick/Parvo7B.h"
 #include "Tarnwick/SocketManager.h"
+#include "support/ChildTest.h"
 #include "support/Network/TestNetNamespace.h"
+#include "support/RefusedThreads.h"
 
 using namespace OlderDeviceTest;
 using namespace Tarnwick;
@@ -325,4 +329,47 @@ TEST(OlderDeviceDiscovery, ANamedAdapterDownIsToldAndTheRunGoesOn) {
         std::lock_guard lock(recorder->mutex);
         EXPECT_EQ(recorder->errors, told);
     }
+}
+
+// The child: a run whose next cycle gets no thread, then one once threads can be made again.
+TEST(OlderDeviceDiscovery, ChildEnumeratesWhileNoThreadCanBeMade) {
+    if (!std::getenv("TARNWICK_ENUMERATE_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent";
+    TestNetNamespace ns;
+    ASSERT_TRUE(ns.isReady());
+    ASSERT_TRUE(ns.addVethPair({"10.6.0.1/24"}));
+    installMainQueue();
+    auto recorder = std::make_shared<Recorder>();
+    std::shared_ptr<UdpSocket> inside;
+    ASSERT_TRUE(ns.run([&] {
+        auto& sockets = SocketManager::sharedInstance();
+        sockets.getUdpSocket(NetworkDevice::PORT_ENUMERATION)->close();
+        inside = sockets.getUdpSocket(NetworkDevice::PORT_ENUMERATION);
+        // The sockets' own threads are made before threads run out.
+        Enumerator::make()->enumerate(recorder, NetworkDeviceKind::drune1);
+        ASSERT_TRUE(recorder->waitFor([&] { return recorder->ends == 1; }));
+        RefusedThreads refused;
+        ASSERT_TRUE(refused.active());
+        Enumerator::make()->enumerate(recorder, NetworkDeviceKind::drune1);
+        refused.restore();
+        std::lock_guard lock(recorder->mutex);
+        EXPECT_EQ(recorder->ends, 2);
+        EXPECT_EQ(recorder->errors,
+                  std::vector<std::error_code>{std::error_code(EAGAIN, std::generic_category())});
+    }));
+    ASSERT_TRUE(
+        ns.run([&] { Enumerator::make()->enumerate(recorder, NetworkDeviceKind::drune1); }));
+    EXPECT_TRUE(recorder->waitFor([&] { return recorder->ends == 3; }));
+    inside->close();
+}
+
+// A discovery run whose next cycle the system gives no thread (memory or the thread limit run
+// out, a long session) ends with the system's reason: the refusal went out of the first
+// cycle's call, or, from a later cycle, was dropped on the timer's queue, and the run never
+// ended for its listener.
+TEST(OlderDeviceDiscovery, ARunWhoseCycleGetsNoThreadEndsWithTheReason) {
+    const std::string reason = OlderDeviceNamespaces::unavailableReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    const int status = ChildTest::run("OlderDeviceDiscovery.ChildEnumeratesWhileNoThreadCanBeMade",
+                                      "TARNWICK_ENUMERATE_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
