@@ -22,7 +22,7 @@ Qor_UdpSocket* Qor_ArtNetBus::getUdpSocket() {
     // The fast path takes no lock: node handlers on the receive thread, under the device-list
     // lock, reach the socket without waiting for the bus mutex.
     Qor_UdpSocket* socket = _udpSocket.load();
-    if (socket && socket->isValidSocket()) return socket;
+    if (socket && socket->isValidSocket() && _receiveThreadStarted.load()) return socket;
     Qor_MutexLocker locker(_socketMutex);
     if (isAboutToBeDestroyed()) return nullptr;
     socket = _udpSocket.load();
@@ -42,7 +42,12 @@ Qor_UdpSocket* Qor_ArtNetBus::getUdpSocket() {
         socket->enableBroadcast();
         socket->setTimeOut(kReceiveTimeOutMs);
         socket->setReceiveBufferSize(kReceiveBufferBytes);
-        if (!isSameThread() && !_receiveThreadStarted.exchange(true)) start();
+    }
+    if (!isSameThread() && !_receiveThreadStarted.exchange(true) && !start()) {
+        // No thread would hear the nodes (memory or the thread limit run out): the caller
+        // hears the system's reason, and the next call starts it again.
+        _receiveThreadStarted = false;
+        return nullptr;
     }
     return socket;
 }

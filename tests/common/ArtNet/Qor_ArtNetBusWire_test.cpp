@@ -2,6 +2,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "Network/Qor_UdpSocket.h"
 #include "ObjectModel/Qor_LibraryServices.h"
 #include "Runtime/Qor_WString.h"
+#include "support/ChildTest.h"
+#include "support/RefusedThreads.h"
 
 namespace {
 
@@ -432,6 +435,32 @@ TEST_F(ArtNetWire, OneSocketBoundAgainAfterACloseAndOwnPollsCountAsEchoes) {
     EXPECT_TRUE(waitUntil([&] { return bus->getEchoCount() > 0; }));
     EXPECT_EQ(bus->getDeviceCount(), 0u);
     EXPECT_TRUE(bus->sendArtSyncPacket());
+}
+
+// The child: the bus's socket asked while the system makes no thread, then once it makes them
+// again.
+TEST_F(ArtNetWire, ChildOpensTheBusWhileNoThreadCanBeMade) {
+    if (!std::getenv("QOR_ARTNET_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent test";
+    {
+        RefusedThreads refused;
+        ASSERT_TRUE(refused.active());
+        EXPECT_EQ(bus->getUdpSocket(), nullptr);
+        EXPECT_EQ(Qor_GetLastError(), Qor_Error_TryAgain);  // the system's EAGAIN
+    }
+    ASSERT_NE(bus->getUdpSocket(), nullptr) << Qor_Object::getLastErrorDescription();
+    bus->setEnumerationDelay(0);
+    EXPECT_TRUE(bus->enumerate(false, false));
+    EXPECT_TRUE(waitUntil([&] { return bus->getEchoCount() > 0; }));
+}
+
+// The bus's socket opened while the system refuses its receive thread (memory or the thread
+// limit run out, a long session) fails with the system's reason, and a later call starts the
+// thread: the socket was handed out with no thread to hear the nodes, and none was started
+// again, so no node was ever heard for the rest of the session.
+TEST(ArtNetThreads, ABusWhoseReceiveThreadIsRefusedFailsAndALaterCallStartsIt) {
+    const int status = ChildTest::run("ArtNetWire.ChildOpensTheBusWhileNoThreadCanBeMade",
+                                      "QOR_ARTNET_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
 
 TEST_F(ArtNetWire, NodesThatLeavePollNoMore) {

@@ -41,8 +41,13 @@ Qor_UdpSocket* Qor_OrbNetBus::getUdpSocket() {
         if (!_udpSocket->bind(BusPort, true)) return nullptr;
         _udpSocket->enableBroadcast();
         pWidenReceiveBuffer();
-        if (!isAboutToBeDestroyed() && !isSameThread() && !_receiveThreadStarted.exchange(true))
-            start();
+    }
+    if (!isAboutToBeDestroyed() && !isSameThread() && !_receiveThreadStarted.exchange(true) &&
+        !start()) {
+        // No thread would hear the replies (memory or the thread limit run out): the caller
+        // hears the system's reason, and the next call starts it again.
+        _receiveThreadStarted = false;
+        return nullptr;
     }
     return _udpSocket;
 }

@@ -4,8 +4,13 @@
 #include <sys/socket.h>
 #include <time.h>
 
+#include <cstdlib>
+
 #include "Network/Qor_TcpSocket.h"
 #include "OrbNetBusFixture.h"
+#include "Runtime/Qor_Object.h"
+#include "support/ChildTest.h"
+#include "support/RefusedThreads.h"
 
 namespace {
 
@@ -130,4 +135,29 @@ TEST_F(OrbNetBusFixture, AParkedConnectionItsDeviceEndedNoLongerWaits) {
     ASSERT_GE(kept, 0);
     EXPECT_TRUE(bus()->hasConnectionWaitingFrom(host));
     ::close(kept);
+}
+
+// The child: the bus's socket asked while the system makes no thread, then once it makes them
+// again.
+TEST_F(OrbNetBusFixture, ChildOpensTheBusWhileNoThreadCanBeMade) {
+    if (!std::getenv("QOR_BUS_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent test";
+    auto five = startDevice(5);
+    {
+        RefusedThreads refused;
+        ASSERT_TRUE(refused.active());
+        EXPECT_EQ(bus()->getUdpSocket(), nullptr);
+        EXPECT_EQ(Qor_GetLastError(), Qor_Error_TryAgain);  // the system's EAGAIN
+    }
+    ASSERT_NE(bus()->getUdpSocket(), nullptr) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(enumerateQuickly(800), 1u) << errorLines();
+}
+
+// The bus's socket opened while the system refuses its receive thread (memory or the thread
+// limit run out, a long session) fails with the system's reason, and a later call starts the
+// thread: the socket was handed out with no thread to hear the devices, and none was started
+// again, so no device was ever found for the rest of the session.
+TEST(OrbNetBusThreads, ABusWhoseReceiveThreadIsRefusedFailsAndALaterCallStartsIt) {
+    const int status = ChildTest::run("OrbNetBusFixture.ChildOpensTheBusWhileNoThreadCanBeMade",
+                                      "QOR_BUS_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
