@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbNet/Bus/Qor_OrbNetBusAlive.h"
 #include "OrbDevices/OrbNet/Device/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Discovery/Qor_OrbNetCandidateChecks.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RWLLocker.h"
@@ -88,7 +89,16 @@ bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
         if (delayMs != 0) {
             _collectForCheck = true;
             check = new (std::nothrow) CheckDeviceThread(this, delayMs);
-            if (check) check->start();
+            if (check && !check->start()) {
+                // Nothing would collect the replies for the delay (memory or the thread limit
+                // run out): the enumeration fails with the system's reason instead of ending at
+                // once with no device.
+                const Qor_ErrorKept kept;
+                delete check;
+                _collectForCheck = false;
+                _enumerating = false;
+                return false;
+            }
         }
     }
     sendBroadcastPool();

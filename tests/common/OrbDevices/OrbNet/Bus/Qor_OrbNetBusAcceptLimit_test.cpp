@@ -161,3 +161,26 @@ TEST(OrbNetBusThreads, ABusWhoseReceiveThreadIsRefusedFailsAndALaterCallStartsIt
                                       "QOR_BUS_NO_THREAD_CHILD");
     EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
+
+// The child: an enumeration while the system makes no thread, then once it makes them again.
+TEST_F(OrbNetBusFixture, ChildEnumeratesWhileNoThreadCanBeMade) {
+    if (!std::getenv("QOR_ENUMERATION_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent test";
+    auto five = startDevice(5);
+    ASSERT_NE(bus()->getUdpSocket(), nullptr);
+    bus()->setEnumerationDelay(800);
+    {
+        RefusedThreads refused;
+        ASSERT_TRUE(refused.active());
+        EXPECT_FALSE(bus()->enumerate(false, false));
+        EXPECT_EQ(Qor_GetLastError(), Qor_Error_TryAgain);  // the system's EAGAIN
+    }
+    EXPECT_EQ(enumerateQuickly(800), 1u) << errorLines();
+}
+
+// An enumeration whose collecting thread the system refuses fails with the system's reason: it
+// ended at once with success and no device, as if none had answered.
+TEST(OrbNetBusThreads, AnEnumerationWhoseCollectorIsRefusedFailsAndTheNextOneFindsTheDevices) {
+    const int status = ChildTest::run("OrbNetBusFixture.ChildEnumeratesWhileNoThreadCanBeMade",
+                                      "QOR_ENUMERATION_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
+}
