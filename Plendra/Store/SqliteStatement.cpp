@@ -1,5 +1,6 @@
 #include "Store/SqliteStatement.h"
 
+#include <cstring>
 #include <utility>
 
 namespace Plendra {
@@ -134,7 +135,15 @@ int SqliteDatabase::errorCode() const {
 bool SqliteDatabase::readOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 
 std::string SqliteDatabase::error() const {
-    return m_db ? sqlite3_errmsg(m_db) : "the file could not be opened";
+    if (!m_db) return "the file could not be opened";
+    std::string text = sqlite3_errmsg(m_db);
+    // SQLite's words for a file it could not open or read name no cause (too many files open, a
+    // permission): the system's follow.
+    const int primary = sqlite3_extended_errcode(m_db) & 0xff;
+    const int system = sqlite3_system_errno(m_db);
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && system != 0)
+        text += std::string(": ") + std::strerror(system);
+    return text;
 }
 
 std::string sqlName(const std::string& name) { return "\"" + name + "\""; }

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
 #include "Store/ChannelKinds.h"
 #include "Store/StoreEntities.h"
 #include "StoreTestSupport.h"
+#include "support/ChildTest.h"
+#include "support/DescriptorsExhausted.h"
 
 using namespace Plendra;
 using StoreTest::TempFolder;
@@ -1025,4 +1028,32 @@ TEST(ObjectContext, ADamagedStoreNamesWhatIsBroken) {
         EXPECT_EQ(opened.reason, c.reason);
         EXPECT_NE(opened.userInfo.find(c.reason), std::string::npos);
     }
+}
+
+// The child: a store opened while the process has no descriptor left, then once it has.
+TEST(ObjectContext, ChildOpensAStoreWithoutDescriptors) {
+    if (!std::getenv("PLENDRA_STORE_NO_DESCRIPTOR_CHILD")) GTEST_SKIP() << "run by the parent";
+    TempFolder dir;
+    const std::string path = dir.file("Tessaro.sqlite");
+    {
+        DescriptorsExhausted exhausted;
+        ASSERT_TRUE(exhausted.active());
+        const auto refused = ObjectContext::open(path);
+        EXPECT_EQ(refused.context, nullptr);
+        EXPECT_EQ(refused.error, "The store file could not be opened.");
+        EXPECT_NE(refused.reason.find("Too many open files"), std::string::npos) << refused.reason;
+    }
+    auto context = StoreTest::openStore(path);
+    ASSERT_NE(context, nullptr);
+    context->insert<TessaroScene>();
+    EXPECT_TRUE(context->save());
+}
+
+// A store opened while the process has as many files open as it may (many projects and
+// devices in a long session) is refused with the system's reason: SQLite's "unable to open
+// database file" alone named none.
+TEST(ObjectContext, AStoreOpenedWithoutDescriptorsToldTheSystemsReason) {
+    const int status = ChildTest::run("ObjectContext.ChildOpensAStoreWithoutDescriptors",
+                                      "PLENDRA_STORE_NO_DESCRIPTOR_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
