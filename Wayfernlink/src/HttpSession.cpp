@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "Platform/CurlExitGate.h"
@@ -134,7 +135,21 @@ HttpAnswer HttpSession::perform(const HttpRequest& request) {
 
 void HttpSession::send(HttpRequest request, Reader onWorker) {
     auto self = shared_from_this();
-    requestWorkers()->async(
+    const std::shared_ptr<Platform::DispatchQueue>* workers = nullptr;
+    try {
+        workers = &requestWorkers();
+    } catch (const std::system_error& refused) {
+        // The system made none of the workers (memory or the thread limit run out): the request
+        // fails as one not sent, read on the main queue, and a later one makes them again.
+        HttpAnswer answer;
+        answer.error = std::string("no worker for the request: ") + refused.what();
+        Platform::DispatchQueue::main()->async(
+            [onWorker = std::move(onWorker), answer = std::move(answer)]() mutable {
+                if (MainWork work = onWorker(std::move(answer))) work();
+            });
+        return;
+    }
+    (*workers)->async(
         [self, request = std::move(request), onWorker = std::move(onWorker)]() mutable {
             MainWork work = onWorker(perform(request));
             if (work) Platform::DispatchQueue::main()->async(std::move(work));

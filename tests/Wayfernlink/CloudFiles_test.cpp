@@ -12,6 +12,8 @@
 #include "Platform/ExitGate.h"
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
+#include "support/ChildTest.h"
+#include "support/RefusedThreads.h"
 
 using namespace Wayfernlink;
 using nlohmann::json;
@@ -492,3 +494,35 @@ TEST_F(WayfernFilesConcurrency, RequestsUnderWayTogetherEachCompleteOnceOnTheMai
 }
 
 }  // namespace
+
+// The child: the process's first cloud request while the system makes no thread, then one once
+// it makes them again.
+TEST_F(WayfernTest, ChildAsksTheCloudWhileNoThreadCanBeMade) {
+    if (!std::getenv("WAYFERNLINK_NO_THREAD_CHILD")) GTEST_SKIP() << "run by the parent test";
+    auto manager = signedUpManager();
+    bool done = false, ok = true;
+    {
+        RefusedThreads refused;
+        ASSERT_TRUE(refused.active());
+        manager->getListOfFiles("t", "tessaro_project", [&](bool success, const json&) {
+            ok = success;
+            done = true;
+        });
+    }
+    ASSERT_TRUE(run([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(cloud().server.requests().empty());
+    done = false;
+    manager->getListOfFiles("t", "tessaro_project", [&](bool, const json&) { done = true; });
+    ASSERT_TRUE(run([&] { return done; }));
+    EXPECT_FALSE(cloud().server.requests().empty());
+}
+
+// A cloud request asked while the system refuses the request workers (memory or the thread limit
+// run out) fails through its completion, and a later one is sent: the refusal went out of the
+// call on the window's thread, with no completion.
+TEST(WayfernThreads, ARequestWhoseWorkersAreRefusedFailsThroughItsCompletion) {
+    const int status = ChildTest::run("WayfernTest.ChildAsksTheCloudWhileNoThreadCanBeMade",
+                                      "WAYFERNLINK_NO_THREAD_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
+}
