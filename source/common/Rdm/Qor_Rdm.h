@@ -46,6 +46,8 @@ public:
     static constexpr uint8_t QueuedStatusType = 0x02;
     static constexpr unsigned MaxOverflowParts = 64;
     static constexpr unsigned MaxTimerRounds = 3;
+    // A universe addresses 512 slots; a line that names more responders is forging them.
+    static constexpr uint64_t DefaultMaxFixtures = 512;
 
     struct rdmResponse_st {
         uint8_t frame[MaxFrameSize] = {};
@@ -78,6 +80,9 @@ public:
     void abortDiscovery() { _abort = true; }
     uint64_t getFixtureCount() const { return _fixtureCount; }
     Qor_RdmFixture* getFixture(uint32_t index) const;
+    // The most fixtures a discovery lists: one that would list another fails with 23.
+    void setMaxFixtures(uint64_t count) { _maxFixtures = count; }
+    uint64_t getMaxFixtures() const { return _maxFixtures.load(); }
     void addRdmListener(RdmListerner* listener) { _listeners.addListener(listener); }
     void removeRdmListener(RdmListerner* listener) { _listeners.removeListener(listener); }
 
@@ -143,6 +148,8 @@ protected:
     bool pDiscoveryFrame(uint64_t uid, RdmPid pid, const std::vector<uint8_t>& data, unsigned tries,
                          responseType& status);
     bool pMatches(const std::vector<uint8_t>& frame) const;
+    // Whether the list takes the UID (known, or room for it); sets 23 when it is full.
+    bool pRoomForFixture(uint64_t uid);
     // rdmSend with the request mutex let go, so that a transport whose receive thread waits
     // for the request mutex is never held up by a send waiting for the device.
     bool pSendReleased(const std::vector<uint8_t>& frame);
@@ -171,4 +178,5 @@ protected:
     std::atomic<uint64_t> _replyWaitMs{1000};
     std::atomic<uint64_t> _retryPauseMs{100};
     std::atomic<uint64_t> _expiredWaits{0};
+    std::atomic<uint64_t> _maxFixtures{DefaultMaxFixtures};
 };

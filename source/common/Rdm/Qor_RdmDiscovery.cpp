@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "Rdm/Qor_Rdm.h"
 #include "Rdm/Qor_RdmFixture.h"
@@ -73,7 +74,10 @@ bool Qor_Rdm::quickDiscovery(uint64_t lower, uint64_t upper, bool& searchAgain) 
     const uint64_t muted = answered();
     bool found = false;
     if (!rdmSendDiscMute(muted, found)) return false;
-    if (found) rdmAddFixtureStack(muted);
+    if (found) {
+        if (!pRoomForFixture(muted)) return false;
+        rdmAddFixtureStack(muted);
+    }
     responseType status = Rdm_Nothing;
     // Asked again while the muted responder still answers alone, three times at most.
     for (int round = 0; round < 3; ++round) {
@@ -91,6 +95,17 @@ bool Qor_Rdm::quickDiscovery(uint64_t lower, uint64_t upper, bool& searchAgain) 
         }
     }
     return true;
+}
+
+bool Qor_Rdm::pRoomForFixture(uint64_t uid) {
+    Qor_MutexLocker locker(&_requestMutex);
+    const uint64_t cap = _maxFixtures.load();
+    if (_fixtureMap.count(uid) || _fixtures.size() < cap) return true;
+    // Each answer of a forger that never stays muted would otherwise be listed, and the same
+    // branch searched again, without end.
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                  "RDM fixture limit of " + std::to_string(cap) + " reached");
+    return false;
 }
 
 void Qor_Rdm::rdmAddFixtureStack(uint64_t uid) {
@@ -130,7 +145,10 @@ bool Qor_Rdm::rdmDiscovery(bool clearList) {
         if (branch.lower == branch.upper) {
             bool found = false;
             if (!rdmSendDiscMute(branch.lower, found)) return false;
-            if (found) rdmAddFixtureStack(branch.lower);
+            if (found) {
+                if (!pRoomForFixture(branch.lower)) return false;
+                rdmAddFixtureStack(branch.lower);
+            }
         } else {
             responseType status = Rdm_Nothing;
             if (!rdmSendDiscUniqueBranch(branch.lower, branch.upper, status)) return false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <set>
 #include <thread>
@@ -171,4 +173,52 @@ TEST_F(RdmDiscovery, ASecondDiscoveryWithoutClearingKeepsTheList) {
               found());
     EXPECT_FALSE(controller.getFixture(0)->getNewlyDiscover());
     EXPECT_TRUE(controller.getFixture(2)->getNewlyDiscover());
+}
+
+// A forger on the line acknowledges every mute, whatever the UID, and answers every unique
+// branch either with a UID it never gave before, inside the branch (the same branch is then
+// searched again after each one), or with a collision (the search halves down to every single
+// UID). The list stops at its limit and the discovery fails with 23, keeping what it found,
+// instead of growing until the discovery is aborted. Fixtures already listed still answer.
+TEST_F(RdmDiscovery, ForgedCrowdsStopAtTheFixtureLimit) {
+    for (const bool collide : {false, true}) {
+        SCOPED_TRACE(collide ? "collision on every branch" : "a new UID on every branch");
+        uint64_t next = 0;
+        line.tamper = [&next, collide](const Bytes& request, std::vector<Bytes>& answers) {
+            uint64_t destination = 0, lower = 0;
+            for (size_t i = 3; i < 9; ++i) destination = destination << 8 | request[i];
+            if (pidOf(request) == C::DISC_UNIQUE_BRANCH) {
+                for (size_t i = 24; i < 30; ++i) lower = lower << 8 | request[i];
+                const Bytes answer = RdmResponder::discoveryAnswer(lower + next++);
+                answers.assign(1, collide ? RdmResponder::onLine({answer, answer}) : answer);
+            } else if (pidOf(request) == C::DISC_MUTE) {
+                answers.assign(1, *RdmResponder(destination).handle(request));
+            }
+        };
+        // Bounded without the limit too: each discovery is aborted after two seconds.
+        const auto discover = [&](bool clearList) {
+            std::atomic<bool> done{false};
+            std::thread watchdog([&] {
+                for (int i = 0; i < 200 && !done; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (!done) controller.abortDiscovery();
+            });
+            next = 0;
+            const bool discovered = controller.rdmDiscovery(clearList);
+            const auto error = Qor_Object::getLastError();
+            done = true;
+            watchdog.join();
+            return discovered ? Qor_Error_NoError : error;
+        };
+        controller.setMaxFixtures(Qor_Rdm::DefaultMaxFixtures);
+        EXPECT_EQ(Qor_Error_OutOfBoundsParameter, discover(true));
+        EXPECT_EQ(Qor_Rdm::DefaultMaxFixtures, controller.getFixtureCount());
+        // A lower limit, and a discovery without clearing of a full list of the forger's UIDs.
+        controller.setMaxFixtures(8);
+        EXPECT_EQ(Qor_Error_OutOfBoundsParameter, discover(true));
+        EXPECT_EQ(8u, controller.getFixtureCount());
+        EXPECT_EQ(Qor_Error_OutOfBoundsParameter, discover(false));
+        EXPECT_EQ(8u, controller.getFixtureCount());
+        EXPECT_FALSE(controller.getFixture(0)->getNewlyDiscover());
+    }
 }
