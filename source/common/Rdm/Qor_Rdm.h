@@ -80,7 +80,8 @@ public:
     void abortDiscovery() { _abort = true; }
     uint64_t getFixtureCount() const { return _fixtureCount; }
     Qor_RdmFixture* getFixture(uint32_t index) const;
-    // The most fixtures a discovery lists: one that would list another fails with 23.
+    // The most fixtures a discovery lists: one that would list another, or search more
+    // branches than a line of that many responders needs, fails with 23.
     void setMaxFixtures(uint64_t count) { _maxFixtures = count; }
     uint64_t getMaxFixtures() const { return _maxFixtures.load(); }
     void addRdmListener(RdmListerner* listener) { _listeners.addListener(listener); }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "Rdm/Qor_Rdm.h"
@@ -139,7 +140,21 @@ bool Qor_Rdm::rdmDiscovery(bool clearList) {
     std::vector<DiscoveryStruct> stack;
     stack.reserve(49);
     stack.push_back({0, BroadcastUid});
+    // A line of as many responders as the list holds is searched in fewer branches: each one
+    // found costs at most a halving per UID bit, two branches each, and one search again.
+    // A line that collides on every branch (noise, a broken responder) would take 2^48.
+    constexpr uint64_t perFixture = 2 * 48 + 1;
+    const uint64_t cap = _maxFixtures.load();
+    const uint64_t maxBranches =
+        cap < UINT64_MAX / perFixture - 1 ? (cap + 1) * perFixture : UINT64_MAX;
+    uint64_t branches = 0;
     while (!stack.empty() && !_abort) {
+        if (++branches > maxBranches) {
+            QOR_SET_ERROR(
+                Qor_Error_OutOfBoundsParameter,
+                "RDM discovery branch limit of " + std::to_string(maxBranches) + " reached");
+            return false;
+        }
         const DiscoveryStruct branch = stack.back();
         stack.pop_back();
         if (branch.lower == branch.upper) {

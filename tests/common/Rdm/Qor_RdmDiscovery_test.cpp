@@ -222,3 +222,34 @@ TEST_F(RdmDiscovery, ForgedCrowdsStopAtTheFixtureLimit) {
         EXPECT_FALSE(controller.getFixture(0)->getNewlyDiscover());
     }
 }
+
+// A line that collides on every branch and where no single UID answers its mute (noise, a
+// broken responder) is searched in a bounded number of branches, not through all 2^48 UIDs:
+// the discovery fails with 23, and the responders of a clean line are found again after.
+TEST_F(RdmDiscovery, CollisionOnEveryBranchEndsTheSearch) {
+    line.add(0x000000000005ull);
+    line.noAnswerMicros = 0;
+    line.tamper = [](const Bytes& request, std::vector<Bytes>& answers) {
+        if (pidOf(request) != C::DISC_UNIQUE_BRANCH) return;
+        const Bytes noise = RdmResponder::discoveryAnswer(0x123456789ABCull);
+        answers.assign(1, RdmResponder::onLine({noise, noise}));
+    };
+    controller.setMaxFixtures(2);
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) controller.abortDiscovery();
+    });
+    const bool discovered = controller.rdmDiscovery();
+    const auto error = Qor_Object::getLastError();
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(discovered);
+    EXPECT_EQ(Qor_Error_OutOfBoundsParameter, error);
+    // The search went down to the responder and muted it, as on a clean line.
+    EXPECT_EQ(std::vector<uint64_t>{0x000000000005ull}, found());
+    line.tamper = nullptr;
+    ASSERT_TRUE(controller.rdmDiscovery()) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(std::vector<uint64_t>{0x000000000005ull}, found());
+}
