@@ -6,6 +6,7 @@
 #include "Interfaces/Qor_EthernetInterface.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
+#include "Runtime/Qor_ErrorKept.h"
 #include "Runtime/Qor_Thread.h"
 
 namespace {
@@ -133,7 +134,12 @@ bool Qor_OrbDevice::updateAllFirmwares(Qor_FirmwareChannel channel, bool force) 
     if (!canUpdateAllFirmwares()) return refuse(Qor_Error_UsageError);
     if (!preUpdateAll()) return refuse(Qor_Error_Qor_InternalError);
     const auto fail = [this, &refuse]() {
-        postUpdateAll();
+        {
+            // The restore's own failure (a device cut off is then "not opened") would hide
+            // the step that failed first.
+            const Qor_ErrorKept kept;
+            postUpdateAll();
+        }
         return refuse(Qor_Error_Qor_InternalError);
     };
     const Qor_Device* self = this;

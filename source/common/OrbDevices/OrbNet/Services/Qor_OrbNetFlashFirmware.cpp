@@ -182,10 +182,13 @@ bool Qor_OrbNetFlashFirmware::preUpdateAll() {
             std::vector<unsigned char> backup;
             if (!show->readShow(backup)) return false;
             _showBackup.assign(backup.begin(), backup.end());
+            _restorePending = true;
             return hold();
         }
         case 506:  // a flash buffer an earlier update left behind
         case 511:  // erased memory
+            // A show whose restore failed left the memory so: it is the only copy, kept.
+            if (_restorePending) return hold();
             // The size is only what the device's record says: it bounds no allocation alone.
             if (show->getHwMemorySize() > Qor_CsaForCsaDevices::MaxShowBytes) {
                 QOR_SET_ERROR(Qor_Error_UnknownError,
@@ -193,6 +196,7 @@ bool Qor_OrbNetFlashFirmware::preUpdateAll() {
                 return false;
             }
             _showBackup.assign(show->getHwMemorySize(), 0xFF);
+            _restorePending = true;
             return hold();
         default:
             QOR_SET_ERROR(Qor_Error_UnknownError, "the show memory holds no known format");
@@ -218,5 +222,8 @@ bool Qor_OrbNetFlashFirmware::postUpdateAll() {
     if (!pEnsureDmxMode()) return false;
     Proxy relay(this, 2, 100, L"Restoring Show");
     RelayRegistration registration(show, &relay);
-    return show->writeShow(std::vector<unsigned char>(_showBackup.begin(), _showBackup.end()));
+    if (!show->writeShow(std::vector<unsigned char>(_showBackup.begin(), _showBackup.end())))
+        return false;
+    _restorePending = false;
+    return true;
 }

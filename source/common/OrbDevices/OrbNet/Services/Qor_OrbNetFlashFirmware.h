@@ -65,6 +65,9 @@ private:
     void pProgress(uint32_t value, uint32_t maximum, const wchar_t* text);
 
     std::vector<uint8_t> _showBackup;
+    // The backup has not been written back yet: until a restore succeeds, or a show is
+    // saved again, it is what the next update of all writes back.
+    bool _restorePending = false;
     // From a saved show to its restore the device stays held: a show written meanwhile by
     // another thread would be acknowledged, then put back under the saved one.
     bool _heldForUpdate = false;

@@ -309,3 +309,42 @@ TEST_F(OrbNetFlashFirmware, RefusedImagesWriteNothing) {
     EXPECT_TRUE(emulator->records("bootloader").empty());
     EXPECT_TRUE(device->isOpen());
 }
+
+// A restore that fails before it writes (its mode switch unanswered, the device cut off once
+// the firmware is in, or already during the bootloader) leaves a flash buffer in the memory,
+// and the update fails with the error of the step that failed first. The saved show is not let
+// go for the erased backup: the next update of all, on a clean link, writes it back.
+TEST_F(OrbNetFlashFirmware, UpdateOfAllWhoseRestoreFailsKeepsTheShowForTheNext) {
+    // The emulator's command, run when the update reports the step.
+    struct Case {
+        const wchar_t* step;
+        const char* command;
+        Qor_ErrorCode expected;
+    } const cases[] = {
+        {L"Device is updating Bootloader", "drop", Qor_Error_System_Network_ConnectionResetByPeer},
+        {L"Device is up to date", "fault silence op=5 count=1", Qor_Error_Qor_TimeOut},
+        {L"Device is up to date", "drop", Qor_Error_System_Network_ConnectionResetByPeer},
+    };
+    const Bytes stored = computedShow(51);
+    startForUpdateOfAll(stored);
+    if (HasFatalFailure()) return;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        progress.hook = [&](const Step& step) {
+            if (step.text == c.step) {
+                EXPECT_TRUE(emulator->commandOk(c.command));
+            }
+        };
+        EXPECT_FALSE(device->updateAllFirmwares(Qor_FirmwareChannel_Stable, false));
+        EXPECT_EQ(c.expected, Qor_Object::getLastError()) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(Qor_ToolRunner::fromHex("FAFAFAFA"), show(*emulator, 4));
+        progress.hook = nullptr;
+        ASSERT_TRUE(emulator->commandOk("clear"));
+        if (!device->isOpen()) {
+            ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+        }
+        ASSERT_TRUE(device->updateAllFirmwares(Qor_FirmwareChannel_Stable, false))
+            << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(stored, show(*emulator, MemorySize));
+    }
+}
