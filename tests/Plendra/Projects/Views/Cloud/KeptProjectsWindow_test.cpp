@@ -115,6 +115,16 @@ protected:
         return settle(
             [&] { return requests("GET") > listed && desk.window->refreshIndicator->isHidden(); });
     }
+    // Opens the window, which renews the stored sign-in, and waits for the sign-in that answer
+    // makes and for its uploads and listing.
+    bool signInOnOpen(Desk& desk, QSize size) {
+        const size_t listed = requests("GET");
+        desk.open(size);
+        return settle([&] {
+            return Wayfernlink::WayfernWebLoginViewModel::instance()->isLoggedIn() &&
+                   requests("GET") > listed && desk.window->refreshIndicator->isHidden();
+        });
+    }
     // What the designer is told when the service no longer renews the sign-in.
     static QString expiredNotice() {
         return QStringLiteral(
@@ -167,11 +177,12 @@ TEST_F(KeptProjectsWindow, NoCloudAnswerRemovesOrReplacesTheOnlyCopy) {
             ASSERT_EQ(other.empty(), !otherUid);
             Desk desk;
             desk.project("Mine", 1);
-            desk.open(size);
             cloud().server.clearLog();
             if (c.upload == "unkept") cloud().server.setMode("upload-unkept");
             if (otherUid) cloud().server.setMode("upload-as " + other + " " + c.upload);
-            ASSERT_TRUE(signIn(desk));
+            // The window's renewal is the sign-in: one more, answered after a failed upload,
+            // would try that upload again.
+            ASSERT_TRUE(signInOnOpen(desk, size));
             EXPECT_EQ(requests("POST"), 1u);
             std::string uploaded;
             if (c.emptyListAfter) {
