@@ -76,7 +76,7 @@ TEST_F(ProducerBase, SubStepsScaleIntoTheMainStep) {
 }
 
 // A run that fails without an error of its own is recorded as a failed test (64),
-// never as a pass.
+// never as a pass nor as what an earlier call left.
 TEST_F(ProducerBase, ResultRecordsFollowTheRuns) {
     TestProducer producer;
     EXPECT_EQ(producer.getTestResultCode(), 64);
@@ -96,15 +96,12 @@ TEST_F(ProducerBase, ResultRecordsFollowTheRuns) {
              return false;
          },
          false, Qor_Error_Qor_TimeOut},
-        {"failure without an error",
-         [] {
-             Qor_Object::setErrorD(Qor_Error_NoError, "");
-             return false;
-         },
-         false, Qor_Error_Qor_TestFailed},
+        {"failure without an error", [] { return false; }, false, Qor_Error_Qor_TestFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // An earlier, unrelated call's error is not this run's result.
+        Qor_Object::setErrorD(Qor_Error_Qor_DeviceDisconnected, "stale");
         producer.test = c.run;
         Qor_WString description;
         EXPECT_EQ(producer.testDeviceLogs(nullptr, description), c.passed);

@@ -146,11 +146,15 @@ bool Qor_OrbDeviceProducer::pRecord(bool passed, int32_t& code, Qor_WString& tex
 }
 
 bool Qor_OrbDeviceProducer::testDeviceLogs(Qor_Device* device, Qor_WString& description) {
+    // What an earlier call left is not this run's result.
+    setErrorD(Qor_Error_NoError, std::string());
     const bool passed = testDevice(device);
     return pRecord(passed, _testResultCode, _testResultText, description);
 }
 
 bool Qor_OrbDeviceProducer::postProductionActionLogs(Qor_Device* device, Qor_WString& description) {
+    // What an earlier call left is not this run's result.
+    setErrorD(Qor_Error_NoError, std::string());
     const bool passed = postProductionAction(device);
     return pRecord(passed, _postProductionResultCode, _postProductionResultText, description);
 }
